@@ -1,0 +1,41 @@
+# Shared compile settings and one helper per kind of target.
+
+add_library(mezalo_options INTERFACE)
+target_compile_options(mezalo_options INTERFACE
+  -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
+  $<$<BOOL:${MEZALO_WERROR}>:-Werror>)
+target_compile_definitions(mezalo_options INTERFACE
+  QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER QT_NO_CAST_FROM_BYTEARRAY
+  QT_DISABLE_DEPRECATED_BEFORE=0x060000)
+if(MEZALO_ASAN)
+  target_compile_options(mezalo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(mezalo_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# mezalo_add_test(NAME name SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s])
+function(mezalo_add_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT T_NAME OR NOT T_SOURCES)
+    message(FATAL_ERROR "mezalo_add_test needs NAME and SOURCES")
+  endif()
+  if(T_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "mezalo_add_test: unknown arguments ${T_UNPARSED_ARGUMENTS}")
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE mezalo_options ${T_LIBS})
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set(env "QT_QPA_PLATFORM=offscreen;TZ=Asia/Tehran;MEZALO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(MEZALO_ASAN)
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}")
+  if(T_LABELS)
+    set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+  if(T_TIMEOUT)
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  endif()
+endfunction()

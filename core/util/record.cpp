@@ -1,0 +1,169 @@
+#include "util/record.h"
+
+namespace mezalo {
+
+std::string kindName(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a truth value";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "a whole number";
+    case Json::value_t::number_float: return "a decimal number";
+    case Json::value_t::string: return "text";
+    case Json::value_t::array: return "a list";
+    case Json::value_t::object: return "a map";
+    default: return "an unknown value";
+  }
+}
+
+namespace rule {
+
+namespace {
+std::unexpected<ReadError> wrongKind(const char* expected, const Json& v) {
+  return std::unexpected(std::string("expected ") + expected + ", got " + kindName(v));
+}
+
+std::optional<std::int64_t> wholeOf(const Json& v) {
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+    return static_cast<std::int64_t>(u);
+  }
+  return v.get<std::int64_t>();
+}
+
+std::optional<double> decimalOfText(const Json& v) {
+  if (v.is_null()) return std::nullopt;
+  if (v.is_number()) return v.get<double>();
+  if (v.is_string()) return parseDecimal(v.get_ref<const std::string&>());
+  return parseDecimal(textForm(v));
+}
+
+std::optional<std::int64_t> wholeOfText(const Json& v) {
+  if (v.is_null()) return std::nullopt;
+  if (v.is_number_integer()) return wholeOf(v);
+  if (v.is_string()) return parseWhole(v.get_ref<const std::string&>());
+  return parseWhole(textForm(v));
+}
+}  // namespace
+
+ReadResult<TypedWhole::Type> TypedWhole::read(const Json& v) const {
+  if (v.is_null()) return Type{};
+  if (!v.is_number_integer()) return wrongKind("a whole number", v);
+  auto w = wholeOf(v);
+  if (!w) return std::unexpected(std::string("whole number out of range"));
+  return Type{*w};
+}
+
+ReadResult<TypedDecimal::Type> TypedDecimal::read(const Json& v) const {
+  if (v.is_null()) return Type{};
+  if (!v.is_number_float()) return wrongKind("a decimal number", v);
+  return Type{v.get<double>()};
+}
+
+ReadResult<TypedText::Type> TypedText::read(const Json& v) const {
+  if (v.is_null()) return Type{};
+  if (!v.is_string()) return wrongKind("text", v);
+  return Type{v.get<std::string>()};
+}
+
+ReadResult<TypedBool::Type> TypedBool::read(const Json& v) const {
+  if (v.is_null()) return Type{};
+  if (!v.is_boolean()) return wrongKind("a truth value", v);
+  return Type{v.get<bool>()};
+}
+
+ReadResult<TypedList::Type> TypedList::read(const Json& v) const {
+  if (v.is_null()) return Type{};
+  if (!v.is_array()) return wrongKind("a list", v);
+  return Type{v};
+}
+
+ReadResult<TypedMap::Type> TypedMap::read(const Json& v) const {
+  if (v.is_null()) return Type{};
+  if (!v.is_object()) return wrongKind("a map", v);
+  return Type{v};
+}
+
+ReadResult<OneTrue::Type> OneTrue::read(const Json& v) const {
+  if (v.is_number_integer()) return wholeOf(v) == std::optional<std::int64_t>(1);
+  if (v.is_number_float()) return v.get<double>() == 1.0;
+  return false;
+}
+
+ReadResult<Money::Type> Money::read(const Json& v) const {
+  if (v.is_number_integer()) return wholeOf(v).value_or(0);
+  auto d = decimalOfText(v);
+  return d ? truncateToWhole(*d) : 0;
+}
+
+ReadResult<LenientWhole::Type> LenientWhole::read(const Json& v) const { return wholeOfText(v); }
+
+ReadResult<LenientWholeOr0::Type> LenientWholeOr0::read(const Json& v) const { return wholeOfText(v).value_or(0); }
+
+ReadResult<Decimal::Type> Decimal::read(const Json& v) const { return decimalOfText(v).value_or(0.0); }
+
+ReadResult<OptDecimal::Type> OptDecimal::read(const Json& v) const { return decimalOfText(v); }
+
+ReadResult<NumberDecimal::Type> NumberDecimal::read(const Json& v) const {
+  if (v.is_null()) {
+    if (absentFails) return std::unexpected(std::string("required"));
+    return 0.0;
+  }
+  if (!v.is_number()) return wrongKind("a number", v);
+  return v.get<double>();
+}
+
+ReadResult<NumberDecimalOpt::Type> NumberDecimalOpt::read(const Json& v) const {
+  if (v.is_null()) return Type{};
+  if (!v.is_number()) return wrongKind("a number", v);
+  return Type{v.get<double>()};
+}
+
+ReadResult<StrictDate::Type> StrictDate::read(const Json& v) const {
+  if (v.is_null()) return Type{};
+  if (!v.is_string()) return wrongKind("a date text", v);
+  auto t = Timestamp::parse(v.get_ref<const std::string&>());
+  if (!t) return std::unexpected("not a date: " + v.get<std::string>());
+  return Type{*t};
+}
+
+ReadResult<LenientDate::Type> LenientDate::read(const Json& v) const {
+  if (v.is_null()) return Type{};
+  if (v.is_string()) return Timestamp::parse(v.get_ref<const std::string&>());
+  return Timestamp::parse(textForm(v));
+}
+
+ReadResult<TextOf::Type> TextOf::read(const Json& v) const {
+  if (v.is_null()) return absent;
+  return textForm(v);
+}
+
+ReadResult<NestedJson::Type> NestedJson::read(const Json& v) const {
+  if (v.is_null()) return Type{};
+  if (!v.is_string()) return wrongKind("JSON text", v);
+  auto decoded = decodeJson(v.get_ref<const std::string&>());
+  if (!decoded) return std::unexpected(decoded.error());
+  switch (kind) {
+    case Kind::Any: break;
+    case Kind::Map:
+      if (!decoded->is_object()) return wrongKind("a map in the JSON text", *decoded);
+      break;
+    case Kind::List:
+      if (!decoded->is_array()) return wrongKind("a list in the JSON text", *decoded);
+      break;
+    case Kind::MapOrNull:
+      if (!decoded->is_object() && !decoded->is_null()) return wrongKind("a map in the JSON text", *decoded);
+      break;
+  }
+  if (decoded->is_null()) return Type{};
+  return Type{std::move(*decoded)};
+}
+
+Json NestedJson::write(const Type& m) const {
+  if (!m) return emptyAsNullText ? Json("null") : Json();
+  return Json(encodeCompact(*m));
+}
+
+}  // namespace rule
+}  // namespace mezalo

@@ -1,0 +1,306 @@
+#pragma once
+
+// The record conventions: each record declares its fields once, as a table of
+// (key, read rule, member); readRecord and writeRecord apply the rules.
+//
+//   struct BankNameModel {
+//     std::optional<std::int64_t> id;
+//     std::optional<std::string> name;
+//     MEZALO_RECORD(BankNameModel)
+//   };
+//   const FieldTable<BankNameModel>& BankNameModel::fieldTable() {
+//     static const FieldTable<BankNameModel> t{
+//         field("id", &BankNameModel::id, rule::TypedWhole{}),
+//         field("name", &BankNameModel::name, rule::TypedText{})};
+//     return t;
+//   }
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "util/json.h"
+#include "util/timestamp.h"
+
+namespace mezalo {
+
+using ReadError = std::string;
+template <class T>
+using ReadResult = std::expected<T, ReadError>;
+
+// The JSON kind of a value, for error messages.
+std::string kindName(const Json& value);
+
+template <class R>
+struct FieldDef {
+  std::string key;
+  // Reads the value (null when the key is absent) into the record.
+  std::function<ReadResult<void>(R&, const Json&)> read;
+  // Writes the member; an empty function leaves the key out of the map.
+  std::function<Json(const R&)> write;
+};
+
+template <class R>
+using FieldTable = std::vector<FieldDef<R>>;
+
+namespace detail {
+// Appends a key known to be new without the ordered map's linear search.
+inline void appendKey(Json& object, const std::string& key, Json value) {
+  auto& items = static_cast<std::vector<std::pair<const std::string, Json>>&>(object.get_ref<Json::object_t&>());
+  items.emplace_back(key, std::move(value));
+}
+
+// Finds a key, trying the position after the previous match first: rows
+// usually list their keys in the table's order.
+inline const Json* findKey(const Json& object, const std::string& key, std::size_t& hint) {
+  const auto& items =
+      static_cast<const std::vector<std::pair<const std::string, Json>>&>(object.get_ref<const Json::object_t&>());
+  if (hint < items.size() && items[hint].first == key) return &items[hint++].second;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].first == key) {
+      hint = i + 1;
+      return &items[i].second;
+    }
+  }
+  return nullptr;
+}
+}  // namespace detail
+
+template <class R>
+ReadResult<R> readRecord(const Json& map) {
+  if (!map.is_object()) return std::unexpected("expected a map, got " + kindName(map));
+  static const Json kAbsent;
+  R record{};
+  std::size_t hint = 0;
+  for (const auto& f : R::fieldTable()) {
+    const Json* value = detail::findKey(map, f.key, hint);
+    if (auto ok = f.read(record, value ? *value : kAbsent); !ok) return std::unexpected(f.key + ": " + ok.error());
+  }
+  return record;
+}
+
+template <class R>
+Json writeRecord(const R& record) {
+  Json out = Json::object();
+  for (const auto& f : R::fieldTable()) {
+    if (f.write) detail::appendKey(out, f.key, f.write(record));
+  }
+  return out;
+}
+
+// Reads a list of maps; the first bad element fails the whole read.
+template <class R>
+ReadResult<std::vector<R>> readRecordList(const Json& list) {
+  if (!list.is_array()) return std::unexpected("expected a list, got " + kindName(list));
+  std::vector<R> out;
+  out.reserve(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    auto r = R::fromJson(list[i]);
+    if (!r) return std::unexpected("[" + std::to_string(i) + "] " + r.error());
+    out.push_back(std::move(*r));
+  }
+  return out;
+}
+
+template <class R>
+Json writeRecordList(const std::vector<R>& list) {
+  Json out = Json::array();
+  for (const auto& r : list) out.push_back(r.toJson());
+  return out;
+}
+
+// The read rules. Each has `Type`, `read(value)` and `write(member)`.
+namespace rule {
+
+// Typed value: must already be a whole number (or empty).
+struct TypedWhole {
+  using Type = std::optional<std::int64_t>;
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return m ? Json(*m) : Json(); }
+};
+// Typed value: must already be a decimal number (a whole number fails).
+struct TypedDecimal {
+  using Type = std::optional<double>;
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return m ? Json(*m) : Json(); }
+};
+struct TypedText {
+  using Type = std::optional<std::string>;
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return m ? Json(*m) : Json(); }
+};
+struct TypedBool {
+  using Type = std::optional<bool>;
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return m ? Json(*m) : Json(); }
+};
+// Typed list or map, held as JSON.
+struct TypedList {
+  using Type = std::optional<Json>;
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return m ? *m : Json(); }
+};
+struct TypedMap {
+  using Type = std::optional<Json>;
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return m ? *m : Json(); }
+};
+// Loose value: taken and written unchanged.
+struct Loose {
+  using Type = Json;
+  ReadResult<Type> read(const Json& v) const { return v; }
+  Json write(const Type& m) const { return m; }
+};
+// One-means-true: true exactly when the value is the number 1.
+struct OneTrue {
+  using Type = bool;
+  bool writeAsBool = false;  // written as true/false instead of 1/0
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return writeAsBool ? Json(m) : Json(m ? 1 : 0); }
+};
+// Whole-number money: the text form parsed as a decimal and cut toward zero; 0 when unreadable.
+struct Money {
+  using Type = std::int64_t;
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return Json(m); }
+};
+// Lenient whole number: the text form parsed as a whole number; empty when it is not one.
+struct LenientWhole {
+  using Type = std::optional<std::int64_t>;
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return m ? Json(*m) : Json(); }
+};
+// Lenient whole number whose unreadable or absent value gives 0.
+struct LenientWholeOr0 {
+  using Type = std::int64_t;
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return Json(m); }
+};
+// Decimal amount: the text form parsed as a decimal; 0 when unreadable. Written as a decimal.
+struct Decimal {
+  using Type = double;
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return Json(m); }
+};
+// Optional decimal: like Decimal but empty when unreadable.
+struct OptDecimal {
+  using Type = std::optional<double>;
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return m ? Json(*m) : Json(); }
+};
+// Number as decimal: must already be a number (a text fails); absent gives 0.
+struct NumberDecimal {
+  using Type = double;
+  bool absentFails = false;
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return Json(m); }
+};
+// Number as decimal whose absent value gives empty.
+struct NumberDecimalOpt {
+  using Type = std::optional<double>;
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return m ? Json(*m) : Json(); }
+};
+// Strict date: absent gives none; anything but ISO-8601 text fails.
+struct StrictDate {
+  using Type = std::optional<Timestamp>;
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return m ? Json(m->toIso()) : Json(); }
+};
+// Lenient date: the text form parsed as a date; none when it is not one.
+struct LenientDate {
+  using Type = std::optional<Timestamp>;
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return m ? Json(m->toIso()) : Json(); }
+};
+// The value's text form; absent gives `absent` ("null" unless said).
+struct TextOf {
+  using Type = std::string;
+  std::string absent = "null";
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return Json(m); }
+};
+// Nested JSON text holding any structure, held decoded. `kind` limits what
+// the decoded value may be; JSON null decodes to empty.
+struct NestedJson {
+  enum class Kind { Any, Map, List, MapOrNull };
+  using Type = std::optional<Json>;
+  Kind kind = Kind::Any;
+  bool emptyAsNullText = false;  // write empty as the text "null" instead of null
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const;
+};
+
+// Absent or null fails the read; otherwise the inner rule applies.
+template <class Inner>
+struct Required {
+  using Type = typename Inner::Type;
+  Inner inner{};
+  ReadResult<Type> read(const Json& v) const {
+    if (v.is_null()) return std::unexpected(std::string("required"));
+    return inner.read(v);
+  }
+  Json write(const Type& m) const { return inner.write(m); }
+};
+
+}  // namespace rule
+
+template <class R, class Rule>
+FieldDef<R> field(std::string key, typename Rule::Type R::*member, Rule rule) {
+  FieldDef<R> f;
+  f.key = std::move(key);
+  f.read = [member, rule](R& r, const Json& v) -> ReadResult<void> {
+    auto value = rule.read(v);
+    if (!value) return std::unexpected(std::move(value.error()));
+    r.*member = std::move(*value);
+    return {};
+  };
+  f.write = [member, rule](const R& r) { return rule.write(r.*member); };
+  return f;
+}
+
+// A field read but never written.
+template <class R, class Rule>
+FieldDef<R> readOnlyField(std::string key, typename Rule::Type R::*member, Rule rule) {
+  FieldDef<R> f = field(std::move(key), member, std::move(rule));
+  f.write = nullptr;
+  return f;
+}
+
+// A field with its own read and write.
+template <class R>
+FieldDef<R> customField(std::string key, std::function<ReadResult<void>(R&, const Json&)> read,
+                        std::function<Json(const R&)> write) {
+  return FieldDef<R>{std::move(key), std::move(read), std::move(write)};
+}
+
+// Nested JSON text holding a record (or list of records) of type T.
+template <class T>
+struct NestedRecord {
+  using Type = std::optional<T>;
+  ReadResult<Type> read(const Json& v) const {
+    if (v.is_null()) return Type{};
+    if (!v.is_string()) return std::unexpected("expected JSON text, got " + kindName(v));
+    auto decoded = decodeJson(v.get_ref<const std::string&>());
+    if (!decoded) return std::unexpected(decoded.error());
+    if (decoded->is_null()) return Type{};
+    auto r = T::fromJson(*decoded);
+    if (!r) return std::unexpected(r.error());
+    return Type{std::move(*r)};
+  }
+  Json write(const Type& m) const { return m ? Json(encodeCompact(m->toJson())) : Json(); }
+};
+
+}  // namespace mezalo
+
+// Declares the standard record members; the record defines fieldTable().
+#define MEZALO_RECORD(R)                                                                                 \
+  static const ::mezalo::FieldTable<R>& fieldTable();                                                    \
+  static ::mezalo::ReadResult<R> fromJson(const ::mezalo::Json& map) { return ::mezalo::readRecord<R>(map); } \
+  ::mezalo::Json toJson() const { return ::mezalo::writeRecord(*this); }                                 \
+  std::string toString() const { return ::mezalo::recordText(toJson()); }                                \
+  bool operator==(const R&) const = default;

@@ -1,0 +1,43 @@
+#include "host_platform.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#include <objbase.h>
+#include <cstdio>
+#endif
+
+namespace host {
+
+#ifdef _WIN32
+
+void attachParentConsole() {
+  if (::AttachConsole(ATTACH_PARENT_PROCESS) != 0) {
+    FILE* unused = nullptr;
+    if (freopen_s(&unused, "CONOUT$", "w", stdout) != 0) _dup2(_fileno(stdout), 1);
+    if (freopen_s(&unused, "CONOUT$", "w", stderr) != 0) _dup2(_fileno(stdout), 2);
+  }
+}
+
+void initialiseThread() { ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+
+void finaliseThread() { ::CoUninitialize(); }
+
+bool prefersDarkTheme() {
+  DWORD value = 1;
+  DWORD size = sizeof(value);
+  const LONG result =
+      ::RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                     L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &value, &size);
+  return result == ERROR_SUCCESS && value == 0;
+}
+
+#else
+
+void attachParentConsole() {}
+void initialiseThread() {}
+void finaliseThread() {}
+bool prefersDarkTheme() { return false; }
+
+#endif
+
+}  // namespace host

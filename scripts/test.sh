@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test.
+# Usage: scripts/test.sh [--asan]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+BUILD_DIR=build
+[ "${1:-}" = "--asan" ] && BUILD_DIR=build-asan
+bash scripts/build.sh "$@"
+export QT_QPA_PLATFORM=offscreen
+export TZ=Asia/Tehran
+cd "$BUILD_DIR"
+ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 600

@@ -1,0 +1,181 @@
+#include "fake_service/fake_service.h"
+
+#include <QHostAddress>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QMetaEnum>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWebSocket>
+
+namespace fake {
+
+QByteArray RecordedRequest::header(const QByteArray& name) const {
+  for (const auto& [k, v] : headers)
+    if (k.compare(name, Qt::CaseInsensitive) == 0) return v;
+  return {};
+}
+
+bool RecordedRequest::hasHeader(const QByteArray& name) const {
+  for (const auto& [k, v] : headers)
+    if (k.compare(name, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+FakeService::FakeService(QObject* parent) : QAbstractHttpServer(parent) {}
+
+FakeService::~FakeService() { closeAllSockets(); }
+
+quint16 FakeService::start(quint16 port) {
+  port_ = listen(QHostAddress::LocalHost, port);
+  return port_;
+}
+
+quint16 FakeService::startSocket(quint16 port) {
+  if (!wsServer_) {
+    wsServer_ = new QWebSocketServer(QStringLiteral("fake"), QWebSocketServer::NonSecureMode, this);
+    connect(wsServer_, &QWebSocketServer::newConnection, this, [this] {
+      while (QWebSocket* ws = wsServer_->nextPendingConnection()) {
+        ws->setParent(this);
+        sockets_.append(ws);
+        ++socketConnections_;
+        socketQueries_.append(ws->requestUrl().query(QUrl::FullyEncoded));
+        connect(ws, &QWebSocket::textMessageReceived, this, [this, ws](const QString& text) {
+          frames_.append({true, text});
+          Q_EMIT frameReceived(text);
+          if (frameHandler_) frameHandler_(ws, text);
+        });
+        connect(ws, &QWebSocket::disconnected, ws, &QObject::deleteLater);
+        Q_EMIT socketConnected();
+      }
+    });
+  }
+  if (!wsServer_->isListening() && !wsServer_->listen(QHostAddress::LocalHost, port)) return 0;
+  return wsServer_->serverPort();
+}
+
+QUrl FakeService::baseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port_)); }
+
+QUrl FakeService::socketUrl() const {
+  return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(wsServer_ ? wsServer_->serverPort() : 0));
+}
+
+void FakeService::route(const QByteArray& method, const QString& path, Handler handler) {
+  routes_.append({method, path, std::move(handler)});
+}
+
+void FakeService::script(const QByteArray& method, const QString& path, const Reply& reply) {
+  scripted_.push_back({Route{method, path, {}}, reply});
+}
+
+void FakeService::setOverride(std::function<std::optional<Reply>(const RecordedRequest&)> decide) {
+  override_ = std::move(decide);
+}
+
+QList<RecordedRequest> FakeService::requestsTo(const QString& path) const {
+  QList<RecordedRequest> out;
+  for (const auto& r : requests_)
+    if (r.path == path) out.append(r);
+  return out;
+}
+
+void FakeService::clearRecord() {
+  requests_.clear();
+  frames_.clear();
+}
+
+int FakeService::openSockets() const {
+  int n = 0;
+  for (const auto& s : sockets_)
+    if (s && s->state() == QAbstractSocket::ConnectedState) ++n;
+  return n;
+}
+
+void FakeService::sendToAll(const QString& text) {
+  for (const auto& s : sockets_) {
+    if (s && s->state() == QAbstractSocket::ConnectedState) {
+      frames_.append({false, text});
+      s->sendTextMessage(text);
+    }
+  }
+}
+
+void FakeService::closeAllSockets() {
+  for (const auto& s : sockets_)
+    if (s) s->close();
+  sockets_.clear();
+}
+
+bool FakeService::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+  RecordedRequest rec;
+  const QByteArray methodName = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(request.method()));
+  rec.method = methodName.toUpper();
+  rec.path = request.url().path();
+  rec.query = request.url().query(QUrl::FullyEncoded);
+  rec.headers = request.headers();
+  rec.body = request.body();
+  requests_.append(rec);
+  Q_EMIT requestReceived(rec);
+
+  auto matches = [&](const Route& r) {
+    return (r.method == "*" || r.method == rec.method) && r.path == rec.path;
+  };
+
+  std::optional<Reply> reply;
+  if (override_) reply = override_(rec);
+  if (!reply) {
+    for (auto it = scripted_.begin(); it != scripted_.end(); ++it) {
+      if (matches(it->first)) {
+        reply = it->second;
+        scripted_.erase(it);
+        break;
+      }
+    }
+  }
+  if (!reply) {
+    for (const auto& r : routes_) {
+      if (matches(r)) {
+        reply = r.handler(rec);
+        break;
+      }
+    }
+  }
+  if (!reply) reply = Reply::json(404, R"({"errors":[{"code":"not_found","message":"Not found"}]})");
+  answer(request, socket, *reply);
+  return true;
+}
+
+void FakeService::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
+  answer(request, socket, Reply::json(404, "{}"));
+}
+
+void FakeService::answer(const QHttpServerRequest& request, QTcpSocket* socket, const Reply& reply) {
+  if (reply.hold) return;
+  QPointer<QTcpSocket> guard(socket);
+  auto respond = [guard, reply, responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket))] {
+    if (!guard) return;
+    if (reply.dropAfterCommit) {
+      // Start the answer, then cut it: the client sees a broken reply (and,
+      // unlike a connection closed before any byte, does not resend it).
+      guard->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 64\r\n\r\n{");
+      guard->flush();
+      guard->abort();
+      return;
+    }
+    if (!reply.raw.isEmpty()) {
+      guard->write(reply.raw);
+      guard->flush();
+      guard->disconnectFromHost();
+      return;
+    }
+    responder->writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    responder->writeHeader("Content-Type", reply.contentType);
+    responder->writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+    for (const auto& h : reply.headers) responder->writeHeader(h.first, h.second);
+    responder->writeBody(reply.body);
+  };
+  if (reply.delayMs > 0) QTimer::singleShot(reply.delayMs, this, respond);
+  else respond();
+}
+
+}  // namespace fake

@@ -1,0 +1,22 @@
+// GoogleTest entry with a Qt application object, so tests can run event loops.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+#ifdef MEZALO_TEST_WIDGETS
+#include <QApplication>
+#endif
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  QStandardPaths::setTestModeEnabled(true);
+#ifdef MEZALO_TEST_WIDGETS
+  QApplication app(argc, argv);
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+#else
+  QCoreApplication app(argc, argv);
+#endif
+  QCoreApplication::setApplicationName(QStringLiteral("mezalo_vendor_tests"));
+  return RUN_ALL_TESTS();
+}
