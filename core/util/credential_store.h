@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <expected>
+#include <memory>
+
+namespace mezalo {
+
+// The operating system's protected per-user store of secrets (the login
+// token, a remembered password). Never the preferences file or the database.
+class CredentialStore {
+public:
+  virtual ~CredentialStore() = default;
+  // The secret under `key`: empty text when there is none; an error when the
+  // store cannot be reached.
+  virtual std::expected<QString, QString> read(const QString& key) = 0;
+  virtual std::expected<void, QString> write(const QString& key, const QString& secret) = 0;
+  virtual std::expected<void, QString> remove(const QString& key) = 0;
+};
+
+// Secrets kept in memory only (tests; and the fallback when no store answers).
+class MemoryCredentialStore final : public CredentialStore {
+public:
+  std::expected<QString, QString> read(const QString& key) override {
+    if (failing) return std::unexpected(QStringLiteral("credential store unavailable"));
+    return secrets.value(key);
+  }
+  std::expected<void, QString> write(const QString& key, const QString& secret) override {
+    if (failing) return std::unexpected(QStringLiteral("credential store unavailable"));
+    secrets.insert(key, secret);
+    return {};
+  }
+  std::expected<void, QString> remove(const QString& key) override {
+    if (failing) return std::unexpected(QStringLiteral("credential store unavailable"));
+    secrets.remove(key);
+    return {};
+  }
+  QHash<QString, QString> secrets;
+  bool failing = false;  // behave like a store that does not answer
+};
+
+// The store in use. Until one is installed a memory store serves.
+CredentialStore& credentialStore();
+// Installs a store; nullptr restores the memory store. The caller keeps ownership.
+void setCredentialStore(CredentialStore* store);
+
+}  // namespace mezalo
