@@ -1,0 +1,143 @@
+#pragma once
+
+// Order statistics and sales reports, computed in memory from the loaded
+// orders and order lines. Pure functions: the order controller, the report
+// screens, the tests and the benchmarks call them directly.
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <QDate>
+
+#include "util/timestamp.h"
+
+namespace mezalo {
+
+// A day of the Jalali calendar.
+struct JalaliDate {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  auto operator<=>(const JalaliDate&) const = default;
+};
+
+// Gregorian to Jalali and back; an invalid date gives {0, 0, 0} / an invalid QDate.
+JalaliDate toJalali(QDate gregorian);
+QDate fromJalali(const JalaliDate& date);
+// Today in the restaurant's local time (the application clock).
+JalaliDate jalaliToday();
+// "1403/1/2": year/month/day without leading zeros.
+std::string jalaliText(const JalaliDate& date);
+
+// Where an order falls in the restaurant's local time: its Gregorian date,
+// its Jalali date and its hour (0 to 23). A UTC time is converted to local
+// time first, so an order placed at 21:00Z on 20 March 2024 belongs to the
+// local day 1403/1/2, 00:30.
+struct LocalDay {
+  QDate gregorian;
+  JalaliDate jalali;
+  int hour = 0;
+};
+LocalDay localDayOf(const Timestamp& time);
+
+// A map from whole number to whole number that remembers the order in which
+// its keys were first met.
+class OrderedCounts {
+public:
+  using Entry = std::pair<std::int64_t, std::int64_t>;
+
+  void add(std::int64_t key, std::int64_t amount);
+  std::optional<std::int64_t> value(std::int64_t key) const;
+  const std::vector<Entry>& entries() const { return entries_; }
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+
+  // The entries by value, largest first; equal values keep their first-met order.
+  std::vector<Entry> sortedByValue() const;
+
+  static OrderedCounts fromEntries(std::vector<Entry> entries);
+
+  bool operator==(const OrderedCounts& other) const { return entries_ == other.entries_; }
+
+private:
+  std::vector<Entry> entries_;
+  std::unordered_map<std::int64_t, std::size_t> index_;
+};
+
+// The period kinds of the report filter.
+inline constexpr const char* kPeriodYear = "year";
+inline constexpr const char* kPeriodMonth = "month";
+inline constexpr const char* kPeriodDay = "day";
+inline constexpr const char* kPeriodDateRange = "date";
+
+// The report filter the report screens share.
+struct ReportFilter {
+  std::string periodKind = kPeriodYear;  // "year", "month", "day" or "date"
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  JalaliDate first;   // the date range, both days included
+  JalaliDate second;
+};
+
+// One order as the reports see it. `day` is empty for an order without a
+// readable creation time (one saved here and not yet confirmed).
+struct ReportOrder {
+  std::int64_t id = 0;
+  std::string orderStatus;
+  std::string paymentStatus;
+  bool deleted = false;
+  std::optional<LocalDay> day;
+};
+// Builds the report view of an order, converting its creation time once.
+ReportOrder makeReportOrder(std::int64_t id, std::string orderStatus, std::string paymentStatus, bool deleted,
+                            const std::optional<Timestamp>& createdAt);
+
+// One order line as the reports see it (a missing food or quantity is 0).
+struct ReportLine {
+  std::int64_t orderId = 0;
+  std::int64_t foodId = 0;
+  std::int64_t quantity = 0;
+  std::int64_t price = 0;  // unit price
+};
+
+struct OrderMonthReport {
+  OrderedCounts report;       // sub-period (Jalali month, day or hour) -> orders
+  OrderedCounts bestSelling;  // menu item -> quantity, the ten best, best first
+  OrderedCounts allSells;     // menu item -> quantity, every item, first-met order
+  OrderedCounts count;        // menu item -> sales amount (price x quantity)
+  bool operator==(const OrderMonthReport&) const = default;
+};
+
+struct CategoryReport {
+  OrderedCounts bestSelling;  // category -> quantity
+  OrderedCounts count;        // category -> sales amount (price x quantity)
+  bool operator==(const CategoryReport&) const = default;
+};
+
+inline constexpr std::size_t kBestSellingLimit = 10;
+
+// Whether an order falls in the filter's period, and its sub-period key.
+// Never for an order without a creation time.
+std::optional<std::int64_t> periodKeyOf(const ReportOrder& order, const ReportFilter& filter);
+bool inPeriod(const ReportOrder& order, const ReportFilter& filter);
+
+// Sales of menu items over the filter's period: delivered orders that are
+// not deleted. Lines are taken per counted order, in the orders' order.
+OrderMonthReport computeOrderMonthReport(std::span<const ReportOrder> orders, std::span<const ReportLine> lines,
+                                         const ReportFilter& filter);
+
+// Sales per menu category over the filter's period: paid orders that are
+// neither canceled nor deleted. `categoryOfFood` maps a menu item to its
+// category; an item not in it (deleted since) counts under category 0.
+CategoryReport computeCategoryReport(std::span<const ReportOrder> orders, std::span<const ReportLine> lines,
+                                     const std::unordered_map<std::int64_t, std::int64_t>& categoryOfFood,
+                                     const ReportFilter& filter);
+
+}  // namespace mezalo
