@@ -78,12 +78,12 @@ public:
   // Answers every request with this reply until cleared (fault modes).
   void setOverride(std::function<std::optional<Reply>(const RecordedRequest&)> decide);
 
-  QList<RecordedRequest> requests() const { return requests_; }
+  const QList<RecordedRequest>& requests() const { return requests_; }
   QList<RecordedRequest> requestsTo(const QString& path) const;
   void clearRecord();
 
   // Live channel.
-  QList<RecordedFrame> frames() const { return frames_; }
+  const QList<RecordedFrame>& frames() const { return frames_; }
   int openSockets() const;
   int socketConnections() const { return socketConnections_; }
   void sendToAll(const QString& text);
