@@ -1,0 +1,282 @@
+#pragma once
+// DatabaseHelper: the one owner of the local SQLite database.
+//
+// The file is "<data>/databases/mezalo_db.db" (appPaths().databaseDir()).
+// Opening creates the tables in a new file, rebuilds them when the file comes
+// from an older schema version (keeping the device settings, the request queue
+// and the stored login), and refuses a file from a newer release. The
+// connection runs in WAL mode with synchronous=FULL and a busy timeout.
+//
+// Everything runs synchronously on the calling (UI) thread and returns
+// std::expected: nothing throws. Every operation opens the database on first
+// use, so callers need not call initializeDatabase() first.
+//
+// Values
+//   Rows are Json objects, one per row, keys in the column order of the
+//   statement. INTEGER values read as whole numbers, REAL as decimals, TEXT as
+//   text, NULL as null (BLOBs as text of their bytes).
+//   Bound parameters: null -> NULL; bool -> 0/1; whole numbers -> INTEGER;
+//   decimals -> REAL; text -> TEXT; a list or map -> its compact JSON text.
+//   SQL always binds values: never splice a value into a statement.
+//
+// Typical use
+//   auto& db = DatabaseHelper::instance();
+//   auto rows = db.query("SELECT * FROM orders WHERE id = ?", {orderId});
+//   if (!rows) report(rows.error().message);
+//
+//   // An order, its lines and its queue request, all or nothing:
+//   auto tx = db.transaction();
+//   if (!tx) return std::unexpected(tx.error());
+//   if (auto r = db.insert("orders", order.toJson()); !r) return std::unexpected(r.error());
+//   if (auto r = db.insertAll("order_details", lineRows); !r) return std::unexpected(r.error());
+//   if (auto r = db.addRequest("add_new_order", order.id, Json::array({body})); !r) ...;
+//   if (auto r = tx->commit(); !r) ...;   // leaving the scope without commit() rolls back
+
+#include <QString>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "util/json.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace mezalo {
+
+// Why an operation failed.
+struct DbError {
+  enum class Kind {
+    Open,             // the folder or the file cannot be opened
+    NewerSchema,      // the file was made by a newer release: refused, left unchanged
+    Schema,           // creating or upgrading the tables failed (rolled back)
+    Sql,              // SQLite reported an error (missing table, constraint, ...)
+    UnknownTable,     // a table name that the schema does not have
+    UnknownColumn,    // a column name that the table does not have
+    BadRow,           // a row that is not a map, or an empty one
+    NotFound,         // the row to change does not exist
+    PendingRequests,  // sign-out emptying refused: queued requests remain
+    Credential,       // the credential store did not answer
+  };
+  Kind kind = Kind::Sql;
+  QString message;
+  int sqliteCode = 0;  // the SQLite result code, 0 when not from SQLite
+};
+
+template <class T>
+using DbResult = std::expected<T, DbError>;
+
+using DbRows = std::vector<Json>;
+using DbParams = std::vector<Json>;
+
+// The outcome of a batch that stores the good rows and reports the bad ones.
+struct BatchReport {
+  struct Failure {
+    std::size_t index;  // position of the row in the given list
+    DbError error;
+  };
+  std::size_t stored = 0;
+  std::vector<Failure> failures;
+  bool ok() const { return failures.empty(); }
+};
+
+class DatabaseHelper {
+public:
+  // The name of the database file under the database folder.
+  static constexpr const char* kFileName = "mezalo_db.db";
+
+  // A helper for the database file at `filePath` (tests, tools, benchmarks).
+  // Nothing is opened until first use.
+  explicit DatabaseHelper(QString filePath);
+  ~DatabaseHelper();
+  DatabaseHelper(const DatabaseHelper&) = delete;
+  DatabaseHelper& operator=(const DatabaseHelper&) = delete;
+
+  // The process's helper, on appPaths().databaseDir() + "/mezalo_db.db". It
+  // lives until the process ends; sign-out empties tables, never closes it.
+  static DatabaseHelper& instance();
+  // Closes and forgets the process's helper, so the next instance() opens the
+  // file under the current appPaths() again. For tests.
+  static void resetInstance();
+  // appPaths().databaseDir() + "/mezalo_db.db".
+  static QString defaultFilePath();
+
+  // ---- Opening ---------------------------------------------------------------
+
+  // Opens the file (creating the folder and the file when missing) and brings
+  // the schema to kSchemaVersion: creates every table in a new file, rebuilds
+  // them in a file of an older version. A file of a newer version is refused
+  // (Kind::NewerSchema) and left unchanged. A failed creation or upgrade rolls
+  // the whole step back (Kind::Schema): the file keeps its old tables and
+  // version. Returns at once once open; after a failure the next call tries again.
+  DbResult<void> initializeDatabase();
+  bool isOpen() const { return db_ != nullptr; }
+  QString filePath() const { return path_; }
+  // The file's user version (the schema version).
+  DbResult<int> userVersion();
+
+  // ---- Generic SQL -----------------------------------------------------------
+
+  // Runs one statement with positional "?" parameters.
+  DbResult<void> execute(std::string_view sql, const DbParams& params = {});
+  // Runs a query; every row as a Json map in column order.
+  DbResult<DbRows> query(std::string_view sql, const DbParams& params = {});
+  // The first row of a query, or none.
+  DbResult<std::optional<Json>> queryFirst(std::string_view sql, const DbParams& params = {});
+  // Rows changed by the last statement; id of the last inserted row.
+  std::int64_t changes() const;
+  std::int64_t lastInsertRowId() const;
+
+  // The column names of a table in declaration order (PRAGMA table_info,
+  // cached). Kind::UnknownTable when the database has no such table.
+  DbResult<std::vector<std::string>> columnsOf(std::string_view table);
+  // The tables of the database in SQLite's order, internal tables left out.
+  DbResult<std::vector<std::string>> tableNames();
+
+  // ---- Transactions ----------------------------------------------------------
+
+  // A write transaction: rolls back when destroyed without commit(). Nests: a
+  // transaction begun inside another is a savepoint of the outer one, and only
+  // the outermost commit() makes the work durable.
+  class Transaction {
+  public:
+    Transaction(Transaction&& other) noexcept;
+    Transaction& operator=(Transaction&&) = delete;
+    Transaction(const Transaction&) = delete;
+    ~Transaction();
+    DbResult<void> commit();
+    void rollback();
+    bool active() const { return helper_ != nullptr; }
+
+  private:
+    friend class DatabaseHelper;
+    Transaction(DatabaseHelper* helper, int depth) : helper_(helper), depth_(depth) {}
+    DatabaseHelper* helper_;
+    int depth_;
+  };
+  DbResult<Transaction> transaction();
+  bool inTransaction() const { return txDepth_ > 0; }
+
+  // ---- Rows ------------------------------------------------------------------
+
+  // INSERT OR REPLACE of one row (a Json map from column to value) into a table
+  // of the database. Every key must be a column of that table (PRAGMA
+  // table_info): an unknown key refuses the whole row and nothing runs
+  // (Kind::UnknownColumn). Identifiers are quoted, values bound; a null value
+  // writes NULL. A row with an existing key replaces the whole row. Returns the
+  // row id of the written row. Rows of "apps_sessions" never keep a login
+  // token: their "session_id" is written as NULL.
+  DbResult<std::int64_t> insert(std::string_view table, const Json& row);
+
+  // All rows or none: one transaction (a savepoint when inside one). The first
+  // failing row rolls back the list and its error is returned, with its index
+  // at the front of the message.
+  DbResult<void> insertAll(std::string_view table, const std::vector<Json>& rows);
+
+  // Stores every good row and reports each failing one (live updates, the
+  // first-run import): one transaction; a row that fails is left out and
+  // listed, the others are committed. An error only when the transaction
+  // itself cannot be begun or committed.
+  DbResult<BatchReport> insertEach(std::string_view table, const std::vector<Json>& rows);
+
+  // insertAll of the records' toJson() rows: all or nothing, the failure
+  // returned to the caller.
+  template <class Record>
+  DbResult<void> insertWithTransactionModel(std::string_view table, const std::vector<Record>& records) {
+    std::vector<Json> rows;
+    rows.reserve(records.size());
+    for (const auto& r : records) rows.push_back(r.toJson());
+    return insertAll(table, rows);
+  }
+
+  // UPDATE table SET column = value WHERE id = id. Kind::UnknownColumn for a
+  // column that the table does not have.
+  DbResult<void> updateColumn(std::string_view table, std::int64_t id, std::string_view column, const Json& value);
+
+  // Renumbers rows: UPDATE table SET column = map["id"], updated_at =
+  // map["date"], created_at = map["date"] WHERE column = oldValue (a missing
+  // key writes NULL). The queue uses it to move a placed order and its lines
+  // to the service's id and date.
+  DbResult<void> updateData(std::string_view table, const Json& map, std::int64_t oldValue, std::string_view column);
+
+  // ---- Request queue ("requests") --------------------------------------------
+
+  // A fresh queue id: max(now in ms, highest id + 1), using appClock().
+  DbResult<std::int64_t> nextRequestId();
+  // Adds a request row {id: nextRequestId(), data_id, name, data} and returns
+  // its id. `data` is stored as its JSON text unless it is text already (the
+  // queue keeps a one-element list holding the request body).
+  DbResult<std::int64_t> addRequest(std::string_view name, std::optional<std::int64_t> dataId, const Json& data);
+  // The `limit` oldest requests, oldest id first.
+  DbResult<DbRows> isSync(int limit = 10);
+  // Moves a request behind every other: its id becomes nextRequestId().
+  // Returns the new id. Kind::NotFound when no request has that id.
+  DbResult<std::int64_t> rewindSync(std::int64_t requestId);
+  DbResult<void> deleteRequestById(std::int64_t requestId);
+  DbResult<std::int64_t> pendingRequestCount();
+
+  // ---- Sync state ------------------------------------------------------------
+
+  // {"restId": currentRestId() as text, then per table with an update_code
+  // column, in the database's order: the highest update_code as text, "0"
+  // when the table has none}.
+  DbResult<Json> getLastUpdate();
+  // Removes the rows that the service has not confirmed (update_code NULL)
+  // from every table with an update_code column, except "requests",
+  // "apps_sessions" and "vendors"; "local_configs" has no such column. Rows
+  // that a queued request still refers to stay: an order (or other row) whose
+  // id is a request's data_id, and the order lines of such an order.
+  DbResult<void> deleteRowsWithNullUpdateCode();
+
+  // ---- Session ---------------------------------------------------------------
+
+  // Sign-out: empties every table but "local_configs" (the device's settings
+  // stay); the tables themselves stay. Refused (Kind::PendingRequests, nothing
+  // deleted) while queued requests remain: they must be sent first.
+  DbResult<void> deleteDataBase();
+  // All rows of "apps_sessions".
+  DbResult<DbRows> getdata();
+  // The first "apps_sessions" row's rest_id as a whole number (number or
+  // text); 0 when there is no row or it is not a whole number.
+  DbResult<std::int64_t> getRestId();
+  // The login token: the credential store's "login_token"; none when it is
+  // empty or missing. Kind::Credential when the store does not answer.
+  static DbResult<std::optional<QString>> getToken();
+  static constexpr const char* kTokenKey = "login_token";
+
+  // ---- Device settings ("local_configs") -------------------------------------
+
+  // The rows of that name, in id order (the last one is the current one).
+  DbResult<DbRows> localConfigRows(std::string_view name);
+  // Writes the settings of the row of that name: replaces the last such row
+  // (keeping its id) or adds one. `settings` is stored as text (JSON text of a
+  // list or map, unless it is text already). Returns the row id.
+  DbResult<std::int64_t> saveLocalConfig(std::string_view name, const Json& settings);
+
+private:
+  friend class Transaction;
+  struct Statement;
+  DbResult<void> open();
+  DbResult<void> applySchema(int storedVersion);
+  DbResult<void> createTables();
+  DbResult<void> upgradeTables();
+  DbResult<void> exec(const char* sql);
+  DbResult<sqlite3_stmt*> prepareCached(const std::string& sql);
+  DbResult<std::int64_t> insertRow(std::string_view table, const Json& row);
+  DbResult<void> ensureOpen();
+  DbError sqlError(int code, std::string_view context) const;
+  void endTransaction(int depth, bool commit, DbResult<void>* result);
+
+  QString path_;
+  sqlite3* db_ = nullptr;
+  int txDepth_ = 0;
+  std::unordered_map<std::string, std::vector<std::string>> columnCache_;
+  std::unordered_map<std::string, sqlite3_stmt*> stmtCache_;
+};
+
+}  // namespace mezalo
