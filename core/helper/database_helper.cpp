@@ -285,11 +285,11 @@ DbResult<void> DatabaseHelper::upgradeTables() {
     const std::string temp = "carry_" + std::string(t);
     auto oldCols = query("SELECT name FROM pragma_table_info(?, 'temp')", {Json(temp)});
     if (!oldCols) return std::unexpected(oldCols.error());
-    const TableSpec* spec = findTableSpec(t);
+    const TableDef* def = findTableDef(t);
     std::string cols;
     for (const auto& c : *oldCols) {
       const std::string& name = c["name"].get_ref<const std::string&>();
-      if (!spec || !spec->hasColumn(name)) continue;
+      if (!def || !def->hasColumn(name)) continue;
       if (!cols.empty()) cols += ", ";
       cols += quoteIdentifier(name);
     }

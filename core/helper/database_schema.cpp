@@ -33,14 +33,14 @@ constexpr std::array<std::string_view, 43> kDropOrder = {
     "owners",           "crm_config",         "info_areas",      "crm_wallet",        "smses",
     "tickets",          "ticket_replies",     "attachments"};
 
-std::vector<TableSpec> buildTables() {
-  std::vector<TableSpec> all;
+std::vector<TableDef> buildTables() {
+  std::vector<TableDef> all;
   for (const auto& t : schema_tables::venueMenuAndOrderTables()) all.push_back(t);
   for (const auto& t : schema_tables::peopleMoneyStockTables()) all.push_back(t);
-  std::vector<TableSpec> ordered;
+  std::vector<TableDef> ordered;
   ordered.reserve(all.size());
   for (std::string_view name : kCreationOrder) {
-    auto it = std::find_if(all.begin(), all.end(), [&](const TableSpec& t) { return t.name == name; });
+    auto it = std::find_if(all.begin(), all.end(), [&](const TableDef& t) { return t.name == name; });
     if (it != all.end()) ordered.push_back(*it);
   }
   return ordered;
@@ -48,16 +48,16 @@ std::vector<TableSpec> buildTables() {
 
 }  // namespace
 
-bool TableSpec::hasColumn(std::string_view column) const {
-  return std::any_of(columns.begin(), columns.end(), [&](const ColumnSpec& c) { return c.name == column; });
+bool TableDef::hasColumn(std::string_view column) const {
+  return std::any_of(columns.begin(), columns.end(), [&](const ColumnDef& c) { return c.name == column; });
 }
 
-const std::vector<TableSpec>& schemaTables() {
-  static const std::vector<TableSpec> tables = buildTables();
+const std::vector<TableDef>& schemaTables() {
+  static const std::vector<TableDef> tables = buildTables();
   return tables;
 }
 
-const TableSpec* findTableSpec(std::string_view name) {
+const TableDef* findTableDef(std::string_view name) {
   for (const auto& t : schemaTables())
     if (t.name == name) return &t;
   return nullptr;
@@ -75,7 +75,7 @@ std::string quoteIdentifier(std::string_view name) {
   return out;
 }
 
-std::string createTableStatement(const TableSpec& table) {
+std::string createTableStatement(const TableDef& table) {
   std::string sql = "CREATE TABLE IF NOT EXISTS " + quoteIdentifier(table.name) + " (";
   bool first = true;
   for (const auto& c : table.columns) {

@@ -14,16 +14,16 @@ inline constexpr int kSchemaVersion = 68;
 
 // One column declaration: name, declared type (used as written), default
 // expression ("" for none) and key or constraints ("" for none).
-struct ColumnSpec {
+struct ColumnDef {
   std::string_view name;
   std::string_view type;
   std::string_view defaultValue;
   std::string_view constraints;
 };
 
-struct TableSpec {
+struct TableDef {
   std::string_view name;
-  std::span<const ColumnSpec> columns;
+  std::span<const ColumnDef> columns;
   std::string_view tableConstraint;  // after the columns, "" for none
 
   // Whether the table has a column of that name.
@@ -31,13 +31,13 @@ struct TableSpec {
 };
 
 // Every table of the local database, in creation order (44 tables).
-const std::vector<TableSpec>& schemaTables();
+const std::vector<TableDef>& schemaTables();
 
 // The table of that name; nullptr when the schema has none.
-const TableSpec* findTableSpec(std::string_view name);
+const TableDef* findTableDef(std::string_view name);
 
 // "CREATE TABLE IF NOT EXISTS "name" (...)" for one table; identifiers quoted.
-std::string createTableStatement(const TableSpec& table);
+std::string createTableStatement(const TableDef& table);
 
 // The tables an upgrade drops and creates anew, in drop order: every table
 // but "local_configs".

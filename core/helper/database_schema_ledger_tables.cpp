@@ -6,7 +6,7 @@ namespace mezalo::schema_tables {
 
 namespace {
 
-constexpr ColumnSpec kExpensesType[] = {
+constexpr ColumnDef kExpensesType[] = {
     {"id", "INTEGER", "", "PRIMARY KEY AUTOINCREMENT"},
     {"rest_id", "INTEGER", "", ""},
     {"type", "INTEGER", "0", ""},
@@ -17,7 +17,7 @@ constexpr ColumnSpec kExpensesType[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kVendorExpenses[] = {
+constexpr ColumnDef kVendorExpenses[] = {
     {"id", "INTEGER", "", "PRIMARY KEY AUTOINCREMENT"},
     {"rest_id", "INTEGER", "", ""},
     {"type", "INTEGER", "0", ""},
@@ -34,7 +34,7 @@ constexpr ColumnSpec kVendorExpenses[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kInventoryItems[] = {
+constexpr ColumnDef kInventoryItems[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"name", "TEXT", "", ""},
     {"rest_id", "INTEGER", "", ""},
@@ -46,7 +46,7 @@ constexpr ColumnSpec kInventoryItems[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kInventoryUpdate[] = {
+constexpr ColumnDef kInventoryUpdate[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"rest_id", "INTEGER", "", ""},
     {"item_id", "INTEGER", "", ""},
@@ -58,7 +58,7 @@ constexpr ColumnSpec kInventoryUpdate[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kInventoryList[] = {
+constexpr ColumnDef kInventoryList[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"rest_id", "INTEGER", "", ""},
     {"item_id", "INTEGER", "", ""},
@@ -70,7 +70,7 @@ constexpr ColumnSpec kInventoryList[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kInventory[] = {
+constexpr ColumnDef kInventory[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"rest_id", "INTEGER", "", ""},
     {"item_id", "INTEGER", "", ""},
@@ -87,7 +87,7 @@ constexpr ColumnSpec kInventory[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kInventoryBrands[] = {
+constexpr ColumnDef kInventoryBrands[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"rest_id", "INTEGER", "", ""},
     {"name", "TEXT", "", ""},
@@ -98,7 +98,7 @@ constexpr ColumnSpec kInventoryBrands[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kInventoryUnits[] = {
+constexpr ColumnDef kInventoryUnits[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"rest_id", "INTEGER", "", ""},
     {"name", "TEXT", "", ""},
@@ -109,7 +109,7 @@ constexpr ColumnSpec kInventoryUnits[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kUsers[] = {
+constexpr ColumnDef kUsers[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"type", "INTEGER", "0", ""},
     {"rest_id", "INTEGER", "0", ""},
@@ -160,7 +160,7 @@ constexpr ColumnSpec kUsers[] = {
     {"update_code", "INTEGER", "", "NULL"},
 };
 
-constexpr ColumnSpec kFinancialCycle[] = {
+constexpr ColumnDef kFinancialCycle[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"rest_id", "INTEGER", "", "NULL"},
     {"user_id", "INTEGER", "", "NULL"},
@@ -183,7 +183,7 @@ constexpr ColumnSpec kFinancialCycle[] = {
     {"update_code", "INTEGER", "", "NULL"},
 };
 
-constexpr ColumnSpec kBankNames[] = {
+constexpr ColumnDef kBankNames[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"country_id", "INTEGER", "103", ""},
     {"name", "TEXT", "", "NULL"},
@@ -194,7 +194,7 @@ constexpr ColumnSpec kBankNames[] = {
     {"update_code", "INTEGER", "", "NULL"},
 };
 
-constexpr ColumnSpec kBanks[] = {
+constexpr ColumnDef kBanks[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"type", "INTEGER", "", ""},
     {"bank_id", "INTEGER", "0", ""},
@@ -214,7 +214,7 @@ constexpr ColumnSpec kBanks[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kOwners[] = {
+constexpr ColumnDef kOwners[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"rest_id", "INTEGER", "", ""},
     {"user_id", "INTEGER", "", "NULL"},
@@ -226,7 +226,7 @@ constexpr ColumnSpec kOwners[] = {
     {"update_code", "INTEGER", "", "NULL"},
 };
 
-constexpr ColumnSpec kCheques[] = {
+constexpr ColumnDef kCheques[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"type", "INTEGER", "0", ""},
     {"user_id", "INTEGER", "", "NULL"},
@@ -247,7 +247,7 @@ constexpr ColumnSpec kCheques[] = {
     {"update_code", "INTEGER", "", "NULL"},
 };
 
-constexpr ColumnSpec kCrmConfig[] = {
+constexpr ColumnDef kCrmConfig[] = {
     {"id", "INTEGER", "", "PRIMARY KEY AUTOINCREMENT"},
     {"rest_id", "INTEGER", "", "NULL"},
     {"sms_count", "INTEGER", "0", "NULL"},
@@ -290,7 +290,7 @@ constexpr ColumnSpec kCrmConfig[] = {
     {"update_code", "INTEGER", "", "NULL"},
 };
 
-constexpr ColumnSpec kInfoAreas[] = {
+constexpr ColumnDef kInfoAreas[] = {
     {"id", "INTEGER", "", "PRIMARY KEY AUTOINCREMENT"},
     {"page", "TEXT", "", "NULL"},
     {"josn_body", "TEXT", "", "NULL"},
@@ -299,7 +299,7 @@ constexpr ColumnSpec kInfoAreas[] = {
     {"update_code", "INTEGER", "", "NULL"},
 };
 
-constexpr ColumnSpec kCrmWallet[] = {
+constexpr ColumnDef kCrmWallet[] = {
     {"id", "INTEGER", "", "PRIMARY KEY AUTOINCREMENT"},
     {"user_id", "INTEGER", "", "NULL"},
     {"rest_id", "INTEGER", "", "NULL"},
@@ -315,7 +315,7 @@ constexpr ColumnSpec kCrmWallet[] = {
     {"update_code", "INTEGER", "", "NULL"},
 };
 
-constexpr ColumnSpec kSmses[] = {
+constexpr ColumnDef kSmses[] = {
     {"id", "INTEGER", "", "PRIMARY KEY AUTOINCREMENT"},
     {"message", "TEXT", "", "NULL"},
     {"rest_id", "INTEGER", "", "NULL"},
@@ -327,7 +327,7 @@ constexpr ColumnSpec kSmses[] = {
     {"update_code", "INTEGER", "", "NULL"},
 };
 
-constexpr ColumnSpec kTickets[] = {
+constexpr ColumnDef kTickets[] = {
     {"ticket_id", "INTEGER", "", "PRIMARY KEY AUTOINCREMENT"},
     {"ticket_created", "TEXT", "", ""},
     {"ticket_updated", "TEXT", "", ""},
@@ -349,7 +349,7 @@ constexpr ColumnSpec kTickets[] = {
     {"update_code", "INTEGER", "", "NULL"},
 };
 
-constexpr ColumnSpec kTicketReplies[] = {
+constexpr ColumnDef kTicketReplies[] = {
     {"ticketreply_id", "INTEGER", "", "PRIMARY KEY AUTOINCREMENT"},
     {"ticketreply_created", "TEXT", "", ""},
     {"ticketreply_updated", "TEXT", "", ""},
@@ -363,7 +363,7 @@ constexpr ColumnSpec kTicketReplies[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kAttachments[] = {
+constexpr ColumnDef kAttachments[] = {
     {"attachment_id", "INTEGER", "", "PRIMARY KEY AUTOINCREMENT"},
     {"attachment_uniqiueid", "TEXT", "", ""},
     {"attachment_created", "TEXT", "", ""},
@@ -383,8 +383,8 @@ constexpr ColumnSpec kAttachments[] = {
 
 }  // namespace
 
-std::span<const TableSpec> peopleMoneyStockTables() {
-  static const TableSpec tables[] = {
+std::span<const TableDef> peopleMoneyStockTables() {
+  static const TableDef tables[] = {
       {"expenses_type", kExpensesType, ""},
       {"vendor_expenses", kVendorExpenses, ""},
       {"inventory_items", kInventoryItems, ""},

@@ -6,8 +6,8 @@
 namespace mezalo::schema_tables {
 
 // Session, staff, settings, venue, menu, orders, the queue and device rows.
-std::span<const TableSpec> venueMenuAndOrderTables();
+std::span<const TableDef> venueMenuAndOrderTables();
 // People, money, stock, expenses, the customer club and support.
-std::span<const TableSpec> peopleMoneyStockTables();
+std::span<const TableDef> peopleMoneyStockTables();
 
 }  // namespace mezalo::schema_tables

@@ -6,7 +6,7 @@ namespace mezalo::schema_tables {
 
 namespace {
 
-constexpr ColumnSpec kVendors[] = {
+constexpr ColumnDef kVendors[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"role_id", "INTEGER", "", ""},
     {"f_name", "TEXT", "", ""},
@@ -33,7 +33,7 @@ constexpr ColumnSpec kVendors[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kVendorEmployees[] = {
+constexpr ColumnDef kVendorEmployees[] = {
     {"id", "INTEGER", "", "PRIMARY KEY AUTOINCREMENT"},
     {"f_name", "TEXT", "", ""},
     {"l_name", "TEXT", "", ""},
@@ -54,7 +54,7 @@ constexpr ColumnSpec kVendorEmployees[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kEmployeeRoles[] = {
+constexpr ColumnDef kEmployeeRoles[] = {
     {"id", "INTEGER", "", "PRIMARY KEY AUTOINCREMENT"},
     {"name", "TEXT", "", ""},
     {"pos", "INTEGER", "0", ""},
@@ -80,7 +80,7 @@ constexpr ColumnSpec kEmployeeRoles[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kDataSettings[] = {
+constexpr ColumnDef kDataSettings[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"key", "TEXT", "", ""},
     {"value", "TEXT", "", ""},
@@ -90,7 +90,7 @@ constexpr ColumnSpec kDataSettings[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kAppUpdate[] = {
+constexpr ColumnDef kAppUpdate[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"device", "TEXT", "", ""},
     {"vendor_type", "INTEGER", "0", ""},
@@ -104,7 +104,7 @@ constexpr ColumnSpec kAppUpdate[] = {
     {"deleted", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kRestaurantConfigs[] = {
+constexpr ColumnDef kRestaurantConfigs[] = {
     {"id", "INTEGER", "", "PRIMARY KEY AUTOINCREMENT"},
     {"restaurant_id", "INTEGER", "0", ""},
     {"instant_order", "INTEGER", "0", ""},
@@ -121,7 +121,7 @@ constexpr ColumnSpec kRestaurantConfigs[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kCallingWaiters[] = {
+constexpr ColumnDef kCallingWaiters[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"rest_id", "INTEGER", "", ""},
     {"table_id", "INTEGER", "", ""},
@@ -131,7 +131,7 @@ constexpr ColumnSpec kCallingWaiters[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kAppsSessions[] = {
+constexpr ColumnDef kAppsSessions[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"fcm_token", "TEXT", "", ""},
     {"type", "INTEGER", "1", ""},
@@ -146,7 +146,7 @@ constexpr ColumnSpec kAppsSessions[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kProductUsage[] = {
+constexpr ColumnDef kProductUsage[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"rest_id", "INTEGER", "", ""},
     {"item_id", "INTEGER", "", ""},
@@ -158,7 +158,7 @@ constexpr ColumnSpec kProductUsage[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kRequests[] = {
+constexpr ColumnDef kRequests[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"data_id", "INTEGER", "", ""},
     {"name", "TEXT", "", ""},
@@ -167,7 +167,7 @@ constexpr ColumnSpec kRequests[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kAddOns[] = {
+constexpr ColumnDef kAddOns[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"name", "TEXT", "", ""},
     {"price", "NUMERIC", "", ""},
@@ -179,7 +179,7 @@ constexpr ColumnSpec kAddOns[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kRestTables[] = {
+constexpr ColumnDef kRestTables[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"rest_id", "INTEGER", "", ""},
     {"table_number", "INTEGER", "", ""},
@@ -192,7 +192,7 @@ constexpr ColumnSpec kRestTables[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kCurrencies[] = {
+constexpr ColumnDef kCurrencies[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"country", "TEXT", "", ""},
     {"currency_code", "TEXT", "", ""},
@@ -203,7 +203,7 @@ constexpr ColumnSpec kCurrencies[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kBusinessSettings[] = {
+constexpr ColumnDef kBusinessSettings[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"key", "TEXT", "", ""},
     {"value", "TEXT", "", ""},
@@ -213,7 +213,7 @@ constexpr ColumnSpec kBusinessSettings[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kRestaurantSchedule[] = {
+constexpr ColumnDef kRestaurantSchedule[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"restaurant_id", "INTEGER", "", ""},
     {"day", "INTEGER", "", ""},
@@ -225,7 +225,7 @@ constexpr ColumnSpec kRestaurantSchedule[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kCategories[] = {
+constexpr ColumnDef kCategories[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"rest_id", "INTEGER", "0", ""},
     {"name", "TEXT", "", "NOT NULL"},
@@ -241,7 +241,7 @@ constexpr ColumnSpec kCategories[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kTranslations[] = {
+constexpr ColumnDef kTranslations[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"rest_id", "INTEGER", "0", ""},
     {"translationable_type", "TEXT", "", "NOT NULL"},
@@ -255,7 +255,7 @@ constexpr ColumnSpec kTranslations[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kRestaurants[] = {
+constexpr ColumnDef kRestaurants[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"vendor_type", "INTEGER", "0", ""},
     {"name", "TEXT", "", ""},
@@ -317,7 +317,7 @@ constexpr ColumnSpec kRestaurants[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kOrders[] = {
+constexpr ColumnDef kOrders[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"order_number", "INTEGER", "", ""},
     {"user_id", "INTEGER", "", ""},
@@ -390,7 +390,7 @@ constexpr ColumnSpec kOrders[] = {
     {"crm_wallet_id", "INTEGER", "0", ""},
 };
 
-constexpr ColumnSpec kOrderTransactions[] = {
+constexpr ColumnDef kOrderTransactions[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"vendor_id", "INTEGER UNSIGNED", "", ""},
     {"delivery_man_id", "INTEGER UNSIGNED", "", "NULL"},
@@ -418,7 +418,7 @@ constexpr ColumnSpec kOrderTransactions[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kOrderDetails[] = {
+constexpr ColumnDef kOrderDetails[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"rest_id", "INTEGER", "", ""},
     {"food_id", "INTEGER", "", ""},
@@ -440,7 +440,7 @@ constexpr ColumnSpec kOrderDetails[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kFood[] = {
+constexpr ColumnDef kFood[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"name", "VARCHAR(191)", "", ""},
     {"description", "TEXT", "", ""},
@@ -475,7 +475,7 @@ constexpr ColumnSpec kFood[] = {
     {"update_code", "INTEGER", "", ""},
 };
 
-constexpr ColumnSpec kLocalConfigs[] = {
+constexpr ColumnDef kLocalConfigs[] = {
     {"id", "INTEGER", "", "PRIMARY KEY"},
     {"name", "TEXT", "", ""},
     {"settings", "TEXT", "", ""},
@@ -483,8 +483,8 @@ constexpr ColumnSpec kLocalConfigs[] = {
 
 }  // namespace
 
-std::span<const TableSpec> venueMenuAndOrderTables() {
-  static const TableSpec tables[] = {
+std::span<const TableDef> venueMenuAndOrderTables() {
+  static const TableDef tables[] = {
       {"vendors", kVendors, ""},
       {"vendor_employees", kVendorEmployees, ""},
       {"employee_roles", kEmployeeRoles, ""},
