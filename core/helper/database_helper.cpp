@@ -108,8 +108,7 @@ struct StmtGuard {
 DatabaseHelper::DatabaseHelper(QString filePath) : path_(std::move(filePath)) {}
 
 DatabaseHelper::~DatabaseHelper() {
-  for (auto& [sql, stmt] : stmtCache_) sqlite3_finalize(stmt);
-  stmtCache_.clear();
+  clearStatementCache();
   if (db_) {
     if (txDepth_ > 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db_);
@@ -176,6 +175,7 @@ DbResult<void> DatabaseHelper::open() {
   sqlite3_extended_result_codes(db_, 1);
 
   auto fail = [this](DbError e) -> DbResult<void> {
+    clearStatementCache();
     sqlite3_close_v2(db_);
     db_ = nullptr;
     txDepth_ = 0;
@@ -365,9 +365,15 @@ std::int64_t DatabaseHelper::changes() const { return db_ ? sqlite3_changes64(db
 std::int64_t DatabaseHelper::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
 DbResult<std::vector<std::string>> DatabaseHelper::columnsOf(std::string_view table) {
+  auto cols = cachedColumns(table);
+  if (!cols) return std::unexpected(cols.error());
+  return **cols;
+}
+
+DbResult<const std::vector<std::string>*> DatabaseHelper::cachedColumns(std::string_view table) {
   if (auto r = ensureOpen(); !r) return std::unexpected(r.error());
   std::string key(table);
-  if (auto it = columnCache_.find(key); it != columnCache_.end()) return it->second;
+  if (auto it = columnCache_.find(key); it != columnCache_.end()) return &it->second;
   auto rows = query("SELECT name FROM pragma_table_info(?, 'main')", {Json(key)});
   if (!rows) return std::unexpected(rows.error());
   if (rows->empty())
@@ -375,8 +381,7 @@ DbResult<std::vector<std::string>> DatabaseHelper::columnsOf(std::string_view ta
   std::vector<std::string> names;
   names.reserve(rows->size());
   for (const auto& r : *rows) names.push_back(r["name"].get<std::string>());
-  columnCache_.emplace(key, names);
-  return names;
+  return &columnCache_.emplace(key, std::move(names)).first->second;
 }
 
 DbResult<std::vector<std::string>> DatabaseHelper::tableNames() {
@@ -452,12 +457,15 @@ void DatabaseHelper::Transaction::rollback() {
 
 // ---- Rows ------------------------------------------------------------------------
 
+void DatabaseHelper::clearStatementCache() {
+  lastInsert_.clear();
+  for (auto& [text, stmt] : stmtCache_) sqlite3_finalize(stmt);
+  stmtCache_.clear();
+}
+
 DbResult<sqlite3_stmt*> DatabaseHelper::prepareCached(const std::string& sql) {
   if (auto it = stmtCache_.find(sql); it != stmtCache_.end()) return it->second;
-  if (stmtCache_.size() >= kStatementCacheLimit) {
-    for (auto& [text, stmt] : stmtCache_) sqlite3_finalize(stmt);
-    stmtCache_.clear();
-  }
+  if (stmtCache_.size() >= kStatementCacheLimit) clearStatementCache();
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
                               nullptr);
@@ -469,32 +477,44 @@ DbResult<sqlite3_stmt*> DatabaseHelper::prepareCached(const std::string& sql) {
 DbResult<std::int64_t> DatabaseHelper::insertRow(std::string_view table, const Json& row) {
   if (!row.is_object() || row.empty())
     return std::unexpected(makeError(DbError::Kind::BadRow, QStringLiteral("a row must be a map with at least one column")));
-  auto cols = columnsOf(table);
-  if (!cols) return std::unexpected(cols.error());
   const bool isSession = table == "apps_sessions";
 
-  std::string sql;
-  sql.reserve(64 + row.size() * 24);
-  sql += "INSERT OR REPLACE INTO ";
-  sql += quoteIdentifier(table);
-  sql += " (";
-  bool first = true;
-  for (auto it = row.begin(); it != row.end(); ++it) {
-    const std::string& key = it.key();
-    if (std::find(cols->begin(), cols->end(), key) == cols->end())
-      return std::unexpected(makeError(DbError::Kind::UnknownColumn,
-                                       QStringLiteral("table %1 has no column %2").arg(qs(table), qs(key))));
-    if (!first) sql += ", ";
-    first = false;
-    sql += quoteIdentifier(key);
+  // Rows with the same keys as the table's previous row reuse its statement.
+  LastInsert& last = lastInsert_[std::string(table)];
+  bool same = last.stmt && last.keys.size() == row.size();
+  if (same) {
+    std::size_t i = 0;
+    for (auto it = row.begin(); it != row.end() && same; ++it, ++i) same = it.key() == last.keys[i];
   }
-  sql += ") VALUES (?";
-  for (std::size_t i = 1; i < row.size(); ++i) sql += ", ?";
-  sql += ')';
-
-  auto stmt = prepareCached(sql);
-  if (!stmt) return std::unexpected(stmt.error());
-  sqlite3_stmt* s = *stmt;
+  if (!same) {
+    auto cols = cachedColumns(table);
+    if (!cols) return std::unexpected(cols.error());
+    std::string sql;
+    sql.reserve(64 + row.size() * 24);
+    sql += "INSERT OR REPLACE INTO ";
+    sql += quoteIdentifier(table);
+    sql += " (";
+    bool first = true;
+    for (auto it = row.begin(); it != row.end(); ++it) {
+      const std::string& key = it.key();
+      if (std::find((*cols)->begin(), (*cols)->end(), key) == (*cols)->end())
+        return std::unexpected(makeError(DbError::Kind::UnknownColumn,
+                                         QStringLiteral("table %1 has no column %2").arg(qs(table), qs(key))));
+      if (!first) sql += ", ";
+      first = false;
+      sql += quoteIdentifier(key);
+    }
+    sql += ") VALUES (?";
+    for (std::size_t i = 1; i < row.size(); ++i) sql += ", ?";
+    sql += ')';
+    auto stmt = prepareCached(sql);
+    if (!stmt) return std::unexpected(stmt.error());
+    LastInsert& slot = lastInsert_[std::string(table)];  // the cache may have been cleared
+    slot.stmt = *stmt;
+    slot.keys.clear();
+    for (auto it = row.begin(); it != row.end(); ++it) slot.keys.push_back(it.key());
+  }
+  sqlite3_stmt* s = lastInsert_[std::string(table)].stmt;
   int index = 1;
   for (auto it = row.begin(); it != row.end(); ++it, ++index) {
     int rc = (isSession && it.key() == "session_id") ? sqlite3_bind_null(s, index) : bindValue(s, index, it.value());

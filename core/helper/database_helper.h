@@ -268,6 +268,8 @@ private:
   DbResult<void> exec(const char* sql);
   DbResult<sqlite3_stmt*> prepareCached(const std::string& sql);
   DbResult<std::int64_t> insertRow(std::string_view table, const Json& row);
+  DbResult<const std::vector<std::string>*> cachedColumns(std::string_view table);
+  void clearStatementCache();
   DbResult<void> ensureOpen();
   DbError sqlError(int code, std::string_view context) const;
   void endTransaction(int depth, bool commit, DbResult<void>* result);
@@ -277,6 +279,13 @@ private:
   int txDepth_ = 0;
   std::unordered_map<std::string, std::vector<std::string>> columnCache_;
   std::unordered_map<std::string, sqlite3_stmt*> stmtCache_;
+  // The last insert statement per table with the keys it was built for: rows
+  // of one batch share their keys, so they skip building and checking again.
+  struct LastInsert {
+    std::vector<std::string> keys;
+    sqlite3_stmt* stmt = nullptr;
+  };
+  std::unordered_map<std::string, LastInsert> lastInsert_;
 };
 
 }  // namespace mezalo
