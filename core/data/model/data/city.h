@@ -1,0 +1,25 @@
+#pragma once
+
+// A city of the list delivered with the application (not a row).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "util/record.h"
+
+namespace mezalo {
+
+struct City {
+  std::optional<std::int64_t> id;
+  std::optional<std::string> name;
+  std::optional<std::int64_t> province_id;
+  std::optional<std::int64_t> county_id;
+  std::optional<std::int64_t> sector_id;
+  std::optional<std::string> code;
+  std::optional<std::string> short_code;
+  std::optional<std::int64_t> status;
+  MEZALO_RECORD(City)
+};
+
+}  // namespace mezalo

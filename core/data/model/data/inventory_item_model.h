@@ -1,0 +1,26 @@
+#pragma once
+
+// A stock item (table `inventory_items`).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "util/record.h"
+
+namespace mezalo {
+
+struct InventoryItemModel {
+  std::optional<std::int64_t> id;
+  std::optional<std::string> name;
+  std::optional<std::int64_t> rest_id;
+  std::optional<std::int64_t> brand_id;
+  std::optional<std::int64_t> unit_id;
+  std::optional<std::int64_t> deleted;
+  std::optional<Timestamp> created_at;
+  std::optional<Timestamp> updated_at;
+  std::optional<std::int64_t> update_code;
+  MEZALO_RECORD(InventoryItemModel)
+};
+
+}  // namespace mezalo
