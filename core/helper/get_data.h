@@ -1,0 +1,34 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+
+#include "util/json.h"
+
+namespace mezalo {
+
+class DatabaseHelper;
+
+// Builds the service configuration from the local tables, so start-up needs
+// no network once the restaurant's data is stored: the same map as the body
+// of GET "/api/v1/config". Nothing when the owner account (table "vendors")
+// is missing. The map always reads back through ConfigModel::fromJson: stored
+// texts are turned into the numbers, flags and texts the record expects.
+class GetData {
+public:
+  static GetData& instance();
+
+  std::expected<std::optional<Json>, std::string> getConfig();
+  std::expected<std::optional<Json>, std::string> getConfig(DatabaseHelper& db);
+
+  // The first data_settings row of that key ({key, value}), or 0 / "" when
+  // there is none (numeric / text).
+  enum class SettingKind { Numeric, Text };
+  std::expected<Json, std::string> getsetting(DatabaseHelper& db, const std::string& key, SettingKind kind);
+
+  // The English name (with its own name) of a language code; "en" when unknown.
+  static std::string languageName(const std::string& code);
+};
+
+}  // namespace mezalo
