@@ -12,9 +12,10 @@ namespace host {
 
 void attachParentConsole() {
   if (::AttachConsole(ATTACH_PARENT_PROCESS) != 0) {
+    // Debug output of the application then reaches the console it was started from.
     FILE* unused = nullptr;
-    if (freopen_s(&unused, "CONOUT$", "w", stdout) != 0) _dup2(_fileno(stdout), 1);
-    if (freopen_s(&unused, "CONOUT$", "w", stderr) != 0) _dup2(_fileno(stdout), 2);
+    freopen_s(&unused, "CONOUT$", "w", stdout);
+    freopen_s(&unused, "CONOUT$", "w", stderr);
   }
 }
 

@@ -9,6 +9,7 @@ PKGS=(
   libsqlite3-dev nlohmann-json3-dev libxlsxwriter-dev libqrencode-dev qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core xvfb xauth dbus gnome-keyring
+  g++-mingw-w64-x86-64-posix
 )
 missing=()
 for p in "${PKGS[@]}"; do
