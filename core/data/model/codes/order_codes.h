@@ -31,6 +31,8 @@ inline constexpr std::array<std::string_view, 7> kAll{kPending,   kConfirmed, kP
 
 // The Persian label of a status; "ندارد" for anything else, none included.
 std::string_view label(std::string_view status);
+inline std::string_view label(const char* status) { return label(std::string_view(status)); }
+inline std::string_view label(const std::string& status) { return label(std::string_view(status)); }
 inline std::string_view label(const std::optional<std::string>& status) {
   return status ? label(std::string_view(*status)) : label(std::string_view());
 }

@@ -7,7 +7,7 @@ namespace mezalo {
 namespace {
 
 void report(const char* prefix, const std::string& error) {
-  qDebug().noquote() << prefix << QString::fromStdString(error);
+  qDebug().noquote().nospace() << prefix << QString::fromStdString(error);
 }
 
 // Decodes `text`, and once more when the result is itself a text (a value encoded twice).

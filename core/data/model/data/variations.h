@@ -38,17 +38,17 @@ ReadResult<VariantType> fromInt(std::int64_t position);
 
 // One stock use of an option.
 struct ProductUsageVariationValueModel {
-  std::optional<std::int64_t> item_id;
+  std::optional<std::int64_t> item_id{};
   double amount = 0;
   MEZALO_RECORD(ProductUsageVariationValueModel)
 };
 
 // One option of a group. Two options are the same option when their labels match.
 struct VariationValue {
-  std::optional<std::string> label;
-  std::optional<std::int64_t> optionPrice;
-  std::optional<bool> defaultOptions;
-  std::vector<ProductUsageVariationValueModel> product_usage;
+  std::optional<std::string> label{};
+  std::optional<std::int64_t> optionPrice{};
+  std::optional<bool> defaultOptions{};
+  std::vector<ProductUsageVariationValueModel> product_usage{};
 
   static const FieldTable<VariationValue>& fieldTable();
   static ReadResult<VariationValue> fromJson(const Json& map) { return readRecord<VariationValue>(map); }
@@ -59,22 +59,22 @@ struct VariationValue {
 
 // One menu item of a collection group: its default count, or in a choice the count chosen.
 struct VariationCollectionValue {
-  std::optional<std::int64_t> food_id;
-  std::optional<std::int64_t> min;
-  std::optional<std::int64_t> max;
-  std::optional<std::int64_t> count;
-  std::optional<double> discount;
+  std::optional<std::int64_t> food_id{};
+  std::optional<std::int64_t> min{};
+  std::optional<std::int64_t> max{};
+  std::optional<std::int64_t> count{};
+  std::optional<double> discount{};
   MEZALO_RECORD(VariationCollectionValue)
 };
 
 // One variation group of a menu item.
 struct Variations {
-  std::string name;
+  std::string name{};
   VariationType type = VariationType::single;
   std::int64_t min = 0;
   std::int64_t max = 0;
-  std::vector<VariationValue> values;
-  std::vector<VariationCollectionValue> collections;
+  std::vector<VariationValue> values{};
+  std::vector<VariationCollectionValue> collections{};
   VariationRequired required = VariationRequired::off;
   MEZALO_RECORD(Variations)
 
@@ -84,8 +84,8 @@ struct Variations {
 
 // The choice made in one group for a cart line or an order line.
 struct Variant {
-  std::optional<std::vector<VariationValue>> values;
-  std::optional<std::vector<VariationCollectionValue>> collections;
+  std::optional<std::vector<VariationValue>> values{};
+  std::optional<std::vector<VariationCollectionValue>> collections{};
   VariantType type = VariantType::value;
   MEZALO_RECORD(Variant)
 

@@ -1,0 +1,98 @@
+#include "data/model/body/place_order_body.h"
+
+#include "data/model/data/order_rules.h"
+#include "util/clock.h"
+
+namespace mezalo {
+
+namespace {
+
+// A list of whole numbers.
+struct WholeList {
+  using Type = std::vector<std::int64_t>;
+  ReadResult<Type> read(const Json& v) const {
+    if (v.is_null()) return Type{};
+    if (!v.is_array()) return std::unexpected("expected a list, got " + kindName(v));
+    Type out;
+    out.reserve(v.size());
+    for (const auto& element : v) {
+      auto w = wholeOfJson(element);
+      if (!w) return std::unexpected("expected whole numbers, got " + kindName(element));
+      out.push_back(*w);
+    }
+    return out;
+  }
+  Json write(const Type& m) const { return Json(m); }
+};
+
+// A person given as a map; written without the secret columns.
+struct Person {
+  using Type = std::optional<UserModel>;
+  ReadResult<Type> read(const Json& v) const {
+    if (v.is_null()) return Type{};
+    if (!v.is_object()) return std::unexpected("expected a map, got " + kindName(v));
+    auto user = UserModel::fromJson(v);
+    if (!user) return std::unexpected(user.error());
+    return Type{std::move(*user)};
+  }
+  Json write(const Type& m) const { return m ? m->toJsonWithoutSecrets() : Json(); }
+};
+
+// Milliseconds from 2001-09-09 on: ids made from the clock, not by the service.
+constexpr std::int64_t kFirstClockId = 1'000'000'000'000;
+
+}  // namespace
+
+const FieldTable<OnlineCart>& OnlineCart::fieldTable() {
+  using R = OnlineCart;
+  static const FieldTable<R> t{field("food_id", &R::food_id, rule::RequiredWhole{}),
+                               field("price", &R::price, rule::RequiredWhole{}),
+                               field("quantity", &R::quantity, rule::RequiredWhole{}),
+                               field("variation", &R::variation, rule::RequiredText{}),
+                               field("variant", &R::variant, rule::OptRecordList<Variant>{}),
+                               field("add_on_ids", &R::add_on_ids, WholeList{}),
+                               field("add_on_qtys", &R::add_on_qtys, WholeList{})};
+  return t;
+}
+
+const FieldTable<PlaceOrderBody>& PlaceOrderBody::fieldTable() {
+  using R = PlaceOrderBody;
+  static const FieldTable<R> t{
+      field("cart", &R::cart, rule::TypedList{}),
+      field("partially_paid_amount", &R::partially_paid_amount, rule::TypedWhole{}),
+      field("delivery_charge", &R::delivery_charge, rule::TypedWhole{}),
+      field("order_note", &R::order_note, rule::TypedText{}),
+      field("paid_amount", &R::paid_amount, rule::TypedWhole{}),
+      field("payment_method", &R::payment_method, rule::TypedText{}),
+      field("restaurant_id", &R::restaurant_id, rule::RequiredWhole{}),
+      field("payment_status", &R::payment_status, rule::RequiredText{}),
+      field("order_status", &R::order_status, rule::RequiredText{}),
+      field("order_type", &R::order_type, rule::RequiredText{}),
+      field("order_id", &R::order_id, rule::RequiredWhole{}),
+      field("restaurant_discount_amount", &R::restaurant_discount_amount, rule::RequiredWhole{}),
+      field("total_tax_amount", &R::total_tax_amount, rule::RequiredWhole{}),
+      field("order_amount", &R::order_amount, rule::RequiredWhole{}),
+      field("user", &R::user, Person{}),
+      field("table_number", &R::table_number, rule::TypedText{}),
+      field("time", &R::time, rule::RequiredText{}),
+      field("update_code", &R::update_code, rule::TypedWhole{}),
+      field("crm_wallet", &R::crm_wallet, rule::TypedText{}),
+      field("wallet_amount", &R::wallet_amount, rule::TypedWhole{})};
+  return t;
+}
+
+Json PlaceOrderBody::toJson() const {
+  Json out = writeRecord(*this);
+  if (!cart) out.erase("cart");
+  return out;
+}
+
+Json PlaceOrderBody::cartOf(const std::vector<OnlineCart>& lines) { return writeRecordList(lines); }
+
+std::string PlaceOrderBody::orderTime(std::int64_t orderId, const std::optional<Timestamp>& createdAt) {
+  if (createdAt) return createdAt->toIso();
+  const std::int64_t ms = orderId >= kFirstClockId ? orderId : appClock().nowMs();
+  return Timestamp::localFromMsecs(ms).toIso();
+}
+
+}  // namespace mezalo
