@@ -1,0 +1,317 @@
+#include "controller/installation_process.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "helper/backup_reader.h"
+#include "helper/file_downloader.h"
+
+namespace mezalo {
+
+// What the reading thread hands to the storing thread.
+struct FeedEvent {
+  enum class Kind { Begin, Rows, End, Unknown, Done, Error };
+  Kind kind;
+  std::string key;
+  Json rows;
+  std::string error;
+};
+
+// Reads a backup on a worker thread into a small bounded queue: the reader
+// waits while the queue is full, so at most a few batches are in memory.
+class BackupFeed {
+public:
+  static constexpr std::size_t kCapacity = 4;
+
+  ~BackupFeed() { stop(); }
+
+  void start(const QString& path, std::function<bool(const std::string&)> isKnown, std::size_t batchSize,
+             std::function<void()> notify) {
+    thread_ = std::thread([this, path, isKnown = std::move(isKnown), batchSize, notify = std::move(notify)] {
+      Json batch = Json::array();
+      auto flush = [&](const std::string& key) -> std::expected<void, std::string> {
+        if (batch.empty()) return {};
+        Json full = Json::array();
+        full.swap(batch);
+        if (!push({FeedEvent::Kind::Rows, key, std::move(full), {}}, notify))
+          return std::unexpected(std::string("cancelled"));
+        return {};
+      };
+      BackupReader::Handler h;
+      h.isKnown = isKnown;
+      h.beginKey = [&](const std::string& key) -> std::expected<void, std::string> {
+        if (!push({FeedEvent::Kind::Begin, key, {}, {}}, notify)) return std::unexpected(std::string("cancelled"));
+        return {};
+      };
+      h.row = [&](const std::string& key, Json row) -> std::expected<void, std::string> {
+        batch.push_back(std::move(row));
+        if (batch.size() >= batchSize) return flush(key);
+        return {};
+      };
+      h.endKey = [&](const std::string& key) -> std::expected<void, std::string> {
+        if (auto r = flush(key); !r) return r;
+        if (!push({FeedEvent::Kind::End, key, {}, {}}, notify)) return std::unexpected(std::string("cancelled"));
+        return {};
+      };
+      h.unknownKey = [&](const std::string& key) { push({FeedEvent::Kind::Unknown, key, {}, {}}, notify); };
+      auto result = BackupReader::readFile(path, h);
+      if (result) push({FeedEvent::Kind::Done, {}, {}, {}}, notify);
+      else push({FeedEvent::Kind::Error, {}, {}, result.error()}, notify);
+    });
+  }
+
+  std::optional<FeedEvent> tryPop() {
+    std::lock_guard lock(mutex_);
+    if (queue_.empty()) return std::nullopt;
+    FeedEvent e = std::move(queue_.front());
+    queue_.pop_front();
+    cv_.notify_all();
+    return e;
+  }
+
+  void stop() {
+    {
+      std::lock_guard lock(mutex_);
+      cancelled_ = true;
+      queue_.clear();
+    }
+    cv_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+private:
+  bool push(FeedEvent e, const std::function<void()>& notify) {
+    {
+      std::unique_lock lock(mutex_);
+      cv_.wait(lock, [this] { return cancelled_ || queue_.size() < kCapacity; });
+      if (cancelled_) return false;
+      queue_.push_back(std::move(e));
+    }
+    notify();
+    return true;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<FeedEvent> queue_;
+  bool cancelled_ = false;
+  std::thread thread_;
+};
+
+std::expected<int, std::string> countBackupKeys(const QString& path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.toLocal8Bit().constData(), "rb"), &std::fclose);
+  if (!file) return std::unexpected("cannot open " + path.toStdString());
+  // Depth 1 strings followed by ':' are the keys; strings and escapes are
+  // tracked so that braces inside texts do not count.
+  int depth = 0, keys = 0;
+  bool inString = false, escape = false, stringAtTop = false, awaitingColon = false;
+  char buf[1 << 16];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, file.get())) > 0) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const char c = buf[i];
+      if (inString) {
+        if (escape) escape = false;
+        else if (c == '\\') escape = true;
+        else if (c == '"') {
+          inString = false;
+          awaitingColon = stringAtTop;
+        }
+        continue;
+      }
+      if (awaitingColon) {
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+        if (c == ':') ++keys;
+        awaitingColon = false;
+      }
+      switch (c) {
+        case '"':
+          inString = true;
+          stringAtTop = depth == 1;
+          break;
+        case '{':
+        case '[':
+          ++depth;
+          break;
+        case '}':
+        case ']':
+          --depth;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  return keys;
+}
+
+InstallationProcess::InstallationProcess(Storage storage, QObject* parent)
+    : QObject(parent), storage_(std::move(storage)) {}
+
+InstallationProcess::~InstallationProcess() {
+  if (pauseTimer_) appClock().cancel(pauseTimer_);
+  if (feed_) feed_->stop();
+}
+
+QString InstallationProcess::backupPath() { return QDir(serviceFilesDir()).filePath(QStringLiteral("downloaded_file.json")); }
+
+int InstallationProcess::downloadRemainingSeconds(qint64 received, qint64 total, std::int64_t elapsedMs) {
+  if (total <= 0 || received <= 0) return 0;
+  std::int64_t seconds = elapsedMs / 1000;
+  seconds = std::clamp<std::int64_t>(seconds, 1, 1000);
+  const double speed = static_cast<double>(received) / static_cast<double>(seconds);
+  return static_cast<int>(std::llround(static_cast<double>(std::max<qint64>(0, total - received)) / speed));
+}
+
+QString InstallationProcess::downloadText(int remainingSeconds) {
+  return QStringLiteral("دریافت آخرین بک آپ... (") + QString::number(remainingSeconds) + QStringLiteral(" ثانیه باقی مانده)");
+}
+
+QString InstallationProcess::importText(int remainingSeconds) {
+  return QStringLiteral("وارد کردن اطلاعات (") + QString::number(remainingSeconds) + QStringLiteral(" ثانیه باقی مانده)");
+}
+
+void InstallationProcess::setStatus(const QString& text) {
+  statusText_ = text;
+  Q_EMIT changed();
+}
+
+void InstallationProcess::start(const QUrl& downloadUrl) {
+  if (feed_) feed_->stop();
+  feed_.reset();
+  if (pauseTimer_) appClock().cancel(pauseTimer_);
+  pauseTimer_ = 0;
+  startedMs_ = appClock().nowMs();
+  stage_ = Stage::Downloading;
+  progress_ = 0;
+  remainingSeconds_ = 0;
+  setStatus(QString::fromUtf8(kStartText));
+
+  download_ = std::make_unique<StreamingDownload>();
+  connect(download_.get(), &StreamingDownload::progress, this, [this](qint64 received, qint64 total) {
+    progress_ = total > 0 ? static_cast<double>(received) / static_cast<double>(total) : -1.0;
+    remainingSeconds_ = downloadRemainingSeconds(received, total, appClock().nowMs() - startedMs_);
+    setStatus(downloadText(remainingSeconds_));
+  });
+  connect(download_.get(), &StreamingDownload::finished, this, [this](const DownloadResult& result) {
+    if (!result) {
+      stage_ = Stage::DownloadFailed;
+      progress_ = 0;
+      setStatus(QString::fromUtf8(kDownloadErrorPrefix) + result.error());
+      Q_EMIT failed(result.error());
+      return;
+    }
+    onDownloaded(*result);
+  });
+  download_->start(downloadUrl, backupPath());
+}
+
+void InstallationProcess::onDownloaded(const QString& path) {
+  setStatus(QString::fromUtf8(kDownloadedText));
+  progress_ = 0;
+  deleteAfterImport_ = true;
+  importPath_ = path;
+  importFile(path);
+}
+
+void InstallationProcess::importFile(const QString& path) {
+  importPath_ = path;
+  stage_ = Stage::Importing;
+  progress_ = 0;
+  keysDone_ = 0;
+  rowsStored_ = 0;
+  auto count = countBackupKeys(path);
+  if (!count) {
+    failImport(QString::fromStdString(count.error()));
+    return;
+  }
+  keyCount_ = *count;
+  if (feed_) feed_->stop();
+  feed_ = std::make_shared<BackupFeed>();
+  QPointer<InstallationProcess> self(this);
+  feed_->start(path, storage_.isKnown, batchSize_, [self] {
+    QMetaObject::invokeMethod(
+        self, [self] {
+          if (self && !self->pauseTimer_) self->pump();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void InstallationProcess::pump() {
+  if (stage_ != Stage::Importing || !feed_) return;
+  while (auto event = feed_->tryPop()) {
+    switch (event->kind) {
+      case FeedEvent::Kind::Begin:
+        break;
+      case FeedEvent::Kind::Rows: {
+        const std::size_t n = event->rows.size();
+        auto stored = storage_.storeBatch(event->key, event->rows);
+        if (!stored) {
+          qDebug().noquote() << "Error updating" << QString::fromStdString(event->key) << ":"
+                             << QString::fromStdString(stored.error());
+          failImport(QString::fromStdString(stored.error()));
+          return;
+        }
+        rowsStored_ += n;
+        break;
+      }
+      case FeedEvent::Kind::Unknown:
+      case FeedEvent::Kind::End: {
+        if (event->kind == FeedEvent::Kind::Unknown) {
+          qDebug().noquote() << "Unknown update type:" << QString::fromStdString(event->key);
+        } else if (storage_.afterType) {
+          storage_.afterType(event->key);
+        }
+        qDebug().noquote() << keysDone_ << "/" << keyCount_;
+        ++keysDone_;
+        const int n = std::max(keyCount_, keysDone_);
+        progress_ = static_cast<double>(keysDone_) / n;
+        remainingSeconds_ = static_cast<int>(std::llround((n - keysDone_) * 30.0 / 1000.0));
+        setStatus(importText(remainingSeconds_));
+        // A short pause after each table keeps the page responsive.
+        QPointer<InstallationProcess> self(this);
+        pauseTimer_ = appClock().callLater(pauseMs_, this, [self] {
+          if (!self) return;
+          self->pauseTimer_ = 0;
+          self->pump();
+        });
+        return;
+      }
+      case FeedEvent::Kind::Error:
+        failImport(QString::fromStdString(event->error));
+        return;
+      case FeedEvent::Kind::Done: {
+        feed_.reset();
+        setStatus(QString::fromUtf8(kImportedText));
+        // The backup holds every row of the restaurant: it does not stay on disk.
+        if (deleteAfterImport_) QFile::remove(importPath_);
+        stage_ = Stage::Finished;
+        progress_ = 1;
+        setStatus(QString::fromUtf8(kFinishedText));
+        Q_EMIT finished(true);
+        return;
+      }
+    }
+  }
+}
+
+void InstallationProcess::failImport(const QString& error) {
+  if (feed_) {
+    auto feed = std::move(feed_);
+    feed->stop();
+  }
+  stage_ = Stage::ImportFailed;
+  setStatus(QString::fromUtf8(kImportErrorPrefix) + error);
+  Q_EMIT failed(error);
+}
+
+}  // namespace mezalo
