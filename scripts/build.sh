@@ -9,6 +9,9 @@ BUILD_DIR="${1:-build}"
 WERROR=OFF
 [ -n "${CI:-}" ] && WERROR=ON
 JOBS="${JOBS:-$(nproc)}"
+# Cache hits across clones of the project (CI builds a fresh clone).
+export CCACHE_BASEDIR="$(pwd)"
+export CCACHE_NOHASHDIR=1
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMEZALO_ASAN="$ASAN" -DMEZALO_WERROR="$WERROR" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
