@@ -9,7 +9,7 @@ PKGS=(
   libsqlite3-dev nlohmann-json3-dev libxlsxwriter-dev libqrencode-dev qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core xvfb xauth dbus gnome-keyring
-  g++-mingw-w64-x86-64-posix
+  g++-mingw-w64-x86-64-posix clang-19 libclang-rt-19-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do
