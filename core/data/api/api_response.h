@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include "util/json.h"
+
+namespace mezalo {
+
+// What every call to the service gives back. Status code 1 means the server
+// could not be reached (no connection, time-out, a reply that could not be
+// read); statusText then holds the translated "connection_to_api_server_failed".
+struct ApiResponse {
+  int statusCode = 0;
+  // The reason phrase, or the service's own message for its error bodies.
+  QString statusText;
+  // The reply text as received (filled for plain replies; see handleResponse).
+  QString bodyString;
+  // The decoded JSON value; the reply text itself when it is not JSON; null
+  // when there is no body.
+  Json body;
+
+  bool isOk() const { return statusCode == 200; }
+  bool isUnreachable() const { return statusCode == 1; }
+};
+
+}  // namespace mezalo

@@ -1,0 +1,162 @@
+#include "data/repository/auth_repo.h"
+
+#include <QDebug>
+#include <QStringList>
+#include <algorithm>
+
+#include "helper/database_helper.h"
+#include "util/credential_store.h"
+#include "util/preferences.h"
+#include "util/registry.h"
+#include "util/session.h"
+
+namespace mezalo {
+
+namespace {
+
+const QString kRestIdPref = QStringLiteral("rest_id");
+const QString kLanguagePref = QStringLiteral("language_code");
+const QString kUserNumberPref = QStringLiteral("user_number");
+const QString kCountryCodePref = QStringLiteral("user_country_code");
+// Older releases kept the token here; it is removed wherever the login is set or cleared.
+const QString kLegacyTokenPref = QStringLiteral("multivendor_token");
+
+// The members of `object` that are columns of `table`; the schema's own list
+// decides which keys reach the statement.
+std::expected<Json, QString> tableRow(DatabaseHelper& db, const char* table, const Json& object) {
+  if (!object.is_object()) return std::unexpected(QStringLiteral("%1: not an object").arg(QLatin1String(table)));
+  auto columns = db.columnsOf(table);
+  if (!columns) return std::unexpected(columns.error().message);
+  Json row = Json::object();
+  for (const auto& [key, value] : object.items())
+    if (std::find(columns->begin(), columns->end(), key) != columns->end()) row[key] = value;
+  return row;
+}
+
+std::expected<std::vector<Json>, QString> tableRows(DatabaseHelper& db, const char* table, const Json& list,
+                                                    const char* dropKey = nullptr) {
+  std::vector<Json> rows;
+  if (list.is_null()) return rows;
+  if (!list.is_array()) return std::unexpected(QStringLiteral("%1: not a list").arg(QLatin1String(table)));
+  for (Json item : list) {
+    if (dropKey && item.is_object()) item.erase(dropKey);
+    auto row = tableRow(db, table, item);
+    if (!row) return std::unexpected(row.error());
+    rows.push_back(std::move(*row));
+  }
+  return rows;
+}
+
+}  // namespace
+
+AuthRepo::AuthRepo(ApiClient& client, Preferences& preferences, QObject* parent)
+    : QObject(parent), client_(client), preferences_(preferences) {}
+
+AuthRepo::AuthRepo() : AuthRepo(find<ApiClient>(), appPreferences()) {}
+
+void AuthRepo::login(const QString& phone, const QString& password, const QString& restId, QObject* context,
+                     ApiClient::Callback done) {
+  Json body = Json::object();
+  body["phone"] = phone.toStdString();
+  body["password"] = password.toStdString();
+  body["rest_id"] = restId.toStdString();
+  body["role"] = "vendor";
+  body["get_type"] = "download";
+  client_.postData(QString::fromLatin1(kLoginPath), body, context, std::move(done));
+}
+
+std::expected<void, QString> AuthRepo::saveUserToken(const QString& token) {
+  client_.setToken(token);
+  std::optional<QString> language;
+  if (preferences_.contains(kLanguagePref)) language = preferences_.string(kLanguagePref);
+  client_.updateHeader(QString::number(currentRestId()), client_.token(), language);
+  auto stored = credentialStore().write(QString::fromLatin1(kTokenKey), token);
+  preferences_.remove(kLegacyTokenPref);
+  preferences_.setValue(kRestIdPref, QString::number(currentRestId()));
+  preferences_.sync();
+  if (!stored) return std::unexpected(stored.error());
+  return {};
+}
+
+std::expected<void, QString> AuthRepo::saveLogin(const Json& reply) {
+  auto& db = DatabaseHelper::instance();
+  if (auto open = db.initializeDatabase(); !open) return std::unexpected(open.error().message);
+  if (!reply.is_object()) return std::unexpected(QStringLiteral("login reply is not an object"));
+
+  auto member = [&](const char* key) -> Json {
+    auto it = reply.find(key);
+    return it == reply.end() ? Json() : *it;
+  };
+  auto session = tableRow(db, "apps_sessions", member("session"));
+  if (!session) return std::unexpected(session.error());
+  // The token lives in the credential store, never in the table.
+  if (session->contains("session_id")) (*session)["session_id"] = nullptr;
+  auto vendor = tableRow(db, "vendors", member("vendor"));
+  if (!vendor) return std::unexpected(vendor.error());
+  auto dataSettings = tableRows(db, "data_settings", member("data_setting"), "translations");
+  if (!dataSettings) return std::unexpected(dataSettings.error());
+  auto businessSettings = tableRows(db, "business_settings", member("business_setting"));
+  if (!businessSettings) return std::unexpected(businessSettings.error());
+  auto currencies = tableRows(db, "currencies", member("currency"));
+  if (!currencies) return std::unexpected(currencies.error());
+
+  auto tx = db.transaction();
+  if (!tx) return std::unexpected(tx.error().message);
+  if (auto r = db.insert("apps_sessions", *session); !r) return std::unexpected(r.error().message);
+  if (auto r = db.insert("vendors", *vendor); !r) return std::unexpected(r.error().message);
+  if (auto r = db.insertAll("data_settings", *dataSettings); !r) return std::unexpected(r.error().message);
+  if (auto r = db.insertAll("business_settings", *businessSettings); !r) return std::unexpected(r.error().message);
+  if (auto r = db.insertAll("currencies", *currencies); !r) return std::unexpected(r.error().message);
+  if (auto r = tx->commit(); !r) return std::unexpected(r.error().message);
+  return {};
+}
+
+bool AuthRepo::clearSharedData() {
+  if (auto removed = credentialStore().remove(QString::fromLatin1(kTokenKey)); !removed)
+    qDebug().noquote() << "sign-in: the stored token could not be removed:" << removed.error();
+  preferences_.remove(kLegacyTokenPref);
+  preferences_.setValue(QStringLiteral("cart_list"), QStringList());
+  preferences_.remove(QStringLiteral("user_address"));
+  preferences_.sync();
+  client_.setToken(std::nullopt);
+  client_.updateHeader(std::nullopt, std::nullopt, std::nullopt);
+  return true;
+}
+
+bool AuthRepo::isLoggedIn() const {
+  if (client_.token()) return true;
+  auto stored = credentialStore().read(QString::fromLatin1(kTokenKey));
+  return stored && !stored->isEmpty();
+}
+
+bool AuthRepo::isGuestLoggedIn() const { return preferences_.contains(QStringLiteral("plinquart_guest_id")); }
+
+bool AuthRepo::isNotificationActive() const { return preferences_.boolean(QStringLiteral("notification"), true); }
+
+void AuthRepo::saveUserNumberAndPassword(const QString& number, const QString& password, const QString& countryCode) {
+  preferences_.setValue(kUserNumberPref, number);
+  preferences_.setValue(kCountryCodePref, countryCode);
+  preferences_.sync();
+  if (auto stored = credentialStore().write(QString::fromLatin1(kPasswordKey), password); !stored)
+    qDebug().noquote() << "sign-in: the password is not remembered:" << stored.error();
+}
+
+bool AuthRepo::clearUserNumberAndPassword() {
+  const bool passwordGone = credentialStore().remove(QString::fromLatin1(kPasswordKey)).has_value();
+  preferences_.remove(kCountryCodePref);
+  preferences_.remove(kUserNumberPref);
+  preferences_.sync();
+  if (!passwordGone) qDebug().noquote() << "sign-in: the remembered password could not be removed";
+  return !preferences_.contains(kUserNumberPref) && !preferences_.contains(kCountryCodePref);
+}
+
+QString AuthRepo::getUserNumber() const { return preferences_.string(kUserNumberPref); }
+
+QString AuthRepo::getUserCountryCode() const { return preferences_.string(kCountryCodePref); }
+
+QString AuthRepo::getUserPassword() const {
+  auto stored = credentialStore().read(QString::fromLatin1(kPasswordKey));
+  return stored ? *stored : QString();
+}
+
+}  // namespace mezalo

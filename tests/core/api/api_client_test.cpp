@@ -1,0 +1,304 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "api_fixture.h"
+#include "util/clock.h"
+
+using namespace mezalo;
+using api_test::ApiFixture;
+using api_test::kNoConnection;
+
+namespace {
+
+// The recorded headers that the client sets itself, in their order.
+QList<QPair<QByteArray, QByteArray>> ownHeaders(const fake::RecordedRequest& request) {
+  static const QList<QByteArray> names = {"Content-Type", "zoneId",  "X-localization", "latitude",     "longitude",
+                                          "Authorization", "restId", "App-Version",    "Restaurant-Id"};
+  QList<QPair<QByteArray, QByteArray>> out;
+  for (const auto& [k, v] : request.headers)
+    for (const auto& n : names)
+      if (k.compare(n, Qt::CaseInsensitive) == 0) out.append({n, v});
+  return out;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(dir.filePath(name)).absolutePath());
+  QFile f(dir.filePath(name));
+  f.open(QIODevice::WriteOnly);
+  f.write(bytes);
+  return f.fileName();
+}
+
+}  // namespace
+
+TEST_F(ApiFixture, SendsTheDefaultHeadersInOrderWithTheirValues) {
+  secrets.secrets.insert(QStringLiteral("login_token"), QStringLiteral("tok-123"));
+  prefs->setValue(QStringLiteral("rest_id"), QStringLiteral("7"));
+  prefs->setValue(QStringLiteral("language_code"), QStringLiteral("en"));
+  setCurrentRestId(7);
+  auto& api = makeClient();
+  service.script("GET", QStringLiteral("/api/v1/config"), fake::Reply::json(200, "{}"));
+
+  const ApiResponse r = run([&](auto done) { api.getData(QStringLiteral("/api/v1/config"), nullptr, done); });
+  EXPECT_EQ(r.statusCode, 200);
+  ASSERT_EQ(service.requests().size(), 1);
+  const QList<QPair<QByteArray, QByteArray>> expected = {
+      {"Content-Type", "application/json; charset=UTF-8"},
+      {"zoneId", ""},
+      {"X-localization", "en"},
+      {"latitude", ""},
+      {"longitude", ""},
+      {"Authorization", "Bearer tok-123"},
+      {"restId", "7"},
+      {"App-Version", "1.7"},
+      {"Restaurant-Id", "7"}};
+  EXPECT_EQ(ownHeaders(service.requests().first()), expected);
+}
+
+TEST_F(ApiFixture, WithNoTokenNoAuthorizationHeaderIsSent) {
+  setCurrentRestId(5);
+  auto& api = makeClient();
+  EXPECT_EQ(api.header("restId"), "0");
+  EXPECT_EQ(api.header("Restaurant-Id"), "5");
+  EXPECT_EQ(api.header("X-localization"), "fa");
+  run([&](auto done) { api.postData(QStringLiteral("/api/v1/vendor/x"), Json{{"a", 1}}, nullptr, done); });
+  ASSERT_EQ(service.requests().size(), 1);
+  const auto& req = service.requests().first();
+  EXPECT_FALSE(req.hasHeader("Authorization"));
+  EXPECT_EQ(req.method, "POST");
+  EXPECT_EQ(req.body, R"({"a":1})");
+  // An empty stored token is no token either.
+  secrets.secrets.insert(QStringLiteral("login_token"), QString());
+  EXPECT_FALSE(makeClient().token().has_value());
+}
+
+TEST_F(ApiFixture, FailureBodiesBecomeTheStatusText) {
+  struct Case {
+    const char* name;
+    fake::Reply reply;
+    int status;
+    QString text;
+    bool bodyIsText;
+  };
+  fake::Reply html;
+  html.status = 404;
+  html.contentType = "text/html; charset=utf-8";
+  html.body = "<html><body>نیست</body></html>";
+  fake::Reply latin1;
+  latin1.status = 503;
+  latin1.contentType = "text/plain";
+  latin1.body = "caf\xe9";
+  const QList<Case> cases = {
+      {"error list", fake::Reply::json(500, R"({"errors":[{"code":"e1","message":"اول"},{"code":"e2","message":"دوم"}]})"),
+       500, QStringLiteral("اول"), false},
+      {"message object", fake::Reply::json(422, R"({"message":"نام تکراری است"})"), 422, QStringLiteral("نام تکراری است"),
+       false},
+      {"error member first", fake::Reply::json(500, R"({"error":"x","message":"m"})"), 500,
+       QStringLiteral("Internal Server Error"), false},
+      {"numeric code is not the error body", fake::Reply::json(400, R"({"errors":[{"code":5,"message":"m"}]})"), 400,
+       QStringLiteral("Bad Request"), false},
+      {"html page", html, 404, QStringLiteral("Not Found"), true},
+      {"latin-1 text", latin1, 503, QStringLiteral("Service Unavailable"), true},
+      {"ok", fake::Reply::json(200, R"({"message":"ignored on 200"})"), 200, QStringLiteral("OK"), false},
+  };
+  auto& api = makeClient();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.script("GET", QStringLiteral("/p"), c.reply);
+    const ApiResponse r = run([&](auto done) { api.getData(QStringLiteral("/p"), nullptr, done); });
+    EXPECT_EQ(r.statusCode, c.status);
+    EXPECT_EQ(r.statusText, c.text);
+    EXPECT_EQ(r.body.is_string(), c.bodyIsText);
+  }
+  // The page itself is the body of an HTML reply; a Latin-1 text decodes as such.
+  service.script("GET", QStringLiteral("/p"), html);
+  ApiResponse page = run([&](auto done) { api.getData(QStringLiteral("/p"), nullptr, done); });
+  EXPECT_EQ(page.bodyString, QStringLiteral("<html><body>نیست</body></html>"));
+  service.script("GET", QStringLiteral("/p"), latin1);
+  EXPECT_EQ(run([&](auto done) { api.getData(QStringLiteral("/p"), nullptr, done); }).bodyString,
+            QStringLiteral("café"));
+}
+
+TEST(HandleResponse, DecodesByTheContentType) {
+  // JSON without a charset is UTF-8; a named charset wins; "null" is kept as text.
+  EXPECT_EQ(ApiClient::handleResponse(200, "OK", "application/json", R"({"n":"ن"})").body["n"], "ن");
+  EXPECT_EQ(ApiClient::handleResponse(200, "OK", "text/plain; charset=\"utf-8\"", "ن").bodyString, QStringLiteral("ن"));
+  const ApiResponse null = ApiClient::handleResponse(500, "Internal Server Error", "application/json", "null");
+  EXPECT_TRUE(null.body.is_string());
+  EXPECT_EQ(null.statusText, QStringLiteral("Internal Server Error"));
+  const ApiResponse empty = ApiClient::handleResponse(500, "Internal Server Error", "application/json", "");
+  EXPECT_EQ(empty.statusText, QStringLiteral("Internal Server Error"));
+  EXPECT_EQ(empty.body, Json(""));
+}
+
+TEST_F(ApiFixture, AJsonRequestGivesUpAfterThirtySecondsOnTheAppClock) {
+  ManualClock clock;
+  setAppClock(&clock);
+  auto& api = makeClient();
+  fake::Reply held;
+  held.hold = true;
+  service.script("POST", QStringLiteral("/slow"), held);
+  std::optional<ApiResponse> got;
+  api.postData(QStringLiteral("/slow"), Json::object(), nullptr, [&](const ApiResponse& r) { got = r; });
+  ASSERT_TRUE(testing_support::waitUntil([&] { return service.requests().size() == 1; }));
+  clock.advance(29'999);
+  testing_support::pumpEvents();
+  EXPECT_FALSE(got.has_value());
+  clock.advance(1);
+  ASSERT_TRUE(testing_support::waitUntil([&] { return got.has_value(); }));
+  EXPECT_EQ(got->statusCode, 1);
+  EXPECT_EQ(got->statusText, kNoConnection);
+  EXPECT_EQ(ApiClient::noInternetMessage(), kNoConnection);
+  EXPECT_EQ(api.pendingRequests(), 0);
+}
+
+TEST_F(ApiFixture, AnUnreachableServerGivesStatusOne) {
+  auto settings = ServiceSettings::defaults();
+  settings.apiBase = deadAddress();
+  setServiceSettings(settings);
+  auto& api = makeClient();
+  const ApiResponse r = run([&](auto done) { api.getData(QStringLiteral("/api/v1/config"), nullptr, done); });
+  EXPECT_EQ(r.statusCode, 1);
+  EXPECT_EQ(r.statusText, kNoConnection);
+}
+
+TEST_F(ApiFixture, AnotherRestaurantClearsTheLoginAndSendsNothing) {
+  secrets.secrets.insert(QStringLiteral("login_token"), QStringLiteral("tok-123"));
+  prefs->setValue(QStringLiteral("rest_id"), QStringLiteral("12"));
+  setCurrentRestId(12);
+  auto& api = makeClient();
+  setCurrentRestId(15);
+  const ApiResponse r = run([&](auto done) { api.getData(QStringLiteral("/api/v1/vendor/orders"), nullptr, done); });
+  EXPECT_EQ(r.statusCode, 401);
+  EXPECT_TRUE(service.requests().isEmpty());
+  EXPECT_FALSE(api.token().has_value());
+  EXPECT_FALSE(secrets.secrets.contains(QStringLiteral("login_token")));
+  EXPECT_EQ(api.header("restId"), "0");
+
+  // A header "0" never clears anything, whatever the current restaurant is.
+  secrets.secrets.insert(QStringLiteral("login_token"), QStringLiteral("tok-9"));
+  prefs->remove(QStringLiteral("rest_id"));
+  auto& fresh = makeClient();
+  run([&](auto done) { fresh.getData(QStringLiteral("/api/v1/config"), nullptr, done); });
+  EXPECT_EQ(service.requests().size(), 1);
+  EXPECT_EQ(fresh.token(), QStringLiteral("tok-9"));
+}
+
+TEST_F(ApiFixture, AGoneContextGetsNoCallback) {
+  auto& api = makeClient();
+  auto* owner = new QObject;
+  bool called = false;
+  api.getData(QStringLiteral("/api/v1/config"), owner, [&](const ApiResponse&) { called = true; });
+  delete owner;
+  ASSERT_TRUE(testing_support::waitUntil([&] { return api.pendingRequests() == 0; }));
+  testing_support::pumpEvents();
+  EXPECT_FALSE(called);
+}
+
+TEST_F(ApiFixture, PutDeleteAndFormRequests) {
+  auto& api = makeClient();
+  run([&](auto done) { api.putData(QStringLiteral("/a"), Json{{"v", 1.5}}, nullptr, done); });
+  run([&](auto done) { api.deleteData(QStringLiteral("/b"), Json{{"id", 3}}, nullptr, done); });
+  run([&](auto done) {
+    api.postForm(QStringLiteral("/c"), {{QStringLiteral("name"), QStringLiteral("چای & کیک")}}, nullptr, done);
+  });
+  const auto reqs = service.requests();
+  ASSERT_EQ(reqs.size(), 3);
+  EXPECT_EQ(reqs[0].method, "PUT");
+  EXPECT_EQ(reqs[0].body, R"({"v":1.5})");
+  EXPECT_EQ(reqs[1].method, "DELETE");
+  EXPECT_EQ(reqs[1].body, R"({"id":3})");
+  EXPECT_EQ(reqs[2].header("Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(QUrl::fromPercentEncoding(QByteArray(reqs[2].body).replace('+', ' ')), QStringLiteral("name=چای & کیک"));
+}
+
+TEST_F(ApiFixture, UploadSendsTheImagePartUnderItsBaseName) {
+  QTemporaryDir dir;
+  const QString path = writeFile(dir, QStringLiteral("pics/kebab.png"), "PNGDATA");
+  auto& api = makeClient();
+  service.script("POST", QStringLiteral("/api/v1/vendor/product/store"), fake::Reply::json(200, R"({"id":9})"));
+  const ApiResponse ok = run([&](auto done) {
+    api.postDataWithFile(QStringLiteral("/api/v1/vendor/product/store"),
+                         {{QStringLiteral("name"), QStringLiteral("کباب")}, {QStringLiteral("price"), QStringLiteral("250000")}},
+                         path, nullptr, done);
+  });
+  EXPECT_EQ(ok.statusCode, 200);
+  EXPECT_EQ(ok.statusText, QStringLiteral(R"({"id":9})"));
+  const auto req = service.requests().first();
+  EXPECT_TRUE(req.header("Content-Type").startsWith("multipart/form-data; boundary="));
+  EXPECT_TRUE(req.body.contains("name=\"image\"; filename=\"kebab.png\""));
+  EXPECT_TRUE(req.body.contains("PNGDATA"));
+  EXPECT_TRUE(req.body.contains(QStringLiteral("کباب").toUtf8()));
+  EXPECT_FALSE(req.body.contains(dir.path().toUtf8()));
+  EXPECT_EQ(req.header("App-Version"), "1.7");
+
+  // A refused save carries the service's message, not an empty text.
+  service.script("POST", QStringLiteral("/api/v1/vendor/product/store"),
+                 fake::Reply::json(422, R"({"errors":[{"code":"name","message":"نام لازم است"}]})"));
+  const ApiResponse refused = run([&](auto done) {
+    api.postDataWithFile(QStringLiteral("/api/v1/vendor/product/store"), {}, std::nullopt, nullptr, done);
+  });
+  EXPECT_EQ(refused.statusCode, 422);
+  EXPECT_EQ(refused.statusText, QStringLiteral("نام لازم است"));
+  EXPECT_FALSE(service.requests().last().body.contains("name=\"image\""));
+}
+
+TEST_F(ApiFixture, MultiFileUploadKeysAreIndexesAndNeverCollide) {
+  QTemporaryDir dir;
+  // Same base name in two folders, written in the same instant.
+  const QStringList files = {writeFile(dir, QStringLiteral("a/note.txt"), "first"),
+                             writeFile(dir, QStringLiteral("b/note.txt"), "second"),
+                             writeFile(dir, QStringLiteral("c/shot.jpg"), "third")};
+  auto& api = makeClient();
+  service.script("POST", QStringLiteral("/api/v1/vendor/create-reply"), fake::Reply::json(403, R"({"ok":false})"));
+  const ApiResponse r = run([&](auto done) {
+    api.postDataWithMultiFiles({{QStringLiteral("ticket_id"), QStringLiteral("4")}}, files, nullptr, done);
+  });
+  EXPECT_EQ(r.statusCode, 403);
+  EXPECT_EQ(r.statusText, QStringLiteral(R"({"ok":false})"));
+  const QByteArray body = service.requests().first().body;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(body.contains(QByteArray("name=\"attachments[" + QByteArray::number(i) + "]\""))) << i;
+    EXPECT_TRUE(body.contains(QByteArray("name=\"attachments_files[" + QByteArray::number(i) + "]\""))) << i;
+  }
+  EXPECT_TRUE(body.contains("first"));
+  EXPECT_TRUE(body.contains("second"));
+  EXPECT_TRUE(body.contains("third"));
+
+  run([&](auto done) { api.postDataWithMultiFiles({{QStringLiteral("ticket_id"), QStringLiteral("4")}}, {}, nullptr, done); });
+  EXPECT_FALSE(service.requests().last().body.contains("attachments"));
+  EXPECT_TRUE(service.requests().last().body.contains("name=\"ticket_id\""));
+}
+
+TEST_F(ApiFixture, DownloadStreamsToTheFileOnlyOnSuccess) {
+  QTemporaryDir dir;
+  const QByteArray big(300'000, 'x');
+  service.route("GET", QStringLiteral("/backup.json"), [&](const fake::RecordedRequest&) {
+    fake::Reply r = fake::Reply::json(200, big);
+    return r;
+  });
+  secrets.secrets.insert(QStringLiteral("login_token"), QStringLiteral("tok-123"));
+  auto& api = makeClient();
+  const QString dest = dir.filePath(QStringLiteral("downloaded_file.json"));
+  const ApiResponse ok = run([&](auto done) { api.downloadFile(QUrl(QStringLiteral("/backup.json")), dest, nullptr, done); });
+  EXPECT_EQ(ok.statusCode, 200);
+  QFile f(dest);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), big);
+  EXPECT_EQ(service.requests().first().header("Authorization"), "Bearer tok-123");
+
+  const QString missing = dir.filePath(QStringLiteral("other.json"));
+  const ApiResponse gone = run([&](auto done) { api.downloadFile(QUrl(QStringLiteral("/nothing")), missing, nullptr, done); });
+  EXPECT_EQ(gone.statusCode, 404);
+  EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST_F(ApiFixture, ShowResponceHandsTheReplyToTheSnackBar) {
+  auto& api = makeClient();
+  service.script("POST", QStringLiteral("/s"), fake::Reply::json(200, R"({"message":"ذخیره شد"})"));
+  run([&](auto done) { api.postData(QStringLiteral("/s"), Json::object(), nullptr, done, true); });
+  ASSERT_EQ(ui.snacks.size(), 1);
+  EXPECT_EQ(ui.snacks.first().text, QStringLiteral("ذخیره شد"));
+  EXPECT_FALSE(ui.snacks.first().isError);
+}
