@@ -1,0 +1,58 @@
+#include "data/repository/splash_repo.h"
+
+#include <QDebug>
+#include <QStringList>
+
+#include "helper/database_helper.h"
+#include "util/credential_store.h"
+#include "util/preferences.h"
+#include "util/registry.h"
+
+namespace mezalo {
+
+SplashRepo::SplashRepo() : SplashRepo(find<ApiClient>(), appPreferences()) {}
+
+bool SplashRepo::initSharedData() {
+  const std::pair<const char*, QVariant> defaults[] = {
+      {"theme", true},
+      {"country_code", QStringLiteral("IR")},
+      {"language_code", QStringLiteral("fa")},
+      {"cart_list", QStringList()},
+      {"search_history", QStringList()},
+      {"notification", true},
+      {"intro", true},
+      {"notification_count", 0},
+  };
+  for (const auto& [key, value] : defaults) {
+    const QString k = QString::fromLatin1(key);
+    if (!preferences_.contains(k)) preferences_.setValue(k, value);
+  }
+
+  // The login token belongs to the stored login record: without a record no
+  // token may linger (the user counts as signed out).
+  auto rows = DatabaseHelper::instance().getdata();
+  if (!rows) {
+    qDebug().noquote() << "init shared data: cannot read the login record:" << rows.error().message;
+  }
+  if (!rows || rows->empty()) {
+    (void)credentialStore().remove(QString::fromLatin1(DatabaseHelper::kTokenKey));
+    client_.setToken(std::nullopt);
+    return true;
+  }
+  auto token = DatabaseHelper::getToken();
+  if (!token) {
+    qDebug().noquote() << "init shared data: the credential store did not answer:" << token.error().message;
+    client_.setToken(std::nullopt);
+    return true;
+  }
+  client_.setToken(*token);
+  return true;
+}
+
+void SplashRepo::getConfigData(QObject* context, ApiClient::Callback done) {
+  client_.getData(QStringLiteral("/api/v1/config"), context, std::move(done));
+}
+
+bool SplashRepo::showIntro() const { return preferences_.boolean(QStringLiteral("intro"), true); }
+
+}  // namespace mezalo
