@@ -1,0 +1,76 @@
+#include "view/base/theme_applier.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QDebug>
+#include <QFont>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QWidget>
+
+namespace mezalo {
+
+QString loadBundledFonts() {
+  static QString family;
+  static bool tried = false;
+  if (tried) return family;
+  tried = true;
+  for (const char* file : {":/fonts/sans-regular.ttf", ":/fonts/sans-medium.ttf", ":/fonts/sans-bold.ttf"}) {
+    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+    if (id < 0) {
+      qDebug() << "cannot load the bundled font" << file;
+      continue;
+    }
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (family.isEmpty() && !families.isEmpty()) family = families.first();
+  }
+  if (!family.isEmpty()) QFont::insertSubstitution(QString::fromLatin1(kAppFontFamily), family);
+  return family;
+}
+
+void applyTheme(const ThemeData& t, QWidget* window) {
+  loadBundledFonts();
+  QPalette p;
+  const QColor text(t.text);
+  p.setColor(QPalette::Window, QColor(t.background));
+  p.setColor(QPalette::WindowText, text);
+  p.setColor(QPalette::Base, QColor(t.card));
+  p.setColor(QPalette::AlternateBase, QColor(t.secondaryHeader));
+  p.setColor(QPalette::Text, text);
+  p.setColor(QPalette::Button, QColor(t.card));
+  p.setColor(QPalette::ButtonText, text);
+  p.setColor(QPalette::Highlight, QColor(t.schemePrimary));
+  p.setColor(QPalette::HighlightedText, QColor(t.schemeOnPrimary));
+  p.setColor(QPalette::PlaceholderText, QColor(t.hint));
+  p.setColor(QPalette::ToolTipBase, QColor(t.card));
+  p.setColor(QPalette::ToolTipText, text);
+  p.setColor(QPalette::Link, QColor(t.textButton));
+  p.setColor(QPalette::Disabled, QPalette::Text, QColor(t.disabled));
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(t.disabled));
+  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(t.disabled));
+  QApplication::setPalette(p);
+
+  QFont font(QString::fromLatin1(kAppFontFamily));
+  font.setPixelSize(Dimensions::fontSizeDefault());
+  QApplication::setFont(font);
+
+  const QString sheet = QStringLiteral(
+      "QWidget { font-family: \"%1\"; }"
+      "QWidget#loadingView { background: %2; }"
+      "QPushButton { background: %3; color: %4; border: none; border-radius: 8px; padding: 8px 20px; }"
+      "QPushButton:disabled { background: %5; }"
+      "QPushButton:focus { outline: none; border: 1px solid %6; }"
+      "QLineEdit, QComboBox { background: %2; color: %7; border: 1px solid %8; border-radius: 6px; padding: 4px; }"
+      "QLineEdit:focus { border-color: %3; }")
+                            .arg(QString::fromLatin1(kAppFontFamily), t.card, t.schemePrimary, t.schemeOnPrimary,
+                                 t.disabled, t.focus, t.text, t.shadow);
+  if (window && window->styleSheet() != sheet) window->setStyleSheet(sheet);
+}
+
+bool isRightToLeftLanguage(const QString& languageCode) {
+  static const QStringList rtl = {QStringLiteral("ar"), QStringLiteral("fa"), QStringLiteral("he"),
+                                  QStringLiteral("ps"), QStringLiteral("ur")};
+  return rtl.contains(languageCode);
+}
+
+}  // namespace mezalo

@@ -1,0 +1,28 @@
+#include "view/main_window.h"
+
+#include "controller/theme_controller.h"
+#include "view/base/page_factory.h"
+#include "view/base/qt_ui_host.h"
+
+namespace mezalo {
+
+MainWindow::MainWindow(RootView::Hooks hooks, QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("mainWindow"));
+  setWindowTitle(QStringLiteral("مزالو"));
+  // The font sizes are fixed from the width at their first read: size first.
+  resize(1300, 800);
+  host_ = std::make_unique<QtUiHost>(this);
+  setUiHost(host_.get());
+  PageFactory::registerShellPages();
+  Dimensions::setWidthSource([this] { return width(); });
+  root_ = new RootView(*host_, std::move(hooks), this);
+  setCentralWidget(root_);
+}
+
+MainWindow::~MainWindow() {
+  Dimensions::setWidthSource({});
+  setUiHost(nullptr);
+  delete takeCentralWidget();
+}
+
+}  // namespace mezalo
