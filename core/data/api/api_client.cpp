@@ -12,6 +12,7 @@
 #include <QUrlQuery>
 #include <memory>
 
+#include "data/model/response/error_response.h"
 #include "util/app_settings.h"
 #include "util/clock.h"
 #include "util/credential_store.h"
@@ -102,14 +103,10 @@ std::optional<QString> firstErrorMessage(const Json& body) {
   if (!list.is_array() || list.empty()) return std::nullopt;
   const Json& first = list.front();
   if (!first.is_object() || first.empty() || first.begin().key() != "code") return std::nullopt;
-  // Both are texts (or empty) in the service's error body; anything else is
-  // not that body.
-  const Json& code = first.begin().value();
-  if (!code.is_null() && !code.is_string()) return std::nullopt;
-  auto message = first.find("message");
-  if (message == first.end() || message->is_null()) return QString();
-  if (!message->is_string()) return std::nullopt;
-  return QString::fromStdString(message->get<std::string>());
+  // The body must read as the service's error body (texts or empty).
+  auto errors = ErrorResponse::fromJson(body);
+  if (!errors) return std::nullopt;
+  return QString::fromStdString(errors->firstMessage().value_or(std::string()));
 }
 
 ApiClient::ApiClient(Preferences& preferences, QObject* parent)

@@ -2,8 +2,12 @@
 
 #include <QDebug>
 #include <QStringList>
-#include <algorithm>
 
+#include "data/model/data/apps_sessions_model.h"
+#include "data/model/data/business_setting_model.h"
+#include "data/model/data/curency_model.h"
+#include "data/model/data/data_setting_model.h"
+#include "data/model/data/vendor_model.h"
 #include "helper/database_helper.h"
 #include "util/credential_store.h"
 #include "util/preferences.h"
@@ -21,26 +25,24 @@ const QString kCountryCodePref = QStringLiteral("user_country_code");
 // Older releases kept the token here; it is removed wherever the login is set or cleared.
 const QString kLegacyTokenPref = QStringLiteral("multivendor_token");
 
-// The members of `object` that are columns of `table`; the schema's own list
-// decides which keys reach the statement.
-std::expected<Json, QString> tableRow(DatabaseHelper& db, const char* table, const Json& object) {
-  if (!object.is_object()) return std::unexpected(QStringLiteral("%1: not an object").arg(QLatin1String(table)));
-  auto columns = db.columnsOf(table);
-  if (!columns) return std::unexpected(columns.error().message);
-  Json row = Json::object();
-  for (const auto& [key, value] : object.items())
-    if (std::find(columns->begin(), columns->end(), key) != columns->end()) row[key] = value;
-  return row;
+// Reads `value` as one record of type R; a failed read names the table.
+template <class R>
+std::expected<Json, QString> recordRow(const char* table, const Json& value) {
+  if (!value.is_object()) return std::unexpected(QStringLiteral("%1: not an object").arg(QLatin1String(table)));
+  auto record = R::fromJson(value);
+  if (!record) return std::unexpected(QStringLiteral("%1: %2").arg(QLatin1String(table), QString::fromStdString(record.error())));
+  return record->toJson();
 }
 
-std::expected<std::vector<Json>, QString> tableRows(DatabaseHelper& db, const char* table, const Json& list,
-                                                    const char* dropKey = nullptr) {
+// Reads every element of `list` as a record of type R (absent: none).
+template <class R>
+std::expected<std::vector<Json>, QString> recordRows(const char* table, const Json& list, const char* dropKey = nullptr) {
   std::vector<Json> rows;
   if (list.is_null()) return rows;
   if (!list.is_array()) return std::unexpected(QStringLiteral("%1: not a list").arg(QLatin1String(table)));
   for (Json item : list) {
     if (dropKey && item.is_object()) item.erase(dropKey);
-    auto row = tableRow(db, table, item);
+    auto row = recordRow<R>(table, item);
     if (!row) return std::unexpected(row.error());
     rows.push_back(std::move(*row));
   }
@@ -87,17 +89,17 @@ std::expected<void, QString> AuthRepo::saveLogin(const Json& reply) {
     auto it = reply.find(key);
     return it == reply.end() ? Json() : *it;
   };
-  auto session = tableRow(db, "apps_sessions", member("session"));
+  auto session = recordRow<AppsSessionsModel>("apps_sessions", member("session"));
   if (!session) return std::unexpected(session.error());
   // The token lives in the credential store, never in the table.
-  if (session->contains("session_id")) (*session)["session_id"] = nullptr;
-  auto vendor = tableRow(db, "vendors", member("vendor"));
+  (*session)["session_id"] = nullptr;
+  auto vendor = recordRow<VendorModel>("vendors", member("vendor"));
   if (!vendor) return std::unexpected(vendor.error());
-  auto dataSettings = tableRows(db, "data_settings", member("data_setting"), "translations");
+  auto dataSettings = recordRows<DataSettingModel>("data_settings", member("data_setting"), "translations");
   if (!dataSettings) return std::unexpected(dataSettings.error());
-  auto businessSettings = tableRows(db, "business_settings", member("business_setting"));
+  auto businessSettings = recordRows<BusinessSettingModel>("business_settings", member("business_setting"));
   if (!businessSettings) return std::unexpected(businessSettings.error());
-  auto currencies = tableRows(db, "currencies", member("currency"));
+  auto currencies = recordRows<CurencyModel>("currencies", member("currency"));
   if (!currencies) return std::unexpected(currencies.error());
 
   auto tx = db.transaction();
