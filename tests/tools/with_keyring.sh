@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs a command inside a private D-Bus session with an unlocked Secret
+# Service (gnome-keyring), so the credential-store test meets a real store.
+# Without dbus-run-session or gnome-keyring the command runs as it is and the
+# test skips itself.
+set -u
+if ! command -v dbus-run-session >/dev/null || ! command -v gnome-keyring-daemon >/dev/null; then
+  exec "$@"
+fi
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+HOME="$home" XDG_DATA_HOME="$home/data" dbus-run-session -- bash -c '
+  mkdir -p "$XDG_DATA_HOME/keyrings"
+  eval "$(printf "\n" | gnome-keyring-daemon --unlock)" >/dev/null 2>&1
+  eval "$(printf "\n" | gnome-keyring-daemon --start --components=secrets)" >/dev/null 2>&1
+  "$@"' bash "$@" 2>&1 | grep -v "Failed to set fd limit"
+exit "${PIPESTATUS[0]}"
