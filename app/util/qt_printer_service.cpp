@@ -20,12 +20,19 @@ QList<InstalledPrinter> QtPrinterService::installedPrinters() {
   const auto infos = QPrinterInfo::availablePrinters();
   for (const QPrinterInfo& info : infos) {
     InstalledPrinter p;
-    p.name = info.printerName();
-    if (p.name.isEmpty()) p.name = info.location();
-    p.available = info.state() != QPrinter::Error && info.state() != QPrinter::Aborted;
+    QString name = info.printerName();
+    if (name.isEmpty()) name = info.location();
+    p.name = name.toStdString();
+    p.isDefault = info.isDefault();
     out.append(p);
   }
   return out;
+}
+
+bool QtPrinterService::isAvailable(const InstalledPrinter& printer) {
+  const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(printer.name));
+  if (info.isNull()) return false;
+  return info.state() != QPrinter::Error && info.state() != QPrinter::Aborted;
 }
 
 QStringList QtPrinterService::spoolerArguments(const QString& printerName, const QString& jobName,

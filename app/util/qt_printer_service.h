@@ -17,6 +17,7 @@ public:
   explicit QtPrinterService(QString spooler = QStringLiteral("lp"));
 
   QList<InstalledPrinter> installedPrinters() override;
+  bool isAvailable(const InstalledPrinter& printer) override;
   bool printPdf(const QByteArray& pdf, const QString& printerName, const QString& jobName) override;
 
   // The spooler arguments for one job (exposed for tests).

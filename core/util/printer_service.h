@@ -2,18 +2,12 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 
+#include "data/model/data/printer_model.h"
+
 namespace mezalo {
-
-// A printer installed on this computer, as the printing service lists it: a
-// name (its address when it has no name) and whether it can take a job now.
-struct InstalledPrinter {
-  QString name;
-  bool available = true;
-
-  bool operator==(const InstalledPrinter&) const = default;
-};
 
 // The computer's printing service: the installed printers, and printing a PDF
 // document to one of them by name. The application implements it with Qt's
@@ -22,8 +16,12 @@ class PrinterService {
 public:
   virtual ~PrinterService() = default;
 
-  // The printers installed now, in the order the system lists them.
+  // The printers installed now, in the order the system lists them (each by
+  // its name, or its address when it has no name).
   virtual QList<InstalledPrinter> installedPrinters() = 0;
+
+  // Whether the named printer can take a job now (not stopped or in error).
+  virtual bool isAvailable(const InstalledPrinter& printer) = 0;
 
   // Sends a whole PDF document to the named printer as one job; true when the
   // system took the job.
@@ -46,6 +44,7 @@ public:
   };
 
   QList<InstalledPrinter> printers;
+  QSet<QString> unavailable;  // names of listed printers that refuse jobs
   QList<Job> jobs;
   bool refuseJobs = false;
   int listings = 0;  // how often the printers were asked for
@@ -55,10 +54,14 @@ public:
     return printers;
   }
 
+  bool isAvailable(const InstalledPrinter& printer) override {
+    return !unavailable.contains(QString::fromStdString(printer.name));
+  }
+
   bool printPdf(const QByteArray& pdf, const QString& printerName, const QString& jobName) override {
-    if (refuseJobs) return false;
+    if (refuseJobs || unavailable.contains(printerName)) return false;
     for (const auto& p : printers) {
-      if (p.name == printerName) {
+      if (QString::fromStdString(p.name) == printerName) {
         jobs.append({printerName, jobName, pdf});
         return true;
       }

@@ -1,0 +1,149 @@
+#include <QFile>
+
+#include "restaurant_fixture.h"
+
+using namespace restaurant_test;
+
+namespace {
+
+using Post = void (RestaurantController::*)(const Json&, RestaurantController::Callback);
+
+struct Endpoint {
+  Post method;
+  const char* path;
+  const char* body;  // as the screens build it: every value text, keys in order
+};
+
+const Endpoint kEndpoints[] = {
+    {&RestaurantController::addTable, "table/store", R"({"table_number":"12","table_description":"کنار پنجره","capacity":"4"})"},
+    {&RestaurantController::updateTable, "table/update",
+     R"({"table_number":"12","table_description":"","capacity":"6","id":"3","status":"1"})"},
+    {&RestaurantController::deleteTable, "table/delete", R"({"id":"3"})"},
+    {&RestaurantController::addBank, "add_bank",
+     R"({"type":"0","bank_id":"4","name":"حساب جاری","branch":"مرکزی","account_number":"123","card_number":"6104","iban":"IR12","account_owner":"رضا"})"},
+    {&RestaurantController::deleteBank, "delete_bank", R"({"id":"9"})"},
+    {&RestaurantController::addBankTransaction, "add_transaction",
+     R"({"type":"1","bank_name":"ملت","bank_name_id":"4","bank_id":"1","to_bank_id":"2","description":"","reference_number":"77","amount":"150000","date":"2024-05-10T10:00:00.000"})"},
+    {&RestaurantController::deleteCycle, "delete_transaction", R"({"id":"15"})"},
+    {&RestaurantController::addUserTransaction, "add_user_transaction",
+     R"({"type":"2","user_id":"5","description":"","amount":"50000","parts":"[{\"type\":1,\"amount\":50000}]","date":"2024-05-10T10:00:00.000"})"},
+    {&RestaurantController::deleteCheque, "delete_cheque", R"({"id":"2"})"},
+    {&RestaurantController::statusCheque, "status_cheque",
+     R"({"id":"2","status":"1","bank_name":"ملت","bank_name_id":"4","bank_id":"1","date":"2024-05-10T10:00:00.000"})"},
+    {&RestaurantController::addExpense, "accounting/store_expense",
+     R"({"type":"0","lifetime":"0","expense_type":"1","description":"اجاره","amount":"500000","date":"2024-05-10T10:00:00.000","bank_type":"7","user_id":"0","parts":"[]"})"},
+    {&RestaurantController::deleteExpense, "accounting/delete_expense", R"({"id":"5"})"},
+    {&RestaurantController::addInventory, "inventory/store",
+     R"({"item_id":"3","seller_id":"0","amount":"2.5","unit_price":"90000","total_price":"225000","total_discount":"0","date":"2024-05-10T10:00:00.000","bank_type":"8","user_id":"0","parts":"[]"})"},
+    {&RestaurantController::updateInventoryCycles, "inventory/update_cycles",
+     R"({"bank_type":"8","user_id":"5","item_id":"3","parts":"[]"})"},
+    {&RestaurantController::addItem, "inventory/store_item", R"({"name":"پنیر","brand_id":"1","unit_id":"2","id":"3"})"},
+    {&RestaurantController::deleteItem, "inventory/delete_item", R"({"id":"3"})"},
+    {&RestaurantController::addBrand, "inventory/store_brand", R"({"name":"کاله"})"},
+    {&RestaurantController::editBrand, "inventory/update_brand", R"({"id":"1","name":"کاله"})"},
+    {&RestaurantController::deleteBrand, "inventory/delete_brand", R"({"id":"1"})"},
+    {&RestaurantController::addUnit, "inventory/store_unit", R"({"name":"کیلوگرم","symbol":"kg"})"},
+    {&RestaurantController::editUnit, "inventory/update_unit", R"({"id":"2","name":"کیلوگرم","symbol":"kg"})"},
+    {&RestaurantController::deleteUnit, "inventory/delete_unit", R"({"id":"2"})"},
+    {&RestaurantController::deleteList, "inventory/delete_list", R"({"item_id":"3"})"},
+    {&RestaurantController::updateCrmConfig, "update-crm-config", R"({"new":"true"})"},
+};
+
+}  // namespace
+
+TEST_F(RestaurantFixture, EveryEndpointPostsItsPathAndBodyAndReturnsTheReply) {
+  for (const auto& e : kEndpoints) {
+    service_.clearRecord();
+    const Json body = Json::parse(e.body);
+    const ApiResponse r = call([&](auto done) { (c().*e.method)(body, done); });
+    EXPECT_EQ(r.statusCode, 200) << e.path;
+    EXPECT_TRUE(r.body.is_object() && r.body["message"].is_string()) << e.path;  // the reply as it came
+    const auto requests = service_.requests();
+    ASSERT_EQ(requests.size(), 1) << e.path;
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].path, QStringLiteral("/api/v1/vendor/") + QString::fromLatin1(e.path));
+    EXPECT_EQ(Json::parse(requests[0].body.toStdString()), body) << e.path;  // keys in order
+  }
+}
+
+TEST_F(RestaurantFixture, FailuresReachTheCaller) {
+  // A body the service refuses: its message becomes the status text.
+  const ApiResponse refused = call([&](auto done) { c().addBank(Json{{"type", "1"}}, done); });
+  EXPECT_EQ(refused.statusCode, 422);
+  EXPECT_EQ(refused.statusText, QStringLiteral("فیلد name الزامی است"));
+  EXPECT_TRUE(ui_.snacks.isEmpty());  // the screen decides what to show
+
+  // Unreachable.
+  client_.setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:1")));
+  const ApiResponse down = call([&](auto done) { c().deleteTable(Json{{"id", "3"}}, done); });
+  EXPECT_EQ(down.statusCode, 1);
+}
+
+TEST_F(RestaurantFixture, TableStatusAndStockCountShowTheirFailures) {
+  const ApiResponse ok = call([&](auto done) { c().statusTable(Json{{"id", "3"}, {"status", "0"}}, done); });
+  EXPECT_EQ(ok.statusCode, 200);
+  EXPECT_TRUE(ui_.snacks.isEmpty());
+  EXPECT_EQ(service_.requestsTo(QStringLiteral("/api/v1/vendor/table/status")).size(), 1);
+
+  const ApiResponse bad = call([&](auto done) { c().statusTable(Json{{"id", "3"}}, done); });
+  EXPECT_EQ(bad.statusCode, 422);
+  ASSERT_EQ(ui_.snacks.size(), 1);
+  EXPECT_TRUE(ui_.snacks[0].isError);
+  EXPECT_EQ(ui_.snacks[0].text, QStringLiteral("فیلد status الزامی است"));
+
+  // Without a callback the failure still shows.
+  c().updateList(Json{{"item_id", "3"}});
+  ASSERT_TRUE(testing_support::waitUntil([&] { return ui_.snacks.size() == 2; }));
+  EXPECT_EQ(ui_.snacks[1].text, QStringLiteral("فیلد amount الزامی است"));
+  const ApiResponse counted = call([&](auto done) { c().updateList(Json{{"item_id", "3"}, {"amount", "12"}}, done); });
+  EXPECT_EQ(counted.statusCode, 200);
+  EXPECT_EQ(ui_.snacks.size(), 2);
+}
+
+TEST_F(RestaurantFixture, NewTicketLeavesForTheListOnlyWhenSaved) {
+  const Json ticket{{"ticket_subject", "چاپگر"}, {"ticket_categoryid", "1"}, {"ticket_priority", "2"},
+                    {"ticket_message", "چاپگر آشپزخانه چاپ نمی‌کند"}};
+  const ApiResponse saved = call([&](auto done) { c().createTicket(ticket, done); });
+  EXPECT_EQ(saved.statusCode, 200);
+  EXPECT_EQ(ui_.routes, QList<QString>{QStringLiteral("replace:/tickets?type=0")});
+  EXPECT_EQ(Json::parse(service_.requestsTo(QStringLiteral("/api/v1/vendor/create-ticket"))[0].body.toStdString()), ticket);
+
+  const ApiResponse refused = call([&](auto done) { c().createTicket(Json{{"ticket_subject", "x"}}, done); });
+  EXPECT_EQ(refused.statusCode, 422);
+  EXPECT_EQ(ui_.routes.size(), 1);  // the form stays with what was typed
+  ASSERT_EQ(ui_.snacks.size(), 1);
+  EXPECT_TRUE(ui_.snacks[0].isError);
+}
+
+TEST_F(RestaurantFixture, MultipartEndpoints) {
+  const QString image = paths_.root() + QStringLiteral("/logo.png");
+  {
+    QFile f(image);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\x89PNG fake");
+  }
+  const ApiClient::Fields fields{{QStringLiteral("name"), QStringLiteral("کافه نارنج")},
+                                 {QStringLiteral("opening_time"), QStringLiteral("8:0")},
+                                 {QStringLiteral("schedules"), QString::fromStdString(c().getSchedualesForSend())},
+                                 {QStringLiteral("default_bank"), QStringLiteral("0")}};
+  const ApiResponse r = call([&](auto done) { c().updateRestaurant(fields, image, done); });
+  EXPECT_EQ(r.statusCode, 200);
+  auto sent = service_.requestsTo(QStringLiteral("/api/v1/vendor/update-business-setup"));
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_TRUE(sent[0].header("Content-Type").startsWith("multipart/form-data"));
+  const QByteArray body = sent[0].body;
+  EXPECT_TRUE(body.contains("name=\"name\""));
+  EXPECT_TRUE(body.contains(QStringLiteral("کافه نارنج").toUtf8()));
+  EXPECT_TRUE(body.contains("name=\"schedules\""));
+  EXPECT_TRUE(body.contains("filename=\"logo.png\""));
+
+  const ApiClient::Fields reply{{QStringLiteral("ticketreply_ticketid"), QStringLiteral("11")},
+                                {QStringLiteral("ticketreply_text"), QStringLiteral("پیوست شد")}};
+  const ApiResponse sentReply = call([&](auto done) { c().createTicketReply(reply, {image}, done); });
+  EXPECT_EQ(sentReply.statusCode, 200);
+  auto replies = service_.requestsTo(QStringLiteral("/api/v1/vendor/create-reply"));
+  ASSERT_EQ(replies.size(), 1);
+  EXPECT_TRUE(replies[0].body.contains("name=\"ticketreply_text\""));
+  EXPECT_TRUE(replies[0].body.contains("attachments_files["));
+  EXPECT_TRUE(ui_.snacks.isEmpty());
+}

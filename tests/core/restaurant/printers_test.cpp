@@ -1,0 +1,96 @@
+#include "restaurant_fixture.h"
+
+using namespace restaurant_test;
+
+namespace {
+
+InstalledPrinter printer(const char* name) {
+  InstalledPrinter p;
+  p.name = name;
+  return p;
+}
+
+}  // namespace
+
+class PrinterTest : public RestaurantFixture {
+protected:
+  Json storedAssignments() {
+    auto rows = db_.localConfigRows(RestaurantController::kPrinterSettingRow);
+    EXPECT_TRUE(rows.has_value());
+    if (!rows || rows->empty()) return Json();
+    EXPECT_EQ(rows->size(), 1u);
+    return *decodeJson(rows->back()["settings"].get<std::string>());
+  }
+};
+
+TEST_F(PrinterTest, PrinterNoLongerInstalledNeverBlocksStartUp) {
+  printers_.printers = {printer("Kitchen-80mm")};
+  ASSERT_TRUE(db_.saveLocalConfig("printer_setting",
+                                  Json::parse(R"([{"id":0,"name":"Counter-58mm","category_id":null},
+                                                  {"id":1,"name":"Kitchen-80mm","category_id":null}])"))
+                  .has_value());
+  ASSERT_TRUE(c().init().has_value());
+  ASSERT_EQ(c().printers().size(), 1u);
+  EXPECT_EQ(c().printers()[0].name, "Kitchen-80mm");
+  ASSERT_TRUE(c().printers()[0].printer.has_value());
+  EXPECT_EQ(c().printers()[0].printer->name, "Kitchen-80mm");
+  EXPECT_EQ(storedAssignments().size(), 2u);  // the row keeps the missing printer
+
+  // Installed again: the assignment returns.
+  printers_.printers.append(printer("Counter-58mm"));
+  ASSERT_TRUE(c().getPrinters().has_value());
+  EXPECT_EQ(c().printers().size(), 2u);
+}
+
+TEST_F(PrinterTest, WithoutAStoredRowTheListStaysAndNothingIsSignalled) {
+  ASSERT_TRUE(c().getPrinters().has_value());
+  EXPECT_TRUE(c().printers().empty());
+  EXPECT_EQ(signals_, 0);
+  EXPECT_EQ(printers_.listings, 0);
+}
+
+TEST_F(PrinterTest, AddingAndDeletingChangeOnlyTheMatchingEntries) {
+  printers_.printers = {printer("Counter"), printer("Kitchen")};
+  ASSERT_TRUE(c().addPrinter(0, printer("Counter"), std::nullopt).has_value());
+  EXPECT_EQ(storedAssignments(), Json::parse(R"([{"id":0,"name":"Counter","category_id":null}])"));
+  ASSERT_TRUE(c().addPrinter(1, printer("Kitchen"), std::nullopt).has_value());
+  ASSERT_TRUE(c().addPrinter(2, printer("Kitchen"), 5).has_value());
+  ASSERT_TRUE(c().addPrinter(2, printer("Kitchen"), 6).has_value());
+  ASSERT_TRUE(c().addPrinter(0, printer("Kitchen"), std::nullopt).has_value());
+  EXPECT_EQ(c().printers().size(), 5u);
+
+  // Kitchen as category printer goes, for every category; Kitchen in the
+  // other roles and Counter stay, in their order.
+  ASSERT_TRUE(c().deletePrinter("Kitchen", 2).has_value());
+  EXPECT_EQ(storedAssignments(), Json::parse(R"([{"id":0,"name":"Counter","category_id":null},
+                                                 {"id":1,"name":"Kitchen","category_id":null},
+                                                 {"id":0,"name":"Kitchen","category_id":null}])"));
+  ASSERT_EQ(c().printers().size(), 3u);
+
+  // Assignments loaded apart compare equal to the same entries.
+  const auto before = c().printers();
+  makeController();
+  ASSERT_TRUE(c().getPrinters().has_value());
+  EXPECT_EQ(c().printers(), before);
+}
+
+TEST_F(PrinterTest, DefaultPrintKindSurvivesARestart) {
+  ASSERT_TRUE(c().addPrinterType(3).has_value());
+  EXPECT_EQ(c().printerType(), 3);
+  EXPECT_EQ(signals_, 1);
+  ASSERT_TRUE(c().addPrinterType(4).has_value());
+  auto rows = db_.localConfigRows(RestaurantController::kPrinterTypeRow);
+  ASSERT_TRUE(rows.has_value());
+  EXPECT_EQ(rows->size(), 1u);  // rewritten in place
+
+  makeController();
+  EXPECT_EQ(c().printerType(), RestaurantController::kAskEachTime);
+  ASSERT_TRUE(c().init().has_value());
+  EXPECT_EQ(c().printerType(), 4);
+
+  // A stored text that is no print kind asks each time.
+  ASSERT_TRUE(db_.saveLocalConfig("printer_type", Json("A4")).has_value());
+  makeController();
+  ASSERT_TRUE(c().init().has_value());
+  EXPECT_EQ(c().printerType(), RestaurantController::kAskEachTime);
+}

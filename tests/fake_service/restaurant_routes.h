@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "fake_service/fake_service.h"
+
+namespace fake {
+
+// The venue, money, stock, customer-club, registration and support endpoints
+// under "/api/v1/vendor/". Each answers 200 {"message": ...}; a JSON body that
+// lacks one of the endpoint's required keys gets 422 with the service's error
+// body. Multipart endpoints answer 200 to any form.
+void installRestaurantRoutes(FakeService& service);
+
+// The people, employee and role endpoints. "store_employee" with an "id"
+// answers with the saved account under "vendor" as the service does.
+void installUserRoutes(FakeService& service);
+
+// A POST route that checks the required keys of a JSON body (helper of both).
+void routeJson(FakeService& service, const QString& tail, const QStringList& required, const QString& message);
+
+}  // namespace fake
