@@ -1,8 +1,13 @@
 #include "helper/get_di.h"
 
 #include "controller/localization_controller.h"
+#include "controller/restaurant_controller.h"
 #include "controller/table_page_controller.h"
 #include "controller/theme_controller.h"
+#include "controller/user_controller.h"
+#include "data/repository/restaurant_repo.h"
+#include "data/repository/user_repo.h"
+#include "helper/route_helper.h"
 #include "util/preferences.h"
 #include "util/registry.h"
 
@@ -14,6 +19,12 @@ void registerServices() {
   r.lazyPut<ThemeController>([] { return std::make_unique<ThemeController>(appPreferences()); });
   r.lazyPut<LocalizationController>([] { return std::make_unique<LocalizationController>(appPreferences()); });
   r.lazyPut<TablePageController>();
+  r.lazyPut<RestaurantRepo>();
+  r.lazyPut<RestaurantController>();
+  r.lazyPut<UserRepo>();
+  r.lazyPut<UserController>();
+  // The route gate asks the user controller for rights once it exists.
+  RouteHelper::setRightsSource([] { return static_cast<const RouteRights*>(Registry::instance().findIfCreated<UserController>()); });
 }
 
 std::expected<TranslationTables, QString> getDiInit() {
