@@ -1,0 +1,317 @@
+#include "controller/sync_data_controller.h"
+
+#include <QDebug>
+#include <set>
+
+#include "controller/socket_controller.h"
+#include "data/api/api_client.h"
+#include "data/api/api_response.h"
+#include "helper/database_helper.h"
+#include "util/registry.h"
+#include "util/ui_host.h"
+#include "util/update_types.h"
+
+namespace mezalo {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// A stored value sent as decimal text.
+Json asDecimalText(const Json& v) {
+  if (v.is_string()) return v;
+  return textForm(v);
+}
+
+bool isWhole(const Json& v) { return v.is_number_integer(); }
+bool isWholeOrNull(const Json& v) { return v.is_null() || v.is_number_integer(); }
+bool isTextOrNull(const Json& v) { return v.is_null() || v.is_string(); }
+
+// The placed-order body in the order the service expects, checked key by key.
+std::expected<Json, std::string> placeOrderBody(const Json& b) {
+  struct Key {
+    const char* name;
+    bool (*ok)(const Json&);
+  };
+  static const Key keys[] = {
+      {"partially_paid_amount", isWholeOrNull},
+      {"delivery_charge", isWholeOrNull},
+      {"order_note", isTextOrNull},
+      {"paid_amount", isWholeOrNull},
+      {"payment_method", isTextOrNull},
+      {"restaurant_id", isWhole},
+      {"payment_status", [](const Json& v) { return v.is_string(); }},
+      {"order_status", [](const Json& v) { return v.is_string(); }},
+      {"order_type", [](const Json& v) { return v.is_string(); }},
+      {"order_id", isWhole},
+      {"restaurant_discount_amount", isWhole},
+      {"total_tax_amount", isWhole},
+      {"order_amount", isWhole},
+      {"user", [](const Json& v) { return v.is_null() || v.is_object(); }},
+      {"table_number", isTextOrNull},
+      {"time", [](const Json& v) { return v.is_string(); }},
+      {"update_code", isWholeOrNull},
+      {"crm_wallet", isTextOrNull},
+      {"wallet_amount", isWholeOrNull},
+  };
+  Json out = Json::object();
+  if (b.contains("cart") && !b["cart"].is_null()) {
+    if (!b["cart"].is_array()) return std::unexpected("cart is not a list");
+    out["cart"] = b["cart"];
+  }
+  for (const Key& k : keys) {
+    const Json v = b.value(k.name, Json());
+    if (!k.ok(v)) return std::unexpected(std::string(k.name) + " is missing or of another kind");
+    out[k.name] = v;
+  }
+  return out;
+}
+
+}  // namespace
+
+SyncDataController::SyncDataController(QObject* parent) : QObject(parent) {
+  poster_ = [](const QString& path, const Json& body, QObject* context, PostDone done) {
+    find<ApiClient>().postData(path, body, context, std::move(done));
+  };
+  turnEnd_ = [] { find<SocketController>().newUpdate(); };
+}
+
+SyncDataController::~SyncDataController() { stop(); }
+
+void SyncDataController::init() {
+  qDebug() << "sync data inited";
+  if (isRunning_ || stopped_) return;
+  isRunning_ = true;
+  turn();
+}
+
+void SyncDataController::stop() {
+  stopped_ = true;
+  if (timer_) {
+    appClock().cancel(*timer_);
+    timer_.reset();
+  }
+}
+
+void SyncDataController::updateRequest() {
+  auto rows = DatabaseHelper::instance().isSync(kBatchSize);
+  if (!rows) {
+    qDebug().noquote() << "Error in periodic" << rows.error().message;
+    return;
+  }
+  pendingRequests_ = std::move(*rows);
+  Q_EMIT changed();
+}
+
+std::optional<QString> SyncDataController::pathFor(const std::string& name) {
+  static const std::map<std::string, QString> paths{
+      {"add_new_order", QStringLiteral("/api/v1/vendor/pos/place-order")},
+      {"order_status_update", QStringLiteral("/api/v1/vendor/pos/order-status")},
+      {"product_status", QStringLiteral("/api/v1/vendor/product/status")},
+      {"product_recommend", QStringLiteral("/api/v1/vendor/product/recommended")},
+      {"product_delete", QStringLiteral("/api/v1/vendor/product/delete")},
+      {"catagory_status", QStringLiteral("/api/v1/vendor/category/status")},
+      {"catagory_delete", QStringLiteral("/api/v1/vendor/category/delete")},
+      {"addon_status", QStringLiteral("/api/v1/vendor/addon/status")},
+      {"addon_delete", QStringLiteral("/api/v1/vendor/addon/delete")},
+      {"finish_call", QStringLiteral("/api/v1/customer/order/finish_call")},
+  };
+  auto it = paths.find(name);
+  if (it == paths.end()) return std::nullopt;
+  return it->second;
+}
+
+std::expected<Json, std::string> SyncDataController::buildRequest(const std::string& name, const Json& body) {
+  if (!pathFor(name)) return std::unexpected("unknown operation " + name);
+  if (!body.is_object()) return std::unexpected("the body is not a map");
+  if (name == "add_new_order") return placeOrderBody(body);
+  if (name == "order_status_update") {
+    if (!isWhole(body.value("order_id", Json())) && !body.value("order_id", Json()).is_string())
+      return std::unexpected("order_id is missing");
+    Json out{{"order_id", asDecimalText(body["order_id"])},
+             {"status", body.value("status", Json())},
+             {"cycle_ids", body.value("cycle_ids", Json())},
+             {"timestamp", asDecimalText(body.value("timestamp", Json()))}};
+    if (body.contains("remaining") && !body["remaining"].is_null()) out["remaining"] = asDecimalText(body["remaining"]);
+    return out;
+  }
+  const Json id = body.value("id", Json());
+  if (!wholeValue(id)) return std::unexpected("id is missing or not a whole number");
+  Json out{{"id", asDecimalText(id)}};
+  if (name.ends_with("_status") || name == "product_recommend") out["status"] = body.value("status", Json());
+  return out;
+}
+
+std::vector<Json> SyncDataController::dueRequests() {
+  // Read past requests that are still pausing, so they never hold the
+  // batch's places.
+  auto rows = DatabaseHelper::instance().isSync(kBatchSize + int(backoff_.size()));
+  if (!rows) {
+    qDebug().noquote() << "Error in periodic" << rows.error().message;
+    return {};
+  }
+  pendingRequests_ = *rows;
+  Q_EMIT changed();
+  const std::int64_t now = appClock().nowMs();
+  std::vector<Json> due;
+  std::set<std::int64_t> present;
+  for (const Json& row : *rows) {
+    auto id = wholeValue(row.value("id", Json()));
+    if (!id) continue;
+    present.insert(*id);
+    auto b = backoff_.find(*id);
+    if (b != backoff_.end() && b->second.dueAtMs > now) continue;
+    if (due.size() < std::size_t(kBatchSize)) due.push_back(row);
+  }
+  return due;
+}
+
+void SyncDataController::turn() {
+  timer_.reset();
+  if (stopped_) return;
+  inTurn_ = true;
+  const std::vector<Json> batch = dueRequests();
+  for (const Json& row : batch) post(row);
+  inTurn_ = false;
+  if (inFlight_ == 0) endTurn();
+}
+
+void SyncDataController::post(const Json& row) {
+  const auto requestId = wholeValue(row.value("id", Json()));
+  if (!requestId) return;
+  const Json nameValue = row.value("name", Json());
+  const std::string name = nameValue.is_string() ? nameValue.get<std::string>() : textForm(nameValue);
+  const auto path = pathFor(name);
+  if (!path) {
+    qDebug().noquote() << "unknown name in _getType:" << q(name);
+    park(*requestId, row, QStringLiteral("unknown operation"));
+    return;
+  }
+  Json body;
+  const Json data = row.value("data", Json());
+  auto decoded = data.is_string() ? decodeJson(data.get<std::string>()) : std::expected<Json, std::string>(data);
+  if (decoded && decoded->is_array() && !decoded->empty()) body = (*decoded)[0];
+  auto request = buildRequest(name, body);
+  if (!request) {
+    qDebug().noquote() << "Malformed request" << *requestId << ":" << q(request.error());
+    park(*requestId, row, QString::fromStdString(request.error()));
+    return;
+  }
+  ++inFlight_;
+  poster_(*path, *request, this, [this, id = *requestId, name, body](const ApiResponse& reply) {
+    if (!stopped_) settle(id, name, body, reply);
+    finishOne();
+  });
+}
+
+void SyncDataController::settle(std::int64_t requestId, const std::string& name, const Json& body,
+                                const ApiResponse& reply) {
+  qDebug().noquote() << QStringLiteral("result(%1) = %2").arg(requestId).arg(reply.statusCode);
+  DatabaseHelper& db = DatabaseHelper::instance();
+  if (reply.statusCode == 200) {
+    if (name == "add_new_order") {
+      const Json& r = reply.body;
+      const auto localId = r.is_object() ? wholeValue(r.value("id", Json())) : std::nullopt;
+      const auto serverId = r.is_object() ? wholeValue(r.value("order_id", Json())) : std::nullopt;
+      if (!localId || !serverId) {
+        // Placed, but the reply cannot be used: the server's row will
+        // complete the request when it arrives; the service knows the order
+        // by its local id, so posting it again creates no second one.
+        qDebug() << "An order reply without its ids; the order waits for its live update";
+        retryLater(requestId);
+        return;
+      }
+      const Json map{{"id", *serverId}, {"date", r.value("date", Json())}};
+      auto moved = db.updateData("orders", map, *localId, "id");
+      auto lines = db.updateData("order_details", map, *localId, "order_id");
+      if (!moved || !lines) qDebug() << "Error renumbering a placed order";
+      runReload("OrderController::getorders");
+    } else if (name == "order_status_update") {
+      runReload("OrderController::getorders");
+      ErrorSnackBar::showErrorSnackBar(reply.bodyString.isEmpty() ? QString::fromStdString(encodeCompact(reply.body))
+                                                                  : reply.bodyString);
+    }
+    backoff_.erase(requestId);
+    if (auto d = db.deleteRequestById(requestId); !d && d.error().kind != DbError::Kind::NotFound)
+      qDebug().noquote() << "Error removing a settled request:" << d.error().message;
+    return;
+  }
+  const int s = reply.statusCode;
+  const bool refused = s >= 400 && s < 500 && s != 401 && s != 408 && s != 429;
+  if (refused) {
+    Json row{{"id", requestId}, {"name", name}, {"data", Json::array({body})}};
+    QString reason = reply.statusText.isEmpty() ? QStringLiteral("status %1").arg(s) : reply.statusText;
+    park(requestId, row, reason);
+    return;
+  }
+  retryLater(requestId);
+  (void)body;
+}
+
+void SyncDataController::retryLater(std::int64_t requestId) {
+  Backoff b;
+  if (auto it = backoff_.find(requestId); it != backoff_.end()) b = it->second;
+  backoff_.erase(requestId);
+  auto moved = DatabaseHelper::instance().rewindSync(requestId);
+  std::int64_t id = requestId;
+  if (moved) {
+    id = *moved;
+  } else if (moved.error().kind == DbError::Kind::NotFound) {
+    return;  // completed meanwhile (a live update carried it)
+  } else {
+    qDebug() << "Can't insert";
+  }
+  ++b.failures;
+  std::int64_t pause = kTurnPauseMs;
+  for (int i = 1; i < b.failures && pause < kMaxRetryPauseMs; ++i) pause *= 2;
+  pause = std::min(pause, kMaxRetryPauseMs);
+  // The first retry is simply the next turn.
+  b.dueAtMs = b.failures <= 1 ? 0 : appClock().nowMs() + pause;
+  backoff_[id] = b;
+}
+
+void SyncDataController::park(std::int64_t requestId, const Json& row, const QString& reason) {
+  DatabaseHelper& db = DatabaseHelper::instance();
+  Json parked = Json::array();
+  if (auto rows = db.localConfigRows(kParkedConfigName); rows && !rows->empty()) {
+    const Json settings = rows->back().value("settings", Json());
+    if (settings.is_string()) {
+      auto decoded = decodeJson(settings.get<std::string>());
+      if (decoded && decoded->is_array()) parked = *decoded;
+    }
+  }
+  Json entry = row;
+  entry["reason"] = reason.toStdString();
+  entry["parked_at"] = appClock().nowMs();
+  parked.push_back(std::move(entry));
+  auto tx = db.transaction();
+  if (!tx) return;
+  if (auto saved = db.saveLocalConfig(kParkedConfigName, parked); !saved) {
+    qDebug().noquote() << "Error parking a request:" << saved.error().message;
+    return;
+  }
+  if (auto d = db.deleteRequestById(requestId); !d && d.error().kind != DbError::Kind::NotFound) {
+    qDebug().noquote() << "Error parking a request:" << d.error().message;
+    return;
+  }
+  if (auto c = tx->commit(); !c) return;
+  backoff_.erase(requestId);
+  qDebug() << "Request" << requestId << "parked";
+  showCustomSnackBar(QStringLiteral("درخواستی که سرور نپذیرفت کنار گذاشته شد: ") + reason, true);
+}
+
+void SyncDataController::finishOne() {
+  --inFlight_;
+  if (inFlight_ == 0 && !inTurn_) endTurn();
+}
+
+void SyncDataController::endTurn() {
+  if (stopped_) return;
+  ++turns_;
+  if (turnEnd_) turnEnd_();
+  Q_EMIT turnFinished();
+  if (stopped_) return;
+  timer_ = appClock().callLater(kTurnPauseMs, this, [this] { turn(); });
+}
+
+}  // namespace mezalo

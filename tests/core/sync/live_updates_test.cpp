@@ -1,0 +1,122 @@
+#include "sync_fixture.h"
+
+namespace sync_test {
+namespace {
+
+using mezalo::applyLiveUpdates;
+
+class LiveUpdatesTest : public SyncFixture {
+protected:
+  std::int64_t lines(std::int64_t orderId) {
+    return count("SELECT COUNT(*) FROM order_details WHERE order_id = ?", {Json(orderId)});
+  }
+  std::int64_t orders(std::int64_t id) { return count("SELECT COUNT(*) FROM orders WHERE id = ?", {Json(id)}); }
+};
+
+TEST_F(LiveUpdatesTest, OrdersThenLinesAreStoredThroughTheirRecordsAndReload) {
+  applyLiveUpdates(Json::array(
+      {Json{{"type", "orders"},
+            {"data", Json::array({Json{{"id", 5001}, {"order_status", "pending"}, {"update_code", 7}}})}},
+       Json{{"type", "order_details"},
+            {"data", Json::array({Json{{"id", 1}, {"order_id", 5001}, {"quantity", 2}, {"update_code", 8}},
+                                  Json{{"id", "bad"}, {"order_id", 5001}, {"update_code", 9}},
+                                  Json{{"id", 3}, {"order_id", 5001}, {"quantity", 1}, {"update_code", 10}}})}},
+       Json{{"type", "no_such_table"}, {"data", Json::array()}},
+       Json{{"type", "orders"}, {"data", "not a list"}}}));
+  EXPECT_EQ(orders(5001), 1);
+  EXPECT_EQ(lines(5001), 2);  // the bad row skips only itself
+  EXPECT_EQ(orderReloads, 2);
+}
+
+TEST_F(LiveUpdatesTest, AnEmptyFrameKeepsUnconfirmedRows) {
+  localOrder(1700000000001);
+  queue(1700000000002, "add_new_order", orderBody(1700000000001));
+  ASSERT_TRUE(db().insert("food", Json{{"id", 3}, {"name", "local"}}));
+  applyLiveUpdates(Json::array());
+  EXPECT_EQ(orders(1700000000001), 1);
+  EXPECT_EQ(lines(1700000000001), 2);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM food"), 1);
+}
+
+TEST_F(LiveUpdatesTest, TheServersCopyOfAQueuedOrderCompletesItsRequest) {
+  const std::int64_t local = 1700000000001;
+  localOrder(local);
+  queue(1700000000002, "add_new_order", orderBody(local));
+  applyLiveUpdates(Json::array(
+      {Json{{"type", "orders"},
+            {"data", Json::array({Json{{"id", 5001}, {"timestamp", local}, {"order_status", "pending"},
+                                       {"update_code", 7}}})}},
+       Json{{"type", "order_details"},
+            {"data", Json::array({Json{{"id", 90001}, {"order_id", 5001}, {"quantity", 2}, {"update_code", 8}},
+                                  Json{{"id", 90002}, {"order_id", 5001}, {"quantity", 1}, {"update_code", 9}}})}}}));
+  EXPECT_EQ(orders(local), 0);
+  EXPECT_EQ(orders(5001), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), 1);
+  // The local lines were superseded by the server's.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM order_details"), 2);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM order_details WHERE update_code IS NULL"), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 0);
+}
+
+TEST_F(LiveUpdatesTest, AnEditedOrdersNewLinesSurviveAnOlderServerCopy) {
+  // The order is known to the server (update code 7); its former line is
+  // marked -1, its new line has no code yet, and the placement is queued.
+  ASSERT_TRUE(db().insert("orders", Json{{"id", 5001}, {"order_status", "edited"}, {"update_code", 7}}));
+  ASSERT_TRUE(db().insert("order_details", Json{{"id", 1}, {"order_id", 5001}, {"quantity", -1}, {"update_code", 8}}));
+  ASSERT_TRUE(db().insert("order_details", Json{{"id", 2}, {"order_id", 5001}, {"quantity", 3}}));
+  Json body = orderBody(5001);
+  body["update_code"] = 7;
+  queue(1700000000002, "add_new_order", body);
+  applyLiveUpdates(Json::array(
+      {Json{{"type", "orders"}, {"data", Json::array({Json{{"id", 5001}, {"order_status", "pending"}, {"update_code", 7}}})}},
+       Json{{"type", "order_details"},
+            {"data", Json::array({Json{{"id", 1}, {"order_id", 5001}, {"quantity", 2}, {"update_code", 8}}})}}}));
+  auto order = db().queryFirst("SELECT order_status FROM orders WHERE id = 5001");
+  ASSERT_TRUE(order && *order);
+  EXPECT_EQ((**order)["order_status"], "edited");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM order_details WHERE order_id = 5001 AND quantity > 0"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 1);
+}
+
+TEST_F(LiveUpdatesTest, FramesAreAppliedInArrivalOrder) {
+  auto& socket = mezalo::find<mezalo::SocketController>();
+  // The first frame's reload hands in a second frame while the first is
+  // still being applied: it waits its turn, and the later row wins.
+  bool injected = false;
+  mezalo::setReloadHook("OrderController::getorders", [&] {
+    if (injected) return;
+    injected = true;
+    socket.handleIncomingMessage(QString::fromStdString(mezalo::encodeCompact(Json{
+        {"event", "new_update"},
+        {"data", Json::array({Json{{"type", "orders"},
+                                   {"data", Json::array({Json{{"id", 9}, {"order_status", "done"},
+                                                              {"update_code", 12}}})}}})}})));
+    auto now = db().queryFirst("SELECT order_status FROM orders WHERE id = 9");
+    EXPECT_EQ((**now)["order_status"], "pending");  // not yet applied
+  });
+  socket.handleIncomingMessage(QString::fromStdString(mezalo::encodeCompact(Json{
+      {"event", "new_update"},
+      {"data", Json::array({Json{{"type", "orders"},
+                                 {"data", Json::array({Json{{"id", 9}, {"order_status", "pending"},
+                                                            {"update_code", 11}}})}},
+                            Json{{"type", "orders"}, {"data", Json::array()}}})}})));
+  auto row = db().queryFirst("SELECT order_status, update_code FROM orders WHERE id = 9");
+  ASSERT_TRUE(row && *row);
+  EXPECT_EQ((**row)["order_status"], "done");
+  EXPECT_EQ((**row)["update_code"], 12);
+}
+
+TEST(UpdateTypeTable, EveryTypeIsItsTableWithItsReloads) {
+  const auto& types = mezalo::updateTypes();
+  EXPECT_EQ(types.size(), 36u);
+  for (const auto& t : types) EXPECT_EQ(t.type, t.table);
+  const auto* roles = mezalo::findUpdateType("employee_roles");
+  ASSERT_NE(roles, nullptr);
+  EXPECT_EQ(roles->reloads,
+            (std::vector<std::string>{"UserController::getRoles", "UserController::getPermitions"}));
+  EXPECT_TRUE(mezalo::findUpdateType("translations")->reloads.empty());
+  EXPECT_EQ(mezalo::findUpdateType("vendors"), nullptr);
+}
+
+}  // namespace
+}  // namespace sync_test

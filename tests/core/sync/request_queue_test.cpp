@@ -1,0 +1,195 @@
+#include "sync_fixture.h"
+
+namespace sync_test {
+namespace {
+
+using mezalo::find;
+using mezalo::SyncDataController;
+using testing_support::waitUntil;
+
+const QString kStatusPath = QStringLiteral("/api/v1/vendor/product/status");
+const QString kPlacePath = QStringLiteral("/api/v1/vendor/pos/place-order");
+
+class RequestQueueTest : public SyncFixture {
+protected:
+  SyncDataController& worker() { return find<SyncDataController>(); }
+
+  // Runs one turn to its end (the turn's replies come over real loopback).
+  void runTurn(int expectedTurn) {
+    ASSERT_TRUE(waitUntil([&] { return worker().turnsDone() >= expectedTurn; }));
+  }
+  void nextTurn(int expectedTurn) {
+    clock.advance(SyncDataController::kTurnPauseMs);
+    runTurn(expectedTurn);
+  }
+  std::int64_t queued() { return count("SELECT COUNT(*) FROM requests"); }
+  QList<std::int64_t> postedIds() {
+    QList<std::int64_t> ids;
+    for (const auto& r : service.requestsTo(kStatusPath)) {
+      auto body = mezalo::decodeJson(r.body.toStdString());
+      ids.append(std::stoll((*body)["id"].get<std::string>()));
+    }
+    return ids;
+  }
+};
+
+TEST_F(RequestQueueTest, ElevenRequestsDrainTenThenOneThreeSecondsApart) {
+  for (int i = 0; i < 11; ++i) queue(1000 + i, "product_status", Json{{"id", i + 1}, {"status", 1}});
+  worker().init();
+  runTurn(1);
+  EXPECT_EQ(postedIds(), (QList<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(queued(), 1);
+  // The pause runs from the end of the turn.
+  clock.advance(2999);
+  testing_support::pumpEvents();
+  EXPECT_EQ(worker().turnsDone(), 1);
+  clock.advance(1);
+  runTurn(2);
+  EXPECT_EQ(postedIds().size(), 11);
+  EXPECT_EQ(postedIds().last(), 11);
+  EXPECT_EQ(queued(), 0);
+  // Each turn ends by sending the update codes over the live channel (here
+  // none is open, so the turn just goes on).
+  worker().init();  // a second start changes nothing
+  nextTurn(3);
+  EXPECT_EQ(service.requestsTo(kStatusPath).size(), 11);
+}
+
+TEST_F(RequestQueueTest, AFailedRequestMovesBehindTheOthersAndBacksOff) {
+  queue(1000, "product_status", Json{{"id", 1}, {"status", 1}});
+  queue(1001, "product_status", Json{{"id", 2}, {"status", 1}});
+  queue(1002, "product_status", Json{{"id", 3}, {"status", 1}});
+  data.failNext(kStatusPath, 500);  // the first posted of the batch
+  worker().init();
+  runTurn(1);
+  ASSERT_EQ(queued(), 1);
+  // Each request is settled on its own reply: only the refused one stays.
+  auto left = db().queryFirst("SELECT data FROM requests");
+  ASSERT_TRUE(left && *left);
+  const Json stayed = (*mezalo::decodeJson((**left)["data"].get<std::string>()))[0];
+  const auto stayedId = stayed["id"].get<std::int64_t>();
+  EXPECT_EQ(data.acceptedCount(kStatusPath), 2);
+
+  // Unreachable/5xx: retried next turn, then after a growing pause.
+  service.setOverride([](const fake::RecordedRequest&) { return fake::Reply::json(503, "{}"); });
+  nextTurn(2);
+  EXPECT_EQ(postedIds().size(), 4);
+  nextTurn(3);  // 6 seconds of pause: not yet
+  EXPECT_EQ(postedIds().size(), 4);
+  nextTurn(4);
+  EXPECT_EQ(postedIds().size(), 5);
+  service.setOverride({});
+  for (int turn = 5; turn < 10 && queued() > 0; ++turn) nextTurn(turn);
+  EXPECT_EQ(queued(), 0);
+  EXPECT_EQ(postedIds().last(), stayedId);
+}
+
+TEST_F(RequestQueueTest, MalformedAndRefusedRequestsAreParkedAndTheOthersPostOnce) {
+  queue(1000, "product_status", Json{{"id", 1}, {"status", 1}});
+  queue(1001, "add_new_order", Json{{"order_id", 5}});  // required keys missing
+  queue(1002, "no_such_operation", Json{{"id", 2}});
+  queue(1003, "product_status", Json{{"id", 3}, {"status", 0}});
+  queue(1004, "product_status", Json{{"id", 4}, {"status", 0}});
+  data.failNext(kStatusPath, 500);
+  worker().init();
+  runTurn(1);
+  data.failNext(kStatusPath, 422, R"({"errors":[{"code":"id","message":"Invalid product"}]})");
+  for (int turn = 2; turn < 6; ++turn) nextTurn(turn);
+  EXPECT_EQ(queued(), 0);
+  EXPECT_EQ(service.requestsTo(kPlacePath).size(), 0);
+  // Every accepted request reached the service exactly once.
+  EXPECT_EQ(data.acceptedCount(kStatusPath), 2);
+  EXPECT_EQ(service.requestsTo(kStatusPath).size(), 4);
+  auto parked = db().localConfigRows(SyncDataController::kParkedConfigName);
+  ASSERT_TRUE(parked && parked->size() == 1);
+  auto list = mezalo::decodeJson((*parked)[0]["settings"].get<std::string>());
+  ASSERT_TRUE(list && list->size() == 3);
+  EXPECT_EQ((*list)[2]["reason"], "Invalid product");
+  ASSERT_EQ(ui.snacks.size(), 3);
+  EXPECT_TRUE(ui.snacks.last().isError);
+  EXPECT_TRUE(ui.snacks.last().text.contains(QStringLiteral("Invalid product")));
+}
+
+TEST_F(RequestQueueTest, AnAcceptedOrderMovesToTheServersIdAndDate) {
+  const std::int64_t local = 1700000000001;
+  localOrder(local);
+  queue(1700000000002, "add_new_order", orderBody(local));
+  worker().init();
+  runTurn(1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE id = 5001 AND created_at = '2024-05-01T10:00:00.000Z'"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM order_details WHERE order_id = 5001 AND updated_at = "
+                  "'2024-05-01T10:00:00.000Z'"),
+            2);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE id = ?", {Json(local)}), 0);
+  EXPECT_EQ(queued(), 0);
+  EXPECT_EQ(orderReloads, 1);
+  auto sent = mezalo::decodeJson(service.requestsTo(kPlacePath).first().body.toStdString());
+  EXPECT_EQ((*sent)["order_id"], local);
+  EXPECT_EQ(sent->begin().key(), "cart");
+}
+
+TEST_F(RequestQueueTest, ALostReplyStillGivesOneOrderOnBothSides) {
+  const std::int64_t local = 1700000000001;
+  localOrder(local);
+  queue(1700000000002, "add_new_order", orderBody(local));
+  data.dropNextReplyAfterCommit(kPlacePath);
+  auto& socket = find<mezalo::SocketController>();
+  socket.initSocket();
+  ASSERT_TRUE(waitUntil([&] { return socket.hasChannel(); }));
+  int frames = 0;
+  QObject::connect(&socket, &mezalo::SocketController::frameHandled, [&] { ++frames; });
+  worker().init();
+  runTurn(1);
+  // The turn ended with the update codes; the stand-in answers with the order.
+  ASSERT_TRUE(waitUntil([&] { return frames == 1; }));
+  EXPECT_EQ(data.acceptedOrders(), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE id = 5001 AND update_code IS NOT NULL"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM order_details WHERE order_id = 5001"), 1);
+  EXPECT_EQ(queued(), 0);
+  nextTurn(2);
+  EXPECT_EQ(service.requestsTo(kPlacePath).size(), 1);
+  EXPECT_EQ(data.acceptedOrders(), 1);
+}
+
+TEST_F(RequestQueueTest, AfterResetNothingIsPosted) {
+  queue(1000, "product_status", Json{{"id", 1}, {"status", 1}});
+  worker().init();
+  runTurn(1);
+  queue(2000, "finish_call", Json{{"id", 4}});
+  mezalo::Registry::instance().reset();
+  clock.advance(60'000);
+  testing_support::pumpEvents();
+  EXPECT_EQ(service.requests().size(), 1);
+  EXPECT_EQ(queued(), 1);
+}
+
+TEST(RequestBodies, EachOperationSendsItsKeys) {
+  struct Case {
+    std::string name;
+    Json stored;
+    Json sent;
+  } cases[] = {
+      {"order_status_update",
+       Json{{"order_id", 12}, {"status", "confirmed"}, {"cycle_ids", "[]"}, {"timestamp", 99}},
+       Json{{"order_id", "12"}, {"status", "confirmed"}, {"cycle_ids", "[]"}, {"timestamp", "99"}}},
+      {"order_status_update",
+       Json{{"order_id", 12}, {"status", "completed"}, {"cycle_ids", "[]"}, {"timestamp", 99}, {"remaining", 500}},
+       Json{{"order_id", "12"}, {"status", "completed"}, {"cycle_ids", "[]"}, {"timestamp", "99"},
+            {"remaining", "500"}}},
+      {"product_recommend", Json{{"id", 7}, {"status", 1}}, Json{{"id", "7"}, {"status", 1}}},
+      {"catagory_delete", Json{{"id", 7}}, Json{{"id", "7"}}},
+      {"finish_call", Json{{"id", 3}}, Json{{"id", "3"}}},
+  };
+  for (const auto& c : cases) {
+    auto built = SyncDataController::buildRequest(c.name, c.stored);
+    ASSERT_TRUE(built) << c.name;
+    EXPECT_EQ(*built, c.sent) << c.name;
+  }
+  EXPECT_FALSE(SyncDataController::buildRequest("addon_delete", Json{{"id", "x"}}));
+  EXPECT_FALSE(SyncDataController::buildRequest("mystery", Json{{"id", 1}}));
+  EXPECT_EQ(*SyncDataController::pathFor("finish_call"), QStringLiteral("/api/v1/customer/order/finish_call"));
+}
+
+}  // namespace
+}  // namespace sync_test

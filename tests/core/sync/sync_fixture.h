@@ -1,0 +1,166 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <memory>
+
+#include "controller/socket_controller.h"
+#include "controller/sync_data_controller.h"
+#include "data/api/api_client.h"
+#include "fake_service/fake_service.h"
+#include "fake_service/live_channel.h"
+#include "fake_service/queue_routes.h"
+#include "helper/database_helper.h"
+#include "support/temp_paths.h"
+#include "support/wait.h"
+#include "util/app_settings.h"
+#include "util/clock.h"
+#include "util/connectivity.h"
+#include "util/credential_store.h"
+#include "util/notifier.h"
+#include "util/preferences.h"
+#include "util/record.h"
+#include "util/registry.h"
+#include "util/session.h"
+#include "util/ui_host.h"
+#include "util/update_types.h"
+
+namespace sync_test {
+
+using mezalo::Json;
+
+// Small stand-ins for the order records: enough to show that rows go through
+// a record (a row whose id is not a whole number fails its read).
+struct OrderRow {
+  std::optional<std::int64_t> id;
+  std::optional<std::string> order_status;
+  std::optional<std::int64_t> timestamp;
+  std::optional<std::int64_t> update_code;
+  MEZALO_RECORD(OrderRow)
+};
+struct LineRow {
+  std::optional<std::int64_t> id;
+  std::optional<std::int64_t> order_id;
+  std::optional<std::int64_t> quantity;
+  std::optional<std::int64_t> update_code;
+  MEZALO_RECORD(LineRow)
+};
+inline const mezalo::FieldTable<OrderRow>& OrderRow::fieldTable() {
+  using namespace mezalo;
+  static const FieldTable<OrderRow> t{field("id", &OrderRow::id, rule::TypedWhole{}),
+                                      field("order_status", &OrderRow::order_status, rule::TypedText{}),
+                                      field("timestamp", &OrderRow::timestamp, rule::TypedWhole{}),
+                                      field("update_code", &OrderRow::update_code, rule::TypedWhole{})};
+  return t;
+}
+inline const mezalo::FieldTable<LineRow>& LineRow::fieldTable() {
+  using namespace mezalo;
+  static const FieldTable<LineRow> t{field("id", &LineRow::id, rule::TypedWhole{}),
+                                     field("order_id", &LineRow::order_id, rule::TypedWhole{}),
+                                     field("quantity", &LineRow::quantity, rule::TypedWhole{}),
+                                     field("update_code", &LineRow::update_code, rule::TypedWhole{})};
+  return t;
+}
+
+// A signed-in device with an empty local database, the stand-in service on
+// loopback (REST and live channel), a manual clock and recording seams.
+class SyncFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    mezalo::setAppClock(&clock);
+    mezalo::setAppPreferences(prefs.get());
+    mezalo::setUiHost(&ui);
+    mezalo::setAppNotifier(&notifier);
+    mezalo::setCredentialStore(&secrets);
+    mezalo::setAppConnectivity(&links);
+    secrets.secrets.insert(QStringLiteral("login_token"), QStringLiteral("tok-SECRET-42"));
+    mezalo::setCurrentRestId(0);
+    ASSERT_NE(service.start(), 0);
+    ASSERT_NE(service.startSocket(), 0);
+    mezalo::ServiceSettings settings = mezalo::ServiceSettings::defaults();
+    settings.apiBase = service.baseUrl();
+    settings.socketBase = service.socketUrl();
+    settings.serverKey = QStringLiteral("87654321");
+    mezalo::setServiceSettings(settings);
+    mezalo::DatabaseHelper::resetInstance();
+    ASSERT_TRUE(mezalo::DatabaseHelper::instance().initializeDatabase());
+    mezalo::installRecordReaders();
+    mezalo::registerRecord<OrderRow>("orders");
+    mezalo::registerRecord<LineRow>("order_details");
+    mezalo::clearReloadHooks();
+    mezalo::setReloadHook("OrderController::getorders", [this] { ++orderReloads; });
+  }
+
+  void TearDown() override {
+    mezalo::Registry::instance().reset();
+    mezalo::clearReloadHooks();
+    testing_support::pumpEvents();
+    mezalo::DatabaseHelper::resetInstance();
+    mezalo::setAppConnectivity(nullptr);
+    mezalo::setCredentialStore(nullptr);
+    mezalo::setAppNotifier(nullptr);
+    mezalo::setUiHost(nullptr);
+    mezalo::setAppPreferences(nullptr);
+    mezalo::setAppClock(nullptr);
+  }
+
+  mezalo::DatabaseHelper& db() { return mezalo::DatabaseHelper::instance(); }
+
+  std::int64_t count(const std::string& sql, const mezalo::DbParams& params = {}) {
+    auto row = db().queryFirst(sql, params);
+    if (!row || !*row) return -1;
+    return (**row).begin()->get<std::int64_t>();
+  }
+
+  // A queued request with an explicit id (the queue's order).
+  void queue(std::int64_t id, const std::string& name, const Json& body) {
+    Json row{{"id", id}, {"data_id", body.value("order_id", body.value("id", Json()))}, {"name", name},
+             {"data", mezalo::encodeCompact(Json::array({body}))}, {"date", std::to_string(id)}};
+    ASSERT_TRUE(db().insert("requests", row));
+  }
+
+  static Json orderBody(std::int64_t localId) {
+    return Json{{"cart", Json::array({Json{{"food_id", 7}, {"price", 1000}, {"quantity", 2}}})},
+                {"partially_paid_amount", nullptr},
+                {"delivery_charge", nullptr},
+                {"order_note", nullptr},
+                {"paid_amount", nullptr},
+                {"payment_method", nullptr},
+                {"restaurant_id", 12},
+                {"payment_status", "unpaid"},
+                {"order_status", "pending"},
+                {"order_type", "take_away"},
+                {"order_id", localId},
+                {"restaurant_discount_amount", 0},
+                {"total_tax_amount", 0},
+                {"order_amount", 2000},
+                {"user", nullptr},
+                {"table_number", "0"},
+                {"time", "12:00"},
+                {"update_code", nullptr},
+                {"crm_wallet", nullptr},
+                {"wallet_amount", nullptr}};
+  }
+
+  // A locally placed order (no update code) with two lines.
+  void localOrder(std::int64_t localId) {
+    ASSERT_TRUE(db().insert("orders", Json{{"id", localId}, {"order_status", "pending"}}));
+    ASSERT_TRUE(db().insert("order_details", Json{{"id", localId + 1}, {"order_id", localId}, {"quantity", 2}}));
+    ASSERT_TRUE(db().insert("order_details", Json{{"id", localId + 2}, {"order_id", localId}, {"quantity", 1}}));
+  }
+
+  mezalo::ManualClock clock;
+  std::unique_ptr<mezalo::Preferences> prefs = mezalo::makeMemoryPreferences();
+  mezalo::RecordingUiHost ui;
+  mezalo::RecordingNotifier notifier;
+  mezalo::MemoryCredentialStore secrets;
+  mezalo::FakeConnectivityMonitor links;
+  testing_support::TempPaths paths;
+  fake::FakeService service;
+  fake::QueueRoutes data{service};
+  fake::LiveChannel live{service, data};
+  int orderReloads = 0;
+};
+
+}  // namespace sync_test

@@ -1,0 +1,221 @@
+#include "fake_service/queue_routes.h"
+
+namespace fake {
+
+using mezalo::Json;
+
+namespace {
+
+Json parseBody(const QByteArray& body) {
+  Json j = Json::parse(body.toStdString(), nullptr, false);
+  return j.is_discarded() ? Json() : j;
+}
+
+// A value sent as a number or as decimal text, as a whole number.
+std::optional<std::int64_t> wholeOf(const Json& v) {
+  if (v.is_number_integer()) return v.get<std::int64_t>();
+  if (v.is_number_float()) return std::int64_t(v.get<double>());
+  if (v.is_string()) {
+    bool ok = false;
+    const qlonglong n = QString::fromStdString(v.get<std::string>()).toLongLong(&ok);
+    if (ok) return n;
+  }
+  return std::nullopt;
+}
+
+Reply message(const char* text) {
+  Json j{{"message", text}};
+  return Reply::json(200, QByteArray::fromStdString(j.dump()));
+}
+
+Reply invalid(const char* code, const char* text) {
+  Json j{{"errors", Json::array({Json{{"code", code}, {"message", text}}})}};
+  return Reply::json(422, QByteArray::fromStdString(j.dump()));
+}
+
+const std::vector<Json>& emptyRows() {
+  static const std::vector<Json> none;
+  return none;
+}
+
+}  // namespace
+
+QueueRoutes::QueueRoutes(FakeService& service) {
+  service.route("POST", QStringLiteral("/api/v1/vendor/pos/place-order"), [this](const RecordedRequest& r) {
+    return placeOrder(r);
+  });
+  service.route("POST", QStringLiteral("/api/v1/vendor/pos/order-status"), [this](const RecordedRequest& r) {
+    return statusUpdate(r);
+  });
+  service.route("POST", QStringLiteral("/api/v1/vendor/product/status"),
+                [this](const RecordedRequest& r) { return switchRow(r, "food", "status"); });
+  service.route("POST", QStringLiteral("/api/v1/vendor/product/recommended"),
+                [this](const RecordedRequest& r) { return switchRow(r, "food", "recommended"); });
+  service.route("POST", QStringLiteral("/api/v1/vendor/product/delete"),
+                [this](const RecordedRequest& r) { return deleteRow(r, "food"); });
+  service.route("POST", QStringLiteral("/api/v1/vendor/category/status"),
+                [this](const RecordedRequest& r) { return switchRow(r, "categories", "status"); });
+  service.route("POST", QStringLiteral("/api/v1/vendor/category/delete"),
+                [this](const RecordedRequest& r) { return deleteRow(r, "categories"); });
+  service.route("POST", QStringLiteral("/api/v1/vendor/addon/status"),
+                [this](const RecordedRequest& r) { return switchRow(r, "add_ons", "status"); });
+  service.route("POST", QStringLiteral("/api/v1/vendor/addon/delete"),
+                [this](const RecordedRequest& r) { return deleteRow(r, "add_ons"); });
+  service.route("POST", QStringLiteral("/api/v1/customer/order/finish_call"),
+                [this](const RecordedRequest& r) { return finishCall(r); });
+}
+
+const std::vector<Json>& QueueRoutes::rows(const std::string& table) const {
+  auto it = tables_.find(table);
+  return it == tables_.end() ? emptyRows() : it->second;
+}
+
+std::vector<std::string> QueueRoutes::tableNames() const {
+  std::vector<std::string> out;
+  for (const auto& [name, rows] : tables_) out.push_back(name);
+  return out;
+}
+
+std::int64_t QueueRoutes::putRow(const std::string& table, Json row) {
+  row["update_code"] = ++updateCode_;
+  auto& list = tables_[table];
+  for (auto& existing : list) {
+    if (row.contains("id") && existing.value("id", Json()) == row["id"]) {
+      existing = std::move(row);
+      return updateCode_;
+    }
+  }
+  list.push_back(std::move(row));
+  return updateCode_;
+}
+
+std::vector<Json> QueueRoutes::rowsAfter(const std::string& table, std::int64_t code) const {
+  std::vector<Json> out;
+  for (const auto& row : rows(table))
+    if (row.value("update_code", std::int64_t(0)) > code) out.push_back(row);
+  return out;
+}
+
+std::optional<Reply> QueueRoutes::fault(const QString& path) {
+  auto it = fail_.find(path);
+  if (it == fail_.end() || it->empty()) return std::nullopt;
+  auto [status, body] = it->front();
+  it->pop_front();
+  Reply r = Reply::json(status, body);
+  r.delayMs = delayMs_;
+  return r;
+}
+
+Reply QueueRoutes::finish(const QString& path, Reply reply) {
+  if (reply.status == 200) ++accepted_[path];
+  reply.delayMs = delayMs_;
+  if (drop_.remove(path)) reply.dropAfterCommit = true;
+  return reply;
+}
+
+Reply QueueRoutes::placeOrder(const RecordedRequest& req) {
+  const QString path = req.path;
+  if (auto f = fault(path)) return *f;
+  const Json body = parseBody(req.body);
+  const auto localId = body.is_object() ? wholeOf(body.value("order_id", Json())) : std::nullopt;
+  if (!localId) return invalid("order_id", "The order id field is required.");
+
+  // The local id is the order's idempotency key: a repeated placement of a
+  // known order (same local id, no update code) answers with the same order.
+  Json* known = nullptr;
+  for (auto& row : tables_["orders"])
+    if (row.value("timestamp", Json()) == Json(*localId)) known = &row;
+  const bool isEdit = !body.value("update_code", Json()).is_null();
+  std::int64_t serverId = 0;
+  if (known && !isEdit) {
+    serverId = known->value("id", std::int64_t(0));
+  } else {
+    serverId = known ? known->value("id", std::int64_t(0)) : nextOrderId_++;
+    Json order = Json::object();
+    order["id"] = serverId;
+    for (const char* key : {"order_amount", "order_status", "order_type", "payment_status", "payment_method",
+                            "table_number", "order_note", "restaurant_id", "total_tax_amount",
+                            "restaurant_discount_amount", "delivery_charge", "paid_amount", "partially_paid_amount"})
+      if (body.contains(key)) order[key] = body[key];
+    order["timestamp"] = *localId;
+    order["created_at"] = orderDate_.toStdString();
+    order["updated_at"] = orderDate_.toStdString();
+    putRow("orders", order);
+    for (auto& line : tables_["order_details"])
+      if (line.value("order_id", Json()) == Json(serverId)) line["quantity"] = -1;
+    if (body.contains("cart") && body["cart"].is_array()) {
+      for (const auto& item : body["cart"]) {
+        Json line = Json::object();
+        line["id"] = nextLineId_++;
+        line["order_id"] = serverId;
+        for (const char* key : {"food_id", "price", "quantity", "variation"})
+          if (item.contains(key)) line[key] = item[key];
+        line["created_at"] = orderDate_.toStdString();
+        line["updated_at"] = orderDate_.toStdString();
+        putRow("order_details", line);
+      }
+    }
+  }
+  Json reply{{"id", *localId}, {"order_id", serverId}, {"date", orderDate_.toStdString()}};
+  return finish(path, Reply::json(200, QByteArray::fromStdString(reply.dump())));
+}
+
+Reply QueueRoutes::statusUpdate(const RecordedRequest& req) {
+  if (auto f = fault(req.path)) return *f;
+  const Json body = parseBody(req.body);
+  const auto id = body.is_object() ? wholeOf(body.value("order_id", Json())) : std::nullopt;
+  if (!id) return invalid("order_id", "The order id field is required.");
+  for (const auto& row : rows("orders")) {
+    if (row.value("id", Json()) == Json(*id)) {
+      Json changed = row;
+      changed["order_status"] = body.value("status", Json());
+      putRow("orders", changed);
+      return finish(req.path, message("Order status updated"));
+    }
+  }
+  return invalid("order", "Order not found");
+}
+
+Reply QueueRoutes::switchRow(const RecordedRequest& req, const std::string& table, const char* column) {
+  if (auto f = fault(req.path)) return *f;
+  const Json body = parseBody(req.body);
+  const auto id = body.is_object() ? wholeOf(body.value("id", Json())) : std::nullopt;
+  if (!id) return invalid("id", "The id field is required.");
+  Json row = Json::object();
+  for (const auto& existing : rows(table))
+    if (existing.value("id", Json()) == Json(*id)) row = existing;
+  row["id"] = *id;
+  row[column] = wholeOf(body.value("status", Json())).value_or(0);
+  putRow(table, row);
+  return finish(req.path, message("Status updated"));
+}
+
+Reply QueueRoutes::deleteRow(const RecordedRequest& req, const std::string& table) {
+  if (auto f = fault(req.path)) return *f;
+  const Json body = parseBody(req.body);
+  const auto id = body.is_object() ? wholeOf(body.value("id", Json())) : std::nullopt;
+  if (!id) return invalid("id", "The id field is required.");
+  Json row = Json::object();
+  for (const auto& existing : rows(table))
+    if (existing.value("id", Json()) == Json(*id)) row = existing;
+  row["id"] = *id;
+  row["deleted"] = 1;
+  putRow(table, row);
+  return finish(req.path, message("Deleted"));
+}
+
+Reply QueueRoutes::finishCall(const RecordedRequest& req) {
+  if (auto f = fault(req.path)) return *f;
+  const Json body = parseBody(req.body);
+  const auto id = body.is_object() ? wholeOf(body.value("id", Json())) : std::nullopt;
+  if (!id) return invalid("id", "The id field is required.");
+  Json row = Json::object();
+  for (const auto& existing : rows("calling_waiters"))
+    if (existing.value("id", Json()) == Json(*id)) row = existing;
+  row["id"] = *id;
+  row["status"] = 1;
+  putRow("calling_waiters", row);
+  return finish(req.path, message("Call finished"));
+}
+
+}  // namespace fake

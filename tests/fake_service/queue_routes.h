@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "fake_service/fake_service.h"
+#include "util/json.h"
+
+namespace fake {
+
+// The stand-in's restaurant data as far as the request queue and the live
+// channel touch it: rows per table, each with the update code it was last
+// changed under, and the queue's endpoints that change them.
+class QueueRoutes {
+public:
+  // Installs the queue's endpoints on `service`.
+  explicit QueueRoutes(FakeService& service);
+
+  // Table rows, in insertion order.
+  const std::vector<mezalo::Json>& rows(const std::string& table) const;
+  std::vector<std::string> tableNames() const;
+  // Stores or replaces (by `id`) a row under a fresh update code; returns it.
+  std::int64_t putRow(const std::string& table, mezalo::Json row);
+  std::int64_t lastUpdateCode() const { return updateCode_; }
+  // Rows of `table` whose update code is above `code`.
+  std::vector<mezalo::Json> rowsAfter(const std::string& table, std::int64_t code) const;
+
+  // Orders the service accepted (each once, however often it was posted).
+  int acceptedOrders() const { return int(rows("orders").size()); }
+  std::int64_t nextOrderId() const { return nextOrderId_; }
+  void setNextOrderId(std::int64_t id) { nextOrderId_ = id; }
+  // The date given to accepted orders ("2024-05-01T10:00:00.000Z" by default).
+  void setOrderDate(const QString& date) { orderDate_ = date; }
+
+  // Fault modes, per path. Each one-shot entry is used by the next request.
+  void dropNextReplyAfterCommit(const QString& path) { drop_.insert(path); }
+  void failNext(const QString& path, int status, const QByteArray& body = "{}") {
+    fail_[path].push_back({status, body});
+  }
+  void delayReplies(int ms) { delayMs_ = ms; }
+
+  // How many times each path was answered with 200.
+  int acceptedCount(const QString& path) const { return accepted_.value(path); }
+
+private:
+  std::optional<Reply> fault(const QString& path);
+  Reply finish(const QString& path, Reply reply);
+  Reply placeOrder(const RecordedRequest& req);
+  Reply statusUpdate(const RecordedRequest& req);
+  Reply switchRow(const RecordedRequest& req, const std::string& table, const char* column);
+  Reply deleteRow(const RecordedRequest& req, const std::string& table);
+  Reply finishCall(const RecordedRequest& req);
+
+  std::map<std::string, std::vector<mezalo::Json>> tables_;
+  std::int64_t updateCode_ = 1000;
+  std::int64_t nextOrderId_ = 5001;
+  std::int64_t nextLineId_ = 90001;
+  QString orderDate_ = QStringLiteral("2024-05-01T10:00:00.000Z");
+  QSet<QString> drop_;
+  QHash<QString, std::deque<std::pair<int, QByteArray>>> fail_;
+  QHash<QString, int> accepted_;
+  int delayMs_ = 0;
+};
+
+}  // namespace fake
