@@ -106,6 +106,19 @@ TEST_F(LiveUpdatesTest, FramesAreAppliedInArrivalOrder) {
   EXPECT_EQ((**row)["update_code"], 12);
 }
 
+TEST_F(LiveUpdatesTest, RowsGoThroughTheTypesOwnRecordAndItsReloads) {
+  int bankReloads = 0;
+  mezalo::setReloadHook("RestaurantController::getBankNames", [&] { ++bankReloads; });
+  applyLiveUpdates(Json::array({Json{
+      {"type", "bank_names"},
+      {"data", Json::array({Json{{"id", 1}, {"name", "ملت"}, {"code", 12}, {"update_code", 3}},
+                            Json{{"id", 2}, {"name", 5}, {"update_code", 4}},  // a name that is not text
+                            Json{{"id", 3}, {"name", "ملی"}, {"update_code", 5}}})}}}));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM bank_names"), 2);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM bank_names WHERE id = 2"), 0);
+  EXPECT_EQ(bankReloads, 1);
+}
+
 TEST(UpdateTypeTable, EveryTypeIsItsTableWithItsReloads) {
   const auto& types = mezalo::updateTypes();
   EXPECT_EQ(types.size(), 36u);
