@@ -147,3 +147,23 @@ TEST_F(RestaurantFixture, MultipartEndpoints) {
   EXPECT_TRUE(replies[0].body.contains("attachments_files["));
   EXPECT_TRUE(ui_.snacks.isEmpty());
 }
+
+TEST_F(RestaurantFixture, RegistrationShowsTheServicesReplyWhateverItsStatus) {
+  const Json form{{"f_name", "رضا"}, {"phone", "+989121234567"}, {"otp", "12345"}};
+  const ApiResponse registered = call([&](auto done) { repo_.registerVendor(form, &c(), done); });
+  EXPECT_EQ(registered.statusCode, 200);
+  EXPECT_EQ(Json::parse(service_.requestsTo(QStringLiteral("/api/v1/vendor/register"))[0].body.toStdString()), form);
+  ASSERT_EQ(ui_.snacks.size(), 1);
+  EXPECT_FALSE(ui_.snacks[0].isError);
+
+  const ApiResponse refused = call([&](auto done) { repo_.registerVendor(Json{{"phone", "+98912"}}, &c(), done); });
+  EXPECT_EQ(refused.statusCode, 422);
+  ASSERT_EQ(ui_.snacks.size(), 2);
+  EXPECT_TRUE(ui_.snacks[1].isError);
+
+  // Asking for a code stays quiet unless told otherwise.
+  const ApiResponse code = call([&](auto done) { repo_.confirmPhone(Json{{"phone", "+989121234567"}}, &c(), done); });
+  EXPECT_EQ(code.statusCode, 200);
+  EXPECT_EQ(ui_.snacks.size(), 2);
+  EXPECT_EQ(service_.requestsTo(QStringLiteral("/api/v1/vendor/confirm")).size(), 1);
+}
