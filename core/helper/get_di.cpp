@@ -2,6 +2,9 @@
 
 #include "controller/localization_controller.h"
 #include "controller/restaurant_controller.h"
+#include "controller/restaurant_user_reload_hooks.h"
+#include "controller/socket_controller.h"
+#include "controller/sync_data_controller.h"
 #include "controller/table_page_controller.h"
 #include "controller/theme_controller.h"
 #include "controller/user_controller.h"
@@ -23,6 +26,9 @@ void registerServices() {
   r.lazyPut<RestaurantController>();
   r.lazyPut<UserRepo>();
   r.lazyPut<UserController>();
+  r.lazyPut<SyncDataController>();
+  r.lazyPut<SocketController>();
+  installRestaurantUserReloadHooks();
   // The route gate asks the user controller for rights once it exists.
   RouteHelper::setRightsSource([] { return static_cast<const RouteRights*>(Registry::instance().findIfCreated<UserController>()); });
 }
