@@ -1,6 +1,7 @@
 #include "helper/get_di.h"
 
 #include "controller/localization_controller.h"
+#include "controller/order_controller.h"
 #include "controller/restaurant_controller.h"
 #include "controller/restaurant_user_reload_hooks.h"
 #include "controller/socket_controller.h"
@@ -23,7 +24,11 @@ void registerServices() {
   r.lazyPut<LocalizationController>([] { return std::make_unique<LocalizationController>(appPreferences()); });
   r.lazyPut<TablePageController>();
   r.lazyPut<RestaurantRepo>();
-  r.lazyPut<RestaurantController>();
+  r.lazyPut<RestaurantController>([] {
+    auto c = std::make_unique<RestaurantController>();
+    c->setReportDateSink([](JalaliDate day) { find<OrderController>().setSelectedDate(day); });
+    return c;
+  });
   r.lazyPut<UserRepo>();
   r.lazyPut<UserController>();
   r.lazyPut<SyncDataController>();
