@@ -13,6 +13,7 @@
 
 #include "helper/backup_reader.h"
 #include "helper/file_downloader.h"
+#include "util/update_types.h"
 
 namespace mezalo {
 
@@ -312,6 +313,24 @@ void InstallationProcess::failImport(const QString& error) {
   stage_ = Stage::ImportFailed;
   setStatus(QString::fromUtf8(kImportErrorPrefix) + error);
   Q_EMIT failed(error);
+}
+
+InstallationProcess::Storage InstallationProcess::updateTypeStorage() {
+  installRecordReaders();
+  Storage storage;
+  storage.isKnown = [](const std::string& type) { return findUpdateType(type) != nullptr; };
+  storage.storeBatch = [](const std::string& type, const Json& rows) -> std::expected<void, std::string> {
+    const UpdateType* known = findUpdateType(type);
+    if (!known) return std::unexpected("unknown type " + type);
+    auto stored = storeRows(*known, rows);
+    if (!stored) return std::unexpected(stored.error());
+    return {};
+  };
+  storage.afterType = [](const std::string& type) {
+    if (const UpdateType* known = findUpdateType(type))
+      for (const auto& reload : known->reloads) runReload(reload);
+  };
+  return storage;
 }
 
 }  // namespace mezalo

@@ -56,6 +56,10 @@ public:
 
   // The backup's path: "<data>/downloaded_file.json".
   static QString backupPath();
+  // The storage of the application: the update type table, each batch stored
+  // without reloads (a malformed row is logged and skipped), the type's
+  // reloads once after its last batch.
+  static Storage updateTypeStorage();
 
   // Starts (or restarts) the whole process for the download address.
   void start(const QUrl& downloadUrl);

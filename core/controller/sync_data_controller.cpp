@@ -1,6 +1,7 @@
 #include "controller/sync_data_controller.h"
 
 #include <QDebug>
+#include <memory>
 #include <set>
 
 #include "controller/socket_controller.h"
@@ -91,6 +92,24 @@ void SyncDataController::stop() {
     appClock().cancel(*timer_);
     timer_.reset();
   }
+}
+
+void SyncDataController::flushNow(std::function<void()> done) {
+  if (stopped_) {
+    if (done) done();
+    return;
+  }
+  auto link = std::make_shared<QMetaObject::Connection>();
+  *link = connect(this, &SyncDataController::turnFinished, this, [link, done = std::move(done)] {
+    QObject::disconnect(*link);
+    if (done) done();
+  });
+  if (turnInProgress()) return;
+  if (timer_) {
+    appClock().cancel(*timer_);
+    timer_.reset();
+  }
+  turn();
 }
 
 void SyncDataController::updateRequest() {

@@ -50,6 +50,9 @@ public:
   void updateRequest();
   // Stops the loop: nothing is posted after this.
   void stop();
+  // Runs a turn now (or joins the one in progress) and calls `done` when it
+  // ends; at once when the loop is stopped. Sign-out sends the queue this way.
+  void flushNow(std::function<void()> done);
 
   bool isRunning() const { return isRunning_; }
   bool turnInProgress() const { return inFlight_ > 0 || inTurn_; }

@@ -2,6 +2,9 @@
 
 #include "controller/localization_controller.h"
 #include "controller/order_controller.h"
+#include "controller/order_product_registration.h"
+#include "controller/product_controller.h"
+#include "controller/splash_controller.h"
 #include "controller/restaurant_controller.h"
 #include "controller/restaurant_user_reload_hooks.h"
 #include "controller/socket_controller.h"
@@ -9,6 +12,8 @@
 #include "controller/table_page_controller.h"
 #include "controller/theme_controller.h"
 #include "controller/user_controller.h"
+#include "data/repository/order_repo.h"
+#include "data/repository/product_repo.h"
 #include "data/repository/restaurant_repo.h"
 #include "data/repository/user_repo.h"
 #include "helper/route_helper.h"
@@ -23,6 +28,13 @@ void registerServices() {
   r.lazyPut<ThemeController>([] { return std::make_unique<ThemeController>(appPreferences()); });
   r.lazyPut<LocalizationController>([] { return std::make_unique<LocalizationController>(appPreferences()); });
   r.lazyPut<TablePageController>();
+  r.lazyPut<SplashRepo>();
+  r.lazyPut<SplashController>([] {
+    auto splash = std::make_unique<SplashController>();
+    // Sign-out first sends the queue through its worker.
+    splash->setQueueFlusher([](std::function<void()> done) { find<SyncDataController>().flushNow(std::move(done)); });
+    return splash;
+  });
   r.lazyPut<RestaurantRepo>();
   r.lazyPut<RestaurantController>([] {
     auto c = std::make_unique<RestaurantController>();
@@ -33,6 +45,11 @@ void registerServices() {
   r.lazyPut<UserController>();
   r.lazyPut<SyncDataController>();
   r.lazyPut<SocketController>();
+  r.lazyPut<OrderRepo>();
+  r.lazyPut<OrderController>(makeOrderController);
+  r.lazyPut<ProductRepo>();
+  r.lazyPut<ProductController>(makeProductController);
+  installOrderProductReloadHooks();
   installRestaurantUserReloadHooks();
   // The route gate asks the user controller for rights once it exists.
   RouteHelper::setRightsSource([] { return static_cast<const RouteRights*>(Registry::instance().findIfCreated<UserController>()); });

@@ -149,6 +149,14 @@ void runReload(const std::string& name) {
 
 std::expected<StoreOutcome, std::string> storeUpdate(const UpdateType& type, const Json& data,
                                                      const std::function<bool(const Json&)>& keep) {
+  auto outcome = storeRows(type, data, keep);
+  if (!outcome) return outcome;
+  for (const auto& reload : type.reloads) runReload(reload);
+  return outcome;
+}
+
+std::expected<StoreOutcome, std::string> storeRows(const UpdateType& type, const Json& data,
+                                                   const std::function<bool(const Json&)>& keep) {
   if (!data.is_array()) return std::unexpected("the rows of " + type.type + " are not a list");
   RowReader reader = rowReaderFor(type.type);
   if (!reader) return std::unexpected("no record reads " + type.type);
@@ -176,7 +184,6 @@ std::expected<StoreOutcome, std::string> storeUpdate(const UpdateType& type, con
         qDebug().noquote() << "Skipped a" << q(type.type) << "row the table refused:" << f.error.message;
     }
   }
-  for (const auto& reload : type.reloads) runReload(reload);
   return outcome;
 }
 

@@ -66,6 +66,10 @@ struct StoreOutcome {
 // are locally). Fails only when `data` is not a list or the type is unknown.
 std::expected<StoreOutcome, std::string> storeUpdate(const UpdateType& type, const Json& data,
                                                      const std::function<bool(const Json&)>& keep = {});
+// The same without the reloads: the first-run import stores a type in many
+// batches and runs its reloads once, after the last one.
+std::expected<StoreOutcome, std::string> storeRows(const UpdateType& type, const Json& data,
+                                                   const std::function<bool(const Json&)>& keep = {});
 
 // Applies one "new_update" frame's list of live updates, in order:
 //  - a server order whose `timestamp` is the local id of an order whose
