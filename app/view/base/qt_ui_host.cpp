@@ -101,7 +101,9 @@ void QtUiHost::showSnackBar(const QString& text, bool isError) {
   if (text.isEmpty() || !window_) return;
   auto* snack = new SnackBar(text, isError, window_);
   snacks_.append(snack);
-  connect(snack, &QObject::destroyed, this, [this] { layoutSnackBars(); });
+  // Re-stack once the bar is fully gone (its pointer is cleared by then).
+  connect(snack, &QObject::destroyed, this,
+          [this] { QTimer::singleShot(0, this, [this] { layoutSnackBars(); }); });
   snack->show();
   layoutSnackBars();
 }
@@ -109,7 +111,7 @@ void QtUiHost::showSnackBar(const QString& text, bool isError) {
 QList<SnackBar*> QtUiHost::snackBars() const {
   QList<SnackBar*> out;
   for (const auto& s : snacks_)
-    if (s) out.append(s.data());
+    if (!s.isNull()) out.append(s.data());
   return out;
 }
 
