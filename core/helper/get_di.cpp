@@ -2,6 +2,8 @@
 
 #include "controller/localization_controller.h"
 #include "controller/order_controller.h"
+#include "controller/order_product_registration.h"
+#include "controller/product_controller.h"
 #include "controller/splash_controller.h"
 #include "controller/restaurant_controller.h"
 #include "controller/restaurant_user_reload_hooks.h"
@@ -10,6 +12,8 @@
 #include "controller/table_page_controller.h"
 #include "controller/theme_controller.h"
 #include "controller/user_controller.h"
+#include "data/repository/order_repo.h"
+#include "data/repository/product_repo.h"
 #include "data/repository/restaurant_repo.h"
 #include "data/repository/user_repo.h"
 #include "helper/route_helper.h"
@@ -41,6 +45,11 @@ void registerServices() {
   r.lazyPut<UserController>();
   r.lazyPut<SyncDataController>();
   r.lazyPut<SocketController>();
+  r.lazyPut<OrderRepo>();
+  r.lazyPut<OrderController>(makeOrderController);
+  r.lazyPut<ProductRepo>();
+  r.lazyPut<ProductController>(makeProductController);
+  installOrderProductReloadHooks();
   installRestaurantUserReloadHooks();
   // The route gate asks the user controller for rights once it exists.
   RouteHelper::setRightsSource([] { return static_cast<const RouteRights*>(Registry::instance().findIfCreated<UserController>()); });

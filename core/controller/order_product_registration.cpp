@@ -1,0 +1,52 @@
+#include "controller/order_product_registration.h"
+
+#include <QDebug>
+
+#include "controller/order_controller.h"
+#include "controller/product_controller.h"
+#include "controller/sync_data_controller.h"
+#include "util/registry.h"
+#include "util/update_types.h"
+
+namespace mezalo {
+
+namespace {
+
+void refreshQueue() {
+  if (auto* sync = Registry::instance().findIfCreated<SyncDataController>()) sync->updateRequest();
+}
+
+void report(const char* who, const DbResult<void>& r) {
+  if (!r) qDebug().noquote() << who << r.error().message;
+}
+
+}  // namespace
+
+std::unique_ptr<OrderController> makeOrderController() {
+  auto c = std::make_unique<OrderController>();
+  c->setQueueRefresh(refreshQueue);
+  c->setCategoryLookup([] { return find<ProductController>().categoryOfFood(); });
+  return c;
+}
+
+std::unique_ptr<ProductController> makeProductController() {
+  auto c = std::make_unique<ProductController>();
+  c->setQueueRefresh(refreshQueue);
+  return c;
+}
+
+void installOrderProductReloadHooks() {
+  setReloadHook("OrderController::getorders", [] {
+    if (auto* c = Registry::instance().findIfCreated<OrderController>()) report("OrderController getorders:", c->getorders());
+  });
+  setReloadHook("OrderController::getWaiterCalls", [] {
+    if (auto* c = Registry::instance().findIfCreated<OrderController>())
+      report("OrderController getWaiterCalls:", c->getWaiterCalls(false));
+  });
+  setReloadHook("ProductController::getProducts", [] {
+    if (auto* c = Registry::instance().findIfCreated<ProductController>())
+      report("ProductController getProducts:", c->getProducts());
+  });
+}
+
+}  // namespace mezalo
