@@ -15,7 +15,8 @@ fi
 doc="spec""ification"
 pc="pie""ce-0[0-9]"
 pt="\\bParts? [0-9]+\\.[0-9]+"
-pattern="${pt}|${pc}|\\b${doc}\\b|shared/spec"
+sp="shared/""spec"
+pattern="${pt}|${pc}|\\b${doc}\\b|${sp}"
 dirs=$(ls -d core app host tests bench scripts cmake .ci 2>/dev/null)
 hits=$(grep -rInE "$pattern" $dirs CMakeLists.txt README.md 2>/dev/null | grep -v '^tests/tools/house_rules.sh:')
 if [ -n "$hits" ]; then
