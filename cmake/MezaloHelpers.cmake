@@ -8,7 +8,11 @@ target_compile_definitions(mezalo_options INTERFACE
   QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER QT_NO_CAST_FROM_BYTEARRAY
   QT_DISABLE_DEPRECATED_BEFORE=0x060000)
 if(MEZALO_ASAN)
-  target_compile_options(mezalo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # The sanitizers' instrumentation makes GCC's flow analysis report
+  # "may be used uninitialized" on plain optional assignments; the normal
+  # build keeps that warning.
+  target_compile_options(mezalo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+    -Wno-maybe-uninitialized)
   target_link_options(mezalo_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -39,3 +43,10 @@ function(mezalo_add_test)
     set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
   endif()
 endfunction()
+
+# Fuzz builds: everything is instrumented for libFuzzer with address and
+# undefined-behaviour checks; the fuzz targets link the fuzzer's main.
+if(MEZALO_FUZZ)
+  target_compile_options(mezalo_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(mezalo_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -30,22 +30,31 @@ bool SplashRepo::initSharedData() {
 
   // The login token belongs to the stored login record: without a record no
   // token may linger (the user counts as signed out).
+  // The headers follow the token that is (or is not) held now.
+  auto adopt = [this](std::optional<QString> token) {
+    client_.setToken(std::move(token));
+    std::optional<QString> restId, language;
+    if (preferences_.contains(QStringLiteral("rest_id"))) restId = preferences_.string(QStringLiteral("rest_id"));
+    if (preferences_.contains(QStringLiteral("language_code")))
+      language = preferences_.string(QStringLiteral("language_code"));
+    client_.updateHeader(restId, client_.token(), language);
+  };
   auto rows = DatabaseHelper::instance().getdata();
   if (!rows) {
     qDebug().noquote() << "init shared data: cannot read the login record:" << rows.error().message;
   }
   if (!rows || rows->empty()) {
     (void)credentialStore().remove(QString::fromLatin1(DatabaseHelper::kTokenKey));
-    client_.setToken(std::nullopt);
+    adopt(std::nullopt);
     return true;
   }
   auto token = DatabaseHelper::getToken();
   if (!token) {
     qDebug().noquote() << "init shared data: the credential store did not answer:" << token.error().message;
-    client_.setToken(std::nullopt);
+    adopt(std::nullopt);
     return true;
   }
-  client_.setToken(*token);
+  adopt(*token);
   return true;
 }
 

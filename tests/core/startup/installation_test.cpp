@@ -6,6 +6,8 @@
 
 #include "controller/installation_process.h"
 #include "fake_service/fake_service.h"
+#include "helper/database_helper.h"
+#include "util/update_types.h"
 #include "support/temp_paths.h"
 
 using mezalo::InstallationProcess;
@@ -153,4 +155,41 @@ TEST_F(Installation, DownloadsImportsAndDeletesTheBackupOrReportsAFailedDownload
   empty.start(QUrl());
   runUntilSettled(empty, clock);
   EXPECT_EQ(empty.stage(), InstallationProcess::Stage::DownloadFailed);
+}
+
+TEST_F(Installation, TheUpdateTypeTableStoresBatchesSkipsBadRowsAndReloadsOncePerType) {
+  using namespace mezalo;
+  DatabaseHelper::resetInstance();
+  ASSERT_TRUE(DatabaseHelper::instance().initializeDatabase());
+  installRecordReaders();
+  // A reader that refuses a row whose id is not a whole number.
+  setRowReader("orders", [](const Json& row) -> ReadResult<Json> {
+    if (!row.value("id", Json()).is_number_integer()) return std::unexpected(std::string("id is not whole"));
+    return Json{{"id", row["id"]}, {"order_status", row.value("order_status", "pending")}};
+  });
+  int reloads = 0;
+  clearReloadHooks();
+  setReloadHook("OrderController::getorders", [&] { ++reloads; });
+
+  InstallationProcess p(InstallationProcess::updateTypeStorage());
+  p.setBatchSize(2);
+  const QString path = writeFile(paths.root() + QStringLiteral("/backup.json"),
+                                 R"({"orders":[{"id":1},{"id":"x"},{"id":3},{"id":4},{"id":5}],"mystery":[{"id":9}]})");
+  p.importFile(path);
+  runUntilSettled(p, clock);
+  ASSERT_EQ(p.stage(), InstallationProcess::Stage::Finished) << p.statusText().toStdString();
+  auto n = DatabaseHelper::instance().queryFirst("SELECT COUNT(*) AS n FROM orders");
+  ASSERT_TRUE(n && *n);
+  EXPECT_EQ((**n)["n"].get<std::int64_t>(), 4);  // the malformed row is skipped, the import goes on
+  EXPECT_EQ(reloads, 1);                         // three batches, one reload
+
+  // A value that is not a list stops the import.
+  const QString bad = writeFile(paths.root() + QStringLiteral("/bad.json"), R"({"orders":{"id":7}})");
+  InstallationProcess q(InstallationProcess::updateTypeStorage());
+  q.importFile(bad);
+  runUntilSettled(q, clock);
+  EXPECT_EQ(q.stage(), InstallationProcess::Stage::ImportFailed);
+
+  clearReloadHooks();
+  DatabaseHelper::resetInstance();
 }

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a bounded time on
+# its seed corpus. Fails when a target crashes, leaks or trips a sanitizer.
+# Usage: scripts/fuzz.sh [seconds per target, default 20]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_PER_TARGET="${1:-20}"
+BUILD_DIR=build-fuzz
+CC=clang-19 CXX=clang++-19 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DMEZALO_FUZZ=ON -DMEZALO_BUILD_TESTS=OFF -DMEZALO_BUILD_BENCH=OFF >/dev/null
+cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}"
+export QT_QPA_PLATFORM=offscreen TZ=Asia/Tehran
+export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+for src in tests/fuzz/*_fuzz.cpp; do
+  name=$(basename "$src" .cpp)
+  work=$(mktemp -d)
+  echo "== $name: ${SECONDS_PER_TARGET}s"
+  # New inputs go to a scratch folder; the seeds stay as committed.
+  status=0
+  "$BUILD_DIR/tests/fuzz/$name" -max_total_time="$SECONDS_PER_TARGET" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$BUILD_DIR/$name-" -print_final_stats=1 "$work" "tests/fuzz/corpus/$name" \
+    >"$work.log" 2>&1 || status=$?
+  grep -E "^(#[0-9]+ +DONE|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY)" "$work.log" || true
+  [ "$status" -ne 0 ] && tail -n 60 "$work.log" >&2
+  rm -f "$work.log"
+  rm -rf "$work"
+  if [ "$status" -ne 0 ]; then
+    echo "$name failed (exit $status); the input is under $BUILD_DIR/$name-*" >&2
+    exit 1
+  fi
+done

@@ -1,0 +1,34 @@
+// Fuzz target: the first-run import. The input is a backup file's text; it is
+// read as a stream and every batch is stored through the application's own
+// storage, as the import does. Malformed input must fail or skip, never crash.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "controller/installation_process.h"
+#include "fuzz_support.h"
+#include "helper/backup_reader.h"
+
+using namespace mezalo;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz_support::store().clear();
+  static const InstallationProcess::Storage storage = InstallationProcess::updateTypeStorage();
+  Json batch = Json::array();
+  BackupReader::Handler handler;
+  handler.isKnown = storage.isKnown;
+  handler.beginKey = [&](const std::string&) -> std::expected<void, std::string> {
+    batch = Json::array();
+    return {};
+  };
+  handler.row = [&](const std::string&, Json row) -> std::expected<void, std::string> {
+    batch.push_back(std::move(row));
+    return {};
+  };
+  handler.endKey = [&](const std::string& key) -> std::expected<void, std::string> {
+    return storage.storeBatch(key, batch);
+  };
+  handler.unknownKey = [](const std::string&) {};
+  (void)BackupReader::readText(std::string_view(reinterpret_cast<const char*>(data), size), handler);
+  return 0;
+}
