@@ -1,14 +1,31 @@
 // Starts the stand-in service by hand so a person can try the application.
+//
+//   fake_service_app [--port 8080] [--socket-port 3200] [--sample]
+//
+// With --sample it serves the sample café: sign-in, configuration, the
+// vendor endpoints, the live channel and a first-run backup with a menu,
+// people, money and a week of orders.
 #include <QCoreApplication>
+#include <QDate>
 #include <QTextStream>
+#include <memory>
 
+#include "fake_service/fake_restaurant.h"
 #include "fake_service/fake_service.h"
+#include "fake_service/live_channel.h"
+#include "fake_service/product_routes.h"
+#include "fake_service/queue_routes.h"
+#include "fake_service/restaurant_routes.h"
+#include "fake_service/sample_backup.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   quint16 port = 8080, socketPort = 3200;
-  for (int i = 1; i + 1 < args.size(); ++i) {
+  bool sample = false;
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == QStringLiteral("--sample")) sample = true;
+    if (i + 1 >= args.size()) continue;
     if (args[i] == QStringLiteral("--port")) port = args[i + 1].toUShort();
     if (args[i] == QStringLiteral("--socket-port")) socketPort = args[i + 1].toUShort();
   }
@@ -17,7 +34,32 @@ int main(int argc, char** argv) {
     QTextStream(stderr) << "could not listen on 127.0.0.1\n";
     return 1;
   }
-  QTextStream(stdout) << "stand-in service: " << service.baseUrl().toString() << " live channel: "
-                      << service.socketUrl().toString() << Qt::endl;
+  QTextStream out(stdout);
+  out << "stand-in service: " << service.baseUrl().toString() << " live channel: " << service.socketUrl().toString()
+      << Qt::endl;
+
+  fake::FakeRestaurant restaurant;
+  std::unique_ptr<fake::QueueRoutes> queue;
+  std::unique_ptr<fake::LiveChannel> live;
+  std::unique_ptr<fake::ProductRoutes> products;
+  if (sample) {
+    fake::installAuthRoutes(service, restaurant);
+    fake::installRestaurantRoutes(service);
+    fake::installUserRoutes(service);
+    products = std::make_unique<fake::ProductRoutes>(service);
+    queue = std::make_unique<fake::QueueRoutes>(service);
+    live = std::make_unique<fake::LiveChannel>(service, *queue);
+    fake::SampleCafe cafe;
+    cafe.restId = restaurant.restId;
+    cafe.lastDay = QDate::currentDate();  // the week of orders ends today
+    if (const fake::LoginAccount* owner = restaurant.accounts.isEmpty() ? nullptr : &restaurant.accounts.first())
+      cafe.ownerId = owner->userId;
+    fake::serveSampleBackup(service, restaurant, cafe);
+    const fake::LoginAccount& account = restaurant.accounts.first();
+    out << "sample café: " << restaurant.restaurantName << " (restaurant " << restaurant.restId << ")" << Qt::endl
+        << "sign in with phone " << account.phone << " (dialling code +98, number " << account.phone.mid(3)
+        << ") and password " << account.password << Qt::endl
+        << "first-run backup: " << restaurant.downloadUrl << Qt::endl;
+  }
   return app.exec();
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <cstdint>
+
+#include "fake_service/fake_service.h"
+#include "util/json.h"
+
+namespace fake {
+
+class FakeRestaurant;
+
+// What the sample café looks like; the defaults match FakeRestaurant's.
+struct SampleCafe {
+  std::int64_t restId = 7;
+  std::int64_t ownerId = 11;  // the signing-in account's user id
+  // The orders fall on the seven days up to this one (a fixed day keeps the
+  // backup the same on every run; the hand-started stand-in passes today).
+  QDate lastDay = QDate(2024, 5, 1);
+  int orders = 48;
+};
+
+// The first-run backup of a small café with a Persian menu: one JSON object
+// whose keys are update types (local table names), each holding full rows as
+// the service keeps them. Built from code, the same for the same SampleCafe.
+// Covers the venue (restaurant, opening hours, tables, settings), the menu
+// (categories with translations, items with size groups and add-ons), people
+// (customers and suppliers) and their ledger entries, bank names and money
+// accounts, expense types and expenses, roles and employees, and orders with
+// their lines (paid ones with their income entries).
+mezalo::Json sampleBackup(const SampleCafe& cafe = {});
+QByteArray sampleBackupText(const SampleCafe& cafe = {});
+
+// Where the stand-in serves the sample backup.
+inline constexpr const char* kSampleBackupPath = "/storage/backups/sample-cafe.json";
+
+// Serves sampleBackupText(cafe) at kSampleBackupPath and makes it the sign-in
+// reply's "download_url". Call after service.start(): the address carries the port.
+void serveSampleBackup(FakeService& service, FakeRestaurant& restaurant, const SampleCafe& cafe = {});
+
+}  // namespace fake

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <set>
+
+#include "controller/installation_process.h"
+#include "fake_service/fake_restaurant.h"
+#include "fake_service/sample_backup.h"
+#include "helper/database_helper.h"
+#include "helper/database_schema.h"
+#include "support/temp_paths.h"
+#include "support/wait.h"
+#include "util/clock.h"
+#include "util/update_types.h"
+
+using mezalo::DatabaseHelper;
+using mezalo::InstallationProcess;
+using mezalo::Json;
+
+namespace {
+
+// Signs in at the stand-in and gives back the reply's backup address.
+QString signInForBackup(fake::FakeService& service, const fake::LoginAccount& account) {
+  QNetworkAccessManager nam;
+  QNetworkRequest req(service.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/auth/vendor/login"))));
+  req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+  const Json body{{"phone", account.phone.toStdString()}, {"password", account.password.toStdString()}};
+  QNetworkReply* reply = nam.post(req, QByteArray::fromStdString(body.dump()));
+  testing_support::waitUntil([&] { return reply->isFinished(); });
+  reply->deleteLater();
+  auto decoded = mezalo::decodeJson(reply->readAll().toStdString());
+  if (!decoded || !decoded->is_object() || !decoded->contains("download_url")) return {};
+  return QString::fromStdString((*decoded)["download_url"].get<std::string>());
+}
+
+std::int64_t scalar(const std::string& sql) {
+  auto row = DatabaseHelper::instance().queryFirst(sql);
+  if (!row || !*row) return -1;
+  return (**row).begin()->get<std::int64_t>();
+}
+
+}  // namespace
+
+TEST(SampleBackup, IsTheSameOnEveryRunAndNamesOnlyUpdateTypes) {
+  EXPECT_EQ(fake::sampleBackupText(), fake::sampleBackupText());
+  fake::SampleCafe otherWeek;
+  otherWeek.lastDay = QDate(2025, 1, 10);
+  EXPECT_NE(fake::sampleBackupText(), fake::sampleBackupText(otherWeek));
+
+  const Json backup = fake::sampleBackup();
+  for (const auto& [type, rows] : backup.items()) {
+    EXPECT_NE(mezalo::findUpdateType(type), nullptr) << type;
+    EXPECT_FALSE(rows.empty()) << type;
+  }
+}
+
+// The whole first run against the stand-in: sign in, take the reply's backup
+// address, download and import it through the update type table. Every table
+// the backup names must hold each of its rows, every value the backup gives
+// must arrive (a lenient read that drops a date or a nested list shows here),
+// and the rows must fit together as the screens read them.
+TEST(SampleBackup, DownloadsFromTheSignInAddressAndImportsEveryRow) {
+  testing_support::TempPaths paths;
+  mezalo::ManualClock clock;
+  mezalo::setAppClock(&clock);
+  DatabaseHelper::resetInstance();
+  ASSERT_TRUE(DatabaseHelper::instance().initializeDatabase());
+
+  fake::FakeService service;
+  ASSERT_NE(service.start(), 0);
+  fake::FakeRestaurant restaurant;
+  fake::installAuthRoutes(service, restaurant);
+  fake::serveSampleBackup(service, restaurant);
+
+  const QString address = signInForBackup(service, restaurant.accounts.first());
+  ASSERT_TRUE(address.startsWith(service.baseUrl().toString() + QStringLiteral("/"))) << address.toStdString();
+
+  InstallationProcess process(InstallationProcess::updateTypeStorage());
+  process.setPauseMs(0);
+  process.start(QUrl(address));
+  QDeadlineTimer guard(30000);
+  while ((process.stage() == InstallationProcess::Stage::Downloading ||
+          process.stage() == InstallationProcess::Stage::Importing) &&
+         !guard.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    clock.advance(30);
+  }
+  ASSERT_EQ(process.stage(), InstallationProcess::Stage::Finished) << process.statusText().toStdString();
+
+  DatabaseHelper& db = DatabaseHelper::instance();
+  const Json backup = fake::sampleBackup();
+  std::size_t total = 0;
+  for (const auto& [type, rows] : backup.items()) {
+    total += rows.size();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM " + mezalo::quoteIdentifier(type)), std::int64_t(rows.size())) << type;
+    auto columns = db.columnsOf(type);
+    ASSERT_TRUE(columns) << type;
+    const std::set<std::string> known(columns->begin(), columns->end());
+    for (const Json& row : rows) {
+      auto stored = db.queryFirst("SELECT * FROM " + mezalo::quoteIdentifier(type) + " WHERE id = ?", {row["id"]});
+      if (!stored || !*stored) {
+        ADD_FAILURE() << type << " row " << row["id"] << " is missing";
+        continue;
+      }
+      for (const auto& [key, value] : row.items()) {
+        EXPECT_TRUE(known.contains(key)) << type << "." << key << " is not a column";
+        if (!value.is_null()) {
+          EXPECT_FALSE((**stored).value(key, Json()).is_null()) << type << "." << key << " of row " << row["id"] << " was lost";
+        }
+      }
+    }
+  }
+  EXPECT_EQ(process.rowsStored(), total);
+
+  // Every order has lines whose figures add up to its amount, every line is a
+  // menu item, and every paid order has its income entry.
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM orders o WHERE NOT EXISTS (SELECT 1 FROM order_details d WHERE d.order_id = o.id)"), 0);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM orders o WHERE o.order_amount != (SELECT SUM(d.price * d.quantity + "
+                   "d.total_add_on_price + d.tax_amount * d.quantity) FROM order_details d WHERE d.order_id = o.id)"),
+            0);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM order_details d WHERE d.food_id NOT IN (SELECT id FROM food)"), 0);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM orders o WHERE o.payment_status = 'paid' AND NOT EXISTS "
+                   "(SELECT 1 FROM financial_cycle c WHERE c.relation_id = o.id AND c.type = 0 AND c.amount = o.order_amount)"),
+            0);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM food f WHERE f.category_id NOT IN (SELECT id FROM categories)"), 0);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM vendor_employees e WHERE e.role_id NOT IN (SELECT id FROM employee_roles)"), 0);
+  EXPECT_GT(scalar("SELECT COUNT(*) FROM users WHERE type = 0"), 0);  // customers
+  EXPECT_GT(scalar("SELECT COUNT(*) FROM users WHERE type = 1"), 0);  // suppliers
+  EXPECT_GT(scalar("SELECT COUNT(*) FROM food WHERE variations != '[]'"), 0);
+
+  DatabaseHelper::resetInstance();
+  mezalo::setAppClock(nullptr);
+}
