@@ -147,7 +147,11 @@ DbResult<void> OrderController::orderStatus(const std::string& status, std::int6
   body["order_id"] = order->id ? Json(*order->id) : Json();
   body["status"] = status;
   body["cycle_ids"] = cycleIds ? encodeCompact(*cycleIds) : std::string("null");
-  body["timestamp"] = order->timestamp ? Json(*order->timestamp) : Json();
+  // The service knows an order by the local id it was placed under; an order
+  // it has not confirmed yet has no timestamp of its own: its id is that id.
+  std::optional<std::int64_t> placedAs = order->timestamp;
+  if (!placedAs && !order->updateCode) placedAs = order->id;
+  body["timestamp"] = placedAs ? Json(*placedAs) : Json();
   if (remaining) body["remaining"] = *remaining;
 
   {

@@ -68,6 +68,29 @@ std::expected<Json, std::string> placeOrderBody(const Json& b) {
   return out;
 }
 
+// How far past the batch the queue is read, so that requests waiting for an
+// earlier request on the same thing never hold the batch's places.
+constexpr int kReadAhead = 4 * SyncDataController::kBatchSize;
+
+// The thing a queued request changes ("order:5001", "food:7"). The requests
+// on one thing reach the service one at a time and in the order they were
+// queued: a status change must not overtake the placing of its order, nor an
+// older status change a newer one.
+std::optional<std::string> subjectOf(const Json& row) {
+  const Json nameValue = row.value("name", Json());
+  const auto dataId = wholeValue(row.value("data_id", Json()));
+  if (!nameValue.is_string() || !dataId) return std::nullopt;
+  const std::string& name = nameValue.get_ref<const std::string&>();
+  std::string kind;
+  if (name == "add_new_order" || name == "order_status_update") kind = "order";
+  else if (name == "finish_call") kind = "call";
+  else if (name.starts_with("product_")) kind = "food";
+  else if (name.starts_with("catagory_")) kind = "category";
+  else if (name.starts_with("addon_")) kind = "addon";
+  else return std::nullopt;
+  return kind + ":" + std::to_string(*dataId);
+}
+
 }  // namespace
 
 SyncDataController::SyncDataController(QObject* parent) : QObject(parent) {
@@ -162,9 +185,9 @@ std::expected<Json, std::string> SyncDataController::buildRequest(const std::str
 }
 
 std::vector<Json> SyncDataController::dueRequests() {
-  // Read past requests that are still pausing, so they never hold the
-  // batch's places.
-  auto rows = DatabaseHelper::instance().isSync(kBatchSize + int(backoff_.size()));
+  // Read past requests that are still pausing or wait for an earlier request
+  // on the same thing, so they never hold the batch's places.
+  auto rows = DatabaseHelper::instance().isSync(kReadAhead + int(backoff_.size()));
   if (!rows) {
     qDebug().noquote() << "Error in periodic" << rows.error().message;
     return {};
@@ -173,13 +196,15 @@ std::vector<Json> SyncDataController::dueRequests() {
   Q_EMIT changed();
   const std::int64_t now = appClock().nowMs();
   std::vector<Json> due;
-  std::set<std::int64_t> present;
+  std::set<std::string> subjects;  // things an older request in the queue changes
   for (const Json& row : *rows) {
     auto id = wholeValue(row.value("id", Json()));
     if (!id) continue;
-    present.insert(*id);
+    const auto subject = subjectOf(row);
+    const bool behindAnother = subject && !subjects.insert(*subject).second;
     auto b = backoff_.find(*id);
     if (b != backoff_.end() && b->second.dueAtMs > now) continue;
+    if (behindAnother) continue;
     if (due.size() < std::size_t(kBatchSize)) due.push_back(row);
   }
   return due;
@@ -243,7 +268,15 @@ void SyncDataController::settle(std::int64_t requestId, const std::string& name,
       const Json map{{"id", *serverId}, {"date", r.value("date", Json())}};
       auto moved = db.updateData("orders", map, *localId, "id");
       auto lines = db.updateData("order_details", map, *localId, "order_id");
-      if (!moved || !lines) qDebug() << "Error renumbering a placed order";
+      if (!moved || !lines) {
+        qDebug() << "Error renumbering a placed order";
+      } else if (auto follow = db.execute("UPDATE requests SET data_id = ? WHERE data_id = ? AND name IN "
+                                          "('add_new_order', 'order_status_update')",
+                                          {Json(*serverId), Json(*localId)});
+                 !follow) {
+        // The order's later queued requests follow it to its new id.
+        qDebug().noquote() << "Error moving the order's queued requests:" << follow.error().message;
+      }
       runReload("OrderController::getorders");
     } else if (name == "order_status_update") {
       runReload("OrderController::getorders");
@@ -271,7 +304,25 @@ void SyncDataController::retryLater(std::int64_t requestId) {
   Backoff b;
   if (auto it = backoff_.find(requestId); it != backoff_.end()) b = it->second;
   backoff_.erase(requestId);
-  auto moved = DatabaseHelper::instance().rewindSync(requestId);
+  DatabaseHelper& db = DatabaseHelper::instance();
+  std::optional<std::string> subject;
+  if (auto row = db.queryFirst("SELECT name, data_id FROM requests WHERE id = ?", {Json(requestId)}); row && *row)
+    subject = subjectOf(**row);
+  auto moved = db.rewindSync(requestId);
+  // The later requests on the same thing move behind it, in their order.
+  if (moved && subject) {
+    auto rows = db.query("SELECT id, name, data_id FROM requests WHERE id <> ? ORDER BY id", {Json(*moved)});
+    for (const Json& row : rows ? *rows : DbRows{}) {
+      const auto siblingId = wholeValue(row.value("id", Json()));
+      if (!siblingId || subjectOf(row) != subject) continue;
+      auto again = db.rewindSync(*siblingId);
+      if (!again) continue;
+      if (auto it = backoff_.find(*siblingId); it != backoff_.end()) {
+        backoff_[*again] = it->second;
+        backoff_.erase(*siblingId);
+      }
+    }
+  }
   std::int64_t id = requestId;
   if (moved) {
     id = *moved;

@@ -212,6 +212,12 @@ void applyLiveUpdates(const Json& updates) {
         qDebug() << "Error renumbering an order placed earlier";
         continue;
       }
+      // The order's later queued requests follow it to its new id.
+      if (auto r = db.execute("UPDATE requests SET data_id = ? WHERE data_id = ? AND name IN "
+                              "('add_new_order', 'order_status_update')",
+                              {Json(*serverId), Json(*localId)});
+          !r)
+        qDebug().noquote() << "Error moving the order's queued requests:" << r.error().message;
       if (auto r = db.deleteRequestById(it->second); !r)
         qDebug().noquote() << "Error dropping a completed request:" << r.error().message;
       else

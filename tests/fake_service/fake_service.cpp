@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWebSocket>
 
+#include "util/clock.h"
+
 namespace fake {
 
 QByteArray RecordedRequest::header(const QByteArray& name) const {
@@ -174,8 +176,17 @@ void FakeService::answer(const QHttpServerRequest& request, QTcpSocket* socket, 
     for (const auto& h : reply.headers) responder->writeHeader(h.first, h.second);
     responder->writeBody(reply.body);
   };
-  if (reply.delayMs > 0) QTimer::singleShot(reply.delayMs, this, respond);
-  else respond();
+  if (reply.clockDelayMs > 0) {
+    ++heldOnClock_;
+    mezalo::appClock().callLater(reply.clockDelayMs, this, [this, respond] {
+      --heldOnClock_;
+      respond();
+    });
+  } else if (reply.delayMs > 0) {
+    QTimer::singleShot(reply.delayMs, this, respond);
+  } else {
+    respond();
+  }
 }
 
 }  // namespace fake

@@ -37,6 +37,7 @@ struct Reply {
   QByteArray contentType = "application/json";
   QList<QPair<QByteArray, QByteArray>> headers;
   int delayMs = 0;              // real-time delay before answering
+  std::int64_t clockDelayMs = 0; // delay before answering on appClock() (a test's ManualClock)
   bool dropAfterCommit = false; // the handler's work stands, but the connection closes unanswered
   bool hold = false;            // never answer (the client's time limit must act)
   QByteArray raw;               // when set, written to the socket as the whole response, then closed
@@ -81,6 +82,8 @@ public:
   const QList<RecordedRequest>& requests() const { return requests_; }
   QList<RecordedRequest> requestsTo(const QString& path) const;
   void clearRecord();
+  // Replies waiting on appClock() (Reply::clockDelayMs) that have not gone out.
+  int heldOnClock() const { return heldOnClock_; }
 
   // Live channel.
   const QList<RecordedFrame>& frames() const { return frames_; }
@@ -120,6 +123,7 @@ private:
   QList<RecordedFrame> frames_;
   QList<QString> socketQueries_;
   int socketConnections_ = 0;
+  int heldOnClock_ = 0;
   std::function<void(QWebSocket*, const QString&)> frameHandler_;
 };
 

@@ -26,6 +26,10 @@ void LiveChannel::onFrame(QWebSocket* socket, const QString& text) {
   const Json codes = frame.value("data", Json::object());
   lastCodes_ = codes;
   if (!answering_) return;
+  if (faults_ && faults_->closeOnFrame(text)) {
+    socket->close();
+    return;
+  }
   Json updates = Json::array();
   for (const auto& table : data_.tableNames()) {
     std::int64_t known = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "fake_service/fake_service.h"
+#include "fake_service/fault_mode.h"
 #include "fake_service/queue_routes.h"
 
 namespace fake {
@@ -22,6 +23,8 @@ public:
 
   // When off, client "new_update" frames are recorded but not answered.
   void setAnswering(bool on) { answering_ = on; }
+  // A seeded fault mode that may close the socket instead of answering.
+  void setFaultMode(FaultMode* faults) { faults_ = faults; }
   int answered() const { return answered_; }
   // The codes the client sent last ("restId" included).
   mezalo::Json lastClientCodes() const { return lastCodes_; }
@@ -34,6 +37,7 @@ private:
   bool answering_ = true;
   int answered_ = 0;
   mezalo::Json lastCodes_;
+  FaultMode* faults_ = nullptr;
 };
 
 }  // namespace fake

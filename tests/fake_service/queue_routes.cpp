@@ -96,9 +96,19 @@ std::vector<Json> QueueRoutes::rowsAfter(const std::string& table, std::int64_t 
   return out;
 }
 
-std::optional<Reply> QueueRoutes::fault(const QString& path) {
-  auto it = fail_.find(path);
-  if (it == fail_.end() || it->empty()) return std::nullopt;
+std::optional<Reply> QueueRoutes::fault(const RecordedRequest& req) {
+  planned_ = FaultKind::None;
+  auto it = fail_.find(req.path);
+  if (it == fail_.end() || it->empty()) {
+    if (!faults_) return std::nullopt;
+    planned_ = faults_->decide(req);
+    if (planned_ != FaultKind::ServerError) return std::nullopt;
+    faults_->applied(planned_);
+    planned_ = FaultKind::None;
+    Reply r = Reply::json(500, R"({"message":"Server Error"})");
+    r.delayMs = delayMs_;
+    return r;
+  }
   auto [status, body] = it->front();
   it->pop_front();
   Reply r = Reply::json(status, body);
@@ -110,22 +120,27 @@ Reply QueueRoutes::finish(const QString& path, Reply reply) {
   if (reply.status == 200) ++accepted_[path];
   reply.delayMs = delayMs_;
   if (drop_.remove(path)) reply.dropAfterCommit = true;
+  if (faults_ && planned_ == FaultKind::DropAfterCommit) reply.dropAfterCommit = true;
+  if (faults_ && planned_ == FaultKind::LateReply) reply.clockDelayMs = faults_->shares().lateByMs;
+  if (faults_) faults_->applied(planned_);
+  planned_ = FaultKind::None;
   return reply;
 }
 
 Reply QueueRoutes::placeOrder(const RecordedRequest& req) {
   const QString path = req.path;
-  if (auto f = fault(path)) return *f;
+  if (auto f = fault(req)) return *f;
   const Json body = parseBody(req.body);
   const auto localId = body.is_object() ? wholeOf(body.value("order_id", Json())) : std::nullopt;
   if (!localId) return invalid("order_id", "The order id field is required.");
 
   // The local id is the order's idempotency key: a repeated placement of a
   // known order (same local id, no update code) answers with the same order.
+  // An edit (with the order's update code) names the order by its own id.
+  const bool isEdit = !body.value("update_code", Json()).is_null();
   Json* known = nullptr;
   for (auto& row : tables_["orders"])
-    if (row.value("timestamp", Json()) == Json(*localId)) known = &row;
-  const bool isEdit = !body.value("update_code", Json()).is_null();
+    if (row.value(isEdit ? "id" : "timestamp", Json()) == Json(*localId)) known = &row;
   std::int64_t serverId = 0;
   if (known && !isEdit) {
     serverId = known->value("id", std::int64_t(0));
@@ -137,12 +152,15 @@ Reply QueueRoutes::placeOrder(const RecordedRequest& req) {
                             "table_number", "order_note", "restaurant_id", "total_tax_amount",
                             "restaurant_discount_amount", "delivery_charge", "paid_amount", "partially_paid_amount"})
       if (body.contains(key)) order[key] = body[key];
-    order["timestamp"] = *localId;
+    order["timestamp"] = known ? known->value("timestamp", Json(*localId)) : Json(*localId);
     order["created_at"] = orderDate_.toStdString();
     order["updated_at"] = orderDate_.toStdString();
     putRow("orders", order);
-    for (auto& line : tables_["order_details"])
-      if (line.value("order_id", Json()) == Json(serverId)) line["quantity"] = -1;
+    for (auto& line : tables_["order_details"]) {
+      if (line.value("order_id", Json()) != Json(serverId) || line.value("quantity", Json()) == Json(-1)) continue;
+      line["quantity"] = -1;  // the former lines leave the order, as a change the client hears of
+      line["update_code"] = ++updateCode_;
+    }
     if (body.contains("cart") && body["cart"].is_array()) {
       for (const auto& item : body["cart"]) {
         Json line = Json::object();
@@ -161,12 +179,20 @@ Reply QueueRoutes::placeOrder(const RecordedRequest& req) {
 }
 
 Reply QueueRoutes::statusUpdate(const RecordedRequest& req) {
-  if (auto f = fault(req.path)) return *f;
+  if (auto f = fault(req)) return *f;
   const Json body = parseBody(req.body);
   const auto id = body.is_object() ? wholeOf(body.value("order_id", Json())) : std::nullopt;
   if (!id) return invalid("order_id", "The order id field is required.");
+  // The order by its id, or by the local id it was placed under.
+  const auto placedAs = wholeOf(body.value("timestamp", Json()));
+  const Json* found = nullptr;
+  for (const auto& row : rows("orders"))
+    if (row.value("id", Json()) == Json(*id)) found = &row;
+  if (!found && placedAs)
+    for (const auto& row : rows("orders"))
+      if (row.value("timestamp", Json()) == Json(*placedAs)) found = &row;
   for (const auto& row : rows("orders")) {
-    if (row.value("id", Json()) == Json(*id)) {
+    if (&row == found) {
       Json changed = row;
       changed["order_status"] = body.value("status", Json());
       putRow("orders", changed);
@@ -177,7 +203,7 @@ Reply QueueRoutes::statusUpdate(const RecordedRequest& req) {
 }
 
 Reply QueueRoutes::switchRow(const RecordedRequest& req, const std::string& table, const char* column) {
-  if (auto f = fault(req.path)) return *f;
+  if (auto f = fault(req)) return *f;
   const Json body = parseBody(req.body);
   const auto id = body.is_object() ? wholeOf(body.value("id", Json())) : std::nullopt;
   if (!id) return invalid("id", "The id field is required.");
@@ -191,7 +217,7 @@ Reply QueueRoutes::switchRow(const RecordedRequest& req, const std::string& tabl
 }
 
 Reply QueueRoutes::deleteRow(const RecordedRequest& req, const std::string& table) {
-  if (auto f = fault(req.path)) return *f;
+  if (auto f = fault(req)) return *f;
   const Json body = parseBody(req.body);
   const auto id = body.is_object() ? wholeOf(body.value("id", Json())) : std::nullopt;
   if (!id) return invalid("id", "The id field is required.");
@@ -205,7 +231,7 @@ Reply QueueRoutes::deleteRow(const RecordedRequest& req, const std::string& tabl
 }
 
 Reply QueueRoutes::finishCall(const RecordedRequest& req) {
-  if (auto f = fault(req.path)) return *f;
+  if (auto f = fault(req)) return *f;
   const Json body = parseBody(req.body);
   const auto id = body.is_object() ? wholeOf(body.value("id", Json())) : std::nullopt;
   if (!id) return invalid("id", "The id field is required.");

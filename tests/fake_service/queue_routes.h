@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fake_service/fake_service.h"
+#include "fake_service/fault_mode.h"
 #include "util/json.h"
 
 namespace fake {
@@ -42,12 +43,14 @@ public:
     fail_[path].push_back({status, body});
   }
   void delayReplies(int ms) { delayMs_ = ms; }
+  // A seeded fault mode deciding every request's fate (none: no faults).
+  void setFaultMode(FaultMode* faults) { faults_ = faults; }
 
   // How many times each path was answered with 200.
   int acceptedCount(const QString& path) const { return accepted_.value(path); }
 
 private:
-  std::optional<Reply> fault(const QString& path);
+  std::optional<Reply> fault(const RecordedRequest& req);
   Reply finish(const QString& path, Reply reply);
   Reply placeOrder(const RecordedRequest& req);
   Reply statusUpdate(const RecordedRequest& req);
@@ -64,6 +67,8 @@ private:
   QHash<QString, std::deque<std::pair<int, QByteArray>>> fail_;
   QHash<QString, int> accepted_;
   int delayMs_ = 0;
+  FaultMode* faults_ = nullptr;
+  FaultKind planned_ = FaultKind::None;  // the fault mode's decision for the request being handled
 };
 
 }  // namespace fake

@@ -1,0 +1,331 @@
+// The road of an order under a bad connection: 500 orders, with edits and
+// status changes among them, are placed through OrderController while the
+// request queue and the live channel run against the stand-in service, which
+// drops replies after committing, answers 500, answers too late and closes
+// the live socket, all chosen by a seed. Then the faults stop, the queue
+// drains, and both sides must agree: every order exactly once, under the
+// server's id, with its lines and its last status; nothing queued; nothing
+// parked.
+#include <gtest/gtest.h>
+
+#include <QLoggingCategory>
+#include <QString>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+
+#include "controller/order_controller.h"
+#include "controller/order_product_registration.h"
+#include "controller/socket_controller.h"
+#include "controller/sync_data_controller.h"
+#include "data/api/api_client.h"
+#include "fake_service/fake_service.h"
+#include "fake_service/fault_mode.h"
+#include "fake_service/live_channel.h"
+#include "fake_service/queue_routes.h"
+#include "helper/database_helper.h"
+#include "support/temp_paths.h"
+#include "support/wait.h"
+#include "util/app_settings.h"
+#include "util/clock.h"
+#include "util/connectivity.h"
+#include "util/credential_store.h"
+#include "util/notifier.h"
+#include "util/preferences.h"
+#include "util/registry.h"
+#include "util/session.h"
+#include "util/ui_host.h"
+#include "util/update_types.h"
+
+namespace {
+
+using mezalo::Json;
+using testing_support::waitUntil;
+
+constexpr int kOrders = 500;
+constexpr std::uint64_t kSeed = 20261214;
+
+const char* const kStatuses[] = {"confirmed", "processing", "handover", "delivered", "canceled"};
+
+// What the counter last asked for, per order (keyed by the local id it was
+// placed under, which the server keeps as the order's timestamp).
+struct Expected {
+  std::string status = "pending";
+  std::int64_t amount = 0;
+  std::int64_t lines = 0;
+};
+
+class SoakTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // Thousands of requests: the debug console would dwarf the run.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    mezalo::setAppClock(&clock);
+    mezalo::setAppPreferences(prefs.get());
+    mezalo::setUiHost(&ui);
+    mezalo::setAppNotifier(&notifier);
+    mezalo::setCredentialStore(&secrets);
+    mezalo::setAppConnectivity(&links);
+    secrets.secrets.insert(QStringLiteral("login_token"), QStringLiteral("tok-soak"));
+    mezalo::setCurrentRestId(0);
+    ASSERT_NE(service.start(), 0);
+    ASSERT_NE(service.startSocket(), 0);
+    mezalo::ServiceSettings settings = mezalo::ServiceSettings::defaults();
+    settings.apiBase = service.baseUrl();
+    settings.socketBase = service.socketUrl();
+    settings.serverKey = QStringLiteral("12345678");
+    mezalo::setServiceSettings(settings);
+    mezalo::DatabaseHelper::resetInstance();
+    ASSERT_TRUE(mezalo::DatabaseHelper::instance().initializeDatabase());
+    mezalo::installRecordReaders();
+    mezalo::clearReloadHooks();
+    mezalo::Registry::instance().lazyPut<mezalo::OrderController>(mezalo::makeOrderController);
+    mezalo::installOrderProductReloadHooks();
+    data.setFaultMode(&faults);
+    live.setFaultMode(&faults);
+  }
+
+  void TearDown() override {
+    mezalo::Registry::instance().reset();
+    mezalo::clearReloadHooks();
+    testing_support::pumpEvents();
+    mezalo::DatabaseHelper::resetInstance();
+    mezalo::setAppConnectivity(nullptr);
+    mezalo::setCredentialStore(nullptr);
+    mezalo::setAppNotifier(nullptr);
+    mezalo::setUiHost(nullptr);
+    mezalo::setAppPreferences(nullptr);
+    mezalo::setAppClock(nullptr);
+    QLoggingCategory::setFilterRules(QString());
+  }
+
+  mezalo::DatabaseHelper& db() { return mezalo::DatabaseHelper::instance(); }
+  mezalo::OrderController& orders() { return mezalo::find<mezalo::OrderController>(); }
+  mezalo::SyncDataController& worker() { return mezalo::find<mezalo::SyncDataController>(); }
+  mezalo::SocketController& socket() { return mezalo::find<mezalo::SocketController>(); }
+  mezalo::ApiClient& api() { return mezalo::find<mezalo::ApiClient>(); }
+
+  std::int64_t count(const std::string& sql, const mezalo::DbParams& params = {}) {
+    auto row = db().queryFirst(sql, params);
+    if (!row || !*row) return -1;
+    return (**row).begin()->get<std::int64_t>();
+  }
+
+  // Lets the loopback traffic settle: every request the client has out is
+  // either answered or held by the stand-in until the clock moves on.
+  void settle() {
+    (void)waitUntil([&] { return api().pendingRequests() <= service.heldOnClock(); }, 3000);
+    testing_support::pumpEvents(3);
+  }
+
+  static Json orderRow(std::int64_t id, std::int64_t lines, std::int64_t amount) {
+    return Json{{"id", id},
+                {"order_amount", amount},
+                {"payment_status", "unpaid"},
+                {"order_status", "pending"},
+                {"order_type", "take_away"},
+                {"payment_method", "cash"},
+                {"transaction_reference", 0},
+                {"restaurant_id", 7},
+                {"delivery_charge", 0},
+                {"partially_paid_amount", 0},
+                {"restaurant_discount_amount", 0},
+                {"total_tax_amount", 0},
+                {"order_note", "lines=" + std::to_string(lines)},
+                {"update_code", nullptr},
+                {"table_number", "3"},
+                {"total", amount},
+                {"wallet_amount", "0"}};
+  }
+
+  static void cartOf(std::int64_t orderId, std::int64_t lines, std::vector<Json>* rows, Json* cart) {
+    *cart = Json::array();
+    rows->clear();
+    for (std::int64_t i = 0; i < lines; ++i) {
+      rows->push_back(Json{{"rest_id", 7},
+                           {"food_id", 100 + i},
+                           {"food_details", mezalo::encodeCompact(Json{{"id", 100 + i}, {"name", "کباب"}, {"price", 1000}})},
+                           {"quantity", 1},
+                           {"price", 1000},
+                           {"tax_amount", 0},
+                           {"discount_on_food", 0},
+                           {"discount_type", "amount"},
+                           {"variation", "[]"},
+                           {"add_ons", "[]"},
+                           {"total_add_on_price", 0},
+                           {"order_id", orderId}});
+      cart->push_back(Json{{"food_id", 100 + i}, {"quantity", 1}, {"price", 1000}});
+    }
+  }
+
+  // The local id an order (by its present local id) was placed under.
+  std::optional<std::int64_t> placedAs(std::int64_t currentId) const {
+    if (expected.contains(currentId)) return currentId;
+    for (const Json& row : data.rows("orders"))
+      if (row.value("id", Json()) == Json(currentId)) return row.value("timestamp", std::int64_t(0));
+    return std::nullopt;
+  }
+
+  mezalo::ManualClock clock;
+  std::unique_ptr<mezalo::Preferences> prefs = mezalo::makeMemoryPreferences();
+  mezalo::RecordingUiHost ui;
+  mezalo::RecordingNotifier notifier;
+  mezalo::MemoryCredentialStore secrets;
+  mezalo::FakeConnectivityMonitor links;
+  testing_support::TempPaths paths;
+  fake::FakeService service;
+  fake::QueueRoutes data{service};
+  fake::LiveChannel live{service, data};
+  fake::FaultMode faults{kSeed, fake::FaultShares{.serverError = 0.10,
+                                                  .dropAfterCommit = 0.20,
+                                                  .lateReply = 0.01,
+                                                  .socketClose = 0.08}};
+  std::map<std::int64_t, Expected> expected;
+};
+
+TEST_F(SoakTest, FiveHundredOrdersThroughLostRepliesErrorsAndClosedSocketsArriveExactlyOnce) {
+  std::mt19937_64 rng(kSeed);
+  auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+  auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+
+  ASSERT_TRUE(orders().init());
+  socket().initSocket();
+  worker().init();
+
+  int placed = 0, edits = 0, statusChanges = 0;
+  while (placed < kOrders) {
+    const auto& list = orders().orderList();
+    if (list.empty() || chance(0.6)) {
+      const std::int64_t id = clock.nowMs();
+      const std::int64_t lines = 1 + std::int64_t(pick(5));
+      std::vector<Json> rows;
+      Json cart;
+      cartOf(id, lines, &rows, &cart);
+      ASSERT_TRUE(orders().placeOrder(orderRow(id, lines, 1000 * lines), cart, rows));
+      expected[id] = Expected{"pending", 1000 * lines, lines};
+      ++placed;
+    } else if (chance(0.6)) {
+      const mezalo::OrderModel order = list[pick(list.size())];
+      const auto key = placedAs(*order.id);
+      ASSERT_TRUE(key) << "an order the counter never placed: " << *order.id;
+      const std::string status = kStatuses[pick(std::size(kStatuses))];
+      ASSERT_TRUE(orders().orderStatus(status, *order.id));
+      expected[*key].status = status;
+      ++statusChanges;
+    } else {
+      // An edit of an order the service has confirmed: same id, its update
+      // code, new lines and amount, its present status.
+      std::vector<mezalo::OrderModel> confirmed;
+      for (const auto& o : list)
+        if (o.updateCode) confirmed.push_back(o);
+      if (!confirmed.empty()) {
+        const mezalo::OrderModel order = confirmed[pick(confirmed.size())];
+        const auto key = placedAs(*order.id);
+        ASSERT_TRUE(key);
+        const std::int64_t lines = 1 + std::int64_t(pick(5));
+        Json row = orderRow(*order.id, lines, 1000 * lines);
+        row["update_code"] = *order.updateCode;
+        row["order_status"] = order.orderStatus.value_or("pending");
+        if (order.timestamp) row["timestamp"] = *order.timestamp;
+        std::vector<Json> rows;
+        Json cart;
+        cartOf(*order.id, lines, &rows, &cart);
+        ASSERT_TRUE(orders().placeOrder(row, cart, rows));
+        expected[*key] = Expected{order.orderStatus.value_or("pending"), 1000 * lines, lines};
+        ++edits;
+      }
+    }
+    clock.advance(500 + std::int64_t(pick(2500)));
+    settle();
+  }
+
+  // Faults off: let the queue drain and the live channel catch up.
+  faults.setEnabled(false);
+  const fake::FaultMode::Counts injected = faults.counts();
+  for (int turn = 0; turn < 400; ++turn) {
+    clock.advance(mezalo::SyncDataController::kTurnPauseMs);
+    settle();
+    if (count("SELECT COUNT(*) FROM requests") == 0 && !worker().turnInProgress() && socket().hasChannel() &&
+        count("SELECT COUNT(*) FROM orders WHERE update_code IS NULL") == 0 &&
+        count("SELECT COUNT(*) FROM orders") == std::int64_t(data.rows("orders").size()))
+      break;
+  }
+  // One more round trip so the last changes come back.
+  const int answered = live.answered();
+  clock.advance(mezalo::SyncDataController::kTurnPauseMs);
+  ASSERT_TRUE(waitUntil([&] { return live.answered() > answered; }));
+  settle();
+
+  // The server: each placed order exactly once, with its last status and amount.
+  std::map<std::int64_t, int> copies;  // by local id
+  std::map<std::int64_t, std::int64_t> serverIdOf;
+  std::vector<std::string> faultsFound;
+  for (const Json& row : data.rows("orders")) {
+    const std::int64_t localId = row.value("timestamp", std::int64_t(0));
+    ++copies[localId];
+    serverIdOf[localId] = row.value("id", std::int64_t(0));
+    auto it = expected.find(localId);
+    if (it == expected.end()) {
+      faultsFound.push_back("the server holds an order never placed: " + row.dump());
+      continue;
+    }
+    if (row.value("order_status", std::string()) != it->second.status)
+      faultsFound.push_back("order " + std::to_string(localId) + " has status " +
+                            row.value("order_status", std::string()) + ", last set " + it->second.status);
+    if (row.value("order_amount", std::int64_t(-1)) != it->second.amount)
+      faultsFound.push_back("order " + std::to_string(localId) + " has the amount of an earlier edit");
+  }
+  // A duplicate is any server order beyond one per placed order (a second
+  // copy, or a copy under an id the counter never placed).
+  int losses = 0;
+  for (const auto& [localId, e] : expected) {
+    if (!copies.contains(localId)) {
+      ++losses;
+      faultsFound.push_back("order " + std::to_string(localId) + " never reached the server");
+    }
+  }
+  const int duplicates = int(data.rows("orders").size()) - (int(expected.size()) - losses);
+
+  // The counter: every order once, under the server's id, confirmed, with its lines.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), std::int64_t(expected.size()));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE update_code IS NULL"), 0);
+  for (const auto& [localId, serverId] : serverIdOf) {
+    auto e = expected.find(localId);
+    if (e == expected.end()) continue;
+    const auto rows = count("SELECT COUNT(*) FROM orders WHERE id = ?", {Json(serverId)});
+    const auto lines = count(
+        "SELECT COUNT(*) FROM order_details WHERE order_id = ? AND quantity <> -1 AND IFNULL(deleted, 0) = 0",
+        {Json(serverId)});
+    if (rows != 1) faultsFound.push_back("order " + std::to_string(serverId) + " is held locally " +
+                                         std::to_string(rows) + " times");
+    if (lines != e->second.lines)
+      faultsFound.push_back("order " + std::to_string(serverId) + " has " + std::to_string(lines) + " local lines of " +
+                            std::to_string(e->second.lines));
+    const auto status = db().queryFirst("SELECT order_status FROM orders WHERE id = ?", {Json(serverId)});
+    if (status && *status && (**status)["order_status"] != Json(e->second.status))
+      faultsFound.push_back("order " + std::to_string(serverId) + " shows a stale status locally");
+  }
+  EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 0);
+  auto parked = db().localConfigRows(mezalo::SyncDataController::kParkedConfigName);
+  ASSERT_TRUE(parked);
+  for (const Json& p : *parked) faultsFound.push_back("parked: " + p.value("settings", Json()).dump());
+
+  std::printf(
+      "[ figures  ] soak: %d orders placed, %d edits, %d status changes; %d requests posted; faults injected: "
+      "%d replies dropped after commit, %d answered 500, %d answered past the time limit, %d live sockets closed "
+      "(of %d frames); %d duplicates, %d losses\n",
+      placed, edits, statusChanges, injected.requests, injected.dropsAfterCommit, injected.serverErrors,
+      injected.lateReplies, injected.socketCloses, injected.frames, duplicates, losses);
+  EXPECT_EQ(duplicates, 0);
+  EXPECT_EQ(losses, 0);
+  EXPECT_GT(injected.dropsAfterCommit, 0);
+  EXPECT_GT(injected.serverErrors, 0);
+  EXPECT_GT(injected.lateReplies, 0);
+  EXPECT_GT(injected.socketCloses, 0);
+  for (std::size_t i = 0; i < faultsFound.size() && i < 15; ++i) ADD_FAILURE() << faultsFound[i];
+  EXPECT_TRUE(faultsFound.empty()) << faultsFound.size() << " faults";
+}
+
+}  // namespace
