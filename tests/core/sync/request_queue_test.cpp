@@ -152,6 +152,36 @@ TEST_F(RequestQueueTest, ALostReplyStillGivesOneOrderOnBothSides) {
   EXPECT_EQ(data.acceptedOrders(), 1);
 }
 
+TEST_F(RequestQueueTest, RequestsOnOneOrderGoOneAtATimeAndKeepTheirOrderThroughARetry) {
+  const std::int64_t local = 1700000000001;
+  localOrder(local);
+  queue(1700000000002, "add_new_order", orderBody(local));
+  queue(1700000000003, "order_status_update",
+        Json{{"order_id", local}, {"status", "confirmed"}, {"cycle_ids", "null"}, {"timestamp", local}});
+  queue(1700000000004, "order_status_update",
+        Json{{"order_id", local}, {"status", "delivered"}, {"cycle_ids", "null"}, {"timestamp", local}});
+  queue(1700000000005, "product_status", Json{{"id", 9}, {"status", 1}});  // another thing: not held back
+  data.failNext(kPlacePath, 500);
+  worker().init();
+  runTurn(1);
+  // Only the placing went, with the unrelated request; it failed, and the
+  // status changes stay behind it.
+  EXPECT_EQ(service.requestsTo(kPlacePath).size(), 1);
+  EXPECT_EQ(service.requestsTo(QStringLiteral("/api/v1/vendor/pos/order-status")).size(), 0);
+  EXPECT_EQ(data.acceptedCount(kStatusPath), 1);
+  for (int turn = 2; turn <= 5; ++turn) nextTurn(turn);
+  EXPECT_EQ(queued(), 0);
+  QStringList statuses;
+  for (const auto& r : service.requestsTo(QStringLiteral("/api/v1/vendor/pos/order-status")))
+    statuses << QString::fromStdString((*mezalo::decodeJson(r.body.toStdString()))["status"].get<std::string>());
+  EXPECT_EQ(statuses, (QStringList{QStringLiteral("confirmed"), QStringLiteral("delivered")}));
+  ASSERT_EQ(data.rows("orders").size(), 1u);
+  EXPECT_EQ(data.rows("orders")[0]["order_status"], "delivered");
+  auto parked = db().localConfigRows(SyncDataController::kParkedConfigName);
+  ASSERT_TRUE(parked);
+  EXPECT_TRUE(parked->empty());
+}
+
 TEST_F(RequestQueueTest, AfterResetNothingIsPosted) {
   queue(1000, "product_status", Json{{"id", 1}, {"status", 1}});
   worker().init();
