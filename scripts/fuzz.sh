@@ -6,9 +6,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET="${1:-20}"
 BUILD_DIR=build-fuzz
+# At most 3 compile jobs: the machine is shared and CI has 2 cores.
+JOBS="${JOBS:-$(( $(nproc) < 3 ? $(nproc) : 3 ))}"
+export CCACHE_BASEDIR="$(pwd)" CCACHE_NOHASHDIR=1
+command -v clang++-19 >/dev/null || bash scripts/deps.sh
 CC=clang-19 CXX=clang++-19 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMEZALO_FUZZ=ON -DMEZALO_BUILD_TESTS=OFF -DMEZALO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}"
+cmake --build "$BUILD_DIR" -j "$JOBS"
 export QT_QPA_PLATFORM=offscreen TZ=Asia/Tehran
 export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -19,6 +19,8 @@ public:
     mezalo::setAppPaths(paths_.get());
     mezalo::DatabaseHelper::resetInstance();
     (void)mezalo::DatabaseHelper::instance().initializeDatabase();
+    // A throwaway file: no need to wait for the disk on every input.
+    (void)mezalo::DatabaseHelper::instance().execute("PRAGMA synchronous = OFF");
   }
   // Every run starts on empty tables; the file itself is kept for speed.
   void clear() {
