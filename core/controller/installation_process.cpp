@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -12,6 +14,7 @@
 #include <thread>
 
 #include "helper/backup_reader.h"
+#include "helper/database_helper.h"
 #include "helper/file_downloader.h"
 #include "util/update_types.h"
 
@@ -26,30 +29,90 @@ struct FeedEvent {
   std::string error;
 };
 
-// Reads a backup on a worker thread into a small bounded queue: the reader
-// waits while the queue is full, so at most a few batches are in memory.
-class BackupFeed {
+// A small bounded queue between two threads: push waits while it is full,
+// pop while it is empty; once closed, push refuses and pop gives nothing.
+class FeedQueue {
 public:
   static constexpr std::size_t kCapacity = 4;
 
+  bool push(FeedEvent e) {
+    {
+      std::unique_lock lock(mutex_);
+      cv_.wait(lock, [this] { return closed_ || queue_.size() < kCapacity; });
+      if (closed_) return false;
+      queue_.push_back(std::move(e));
+    }
+    cv_.notify_all();
+    return true;
+  }
+
+  std::optional<FeedEvent> pop() {
+    std::unique_lock lock(mutex_);
+    cv_.wait(lock, [this] { return closed_ || !queue_.empty(); });
+    return takeLocked();
+  }
+
+  std::optional<FeedEvent> tryPop() {
+    std::lock_guard lock(mutex_);
+    return takeLocked();
+  }
+
+  void close() {
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+      queue_.clear();
+    }
+    cv_.notify_all();
+  }
+
+private:
+  std::optional<FeedEvent> takeLocked() {
+    if (closed_ || queue_.empty()) return std::nullopt;
+    FeedEvent e = std::move(queue_.front());
+    queue_.pop_front();
+    cv_.notify_all();
+    return e;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<FeedEvent> queue_;
+  bool closed_ = false;
+};
+
+// Reads a backup on a worker thread in batches; when the storage reads its
+// batches itself, a second thread does that between the reading and the
+// storing. Both queues are small and bounded, so at most a few batches are
+// in memory.
+class BackupFeed {
+public:
   ~BackupFeed() { stop(); }
 
-  void start(const QString& path, std::function<bool(const std::string&)> isKnown, std::size_t batchSize,
+  void start(const QString& path, std::function<bool(const std::string&)> isKnown,
+             std::function<std::expected<Json, std::string>(const std::string&, Json)> readBatch, std::size_t batchSize,
              std::function<void()> notify) {
-    thread_ = std::thread([this, path, isKnown = std::move(isKnown), batchSize, notify = std::move(notify)] {
+    // Without a reading step the reader hands its events straight to the storing thread.
+    FeedQueue* out = readBatch ? &raw_ : &ready_;
+    const bool notifyOut = !readBatch;
+    reader_ = std::thread([this, out, notifyOut, path, isKnown = std::move(isKnown), batchSize, notify] {
+      auto send = [&](FeedEvent e) {
+        if (!out->push(std::move(e))) return false;
+        if (notifyOut) notify();
+        return true;
+      };
       Json batch = Json::array();
       auto flush = [&](const std::string& key) -> std::expected<void, std::string> {
         if (batch.empty()) return {};
         Json full = Json::array();
         full.swap(batch);
-        if (!push({FeedEvent::Kind::Rows, key, std::move(full), {}}, notify))
-          return std::unexpected(std::string("cancelled"));
+        if (!send({FeedEvent::Kind::Rows, key, std::move(full), {}})) return std::unexpected(std::string("cancelled"));
         return {};
       };
       BackupReader::Handler h;
       h.isKnown = isKnown;
       h.beginKey = [&](const std::string& key) -> std::expected<void, std::string> {
-        if (!push({FeedEvent::Kind::Begin, key, {}, {}}, notify)) return std::unexpected(std::string("cancelled"));
+        if (!send({FeedEvent::Kind::Begin, key, {}, {}})) return std::unexpected(std::string("cancelled"));
         return {};
       };
       h.row = [&](const std::string& key, Json row) -> std::expected<void, std::string> {
@@ -59,53 +122,56 @@ public:
       };
       h.endKey = [&](const std::string& key) -> std::expected<void, std::string> {
         if (auto r = flush(key); !r) return r;
-        if (!push({FeedEvent::Kind::End, key, {}, {}}, notify)) return std::unexpected(std::string("cancelled"));
+        if (!send({FeedEvent::Kind::End, key, {}, {}})) return std::unexpected(std::string("cancelled"));
         return {};
       };
-      h.unknownKey = [&](const std::string& key) { push({FeedEvent::Kind::Unknown, key, {}, {}}, notify); };
+      h.unknownKey = [&](const std::string& key) { send({FeedEvent::Kind::Unknown, key, {}, {}}); };
       auto result = BackupReader::readFile(path, h);
-      if (result) push({FeedEvent::Kind::Done, {}, {}, {}}, notify);
-      else push({FeedEvent::Kind::Error, {}, {}, result.error()}, notify);
+      if (result) send({FeedEvent::Kind::Done, {}, {}, {}});
+      else send({FeedEvent::Kind::Error, {}, {}, result.error()});
+    });
+    if (!readBatch) return;
+    converter_ = std::thread([this, readBatch = std::move(readBatch), notify = std::move(notify)] {
+      while (auto e = raw_.pop()) {
+        const FeedEvent::Kind kind = e->kind;
+        if (kind == FeedEvent::Kind::Rows) {
+          auto read = readBatch(e->key, std::move(e->rows));
+          if (read) {
+            e->rows = std::move(*read);
+          } else {
+            e->kind = FeedEvent::Kind::Error;
+            e->rows = Json();
+            e->error = read.error();
+          }
+        }
+        const bool last = e->kind == FeedEvent::Kind::Done || e->kind == FeedEvent::Kind::Error;
+        if (!ready_.push(std::move(*e))) return;
+        notify();
+        if (last) return;
+      }
     });
   }
 
-  std::optional<FeedEvent> tryPop() {
-    std::lock_guard lock(mutex_);
-    if (queue_.empty()) return std::nullopt;
-    FeedEvent e = std::move(queue_.front());
-    queue_.pop_front();
-    cv_.notify_all();
-    return e;
-  }
+  std::optional<FeedEvent> tryPop() { return ready_.tryPop(); }
 
   void stop() {
-    {
-      std::lock_guard lock(mutex_);
-      cancelled_ = true;
-      queue_.clear();
-    }
-    cv_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    raw_.close();
+    ready_.close();
+    if (reader_.joinable()) reader_.join();
+    if (converter_.joinable()) converter_.join();
   }
 
 private:
-  bool push(FeedEvent e, const std::function<void()>& notify) {
-    {
-      std::unique_lock lock(mutex_);
-      cv_.wait(lock, [this] { return cancelled_ || queue_.size() < kCapacity; });
-      if (cancelled_) return false;
-      queue_.push_back(std::move(e));
-    }
-    notify();
-    return true;
-  }
-
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::deque<FeedEvent> queue_;
-  bool cancelled_ = false;
-  std::thread thread_;
+  FeedQueue raw_;    // reader -> converter
+  FeedQueue ready_;  // -> the storing thread
+  std::thread reader_;
+  std::thread converter_;
 };
+
+namespace {
+// How many threads read one batch's rows by their records.
+constexpr std::size_t kReadThreads = 3;
+}  // namespace
 
 std::expected<int, std::string> countBackupKeys(const QString& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.toLocal8Bit().constData(), "rb"), &std::fclose);
@@ -238,7 +304,8 @@ void InstallationProcess::importFile(const QString& path) {
   if (feed_) feed_->stop();
   feed_ = std::make_shared<BackupFeed>();
   QPointer<InstallationProcess> self(this);
-  feed_->start(path, storage_.isKnown, batchSize_, [self] {
+  auto readBatch = storage_.readBatch && storage_.storeRead ? storage_.readBatch : nullptr;
+  feed_->start(path, storage_.isKnown, std::move(readBatch), batchSize_, [self] {
     QMetaObject::invokeMethod(
         self, [self] {
           if (self && !self->pauseTimer_) self->pump();
@@ -255,7 +322,8 @@ void InstallationProcess::pump() {
         break;
       case FeedEvent::Kind::Rows: {
         const std::size_t n = event->rows.size();
-        auto stored = storage_.storeBatch(event->key, event->rows);
+        auto stored = storage_.readBatch && storage_.storeRead ? storage_.storeRead(event->key, event->rows)
+                                                               : storage_.storeBatch(event->key, event->rows);
         if (!stored) {
           qDebug().noquote() << "Error updating" << QString::fromStdString(event->key) << ":"
                              << QString::fromStdString(stored.error());
@@ -324,6 +392,54 @@ InstallationProcess::Storage InstallationProcess::updateTypeStorage() {
     if (!known) return std::unexpected("unknown type " + type);
     auto stored = storeRows(*known, rows);
     if (!stored) return std::unexpected(stored.error());
+    return {};
+  };
+  // The same two steps split: records read on the worker thread, rows stored here.
+  storage.readBatch = [](const std::string& type, Json rows) -> std::expected<Json, std::string> {
+    RowReader reader = rowReaderFor(type);
+    if (!findUpdateType(type) || !reader) return std::unexpected("no record reads " + type);
+    if (!rows.is_array()) return std::unexpected("the rows of " + type + " are not a list");
+    // Reading a row by its record costs more than reading the file or
+    // storing the row: a large batch is read in parts side by side.
+    auto readPart = [&](std::size_t from, std::size_t to, Json::array_t& out) {
+      out.reserve(to - from);
+      for (std::size_t i = from; i < to; ++i) {
+        auto row = reader(rows[i]);
+        if (!row) {
+          qDebug().noquote() << "Skipped a bad" << QString::fromStdString(type) << "row" << i << ":"
+                             << QString::fromStdString(row.error());
+          continue;
+        }
+        out.push_back(std::move(*row));
+      }
+    };
+    constexpr std::size_t kRowsPerPart = 250;
+    const std::size_t parts = std::clamp<std::size_t>(rows.size() / kRowsPerPart, 1, kReadThreads);
+    std::vector<Json::array_t> read(parts);
+    std::vector<std::thread> helpers;
+    const std::size_t per = (rows.size() + parts - 1) / parts;
+    for (std::size_t p = 1; p < parts; ++p)
+      helpers.emplace_back(readPart, p * per, std::min(rows.size(), (p + 1) * per), std::ref(read[p]));
+    readPart(0, std::min(rows.size(), per), read[0]);
+    for (auto& t : helpers) t.join();
+    Json all = Json::array();
+    auto& list = all.get_ref<Json::array_t&>();
+    list = std::move(read[0]);
+    for (std::size_t p = 1; p < parts; ++p)
+      list.insert(list.end(), std::make_move_iterator(read[p].begin()), std::make_move_iterator(read[p].end()));
+    return all;
+  };
+  storage.storeRead = [](const std::string& type, const Json& rows) -> std::expected<void, std::string> {
+    const UpdateType* known = findUpdateType(type);
+    if (!known) return std::unexpected("unknown type " + type);
+    if (rows.empty()) return {};
+    auto report = DatabaseHelper::instance().insertEach(known->table, rows.get_ref<const Json::array_t&>());
+    if (!report) {
+      qDebug().noquote() << "error insertWithTransactionModel:" << report.error().message;
+      return {};
+    }
+    for (const auto& f : report->failures)
+      qDebug().noquote() << "Skipped a" << QString::fromStdString(type) << "row the table refused:" << f.error.message;
     return {};
   };
   storage.afterType = [](const std::string& type) {

@@ -20,7 +20,8 @@ class BackupFeed;
 // The first run after a sign-in that brings a backup: download the backup
 // into the data folder with progress, import it table by table in the file's
 // key order, delete it, then hand over to the application. The file is read
-// as a stream on a worker thread and stored in batches on this thread, so
+// as a stream on a worker thread, its batches read by their records on a
+// second one and stored on this thread, each step working on its own batch;
 // memory is bounded by the batch size, not by the file.
 class InstallationProcess : public QObject {
   Q_OBJECT
@@ -42,6 +43,12 @@ public:
     std::function<std::expected<void, std::string>(const std::string& type, const Json& rows)> storeBatch;
     // After the last batch of a type (the controllers reload).
     std::function<void(const std::string& type)> afterType;
+    // Optional, as a pair, in place of storeBatch: readBatch turns a batch
+    // into the rows to store (dropping unreadable ones) on a worker thread,
+    // while the batch before it is stored; storeRead stores its result on
+    // this thread. An error from either stops the import.
+    std::function<std::expected<Json, std::string>(const std::string& type, Json rows)> readBatch;
+    std::function<std::expected<void, std::string>(const std::string& type, const Json& rows)> storeRead;
   };
 
   static constexpr const char* kStartText = "شروع بارگذاری ...";
@@ -56,9 +63,10 @@ public:
 
   // The backup's path: "<data>/downloaded_file.json".
   static QString backupPath();
-  // The storage of the application: the update type table, each batch stored
-  // without reloads (a malformed row is logged and skipped), the type's
-  // reloads once after its last batch.
+  // The storage of the application: the update type table, each batch read
+  // by its records on a worker thread (a malformed row is logged and
+  // skipped) and stored without reloads, the type's reloads once after its
+  // last batch.
   static Storage updateTypeStorage();
 
   // Starts (or restarts) the whole process for the download address.

@@ -1,0 +1,292 @@
+#pragma once
+// Writes a first-run backup of a busy restaurant for the import benchmark: a
+// small menu (categories, add-ons, items with a size group) and N orders with
+// three lines each, every row in the full form the service sends. Rows are
+// written one at a time, so the generator's memory does not grow with N.
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "data/model/data/product.h"
+#include "data/model/data/variations.h"
+#include "util/json.h"
+
+namespace bench_backup {
+
+using mezalo::Json;
+
+constexpr std::int64_t kRestId = 12;
+constexpr std::int64_t kItems = 40;
+constexpr std::int64_t kLinesPerOrder = 3;
+
+inline std::string stampOf(std::int64_t i) {
+  // Spread over a year of days, 09:00 to 22:59.
+  char buf[64];
+  const int day = static_cast<int>(i / 120 % 365);
+  const int month = 1 + day / 31 % 12, dom = 1 + day % 28;
+  const int minute = static_cast<int>(i * 7 % (14 * 60));
+  std::snprintf(buf, sizeof buf, "2024-%02d-%02dT%02d:%02d:00.000000Z", month, dom, 9 + minute / 60, minute % 60);
+  return buf;
+}
+
+// The size group of a menu item, and the choice of its first option, as
+// JSON text written by the records themselves.
+inline const mezalo::Variations& sizeGroup() {
+  static const mezalo::Variations group = [] {
+    mezalo::Variations g;
+    g.name = "اندازه";
+    g.min = 1;
+    g.max = 1;
+    g.required = mezalo::VariationRequired::on;
+    const std::pair<const char*, std::int64_t> sizes[] = {{"کوچک", 0}, {"بزرگ", 30000}};
+    for (const auto& [label, extra] : sizes) {
+      mezalo::VariationValue v;
+      v.label = label;
+      v.optionPrice = extra;
+      v.defaultOptions = extra == 0;
+      g.values.push_back(std::move(v));
+    }
+    return g;
+  }();
+  return group;
+}
+
+inline const std::string& sizeGroupText() {
+  static const std::string text = mezalo::encodeCompact(mezalo::writeVariationsList({sizeGroup()}));
+  return text;
+}
+
+inline const std::string& smallChoiceText() {
+  static const std::string text = [] {
+    mezalo::Variant chosen;
+    chosen.values = std::vector<mezalo::VariationValue>{sizeGroup().values.front()};
+    return mezalo::encodeCompact(Json::array({chosen.toJson()}));
+  }();
+  return text;
+}
+
+inline const std::string& addOnChoiceText() {
+  static const std::string text = [] {
+    mezalo::AddOns extra;
+    extra.id = 1;
+    extra.name = "افزودنی 1";
+    extra.price = 25000;
+    extra.quantity = 1;
+    return mezalo::encodeCompact(mezalo::writeRecordList(std::vector<mezalo::AddOns>{extra}));
+  }();
+  return text;
+}
+
+inline Json categoryRow(std::int64_t id) {
+  return Json{{"id", id},          {"rest_id", kRestId},     {"name", "دسته " + std::to_string(id)},
+              {"image", nullptr},  {"slug", "c" + std::to_string(id)}, {"parent_id", 0},
+              {"position", 0},     {"status", 1},            {"priority", id},
+              {"deleted", 0},      {"created_at", stampOf(0)}, {"updated_at", stampOf(0)},
+              {"update_code", id}};
+}
+
+inline Json addOnRow(std::int64_t id) {
+  return Json{{"id", id},         {"restaurant_id", kRestId}, {"name", "افزودنی " + std::to_string(id)},
+              {"price", 25000 * id}, {"status", 1},           {"deleted", 0},
+              {"created_at", stampOf(0)}, {"updated_at", stampOf(0)}, {"update_code", id}};
+}
+
+inline std::int64_t itemPrice(std::int64_t item) { return 90000 + item % 20 * 15000; }
+
+inline Json foodRow(std::int64_t id) {
+  return Json{{"id", id},
+              {"name", "غذای شماره " + std::to_string(id)},
+              {"description", "توضیح کوتاه غذا"},
+              {"image", "2024-01-01-" + std::to_string(id) + ".png"},
+              {"category_id", 1 + id % 6},
+              {"category_ids", "[{\"id\":\"" + std::to_string(1 + id % 6) + "\",\"position\":1}]"},
+              {"variations", id % 2 ? sizeGroupText() : std::string("[]")},
+              {"add_ons", "[\"1\",\"2\"]"},
+              {"attributes", "[]"},
+              {"choice_options", "[]"},
+              {"price", itemPrice(id)},
+              {"tax", 0},
+              {"tax_type", "percent"},
+              {"discount", 0},
+              {"discount_type", "amount"},
+              {"available_time_starts", "08:00:00"},
+              {"available_time_ends", "23:30:00"},
+              {"veg", 0},
+              {"status", 1},
+              {"restaurant_id", kRestId},
+              {"created_at", stampOf(0)},
+              {"updated_at", stampOf(0)},
+              {"deleted", 0},
+              {"order_count", 0},
+              {"avg_rating", 4.5},
+              {"rating_count", 10},
+              {"rating", "[0,0,1,2,7]"},
+              {"recommended", 0},
+              {"slug", "f" + std::to_string(id)},
+              {"maximum_cart_quantity", nullptr},
+              {"update_code", id},
+              {"preparing_time", 10}};
+}
+
+inline std::int64_t orderId(std::int64_t i) { return 1'000'000 + i; }
+
+// The line `j` of order `i`.
+inline Json lineRow(std::int64_t i, std::int64_t j) {
+  const std::int64_t item = 1 + (i * 7 + j * 13) % kItems;
+  const std::int64_t quantity = 1 + (i + j) % 3;
+  const bool sized = item % 2 == 1;
+  const std::string at = stampOf(i);
+  mezalo::Product snapshot;
+  snapshot.id = item;
+  snapshot.name = "غذای شماره " + std::to_string(item);
+  snapshot.description = "توضیح کوتاه غذا";
+  snapshot.image = "2024-01-01-" + std::to_string(item) + ".png";
+  snapshot.category_id = 1 + item % 6;
+  snapshot.price = static_cast<double>(itemPrice(item));
+  snapshot.tax = 0.0;
+  snapshot.discount_type = "amount";
+  snapshot.available_time_starts = "08:00:00";
+  snapshot.available_time_ends = "23:30:00";
+  snapshot.restaurant_id = kRestId;
+  snapshot.restaurant_name = "رستوران";
+  snapshot.avg_rating = 4.5;
+  snapshot.rating_count = 10;
+  if (sized) snapshot.variations = std::vector<mezalo::Variations>{sizeGroup()};
+  const std::string details = mezalo::encodeCompact(snapshot.toJson());
+  const std::int64_t id = orderId(i) * kLinesPerOrder + j;
+  return Json{{"id", id},
+              {"rest_id", kRestId},
+              {"food_id", item},
+              {"order_id", orderId(i)},
+              {"price", itemPrice(item)},
+              {"food_details", details},
+              {"variation", sized ? Json(sizeGroupText()) : Json()},
+              {"variant", sized ? Json(smallChoiceText()) : Json()},
+              {"add_ons", j == 0 ? Json(addOnChoiceText()) : Json("[]")},
+              {"discount_on_food", 0},
+              {"discount_type", "amount"},
+              {"quantity", quantity},
+              {"tax_amount", itemPrice(item) * 9 / 100},
+              {"deleted", 0},
+              {"created_at", at},
+              {"updated_at", at},
+              {"item_campaign_id", nullptr},
+              {"total_add_on_price", j == 0 ? 25000 * quantity : 0},
+              {"update_code", id}};
+}
+
+inline Json orderRow(std::int64_t i) {
+  const std::string at = stampOf(i);
+  const Json none;
+  const bool paid = i % 10 != 0;
+  return Json{{"id", orderId(i)},
+              {"order_number", i + 1},
+              {"user_id", i % 4 == 0 ? Json(500 + i % 300) : none},
+              {"order_amount", 450000 + i % 50 * 10000},
+              {"coupon_discount_amount", 0},
+              {"coupon_discount_title", none},
+              {"payment_status", paid ? "paid" : "unpaid"},
+              {"order_status", paid ? "delivered" : "pending"},
+              {"total_tax_amount", 36000},
+              {"payment_method", i % 2 ? "card" : "cash"},
+              {"transaction_reference", none},
+              {"delivery_address_id", none},
+              {"delivery_man_id", none},
+              {"coupon_code", none},
+              {"order_note", ""},
+              {"order_type", i % 4 == 3 ? "take_away" : "indoor"},
+              {"checked", 1},
+              {"restaurant_id", kRestId},
+              {"table_number", i % 4 == 3 ? none : Json(1 + i % 20)},
+              {"deleted", 0},
+              {"created_at", at},
+              {"updated_at", at},
+              {"delivery_charge", 0},
+              {"schedule_at", at},
+              {"callback", none},
+              {"otp", 1000 + i % 9000},
+              {"pending", at},
+              {"accepted", none},
+              {"confirmed", at},
+              {"processing", none},
+              {"handover", none},
+              {"picked_up", none},
+              {"delivered", paid ? Json(at) : none},
+              {"canceled", none},
+              {"refund_requested", none},
+              {"refunded", none},
+              {"delivery_address", none},
+              {"scheduled", 0},
+              {"restaurant_discount_amount", 0},
+              {"original_delivery_charge", 0},
+              {"failed", none},
+              {"adjusment", 0},
+              {"edited", 0},
+              {"zone_id", 1},
+              {"dm_tips", 0},
+              {"processing_time", none},
+              {"free_delivery_by", none},
+              {"refund_request_canceled", none},
+              {"cancellation_reason", none},
+              {"canceled_by", none},
+              {"tax_status", "excluded"},
+              {"coupon_created_by", none},
+              {"vehicle_id", none},
+              {"discount_on_product_by", "vendor"},
+              {"distance", 0.0},
+              {"subscription_id", none},
+              {"cancellation_note", none},
+              {"tax_percentage", 9},
+              {"delivery_instruction", none},
+              {"unavailable_item_note", none},
+              {"cutlery", 0},
+              {"additional_charge", 0.0},
+              {"partially_paid_amount", 0},
+              {"order_proof", none},
+              {"is_guest", 0},
+              {"timestamp", orderId(i)},
+              {"cycle_ids", paid ? Json("[" + std::to_string(7000 + i) + "]") : Json("null")},
+              {"crm_wallet_amount", 0.0},
+              {"crm_wallet_id", none},
+              {"update_code", i + 1}};
+}
+
+// Calls `visit(type, row)` for every row of the backup, in file order.
+inline void forEachRow(std::int64_t orders, const std::function<void(const char*, const Json&)>& visit) {
+  for (std::int64_t c = 1; c <= 6; ++c) visit("categories", categoryRow(c));
+  for (std::int64_t a = 1; a <= 4; ++a) visit("add_ons", addOnRow(a));
+  for (std::int64_t f = 1; f <= kItems; ++f) visit("food", foodRow(f));
+  for (std::int64_t i = 0; i < orders; ++i) visit("orders", orderRow(i));
+  for (std::int64_t i = 0; i < orders; ++i)
+    for (std::int64_t j = 0; j < kLinesPerOrder; ++j) visit("order_details", lineRow(i, j));
+}
+
+inline std::int64_t rowCount(std::int64_t orders) { return 6 + 4 + kItems + orders * (1 + kLinesPerOrder); }
+
+// Writes the backup to `path`; false when the file cannot be written.
+inline bool writeBackup(const std::string& path, std::int64_t orders) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(path.c_str(), "wb"), &std::fclose);
+  if (!out) return false;
+  std::string current;
+  bool first = true;
+  std::fputc('{', out.get());
+  forEachRow(orders, [&](const char* type, const Json& row) {
+    if (current != type) {
+      if (!current.empty()) std::fputs("],", out.get());
+      std::fprintf(out.get(), "\"%s\":[", type);
+      current = type;
+      first = true;
+    }
+    if (!first) std::fputc(',', out.get());
+    first = false;
+    const std::string text = mezalo::encodeCompact(row);
+    std::fwrite(text.data(), 1, text.size(), out.get());
+  });
+  std::fputs("]}", out.get());
+  return std::ferror(out.get()) == 0;
+}
+
+}  // namespace bench_backup
