@@ -3,10 +3,9 @@
 #include <QApplication>
 #include <QDebug>
 
-#include "helper/get_di.h"
+#include "app_session.h"
 #include "util/registry.h"
 #include "view/base/theme_applier.h"
-#include "view/main_window.h"
 
 extern "C" int mezalo_app_run(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -15,16 +14,14 @@ extern "C" int mezalo_app_run(int argc, char** argv) {
   QApplication::setLayoutDirection(Qt::RightToLeft);
   mezalo::loadBundledFonts();
 
-  auto tables = mezalo::getDiInit();
-  if (!tables) {
-    qCritical().noquote() << "cannot start:" << tables.error();
-    return 1;
-  }
   int code = 0;
   {
-    mezalo::MainWindow window;
-    window.show();
-    window.rootView()->start();
+    // Registration, the window and the start-up; sign-out rebuilds them.
+    mezalo::AppSession session;
+    if (auto started = session.start(); !started) {
+      qCritical().noquote() << "cannot start:" << started.error();
+      return 1;
+    }
     code = QApplication::exec();
   }
   mezalo::Registry::instance().reset();

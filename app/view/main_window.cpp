@@ -3,6 +3,7 @@
 #include "controller/theme_controller.h"
 #include "view/base/page_factory.h"
 #include "view/base/qt_ui_host.h"
+#include "view/screens/startup_pages.h"
 
 namespace mezalo {
 
@@ -14,6 +15,7 @@ MainWindow::MainWindow(RootView::Hooks hooks, QWidget* parent) : QMainWindow(par
   host_ = std::make_unique<QtUiHost>(this);
   setUiHost(host_.get());
   PageFactory::registerShellPages();
+  registerStartupPages();
   Dimensions::setWidthSource([this] { return width(); });
   root_ = new RootView(*host_, std::move(hooks), this);
   setCentralWidget(root_);

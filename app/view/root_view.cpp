@@ -5,35 +5,42 @@
 #include <QStackedLayout>
 #include <QTimer>
 
+#include "controller/auth_controller.h"
 #include "controller/localization_controller.h"
 #include "controller/theme_controller.h"
 #include "helper/route_helper.h"
-#include "util/credential_store.h"
 #include "util/registry.h"
 #include "util/session.h"
+#include "util/translate.h"
 #include "view/base/loading.h"
 #include "view/base/navigator.h"
 #include "view/base/qt_ui_host.h"
 #include "view/base/theme_applier.h"
+#include "view/screens/splash/no_internet_screen.h"
 
 namespace mezalo {
 
 namespace {
-bool storedLoginPresent() {
-  auto token = credentialStore().read(QStringLiteral("login_token"));
-  return token && !token->isEmpty();
-}
+const QString kSplashPath = QStringLiteral("/splash");
 }  // namespace
 
 RootView::RootView(QtUiHost& host, Hooks hooks, QWidget* parent)
-    : QWidget(parent), host_(host), hooks_(std::move(hooks)), layers_(new QStackedLayout(this)) {
+    : QWidget(parent),
+      host_(host),
+      hooks_(std::move(hooks)),
+      sequence_(new StartupSequence(this)),
+      layers_(new QStackedLayout(this)) {
   setObjectName(QStringLiteral("rootView"));
   loading_ = new Loading(this);
+  failure_ = new NoInternetScreen(this);
+  failure_->setObjectName(QStringLiteral("startupFailure"));
   navigator_ = new Navigator;
   frame_ = new LoadingContainer(navigator_, this);
   layers_->addWidget(loading_);
+  layers_->addWidget(failure_);
   layers_->addWidget(frame_);
   layers_->setCurrentWidget(loading_);
+  connect(failure_, &NoInternetScreen::retryRequested, this, &RootView::retry);
 
   // The first frame looks these up, so they are made now.
   ThemeController& theme = mezalo::find<ThemeController>();
@@ -44,30 +51,82 @@ RootView::RootView(QtUiHost& host, Hooks hooks, QWidget* parent)
   applyTheme(theme.currentTheme(), window());
 }
 
-void RootView::start() { QTimer::singleShot(0, this, &RootView::route); }
+RootView::~RootView() = default;
+
+void RootView::start() {
+  restartedForSplash_ = false;
+  QTimer::singleShot(0, this, &RootView::route);
+}
+
+void RootView::retry() {
+  if (running_ || firstPageShown_) return;
+  restartedForSplash_ = false;
+  route();
+}
 
 bool RootView::isShowingLoading() const { return layers_->currentWidget() == loading_; }
+bool RootView::isShowingFailure() const { return layers_->currentWidget() == failure_; }
 
 void RootView::route() {
-  if (hooks_.startup && !hooks_.startup()) {
-    qDebug() << "start-up stopped before the configuration was ready";
-    return;  // the loading view stays
+  if (running_) return;
+  running_ = true;
+  layers_->setCurrentWidget(loading_);
+  QPointer<RootView> self(this);
+  auto done = [self](const StartupSequence::Result& result) {
+    if (self) self->finished(result);
+  };
+  if (hooks_.startup) hooks_.startup(std::move(done));
+  else sequence_->run(std::move(done));
+}
+
+void RootView::finished(const StartupSequence::Result& result) {
+  running_ = false;
+  lastResult_ = result;
+  if (result.outcome == StartupSequence::Outcome::Ready) {
+    // The steps build the themes last; building them shows the frame.
+    ThemeController& theme = mezalo::find<ThemeController>();
+    if (theme.themesPending()) theme.getTheme();
+    else rebuild();
+    return;
   }
-  mezalo::find<ThemeController>().getTheme();  // signals the change that shows the frame
+  // A 401 to the configuration request cleared the login and asked for the
+  // splash page, which starts over. Before the frame exists the root view is
+  // that start: it runs the steps again, now without a login, and the frame
+  // then opens on sign-in.
+  const bool splashAsked = host_.takePendingRoutes(kSplashPath) > 0;
+  if (splashAsked && !restartedForSplash_) {
+    restartedForSplash_ = true;
+    qDebug() << "start-up: the login was refused; starting again without it";
+    route();
+    return;
+  }
+  showFailure(result);
+}
+
+void RootView::showFailure(const StartupSequence::Result& result) {
+  if (result.outcome == StartupSequence::Outcome::ConfigFailed && !result.hasConnection) {
+    failure_->setMessage(trKey(QStringLiteral("no_internet_connection")));
+  } else if (result.outcome == StartupSequence::Outcome::ConfigFailed) {
+    failure_->setMessage(trKey(QStringLiteral("config_not_loaded")));
+  } else {
+    failure_->setMessage(trKey(QStringLiteral("startup_failed")), result.error);
+  }
+  layers_->setCurrentWidget(failure_);
+  Q_EMIT startupStopped();
 }
 
 void RootView::rebuild() {
   const ThemeController& theme = mezalo::find<ThemeController>();
   applyTheme(theme.currentTheme(), window());
   if (theme.themesPending()) {
-    layers_->setCurrentWidget(loading_);
+    if (!isShowingFailure()) layers_->setCurrentWidget(loading_);
     return;
   }
   layers_->setCurrentWidget(frame_);
   if (firstPageShown_) return;  // later rebuilds keep the page stack
   firstPageShown_ = true;
   host_.setLoadingContainer(frame_);
-  const bool loggedIn = hooks_.isLoggedIn ? hooks_.isLoggedIn() : storedLoginPresent();
+  const bool loggedIn = hooks_.isLoggedIn ? hooks_.isLoggedIn() : mezalo::find<AuthController>().isLoggedIn();
   const QString first = loggedIn ? RouteHelper::getInitialRoute(currentRestId(), false, true)
                                  : QStringLiteral("/sign-in");
   navigator_->replaceAll(first);

@@ -3,6 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
+
+#include "controller/startup_sequence.h"
 
 class QStackedLayout;
 
@@ -11,44 +14,65 @@ namespace mezalo {
 class Loading;
 class LoadingContainer;
 class Navigator;
+class NoInternetScreen;
 class QtUiHost;
 
-// The root of the window: the loading view until the start-up steps and the
-// themes are ready, then the page frame with its first page ("/sign-in"
-// without a stored login, else the dashboard of the current restaurant).
+// The root of the window: the loading view while the start-up steps run,
+// then the page frame with its first page ("/sign-in" without a stored
+// login, else the dashboard of the current restaurant). When the steps stop
+// (no configuration, or a step failed) it shows why with a retry button that
+// runs them again, never an endless loading view.
 class RootView : public QWidget {
   Q_OBJECT
 public:
+  using StartupDone = std::function<void(const StartupSequence::Result&)>;
   struct Hooks {
-    // The steps after the first frame; false stops the start-up on the
-    // loading view. None: nothing to wait for.
-    std::function<bool()> startup;
-    // Whether a login is stored. None: the credential store's login token.
+    // Runs the steps after the first frame and reports how they ended.
+    // None: the application's StartupSequence.
+    std::function<void(StartupDone)> startup;
+    // Whether a login is stored. None: AuthController::isLoggedIn.
     std::function<bool()> isLoggedIn;
   };
 
   RootView(QtUiHost& host, Hooks hooks, QWidget* parent = nullptr);
+  ~RootView() override;
 
   // Schedules the steps after the first frame.
   void start();
+  // Runs the steps again (the failure view's button).
+  void retry();
+
   bool isShowingLoading() const;
+  bool isShowingFailure() const;
+  bool isRunning() const { return running_; }
+  // How the last run of the steps ended; none before the first ends.
+  const std::optional<StartupSequence::Result>& lastResult() const { return lastResult_; }
   Navigator* navigator() const { return navigator_; }
   LoadingContainer* frame() const { return frame_; }
+  NoInternetScreen* failureView() const { return failure_; }
 
 Q_SIGNALS:
   void frameShown();
+  void startupStopped();
 
 private:
   void route();
+  void finished(const StartupSequence::Result& result);
+  void showFailure(const StartupSequence::Result& result);
   void rebuild();
   void applyLanguageDirection();
 
   QtUiHost& host_;
   Hooks hooks_;
+  StartupSequence* sequence_;
   QStackedLayout* layers_;
   Loading* loading_;
+  NoInternetScreen* failure_;
   LoadingContainer* frame_;
   Navigator* navigator_;
+  std::optional<StartupSequence::Result> lastResult_;
+  bool running_ = false;
+  bool restartedForSplash_ = false;
   bool firstPageShown_ = false;
 };
 

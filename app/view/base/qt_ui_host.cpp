@@ -92,6 +92,11 @@ void QtUiHost::setNavigator(Navigator* navigator) {
   for (const auto& [mode, route] : waiting) navigate(mode, route);
 }
 
+int QtUiHost::takePendingRoutes(const QString& path) {
+  return static_cast<int>(pending_.removeIf(
+      [&path](const std::pair<int, QString>& p) { return RouteHelper::parseRoute(p.second).path == path; }));
+}
+
 void QtUiHost::setLoadingContainer(LoadingContainer* container) {
   container_ = container;
   if (container_) container_->setLoading(loading_);

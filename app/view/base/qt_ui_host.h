@@ -61,6 +61,9 @@ public:
   ~QtUiHost() override;
 
   void setNavigator(Navigator* navigator);
+  // Removes the requests still waiting for the navigator that open `path`;
+  // returns how many there were.
+  int takePendingRoutes(const QString& path);
   void setLoadingContainer(LoadingContainer* container);
 
   void showSnackBar(const QString& text, bool isError) override;

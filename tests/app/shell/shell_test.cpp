@@ -36,6 +36,12 @@ public:
   bool hasModuleRight(ModuleRight r) const override { return !denied.contains(r); }
 };
 
+// Start-up steps that end at once with `outcome`.
+RootView::Hooks hooksFor(bool loggedIn, StartupSequence::Outcome outcome = StartupSequence::Outcome::Ready) {
+  return RootView::Hooks{[outcome](RootView::StartupDone done) { done({outcome, true, {}}); },
+                         [loggedIn] { return loggedIn; }};
+}
+
 class ShellTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -63,7 +69,7 @@ protected:
 
   // The window, started and shown with its first page.
   void startWindow(bool loggedIn) {
-    window = std::make_unique<MainWindow>(RootView::Hooks{{}, [loggedIn] { return loggedIn; }});
+    window = std::make_unique<MainWindow>(hooksFor(loggedIn));
     window->show();
     window->rootView()->start();
     ASSERT_TRUE(waitUntil([&] { return !window->rootView()->isShowingLoading(); }));
@@ -84,7 +90,7 @@ protected:
 }  // namespace
 
 TEST_F(ShellTest, StartsOnTheLoadingViewThenSignInWithoutLogin) {
-  window = std::make_unique<MainWindow>(RootView::Hooks{{}, [] { return false; }});
+  window = std::make_unique<MainWindow>(hooksFor(false));
   window->show();
   window->rootView()->start();
   EXPECT_TRUE(window->rootView()->isShowingLoading());
@@ -110,7 +116,7 @@ TEST_F(ShellTest, StartsOnTheLoadingViewThenSignInWithoutLogin) {
   saveShot(window.get(), QStringLiteral("mezalo_shell_signin.png"));
 }
 
-TEST_F(ShellTest, StoredLoginOpensTheDashboardAndStartupFailureKeepsLoading) {
+TEST_F(ShellTest, StoredLoginOpensTheDashboardAndStartupFailureOffersRetry) {
   setCurrentRestId(12);
   startWindow(true);
   EXPECT_EQ(nav().currentRoute(), QStringLiteral("/?from-splash=false&rest_id=12&first_launch=true"));
@@ -124,11 +130,12 @@ TEST_F(ShellTest, StoredLoginOpensTheDashboardAndStartupFailureKeepsLoading) {
 
   window.reset();
   Registry::instance().reset();
-  window = std::make_unique<MainWindow>(RootView::Hooks{[] { return false; }, [] { return false; }});
+  window = std::make_unique<MainWindow>(hooksFor(false, StartupSequence::Outcome::Error));
   window->show();
   window->rootView()->start();
   testing_support::pumpEvents();
-  EXPECT_TRUE(window->rootView()->isShowingLoading());
+  EXPECT_FALSE(window->rootView()->isShowingLoading());
+  EXPECT_TRUE(window->rootView()->isShowingFailure());
   EXPECT_EQ(window->rootView()->navigator()->depth(), 0);
 }
 
@@ -281,7 +288,7 @@ TEST_F(ShellTest, SnackBarsOnePerMessageAndConfirm) {
 }
 
 TEST_F(ShellTest, NavigationAskedBeforeTheFrameWaitsForIt) {
-  window = std::make_unique<MainWindow>(RootView::Hooks{{}, [] { return false; }});
+  window = std::make_unique<MainWindow>(hooksFor(false));
   window->host().pushRoute(QStringLiteral("/tickets?type=0"));
   window->show();
   window->rootView()->start();

@@ -1,0 +1,85 @@
+#include "app_session.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QPointer>
+
+#include "controller/auth_controller.h"
+#include "controller/socket_controller.h"
+#include "controller/splash_controller.h"
+#include "helper/get_di.h"
+#include "helper/route_helper.h"
+#include "util/notifier.h"
+#include "util/print_helper.h"
+#include "util/registry.h"
+#include "util/tray_notifier.h"
+#include "view/main_window.h"
+
+namespace mezalo {
+
+namespace {
+
+void registerWiring() {
+  // A sign-in without a backup asks for the live-update channel (the start-up
+  // opened none, nobody being signed in then).
+  Registry::instance().lazyPut<AuthController>([] {
+    auto auth = std::make_unique<AuthController>();
+    QObject::connect(auth.get(), &AuthController::liveChannelRequested, auth.get(),
+                     [] { find<SocketController>().initSocket(); });
+    return auth;
+  });
+  RouteHelper::setMaintenanceCheck([] {
+    const auto* splash = Registry::instance().findIfCreated<SplashController>();
+    return splash && splash->configModel() && splash->configModel()->maintenance_mode.value_or(false);
+  });
+}
+
+}  // namespace
+
+AppSession::AppSession(Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {}
+
+AppSession::~AppSession() {
+  SplashController::setRestartHook({});
+  window_.reset();
+  if (notifier_) setAppNotifier(nullptr);
+}
+
+std::expected<void, QString> AppSession::start() {
+  if (options_.trayNotifier && !notifier_) {
+    notifier_ = std::make_unique<TrayNotifier>(QStringLiteral("mezalo"));
+    setAppNotifier(notifier_.get());
+  }
+  QPointer<AppSession> self(this);
+  SplashController::setRestartHook([self] {
+    if (self) self->restart();
+  });
+  return build();
+}
+
+std::expected<void, QString> AppSession::build() {
+  auto tables = getDiInit();
+  if (!tables) return std::unexpected(tables.error());
+  registerWiring();
+  // The local database opens (created or upgraded) before anything reads it.
+  if (auto printing = PrintHelper::init(); !printing)
+    qDebug().noquote() << "start-up: the local database could not be opened:" << printing.error().message;
+  window_ = std::make_unique<MainWindow>(options_.hooks);
+  if (options_.showWindow) window_->show();
+  window_->rootView()->start();
+  return {};
+}
+
+void AppSession::restart() {
+  // The registry was emptied by the sign-out: the old window's pages go first,
+  // then everything is made again as at a fresh start with no login.
+  window_.reset();
+  if (auto built = build(); !built) {
+    qCritical().noquote() << "cannot start again after sign-out:" << built.error();
+    QApplication::exit(1);
+    return;
+  }
+  ++restarts_;
+  Q_EMIT restarted();
+}
+
+}  // namespace mezalo

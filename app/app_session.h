@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <expected>
+#include <memory>
+
+#include "view/root_view.h"
+
+namespace mezalo {
+
+class MainWindow;
+class TrayNotifier;
+
+// The application's state from the registration of its services to the main
+// window, and its rebuild after sign-out: the registration runs again with new
+// instances, and a new window starts with no login, on "/sign-in".
+//
+// It also ties what the services cannot reach themselves: a sign-in's request
+// for the live-update channel opens it, the route gate follows the
+// configuration's maintenance flag, and notifications go to the system tray.
+class AppSession : public QObject {
+  Q_OBJECT
+public:
+  struct Options {
+    RootView::Hooks hooks;       // for tests; none: the real start-up steps
+    bool showWindow = true;
+    bool trayNotifier = true;    // false: keep the notifier already installed
+  };
+
+  explicit AppSession(Options options, QObject* parent = nullptr);
+  AppSession() : AppSession(Options{}) {}
+  ~AppSession() override;
+
+  // Registers the services, opens the local database, shows the window and
+  // starts the steps after its first frame. An error when the translation
+  // tables cannot be loaded.
+  std::expected<void, QString> start();
+
+  MainWindow* window() const { return window_.get(); }
+  // How many times sign-out has rebuilt the application.
+  int restarts() const { return restarts_; }
+
+Q_SIGNALS:
+  // A new window replaced the old one after sign-out.
+  void restarted();
+
+private:
+  std::expected<void, QString> build();
+  void restart();
+
+  Options options_;
+  std::unique_ptr<TrayNotifier> notifier_;
+  std::unique_ptr<MainWindow> window_;
+  int restarts_ = 0;
+};
+
+}  // namespace mezalo

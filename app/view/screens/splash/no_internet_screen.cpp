@@ -1,0 +1,76 @@
+#include "view/screens/splash/no_internet_screen.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "controller/theme_controller.h"
+#include "util/registry.h"
+#include "util/translate.h"
+#include "view/screens/splash/startup_pictures.h"
+
+namespace mezalo {
+
+NoInternetScreen::NoInternetScreen(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("noInternetScreen"));
+  setAttribute(Qt::WA_StyledBackground);
+  const ThemeData theme = mezalo::find<ThemeController>().currentTheme();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addStretch();
+  auto* picture = new QLabel(this);
+  picture->setObjectName(QStringLiteral("noInternetPicture"));
+  picture->setPixmap(StartupPictures::noInternet(150, QColor(theme.disabled)));
+  picture->setFixedSize(150, 150);
+  layout->addWidget(picture, 0, Qt::AlignHCenter);
+
+  auto* title = new QLabel(trKey(QStringLiteral("oops")), this);
+  title->setObjectName(QStringLiteral("noInternetTitle"));
+  title->setAlignment(Qt::AlignCenter);
+  QFont bold = title->font();
+  bold.setPixelSize(30);
+  bold.setBold(true);
+  title->setFont(bold);
+  layout->addWidget(title);
+
+  text_ = new QLabel(trKey(QStringLiteral("no_internet_connection")), this);
+  text_->setObjectName(QStringLiteral("noInternetText"));
+  text_->setAlignment(Qt::AlignCenter);
+  text_->setWordWrap(true);
+  text_->setStyleSheet(QStringLiteral("color: %1;").arg(theme.disabled));
+  layout->addWidget(text_);
+
+  detail_ = new QLabel(this);
+  detail_->setObjectName(QStringLiteral("noInternetDetail"));
+  detail_->setAlignment(Qt::AlignCenter);
+  detail_->setWordWrap(true);
+  detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  detail_->hide();
+  layout->addWidget(detail_);
+  layout->addSpacing(16);
+
+  retry_ = new QPushButton(this);
+  retry_->setObjectName(QStringLiteral("noInternetRetry"));
+  retry_->setToolTip(trKey(QStringLiteral("retry")));
+  retry_->setAccessibleName(trKey(QStringLiteral("retry")));
+  retry_->setIcon(QIcon(StartupPictures::refresh(64, Qt::white)));
+  retry_->setIconSize(QSize(28, 28));
+  retry_->setFixedSize(56, 56);
+  // Round: the radius is half the side (the window's sheet gives 8 px).
+  retry_->setStyleSheet(QStringLiteral("QPushButton#noInternetRetry { border-radius: 28px; padding: 0; }"));
+  layout->addWidget(retry_, 0, Qt::AlignHCenter);
+  layout->addStretch();
+
+  connect(retry_, &QPushButton::clicked, this, &NoInternetScreen::retryRequested);
+}
+
+void NoInternetScreen::setMessage(const QString& text, const QString& detail) {
+  text_->setText(text);
+  detail_->setText(detail);
+  detail_->setVisible(!detail.isEmpty());
+}
+
+QString NoInternetScreen::message() const { return text_->text(); }
+
+}  // namespace mezalo

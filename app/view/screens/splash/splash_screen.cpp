@@ -1,0 +1,194 @@
+#include "view/screens/splash/splash_screen.h"
+
+#include <QDebug>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include "controller/auth_controller.h"
+#include "controller/localization_controller.h"
+#include "controller/splash_controller.h"
+#include "util/json.h"
+#include "util/registry.h"
+#include "util/session.h"
+#include "util/translate.h"
+#include "util/ui_host.h"
+#include "view/base/qt_ui_host.h"
+#include "view/screens/splash/no_internet_screen.h"
+#include "view/screens/splash/startup_pictures.h"
+
+namespace mezalo {
+
+namespace {
+
+constexpr std::int64_t kRoutingWaitMs = 1000;
+// The offline notice stays until the link is back (6000 seconds).
+constexpr int kOfflineNoticeMs = 6000 * 1000;
+
+std::optional<Json> decodeArgument(const QString& value) {
+  if (value.isEmpty() || value == QStringLiteral("null")) return std::nullopt;
+  QString text = value;
+  text.replace(QLatin1Char(' '), QLatin1Char('+'));
+  const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  if (decoded.decodingStatus != QByteArray::Base64DecodingStatus::Ok) return std::nullopt;
+  const QByteArray& bytes = decoded.decoded;
+  auto json = decodeJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (!json || !json->is_object()) return std::nullopt;
+  return *json;
+}
+
+template <class Body>
+std::optional<Body> readArgument(const ParsedRoute& route, const QString& key) {
+  auto json = decodeArgument(route.text(key));
+  if (!json) return std::nullopt;
+  auto body = Body::fromJson(*json);
+  if (!body) {
+    qDebug().noquote() << "splash: unreadable" << key << "argument:" << QString::fromStdString(body.error());
+    return std::nullopt;
+  }
+  return *body;
+}
+
+// The bar just shown by the application's host, to change how long it stays.
+SnackBar* latestSnackBar() {
+  auto* host = dynamic_cast<QtUiHost*>(&uiHost());
+  if (!host) return nullptr;
+  const QList<SnackBar*> bars = host->snackBars();
+  return bars.isEmpty() ? nullptr : bars.last();
+}
+
+}  // namespace
+
+SplashScreen::SplashScreen(std::optional<NotificationBody> notification, std::optional<DeepLinkBody> link,
+                           QWidget* parent)
+    : QWidget(parent), notification_(std::move(notification)), link_(std::move(link)) {
+  setObjectName(QStringLiteral("splashScreen"));
+  views_ = new QStackedLayout(this);
+
+  logo_ = new QWidget(this);
+  logo_->setObjectName(QStringLiteral("splashLogo"));
+  auto* column = new QVBoxLayout(logo_);
+  column->addStretch();
+  auto* mark = new QLabel(logo_);
+  mark->setPixmap(StartupPictures::logo(100));
+  column->addWidget(mark, 0, Qt::AlignHCenter);
+  column->addSpacing(20);
+  auto* name = new QLabel(trKey(QStringLiteral("app_name")), logo_);
+  name->setObjectName(QStringLiteral("splashName"));
+  name->setAlignment(Qt::AlignCenter);
+  name->setFixedWidth(150);
+  QFont f = name->font();
+  f.setPixelSize(34);
+  f.setBold(true);
+  name->setFont(f);
+  column->addWidget(name, 0, Qt::AlignHCenter);
+  column->addStretch();
+  views_->addWidget(logo_);
+
+  noInternet_ = new NoInternetScreen(this);
+  views_->addWidget(noInternet_);
+  views_->setCurrentWidget(logo_);
+
+  connect(&mezalo::find<SplashController>(), &SplashController::changed, this, &SplashScreen::rebuild);
+  connect(noInternet_, &NoInternetScreen::retryRequested, this, &SplashScreen::retry);
+  // Started once the page is in place, not while the page stack builds it.
+  QMetaObject::invokeMethod(this, &SplashScreen::begin, Qt::QueuedConnection);
+}
+
+SplashScreen::~SplashScreen() {
+  if (wait_) appClock().cancel(wait_);
+}
+
+SplashScreen* SplashScreen::fromRoute(const ParsedRoute& route, QWidget* parent) {
+  return new SplashScreen(readArgument<NotificationBody>(route, QStringLiteral("data")),
+                          readArgument<DeepLinkBody>(route, QStringLiteral("link")), parent);
+}
+
+bool SplashScreen::isShowingNoInternet() const { return views_->currentWidget() == noInternet_; }
+
+void SplashScreen::begin() {
+  ConnectivityMonitor& links = appConnectivity();
+  connect(&links, &ConnectivityMonitor::changed, this, &SplashScreen::onConnectivity);
+  // The state at subscription is the stream's first result: remembered, not announced.
+  onConnectivity(links.current());
+  mezalo::find<SplashController>().initSharedData();
+  route();
+}
+
+void SplashScreen::onConnectivity(const QList<LinkKind>& kinds) {
+  if (lastLinks_ && *lastLinks_ == kinds) return;  // only changes pass
+  lastLinks_ = kinds;
+  if (firstEvent_) {
+    firstEvent_ = false;
+    return;
+  }
+  // A wired link counts: this is a desktop counter.
+  const bool online = countsAsConnected(kinds);
+  if (online) {
+    if (SnackBar* current = latestSnackBar()) current->dismissTimer().start(0);  // dismissed as when it expires
+    showCustomSnackBar(trKey(QStringLiteral("connected")), false);
+    route();
+  } else {
+    showCustomSnackBar(trKey(QStringLiteral("no_connection")), true);
+    if (SnackBar* notice = latestSnackBar()) notice->dismissTimer().start(kOfflineNoticeMs);
+  }
+}
+
+void SplashScreen::route() {
+  if (routing_) return;
+  routing_ = true;
+  ++routingSteps_;
+  const std::int64_t restId = currentRestId();
+  QPointer<SplashScreen> self(this);
+  mezalo::find<SplashController>().getConfigData(this, [self, restId](std::expected<bool, QString> loaded) {
+    if (!self) return;
+    if (!loaded || !*loaded) {
+      if (!loaded) qDebug().noquote() << "splash: the configuration could not be read:" << loaded.error();
+      self->routing_ = false;  // the view shows what the failure left
+      return;
+    }
+    self->wait_ = appClock().callLater(kRoutingWaitMs, self, [self, restId] {
+      if (!self) return;
+      self->wait_ = 0;
+      self->routing_ = false;
+      self->chooseNext(restId);
+    });
+  });
+}
+
+void SplashScreen::chooseNext(std::int64_t restId) {
+  const auto& config = mezalo::find<SplashController>().configModel();
+  if (config && config->maintenance_mode.value_or(false)) {
+    uiHost().replaceRoute(RouteHelper::getUpdateRoute(false, currentRestId()));
+    return;
+  }
+  if (!notification_ || link_) {
+    AuthController& auth = mezalo::find<AuthController>();
+    if (auth.isLoggedIn()) return;
+    if (mezalo::find<SplashController>().showIntro()) {
+      if (AppConstants::languages().size() > 1) uiHost().replaceRoute(RouteHelper::getLanguageRoute(currentRestId()));
+      return;
+    }
+    if (auth.isGuestLoggedIn()) {
+      uiHost().replaceRoute(RouteHelper::getInitialRoute(restId, true, true));
+      return;
+    }
+    uiHost().replaceRoute(QStringLiteral("/sign-in"));
+    return;
+  }
+  if (notification_->order_notification == NotificationType::general)
+    uiHost().replaceRoute(RouteHelper::getNotificationRoute(currentRestId()));
+}
+
+void SplashScreen::rebuild() {
+  views_->setCurrentWidget(mezalo::find<SplashController>().hasConnection() ? logo_ : static_cast<QWidget*>(noInternet_));
+}
+
+void SplashScreen::retry() {
+  if (!countsAsConnected(appConnectivity().current())) return;  // still offline: nothing happens
+  views_->setCurrentWidget(logo_);
+  route();
+}
+
+}  // namespace mezalo
