@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPointer>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <condition_variable>
@@ -12,6 +13,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "helper/backup_reader.h"
 #include "helper/database_helper.h"
@@ -133,6 +135,7 @@ public:
     if (!readBatch) return;
     converter_ = std::thread([this, readBatch = std::move(readBatch), notify = std::move(notify)] {
       while (auto e = raw_.pop()) {
+        dropDiscarded();
         const FeedEvent::Kind kind = e->kind;
         if (kind == FeedEvent::Kind::Rows) {
           auto read = readBatch(e->key, std::move(e->rows));
@@ -154,6 +157,14 @@ public:
 
   std::optional<FeedEvent> tryPop() { return ready_.tryPop(); }
 
+  // Stored rows, freed on the reading thread instead of the storing one
+  // (freeing a batch costs about as much as storing it).
+  void discard(Json rows) {
+    if (!converter_.joinable()) return;
+    std::lock_guard lock(discardMutex_);
+    discarded_.push_back(std::move(rows));
+  }
+
   void stop() {
     raw_.close();
     ready_.close();
@@ -162,6 +173,16 @@ public:
   }
 
 private:
+  void dropDiscarded() {
+    std::vector<Json> drop;
+    {
+      std::lock_guard lock(discardMutex_);
+      drop.swap(discarded_);
+    }
+  }
+
+  std::mutex discardMutex_;
+  std::vector<Json> discarded_;
   FeedQueue raw_;    // reader -> converter
   FeedQueue ready_;  // -> the storing thread
   std::thread reader_;
@@ -177,13 +198,23 @@ std::expected<int, std::string> countBackupKeys(const QString& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.toLocal8Bit().constData(), "rb"), &std::fclose);
   if (!file) return std::unexpected("cannot open " + path.toStdString());
   // Depth 1 strings followed by ':' are the keys; strings and escapes are
-  // tracked so that braces inside texts do not count.
+  // tracked so that braces inside texts do not count. The bytes of a text
+  // are skipped in a tight loop: they are most of a backup.
+  static const auto inText = [] {
+    std::array<bool, 256> stop{};
+    stop[static_cast<unsigned char>('"')] = stop[static_cast<unsigned char>('\\')] = true;
+    return stop;
+  }();
   int depth = 0, keys = 0;
   bool inString = false, escape = false, stringAtTop = false, awaitingColon = false;
   char buf[1 << 16];
   std::size_t n = 0;
   while ((n = std::fread(buf, 1, sizeof buf, file.get())) > 0) {
     for (std::size_t i = 0; i < n; ++i) {
+      if (inString && !escape) {
+        while (i < n && !inText[static_cast<unsigned char>(buf[i])]) ++i;
+        if (i == n) break;
+      }
       const char c = buf[i];
       if (inString) {
         if (escape) escape = false;
@@ -331,6 +362,7 @@ void InstallationProcess::pump() {
           return;
         }
         rowsStored_ += n;
+        feed_->discard(std::move(event->rows));
         break;
       }
       case FeedEvent::Kind::Unknown:
