@@ -277,9 +277,9 @@ void SyncDataController::settle(std::int64_t requestId, const std::string& name,
         // The order's later queued requests follow it to its new id.
         qDebug().noquote() << "Error moving the order's queued requests:" << follow.error().message;
       }
-      runReload("OrderController::getorders");
+      reloadOrders_ = true;
     } else if (name == "order_status_update") {
-      runReload("OrderController::getorders");
+      reloadOrders_ = true;
       ErrorSnackBar::showErrorSnackBar(reply.bodyString.isEmpty() ? QString::fromStdString(encodeCompact(reply.body))
                                                                   : reply.bodyString);
     }
@@ -377,6 +377,11 @@ void SyncDataController::finishOne() {
 
 void SyncDataController::endTurn() {
   if (stopped_) return;
+  // The orders are read again once for all the order requests of the turn.
+  if (reloadOrders_) {
+    reloadOrders_ = false;
+    runReload("OrderController::getorders");
+  }
   ++turns_;
   if (turnEnd_) turnEnd_();
   Q_EMIT turnFinished();

@@ -93,6 +93,7 @@ private:
   bool inTurn_ = false;
   int inFlight_ = 0;
   int turns_ = 0;
+  bool reloadOrders_ = false;  // an order request was accepted this turn
   std::vector<Json> pendingRequests_;
   std::map<std::int64_t, Backoff> backoff_;
   std::optional<Clock::TimerId> timer_;
