@@ -22,6 +22,15 @@ TEST_F(StartupTest, WithoutAStoredLoginTheFirstPageIsSignInAndNoLiveChannelOpens
   testing_support::pumpEvents();
   EXPECT_EQ(service.socketConnections(), 0);
   EXPECT_EQ(mezalo::currentRestId(), 0);
+
+  // A sign-in without a backup opens the live-update channel.
+  std::optional<mezalo::ResponseModel> signedIn;
+  const auto& account = restaurant.accounts.first();
+  mezalo::find<mezalo::AuthController>().login(account.phone, account.password, QStringLiteral("7"),
+                                               [&](const mezalo::ResponseModel& r) { signedIn = r; });
+  ASSERT_TRUE(waitUntil([&] { return signedIn.has_value(); }));
+  ASSERT_TRUE(signedIn->isSuccess) << signedIn->message.toStdString();
+  EXPECT_TRUE(waitUntil([&] { return service.socketConnections() == 1; }));
 }
 
 TEST_F(StartupTest, AStoredLoginWithItsConfigurationOpensTheDashboardWithTheServiceDown) {

@@ -102,6 +102,9 @@ TEST_F(SplashPageTest, ChoosesTheNextPageFromTheConfigurationAndItsArguments) {
     ASSERT_TRUE(waitUntil([&] { return page->isWaitingToRoute(); }));
     clock.advance(1000);
     EXPECT_EQ(nav().currentPageName(), c.expectedPage);
+    // The route gate follows the loaded configuration.
+    host().pushRoute(QStringLiteral("/"));
+    EXPECT_EQ(nav().currentPageName(), c.maintenance ? QStringLiteral("UpdateScreen") : QStringLiteral("DashboardScreen"));
   }
 }
 
