@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace mezalo {
+
+// One country of the dialling-code list.
+struct CountryCode {
+  QString name;      // in the country's own language
+  QString code;      // two letters, upper case ("IR")
+  QString code3;     // three letters ("IRN")
+  QString dialCode;  // with its leading "+" ("+98")
+  bool operator==(const CountryCode&) const = default;
+};
+
+namespace CountryCodes {
+// The countries offered by the phone fields, in a fixed order.
+const QList<CountryCode>& countryList();
+// Whether `text` names `country`: its two-letter code or its name ignoring
+// letter case, or its dialling code exactly.
+bool matches(const CountryCode& country, const QString& text);
+// The index of the first country that `selection` names; 0 (the first
+// country) when the text is empty or names none. The list must not be empty.
+qsizetype selectionIndex(const QList<CountryCode>& countries, const QString& selection);
+// The countries, in list order, that some text of `favorites` names.
+QList<CountryCode> favourites(const QList<CountryCode>& countries, const QStringList& favorites);
+// The dialling code of a two-letter country code; "" when the list has no such country.
+QString dialCodeOf(const QString& isoCode);
+}  // namespace CountryCodes
+
+}  // namespace mezalo
