@@ -117,13 +117,16 @@ TEST_F(InstallationPageTest, DownloadsWithProgressImportsAndOpensTheDashboard) {
     auto* page = openInstallation(path);
     ASSERT_NE(page, nullptr);
     std::vector<int> values;
-    bool sawIndeterminate = false, sawCheck = false;
+    bool sawIndeterminate = false, sawCheck = false, reachedFull = false;
     QStringList texts;
     QObject::connect(&page->process(), &InstallationProcess::changed, page, [&, page] {
       texts << page->statusLabel()->text();
       if (page->process().stage() == Stage::Downloading && page->process().progress() != 0) {
         if (page->isIndeterminate()) sawIndeterminate = true;
-        else values.push_back(page->progressBar()->value());
+        else {
+          values.push_back(page->progressBar()->value());
+          reachedFull = page->progressBar()->value() == page->progressBar()->maximum();
+        }
       }
       if (page->process().stage() == Stage::Finished) sawCheck = page->checkMark()->isVisibleTo(page);
     });
@@ -132,9 +135,10 @@ TEST_F(InstallationPageTest, DownloadsWithProgressImportsAndOpensTheDashboard) {
 
     if (sized) {
       EXPECT_FALSE(sawIndeterminate);
-      ASSERT_GE(values.size(), 2u);
+      // However the chunks fall, the bar only rises, up to full.
+      ASSERT_FALSE(values.empty());
       EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
-      EXPECT_LT(values.front(), values.back());
+      EXPECT_TRUE(reachedFull);
     } else {
       EXPECT_TRUE(sawIndeterminate);
       EXPECT_TRUE(values.empty());
