@@ -6,6 +6,7 @@
 
 #include "controller/theme_controller.h"
 #include "util/translate.h"
+#include "view/screens/auth/sign_in_pages.h"
 #include "view/screens/language/choose_language_screen.h"
 #include "view/screens/update/update_screen.h"
 
@@ -34,6 +35,7 @@ void PageFactory::registerShellPages() {
                [](const ParsedRoute&, QWidget* parent) { return new UpdateScreen(parent); });
   registerPage(QStringLiteral("ChooseLanguageScreen"),
                [](const ParsedRoute&, QWidget* parent) { return new ChooseLanguageScreen(parent); });
+  registerSignInPages();
 }
 
 PlaceholderPage::PlaceholderPage(const QString& pageName, const ParsedRoute& route, QWidget* parent)

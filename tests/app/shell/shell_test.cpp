@@ -24,6 +24,7 @@
 #include "view/base/qt_ui_host.h"
 #include "view/main_window.h"
 #include "view/root_view.h"
+#include "view/screens/auth/sign_in_screen.h"
 
 using namespace mezalo;
 using testing_support::waitUntil;
@@ -103,9 +104,9 @@ TEST_F(ShellTest, StartsOnTheLoadingViewThenSignInWithoutLogin) {
   EXPECT_EQ(nav().depth(), 1);
   EXPECT_EQ(nav().currentRoute(), QStringLiteral("/sign-in"));
   EXPECT_EQ(nav().currentPageName(), QStringLiteral("SignInScreen"));
-  auto* placeholder = qobject_cast<PlaceholderPage*>(nav().currentPage());
-  ASSERT_NE(placeholder, nullptr);
-  EXPECT_TRUE(placeholder->isVisible());
+  auto* signIn = qobject_cast<SignInScreen*>(nav().currentPage());
+  ASSERT_NE(signIn, nullptr);
+  EXPECT_TRUE(signIn->isVisible());
   EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("مزالو"));
   // The font sizes were fixed from the 1300-wide window and stay after a resize.
@@ -177,11 +178,9 @@ TEST_F(ShellTest, RoutesOpenTheirPagesAndRefusalsShowWhy) {
   host.popRoute();  // the last page stays
   EXPECT_EQ(nav().depth(), 1);
 
-  // Once maintenance is over the update page's retry opens the dashboard.
+  // Once maintenance is over the same route opens the dashboard again.
   maintenance = false;
-  auto* retry = window->findChild<QPushButton*>(QStringLiteral("updateRetry"));
-  ASSERT_NE(retry, nullptr);
-  QTest::mouseClick(retry, Qt::LeftButton);
+  host.replaceAllRoutes(QStringLiteral("/"));
   EXPECT_EQ(nav().currentPageName(), QStringLiteral("DashboardScreen"));
 }
 

@@ -4,8 +4,8 @@
 
 namespace mezalo {
 
-// The maintenance page: shown in place of a gated page while the service is
-// being updated; "try again" reopens the dashboard through the gate.
+// The maintenance page: an empty page that the route table shows in place
+// of each guarded page while the service is under maintenance.
 class UpdateScreen : public QWidget {
   Q_OBJECT
 public:

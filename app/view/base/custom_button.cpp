@@ -1,0 +1,86 @@
+#include "view/base/custom_button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "util/translate.h"
+#include "view/base/active_theme.h"
+#include "view/base/spinner.h"
+
+namespace mezalo {
+
+CustomButton::CustomButton(const Options& options, QWidget* parent) : QPushButton(parent), options_(options) {
+  setObjectName(QStringLiteral("customButton"));
+  setCursor(Qt::PointingHandCursor);
+  setMaximumWidth(options_.width);
+  setMinimumHeight(options_.height);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  const ThemeData t = activeTheme();
+  // Busy or not, the button keeps the primary colour.
+  setStyleSheet(QStringLiteral("QPushButton#customButton, QPushButton#customButton:disabled { background: %1; "
+                               "border: none; border-radius: %2px; padding: 0; }"
+                               "QPushButton#customButton:focus { border: 1px solid %3; }")
+                    .arg(t.schemePrimary)
+                    .arg(options_.radius)
+                    .arg(t.focus));
+
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(8, 0, 8, 0);
+  row->setSpacing(0);
+  row->addStretch();
+  if (!options_.icon.isNull()) {
+    iconLabel_ = new QLabel(this);
+    iconLabel_->setPixmap(options_.icon.pixmap(20, 20));
+    row->addWidget(iconLabel_);
+    row->addSpacing(5);
+  }
+  label_ = new QLabel(options_.label, this);
+  label_->setObjectName(QStringLiteral("customButtonLabel"));
+  label_->setAlignment(Qt::AlignCenter);
+  QFont f = label_->font();
+  f.setPixelSize(Dimensions::fontSizeLarge());
+  f.setWeight(options_.isBold ? QFont::Bold : QFont::Normal);
+  label_->setFont(f);
+  label_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+  row->addWidget(label_);
+
+  spinner_ = new Spinner(Qt::white, 2, this);
+  spinner_->setFixedSize(15, 15);
+  row->addWidget(spinner_);
+  row->addSpacing(10);
+  loadingText_ = new QLabel(trKey(QStringLiteral("loading")), this);
+  loadingText_->setObjectName(QStringLiteral("customButtonLoading"));
+  QFont medium = loadingText_->font();
+  medium.setWeight(QFont::Medium);
+  loadingText_->setFont(medium);
+  loadingText_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+  row->addWidget(loadingText_);
+  row->addStretch();
+  for (QWidget* w : {static_cast<QWidget*>(label_), static_cast<QWidget*>(spinner_),
+                     static_cast<QWidget*>(loadingText_)})
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+  spinner_->hide();
+  loadingText_->hide();
+}
+
+void CustomButton::setLabel(const QString& label) {
+  options_.label = label;
+  label_->setText(label);
+}
+
+QString CustomButton::label() const { return options_.label; }
+
+void CustomButton::setLoading(bool loading) {
+  loading_ = loading;
+  setEnabled(!loading);
+  if (iconLabel_) iconLabel_->setVisible(!loading);
+  label_->setVisible(!loading);
+  spinner_->setVisible(loading);
+  loadingText_->setVisible(loading);
+}
+
+QSize CustomButton::sizeHint() const { return {options_.width, options_.height}; }
+
+QSize CustomButton::minimumSizeHint() const { return {qMin(options_.width, 120), options_.height}; }
+
+}  // namespace mezalo

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+class QNetworkReply;
+
+namespace mezalo {
+
+// A picture from the service, drawn to cover its box. Without an address,
+// while it loads and when loading fails, the placeholder shows instead.
+// Loaded pictures are kept for the run, so a list shows each one once.
+class CustomImage : public QWidget {
+  Q_OBJECT
+public:
+  CustomImage(const QString& image, int width, int height, QWidget* parent = nullptr);
+
+  void setImage(const QString& image);
+  QString image() const { return image_; }
+  // True while the placeholder stands in for the picture.
+  bool showsPlaceholder() const { return picture_.isNull(); }
+
+  static QPixmap placeHolder(int width, int height);
+
+Q_SIGNALS:
+  // The load ended: true when the picture shows, false when it failed.
+  void loaded(bool ok);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  void fetch();
+
+  QString image_;
+  QPixmap picture_;
+  QNetworkReply* reply_ = nullptr;
+};
+
+}  // namespace mezalo

@@ -1,0 +1,103 @@
+#include "view/base/painted_icons.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace mezalo {
+
+namespace {
+
+QPixmap canvas(int w, int h) {
+  QPixmap pm(w, h);
+  pm.fill(Qt::transparent);
+  return pm;
+}
+
+}  // namespace
+
+QIcon PaintedIcons::eye(const QColor& colour, bool crossed) {
+  QPixmap pm = canvas(48, 48);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(colour, 4));
+  QPainterPath outline;
+  outline.moveTo(4, 24);
+  outline.quadTo(24, 2, 44, 24);
+  outline.quadTo(24, 46, 4, 24);
+  p.drawPath(outline);
+  p.setBrush(colour);
+  p.drawEllipse(QPointF(24, 24), 6, 6);
+  if (crossed) p.drawLine(8, 42, 40, 6);
+  return QIcon(pm);
+}
+
+QIcon PaintedIcons::lock(const QColor& colour) {
+  QPixmap pm = canvas(48, 48);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(colour, 4));
+  p.drawArc(QRectF(14, 6, 20, 24), 0, 180 * 16);
+  p.drawLine(14, 18, 14, 22);
+  p.drawLine(34, 18, 34, 22);
+  p.setBrush(colour);
+  p.drawRoundedRect(QRectF(9, 21, 30, 22), 4, 4);
+  return QIcon(pm);
+}
+
+QPixmap PaintedIcons::placeholder(int width, int height) {
+  QPixmap pm(qMax(1, width), qMax(1, height));
+  pm.fill(QColor(0xE0, 0xE0, 0xE0));
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal w = pm.width();
+  const qreal h = pm.height();
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0xBD, 0xBD, 0xBD));
+  p.drawEllipse(QPointF(w * 0.7, h * 0.3), qMin(w, h) * 0.1, qMin(w, h) * 0.1);
+  QPainterPath hills;
+  hills.moveTo(0, h);
+  hills.lineTo(w * 0.35, h * 0.45);
+  hills.lineTo(w * 0.55, h * 0.7);
+  hills.lineTo(w * 0.7, h * 0.55);
+  hills.lineTo(w, h);
+  hills.closeSubpath();
+  p.drawPath(hills);
+  return pm;
+}
+
+QPixmap PaintedIcons::logo(int side, const QColor& primary) {
+  QPixmap pm = canvas(side, side);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(primary);
+  p.drawRoundedRect(QRectF(0, 0, side, side), side * 0.22, side * 0.22);
+  QFont f = p.font();
+  f.setPixelSize(qMax(1, side / 2));
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(Qt::white);
+  p.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, QStringLiteral("م"));
+  return pm;
+}
+
+QPixmap PaintedIcons::countryBadge(const QString& isoCode, int width, int height) {
+  QPixmap pm = canvas(width, height);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  // A colour of its own per country, steady from run to run.
+  const int hue = static_cast<int>(qHash(isoCode, 7U) % 360U);
+  p.setBrush(QColor::fromHsv(hue, 120, 200));
+  p.drawRoundedRect(QRectF(0, 0, width, height), 2, 2);
+  QFont f = p.font();
+  f.setPixelSize(qMax(1, height * 2 / 3));
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(Qt::white);
+  p.drawText(QRectF(0, 0, width, height), Qt::AlignCenter, isoCode);
+  return pm;
+}
+
+}  // namespace mezalo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+namespace mezalo {
+
+// Small pictures the shared controls draw themselves, so no picture file is
+// needed for them.
+namespace PaintedIcons {
+// An eye, crossed out with a stroke when `crossed`.
+QIcon eye(const QColor& colour, bool crossed);
+// A padlock.
+QIcon lock(const QColor& colour);
+// The picture shown where an image is missing or still loading: a grey box
+// with a simple landscape, `width` × `height`.
+QPixmap placeholder(int width, int height);
+// The application's logo: a rounded square in the primary colour with the
+// initial of the product name.
+QPixmap logo(int side, const QColor& primary);
+// A small flag stand-in: the country's two letters on a rounded badge.
+QPixmap countryBadge(const QString& isoCode, int width, int height);
+}  // namespace PaintedIcons
+
+}  // namespace mezalo

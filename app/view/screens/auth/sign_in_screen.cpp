@@ -1,0 +1,130 @@
+#include "view/screens/auth/sign_in_screen.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "controller/splash_controller.h"
+#include "controller/theme_controller.h"
+#include "util/registry.h"
+#include "util/translate.h"
+#include "view/base/active_theme.h"
+#include "view/base/loading.h"
+#include "view/base/painted_icons.h"
+#include "view/screens/auth/sign_in_widget.h"
+
+namespace mezalo {
+
+SignInScreen::SignInScreen(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("signInScreen"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  SplashController& splash = mezalo::find<SplashController>();
+  if (splash.configModel()) {
+    build();
+    return;
+  }
+  loading_ = new Loading(this);
+  layout->addWidget(loading_);
+  connect(&splash, &SplashController::changed, this, [this] {
+    if (form_ || !mezalo::find<SplashController>().configModel()) return;
+    delete std::exchange(loading_, nullptr);
+    build();
+  });
+}
+
+void SignInScreen::build() {
+  const ConfigModel& config = *mezalo::find<SplashController>().configModel();
+  const ThemeData t = activeTheme();
+
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("signInScroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* area = new QWidget(scroll);
+  area->setObjectName(QStringLiteral("signInArea"));
+  auto* outer = new QVBoxLayout(area);
+  outer->addStretch();
+
+  card_ = new QFrame(area);
+  card_->setObjectName(QStringLiteral("signInCard"));
+  card_->setStyleSheet(QStringLiteral("QFrame#signInCard { background: %1; border-radius: 5px; }").arg(t.card));
+  auto* column = new QVBoxLayout(card_);
+  column->setContentsMargins(24, 24, 24, 24);
+  column->setSpacing(10);
+
+  logo_ = new QLabel(card_);
+  logo_->setObjectName(QStringLiteral("signInLogo"));
+  logo_->setAlignment(Qt::AlignCenter);
+  column->addWidget(logo_, 0, Qt::AlignHCenter);
+
+  auto* name = new QLabel(QStringLiteral("مزالو"), card_);
+  name->setObjectName(QStringLiteral("signInProductName"));
+  name->setAlignment(Qt::AlignCenter);
+  QFont nameFont = name->font();
+  nameFont.setPixelSize(Dimensions::fontSizeExtraLarge() + 4);
+  nameFont.setBold(true);
+  name->setFont(nameFont);
+  name->setStyleSheet(QStringLiteral("color: %1;").arg(t.schemePrimary));
+  column->addWidget(name);
+
+  auto* title = new QLabel(trKey(QStringLiteral("sign_in")), card_);
+  title->setObjectName(QStringLiteral("signInTitle"));
+  title->setAlignment(Qt::AlignCenter);
+  QFont titleFont = title->font();
+  titleFont.setPixelSize(Dimensions::fontSizeLarge());
+  titleFont.setWeight(QFont::Medium);
+  title->setFont(titleFont);
+  column->addWidget(title);
+  column->addSpacing(10);
+
+  form_ = new SignInWidget(QString::fromStdString(config.country.value_or(std::string())),
+                           config.customer_verification.value_or(false), card_);
+  column->addWidget(form_);
+
+  outer->addWidget(card_, 0, Qt::AlignHCenter);
+  outer->addStretch();
+  scroll->setWidget(area);
+  layout()->addWidget(scroll);
+  applyLayout();
+}
+
+int SignInScreen::windowWidth() const {
+  const QWidget* top = window();
+  return top ? top->width() : width();
+}
+
+void SignInScreen::applyLayout() {
+  if (!card_) return;
+  const int w = windowWidth();
+  const bool wide = w > 700;
+  const bool desktop = PlatformHelper::isDesktopLike(w);
+  const int side = PlatformHelper::isMobileLike(w) ? 70 : 100;
+  logo_->setPixmap(PaintedIcons::logo(side, QColor(activeTheme().schemePrimary)));
+  logo_->setFixedSize(side, side);
+  auto* outer = static_cast<QVBoxLayout*>(card_->parentWidget()->layout());
+  if (wide) {
+    card_->setFixedWidth(500);
+    outer->setContentsMargins(50, 50, 50, 50);
+    outer->setAlignment(card_, Qt::AlignHCenter);
+  } else {
+    card_->setMinimumWidth(0);
+    card_->setMaximumWidth(QWIDGETSIZE_MAX);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setAlignment(card_, Qt::Alignment());
+  }
+  form_->applyLayout(desktop);
+}
+
+void SignInScreen::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  applyLayout();
+}
+
+void SignInScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  applyLayout();
+}
+
+}  // namespace mezalo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+
+namespace mezalo {
+
+class SignInWidget;
+
+// The page of "/sign-in": the loading view until the service configuration
+// is loaded, then a centred card with the logo, the product name, the title
+// and the sign-in form.
+class SignInScreen : public QWidget {
+  Q_OBJECT
+public:
+  explicit SignInScreen(QWidget* parent = nullptr);
+
+  SignInWidget* form() const { return form_; }
+  QFrame* card() const { return card_; }
+  QLabel* logo() const { return logo_; }
+  bool isShowingLoading() const { return loading_ != nullptr; }
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void build();
+  void applyLayout();
+  int windowWidth() const;
+
+  QWidget* loading_ = nullptr;
+  QFrame* card_ = nullptr;
+  QLabel* logo_ = nullptr;
+  SignInWidget* form_ = nullptr;
+};
+
+}  // namespace mezalo

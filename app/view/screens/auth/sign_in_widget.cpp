@@ -1,0 +1,176 @@
+#include "view/screens/auth/sign_in_widget.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "controller/auth_controller.h"
+#include "controller/user_controller.h"
+#include "helper/sign_in_steps.h"
+#include "util/country_codes.h"
+#include "util/registry.h"
+#include "util/session.h"
+#include "util/translate.h"
+#include "util/ui_host.h"
+#include "view/base/active_theme.h"
+#include "view/base/custom_button.h"
+#include "view/base/custom_text_field.h"
+#include "view/base/painted_icons.h"
+
+namespace mezalo {
+
+namespace {
+
+QPushButton* makeLink(const QString& text, const QString& name, QWidget* parent) {
+  auto* link = new QPushButton(text, parent);
+  link->setObjectName(name);
+  link->setFlat(true);
+  link->setCursor(Qt::PointingHandCursor);
+  link->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; padding: 0 2px; color: %1; }"
+                                     "QPushButton:disabled { color: %2; }")
+                          .arg(activeTheme().schemePrimary, activeTheme().disabled));
+  return link;
+}
+
+}  // namespace
+
+SignInWidget::SignInWidget(const QString& country, bool customerVerification, QWidget* parent)
+    : QWidget(parent), auth_(mezalo::find<AuthController>()), customerVerification_(customerVerification) {
+  setObjectName(QStringLiteral("signInWidget"));
+  const ThemeData t = activeTheme();
+
+  // The remembered dialling code, else the one of the configured country.
+  const QList<CountryCode>& countries = CountryCodes::countryList();
+  const QString remembered = auth_.getUserCountryCode();
+  dialCode_ = !remembered.isEmpty() ? remembered : countries.at(CountryCodes::selectionIndex(countries, country)).dialCode;
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(16);
+
+  CustomTextField::Options phone;
+  phone.title = trKey(QStringLiteral("phone"));
+  phone.hintText = trKey(QStringLiteral("enter_phone_number"));
+  phone.inputType = CustomTextField::InputType::Phone;
+  phone.isPhone = true;
+  phone.countryDialCode = country;
+  phone_ = new CustomTextField(phone, this);
+  phone_->setObjectName(QStringLiteral("signInPhone"));
+  phone_->setText(auth_.getUserNumber());
+  connect(phone_, &CustomTextField::countryChanged, this,
+          [this](const CountryCode& picked) { dialCode_ = picked.dialCode; });
+  column->addWidget(phone_);
+
+  CustomTextField::Options password;
+  password.title = trKey(QStringLiteral("password"));
+  password.hintText = trKey(QStringLiteral("enter_your_password"));
+  password.isPassword = true;
+  password.prefixIcon = PaintedIcons::lock(QColor(t.hint));
+  password_ = new CustomTextField(password, this);
+  password_->setObjectName(QStringLiteral("signInPassword"));
+  password_->setText(auth_.getUserPassword());
+  column->addWidget(password_);
+  // Enter in the phone field moves on to the password; Enter there signs in.
+  connect(phone_, &CustomTextField::submitted, this, [this] { password_->lineEdit()->setFocus(Qt::TabFocusReason); });
+  connect(password_, &CustomTextField::submitted, this, [this] {
+    if (!auth_.isLoading()) login(dialCode_);
+  });
+
+  if (!customerVerification_) {
+    auto* row = new QHBoxLayout;
+    remember_ = new QCheckBox(trKey(QStringLiteral("remember_me")), this);
+    remember_->setObjectName(QStringLiteral("signInRemember"));
+    remember_->setChecked(auth_.isActiveRememberMe());
+    connect(remember_, &QCheckBox::clicked, this, [this] { auth_.toggleRememberMe(); });
+    forgot_ = makeLink(trKey(QStringLiteral("forgot_password")) + QStringLiteral("?"), QStringLiteral("signInForgot"), this);
+    connect(forgot_, &QPushButton::clicked, this, [] { uiHost().popRoute(); });
+    row->addWidget(remember_);
+    row->addStretch();
+    row->addWidget(forgot_);
+    column->addLayout(row);
+  }
+
+  button_ = new CustomButton(CustomButton::Options{trKey(QStringLiteral("sign_in")), {}, 1170, 50, 5, true}, this);
+  button_->setObjectName(QStringLiteral("signInButton"));
+  connect(button_, &QPushButton::clicked, this, [this] { login(dialCode_); });
+  column->addWidget(button_, 0, Qt::AlignHCenter);
+
+  auto* signUpRow = new QHBoxLayout;
+  signUpRow->addStretch();
+  auto* question = new QLabel(trKey(QStringLiteral("do_not_have_account")), this);
+  question->setObjectName(QStringLiteral("signInNoAccount"));
+  signUpRow->addWidget(question);
+  signUp_ = makeLink(trKey(QStringLiteral("sign_up")), QStringLiteral("signInSignUp"), this);
+  connect(signUp_, &QPushButton::clicked, this, [] { uiHost().pushRoute(QStringLiteral("/sign-up")); });
+  signUpRow->addWidget(signUp_);
+  signUpRow->addStretch();
+  column->addLayout(signUpRow);
+
+  connect(&auth_, &AuthController::changed, this, &SignInWidget::syncWithController);
+  syncWithController();
+}
+
+void SignInWidget::applyLayout(bool desktopLike) {
+  for (CustomTextField* field : {phone_, password_})
+    if (field->titleLabel()) field->titleLabel()->setVisible(desktopLike);
+  button_->setLabel(trKey(desktopLike ? QStringLiteral("login") : QStringLiteral("sign_in")));
+  if (desktopLike) {
+    button_->setFixedSize(180, 45);
+  } else {
+    button_->setMinimumSize(0, 50);
+    button_->setMaximumSize(1170, 50);
+  }
+}
+
+void SignInWidget::syncWithController() {
+  const bool busy = auth_.isLoading();
+  button_->setLoading(busy);
+  signUp_->setEnabled(!busy);
+  if (remember_ && remember_->isChecked() != auth_.isActiveRememberMe()) {
+    const QSignalBlocker block(remember_);
+    remember_->setChecked(auth_.isActiveRememberMe());
+  }
+}
+
+void SignInWidget::login(const QString& dialCode) {
+  const QString phone = phone_->text().trimmed();
+  const QString password = password_->text().trimmed();
+  const QString restText = QString::number(currentRestId());
+  const QString fullPhone = SignInSteps::fullPhone(dialCode, phone);
+  if (const QString key = SignInSteps::checkFields(phone, password); !key.isEmpty()) {
+    showCustomSnackBar(trKey(key), true);
+    return;
+  }
+  const bool verification = customerVerification_;
+  AuthController* auth = &auth_;
+  auth_.login(fullPhone, password, restText,
+              [auth, verification, phone, password, dialCode, fullPhone](const ResponseModel& result) {
+                const auto outcome = SignInSteps::afterSignIn(result, verification, fullPhone, currentRestId());
+                switch (outcome.kind) {
+                  case SignInSteps::Outcome::Kind::ShowError: showCustomSnackBar(outcome.text, true); return;
+                  case SignInSteps::Outcome::Kind::Stay: return;
+                  case SignInSteps::Outcome::Kind::Leave: break;
+                }
+                if (auth->isActiveRememberMe()) auth->saveUserNumberAndPassword(phone, password, dialCode);
+                else auth->clearUserNumberAndPassword();
+                if (outcome.loadUsers) {
+                  // Started, not awaited: the dashboard opens at once.
+                  QMetaObject::invokeMethod(
+                      QCoreApplication::instance(),
+                      [] {
+                        if (auto loaded = mezalo::find<UserController>().init(); !loaded)
+                          qDebug() << "sign-in: the people and rights could not be loaded";
+                      },
+                      Qt::QueuedConnection);
+                }
+                uiHost().replaceAllRoutes(outcome.route);
+              });
+}
+
+}  // namespace mezalo

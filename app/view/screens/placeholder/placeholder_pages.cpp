@@ -1,0 +1,36 @@
+#include "view/screens/placeholder/placeholder_pages.h"
+
+#include <QDebug>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "controller/order_controller.h"
+#include "util/registry.h"
+
+namespace mezalo {
+
+ForgetPassScreen::ForgetPassScreen(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("forgetPassScreen"));
+}
+
+NewPassScreen::NewPassScreen(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("newPassScreen")); }
+
+VerificationScreen::VerificationScreen(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("verificationScreen"));
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet(QStringLiteral("QWidget#verificationScreen { background: black; }"));
+}
+
+Test::Test(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("testScreen"));
+  auto* layout = new QVBoxLayout(this);
+  button_ = new QPushButton(QStringLiteral("test"), this);
+  button_->setObjectName(QStringLiteral("testButton"));
+  button_->setFlat(true);
+  layout->addWidget(button_, 0, Qt::AlignCenter);
+  connect(button_, &QPushButton::clicked, this, [] {
+    if (auto loaded = mezalo::find<OrderController>().getorders(); !loaded) qDebug() << "test page: the orders could not be reloaded";
+  });
+}
+
+}  // namespace mezalo
