@@ -191,7 +191,7 @@ private:
 
 namespace {
 // How many threads read one batch's rows by their records.
-constexpr std::size_t kReadThreads = 3;
+constexpr std::size_t kReadThreads = 4;
 }  // namespace
 
 std::expected<int, std::string> countBackupKeys(const QString& path) {

@@ -39,6 +39,9 @@ public:
     if (depth_ == 2) {
       building_.clear();
       building_.push_back(Json::object());
+      // Rows of one table share their keys: room for as many as the last row had.
+      static_cast<std::vector<std::pair<const std::string, Json>>&>(building_.back().get_ref<Json::object_t&>())
+          .reserve(lastRowKeys_);
       return enter();
     }
     return pushNested(Json::object());
@@ -69,6 +72,7 @@ public:
       // A row ends.
       Json row = std::move(building_.front());
       building_.clear();
+      lastRowKeys_ = row.size();
       --depth_;
       if (h_.row) {
         if (auto ok = h_.row(key_, std::move(row)); !ok) return fail(ok.error());
@@ -200,6 +204,7 @@ private:
   std::string key_;
   std::string pendingKey_;
   std::vector<Json> building_;
+  std::size_t lastRowKeys_ = 0;
   std::vector<std::string> keys_;
 };
 
