@@ -60,6 +60,8 @@ SignInWidget::SignInWidget(const QString& country, bool customerVerification, QW
   phone.inputType = CustomTextField::InputType::Phone;
   phone.isPhone = true;
   phone.countryDialCode = country;
+  // The card has the card colour: the fields take the page's, so they show.
+  phone.fillColor = QColor(t.background);
   phone_ = new CustomTextField(phone, this);
   phone_->setObjectName(QStringLiteral("signInPhone"));
   phone_->setText(auth_.getUserNumber());
@@ -72,6 +74,7 @@ SignInWidget::SignInWidget(const QString& country, bool customerVerification, QW
   password.hintText = trKey(QStringLiteral("enter_your_password"));
   password.isPassword = true;
   password.prefixIcon = PaintedIcons::lock(QColor(t.hint));
+  password.fillColor = QColor(t.background);
   password_ = new CustomTextField(password, this);
   password_->setObjectName(QStringLiteral("signInPassword"));
   password_->setText(auth_.getUserPassword());
