@@ -100,4 +100,61 @@ QPixmap PaintedIcons::countryBadge(const QString& isoCode, int width, int height
   return pm;
 }
 
+QPixmap PaintedIcons::noInternet(int size, const QColor& colour) {
+  QPixmap pixmap = canvas(size, size);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPen pen(colour, size * 0.06, Qt::SolidLine, Qt::RoundCap);
+  p.setPen(pen);
+  const QPointF centre(size / 2.0, size * 0.78);
+  for (int i = 1; i <= 3; ++i) {
+    const double r = size * 0.15 * i;
+    p.drawArc(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), 45 * 16, 90 * 16);
+  }
+  p.setBrush(colour);
+  p.drawEllipse(centre, size * 0.03, size * 0.03);
+  pen.setColor(QColor(QStringLiteral("#e53935")));
+  p.setPen(pen);
+  p.drawLine(QPointF(size * 0.18, size * 0.18), QPointF(size * 0.82, size * 0.86));
+  return pixmap;
+}
+
+QPixmap PaintedIcons::refresh(int size, const QColor& colour) {
+  QPixmap pixmap = canvas(size, size);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const double m = size * 0.2;
+  p.setPen(QPen(colour, size * 0.1, Qt::SolidLine, Qt::RoundCap));
+  const QRectF ring(m, m, size - 2 * m, size - 2 * m);
+  p.drawArc(ring, 60 * 16, 290 * 16);
+  // The arrow head at the arc's open end.
+  const QPointF tip(ring.center().x() + ring.width() / 2 * 0.5, ring.top() + ring.height() * 0.07);
+  QPainterPath head;
+  head.moveTo(tip + QPointF(size * 0.16, -size * 0.02));
+  head.lineTo(tip + QPointF(-size * 0.04, -size * 0.14));
+  head.lineTo(tip + QPointF(0, size * 0.12));
+  head.closeSubpath();
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour);
+  p.drawPath(head);
+  return pixmap;
+}
+
+QPixmap PaintedIcons::check(int size, const QColor& colour) {
+  QPixmap pixmap = canvas(size, size);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour);
+  p.drawEllipse(QRectF(0, 0, size, size));
+  p.setPen(QPen(Qt::white, size * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  QPainterPath tick;
+  tick.moveTo(size * 0.27, size * 0.52);
+  tick.lineTo(size * 0.44, size * 0.68);
+  tick.lineTo(size * 0.74, size * 0.36);
+  p.drawPath(tick);
+  return pixmap;
+}
+
 }  // namespace mezalo

@@ -22,6 +22,12 @@ QPixmap placeholder(int width, int height);
 QPixmap logo(int side, const QColor& primary);
 // A small flag stand-in: the country's two letters on a rounded badge.
 QPixmap countryBadge(const QString& isoCode, int width, int height);
+// The start-up pages' pictures: the cut-off network sign of the
+// no-connection view, the refresh arrow of the retry buttons and the check
+// mark of a finished import.
+QPixmap noInternet(int size, const QColor& colour);
+QPixmap refresh(int size, const QColor& colour);
+QPixmap check(int size, const QColor& colour);
 }  // namespace PaintedIcons
 
 }  // namespace mezalo

@@ -20,7 +20,7 @@
 #include "util/session.h"
 #include "util/translate.h"
 #include "util/ui_host.h"
-#include "view/screens/splash/startup_pictures.h"
+#include "view/base/painted_icons.h"
 
 namespace mezalo {
 
@@ -59,7 +59,7 @@ InstallationProgressScreen::InstallationProgressScreen(QString downloadUrl, QWid
 
   check_ = new QLabel(this);
   check_->setObjectName(QStringLiteral("installationCheck"));
-  check_->setPixmap(StartupPictures::check(48, QColor(QString::fromLatin1(kGreen))));
+  check_->setPixmap(PaintedIcons::check(48, QColor(QString::fromLatin1(kGreen))));
   check_->setFixedSize(48, 48);
   layout->addWidget(check_, 0, Qt::AlignHCenter);
 

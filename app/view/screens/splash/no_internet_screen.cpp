@@ -8,7 +8,7 @@
 #include "controller/theme_controller.h"
 #include "util/registry.h"
 #include "util/translate.h"
-#include "view/screens/splash/startup_pictures.h"
+#include "view/base/painted_icons.h"
 
 namespace mezalo {
 
@@ -21,7 +21,7 @@ NoInternetScreen::NoInternetScreen(QWidget* parent) : QWidget(parent) {
   layout->addStretch();
   auto* picture = new QLabel(this);
   picture->setObjectName(QStringLiteral("noInternetPicture"));
-  picture->setPixmap(StartupPictures::noInternet(150, QColor(theme.disabled)));
+  picture->setPixmap(PaintedIcons::noInternet(150, QColor(theme.disabled)));
   picture->setFixedSize(150, 150);
   layout->addWidget(picture, 0, Qt::AlignHCenter);
 
@@ -54,7 +54,7 @@ NoInternetScreen::NoInternetScreen(QWidget* parent) : QWidget(parent) {
   retry_->setObjectName(QStringLiteral("noInternetRetry"));
   retry_->setToolTip(trKey(QStringLiteral("retry")));
   retry_->setAccessibleName(trKey(QStringLiteral("retry")));
-  retry_->setIcon(QIcon(StartupPictures::refresh(64, Qt::white)));
+  retry_->setIcon(QIcon(PaintedIcons::refresh(64, Qt::white)));
   retry_->setIconSize(QSize(28, 28));
   retry_->setFixedSize(56, 56);
   // Round: the radius is half the side (the window's sheet gives 8 px).

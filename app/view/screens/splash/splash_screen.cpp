@@ -16,7 +16,8 @@
 #include "util/ui_host.h"
 #include "view/base/qt_ui_host.h"
 #include "view/screens/splash/no_internet_screen.h"
-#include "view/screens/splash/startup_pictures.h"
+#include "view/base/active_theme.h"
+#include "view/base/painted_icons.h"
 
 namespace mezalo {
 
@@ -71,7 +72,7 @@ SplashScreen::SplashScreen(std::optional<NotificationBody> notification, std::op
   auto* column = new QVBoxLayout(logo_);
   column->addStretch();
   auto* mark = new QLabel(logo_);
-  mark->setPixmap(StartupPictures::logo(100));
+  mark->setPixmap(PaintedIcons::logo(100, QColor(activeTheme().schemePrimary)));
   column->addWidget(mark, 0, Qt::AlignHCenter);
   column->addSpacing(20);
   auto* name = new QLabel(trKey(QStringLiteral("app_name")), logo_);
