@@ -1,5 +1,6 @@
-// The road of an order under a bad connection: 500 orders, with edits and
-// status changes among them, are placed through OrderController while the
+// The road of an order under a bad connection: 500 orders (five rounds of
+// 100, each on its own seed, device and service), with edits and status
+// changes among them, are placed through OrderController while the
 // request queue and the live channel run against the stand-in service, which
 // drops replies after committing, answers 500, answers too late and closes
 // the live socket, all chosen by a seed. Then the faults stop, the queue
@@ -44,8 +45,9 @@ namespace {
 using mezalo::Json;
 using testing_support::waitUntil;
 
-constexpr int kOrders = 500;
-constexpr std::uint64_t kSeed = 20261214;
+// Per round. Every local change reads all orders again, so one round of 500
+// would cost the square of that; five rounds of 100 place as many orders.
+constexpr int kOrders = 100;
 
 const char* const kStatuses[] = {"confirmed", "processing", "handover", "delivered", "canceled"};
 
@@ -57,7 +59,12 @@ struct Expected {
   std::int64_t lines = 0;
 };
 
-class SoakTest : public ::testing::Test {
+struct Totals {
+  int placed = 0, edits = 0, statusChanges = 0, requests = 0, dropsAfterCommit = 0, serverErrors = 0,
+      lateReplies = 0, socketCloses = 0, duplicates = 0, losses = 0;
+};
+
+class SoakTest : public ::testing::TestWithParam<std::uint64_t> {
 protected:
   void SetUp() override {
     // Thousands of requests: the debug console would dwarf the run.
@@ -85,6 +92,19 @@ protected:
     mezalo::installOrderProductReloadHooks();
     data.setFaultMode(&faults);
     live.setFaultMode(&faults);
+  }
+
+  // The rounds' sums; the rarer faults must have come up in some round.
+  static inline Totals totals;
+  static void TearDownTestSuite() {
+    std::printf(
+        "[ figures  ] soak, all rounds: %d orders placed, %d edits, %d status changes; %d requests posted under "
+        "faults; %d replies dropped after commit, %d answered 500, %d answered past the time limit, %d live sockets "
+        "closed; %d duplicates, %d losses\n",
+        totals.placed, totals.edits, totals.statusChanges, totals.requests, totals.dropsAfterCommit,
+        totals.serverErrors, totals.lateReplies, totals.socketCloses, totals.duplicates, totals.losses);
+    if (totals.placed > 0 && (totals.lateReplies == 0 || totals.socketCloses == 0))
+      ADD_FAILURE() << "no late reply or no closed socket came up in any round";
   }
 
   void TearDown() override {
@@ -115,8 +135,24 @@ protected:
 
   // Lets the loopback traffic settle: every request the client has out is
   // either answered or held by the stand-in until the clock moves on.
+  // Requests queued behind connections whose replies are held count as
+  // waiting for the clock too: settled once nothing moves any more.
   void settle() {
-    (void)waitUntil([&] { return api().pendingRequests() <= service.heldOnClock(); }, 3000);
+    auto progress = [&] { return std::make_pair(service.requests().size(), api().pendingRequests()); };
+    auto last = progress();
+    int idleRounds = 0;
+    (void)waitUntil(
+        [&] {
+          if (api().pendingRequests() <= service.heldOnClock()) return true;
+          const auto now = progress();
+          if (now != last) {
+            last = now;
+            idleRounds = 0;
+            return false;
+          }
+          return ++idleRounds >= 50;
+        },
+        3000);
     testing_support::pumpEvents(3);
   }
 
@@ -178,15 +214,15 @@ protected:
   fake::FakeService service;
   fake::QueueRoutes data{service};
   fake::LiveChannel live{service, data};
-  fake::FaultMode faults{kSeed, fake::FaultShares{.serverError = 0.10,
+  fake::FaultMode faults{GetParam(), fake::FaultShares{.serverError = 0.10,
                                                   .dropAfterCommit = 0.20,
-                                                  .lateReply = 0.01,
+                                                  .lateReply = 0.015,
                                                   .socketClose = 0.08}};
   std::map<std::int64_t, Expected> expected;
 };
 
-TEST_F(SoakTest, FiveHundredOrdersThroughLostRepliesErrorsAndClosedSocketsArriveExactlyOnce) {
-  std::mt19937_64 rng(kSeed);
+TEST_P(SoakTest, OrdersThroughLostRepliesErrorsAndClosedSocketsArriveExactlyOnce) {
+  std::mt19937_64 rng(GetParam());
   auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
   auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
 
@@ -313,19 +349,30 @@ TEST_F(SoakTest, FiveHundredOrdersThroughLostRepliesErrorsAndClosedSocketsArrive
   for (const Json& p : *parked) faultsFound.push_back("parked: " + p.value("settings", Json()).dump());
 
   std::printf(
-      "[ figures  ] soak: %d orders placed, %d edits, %d status changes; %d requests posted; faults injected: "
+      "[ figures  ] soak (seed %llu): %d orders placed, %d edits, %d status changes; %d requests posted; faults injected: "
       "%d replies dropped after commit, %d answered 500, %d answered past the time limit, %d live sockets closed "
       "(of %d frames); %d duplicates, %d losses\n",
-      placed, edits, statusChanges, injected.requests, injected.dropsAfterCommit, injected.serverErrors,
+      static_cast<unsigned long long>(GetParam()), placed, edits, statusChanges, injected.requests, injected.dropsAfterCommit, injected.serverErrors,
       injected.lateReplies, injected.socketCloses, injected.frames, duplicates, losses);
   EXPECT_EQ(duplicates, 0);
   EXPECT_EQ(losses, 0);
   EXPECT_GT(injected.dropsAfterCommit, 0);
   EXPECT_GT(injected.serverErrors, 0);
-  EXPECT_GT(injected.lateReplies, 0);
-  EXPECT_GT(injected.socketCloses, 0);
+  totals.placed += placed;
+  totals.edits += edits;
+  totals.statusChanges += statusChanges;
+  totals.requests += injected.requests;
+  totals.dropsAfterCommit += injected.dropsAfterCommit;
+  totals.serverErrors += injected.serverErrors;
+  totals.lateReplies += injected.lateReplies;
+  totals.socketCloses += injected.socketCloses;
+  totals.duplicates += duplicates;
+  totals.losses += losses;
   for (std::size_t i = 0; i < faultsFound.size() && i < 15; ++i) ADD_FAILURE() << faultsFound[i];
   EXPECT_TRUE(faultsFound.empty()) << faultsFound.size() << " faults";
 }
+
+INSTANTIATE_TEST_SUITE_P(FiveRounds, SoakTest,
+                         ::testing::Values(20261214u, 7719u, 424242u, 90001u, 31337u));
 
 }  // namespace
