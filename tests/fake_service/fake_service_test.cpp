@@ -6,6 +6,7 @@
 #include <QWebSocket>
 
 #include "fake_service/fake_service.h"
+#include "fake_service/fault_mode.h"
 #include "support/wait.h"
 
 using testing_support::waitUntil;
@@ -80,4 +81,37 @@ TEST(FakeService, LiveChannelRecordsFramesBothWays) {
   EXPECT_EQ(service.openSockets(), 1);
   service.closeAllSockets();
   ASSERT_TRUE(waitUntil([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
+}
+
+TEST(FaultMode, TheSameSeedMeetsTheSameFaultsAndSharesHold) {
+  const fake::FaultShares shares{.serverError = 0.1, .dropAfterCommit = 0.2, .lateReply = 0.05, .socketClose = 0.3};
+  auto run = [&](std::uint64_t seed) {
+    fake::FaultMode faults(seed, shares);
+    std::vector<fake::FaultKind> kinds;
+    for (int i = 0; i < 2000; ++i) {
+      fake::RecordedRequest req;
+      req.method = "POST";
+      req.path = QStringLiteral("/api/v1/vendor/pos/place-order");
+      req.body = QByteArray::number(i % 1000);  // every body twice: a retry gets a fresh draw
+      kinds.push_back(faults.decide(req));
+      faults.applied(kinds.back());
+    }
+    for (int i = 0; i < 1000; ++i) faults.closeOnFrame(QStringLiteral("codes"));
+    return std::make_pair(kinds, faults.counts());
+  };
+  const auto [kinds, counts] = run(42);
+  EXPECT_EQ(run(42).first, kinds);
+  EXPECT_NE(run(43).first, kinds);
+  EXPECT_EQ(counts.requests, 2000);
+  EXPECT_NEAR(counts.serverErrors, 200, 60);
+  EXPECT_NEAR(counts.dropsAfterCommit, 400, 80);
+  EXPECT_NEAR(counts.lateReplies, 100, 40);
+  EXPECT_NEAR(counts.socketCloses, 300, 70);
+  // Off: nothing is decided or counted.
+  fake::FaultMode off(42, shares);
+  off.setEnabled(false);
+  fake::RecordedRequest req;
+  EXPECT_EQ(off.decide(req), fake::FaultKind::None);
+  EXPECT_FALSE(off.closeOnFrame(QStringLiteral("codes")));
+  EXPECT_EQ(off.counts().requests, 0);
 }
