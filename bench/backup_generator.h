@@ -12,6 +12,7 @@
 
 #include "data/model/data/product.h"
 #include "data/model/data/variations.h"
+#include "support/service_order_row.h"
 #include "util/json.h"
 
 namespace bench_backup {
@@ -179,79 +180,24 @@ inline Json lineRow(std::int64_t i, std::int64_t j) {
 }
 
 inline Json orderRow(std::int64_t i) {
-  const std::string at = stampOf(i);
-  const Json none;
-  const bool paid = i % 10 != 0;
-  return Json{{"id", orderId(i)},
-              {"order_number", i + 1},
-              {"user_id", i % 4 == 0 ? Json(500 + i % 300) : none},
-              {"order_amount", 450000 + i % 50 * 10000},
-              {"coupon_discount_amount", 0},
-              {"coupon_discount_title", none},
-              {"payment_status", paid ? "paid" : "unpaid"},
-              {"order_status", paid ? "delivered" : "pending"},
-              {"total_tax_amount", 36000},
-              {"payment_method", i % 2 ? "card" : "cash"},
-              {"transaction_reference", none},
-              {"delivery_address_id", none},
-              {"delivery_man_id", none},
-              {"coupon_code", none},
-              {"order_note", ""},
-              {"order_type", i % 4 == 3 ? "take_away" : "indoor"},
-              {"checked", 1},
-              {"restaurant_id", kRestId},
-              {"table_number", i % 4 == 3 ? none : Json(1 + i % 20)},
-              {"deleted", 0},
-              {"created_at", at},
-              {"updated_at", at},
-              {"delivery_charge", 0},
-              {"schedule_at", at},
-              {"callback", none},
-              {"otp", 1000 + i % 9000},
-              {"pending", at},
-              {"accepted", none},
-              {"confirmed", at},
-              {"processing", none},
-              {"handover", none},
-              {"picked_up", none},
-              {"delivered", paid ? Json(at) : none},
-              {"canceled", none},
-              {"refund_requested", none},
-              {"refunded", none},
-              {"delivery_address", none},
-              {"scheduled", 0},
-              {"restaurant_discount_amount", 0},
-              {"original_delivery_charge", 0},
-              {"failed", none},
-              {"adjusment", 0},
-              {"edited", 0},
-              {"zone_id", 1},
-              {"dm_tips", 0},
-              {"processing_time", none},
-              {"free_delivery_by", none},
-              {"refund_request_canceled", none},
-              {"cancellation_reason", none},
-              {"canceled_by", none},
-              {"tax_status", "excluded"},
-              {"coupon_created_by", none},
-              {"vehicle_id", none},
-              {"discount_on_product_by", "vendor"},
-              {"distance", 0.0},
-              {"subscription_id", none},
-              {"cancellation_note", none},
-              {"tax_percentage", 9},
-              {"delivery_instruction", none},
-              {"unavailable_item_note", none},
-              {"cutlery", 0},
-              {"additional_charge", 0.0},
-              {"partially_paid_amount", 0},
-              {"order_proof", none},
-              {"is_guest", 0},
-              {"timestamp", orderId(i)},
-              {"cycle_ids", paid ? Json("[" + std::to_string(7000 + i) + "]") : Json("null")},
-              {"crm_wallet_amount", 0.0},
-              {"crm_wallet_id", none},
-              {"update_code", i + 1}};
+  testing_support::ServiceOrder o;
+  o.id = orderId(i);
+  o.number = i + 1;
+  o.restaurantId = kRestId;
+  if (i % 4 == 0) o.userId = 500 + i % 300;
+  o.amount = 450000 + i % 50 * 10000;
+  o.tax = 36000;
+  o.paid = i % 10 != 0;
+  o.status = o.paid ? "delivered" : "pending";
+  o.paymentMethod = i % 2 ? "card" : "cash";
+  o.takeAway = i % 4 == 3;
+  if (!o.takeAway) o.table = 1 + i % 20;
+  o.at = stampOf(i);
+  o.confirmed = true;
+  o.otp = 1000 + i % 9000;
+  if (o.paid) o.cycleIds = "[" + std::to_string(7000 + i) + "]";
+  o.updateCode = i + 1;
+  return testing_support::serviceOrderRow(o);
 }
 
 // Calls `visit(type, row)` for every row of the backup, in file order.

@@ -7,6 +7,7 @@
 #include "data/model/data/product.h"
 #include "data/model/data/variations.h"
 #include "fake_service/fake_restaurant.h"
+#include "support/service_order_row.h"
 
 namespace fake {
 
@@ -646,78 +647,31 @@ struct Builder {
         cycles.add(cycle(cycleId, 0, std::nullopt, account, "فروش سفارش " + std::to_string(orderId), orderId, amount, at));
         cycleIds = "[" + std::to_string(cycleId) + "]";
       }
-      const Json none;
       const std::int64_t customer = n % 5 == 0 ? 501 + (n / 5) % 8 : 0;
-      orders.add(Json{{"id", orderId},
-                      {"order_number", 1 + n},
-                      {"user_id", customer ? Json(customer) : none},
-                      {"order_amount", amount},
-                      {"coupon_discount_amount", 0},
-                      {"coupon_discount_title", none},
-                      {"payment_status", paid ? "paid" : "unpaid"},
-                      {"order_status", status},
-                      {"total_tax_amount", tax},
-                      {"payment_method", paid ? (n % 2 ? "card" : "cash") : "cash"},
-                      {"transaction_reference", none},
-                      {"delivery_address_id", none},
-                      {"delivery_man_id", none},
-                      {"coupon_code", none},
-                      {"order_note", n % 7 == 0 ? "بدون شکر" : ""},
-                      {"order_type", takeAway ? "take_away" : "indoor"},
-                      {"checked", 1},
-                      {"restaurant_id", rest},
-                      {"table_number", takeAway ? Json() : Json(1 + n % 11)},
-                      {"deleted", 0},
-                      {"created_at", at},
-                      {"updated_at", at},
-                      {"delivery_charge", 0},
-                      {"schedule_at", at},
-                      {"callback", none},
-                      {"otp", 1000 + n * 37 % 9000},
-                      {"pending", at},
-                      {"accepted", none},
-                      {"confirmed", status == "pending" ? none : Json(at)},
-                      {"processing", none},
-                      {"handover", none},
-                      {"picked_up", none},
-                      {"delivered", paid ? Json(at) : none},
-                      {"canceled", canceled ? Json(at) : none},
-                      {"refund_requested", none},
-                      {"refunded", none},
-                      {"delivery_address", none},
-                      {"scheduled", 0},
-                      {"restaurant_discount_amount", 0},
-                      {"original_delivery_charge", 0},
-                      {"failed", none},
-                      {"adjusment", 0},
-                      {"edited", 0},
-                      {"zone_id", 1},
-                      {"dm_tips", 0},
-                      {"processing_time", none},
-                      {"free_delivery_by", none},
-                      {"refund_request_canceled", none},
-                      {"cancellation_reason", canceled ? Json("مشتری منصرف شد") : none},
-                      {"canceled_by", canceled ? Json("restaurant") : none},
-                      {"tax_status", "excluded"},
-                      {"coupon_created_by", none},
-                      {"vehicle_id", none},
-                      {"discount_on_product_by", "vendor"},
-                      {"distance", 0.0},
-                      {"subscription_id", none},
-                      {"cancellation_note", none},
-                      {"tax_percentage", 9},
-                      {"delivery_instruction", none},
-                      {"unavailable_item_note", none},
-                      {"cutlery", 0},
-                      {"additional_charge", 0.0},
-                      {"partially_paid_amount", 0},
-                      {"order_proof", none},
-                      {"is_guest", 0},
-                      {"timestamp", orderId},
-                      {"cycle_ids", cycleIds},
-                      {"crm_wallet_amount", 0.0},
-                      {"crm_wallet_id", none},
-                      {"update_code", orders.nextCode()}});
+      testing_support::ServiceOrder o;
+      o.id = orderId;
+      o.number = 1 + n;
+      o.restaurantId = rest;
+      if (customer) o.userId = customer;
+      o.amount = amount;
+      o.tax = tax;
+      o.status = status;
+      o.paid = paid;
+      o.paymentMethod = paid ? (n % 2 ? "card" : "cash") : "cash";
+      o.note = n % 7 == 0 ? "بدون شکر" : "";
+      o.takeAway = takeAway;
+      if (!takeAway) o.table = 1 + n % 11;
+      o.at = at;
+      o.confirmed = status != "pending";
+      o.canceled = canceled;
+      if (canceled) {
+        o.cancellationReason = "مشتری منصرف شد";
+        o.canceledBy = "restaurant";
+      }
+      o.otp = 1000 + n * 37 % 9000;
+      o.cycleIds = cycleIds;
+      o.updateCode = orders.nextCode();
+      orders.add(testing_support::serviceOrderRow(o));
     }
   }
 };
