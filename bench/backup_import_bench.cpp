@@ -26,6 +26,7 @@
 
 #include "backup_generator.h"
 #include "controller/installation_process.h"
+#include "bare_database.h"
 #include "helper/database_helper.h"
 #include "helper/database_schema.h"
 #include "util/paths.h"
@@ -130,14 +131,7 @@ void BM_BareLoop(benchmark::State& state) {
   std::size_t rows = 0;
   for (auto _ : state) {
     QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/databases/mezalo_db.db");
-    {  // the same tables and file settings
-      mezalo::DatabaseHelper schema(path);
-      if (!schema.initializeDatabase()) state.SkipWithError("open failed");
-    }
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    sqlite3* db = openBareDatabase(dir, state);
 
     double seconds = 0;
     bool ok = true;

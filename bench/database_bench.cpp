@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bare_database.h"
 #include "helper/database_helper.h"
 
 namespace {
@@ -154,14 +155,7 @@ void BM_BareLoop(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/databases/mezalo_db.db");
-    {  // the same tables and file settings
-      mezalo::DatabaseHelper schema(path);
-      if (!schema.initializeDatabase()) state.SkipWithError("open failed");
-    }
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    sqlite3* db = openBareDatabase(dir, state);
     state.ResumeTiming();
     auto t0 = std::chrono::steady_clock::now();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);

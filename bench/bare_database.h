@@ -1,0 +1,23 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include "helper/database_helper.h"
+
+// The floor the benchmarks compare against: the application's tables and
+// file settings, opened straight through SQLite with nothing of ours between.
+inline sqlite3* openBareDatabase(const QTemporaryDir& dir, benchmark::State& state) {
+  const QString path = dir.path() + QStringLiteral("/databases/mezalo_db.db");
+  {  // the same tables and file settings
+    mezalo::DatabaseHelper schema(path);
+    if (!schema.initializeDatabase()) state.SkipWithError("open failed");
+  }
+  sqlite3* db = nullptr;
+  sqlite3_open(path.toUtf8().constData(), &db);
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+  return db;
+}
