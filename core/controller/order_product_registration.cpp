@@ -4,6 +4,7 @@
 
 #include "controller/order_controller.h"
 #include "controller/product_controller.h"
+#include "controller/restaurant_controller.h"
 #include "controller/sync_data_controller.h"
 #include "util/registry.h"
 #include "util/update_types.h"
@@ -26,6 +27,11 @@ std::unique_ptr<OrderController> makeOrderController() {
   auto c = std::make_unique<OrderController>();
   c->setQueueRefresh(refreshQueue);
   c->setCategoryLookup([] { return find<ProductController>().categoryOfFood(); });
+  // The restaurant controller is made at start-up; until then no table is known.
+  c->setTableLookup([](std::int64_t number) -> std::optional<std::string> {
+    const auto* venue = Registry::instance().findIfCreated<RestaurantController>();
+    return venue ? venue->tableDescription(number) : std::nullopt;
+  });
   return c;
 }
 

@@ -144,6 +144,12 @@ void RestaurantController::statusTable(const Json& body, Callback done) {
   });
 }
 
+std::optional<std::string> RestaurantController::tableDescription(std::int64_t tableNumber) const {
+  for (const RestTableModel& t : restTables_)
+    if (t.table_number == tableNumber) return t.table_description;
+  return std::nullopt;
+}
+
 void RestaurantController::setTable(std::optional<RestTableModel> table) {
   selectedTable_ = std::move(table);
   Q_EMIT changed();

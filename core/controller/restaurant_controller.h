@@ -202,6 +202,9 @@ public:
   const std::optional<RestaurantModel>& restaurant() const { return restaurant_; }
   const std::vector<RestaurantScheduleModel>& schedules() const { return schedules_; }
   const std::vector<RestTableModel>& restTables() const { return restTables_; }
+  // The description of the first held dining table with that number; none
+  // when no table has it (or it has no description).
+  std::optional<std::string> tableDescription(std::int64_t tableNumber) const;
   const std::vector<InventoryItemModel>& inventoryItems() const { return inventoryItems_; }
   const std::vector<InventoryUnitModel>& inventoryUnits() const { return inventoryUnits_; }
   const std::vector<InventoryBrandModel>& inventoryBrands() const { return inventoryBrands_; }
