@@ -27,6 +27,7 @@
 #include "fake_service/live_channel.h"
 #include "fake_service/queue_routes.h"
 #include "helper/database_helper.h"
+#include "support/signed_in_device.h"
 #include "support/temp_paths.h"
 #include "support/wait.h"
 #include "util/app_settings.h"
@@ -64,30 +65,13 @@ struct Totals {
       lateReplies = 0, socketCloses = 0, duplicates = 0, losses = 0;
 };
 
-class SoakTest : public ::testing::TestWithParam<std::uint64_t> {
+class SoakTest : public ::testing::TestWithParam<std::uint64_t>, protected testing_support::SignedInDevice {
 protected:
   void SetUp() override {
     // Thousands of requests: the debug console would dwarf the run.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-    mezalo::setAppClock(&clock);
-    mezalo::setAppPreferences(prefs.get());
-    mezalo::setUiHost(&ui);
-    mezalo::setAppNotifier(&notifier);
-    mezalo::setCredentialStore(&secrets);
-    mezalo::setAppConnectivity(&links);
-    secrets.secrets.insert(QStringLiteral("login_token"), QStringLiteral("tok-soak"));
-    mezalo::setCurrentRestId(0);
-    ASSERT_NE(service.start(), 0);
-    ASSERT_NE(service.startSocket(), 0);
-    mezalo::ServiceSettings settings = mezalo::ServiceSettings::defaults();
-    settings.apiBase = service.baseUrl();
-    settings.socketBase = service.socketUrl();
-    settings.serverKey = QStringLiteral("12345678");
-    mezalo::setServiceSettings(settings);
-    mezalo::DatabaseHelper::resetInstance();
-    ASSERT_TRUE(mezalo::DatabaseHelper::instance().initializeDatabase());
-    mezalo::installRecordReaders();
-    mezalo::clearReloadHooks();
+    install(QStringLiteral("tok-soak"), QStringLiteral("12345678"));
+    if (HasFatalFailure()) return;
     mezalo::Registry::instance().lazyPut<mezalo::OrderController>(mezalo::makeOrderController);
     mezalo::installOrderProductReloadHooks();
     data.setFaultMode(&faults);
@@ -108,30 +92,14 @@ protected:
   }
 
   void TearDown() override {
-    mezalo::Registry::instance().reset();
-    mezalo::clearReloadHooks();
-    testing_support::pumpEvents();
-    mezalo::DatabaseHelper::resetInstance();
-    mezalo::setAppConnectivity(nullptr);
-    mezalo::setCredentialStore(nullptr);
-    mezalo::setAppNotifier(nullptr);
-    mezalo::setUiHost(nullptr);
-    mezalo::setAppPreferences(nullptr);
-    mezalo::setAppClock(nullptr);
+    uninstall();
     QLoggingCategory::setFilterRules(QString());
   }
 
-  mezalo::DatabaseHelper& db() { return mezalo::DatabaseHelper::instance(); }
   mezalo::OrderController& orders() { return mezalo::find<mezalo::OrderController>(); }
   mezalo::SyncDataController& worker() { return mezalo::find<mezalo::SyncDataController>(); }
   mezalo::SocketController& socket() { return mezalo::find<mezalo::SocketController>(); }
   mezalo::ApiClient& api() { return mezalo::find<mezalo::ApiClient>(); }
-
-  std::int64_t count(const std::string& sql, const mezalo::DbParams& params = {}) {
-    auto row = db().queryFirst(sql, params);
-    if (!row || !*row) return -1;
-    return (**row).begin()->get<std::int64_t>();
-  }
 
   // Lets the loopback traffic settle: every request the client has out is
   // either answered or held by the stand-in until the clock moves on.
@@ -204,16 +172,6 @@ protected:
     return std::nullopt;
   }
 
-  mezalo::ManualClock clock;
-  std::unique_ptr<mezalo::Preferences> prefs = mezalo::makeMemoryPreferences();
-  mezalo::RecordingUiHost ui;
-  mezalo::RecordingNotifier notifier;
-  mezalo::MemoryCredentialStore secrets;
-  mezalo::FakeConnectivityMonitor links;
-  testing_support::TempPaths paths;
-  fake::FakeService service;
-  fake::QueueRoutes data{service};
-  fake::LiveChannel live{service, data};
   fake::FaultMode faults{GetParam(), fake::FaultShares{.serverError = 0.10,
                                                   .dropAfterCommit = 0.20,
                                                   .lateReply = 0.015,

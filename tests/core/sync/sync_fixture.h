@@ -12,6 +12,7 @@
 #include "fake_service/live_channel.h"
 #include "fake_service/queue_routes.h"
 #include "helper/database_helper.h"
+#include "support/signed_in_device.h"
 #include "support/temp_paths.h"
 #include "support/wait.h"
 #include "util/app_settings.h"
@@ -63,55 +64,19 @@ inline const mezalo::FieldTable<LineRow>& LineRow::fieldTable() {
   return t;
 }
 
-// A signed-in device with an empty local database, the stand-in service on
-// loopback (REST and live channel), a manual clock and recording seams.
-class SyncFixture : public ::testing::Test {
+// A signed-in device (see SignedInDevice) whose order and line rows are read
+// by small records, and which counts the order list's reloads.
+class SyncFixture : public ::testing::Test, protected testing_support::SignedInDevice {
 protected:
   void SetUp() override {
-    mezalo::setAppClock(&clock);
-    mezalo::setAppPreferences(prefs.get());
-    mezalo::setUiHost(&ui);
-    mezalo::setAppNotifier(&notifier);
-    mezalo::setCredentialStore(&secrets);
-    mezalo::setAppConnectivity(&links);
-    secrets.secrets.insert(QStringLiteral("login_token"), QStringLiteral("tok-SECRET-42"));
-    mezalo::setCurrentRestId(0);
-    ASSERT_NE(service.start(), 0);
-    ASSERT_NE(service.startSocket(), 0);
-    mezalo::ServiceSettings settings = mezalo::ServiceSettings::defaults();
-    settings.apiBase = service.baseUrl();
-    settings.socketBase = service.socketUrl();
-    settings.serverKey = QStringLiteral("87654321");
-    mezalo::setServiceSettings(settings);
-    mezalo::DatabaseHelper::resetInstance();
-    ASSERT_TRUE(mezalo::DatabaseHelper::instance().initializeDatabase());
-    mezalo::installRecordReaders();
+    install(QStringLiteral("tok-SECRET-42"), QStringLiteral("87654321"));
+    if (HasFatalFailure()) return;
     mezalo::registerRecord<OrderRow>("orders");
     mezalo::registerRecord<LineRow>("order_details");
-    mezalo::clearReloadHooks();
     mezalo::setReloadHook("OrderController::getorders", [this] { ++orderReloads; });
   }
 
-  void TearDown() override {
-    mezalo::Registry::instance().reset();
-    mezalo::clearReloadHooks();
-    testing_support::pumpEvents();
-    mezalo::DatabaseHelper::resetInstance();
-    mezalo::setAppConnectivity(nullptr);
-    mezalo::setCredentialStore(nullptr);
-    mezalo::setAppNotifier(nullptr);
-    mezalo::setUiHost(nullptr);
-    mezalo::setAppPreferences(nullptr);
-    mezalo::setAppClock(nullptr);
-  }
-
-  mezalo::DatabaseHelper& db() { return mezalo::DatabaseHelper::instance(); }
-
-  std::int64_t count(const std::string& sql, const mezalo::DbParams& params = {}) {
-    auto row = db().queryFirst(sql, params);
-    if (!row || !*row) return -1;
-    return (**row).begin()->get<std::int64_t>();
-  }
+  void TearDown() override { uninstall(); }
 
   // A queued request with an explicit id (the queue's order).
   void queue(std::int64_t id, const std::string& name, const Json& body) {
@@ -150,16 +115,6 @@ protected:
     ASSERT_TRUE(db().insert("order_details", Json{{"id", localId + 2}, {"order_id", localId}, {"quantity", 1}}));
   }
 
-  mezalo::ManualClock clock;
-  std::unique_ptr<mezalo::Preferences> prefs = mezalo::makeMemoryPreferences();
-  mezalo::RecordingUiHost ui;
-  mezalo::RecordingNotifier notifier;
-  mezalo::MemoryCredentialStore secrets;
-  mezalo::FakeConnectivityMonitor links;
-  testing_support::TempPaths paths;
-  fake::FakeService service;
-  fake::QueueRoutes data{service};
-  fake::LiveChannel live{service, data};
   int orderReloads = 0;
 };
 

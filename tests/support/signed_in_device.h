@@ -1,0 +1,90 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "fake_service/fake_service.h"
+#include "fake_service/live_channel.h"
+#include "fake_service/queue_routes.h"
+#include "helper/database_helper.h"
+#include "support/temp_paths.h"
+#include "support/wait.h"
+#include "util/app_settings.h"
+#include "util/clock.h"
+#include "util/connectivity.h"
+#include "util/credential_store.h"
+#include "util/notifier.h"
+#include "util/preferences.h"
+#include "util/registry.h"
+#include "util/session.h"
+#include "util/ui_host.h"
+#include "util/update_types.h"
+
+namespace testing_support {
+
+// A signed-in device with an empty local database, the stand-in service on
+// loopback (REST with its queue endpoints, and the live channel), a manual
+// clock and recording seams. Test fixtures derive from it next to their
+// gtest base and call install() from SetUp and uninstall() from TearDown.
+class SignedInDevice {
+protected:
+  void install(const QString& token, const QString& serverKey) {
+    mezalo::setAppClock(&clock);
+    mezalo::setAppPreferences(prefs.get());
+    mezalo::setUiHost(&ui);
+    mezalo::setAppNotifier(&notifier);
+    mezalo::setCredentialStore(&secrets);
+    mezalo::setAppConnectivity(&links);
+    secrets.secrets.insert(QStringLiteral("login_token"), token);
+    mezalo::setCurrentRestId(0);
+    ASSERT_NE(service.start(), 0);
+    ASSERT_NE(service.startSocket(), 0);
+    mezalo::ServiceSettings settings = mezalo::ServiceSettings::defaults();
+    settings.apiBase = service.baseUrl();
+    settings.socketBase = service.socketUrl();
+    settings.serverKey = serverKey;
+    mezalo::setServiceSettings(settings);
+    mezalo::DatabaseHelper::resetInstance();
+    ASSERT_TRUE(mezalo::DatabaseHelper::instance().initializeDatabase());
+    mezalo::installRecordReaders();
+    mezalo::clearReloadHooks();
+  }
+
+  void uninstall() {
+    mezalo::Registry::instance().reset();
+    mezalo::clearReloadHooks();
+    pumpEvents();
+    mezalo::DatabaseHelper::resetInstance();
+    mezalo::setAppConnectivity(nullptr);
+    mezalo::setCredentialStore(nullptr);
+    mezalo::setAppNotifier(nullptr);
+    mezalo::setUiHost(nullptr);
+    mezalo::setAppPreferences(nullptr);
+    mezalo::setAppClock(nullptr);
+  }
+
+  mezalo::DatabaseHelper& db() { return mezalo::DatabaseHelper::instance(); }
+
+  // The first column of the first row, -1 when the query fails or finds nothing.
+  std::int64_t count(const std::string& sql, const mezalo::DbParams& params = {}) {
+    auto row = db().queryFirst(sql, params);
+    if (!row || !*row) return -1;
+    return (**row).begin()->get<std::int64_t>();
+  }
+
+  mezalo::ManualClock clock;
+  std::unique_ptr<mezalo::Preferences> prefs = mezalo::makeMemoryPreferences();
+  mezalo::RecordingUiHost ui;
+  mezalo::RecordingNotifier notifier;
+  mezalo::MemoryCredentialStore secrets;
+  mezalo::FakeConnectivityMonitor links;
+  TempPaths paths;
+  fake::FakeService service;
+  fake::QueueRoutes data{service};
+  fake::LiveChannel live{service, data};
+};
+
+}  // namespace testing_support
