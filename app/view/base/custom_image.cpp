@@ -89,4 +89,33 @@ void CustomImage::paintEvent(QPaintEvent*) {
   p.drawPixmap(target, picture_);
 }
 
+CustomFileImage::CustomFileImage(const QString& file, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("customFileImage"));
+  setFixedSize(kSide, kSide);
+  setFile(file);
+}
+
+void CustomFileImage::setFile(const QString& file) {
+  file_ = file;
+  picture_ = QPixmap();
+  if (!file_.isEmpty()) picture_.load(file_);
+  update();
+}
+
+void CustomFileImage::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  if (picture_.isNull()) {
+    p.drawPixmap(rect(), placeHolder());
+    return;
+  }
+  // Fit inside the box, never enlarged, centred.
+  QSize fitted = picture_.size();
+  if (fitted.width() > width() || fitted.height() > height()) fitted.scale(size(), Qt::KeepAspectRatio);
+  const QRect target((width() - fitted.width()) / 2, (height() - fitted.height()) / 2, fitted.width(),
+                     fitted.height());
+  p.drawPixmap(target, picture_);
+}
+
 }  // namespace mezalo

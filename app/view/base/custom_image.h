@@ -38,4 +38,28 @@ private:
   QNetworkReply* reply_ = nullptr;
 };
 
+// A picture picked on this computer, drawn in a 200 × 200 box scaled down to
+// fit without cropping; without a file (or one that is not a picture), the
+// placeholder covers the box.
+class CustomFileImage : public QWidget {
+  Q_OBJECT
+public:
+  static constexpr int kSide = 200;
+
+  explicit CustomFileImage(const QString& file = {}, QWidget* parent = nullptr);
+
+  void setFile(const QString& file);
+  QString file() const { return file_; }
+  bool showsPlaceholder() const { return picture_.isNull(); }
+
+  static QPixmap placeHolder() { return CustomImage::placeHolder(kSide, kSide); }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  QString file_;
+  QPixmap picture_;
+};
+
 }  // namespace mezalo

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QEnterEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -288,4 +290,45 @@ TEST(CustomImageTest, PlaceholderUntilAPictureArrives) {
     EXPECT_EQ(drawn.size(), QSize(60, 40));
     EXPECT_EQ(QColor(drawn.pixel(1, 1)) == QColor(Qt::red), c.shows) << c.name;
   }
+}
+
+// A picked file is fitted whole into its box, never cropped nor enlarged; no
+// file or a file that is not a picture leaves the placeholder.
+TEST(CustomFileImageTest, FitsAPickedPictureOrShowsThePlaceholder) {
+  QTemporaryDir dir;
+  const QString wide = dir.filePath(QStringLiteral("wide.png"));
+  QImage blue(400, 100, QImage::Format_RGB32);
+  blue.fill(Qt::blue);
+  ASSERT_TRUE(blue.save(wide));
+  const QString small = dir.filePath(QStringLiteral("small.png"));
+  QImage green(20, 20, QImage::Format_RGB32);
+  green.fill(Qt::green);
+  ASSERT_TRUE(green.save(small));
+  const QString text = dir.filePath(QStringLiteral("notes.png"));
+  {
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+  }
+
+  CustomFileImage image;
+  EXPECT_EQ(image.size(), QSize(200, 200));
+  EXPECT_TRUE(image.showsPlaceholder());
+
+  image.setFile(text);
+  EXPECT_TRUE(image.showsPlaceholder());
+
+  // 400 × 100 becomes 200 × 50 in the middle: the rows above and below stay clear.
+  image.setFile(wide);
+  ASSERT_FALSE(image.showsPlaceholder());
+  QImage drawn = image.grab().toImage();
+  EXPECT_EQ(QColor(drawn.pixel(100, 100)), QColor(Qt::blue));
+  EXPECT_EQ(QColor(drawn.pixel(1, 100)), QColor(Qt::blue));
+  EXPECT_NE(QColor(drawn.pixel(100, 20)), QColor(Qt::blue));
+
+  // A small picture keeps its size.
+  image.setFile(small);
+  drawn = image.grab().toImage();
+  EXPECT_EQ(QColor(drawn.pixel(100, 100)), QColor(Qt::green));
+  EXPECT_NE(QColor(drawn.pixel(80, 100)), QColor(Qt::green));
 }
