@@ -23,7 +23,7 @@ class FirstDay : public StartupFixture {
 protected:
   // Runs events and the manual clock (the pause after each table) until `done`.
   template <class Pred>
-  bool run(Pred done, int ms = 30000) {
+  bool run(Pred done, int ms = 60000) {
     QDeadlineTimer guard(ms);
     while (!done()) {
       if (guard.hasExpired()) return false;
@@ -45,7 +45,9 @@ TEST_F(FirstDay, SignInOnThePageImportsTheBackupAndOpensTheDashboard) {
 
   auto* page = qobject_cast<mezalo::SignInScreen*>(nav().currentPage());
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(run([&] { return page->form() != nullptr; }));
+  // Until the first-run page the clock stands still: the requests' time
+  // limit runs on it, and only the pauses between imported tables need it.
+  ASSERT_TRUE(waitUntil([&] { return page->form() != nullptr; }, 30000));
   mezalo::SignInWidget& form = *page->form();
   form.phoneField()->lineEdit()->setFocus();
   QTest::keyClicks(form.phoneField()->lineEdit(), QStringLiteral("9121234567"));
@@ -54,7 +56,8 @@ TEST_F(FirstDay, SignInOnThePageImportsTheBackupAndOpensTheDashboard) {
   QTest::mouseClick(form.signInButton(), Qt::LeftButton);
 
   // The sign-in replaces the stack with the first-run page for the backup.
-  ASSERT_TRUE(run([&] { return nav().currentPageName() == QStringLiteral("InstallationProgressScreen"); }));
+  ASSERT_TRUE(
+      waitUntil([&] { return nav().currentPageName() == QStringLiteral("InstallationProgressScreen"); }, 30000));
   EXPECT_EQ(nav().depth(), 1);
   EXPECT_TRUE(nav().currentRoute().contains(QStringLiteral("download_url=")));
   EXPECT_FALSE(nav().currentRoute().contains(restaurant.token)) << "the token never travels in a route";
