@@ -203,20 +203,17 @@ Reply QueueRoutes::statusUpdate(const RecordedRequest& req) {
 }
 
 Reply QueueRoutes::switchRow(const RecordedRequest& req, const std::string& table, const char* column) {
-  if (auto f = fault(req)) return *f;
-  const Json body = parseBody(req.body);
-  const auto id = body.is_object() ? wholeOf(body.value("id", Json())) : std::nullopt;
-  if (!id) return invalid("id", "The id field is required.");
-  Json row = Json::object();
-  for (const auto& existing : rows(table))
-    if (existing.value("id", Json()) == Json(*id)) row = existing;
-  row["id"] = *id;
-  row[column] = wholeOf(body.value("status", Json())).value_or(0);
-  putRow(table, row);
-  return finish(req.path, message("Status updated"));
+  return changeRow(req, table, "Status updated", [column](Json& row, const Json& body) {
+    row[column] = wholeOf(body.value("status", Json())).value_or(0);
+  });
 }
 
 Reply QueueRoutes::deleteRow(const RecordedRequest& req, const std::string& table) {
+  return changeRow(req, table, "Deleted", [](Json& row, const Json&) { row["deleted"] = 1; });
+}
+
+Reply QueueRoutes::changeRow(const RecordedRequest& req, const std::string& table, const char* done,
+                             const std::function<void(Json& row, const Json& body)>& change) {
   if (auto f = fault(req)) return *f;
   const Json body = parseBody(req.body);
   const auto id = body.is_object() ? wholeOf(body.value("id", Json())) : std::nullopt;
@@ -225,9 +222,9 @@ Reply QueueRoutes::deleteRow(const RecordedRequest& req, const std::string& tabl
   for (const auto& existing : rows(table))
     if (existing.value("id", Json()) == Json(*id)) row = existing;
   row["id"] = *id;
-  row["deleted"] = 1;
+  change(row, body);
   putRow(table, row);
-  return finish(req.path, message("Deleted"));
+  return finish(req.path, message(done));
 }
 
 Reply QueueRoutes::finishCall(const RecordedRequest& req) {

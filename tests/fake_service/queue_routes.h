@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -56,6 +57,10 @@ private:
   Reply statusUpdate(const RecordedRequest& req);
   Reply switchRow(const RecordedRequest& req, const std::string& table, const char* column);
   Reply deleteRow(const RecordedRequest& req, const std::string& table);
+  // The row of `table` named by the body's "id" (a new one when none is
+  // held), changed by `change` and stored; `done` is the reply's message.
+  Reply changeRow(const RecordedRequest& req, const std::string& table, const char* done,
+                  const std::function<void(mezalo::Json& row, const mezalo::Json& body)>& change);
   Reply finishCall(const RecordedRequest& req);
 
   std::map<std::string, std::vector<mezalo::Json>> tables_;
