@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the application and the tests need.
+# Installs the Debian packages the build, the application, the tests, the
+# benchmarks, the sanitizer build and the fuzz build need.
 # Safe to run again: only missing packages are installed.
+# Usage: scripts/deps.sh [--list]   (--list prints the packages and exits)
+# scripts/check_deps.sh checks that this list covers what a build used.
 set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-httpserver-dev qt6-charts-dev
-  libqt6svg6 qt6-l10n-tools libgl-dev
+  libqt6svg6 qt6-l10n-tools libgl-dev libegl-dev libglu1-mesa-dev libqt6opengl6-dev zlib1g-dev
   libsqlite3-dev nlohmann-json3-dev libxlsxwriter-dev libqrencode-dev qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-core xvfb xauth dbus gnome-keyring
+  fonts-noto-core xvfb xauth dbus gnome-keyring cups cups-client cups-bsd printer-driver-cups-pdf
   g++-mingw-w64-x86-64-posix clang-19 libclang-rt-19-dev
 )
+if [ "${1:-}" = "--list" ]; then printf '%s\n' "${PKGS[@]}"; exit 0; fi
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -12,7 +12,7 @@
 namespace mezalo {
 
 namespace {
-constexpr const char* kWho = "RestaurantController:";
+constexpr const char* kMoneyWho = "RestaurantController:";
 
 // LedgerEntryType values read here.
 constexpr std::int64_t kPayment = 1;
@@ -33,7 +33,7 @@ std::optional<R> byId(const std::vector<R>& list, std::optional<std::int64_t> id
 }  // namespace
 
 DbResult<void> RestaurantController::getBankNames() {
-  auto list = loadLocalRecords<BankNameModel>(db_, "SELECT * FROM bank_names ", kWho);
+  auto list = loadLocalRecords<BankNameModel>(db_, "SELECT * FROM bank_names ", kMoneyWho);
   if (!list) return std::unexpected(list.error());
   bankNames_ = std::move(*list);
   Q_EMIT changed();
@@ -41,7 +41,7 @@ DbResult<void> RestaurantController::getBankNames() {
 }
 
 DbResult<void> RestaurantController::getBanks() {
-  auto list = loadLocalRecords<BankModel>(db_, "SELECT * FROM banks WHERE deleted = 0", kWho);
+  auto list = loadLocalRecords<BankModel>(db_, "SELECT * FROM banks WHERE deleted = 0", kMoneyWho);
   if (!list) return std::unexpected(list.error());
   banks_ = std::move(*list);
   Q_EMIT changed();
@@ -49,7 +49,7 @@ DbResult<void> RestaurantController::getBanks() {
 }
 
 DbResult<void> RestaurantController::getFinancialCycles() {
-  auto list = loadLocalRecords<FinancialCycleModel>(db_, "SELECT * FROM financial_cycle WHERE deleted = 0 ", kWho);
+  auto list = loadLocalRecords<FinancialCycleModel>(db_, "SELECT * FROM financial_cycle WHERE deleted = 0 ", kMoneyWho);
   if (!list) return std::unexpected(list.error());
   cycles_ = std::move(*list);
   Q_EMIT changed();
@@ -57,7 +57,7 @@ DbResult<void> RestaurantController::getFinancialCycles() {
 }
 
 DbResult<void> RestaurantController::getCheques() {
-  auto list = loadLocalRecords<ChequesModel>(db_, "SELECT * FROM cheques WHERE deleted = 0", kWho);
+  auto list = loadLocalRecords<ChequesModel>(db_, "SELECT * FROM cheques WHERE deleted = 0", kMoneyWho);
   if (!list) return std::unexpected(list.error());
   cheques_ = std::move(*list);
   Q_EMIT changed();
@@ -65,7 +65,7 @@ DbResult<void> RestaurantController::getCheques() {
 }
 
 DbResult<void> RestaurantController::getExpensesTypes() {
-  auto list = loadLocalRecords<ExpenseTypeModel>(db_, "SELECT * FROM expenses_type ", kWho);
+  auto list = loadLocalRecords<ExpenseTypeModel>(db_, "SELECT * FROM expenses_type ", kMoneyWho);
   if (!list) return std::unexpected(list.error());
   expenseTypes_ = std::move(*list);
   Q_EMIT changed();
@@ -73,7 +73,7 @@ DbResult<void> RestaurantController::getExpensesTypes() {
 }
 
 DbResult<void> RestaurantController::getExpenses() {
-  auto list = loadLocalRecords<VendorExpenseModel>(db_, "SELECT * FROM vendor_expenses WHERE deleted = 0 ", kWho);
+  auto list = loadLocalRecords<VendorExpenseModel>(db_, "SELECT * FROM vendor_expenses WHERE deleted = 0 ", kMoneyWho);
   if (!list) return std::unexpected(list.error());
   expenses_ = std::move(*list);
   Q_EMIT changed();
@@ -170,7 +170,7 @@ void RestaurantController::setExpenseType(std::optional<ExpenseTypeModel> type) 
 
 std::expected<void, QString> RestaurantController::setExpense(const Json& expense) {
   const Json typeId = expense.is_object() && expense.contains("expense_type") ? expense["expense_type"] : Json();
-  auto rows = loadLocalRecords<ExpenseTypeModel>(db_, "SELECT * FROM expenses_type WHERE id = ?", kWho, {typeId});
+  auto rows = loadLocalRecords<ExpenseTypeModel>(db_, "SELECT * FROM expenses_type WHERE id = ?", kMoneyWho, {typeId});
   if (!rows) return std::unexpected(rows.error().message);
   if (!rows->empty()) selectedExpenseType_ = rows->front();
   selectedExpense_ = expense;

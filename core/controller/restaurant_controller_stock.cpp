@@ -9,7 +9,7 @@
 namespace mezalo {
 
 namespace {
-constexpr const char* kWho = "RestaurantController:";
+constexpr const char* kStockWho = "RestaurantController:";
 
 template <class R>
 const R* findById(const std::vector<R>& list, std::optional<std::int64_t> id) {
@@ -27,15 +27,15 @@ std::optional<std::int64_t> wholeAt(const Json& map, const char* key) {
 }  // namespace
 
 DbResult<void> RestaurantController::getInventory() {
-  auto items = loadLocalRecords<InventoryItemModel>(db_, "SELECT * FROM inventory_items WHERE deleted == 0", kWho);
+  auto items = loadLocalRecords<InventoryItemModel>(db_, "SELECT * FROM inventory_items WHERE deleted == 0", kStockWho);
   if (!items) return std::unexpected(items.error());
-  auto units = loadLocalRecords<InventoryUnitModel>(db_, "SELECT * FROM inventory_units WHERE deleted == 0", kWho);
+  auto units = loadLocalRecords<InventoryUnitModel>(db_, "SELECT * FROM inventory_units WHERE deleted == 0", kStockWho);
   if (!units) return std::unexpected(units.error());
-  auto brands = loadLocalRecords<InventoryBrandModel>(db_, "SELECT * FROM inventory_brands WHERE deleted == 0 ", kWho);
+  auto brands = loadLocalRecords<InventoryBrandModel>(db_, "SELECT * FROM inventory_brands WHERE deleted == 0 ", kStockWho);
   if (!brands) return std::unexpected(brands.error());
-  auto purchases = loadLocalRecords<InventoryModel>(db_, "SELECT * FROM inventory ", kWho);
+  auto purchases = loadLocalRecords<InventoryModel>(db_, "SELECT * FROM inventory ", kStockWho);
   if (!purchases) return std::unexpected(purchases.error());
-  auto lists = loadLocalRecords<InventoryListModel>(db_, "SELECT * FROM inventory_list ", kWho);
+  auto lists = loadLocalRecords<InventoryListModel>(db_, "SELECT * FROM inventory_list ", kStockWho);
   if (!lists) return std::unexpected(lists.error());
   inventoryItems_ = std::move(*items);
   inventoryUnits_ = std::move(*units);
@@ -47,7 +47,7 @@ DbResult<void> RestaurantController::getInventory() {
 }
 
 DbResult<void> RestaurantController::getCrmConfig() {
-  auto list = loadLocalRecords<CrmConfigModel>(db_, "SELECT * FROM crm_config ", kWho);
+  auto list = loadLocalRecords<CrmConfigModel>(db_, "SELECT * FROM crm_config ", kStockWho);
   if (!list) return std::unexpected(list.error());
   // An empty table keeps the configuration held (the service creates it).
   if (!list->empty()) crmConfig_ = list->front();
@@ -56,7 +56,7 @@ DbResult<void> RestaurantController::getCrmConfig() {
 }
 
 DbResult<void> RestaurantController::getCrmWallets() {
-  auto list = loadLocalRecords<CrmWalletModel>(db_, "SELECT * FROM crm_wallet ", kWho);
+  auto list = loadLocalRecords<CrmWalletModel>(db_, "SELECT * FROM crm_wallet ", kStockWho);
   if (!list) return std::unexpected(list.error());
   crmWallets_ = std::move(*list);
   Q_EMIT changed();
@@ -64,7 +64,7 @@ DbResult<void> RestaurantController::getCrmWallets() {
 }
 
 DbResult<void> RestaurantController::getSmses() {
-  auto list = loadLocalRecords<SmsModel>(db_, "SELECT * FROM smses ", kWho);
+  auto list = loadLocalRecords<SmsModel>(db_, "SELECT * FROM smses ", kStockWho);
   if (!list) return std::unexpected(list.error());
   smses_ = std::move(*list);
   Q_EMIT changed();
@@ -72,7 +72,7 @@ DbResult<void> RestaurantController::getSmses() {
 }
 
 DbResult<void> RestaurantController::getInfoAreas() {
-  auto list = loadLocalRecords<InfoAreaModel>(db_, "SELECT * FROM info_areas ", kWho);
+  auto list = loadLocalRecords<InfoAreaModel>(db_, "SELECT * FROM info_areas ", kStockWho);
   if (!list) return std::unexpected(list.error());
   infoAreas_ = std::move(*list);
   Q_EMIT changed();
@@ -80,9 +80,9 @@ DbResult<void> RestaurantController::getInfoAreas() {
 }
 
 DbResult<void> RestaurantController::getTickets() {
-  auto tickets = loadLocalRecords<TicketModel>(db_, "SELECT * FROM tickets ", kWho);
+  auto tickets = loadLocalRecords<TicketModel>(db_, "SELECT * FROM tickets ", kStockWho);
   if (!tickets) return std::unexpected(tickets.error());
-  auto replies = loadLocalRecords<TicketReplyModel>(db_, "SELECT * FROM ticket_replies ", kWho);
+  auto replies = loadLocalRecords<TicketReplyModel>(db_, "SELECT * FROM ticket_replies ", kStockWho);
   if (!replies) return std::unexpected(replies.error());
   tickets_ = std::move(*tickets);
   ticketReplies_ = std::move(*replies);
@@ -91,7 +91,7 @@ DbResult<void> RestaurantController::getTickets() {
 }
 
 DbResult<void> RestaurantController::getAttachment() {
-  auto list = loadLocalRecords<AttachmentModel>(db_, "SELECT * FROM attachments ", kWho);
+  auto list = loadLocalRecords<AttachmentModel>(db_, "SELECT * FROM attachments ", kStockWho);
   if (!list) return std::unexpected(list.error());
   attachments_ = std::move(*list);
   Q_EMIT changed();

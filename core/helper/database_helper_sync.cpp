@@ -13,7 +13,7 @@ namespace mezalo {
 
 namespace {
 
-DbError makeError(DbError::Kind kind, QString message) { return DbError{kind, std::move(message), 0}; }
+DbError makeQueueError(DbError::Kind kind, QString message) { return DbError{kind, std::move(message), 0}; }
 
 std::int64_t wholeOr(const Json& v, std::int64_t fallback) {
   if (v.is_number_integer()) return v.get<std::int64_t>();
@@ -68,7 +68,7 @@ DbResult<std::int64_t> DatabaseHelper::rewindSync(std::int64_t requestId) {
   if (auto r = execute("UPDATE requests SET id = ? WHERE id = ?", {Json(*id), Json(requestId)}); !r)
     return std::unexpected(r.error());
   if (changes() == 0)
-    return std::unexpected(makeError(DbError::Kind::NotFound, QStringLiteral("no queued request %1").arg(requestId)));
+    return std::unexpected(makeQueueError(DbError::Kind::NotFound, QStringLiteral("no queued request %1").arg(requestId)));
   return *id;
 }
 
@@ -130,7 +130,7 @@ DbResult<void> DatabaseHelper::deleteDataBase() {
   auto pending = pendingRequestCount();
   if (!pending) return std::unexpected(pending.error());
   if (*pending > 0)
-    return std::unexpected(makeError(DbError::Kind::PendingRequests,
+    return std::unexpected(makeQueueError(DbError::Kind::PendingRequests,
                                      QStringLiteral("%1 queued requests are not sent yet").arg(*pending)));
   auto tables = tableNames();
   if (!tables) return std::unexpected(tables.error());
@@ -156,7 +156,7 @@ DbResult<std::int64_t> DatabaseHelper::getRestId() {
 
 DbResult<std::optional<QString>> DatabaseHelper::getToken() {
   auto token = credentialStore().read(QLatin1String(kTokenKey));
-  if (!token) return std::unexpected(makeError(DbError::Kind::Credential, token.error()));
+  if (!token) return std::unexpected(makeQueueError(DbError::Kind::Credential, token.error()));
   if (token->trimmed().isEmpty()) return std::optional<QString>{};
   return std::optional<QString>{*token};
 }

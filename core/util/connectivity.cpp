@@ -43,7 +43,7 @@ public:
   }
 };
 
-ConnectivityMonitor* g_installed = nullptr;
+ConnectivityMonitor* g_installedMonitor = nullptr;
 
 }  // namespace
 
@@ -52,11 +52,11 @@ std::unique_ptr<ConnectivityMonitor> makeSystemConnectivityMonitor() {
 }
 
 ConnectivityMonitor& appConnectivity() {
-  if (g_installed) return *g_installed;
+  if (g_installedMonitor) return *g_installedMonitor;
   static std::unique_ptr<ConnectivityMonitor> system = makeSystemConnectivityMonitor();
   return *system;
 }
 
-void setAppConnectivity(ConnectivityMonitor* monitor) { g_installed = monitor; }
+void setAppConnectivity(ConnectivityMonitor* monitor) { g_installedMonitor = monitor; }
 
 }  // namespace mezalo

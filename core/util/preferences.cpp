@@ -42,7 +42,7 @@ private:
   QVariantMap map_;
 };
 
-Preferences* g_installed = nullptr;
+Preferences* g_installedPreferences = nullptr;
 std::unique_ptr<Preferences> g_default;
 
 }  // namespace
@@ -59,13 +59,13 @@ std::unique_ptr<Preferences> makeFilePreferences(const QString& path) {
 std::unique_ptr<Preferences> makeMemoryPreferences() { return std::make_unique<MemoryPreferences>(); }
 
 Preferences& appPreferences() {
-  if (g_installed) return *g_installed;
+  if (g_installedPreferences) return *g_installedPreferences;
   if (!g_default) g_default = makeFilePreferences();
   return *g_default;
 }
 
 void setAppPreferences(Preferences* preferences) {
-  g_installed = preferences;
+  g_installedPreferences = preferences;
   if (!preferences) g_default.reset();
 }
 
