@@ -89,9 +89,10 @@ public:
   // Stores a new or edited order and queues "add_new_order", all in one
   // transaction: the order row (without the non-column keys), the former
   // lines marked with quantity -1, the new lines in the given order, and the
-  // request. `cart` is the list of cart lines of the body (null: no `cart`
-  // key); `customer` is the selected customer's record map (null for none).
-  // Nothing is stored when any step fails.
+  // request, whose body is PlaceOrderBody::fromOrderRow. `cart` is the list of
+  // cart lines of the body (null: no `cart` key); `customer` is the selected
+  // customer's record map (null for none). Nothing is stored when any step
+  // fails, or when the row cannot make a body the service takes.
   DbResult<void> placeOrder(const Json& orderRow, const Json& cart, const std::vector<Json>& lineRows,
                             const Json& customer = Json());
 
@@ -106,10 +107,6 @@ public:
 
   // Marks a waiter call done and queues "finish_call" with the call's map.
   DbResult<void> finishCall(const Json& call);
-
-  // The body queued for a placed order, keys in the service's order; `time`
-  // is the order's creation time as ISO text.
-  static Json placeOrderBody(const Json& orderRow, const Json& cart, const Json& customer, std::int64_t nowMs);
 
   // ---- Report filter and results ---------------------------------------------
   const ReportFilter& reportFilter() const { return filter_; }

@@ -2,51 +2,18 @@
 #include <QDebug>
 
 #include "controller/order_controller.h"
+#include "data/model/body/place_order_body.h"
 #include "util/clock.h"
-#include "util/timestamp.h"
 
 namespace mezalo {
 
 namespace {
-
-constexpr std::int64_t kPlausibleMsId = 1'000'000'000'000;  // an id this large is a time in ms (after 2001)
 
 const Json& valueOf(const Json& row, const char* key) {
   static const Json kNull;
   if (!row.is_object()) return kNull;
   auto it = row.find(key);
   return it == row.end() ? kNull : *it;
-}
-
-// A whole number as held, or read from a text of digits; otherwise null.
-Json wholeOrNull(const Json& v) {
-  if (v.is_number_integer()) return v;
-  if (v.is_number_float()) return truncateToWhole(v.get<double>());
-  if (v.is_string()) {
-    if (auto n = parseWhole(v.get_ref<const std::string&>())) return *n;
-  }
-  return Json();
-}
-
-// A text as held, or the text form of a number; otherwise null.
-Json textOrNull(const Json& v) {
-  if (v.is_string()) return v;
-  if (v.is_number()) return textForm(v);
-  return Json();
-}
-
-// The creation time of a placed order: the row's own time when it has one
-// (an edited order the service knows), otherwise its id when that is a time
-// in milliseconds (a new order), otherwise now. Written in UTC.
-std::string creationTime(const Json& orderRow, std::int64_t nowMs) {
-  const Json& created = valueOf(orderRow, "created_at");
-  if (created.is_string()) {
-    if (auto t = Timestamp::parse(created.get_ref<const std::string&>())) return t->toIso();
-  }
-  const Json& id = valueOf(orderRow, "id");
-  std::int64_t ms = nowMs;
-  if (id.is_number_integer() && id.get<std::int64_t>() >= kPlausibleMsId) ms = id.get<std::int64_t>();
-  return Timestamp::fromUtcMicros(ms * 1000).toIso();
 }
 
 DbError badInput(const char* message) {
@@ -58,41 +25,22 @@ DbError badInput(const char* message) {
 
 }  // namespace
 
-Json OrderController::placeOrderBody(const Json& orderRow, const Json& cart, const Json& customer, std::int64_t nowMs) {
-  Json body = Json::object();
-  if (!cart.is_null()) body["cart"] = cart;
-  body["partially_paid_amount"] = wholeOrNull(valueOf(orderRow, "partially_paid_amount"));
-  body["delivery_charge"] = wholeOrNull(valueOf(orderRow, "delivery_charge"));
-  body["order_note"] = textOrNull(valueOf(orderRow, "order_note"));
-  body["paid_amount"] = wholeOrNull(valueOf(orderRow, "transaction_reference"));
-  body["payment_method"] = textOrNull(valueOf(orderRow, "payment_method"));
-  body["restaurant_id"] = wholeOrNull(valueOf(orderRow, "restaurant_id"));
-  body["payment_status"] = textOrNull(valueOf(orderRow, "payment_status"));
-  body["order_status"] = textOrNull(valueOf(orderRow, "order_status"));
-  body["order_type"] = textOrNull(valueOf(orderRow, "order_type"));
-  body["order_id"] = wholeOrNull(valueOf(orderRow, "id"));
-  body["restaurant_discount_amount"] = wholeOrNull(valueOf(orderRow, "restaurant_discount_amount"));
-  body["total_tax_amount"] = wholeOrNull(valueOf(orderRow, "total_tax_amount"));
-  body["order_amount"] = wholeOrNull(valueOf(orderRow, "order_amount"));
-  body["user"] = customer.is_object() && !customer.empty() ? customer : Json();
-  body["table_number"] = textOrNull(valueOf(orderRow, "table_number"));
-  body["time"] = creationTime(orderRow, nowMs);
-  body["update_code"] = wholeOrNull(valueOf(orderRow, "update_code"));
-  body["crm_wallet"] = textOrNull(valueOf(orderRow, "crm_wallet"));
-  const Json wallet = wholeOrNull(textOrNull(valueOf(orderRow, "wallet_amount")));
-  body["wallet_amount"] = wallet.is_null() ? Json(0) : wallet;
-  return body;
-}
-
 DbResult<void> OrderController::placeOrder(const Json& orderRow, const Json& cart, const std::vector<Json>& lineRows,
                                            const Json& customer) {
   const Json& idValue = valueOf(orderRow, "id");
   if (!idValue.is_number_integer()) return std::unexpected(badInput("placeOrder: the order row has no whole-number id"));
   const std::int64_t orderId = idValue.get<std::int64_t>();
 
+  // The body the queue will post, built and checked before anything is stored.
+  auto built = PlaceOrderBody::fromOrderRow(orderRow, cart, customer);
+  if (!built) {
+    DbError e = badInput("placeOrder: the order cannot be sent: ");
+    e.message += QString::fromStdString(built.error());
+    return std::unexpected(e);
+  }
+  const Json body = built->toJson();
   Json row = orderRow;
   for (const char* key : kNonColumnKeys) row.erase(key);
-  const Json body = placeOrderBody(orderRow, cart, customer, appClock().nowMs());
 
   {
     auto tx = db_.transaction();

@@ -7,6 +7,7 @@
 #include "controller/socket_controller.h"
 #include "data/api/api_client.h"
 #include "data/api/api_response.h"
+#include "data/model/body/place_order_body.h"
 #include "helper/database_helper.h"
 #include "util/registry.h"
 #include "util/ui_host.h"
@@ -25,48 +26,6 @@ Json asDecimalText(const Json& v) {
 }
 
 bool isWhole(const Json& v) { return v.is_number_integer(); }
-bool isWholeOrNull(const Json& v) { return v.is_null() || v.is_number_integer(); }
-bool isTextOrNull(const Json& v) { return v.is_null() || v.is_string(); }
-
-// The placed-order body in the order the service expects, checked key by key.
-std::expected<Json, std::string> placeOrderBody(const Json& b) {
-  struct Key {
-    const char* name;
-    bool (*ok)(const Json&);
-  };
-  static const Key keys[] = {
-      {"partially_paid_amount", isWholeOrNull},
-      {"delivery_charge", isWholeOrNull},
-      {"order_note", isTextOrNull},
-      {"paid_amount", isWholeOrNull},
-      {"payment_method", isTextOrNull},
-      {"restaurant_id", isWhole},
-      {"payment_status", [](const Json& v) { return v.is_string(); }},
-      {"order_status", [](const Json& v) { return v.is_string(); }},
-      {"order_type", [](const Json& v) { return v.is_string(); }},
-      {"order_id", isWhole},
-      {"restaurant_discount_amount", isWhole},
-      {"total_tax_amount", isWhole},
-      {"order_amount", isWhole},
-      {"user", [](const Json& v) { return v.is_null() || v.is_object(); }},
-      {"table_number", isTextOrNull},
-      {"time", [](const Json& v) { return v.is_string(); }},
-      {"update_code", isWholeOrNull},
-      {"crm_wallet", isTextOrNull},
-      {"wallet_amount", isWholeOrNull},
-  };
-  Json out = Json::object();
-  if (b.contains("cart") && !b["cart"].is_null()) {
-    if (!b["cart"].is_array()) return std::unexpected("cart is not a list");
-    out["cart"] = b["cart"];
-  }
-  for (const Key& k : keys) {
-    const Json v = b.value(k.name, Json());
-    if (!k.ok(v)) return std::unexpected(std::string(k.name) + " is missing or of another kind");
-    out[k.name] = v;
-  }
-  return out;
-}
 
 // How far past the batch the queue is read, so that requests waiting for an
 // earlier request on the same thing never hold the batch's places.
@@ -166,7 +125,12 @@ std::optional<QString> SyncDataController::pathFor(const std::string& name) {
 std::expected<Json, std::string> SyncDataController::buildRequest(const std::string& name, const Json& body) {
   if (!pathFor(name)) return std::unexpected("unknown operation " + name);
   if (!body.is_object()) return std::unexpected("the body is not a map");
-  if (name == "add_new_order") return placeOrderBody(body);
+  if (name == "add_new_order") {
+    // The stored body is read back with the record the order writer made it with.
+    auto placed = PlaceOrderBody::fromJson(body);
+    if (!placed) return std::unexpected(placed.error());
+    return placed->toJson();
+  }
   if (name == "order_status_update") {
     if (!isWhole(body.value("order_id", Json())) && !body.value("order_id", Json()).is_string())
       return std::unexpected("order_id is missing");

@@ -210,7 +210,49 @@ DbResult<void> DatabaseHelper::open() {
   if (*version != kSchemaVersion) {
     if (auto r = applySchema(*version); !r) return fail(r.error());
   }
+  if (auto r = scrubSecrets(); !r) return fail(r.error());
   return {};
+}
+
+// Earlier releases kept the secrets the service sends with people and staff
+// (password hashes, tokens) in their rows and in queued order bodies. No
+// record holds them any more; this removes what a file still has, keeping
+// every row. Runs at every open: cheap when there is nothing to remove, and
+// safe to run again after an interrupted run.
+DbResult<void> DatabaseHelper::scrubSecrets() {
+  auto tx = transaction();
+  if (!tx) return std::unexpected(tx.error());
+  static constexpr const char* kStatements[] = {
+      "UPDATE users SET password = NULL, remember_token = NULL, temp_token = NULL "
+      "WHERE password IS NOT NULL OR remember_token IS NOT NULL OR temp_token IS NOT NULL",
+      "UPDATE vendors SET password = NULL, remember_token = NULL, auth_token = NULL "
+      "WHERE password IS NOT NULL OR remember_token IS NOT NULL OR auth_token IS NOT NULL",
+      "UPDATE vendor_employees SET password = '', remember_token = NULL, auth_token = NULL "
+      "WHERE password <> '' OR remember_token IS NOT NULL OR auth_token IS NOT NULL",
+  };
+  for (const char* sql : kStatements) {
+    if (auto r = execute(sql); !r) return r;
+  }
+  static constexpr const char* kSecretKeys[] = {"password", "remember_token", "temp_token"};
+  auto queued = query(
+      "SELECT id, data FROM requests WHERE name = 'add_new_order' AND (data LIKE '%\"password\"%' "
+      "OR data LIKE '%\"remember_token\"%' OR data LIKE '%\"temp_token\"%')");
+  if (!queued) return std::unexpected(queued.error());
+  for (const Json& row : *queued) {
+    const Json& data = row["data"];
+    if (!data.is_string()) continue;
+    auto decoded = decodeJson(data.get_ref<const std::string&>());
+    if (!decoded || !decoded->is_array()) continue;
+    bool changed = false;
+    for (Json& body : *decoded) {
+      if (!body.is_object() || !body.contains("user") || !body["user"].is_object()) continue;
+      for (const char* key : kSecretKeys) changed |= body["user"].erase(key) > 0;
+    }
+    if (!changed) continue;
+    if (auto r = execute("UPDATE requests SET data = ? WHERE id = ?", {Json(encodeCompact(*decoded)), row["id"]}); !r)
+      return r;
+  }
+  return tx->commit();
 }
 
 DbResult<int> DatabaseHelper::userVersion() {

@@ -265,6 +265,7 @@ private:
   DbResult<void> applySchema(int storedVersion);
   DbResult<void> createTables();
   DbResult<void> upgradeTables();
+  DbResult<void> scrubSecrets();
   DbResult<void> exec(const char* sql);
   DbResult<sqlite3_stmt*> prepareCached(const std::string& sql);
   DbResult<std::int64_t> insertRow(std::string_view table, const Json& row);

@@ -278,6 +278,22 @@ FieldDef<R> customField(std::string key, std::function<ReadResult<void>(R&, cons
   return FieldDef<R>{std::move(key), std::move(read), std::move(write)};
 }
 
+// A secret the service may send (a password hash, a token): its value is
+// checked by `rule` so that a malformed row still fails, and then dropped.
+// The record never holds it, so it is never written to a table, a body or a
+// log.
+template <class R, class Rule>
+FieldDef<R> secretField(std::string key, Rule rule) {
+  return customField<R>(
+      std::move(key),
+      [rule](R&, const Json& v) -> ReadResult<void> {
+        auto value = rule.read(v);
+        if (!value) return std::unexpected(value.error());
+        return {};
+      },
+      nullptr);
+}
+
 // Nested JSON text holding a record (or list of records) of type T.
 template <class T>
 struct NestedRecord {

@@ -21,6 +21,8 @@ namespace {
 Json orderRow(std::int64_t id, std::int64_t lines) {
   return Json{{"id", id},
               {"order_amount", 25000 * lines},
+              {"restaurant_discount_amount", 0},
+              {"total_tax_amount", 0},
               {"payment_status", "unpaid"},
               {"order_status", "pending"},
               {"order_type", "indoor"},

@@ -181,3 +181,32 @@ TEST(DatabaseOpen, UnopenableFileIsReportedAndRetried) {
   QDir(path).removeRecursively();
   EXPECT_TRUE(db.initializeDatabase());
 }
+
+TEST_F(DbTest, SecretsLeftByEarlierReleasesAreRemovedAtOpenAndTheRowsKept) {
+  // A file as an earlier release left it: a customer's password hash and
+  // tokens in its row and in a queued order body, a staff member's hash.
+  ASSERT_TRUE(db().insert("users", mezalo::Json{{"id", 7}, {"f_name", "مریم"}, {"password", "$2y$10$hash"},
+                                                {"remember_token", "rt"}, {"temp_token", "tt"}}));
+  ASSERT_TRUE(db().insert("vendor_employees", mezalo::Json{{"id", 3}, {"f_name", "رضا"}, {"password", "$2y$10$staff"},
+                                                           {"auth_token", "at"}}));
+  const mezalo::Json body{{"order_id", 5},
+                          {"user", {{"id", 7}, {"f_name", "مریم"}, {"password", "$2y$10$hash"}, {"temp_token", "tt"}}}};
+  ASSERT_TRUE(db().addRequest("add_new_order", 5, mezalo::Json::array({body})));
+  db_.reset();
+
+  const QString path = dbtest::dbPathIn(dir_);
+  mezalo::DatabaseHelper reopened(path);
+  ASSERT_TRUE(reopened.initializeDatabase());
+  EXPECT_EQ(*reopened.queryFirst("SELECT COUNT(*) AS n FROM users WHERE password IS NOT NULL OR remember_token IS NOT "
+                                 "NULL OR temp_token IS NOT NULL"),
+            (mezalo::Json{{"n", 0}}));
+  EXPECT_EQ(*reopened.queryFirst("SELECT f_name FROM users WHERE id = 7"), (mezalo::Json{{"f_name", "مریم"}}));
+  EXPECT_EQ(*reopened.queryFirst("SELECT password, auth_token FROM vendor_employees WHERE id = 3"),
+            (mezalo::Json{{"password", ""}, {"auth_token", nullptr}}));
+  const auto queued = reopened.queryFirst("SELECT data FROM requests");
+  ASSERT_TRUE(queued && *queued);
+  const std::string data = (**queued)["data"].get<std::string>();
+  EXPECT_EQ(data.find("hash"), std::string::npos) << data;
+  EXPECT_EQ(data.find("temp_token"), std::string::npos) << data;
+  EXPECT_NE(data.find("مریم"), std::string::npos) << data;
+}

@@ -86,7 +86,9 @@ protected:
 
 TEST_F(OrderControllerTest, PlacingANewOrderStoresItsRowLinesAndOneRequest) {
   const Json cart = Json::array({Json{{"food_id", 11}, {"price", 25000}, {"quantity", 2}}});
-  const Json customer{{"id", 9}, {"f_name", "علی"}};
+  // A customer row as the service sends it, secrets included: they never reach the queue.
+  const Json customer{{"id", 9}, {"f_name", "علی"}, {"password", "$2y$10$hash"}, {"remember_token", "rt"},
+                      {"temp_token", "tt"}};
   ASSERT_TRUE(c_.placeOrder(screenRow(kNow), cart, {lineRow(kNow, 11, 2, "پیتزا"), lineRow(kNow, 12, 1, "نوشابه")},
                             customer));
 
@@ -118,7 +120,13 @@ TEST_F(OrderControllerTest, PlacingANewOrderStoresItsRowLinesAndOneRequest) {
   EXPECT_EQ(body["cart"], cart);
   EXPECT_EQ(body["order_id"], kNow);
   EXPECT_EQ(body["paid_amount"], 0);
-  EXPECT_EQ(body["user"], customer);
+  ASSERT_TRUE(body["user"].is_object());
+  EXPECT_EQ(body["user"]["id"], 9);
+  EXPECT_EQ(body["user"]["f_name"], "علی");
+  for (const char* secret : {"password", "remember_token", "temp_token"})
+    EXPECT_FALSE(body["user"].contains(secret)) << secret;
+  EXPECT_NE(requests()[0]["data"].get<std::string>().find("علی"), std::string::npos);
+  EXPECT_EQ(requests()[0]["data"].get<std::string>().find("hash"), std::string::npos);
   EXPECT_EQ(body["table_number"], "4");
   EXPECT_EQ(body["time"], "2024-03-21T05:46:40.000Z");  // the order's creation time, not "0"
   EXPECT_TRUE(body["update_code"].is_null());

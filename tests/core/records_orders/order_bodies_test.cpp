@@ -31,9 +31,6 @@ PlaceOrderBody sampleBody() {
   UserModel user;
   user.id = 7;
   user.f_name = "مریم";
-  user.password = "$2y$10$hash";
-  user.remember_token = "tok";
-  user.temp_token = "tmp";
   body.user = user;
   return body;
 }
@@ -80,10 +77,37 @@ TEST(PlaceOrderBody, KeyOrderAndRebuildFromTheQueue) {
 }
 
 TEST(PlaceOrderBody, CustomerTravelsWithoutSecrets) {
-  const Json user = sampleBody().toJson()["user"];
+  Json withSecrets = sampleBody().toJson();
+  withSecrets["user"]["password"] = "$2y$10$hash";
+  withSecrets["user"]["remember_token"] = "tok";
+  withSecrets["user"]["temp_token"] = "tmp";
+  const PlaceOrderBody body = PlaceOrderBody::fromJson(withSecrets).value();
+  const Json user = body.toJson()["user"];
   EXPECT_EQ(user["f_name"], "مریم");
   for (const char* key : {"password", "remember_token", "temp_token"}) EXPECT_FALSE(user.contains(key)) << key;
-  EXPECT_EQ(sampleBody().toString().find("hash"), std::string::npos);
+  EXPECT_EQ(body.toString().find("hash"), std::string::npos);
+}
+
+TEST(PlaceOrderBody, FromTheOrderRowOfTheOrderScreen) {
+  const Json row{{"id", 1'710'000'000'123}, {"order_amount", 170000}, {"restaurant_discount_amount", 0},
+                 {"total_tax_amount", 15300}, {"payment_status", "unpaid"}, {"order_status", "confirmed"},
+                 {"order_type", "indoor"}, {"restaurant_id", 9}, {"table_number", 4}, {"transaction_reference", "5000"},
+                 {"created_at", 0}, {"wallet_amount", "1500"}, {"crm_wallet", nullptr}};
+  const PlaceOrderBody body = PlaceOrderBody::fromOrderRow(row, Json(), Json()).value();
+  EXPECT_EQ(body.order_id, 1'710'000'000'123);
+  EXPECT_EQ(body.paid_amount, 5000);
+  EXPECT_EQ(body.table_number, "4");
+  EXPECT_EQ(body.wallet_amount, 1500);
+  EXPECT_EQ(body.time, "2024-03-09T16:00:00.123Z");  // its creation time, not the row's 0
+  EXPECT_FALSE(body.user.has_value());
+  EXPECT_FALSE(body.toJson().contains("cart"));
+  // What the service requires must be there: the body is refused, not sent half.
+  for (const char* key : {"id", "order_amount", "payment_status", "order_type"}) {
+    Json bad = row;
+    bad.erase(key);
+    EXPECT_FALSE(PlaceOrderBody::fromOrderRow(bad, Json(), Json()).has_value()) << key;
+  }
+  EXPECT_FALSE(PlaceOrderBody::fromOrderRow(row, Json(), Json{{"id", "seven"}}).has_value());
 }
 
 TEST(PlaceOrderBody, RebuildNeedsTheRequiredKinds) {
@@ -106,10 +130,10 @@ TEST(PlaceOrderBody, OrderTimeIsTheCreationTimeNotZero) {
   ManualClock clock(1'720'000'000'000);
   setAppClock(&clock);
   const std::int64_t localId = 1'710'000'000'123;
-  EXPECT_EQ(PlaceOrderBody::orderTime(localId), Timestamp::localFromMsecs(localId).toIso());
-  EXPECT_EQ(PlaceOrderBody::orderTime(localId).substr(0, 10), "2024-03-09");
+  // In UTC, whatever the zone of the counter.
+  EXPECT_EQ(PlaceOrderBody::orderTime(localId), "2024-03-09T16:00:00.123Z");
   // A service id is no time: the clock's now stands in, unless the creation time is known.
-  EXPECT_EQ(PlaceOrderBody::orderTime(42), Timestamp::localFromMsecs(clock.nowMs()).toIso());
+  EXPECT_EQ(PlaceOrderBody::orderTime(42), Timestamp::fromUtcMicros(clock.nowMs() * 1000).toIso());
   const auto known = Timestamp::parse("2024-03-01T10:20:30.000Z");
   EXPECT_EQ(PlaceOrderBody::orderTime(42, known), "2024-03-01T10:20:30.000Z");
   setAppClock(nullptr);

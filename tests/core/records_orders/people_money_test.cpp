@@ -47,10 +47,10 @@ void roundTrips(const Json& row, std::size_t keys) {
 
 const Json kUser = Json::parse(R"({"id":7,"rest_id":9,"company":null,"f_name":"مریم","l_name":"کریمی","phone":"09120000000",
   "land_phone":null,"address":"تهران","email":null,"image":null,"is_phone_verified":0,"deleted":0,"email_verified_at":null,
-  "password":"$2y$10$abc","remember_token":null,"created_at":"2024-03-01T10:20:30.000Z","updated_at":null,
+  "created_at":"2024-03-01T10:20:30.000Z","updated_at":null,
   "last_perches":"2024-03-05T08:00:00.000Z","interest":null,"cm_firebase_token":null,"status":1,"is_vendor":0,"is_manager":0,
   "order_count":3,"login_medium":null,"social_id":null,"zone_id":null,"wallet_balance":15000,"loyalty_point":null,
-  "ref_code":null,"ref_by":null,"temp_token":null,"current_language_key":"fa","update_code":55,"alias":null,
+  "ref_code":null,"ref_by":null,"current_language_key":"fa","update_code":55,"alias":null,
   "birth_date":"1370/5/12","city_id":301,"country_id":1,"date_of_marriage":null,"date_of_membership":null,
   "descriptions":null,"economic_number":null,"gender":1,"province_id":8,"registration_number":null,"title":null,
   "type":2,"website":null})");
@@ -81,7 +81,7 @@ const Json kExpenseType = Json::parse(R"({"id":4,"type":0,"rest_id":9,"name":"ا
 }  // namespace
 
 TEST(PeopleAndMoney, RowsRoundTripInTableOrder) {
-  roundTrips<UserModel>(kUser, 48);
+  roundTrips<UserModel>(kUser, 45);
   roundTrips<BankModel>(kBank, 17);
   roundTrips<BankNameModel>(kBankName, 8);
   roundTrips<FinancialCycleModel>(kCycle, 20);
@@ -110,17 +110,23 @@ TEST(PeopleAndMoney, PersonRules) {
   EXPECT_EQ(static_cast<PersonType>(UserModel::fromJson(kUser)->type), PersonType::Shareholder);
 }
 
-TEST(PeopleAndMoney, PersonTextFormHidesSecrets) {
+TEST(PeopleAndMoney, PersonSecretsAreReadAndDropped) {
+  // The service sends a person's password hash and tokens; the record checks
+  // and drops them, so no table row, body or log line ever holds them.
   Json row = kUser;
+  row["password"] = "$2y$10$abc";
   row["remember_token"] = "r-secret";
   row["temp_token"] = "t-secret";
   const UserModel user = UserModel::fromJson(row).value();
+  EXPECT_EQ(user, UserModel::fromJson(kUser).value());
+  for (const char* key : {"password", "remember_token", "temp_token"}) EXPECT_FALSE(user.toJson().contains(key)) << key;
   const std::string text = user.toString();
   EXPECT_EQ(text.back(), '\n');
   EXPECT_EQ(text.rfind("{id: 7, rest_id: 9, company: null, f_name: مریم", 0), 0u);
   for (const char* secret : {"$2y$10$abc", "r-secret", "t-secret", "password"}) EXPECT_EQ(text.find(secret), std::string::npos);
-  // The table row keeps the service's values.
-  EXPECT_EQ(user.toJson()["remember_token"], "r-secret");
+  // A secret of the wrong kind still makes the row unreadable.
+  row["password"] = 5;
+  EXPECT_FALSE(UserModel::fromJson(row).has_value());
 }
 
 TEST(PeopleAndMoney, MoneyRules) {

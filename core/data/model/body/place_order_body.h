@@ -66,9 +66,19 @@ struct PlaceOrderBody {
   // The written maps of cart lines, as `cart` holds them.
   static Json cartOf(const std::vector<OnlineCart>& lines);
 
-  // The time an order was made, as ISO text: its known creation time (an
-  // edited order), else the creation time in milliseconds that an order saved
-  // on this device has as its id (local time), else the app clock's now.
+  // The body of an order row as the order screen builds it (with its keys
+  // "crm_wallet" and "wallet_amount", which `orders` has no column for), the
+  // cart lines (null: no `cart` key) and the selected customer's map (null or
+  // empty: none). The order writer stores this body and the request queue
+  // reads it back with fromJson: one definition for both. Fails when the row
+  // lacks what the service requires (whole-number id and amounts, texts of the
+  // statuses and the order type) or the customer is no person.
+  static ReadResult<PlaceOrderBody> fromOrderRow(const Json& orderRow, const Json& cart, const Json& customer);
+
+  // The time an order was made, as ISO text in UTC: its known creation time
+  // (an edited order the service knows), else the creation time in
+  // milliseconds that an order saved on this device has as its id, else the
+  // app clock's now. (A new order's row has `created_at` 0, which is no time.)
   static std::string orderTime(std::int64_t orderId, const std::optional<Timestamp>& createdAt = std::nullopt);
 };
 

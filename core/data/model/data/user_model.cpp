@@ -18,8 +18,8 @@ const FieldTable<UserModel>& UserModel::fieldTable() {
       field("is_phone_verified", &R::is_phone_verified, rule::TypedWhole{}),
       field("deleted", &R::deleted, rule::TypedWhole{}),
       field("email_verified_at", &R::email_verified_at, rule::Loose{}),
-      field("password", &R::password, rule::TypedText{}),
-      field("remember_token", &R::remember_token, rule::Loose{}),
+      secretField<R>("password", rule::TypedText{}),
+      secretField<R>("remember_token", rule::Loose{}),
       field("created_at", &R::created_at, rule::StrictDate{}),
       field("updated_at", &R::updated_at, rule::StrictDate{}),
       field("last_perches", &R::last_perches, rule::StrictDate{}),
@@ -36,7 +36,7 @@ const FieldTable<UserModel>& UserModel::fieldTable() {
       field("loyalty_point", &R::loyalty_point, rule::OptDecimal{}),
       field("ref_code", &R::ref_code, rule::Loose{}),
       field("ref_by", &R::ref_by, rule::Loose{}),
-      field("temp_token", &R::temp_token, rule::Loose{}),
+      secretField<R>("temp_token", rule::Loose{}),
       field("current_language_key", &R::current_language_key, rule::TypedText{}),
       field("update_code", &R::update_code, rule::TypedWhole{}),
       field("alias", &R::alias, rule::TypedText{}),
@@ -56,16 +56,6 @@ const FieldTable<UserModel>& UserModel::fieldTable() {
   return t;
 }
 
-namespace {
-constexpr const char* kSecretKeys[] = {"password", "remember_token", "temp_token"};
-}  // namespace
-
-Json UserModel::toJsonWithoutSecrets() const {
-  Json out = toJson();
-  for (const char* key : kSecretKeys) out.erase(key);
-  return out;
-}
-
-std::string UserModel::toString() const { return recordText(toJsonWithoutSecrets()) + "\n"; }
+std::string UserModel::toString() const { return recordText(toJson()) + "\n"; }
 
 }  // namespace mezalo

@@ -26,8 +26,6 @@ struct UserModel {
   std::optional<std::int64_t> is_phone_verified{};
   std::optional<std::int64_t> deleted{};
   Json email_verified_at{};
-  std::optional<std::string> password{};
-  Json remember_token{};
   std::optional<Timestamp> created_at{};
   std::optional<Timestamp> updated_at{};
   std::optional<Timestamp> last_perches{};
@@ -44,7 +42,6 @@ struct UserModel {
   std::optional<double> loyalty_point{};
   Json ref_code{};
   Json ref_by{};
-  Json temp_token{};
   std::optional<std::string> current_language_key{};
   std::optional<std::int64_t> update_code{};
   std::optional<std::string> alias{};
@@ -64,11 +61,10 @@ struct UserModel {
 
   static const FieldTable<UserModel>& fieldTable();
   static ReadResult<UserModel> fromJson(const Json& map) { return readRecord<UserModel>(map); }
+  // Never holds nor writes `password`, `remember_token` or `temp_token`: the
+  // service may send them, they are read (checked) and dropped.
   Json toJson() const { return writeRecord(*this); }
-  // The written map without the secret columns (`password`, `remember_token`,
-  // `temp_token`): what may travel in a request body or show in a log.
-  Json toJsonWithoutSecrets() const;
-  // The record text form of the map without secrets, then a line break.
+  // The record text form of the map, then a line break.
   std::string toString() const;
   bool operator==(const UserModel&) const = default;
 };

@@ -4,21 +4,6 @@
 
 namespace mezalo {
 
-namespace {
-// A key whose value is checked by `rule` and then dropped.
-template <class Rule>
-FieldDef<VendorEmployeeModel> checkedSecret(std::string key, Rule rule) {
-  return customField<VendorEmployeeModel>(
-      std::move(key),
-      [rule](VendorEmployeeModel&, const Json& v) -> ReadResult<void> {
-        auto value = rule.read(v);
-        if (!value) return std::unexpected(value.error());
-        return {};
-      },
-      nullptr);
-}
-}  // namespace
-
 const FieldTable<VendorEmployeeModel>& VendorEmployeeModel::fieldTable() {
   using R = VendorEmployeeModel;
   static const FieldTable<R> t{
@@ -31,11 +16,11 @@ const FieldTable<VendorEmployeeModel>& VendorEmployeeModel::fieldTable() {
       field("role_id", &R::role_id, rule::TypedWhole{}),
       field("vendor_id", &R::vendor_id, rule::TypedWhole{}),
       field("restaurant_id", &R::restaurant_id, rule::TypedWhole{}),
-      checkedSecret("password", rule::TypedText{}),
+      secretField<R>("password", rule::TypedText{}),
       field("status", &R::status, rule::TypedWhole{}),
-      checkedSecret("remember_token", rule::Loose{}),
+      secretField<R>("remember_token", rule::Loose{}),
       field("firebase_token", &R::firebase_token, rule::Loose{}),
-      checkedSecret("auth_token", rule::Loose{}),
+      secretField<R>("auth_token", rule::Loose{}),
       field("deleted", &R::deleted, rule::TypedWhole{}),
       field("created_at", &R::created_at, rule::StrictDate{}),
       field("updated_at", &R::updated_at, rule::StrictDate{}),
