@@ -48,6 +48,10 @@ bool SocketController::hasChannel() const {
 QUrl SocketController::connectionUrl() const {
   const ServiceSettings& settings = serviceSettings();
   QUrl url = settings.socketBase;
+  // The handshake is plain HTTP: its request target must start with "/", or
+  // servers refuse it ("GET ?server_key=..." is what an address without a
+  // path would send).
+  if (url.path().isEmpty()) url.setPath(QStringLiteral("/"));
   QUrlQuery query;
   query.addQueryItem(QStringLiteral("server_key"), settings.serverKey);
   query.addQueryItem(QStringLiteral("access_token"),

@@ -57,6 +57,7 @@ SyncDataController::SyncDataController(QObject* parent) : QObject(parent) {
     find<ApiClient>().postData(path, body, context, std::move(done));
   };
   turnEnd_ = [] { find<SocketController>().newUpdate(); };
+  loginCheck_ = [] { return find<ApiClient>().token().has_value(); };
 }
 
 SyncDataController::~SyncDataController() { stop(); }
@@ -178,7 +179,13 @@ void SyncDataController::turn() {
   timer_.reset();
   if (stopped_) return;
   inTurn_ = true;
-  const std::vector<Json> batch = dueRequests();
+  std::vector<Json> batch = dueRequests();
+  const bool loggedIn = !loginCheck_ || loginCheck_();
+  if (!loggedIn && !batch.empty()) {
+    if (!waitingForLogin_) qDebug() << "No login: the queued requests wait for a sign-in";
+    batch.clear();
+  }
+  waitingForLogin_ = !loggedIn;
   for (const Json& row : batch) post(row);
   inTurn_ = false;
   if (inFlight_ == 0) endTurn();

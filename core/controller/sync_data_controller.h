@@ -69,6 +69,10 @@ public:
   // at the end of each turn (the live channel's newUpdate by default).
   void setPoster(Poster poster) { poster_ = std::move(poster); }
   void setTurnEnd(std::function<void()> end) { turnEnd_ = std::move(end); }
+  // Whether a login is held (the API client's token by default). Without one
+  // nothing is posted: the service would refuse every request, and the queue
+  // waits until a sign-in instead of posting the same requests over and over.
+  void setLoginCheck(std::function<bool()> check) { loginCheck_ = std::move(check); }
 
 Q_SIGNALS:
   void changed();
@@ -99,6 +103,8 @@ private:
   std::optional<Clock::TimerId> timer_;
   Poster poster_;
   std::function<void()> turnEnd_;
+  std::function<bool()> loginCheck_;
+  bool waitingForLogin_ = false;
 };
 
 }  // namespace mezalo

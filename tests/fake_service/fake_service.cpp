@@ -52,14 +52,40 @@ quint16 FakeService::startSocket(quint16 port) {
       }
     });
   }
-  if (!wsServer_->isListening() && !wsServer_->listen(QHostAddress::LocalHost, port)) return 0;
-  return wsServer_->serverPort();
+  if (!socketListener_) {
+    // Connections are taken here first: like any HTTP server, the stand-in
+    // refuses a handshake whose request target does not start with "/"
+    // (QWebSocketServer alone would take it).
+    socketListener_ = new QTcpServer(this);
+    connect(socketListener_, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* tcp = socketListener_->nextPendingConnection()) {
+        auto inspect = std::make_shared<QMetaObject::Connection>();
+        auto check = [this, tcp, inspect] {
+          if (!tcp->canReadLine()) return;
+          QObject::disconnect(*inspect);
+          const QList<QByteArray> requestLine = tcp->peek(4096).split('\n').first().trimmed().split(' ');
+          if (requestLine.size() != 3 || !requestLine[1].startsWith('/')) {
+            ++refusedHandshakes_;
+            tcp->write("HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+            tcp->disconnectFromHost();
+            connect(tcp, &QTcpSocket::disconnected, tcp, &QObject::deleteLater);
+            return;
+          }
+          wsServer_->handleConnection(tcp);
+        };
+        *inspect = connect(tcp, &QTcpSocket::readyRead, this, check);
+        check();
+      }
+    });
+  }
+  if (!socketListener_->isListening() && !socketListener_->listen(QHostAddress::LocalHost, port)) return 0;
+  return socketListener_->serverPort();
 }
 
 QUrl FakeService::baseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port_)); }
 
 QUrl FakeService::socketUrl() const {
-  return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(wsServer_ ? wsServer_->serverPort() : 0));
+  return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(socketListener_ ? socketListener_->serverPort() : 0));
 }
 
 void FakeService::route(const QByteArray& method, const QString& path, Handler handler) {

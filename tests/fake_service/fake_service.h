@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <QTcpServer>
 #include <QWebSocketServer>
 #include <deque>
 #include <functional>
@@ -94,6 +95,8 @@ public:
   void setFrameHandler(std::function<void(QWebSocket*, const QString&)> handler) { frameHandler_ = std::move(handler); }
   // The query of each socket connection (server_key, access_token).
   QList<QString> socketQueries() const { return socketQueries_; }
+  // Handshakes refused because their request target did not start with "/".
+  int refusedHandshakes() const { return refusedHandshakes_; }
 
 Q_SIGNALS:
   void requestReceived(const fake::RecordedRequest& request);
@@ -118,11 +121,13 @@ private:
   QList<RecordedRequest> requests_;
   quint16 port_ = 0;
 
+  QTcpServer* socketListener_ = nullptr;
   QWebSocketServer* wsServer_ = nullptr;
   QList<QPointer<QWebSocket>> sockets_;
   QList<RecordedFrame> frames_;
   QList<QString> socketQueries_;
   int socketConnections_ = 0;
+  int refusedHandshakes_ = 0;
   int heldOnClock_ = 0;
   std::function<void(QWebSocket*, const QString&)> frameHandler_;
 };

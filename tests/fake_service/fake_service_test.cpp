@@ -70,6 +70,7 @@ TEST(FakeService, LiveChannelRecordsFramesBothWays) {
   QStringList received;
   QObject::connect(&client, &QWebSocket::textMessageReceived, [&](const QString& t) { received << t; });
   QUrl url = service.socketUrl();
+  url.setPath(QStringLiteral("/"));  // an address without a path is refused, as servers do
   url.setQuery(QStringLiteral("server_key=1&access_token=abc"));
   client.open(url);
   ASSERT_TRUE(waitUntil([&] { return client.state() == QAbstractSocket::ConnectedState; }));

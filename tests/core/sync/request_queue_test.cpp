@@ -55,6 +55,31 @@ TEST_F(RequestQueueTest, ElevenRequestsDrainTenThenOneThreeSecondsApart) {
   EXPECT_EQ(service.requestsTo(kStatusPath).size(), 11);
 }
 
+TEST_F(RequestQueueTest, WithoutALoginNothingIsPostedUntilASignIn) {
+  // Started with no login held (a credential store that lost it): the queue
+  // waits instead of posting requests the service must refuse.
+  find<mezalo::ApiClient>().setToken(std::nullopt);
+  queue(1000, "product_status", Json{{"id", 1}, {"status", 1}});
+  queue(1001, "product_status", Json{{"id", 2}, {"status", 0}});
+  worker().init();
+  runTurn(1);
+  nextTurn(2);
+  nextTurn(3);
+  EXPECT_TRUE(service.requestsTo(kStatusPath).isEmpty());
+  EXPECT_EQ(queued(), 2);
+  EXPECT_EQ(worker().pendingRequests().size(), 2u) << "the waiting requests are still shown";
+
+  // A sign-in: the next turn sends what is queued, each once, with the login.
+  find<mezalo::ApiClient>().setToken(QStringLiteral("tok-SECRET-42"));
+  nextTurn(4);
+  const auto posted = service.requestsTo(kStatusPath);
+  ASSERT_EQ(posted.size(), 2);
+  for (const auto& r : posted) EXPECT_EQ(r.header("Authorization"), QByteArray("Bearer tok-SECRET-42"));
+  EXPECT_EQ(queued(), 0);
+  nextTurn(5);
+  EXPECT_EQ(service.requestsTo(kStatusPath).size(), 2);
+}
+
 TEST_F(RequestQueueTest, AFailedRequestMovesBehindTheOthersAndBacksOff) {
   queue(1000, "product_status", Json{{"id", 1}, {"status", 1}});
   queue(1001, "product_status", Json{{"id", 2}, {"status", 1}});

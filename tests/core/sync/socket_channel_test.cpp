@@ -1,3 +1,5 @@
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrlQuery>
 
 #include "sync_fixture.h"
@@ -36,6 +38,40 @@ TEST_F(SocketChannelTest, ConnectsWithKeyAndTokenAndSendsCodesEachTurn) {
   // Signed out: nothing is sent.
   secrets.secrets.clear();
   EXPECT_FALSE(socket.newUpdate());
+}
+
+TEST_F(SocketChannelTest, TheHandshakeRequestTargetStartsWithASlash) {
+  // What goes on the wire, read by a plain TCP listener: an address without
+  // a path must still send "GET /?server_key=...", or servers answer 400.
+  QTcpServer raw;
+  ASSERT_TRUE(raw.listen(QHostAddress::LocalHost));
+  for (const QString& address : {QStringLiteral("ws://127.0.0.1:%1"), QStringLiteral("ws://127.0.0.1:%1/live")}) {
+    mezalo::ServiceSettings settings = mezalo::serviceSettings();
+    settings.socketBase = QUrl(address.arg(raw.serverPort()));
+    mezalo::setServiceSettings(settings);
+    find<SocketController>().initSocket();
+    ASSERT_TRUE(waitUntil([&] { return raw.hasPendingConnections() || raw.waitForNewConnection(10); }));
+    QTcpSocket* peer = raw.nextPendingConnection();
+    ASSERT_TRUE(waitUntil([&] { return peer->canReadLine() || peer->waitForReadyRead(10); }));
+    const QByteArray line = peer->readLine().trimmed();
+    const QByteArray path = address.endsWith(QStringLiteral("/live")) ? "/live" : "/";
+    const QByteArray expected = QByteArray("GET ") + path + QByteArray("?server_key=87654321&access_token=");
+    EXPECT_TRUE(line.startsWith(expected)) << line.toStdString();
+    EXPECT_TRUE(line.endsWith(" HTTP/1.1")) << line.toStdString();
+    delete peer;
+  }
+}
+
+TEST_F(SocketChannelTest, TheStandInRefusesARequestTargetWithoutASlash) {
+  QTcpSocket tcp;
+  tcp.connectToHost(QHostAddress::LocalHost, quint16(service.socketUrl().port()));
+  ASSERT_TRUE(tcp.waitForConnected(5000));
+  tcp.write("GET ?server_key=87654321 HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+            "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+  ASSERT_TRUE(waitUntil([&] { return tcp.canReadLine() || tcp.waitForReadyRead(10); }));
+  EXPECT_EQ(tcp.readLine().trimmed(), QByteArray("HTTP/1.1 400 Bad Request"));
+  EXPECT_EQ(service.refusedHandshakes(), 1);
+  EXPECT_EQ(service.socketConnections(), 0);
 }
 
 TEST_F(SocketChannelTest, ReconnectsOnceFiveSecondsAfterTheServerCloses) {
