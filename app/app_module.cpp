@@ -3,8 +3,7 @@
 #include <QApplication>
 #include <QDebug>
 
-#include "app_session.h"
-#include "util/registry.h"
+#include "composition_root.h"
 #include "view/base/theme_applier.h"
 
 extern "C" int mezalo_app_run(int argc, char** argv) {
@@ -16,14 +15,14 @@ extern "C" int mezalo_app_run(int argc, char** argv) {
 
   int code = 0;
   {
-    // Registration, the window and the start-up; sign-out rebuilds them.
-    mezalo::AppSession session;
-    if (auto started = session.start(); !started) {
+    // The seams, the registration, the window and the start-up; sign-out
+    // rebuilds the session.
+    mezalo::CompositionRoot root;
+    if (auto started = root.start(); !started) {
       qCritical().noquote() << "cannot start:" << started.error();
       return 1;
     }
     code = QApplication::exec();
   }
-  mezalo::Registry::instance().reset();
   return code;
 }

@@ -9,10 +9,8 @@
 #include "controller/splash_controller.h"
 #include "helper/get_di.h"
 #include "helper/route_helper.h"
-#include "util/notifier.h"
 #include "util/print_helper.h"
 #include "util/registry.h"
-#include "util/tray_notifier.h"
 #include "view/main_window.h"
 
 namespace mezalo {
@@ -41,14 +39,9 @@ AppSession::AppSession(Options options, QObject* parent) : QObject(parent), opti
 AppSession::~AppSession() {
   SplashController::setRestartHook({});
   window_.reset();
-  if (notifier_) setAppNotifier(nullptr);
 }
 
 std::expected<void, QString> AppSession::start() {
-  if (options_.trayNotifier && !notifier_) {
-    notifier_ = std::make_unique<TrayNotifier>(QStringLiteral("mezalo"));
-    setAppNotifier(notifier_.get());
-  }
   QPointer<AppSession> self(this);
   SplashController::setRestartHook([self] {
     if (self) self->restart();

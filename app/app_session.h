@@ -10,22 +10,21 @@
 namespace mezalo {
 
 class MainWindow;
-class TrayNotifier;
 
 // The application's state from the registration of its services to the main
 // window, and its rebuild after sign-out: the registration runs again with new
 // instances, and a new window starts with no login, on "/sign-in".
 //
 // It also ties what the services cannot reach themselves: a sign-in's request
-// for the live-update channel opens it, the route gate follows the
-// configuration's maintenance flag, and notifications go to the system tray.
+// for the live-update channel opens it, and the route gate follows the
+// configuration's maintenance flag. The platform's seams are installed before
+// it, by the composition root.
 class AppSession : public QObject {
   Q_OBJECT
 public:
   struct Options {
     RootView::Hooks hooks;       // for tests; none: the real start-up steps
     bool showWindow = true;
-    bool trayNotifier = true;    // false: keep the notifier already installed
   };
 
   explicit AppSession(Options options, QObject* parent = nullptr);
@@ -50,7 +49,6 @@ private:
   void restart();
 
   Options options_;
-  std::unique_ptr<TrayNotifier> notifier_;
   std::unique_ptr<MainWindow> window_;
   int restarts_ = 0;
 };

@@ -16,6 +16,7 @@
 #include "data/repository/product_repo.h"
 #include "data/repository/restaurant_repo.h"
 #include "data/repository/user_repo.h"
+#include "helper/database_helper.h"
 #include "helper/route_helper.h"
 #include "util/preferences.h"
 #include "util/registry.h"
@@ -49,6 +50,18 @@ void registerServices() {
   r.lazyPut<OrderController>(makeOrderController);
   r.lazyPut<ProductRepo>();
   r.lazyPut<ProductController>(makeProductController);
+  // Menu-name translations are the rows of the local table; a menu item's
+  // category falls back to the category's name in the menu.
+  LocalizationController::setRowSource([]() -> std::expected<std::vector<Json>, QString> {
+    auto rows = DatabaseHelper::instance().query("SELECT * FROM translations");
+    if (!rows) return std::unexpected(rows.error().message);
+    return std::move(*rows);
+  });
+  LocalizationController::setCategoryNameLookup([](std::int64_t categoryId) {
+    for (const CategoryModel& category : find<ProductController>().categories())
+      if (category.id == categoryId) return QString::fromStdString(category.name.value_or(std::string()));
+    return QString();
+  });
   installOrderProductReloadHooks();
   installRestaurantUserReloadHooks();
   // The route gate asks the user controller for rights once it exists.

@@ -59,4 +59,6 @@ ConnectivityMonitor& appConnectivity() {
 
 void setAppConnectivity(ConnectivityMonitor* monitor) { g_installedMonitor = monitor; }
 
+ConnectivityMonitor* installedAppConnectivity() { return g_installedMonitor; }
+
 }  // namespace mezalo

@@ -50,5 +50,7 @@ private:
 ConnectivityMonitor& appConnectivity();
 // Installs a monitor; nullptr restores the system's. The caller keeps ownership.
 void setAppConnectivity(ConnectivityMonitor* monitor);
+// The monitor installed with setAppConnectivity (nullptr when none is).
+ConnectivityMonitor* installedAppConnectivity();
 
 }  // namespace mezalo

@@ -120,7 +120,6 @@ protected:
 
   void startSession() {
     mezalo::AppSession::Options options;
-    options.trayNotifier = false;
     session = std::make_unique<mezalo::AppSession>(options);
     auto started = session->start();
     ASSERT_TRUE(started.has_value()) << started.error().toStdString();

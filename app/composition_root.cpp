@@ -1,0 +1,69 @@
+#include "composition_root.h"
+
+#include <QApplication>
+#include <QDebug>
+
+#include "helper/database_helper.h"
+#include "util/connectivity.h"
+#include "util/credential_store.h"
+#include "util/keychain_credential_store.h"
+#include "util/notifier.h"
+#include "util/printer_service.h"
+#include "util/qt_printer_service.h"
+#include "util/registry.h"
+#include "util/tray_notifier.h"
+#include "util/ui_host.h"
+
+namespace mezalo {
+
+CompositionRoot::CompositionRoot() : CompositionRoot(Options{}) {}
+
+CompositionRoot::CompositionRoot(Options options) {
+  auto keychain = std::make_unique<KeychainCredentialStore>();
+  if (keychain->isAvailable()) {
+    keychain_ = std::move(keychain);
+    setCredentialStore(keychain_.get());
+  } else {
+    qWarning() << "no credential store answers: the login is kept for this run only";
+    memorySecrets_ = std::make_unique<MemoryCredentialStore>();
+    setCredentialStore(memorySecrets_.get());
+  }
+
+  printers_ = std::make_unique<QtPrinterService>();
+  setPrinterService(printers_.get());
+
+  connectivity_ = makeSystemConnectivityMonitor();
+  setAppConnectivity(connectivity_.get());
+
+  notifier_ = std::make_unique<TrayNotifier>(QApplication::applicationName());
+  setAppNotifier(notifier_.get());
+
+  session_ = std::make_unique<AppSession>(std::move(options.session));
+}
+
+CompositionRoot::~CompositionRoot() {
+  // The window and the services go before the seams they use; the database
+  // closes last among them.
+  session_.reset();
+  Registry::instance().reset();
+  DatabaseHelper::resetInstance();
+  setAppNotifier(nullptr);
+  setAppConnectivity(nullptr);
+  setPrinterService(nullptr);
+  setCredentialStore(nullptr);
+}
+
+const QString& CompositionRoot::loginNotKeptNotice() {
+  static const QString text =
+      QStringLiteral("ذخیره‌ی امن رمزها در دسترس نیست: ورود شما فقط تا بستن برنامه باقی می‌ماند");
+  return text;
+}
+
+std::expected<void, QString> CompositionRoot::start() {
+  auto started = session_->start();
+  if (!started) return started;
+  if (!keepsLogin()) showCustomSnackBar(loginNotKeptNotice(), true);
+  return {};
+}
+
+}  // namespace mezalo

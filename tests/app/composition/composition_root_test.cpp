@@ -1,0 +1,173 @@
+// The application as the host starts it: the composition root with the
+// production implementation of every seam, over the platform's folders (in
+// the test mode of QStandardPaths, under a throwaway home), against the
+// stand-in service. Run inside a private D-Bus session with an unlocked
+// Secret Service (tests/tools/with_keyring.sh), so the OS credential store is
+// the real one.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "composition_root.h"
+#include "controller/localization_controller.h"
+#include "controller/product_controller.h"
+#include "controller/socket_controller.h"
+#include "controller/splash_controller.h"
+#include "fake_service/fake_restaurant.h"
+#include "fake_service/fake_service.h"
+#include "helper/database_helper.h"
+#include "helper/route_helper.h"
+#include "support/wait.h"
+#include "util/app_settings.h"
+#include "util/connectivity.h"
+#include "util/credential_store.h"
+#include "util/keychain_credential_store.h"
+#include "util/notifier.h"
+#include "util/paths.h"
+#include "util/printer_service.h"
+#include "util/qt_printer_service.h"
+#include "util/registry.h"
+#include "util/session.h"
+#include "util/tray_notifier.h"
+#include "util/ui_host.h"
+#include "view/base/custom_button.h"
+#include "view/base/custom_text_field.h"
+#include "view/base/navigator.h"
+#include "view/base/qt_ui_host.h"
+#include "view/main_window.h"
+#include "view/root_view.h"
+#include "view/screens/auth/sign_in_screen.h"
+#include "view/screens/auth/sign_in_widget.h"
+
+namespace {
+
+using testing_support::waitUntil;
+
+class ComposedApplication : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // Each test starts with the application's folders empty (a new machine).
+    for (const QString& dir : {mezalo::appPaths().dataDir(), mezalo::appPaths().configDir(), mezalo::appPaths().cacheDir()})
+      QDir(dir).removeRecursively();
+    fake::installAuthRoutes(service, restaurant);
+    ASSERT_NE(service.start(), 0);
+    ASSERT_NE(service.startSocket(), 0);
+    // As a user points the application at a service: through the environment.
+    qputenv("MEZALO_API_URL", service.baseUrl().toString().toUtf8());
+    qputenv("MEZALO_SOCKET_URL", service.socketUrl().toString().toUtf8());
+    qputenv("MEZALO_SERVER_KEY", "87654321");
+    mezalo::setServiceSettings(mezalo::ServiceSettings::load());
+  }
+
+  void TearDown() override {
+    root.reset();
+    testing_support::pumpEvents();
+    KeychainCleanup();
+  }
+
+  static void KeychainCleanup() {
+    mezalo::KeychainCredentialStore store;
+    (void)store.remove(QStringLiteral("login_token"));
+  }
+
+  // One run of the application, as the host makes it.
+  void startApplication() {
+    mezalo::CompositionRoot::Options options;
+    options.session.showWindow = false;
+    root = std::make_unique<mezalo::CompositionRoot>(options);
+    auto started = root->start();
+    ASSERT_TRUE(started.has_value()) << started.error().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !rootView().isRunning() && !rootView().isShowingLoading(); }, 20000));
+  }
+  void closeApplication() {
+    root.reset();
+    testing_support::pumpEvents();
+  }
+
+  mezalo::RootView& rootView() { return *root->session().window()->rootView(); }
+  mezalo::Navigator& nav() { return *rootView().navigator(); }
+  QString dashboard() const { return mezalo::RouteHelper::getInitialRoute(restaurant.restId, false, true); }
+
+  fake::FakeService service;
+  fake::FakeRestaurant restaurant;
+  std::unique_ptr<mezalo::CompositionRoot> root;
+};
+
+TEST_F(ComposedApplication, EverySeamHoldsItsProductionImplementation) {
+  startApplication();
+  ASSERT_TRUE(root->keepsLogin()) << "no Secret Service answered: run under tests/tools/with_keyring.sh";
+  EXPECT_NE(dynamic_cast<mezalo::KeychainCredentialStore*>(&mezalo::credentialStore()), nullptr);
+  EXPECT_NE(dynamic_cast<mezalo::QtPrinterService*>(&mezalo::printerService()), nullptr);
+  EXPECT_NE(dynamic_cast<mezalo::TrayNotifier*>(&mezalo::appNotifier()), nullptr);
+  EXPECT_NE(dynamic_cast<mezalo::QtUiHost*>(&mezalo::uiHost()), nullptr);
+  ASSERT_NE(mezalo::installedAppConnectivity(), nullptr);
+  EXPECT_EQ(dynamic_cast<mezalo::FakeConnectivityMonitor*>(mezalo::installedAppConnectivity()), nullptr);
+
+  // Menu names come from the local table.
+  ASSERT_TRUE(mezalo::DatabaseHelper::instance().insert(
+      "translations", mezalo::Json{{"id", 1}, {"translationable_type", "App\\Models\\Food"}, {"translationable_id", 7},
+                                   {"locale", "fa"}, {"key", "name"}, {"value", "پیتزا مخصوص"}}));
+  auto& names = mezalo::find<mezalo::LocalizationController>();
+  ASSERT_TRUE(names.getTranslate());
+  EXPECT_EQ(names.translate(7, mezalo::Json{{"name", "pizza"}}, QStringLiteral("food")), QStringLiteral("پیتزا مخصوص"));
+  // A menu item's category falls back to the menu's category name.
+  ASSERT_TRUE(mezalo::DatabaseHelper::instance().insert(
+      "categories", mezalo::Json{{"id", 3}, {"name", "نوشیدنی"}, {"deleted", 0}, {"status", 1}}));
+  ASSERT_TRUE(mezalo::find<mezalo::ProductController>().init());
+  EXPECT_EQ(names.translate(3, mezalo::Json{{"category_id", 3}}, QStringLiteral("catagory")), QStringLiteral("نوشیدنی"));
+}
+
+TEST_F(ComposedApplication, TheLoginIsKeptInTheOsStoreAcrossStartsUntilSignOut) {
+  startApplication();
+  ASSERT_EQ(nav().currentRoute(), QStringLiteral("/sign-in"));
+  auto* page = qobject_cast<mezalo::SignInScreen*>(nav().currentPage());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return page->form() != nullptr; }, 30000));
+  mezalo::SignInWidget& form = *page->form();
+  form.phoneField()->lineEdit()->setFocus();
+  QTest::keyClicks(form.phoneField()->lineEdit(), QStringLiteral("9121234567"));
+  form.passwordField()->lineEdit()->setFocus();
+  QTest::keyClicks(form.passwordField()->lineEdit(), QStringLiteral("narenj1234"));
+  QTest::mouseClick(form.signInButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return nav().currentRoute() == dashboard(); }, 30000)) << nav().currentRoute().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return service.socketConnections() >= 1; }, 20000));
+
+  // The token is in the OS store, not in the preferences file nor the database.
+  mezalo::KeychainCredentialStore os;
+  EXPECT_EQ(os.read(QStringLiteral("login_token")).value_or(QString()), restaurant.token);
+  closeApplication();
+  int scanned = 0;
+  for (const QString& dir : {mezalo::appPaths().dataDir(), mezalo::appPaths().configDir(), mezalo::appPaths().cacheDir()}) {
+    QDirIterator files(dir, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+      QFile f(files.next());
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      ++scanned;
+      EXPECT_FALSE(f.readAll().contains(restaurant.token.toUtf8())) << f.fileName().toStdString();
+    }
+  }
+  EXPECT_GE(scanned, 2) << "the database and the preferences file";
+
+  // Started again: the dashboard, without asking, with the live channel up.
+  const int connections = service.socketConnections();
+  startApplication();
+  EXPECT_EQ(nav().currentRoute(), dashboard());
+  EXPECT_TRUE(waitUntil([&] { return service.socketConnections() > connections; }, 20000));
+  EXPECT_TRUE(waitUntil([&] { return mezalo::find<mezalo::SocketController>().hasChannel(); }, 20000));
+
+  // Sign-out: the next start asks again, and the store holds no token.
+  bool signedOut = false;
+  mezalo::find<mezalo::SplashController>().logout([&](const mezalo::SplashController::LogoutResult& r) {
+    signedOut = r.signedOut;
+  });
+  ASSERT_TRUE(waitUntil([&] { return signedOut; }, 30000));
+  EXPECT_TRUE(os.read(QStringLiteral("login_token")).value_or(QStringLiteral("x")).isEmpty());
+  closeApplication();
+  startApplication();
+  EXPECT_EQ(nav().currentRoute(), QStringLiteral("/sign-in"));
+}
+
+}  // namespace
