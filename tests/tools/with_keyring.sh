@@ -15,7 +15,7 @@ HOME="$home" XDG_DATA_HOME="$home/data" dbus-run-session -- bash -c '
   eval "$(printf "\n" | gnome-keyring-daemon --start --components=secrets)" >/dev/null 2>&1
   # The daemon writes the unlocked login keyring in the background; a request
   # made before it is there asks a (display-less) prompter for a new one.
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     [ -s "$XDG_DATA_HOME/keyrings/login.keyring" ] && break
     sleep 0.05
   done

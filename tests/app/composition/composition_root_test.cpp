@@ -13,11 +13,13 @@
 
 #include "composition_root.h"
 #include "controller/localization_controller.h"
+#include "controller/order_controller.h"
 #include "controller/product_controller.h"
 #include "controller/socket_controller.h"
 #include "controller/splash_controller.h"
 #include "fake_service/fake_restaurant.h"
 #include "fake_service/fake_service.h"
+#include "fake_service/queue_routes.h"
 #include "helper/database_helper.h"
 #include "helper/route_helper.h"
 #include "support/wait.h"
@@ -87,6 +89,22 @@ protected:
     testing_support::pumpEvents();
   }
 
+  // Signs in on the sign-in page, as a cashier does; ends on the dashboard.
+  void signInOnThePage() {
+    ASSERT_EQ(nav().currentRoute(), QStringLiteral("/sign-in"));
+    auto* page = qobject_cast<mezalo::SignInScreen*>(nav().currentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return page->form() != nullptr; }, 30000));
+    mezalo::SignInWidget& form = *page->form();
+    form.phoneField()->lineEdit()->setFocus();
+    QTest::keyClicks(form.phoneField()->lineEdit(), QStringLiteral("9121234567"));
+    form.passwordField()->lineEdit()->setFocus();
+    QTest::keyClicks(form.passwordField()->lineEdit(), QStringLiteral("narenj1234"));
+    QTest::mouseClick(form.signInButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return nav().currentRoute() == dashboard(); }, 30000))
+        << nav().currentRoute().toStdString();
+  }
+
   mezalo::RootView& rootView() { return *root->session().window()->rootView(); }
   mezalo::Navigator& nav() { return *rootView().navigator(); }
   QString dashboard() const { return mezalo::RouteHelper::getInitialRoute(restaurant.restId, false, true); }
@@ -122,17 +140,7 @@ TEST_F(ComposedApplication, EverySeamHoldsItsProductionImplementation) {
 
 TEST_F(ComposedApplication, TheLoginIsKeptInTheOsStoreAcrossStartsUntilSignOut) {
   startApplication();
-  ASSERT_EQ(nav().currentRoute(), QStringLiteral("/sign-in"));
-  auto* page = qobject_cast<mezalo::SignInScreen*>(nav().currentPage());
-  ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(waitUntil([&] { return page->form() != nullptr; }, 30000));
-  mezalo::SignInWidget& form = *page->form();
-  form.phoneField()->lineEdit()->setFocus();
-  QTest::keyClicks(form.phoneField()->lineEdit(), QStringLiteral("9121234567"));
-  form.passwordField()->lineEdit()->setFocus();
-  QTest::keyClicks(form.passwordField()->lineEdit(), QStringLiteral("narenj1234"));
-  QTest::mouseClick(form.signInButton(), Qt::LeftButton);
-  ASSERT_TRUE(waitUntil([&] { return nav().currentRoute() == dashboard(); }, 30000)) << nav().currentRoute().toStdString();
+  ASSERT_NO_FATAL_FAILURE(signInOnThePage());
   ASSERT_TRUE(waitUntil([&] { return service.socketConnections() >= 1; }, 20000));
 
   // The token is in the OS store, not in the preferences file nor the database.
@@ -168,6 +176,31 @@ TEST_F(ComposedApplication, TheLoginIsKeptInTheOsStoreAcrossStartsUntilSignOut) 
   closeApplication();
   startApplication();
   EXPECT_EQ(nav().currentRoute(), QStringLiteral("/sign-in"));
+}
+
+TEST_F(ComposedApplication, OrdersQueuedWhenTheApplicationClosedAreSentAfterTheNextStartOnce) {
+  fake::QueueRoutes queue(service);
+  startApplication();
+  ASSERT_NO_FATAL_FAILURE(signInOnThePage());
+  // An order saved at the counter, and the application closed before the
+  // queue's next turn could send it.
+  const std::int64_t localId = 1'765'000'000'000;
+  const mezalo::Json row{{"id", localId}, {"order_amount", 45000}, {"restaurant_discount_amount", 0},
+                         {"total_tax_amount", 0}, {"payment_status", "unpaid"}, {"order_status", "confirmed"},
+                         {"order_type", "indoor"}, {"restaurant_id", restaurant.restId}, {"table_number", 3},
+                         {"created_at", 0}};
+  ASSERT_TRUE(mezalo::find<mezalo::OrderController>().placeOrder(row, mezalo::Json::array(), {}));
+  closeApplication();
+  const QString place = QStringLiteral("/api/v1/vendor/pos/place-order");
+  ASSERT_TRUE(service.requestsTo(place).isEmpty());
+
+  // The next start holds the login again and the queue sends the order, once.
+  startApplication();
+  ASSERT_EQ(nav().currentRoute(), dashboard());
+  ASSERT_TRUE(waitUntil([&] { return queue.acceptedOrders() == 1; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return mezalo::DatabaseHelper::instance().pendingRequestCount().value_or(-1) == 0; }, 20000));
+  EXPECT_EQ(service.requestsTo(place).size(), 1);
+  EXPECT_EQ(service.requestsTo(place).first().header("Authorization"), QByteArray("Bearer ") + restaurant.token.toUtf8());
 }
 
 }  // namespace
