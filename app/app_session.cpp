@@ -4,13 +4,13 @@
 #include <QDebug>
 #include <QPointer>
 
-#include "controller/auth_controller.h"
-#include "controller/socket_controller.h"
-#include "controller/splash_controller.h"
-#include "helper/get_di.h"
-#include "helper/route_helper.h"
-#include "util/print_helper.h"
-#include "util/registry.h"
+#include "controllers/auth/auth_controller.h"
+#include "sync/live_channel.h"
+#include "controllers/auth/splash_controller.h"
+#include "registration.h"
+#include "routes/route_helper.h"
+#include "printing/print_helper.h"
+#include "platform/registry.h"
 #include "view/main_window.h"
 
 namespace mezalo {

@@ -3,16 +3,16 @@
 #include <QApplication>
 #include <QDebug>
 
-#include "helper/database_helper.h"
-#include "util/connectivity.h"
-#include "util/credential_store.h"
-#include "util/keychain_credential_store.h"
-#include "util/notifier.h"
-#include "util/printer_service.h"
-#include "util/qt_printer_service.h"
-#include "util/registry.h"
-#include "util/tray_notifier.h"
-#include "util/ui_host.h"
+#include "storage/database_helper.h"
+#include "platform/connectivity.h"
+#include "platform/credential_store.h"
+#include "platform/keychain_credential_store.h"
+#include "platform/notifier.h"
+#include "printing/printer_service.h"
+#include "platform/qt_printer_service.h"
+#include "platform/registry.h"
+#include "platform/tray_notifier.h"
+#include "platform/ui_host.h"
 
 namespace mezalo {
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "data/model/data/product.h"
-#include "data/model/data/variations.h"
+#include "records/orders/product.h"
+#include "records/orders/variations.h"
 #include "support/service_order_row.h"
 #include "util/json.h"
 

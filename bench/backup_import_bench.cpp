@@ -25,12 +25,12 @@
 #include <vector>
 
 #include "backup_generator.h"
-#include "controller/installation_process.h"
+#include "storage/backup_import/installation_process.h"
 #include "bare_database.h"
-#include "helper/database_helper.h"
-#include "helper/database_schema.h"
-#include "util/paths.h"
-#include "util/update_types.h"
+#include "storage/database_helper.h"
+#include "storage/database_schema.h"
+#include "platform/paths.h"
+#include "sync/update_types.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "helper/database_helper.h"
+#include "storage/database_helper.h"
 
 // The floor the benchmarks compare against: the application's tables and
 // file settings, opened straight through SQLite with nothing of ours between.

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bare_database.h"
-#include "helper/database_helper.h"
+#include "storage/database_helper.h"
 
 namespace {
 

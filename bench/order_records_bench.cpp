@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "data/model/data/order_detail_model.h"
-#include "data/model/data/order_model.h"
+#include "records/orders/order_detail_model.h"
+#include "records/orders/order_model.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "controller/order_reports.h"
+#include "controllers/orders/order_reports.h"
 
 namespace {
 

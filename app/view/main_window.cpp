@@ -1,6 +1,6 @@
 #include "view/main_window.h"
 
-#include "controller/theme_controller.h"
+#include "controllers/shell/theme_controller.h"
 #include "view/base/page_factory.h"
 #include "view/base/qt_ui_host.h"
 #include "view/screens/startup_pages.h"

@@ -5,13 +5,13 @@
 #include <QStackedLayout>
 #include <QTimer>
 
-#include "controller/auth_controller.h"
-#include "controller/localization_controller.h"
-#include "controller/theme_controller.h"
-#include "helper/route_helper.h"
-#include "util/registry.h"
-#include "util/session.h"
-#include "util/translate.h"
+#include "controllers/auth/auth_controller.h"
+#include "controllers/shell/localization_controller.h"
+#include "controllers/shell/theme_controller.h"
+#include "routes/route_helper.h"
+#include "platform/registry.h"
+#include "platform/session.h"
+#include "platform/translate.h"
 #include "view/base/loading.h"
 #include "view/base/navigator.h"
 #include "view/base/qt_ui_host.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "controller/startup_sequence.h"
+#include "controllers/auth/startup_sequence.h"
 
 class QStackedLayout;
 

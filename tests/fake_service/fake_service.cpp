@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWebSocket>
 
-#include "util/clock.h"
+#include "platform/clock.h"
 
 namespace fake {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "data/model/data/product.h"
-#include "data/model/data/variations.h"
+#include "records/orders/product.h"
+#include "records/orders/variations.h"
 #include "fake_service/fake_restaurant.h"
 #include "support/service_order_row.h"
 

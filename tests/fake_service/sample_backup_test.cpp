@@ -7,15 +7,15 @@
 #include <QNetworkRequest>
 #include <set>
 
-#include "controller/installation_process.h"
+#include "storage/backup_import/installation_process.h"
 #include "fake_service/fake_restaurant.h"
 #include "fake_service/sample_backup.h"
-#include "helper/database_helper.h"
-#include "helper/database_schema.h"
+#include "storage/database_helper.h"
+#include "storage/database_schema.h"
 #include "support/temp_paths.h"
 #include "support/wait.h"
-#include "util/clock.h"
-#include "util/update_types.h"
+#include "platform/clock.h"
+#include "sync/update_types.h"
 
 using mezalo::DatabaseHelper;
 using mezalo::InstallationProcess;

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "controller/installation_process.h"
+#include "storage/backup_import/installation_process.h"
 #include "fuzz_support.h"
-#include "helper/backup_reader.h"
+#include "storage/backup_import/backup_reader.h"
 
 using namespace mezalo;
 

@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "helper/database_helper.h"
-#include "util/paths.h"
+#include "storage/database_helper.h"
+#include "platform/paths.h"
 
 namespace fuzz_support {
 

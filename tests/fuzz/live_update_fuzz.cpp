@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "util/update_types.h"
+#include "sync/update_types.h"
 
 using namespace mezalo;
 

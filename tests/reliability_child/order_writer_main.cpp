@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "controller/order_controller.h"
-#include "helper/database_helper.h"
+#include "controllers/orders/order_controller.h"
+#include "storage/database_helper.h"
 
 using namespace mezalo;
 

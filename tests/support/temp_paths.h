@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "util/paths.h"
+#include "platform/paths.h"
 
 namespace testing_support {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controller/theme_controller.h"
-#include "util/registry.h"
+#include "controllers/shell/theme_controller.h"
+#include "platform/registry.h"
 
 namespace mezalo {
 

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "util/translate.h"
+#include "platform/translate.h"
 #include "view/base/active_theme.h"
 #include "view/base/spinner.h"
 

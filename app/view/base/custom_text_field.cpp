@@ -10,7 +10,7 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
-#include "controller/theme_controller.h"
+#include "controllers/shell/theme_controller.h"
 #include "util/input_formatter.h"
 #include "view/base/active_theme.h"
 #include "view/base/code_picker_widget.h"

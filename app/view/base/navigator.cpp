@@ -4,8 +4,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "util/translate.h"
-#include "util/ui_host.h"
+#include "platform/translate.h"
+#include "platform/ui_host.h"
 #include "view/base/page_factory.h"
 
 namespace mezalo {

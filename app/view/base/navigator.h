@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "helper/route_helper.h"
+#include "routes/route_helper.h"
 
 class QStackedWidget;
 

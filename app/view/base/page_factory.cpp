@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "controller/theme_controller.h"
-#include "util/translate.h"
+#include "controllers/shell/theme_controller.h"
+#include "platform/translate.h"
 #include "view/screens/auth/sign_in_pages.h"
 #include "view/screens/language/choose_language_screen.h"
 #include "view/screens/update/update_screen.h"

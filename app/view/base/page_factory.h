@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "helper/route_helper.h"
+#include "routes/route_helper.h"
 
 namespace mezalo {
 

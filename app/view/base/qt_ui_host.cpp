@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "controller/theme_controller.h"
+#include "controllers/shell/theme_controller.h"
 #include "view/base/loading.h"
 #include "view/base/navigator.h"
 

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "util/ui_host.h"
+#include "platform/ui_host.h"
 
 class QPushButton;
 

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-#include "controller/theme_controller.h"
+#include "controllers/shell/theme_controller.h"
 
 namespace mezalo {
 

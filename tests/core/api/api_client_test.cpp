@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 
 #include "api_fixture.h"
-#include "util/clock.h"
+#include "platform/clock.h"
 
 using namespace mezalo;
 using api_test::ApiFixture;

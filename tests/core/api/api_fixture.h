@@ -9,16 +9,16 @@
 #include <memory>
 #include <optional>
 
-#include "data/api/api_client.h"
+#include "api/api_client.h"
 #include "fake_service/fake_service.h"
 #include "support/wait.h"
-#include "util/app_settings.h"
-#include "util/clock.h"
-#include "util/credential_store.h"
-#include "util/preferences.h"
-#include "util/session.h"
-#include "util/translate.h"
-#include "util/ui_host.h"
+#include "platform/app_settings.h"
+#include "platform/clock.h"
+#include "platform/credential_store.h"
+#include "platform/preferences.h"
+#include "platform/session.h"
+#include "platform/translate.h"
+#include "platform/ui_host.h"
 
 namespace api_test {
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <set>
 
-#include "helper/database_helper.h"
+#include "storage/database_helper.h"
 
 using namespace mezalo;
 

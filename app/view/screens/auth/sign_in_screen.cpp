@@ -5,10 +5,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "controller/splash_controller.h"
-#include "controller/theme_controller.h"
-#include "util/registry.h"
-#include "util/translate.h"
+#include "controllers/auth/splash_controller.h"
+#include "controllers/shell/theme_controller.h"
+#include "platform/registry.h"
+#include "platform/translate.h"
 #include "view/base/active_theme.h"
 #include "view/base/loading.h"
 #include "view/base/painted_icons.h"

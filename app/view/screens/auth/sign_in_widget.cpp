@@ -10,14 +10,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "controller/auth_controller.h"
-#include "controller/user_controller.h"
-#include "helper/sign_in_steps.h"
+#include "controllers/auth/auth_controller.h"
+#include "controllers/people/user_controller.h"
+#include "controllers/auth/sign_in_steps.h"
 #include "util/country_codes.h"
-#include "util/registry.h"
-#include "util/session.h"
-#include "util/translate.h"
-#include "util/ui_host.h"
+#include "platform/registry.h"
+#include "platform/session.h"
+#include "platform/translate.h"
+#include "platform/ui_host.h"
 #include "view/base/active_theme.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"

@@ -12,14 +12,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "controller/socket_controller.h"
-#include "controller/splash_controller.h"
-#include "controller/user_controller.h"
-#include "helper/route_helper.h"
-#include "util/registry.h"
-#include "util/session.h"
-#include "util/translate.h"
-#include "util/ui_host.h"
+#include "sync/live_channel.h"
+#include "controllers/auth/splash_controller.h"
+#include "controllers/people/user_controller.h"
+#include "routes/route_helper.h"
+#include "platform/registry.h"
+#include "platform/session.h"
+#include "platform/translate.h"
+#include "platform/ui_host.h"
 #include "view/base/painted_icons.h"
 
 namespace mezalo {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "controller/installation_process.h"
+#include "storage/backup_import/installation_process.h"
 
 class QLabel;
 class QProgressBar;

@@ -7,10 +7,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "controller/localization_controller.h"
-#include "util/registry.h"
-#include "util/translate.h"
-#include "util/ui_host.h"
+#include "controllers/shell/localization_controller.h"
+#include "platform/registry.h"
+#include "platform/translate.h"
+#include "platform/ui_host.h"
 
 namespace mezalo {
 

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "controller/order_controller.h"
-#include "util/registry.h"
+#include "controllers/orders/order_controller.h"
+#include "platform/registry.h"
 
 namespace mezalo {
 

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "controller/theme_controller.h"
-#include "util/registry.h"
-#include "util/translate.h"
+#include "controllers/shell/theme_controller.h"
+#include "platform/registry.h"
+#include "platform/translate.h"
 #include "view/base/painted_icons.h"
 
 namespace mezalo {

@@ -6,14 +6,14 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "controller/auth_controller.h"
-#include "controller/localization_controller.h"
-#include "controller/splash_controller.h"
+#include "controllers/auth/auth_controller.h"
+#include "controllers/shell/localization_controller.h"
+#include "controllers/auth/splash_controller.h"
 #include "util/json.h"
-#include "util/registry.h"
-#include "util/session.h"
-#include "util/translate.h"
-#include "util/ui_host.h"
+#include "platform/registry.h"
+#include "platform/session.h"
+#include "platform/translate.h"
+#include "platform/ui_host.h"
 #include "view/base/qt_ui_host.h"
 #include "view/screens/splash/no_internet_screen.h"
 #include "view/base/active_theme.h"

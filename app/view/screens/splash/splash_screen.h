@@ -4,10 +4,10 @@
 #include <QWidget>
 #include <optional>
 
-#include "data/model/body/notification_body.h"
-#include "helper/route_helper.h"
-#include "util/clock.h"
-#include "util/connectivity.h"
+#include "records/support/notification_body.h"
+#include "routes/route_helper.h"
+#include "platform/clock.h"
+#include "platform/connectivity.h"
 
 class QStackedLayout;
 

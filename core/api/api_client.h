@@ -1,0 +1,163 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+#include "api/api_response.h"
+#include "util/json.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+namespace mezalo {
+
+class Preferences;
+
+// The one REST client of the application. Every repository holds it and calls
+// the service through it; nothing else opens HTTP connections to the REST
+// interface.
+//
+// All calls are asynchronous: the reply (or the failure to get one) reaches
+// `done` on the calling thread as an ApiResponse, never as an exception. When
+// `context` is given and has been destroyed by then, `done` is not called.
+// JSON requests wait at most 30 seconds (on appClock(), so tests drive it with
+// a ManualClock); uploads and downloads have no time limit.
+//
+// Before every request the client checks that the restaurant in its headers is
+// still the current one (currentRestId()). When it is not (and the header is
+// not "0"), the login is cleared and the request is NOT sent: `done` gets a
+// 401 with the reason phrase "Unauthorized".
+//
+// The login token is never logged; it travels only in the Authorization header.
+class ApiClient : public QObject {
+  Q_OBJECT
+public:
+  // The default headers, in the order they are sent.
+  using Headers = QList<QPair<QByteArray, QByteArray>>;
+  using Callback = std::function<void(const ApiResponse&)>;
+  // Text fields of a form, in the order they are sent.
+  using Fields = QList<QPair<QString, QString>>;
+
+  static constexpr std::int64_t kJsonTimeoutMs = 30'000;
+  static constexpr const char* kAppVersion = "1.7";
+  static constexpr const char* kDefaultLanguage = "fa";
+  static constexpr const char* kMultiFilesPath = "/api/v1/vendor/create-reply";
+
+  // Reads the token from the credential store ("login_token"), the restaurant
+  // id from "rest_id" and the language from "language_code", and builds the
+  // headers. The base address comes from serviceSettings().
+  explicit ApiClient(Preferences& preferences, QObject* parent = nullptr);
+  // Same, with appPreferences().
+  ApiClient();
+  ~ApiClient() override;
+
+  QUrl baseUrl() const { return baseUrl_; }
+  void setBaseUrl(const QUrl& url) { baseUrl_ = url; }
+
+  std::optional<QString> token() const { return token_; }
+  // An empty text counts as no token.
+  void setToken(std::optional<QString> token);
+
+  // Builds the default headers: "Content-Type", "zoneId", "X-localization"
+  // (`languageCode`, "fa" when none), "latitude", "longitude",
+  // "Authorization" ("Bearer <token>"; left out when there is no token),
+  // "restId" (`restId`, "0" when none), "App-Version", then "Restaurant-Id"
+  // (currentRestId() now). Stores them and returns them.
+  Headers updateHeader(std::optional<QString> restId, std::optional<QString> token,
+                       std::optional<QString> languageCode);
+  // Sets the "Restaurant-Id" entry of `headers` to currentRestId().
+  static void addRestaurantId(Headers* headers);
+  const Headers& mainHeaders() const { return mainHeaders_; }
+  QByteArray header(const QByteArray& name) const;
+
+  // What to do when the restaurant check finds another restaurant: by default
+  // the client drops its token, rebuilds its headers with nothing given and
+  // removes the stored token. The sign-in controller installs its own
+  // clearing (clearSharedData and the social sign-out).
+  void setLoginClearer(std::function<void()> clearer) { loginClearer_ = std::move(clearer); }
+
+  // JSON requests.
+  void getData(const QString& path, QObject* context, Callback done);
+  // `showResponce`: hand the reply text to ErrorSnackBar::showErrorSnackBar.
+  void postData(const QString& path, const Json& body, QObject* context, Callback done, bool showResponce = false);
+  void putData(const QString& path, const Json& body, QObject* context, Callback done);
+  void deleteData(const QString& path, const Json& body, QObject* context, Callback done);
+  // POST of url-encoded form fields; otherwise like postData.
+  void postForm(const QString& path, const Fields& fields, QObject* context, Callback done);
+
+  // Multipart POST of text fields and at most one file, sent as the part
+  // "image" under the file's base name. 200: the reply text is the status
+  // text. Any other status: the body is decoded as handleResponse does, so
+  // the service's message becomes the status text.
+  void postDataWithFile(const QString& path, const Fields& fields, const std::optional<QString>& filePath,
+                        QObject* context, Callback done);
+  // Multipart POST of a ticket reply to "/api/v1/vendor/create-reply": the
+  // fields, then per file (in order, key = its index) the field
+  // "attachments[i]" holding the base name and the file part
+  // "attachments_files[i]" streamed from the path. The status text is the
+  // reply text, whatever the status.
+  void postDataWithMultiFiles(const Fields& fields, const QStringList& filePaths, QObject* context, Callback done);
+
+  // Streams the body of a GET into `destination` (replaced only when the
+  // download succeeded). A relative `url` is taken under the base address;
+  // the default headers go only to the service's own host. No time limit.
+  // 200: the response's bodyString is the destination path.
+  void downloadFile(const QUrl& url, const QString& destination, QObject* context, Callback done);
+
+  // Turns a reply into a response (pure; see the .cpp for the rules).
+  static ApiResponse handleResponse(int statusCode, const QString& reasonPhrase, const QByteArray& contentType,
+                                    const QByteArray& bytes);
+  // The response of an unreachable server: status 1 and the translated text.
+  static ApiResponse noInternet();
+  // The translated "connection_to_api_server_failed", taken once.
+  static QString noInternetMessage();
+
+  // Runs `start` and a local event loop until its callback fires. For callers
+  // that must have the answer before they go on (start-up, tests). Never use
+  // it from a place that a reply's own callback can re-enter.
+  static ApiResponse await(const std::function<void(Callback)>& start);
+
+  // Requests sent and not yet answered.
+  int pendingRequests() const { return pending_; }
+
+Q_SIGNALS:
+  // The headers were rebuilt.
+  void headersChanged();
+
+private:
+  enum class Limit { Timed, Untimed };
+
+  // False when the request must not be sent (restaurant check failed); `done`
+  // has then been scheduled with the refusal.
+  bool restaurantCheck(QObject* context, const Callback& done);
+  QNetworkRequest makeRequest(const QString& path, bool jsonContent) const;
+  QUrl urlFor(const QString& path) const;
+  void sendJson(const QByteArray& verb, const QString& path, const QByteArray& body, const QByteArray& contentType,
+                QObject* context, Callback done, bool showResponce);
+  void track(QNetworkReply* reply, Limit limit, QObject* context,
+             std::function<ApiResponse(QNetworkReply*)> convert, Callback done);
+  static void deliverLater(QObject* target, QObject* context, Callback done, ApiResponse response);
+
+  Preferences& preferences_;
+  QNetworkAccessManager* network_;
+  QUrl baseUrl_;
+  std::optional<QString> token_;
+  Headers mainHeaders_;
+  std::function<void()> loginClearer_;
+  int pending_ = 0;
+};
+
+// Reads an "errors" body as the service writes it: the message of the first
+// error, or none when the body is not such an error list.
+std::optional<QString> firstErrorMessage(const Json& body);
+
+}  // namespace mezalo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+#include "api/api_client.h"
+
+namespace mezalo {
+
+class Preferences;
+
+// The repository side of start-up: the preference defaults, the login token
+// of the stored login record, the configuration request, and sign-out.
+class SplashRepo {
+public:
+  SplashRepo(ApiClient& client, Preferences& preferences) : client_(client), preferences_(preferences) {}
+  // The registered ApiClient and the application's preferences.
+  SplashRepo();
+
+  ApiClient& client() { return client_; }
+  Preferences& preferences() { return preferences_; }
+
+  // Writes the default of each missing key ("theme", "country_code",
+  // "language_code", "cart_list", "search_history", "notification", "intro",
+  // "notification_count"); present keys keep their values. Then hands the
+  // client the login token of the stored login record, or none when there is
+  // no record (the stored token is removed then). True.
+  bool initSharedData();
+
+  // GET "/api/v1/config".
+  void getConfigData(QObject* context, ApiClient::Callback done);
+
+  bool showIntro() const;
+
+private:
+  ApiClient& client_;
+  Preferences& preferences_;
+};
+
+}  // namespace mezalo

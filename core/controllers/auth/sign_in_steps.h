@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "records/service/response_model.h"
+
+namespace mezalo {
+
+// The decisions of the sign-in page around AuthController::login: which
+// check a form fails, what number is sent, and where a result leads.
+namespace SignInSteps {
+
+// The translation key of the first check the trimmed phone and password
+// fail ("enter_phone_number", "enter_password", "password_should_be"), or ""
+// when the form may be sent. A password needs at least 8 characters.
+QString checkFields(const QString& phone, const QString& password);
+
+// The number as sent: the dialling code directly followed by the typed
+// number, a leading 0 included.
+inline QString fullPhone(const QString& dialCode, const QString& phone) { return dialCode + phone; }
+
+struct Outcome {
+  enum class Kind {
+    ShowError,  // a red snack bar with `text`, the page stays
+    Stay,       // nothing happens (the number must register first)
+    Leave,      // the remembered login is updated, then the whole stack becomes `route`
+  };
+  Kind kind = Kind::Stay;
+  QString text;
+  QString route;
+  // The people, staff and rights should start loading (not awaited).
+  bool loadUsers = false;
+  bool operator==(const Outcome&) const = default;
+};
+
+// Where a sign-in result leads. A message that is a JSON object carries the
+// backup address: with customer verification on, the first-run import of it
+// ("/installation"); otherwise the verification page. Any other success
+// opens the dashboard (verification on) or the verification page (off).
+// The verification route never carries the token or the password: they
+// stay in the credential store.
+Outcome afterSignIn(const ResponseModel& result, bool customerVerification, const QString& fullPhone,
+                    std::int64_t restId);
+
+}  // namespace SignInSteps
+
+}  // namespace mezalo

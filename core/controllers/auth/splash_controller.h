@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <expected>
+#include <functional>
+#include <optional>
+
+#include "records/service/config_model.h"
+#include "api/splash_repo.h"
+
+namespace mezalo {
+
+// The service configuration that every screen reads, the preference
+// defaults, and sign-out.
+class SplashController : public QObject {
+  Q_OBJECT
+public:
+  explicit SplashController(SplashRepo& repo, QObject* parent = nullptr);
+  // The registered SplashRepo.
+  SplashController();
+  ~SplashController() override;
+
+  const std::optional<ConfigModel>& configModel() const { return configModel_; }
+  // False only after a configuration load failed because the server was unreachable.
+  bool hasConnection() const { return hasConnection_; }
+
+  bool initSharedData() { return repo_.initSharedData(); }
+  bool showIntro() const { return repo_.showIntro(); }
+
+  // Loads the configuration: from the local tables when they hold it (no
+  // request), else from the service. `done` gets true when a configuration
+  // is held now, false when the load failed (the failure is shown; a 401
+  // clears the login), or an error when the configuration could not be read.
+  using ConfigDone = std::function<void(std::expected<bool, QString>)>;
+  void getConfigData(QObject* context, ConfigDone done);
+
+  // Sign-out never loses unsent work: queued requests are sent first, and
+  // while any remain the sign-out is refused with their number. Then the
+  // login, the preferences and every table but the device settings are
+  // emptied, and the application starts again as with no stored login.
+  struct LogoutResult {
+    bool signedOut = false;
+    std::int64_t unsent = 0;  // requests still queued when refused
+    QString message;          // shown to the user when refused or failed
+  };
+  void logout(std::function<void(const LogoutResult&)> done);
+
+  // How the queued requests are sent at sign-out: the hook gets a callback to
+  // call when its try is over. None: nothing is sent first.
+  void setQueueFlusher(std::function<void(std::function<void()>)> flusher) { flusher_ = std::move(flusher); }
+  // What starts the application again after sign-out (the module's root
+  // view installs it). Runs after logout has returned.
+  static void setRestartHook(std::function<void()> hook);
+
+  // The message that refuses sign-out while `count` requests are unsent.
+  static QString unsentMessage(std::int64_t count);
+
+Q_SIGNALS:
+  void changed();
+
+private:
+  void finishLogout(std::function<void(const LogoutResult&)> done);
+
+  SplashRepo& repo_;
+  std::optional<ConfigModel> configModel_;
+  bool hasConnection_ = true;
+  std::function<void(std::function<void()>)> flusher_;
+};
+
+}  // namespace mezalo

@@ -1,0 +1,92 @@
+#include "controllers/auth/startup_sequence.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include "controllers/auth/auth_controller.h"
+#include "controllers/shell/localization_controller.h"
+#include "controllers/orders/order_controller.h"
+#include "controllers/menu/product_controller.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "sync/live_channel.h"
+#include "controllers/auth/splash_controller.h"
+#include "sync/request_queue.h"
+#include "controllers/shell/theme_controller.h"
+#include "controllers/people/user_controller.h"
+#include "storage/database_helper.h"
+#include "storage/backup_import/file_downloader.h"
+#include "platform/registry.h"
+#include "platform/session.h"
+
+namespace mezalo {
+
+namespace {
+
+StartupSequence::Result failed(const QString& step, const QString& error) {
+  qDebug().noquote() << "start-up stopped at" << step << ":" << error;
+  return {StartupSequence::Outcome::Error, true, step + QStringLiteral(": ") + error};
+}
+
+}  // namespace
+
+StartupSequence::StartupSequence(QObject* parent) : QObject(parent) {}
+
+void StartupSequence::run(std::function<void(const Result&)> done) {
+  if (running_) return;
+  running_ = true;
+  auto finish = [this, done = std::move(done)](const Result& r) {
+    running_ = false;
+    done(r);
+  };
+
+  auto restId = DatabaseHelper::instance().getRestId();
+  if (!restId) return finish(failed(QStringLiteral("login record"), restId.error().message));
+  setCurrentRestId(*restId);
+
+  auto& splash = find<SplashController>();
+  splash.initSharedData();
+
+  if (auto r = find<RestaurantController>().init(); !r) return finish(failed(QStringLiteral("restaurant"), r.error().message));
+
+  QPointer<StartupSequence> self(this);
+  splash.getConfigData(this, [self, finish](std::expected<bool, QString> loaded) {
+    if (!self) return;
+    if (!loaded) return finish(failed(QStringLiteral("configuration"), loaded.error()));
+    if (!*loaded) {
+      Result r;
+      r.outcome = Outcome::ConfigFailed;
+      r.hasConnection = find<SplashController>().hasConnection();
+      return finish(r);
+    }
+    self->afterConfig(finish);
+  });
+}
+
+void StartupSequence::afterConfig(std::function<void(const Result&)> done) {
+  if (auto r = find<OrderController>().init(); !r) return done(failed(QStringLiteral("orders"), r.error().message));
+  if (auto r = find<ProductController>().init(); !r) return done(failed(QStringLiteral("menu"), r.error().message));
+  if (auto r = find<LocalizationController>().init(); !r) return done(failed(QStringLiteral("translations"), r.error()));
+  if (auto r = find<UserController>().init(); !r) return done(failed(QStringLiteral("people"), r.error().message));
+  find<SyncDataController>().init();
+
+  if (find<AuthController>().isLoggedIn()) {
+    find<SocketController>().initSocket();
+    // The logo is optional: whatever becomes of its download, start-up goes on.
+    const auto& restaurant = find<RestaurantController>().restaurant();
+    const auto& config = find<SplashController>().configModel();
+    if (restaurant && restaurant->logo && !restaurant->logo->empty() && config && config->base_urls &&
+        config->base_urls->restaurant_image_url) {
+      const QString name = QString::fromStdString(*restaurant->logo);
+      const QUrl url(QString::fromStdString(*config->base_urls->restaurant_image_url) + QStringLiteral("/") +
+                     safeFileName(name));
+      downloadAndStoreFile(name, url, this, [](const DownloadResult& r) {
+        if (!r) qDebug().noquote() << "logo not downloaded:" << r.error();
+      });
+    }
+  }
+
+  find<ThemeController>().getTheme();
+  done(Result{Outcome::Ready, true, {}});
+}
+
+}  // namespace mezalo

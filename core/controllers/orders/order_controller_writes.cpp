@@ -1,0 +1,134 @@
+// The counter's order work, written locally first and queued for the service.
+#include <QDebug>
+
+#include "controllers/orders/order_controller.h"
+#include "records/orders/place_order_body.h"
+#include "platform/clock.h"
+
+namespace mezalo {
+
+namespace {
+
+const Json& valueOf(const Json& row, const char* key) {
+  static const Json kNull;
+  if (!row.is_object()) return kNull;
+  auto it = row.find(key);
+  return it == row.end() ? kNull : *it;
+}
+
+DbError badInput(const char* message) {
+  DbError e;
+  e.kind = DbError::Kind::BadRow;
+  e.message = QString::fromUtf8(message);
+  return e;
+}
+
+}  // namespace
+
+DbResult<void> OrderController::placeOrder(const Json& orderRow, const Json& cart, const std::vector<Json>& lineRows,
+                                           const Json& customer) {
+  const Json& idValue = valueOf(orderRow, "id");
+  if (!idValue.is_number_integer()) return std::unexpected(badInput("placeOrder: the order row has no whole-number id"));
+  const std::int64_t orderId = idValue.get<std::int64_t>();
+
+  // The body the queue will post, built and checked before anything is stored.
+  auto built = PlaceOrderBody::fromOrderRow(orderRow, cart, customer);
+  if (!built) {
+    DbError e = badInput("placeOrder: the order cannot be sent: ");
+    e.message += QString::fromStdString(built.error());
+    return std::unexpected(e);
+  }
+  const Json body = built->toJson();
+  Json row = orderRow;
+  for (const char* key : kNonColumnKeys) row.erase(key);
+
+  {
+    auto tx = db_.transaction();
+    if (!tx) return std::unexpected(tx.error());
+    if (auto r = db_.insert("orders", row); !r) return std::unexpected(r.error());
+    // The order's former lines leave it; readers skip quantity -1.
+    if (auto r = db_.execute("UPDATE order_details SET quantity = ? WHERE order_id = ?", {-1, orderId}); !r)
+      return std::unexpected(r.error());
+    for (const Json& line : lineRows) {
+      if (auto r = db_.insert("order_details", line); !r) return std::unexpected(r.error());
+    }
+    if (auto r = db_.addRequest("add_new_order", orderId, Json::array({body})); !r) return std::unexpected(r.error());
+    if (auto r = tx->commit(); !r) return r;
+  }
+  auto reloaded = getorders();
+  refreshQueue();
+  return reloaded;
+}
+
+DbResult<void> OrderController::orderStatus(const std::string& status, std::int64_t orderId,
+                                            const std::optional<Json>& cycleIds,
+                                            const std::optional<std::int64_t>& remaining) {
+  std::optional<OrderModel> order;
+  if (orderId < 1) {
+    if (!selectedOrder_) {
+      qDebug() << "OrderController orderStatus: no order selected; nothing written";
+      return {};
+    }
+    order = selectedOrder_;
+  } else {
+    for (const OrderModel& o : orderList_) {
+      if (o.id == orderId) {
+        order = o;
+        break;
+      }
+    }
+    if (!order) {
+      // The order may have been renumbered by the queue meanwhile: write
+      // nothing rather than a row holding only the status.
+      qDebug() << "OrderController orderStatus: no order" << orderId << "; nothing written";
+      DbError e;
+      e.kind = DbError::Kind::NotFound;
+      e.message = QStringLiteral("no order %1").arg(orderId);
+      return std::unexpected(e);
+    }
+    if (status == order_status::kDelivered && remaining.value_or(0) <= 0)
+      order->paymentStatus = std::string(payment_status::kPaid);
+  }
+  order->orderStatus = status == order_status::kUnpaidDelivered ? std::string(order_status::kDelivered) : status;
+
+  Json body = Json::object();
+  body["order_id"] = order->id ? Json(*order->id) : Json();
+  body["status"] = status;
+  body["cycle_ids"] = cycleIds ? encodeCompact(*cycleIds) : std::string("null");
+  // The service knows an order by the local id it was placed under; an order
+  // it has not confirmed yet has no timestamp of its own: its id is that id.
+  std::optional<std::int64_t> placedAs = order->timestamp;
+  if (!placedAs && !order->updateCode) placedAs = order->id;
+  body["timestamp"] = placedAs ? Json(*placedAs) : Json();
+  if (remaining) body["remaining"] = *remaining;
+
+  {
+    auto tx = db_.transaction();
+    if (!tx) return std::unexpected(tx.error());
+    if (auto r = db_.insert("orders", order->toJson()); !r) return std::unexpected(r.error());
+    if (auto r = db_.addRequest("order_status_update", order->id, Json::array({body})); !r)
+      return std::unexpected(r.error());
+    if (auto r = tx->commit(); !r) return r;
+  }
+  selectedOrder_ = std::move(order);
+  auto reloaded = getorders();
+  refreshQueue();
+  return reloaded;
+}
+
+DbResult<void> OrderController::finishCall(const Json& call) {
+  const Json& idValue = valueOf(call, "id");
+  if (!idValue.is_number_integer()) return std::unexpected(badInput("finishCall: the call has no whole-number id"));
+  const std::int64_t callId = idValue.get<std::int64_t>();
+  {
+    auto tx = db_.transaction();
+    if (!tx) return std::unexpected(tx.error());
+    if (auto r = db_.updateColumn("calling_waiters", callId, "status", "done"); !r) return std::unexpected(r.error());
+    if (auto r = db_.addRequest("finish_call", callId, Json::array({call})); !r) return std::unexpected(r.error());
+    if (auto r = tx->commit(); !r) return r;
+  }
+  refreshQueue();
+  return getWaiterCalls(false);
+}
+
+}  // namespace mezalo

@@ -1,0 +1,197 @@
+#include "controllers/orders/order_reports.h"
+
+#include <algorithm>
+
+#include <QCalendar>
+
+#include "platform/clock.h"
+
+namespace mezalo {
+
+namespace {
+
+const QCalendar& jalaliCalendar() {
+  static const QCalendar calendar(QCalendar::System::Jalali);
+  return calendar;
+}
+
+bool isCounted(const ReportOrder& order) { return !order.deleted && order.orderStatus != "canceled"; }
+
+// Visits the lines of the given orders, order by order and, within an order,
+// in list order, in two passes over the lines instead of one per order.
+template <class Visit>
+void forLinesOfOrders(std::span<const ReportOrder* const> counted, std::span<const ReportLine> lines, Visit visit) {
+  if (counted.empty() || lines.empty()) return;
+  std::unordered_map<std::int64_t, std::uint32_t> rankOf;
+  rankOf.reserve(counted.size() * 2);
+  for (std::size_t i = 0; i < counted.size(); ++i) rankOf.emplace(counted[i]->id, static_cast<std::uint32_t>(i));
+
+  constexpr std::uint32_t kNone = 0xffffffffu;
+  std::vector<std::uint32_t> lineRank(lines.size(), kNone);
+  std::vector<std::uint32_t> start(counted.size() + 1, 0);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    auto it = rankOf.find(lines[i].orderId);
+    if (it == rankOf.end()) continue;
+    lineRank[i] = it->second;
+    ++start[it->second + 1];
+  }
+  for (std::size_t r = 0; r < counted.size(); ++r) start[r + 1] += start[r];
+  std::vector<std::uint32_t> bucket(start.back());
+  std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lineRank[i] != kNone) bucket[fill[lineRank[i]]++] = static_cast<std::uint32_t>(i);
+  }
+  for (std::uint32_t b : bucket) visit(lines[b]);
+}
+
+}  // namespace
+
+JalaliDate toJalali(QDate gregorian) {
+  if (!gregorian.isValid()) return {};
+  const QCalendar::YearMonthDay parts = jalaliCalendar().partsFromDate(gregorian);
+  if (!parts.isValid()) return {};
+  return {parts.year, parts.month, parts.day};
+}
+
+QDate fromJalali(const JalaliDate& date) { return jalaliCalendar().dateFromParts(date.year, date.month, date.day); }
+
+JalaliDate jalaliToday() { return toJalali(appClock().now().date()); }
+
+std::string jalaliText(const JalaliDate& date) {
+  return std::to_string(date.year) + "/" + std::to_string(date.month) + "/" + std::to_string(date.day);
+}
+
+LocalDay localDayOf(const Timestamp& time) {
+  const Timestamp local = time.toLocal();
+  LocalDay out;
+  out.gregorian = QDate(local.year(), local.month(), local.day());
+  out.jalali = toJalali(out.gregorian);
+  out.hour = local.hour();
+  return out;
+}
+
+void OrderedCounts::add(std::int64_t key, std::int64_t amount) {
+  auto [it, inserted] = index_.try_emplace(key, entries_.size());
+  if (inserted) {
+    entries_.emplace_back(key, amount);
+  } else {
+    entries_[it->second].second += amount;
+  }
+}
+
+std::optional<std::int64_t> OrderedCounts::value(std::int64_t key) const {
+  auto it = index_.find(key);
+  if (it == index_.end()) return std::nullopt;
+  return entries_[it->second].second;
+}
+
+std::vector<OrderedCounts::Entry> OrderedCounts::sortedByValue() const {
+  std::vector<Entry> sorted = entries_;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.second > b.second; });
+  return sorted;
+}
+
+OrderedCounts OrderedCounts::fromEntries(std::vector<Entry> entries) {
+  OrderedCounts out;
+  for (const auto& [key, value] : entries) out.add(key, value);
+  return out;
+}
+
+ReportOrder makeReportOrder(std::int64_t id, std::string orderStatus, std::string paymentStatus, bool deleted,
+                            const std::optional<Timestamp>& createdAt) {
+  ReportOrder out;
+  out.id = id;
+  out.orderStatus = std::move(orderStatus);
+  out.paymentStatus = std::move(paymentStatus);
+  out.deleted = deleted;
+  if (createdAt) out.day = localDayOf(*createdAt);
+  return out;
+}
+
+namespace {
+
+// The filter with its date range converted to Gregorian dates once.
+class PeriodMatcher {
+public:
+  explicit PeriodMatcher(const ReportFilter& filter)
+      : filter_(filter),
+        dateRange_(filter.periodKind == kPeriodDateRange),
+        first_(dateRange_ ? fromJalali(filter.first) : QDate()),
+        second_(dateRange_ ? fromJalali(filter.second) : QDate()) {}
+
+  bool isDateRange() const { return dateRange_; }
+
+  std::optional<std::int64_t> keyOf(const ReportOrder& order) const {
+    if (!order.day) return std::nullopt;
+    const LocalDay& d = *order.day;
+    if (dateRange_) {
+      if (!first_.isValid() || !second_.isValid()) return std::nullopt;
+      if (d.gregorian < first_ || d.gregorian > second_) return std::nullopt;
+      return 0;  // counts, but under no sub-period
+    }
+    if (d.jalali.year != filter_.year) return std::nullopt;
+    if (filter_.periodKind == kPeriodYear) return d.jalali.month;
+    if (d.jalali.month != filter_.month) return std::nullopt;
+    if (filter_.periodKind == kPeriodMonth) return d.jalali.day;
+    if (d.jalali.day != filter_.day) return std::nullopt;
+    return d.hour;
+  }
+
+private:
+  const ReportFilter& filter_;
+  bool dateRange_;
+  QDate first_;
+  QDate second_;
+};
+
+}  // namespace
+
+std::optional<std::int64_t> periodKeyOf(const ReportOrder& order, const ReportFilter& filter) {
+  return PeriodMatcher(filter).keyOf(order);
+}
+
+bool inPeriod(const ReportOrder& order, const ReportFilter& filter) { return periodKeyOf(order, filter).has_value(); }
+
+OrderMonthReport computeOrderMonthReport(std::span<const ReportOrder> orders, std::span<const ReportLine> lines,
+                                         const ReportFilter& filter) {
+  OrderMonthReport out;
+  const PeriodMatcher period(filter);
+  std::vector<const ReportOrder*> counted;
+  for (const ReportOrder& order : orders) {
+    if (order.orderStatus != "delivered" || !isCounted(order)) continue;
+    const auto key = period.keyOf(order);
+    if (!key) continue;
+    counted.push_back(&order);
+    if (!period.isDateRange()) out.report.add(*key, 1);
+  }
+  forLinesOfOrders(counted, lines, [&](const ReportLine& line) {
+    out.allSells.add(line.foodId, line.quantity);
+    out.count.add(line.foodId, line.price * line.quantity);
+  });
+  std::vector<OrderedCounts::Entry> best = out.allSells.sortedByValue();
+  if (best.size() > kBestSellingLimit) best.resize(kBestSellingLimit);
+  out.bestSelling = OrderedCounts::fromEntries(std::move(best));
+  return out;
+}
+
+CategoryReport computeCategoryReport(std::span<const ReportOrder> orders, std::span<const ReportLine> lines,
+                                     const std::unordered_map<std::int64_t, std::int64_t>& categoryOfFood,
+                                     const ReportFilter& filter) {
+  CategoryReport out;
+  const PeriodMatcher period(filter);
+  std::vector<const ReportOrder*> counted;
+  for (const ReportOrder& order : orders) {
+    if (order.paymentStatus != "paid" || !isCounted(order)) continue;
+    if (!period.keyOf(order)) continue;
+    counted.push_back(&order);
+  }
+  forLinesOfOrders(counted, lines, [&](const ReportLine& line) {
+    auto it = categoryOfFood.find(line.foodId);
+    const std::int64_t category = it == categoryOfFood.end() ? 0 : it->second;
+    out.bestSelling.add(category, line.quantity);
+    out.count.add(category, line.price * line.quantity);
+  });
+  return out;
+}
+
+}  // namespace mezalo

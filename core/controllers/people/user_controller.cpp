@@ -1,0 +1,244 @@
+#include "controllers/people/user_controller.h"
+
+#include <QDebug>
+#include <QFile>
+
+#include "storage/local_records.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "api/user_repo.h"
+#include "platform/registry.h"
+
+namespace mezalo {
+
+namespace {
+constexpr const char* kUserWho = "UserController:";
+
+// Reads an asset holding a JSON list of records.
+template <class R>
+std::expected<std::vector<R>, QString> readAssetList(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::unexpected(QStringLiteral("cannot open ") + path);
+  const QByteArray bytes = file.readAll();
+  auto decoded = decodeJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (!decoded) return std::unexpected(path + QStringLiteral(": ") + QString::fromStdString(decoded.error()));
+  auto list = readRecordList<R>(*decoded);
+  if (!list) return std::unexpected(path + QStringLiteral(": ") + QString::fromStdString(list.error()));
+  return std::move(*list);
+}
+
+bool signedInByToken() {
+  auto token = DatabaseHelper::getToken();
+  return token && token->has_value();
+}
+
+std::int64_t restaurantVendorType() {
+  auto* restaurant = Registry::instance().findIfCreated<RestaurantController>();
+  return restaurant ? restaurant->vendorType() : 0;
+}
+}  // namespace
+
+UserController::UserController(UserRepo& repo, DatabaseHelper& db, QObject* parent)
+    : QObject(parent), repo_(repo), db_(db), signedIn_(signedInByToken), vendorTypeSource_(restaurantVendorType) {}
+
+UserController::UserController() : UserController(find<UserRepo>(), DatabaseHelper::instance()) {}
+
+UserController::~UserController() = default;
+
+void UserController::setAssetPaths(QString provinces, QString cities) {
+  provincesPath_ = std::move(provinces);
+  citiesPath_ = std::move(cities);
+}
+
+DbResult<void> UserController::init() {
+  for (auto step : {&UserController::getUsers, &UserController::getEmployees, &UserController::getRoles,
+                    &UserController::getVendor}) {
+    if (auto r = (this->*step)(); !r) return r;
+  }
+  getPermitions();
+  auto cities = fetchCities();
+  if (cities) cities = fetchProvinces();
+  if (!cities) {
+    qWarning().noquote() << kUserWho << cities.error();
+    // Both lists go together: a city without its province is of no use.
+    if (!provinces_.empty() || !cities_.empty()) {
+      provinces_.clear();
+      cities_.clear();
+      Q_EMIT changed();
+    }
+  }
+  return {};
+}
+
+DbResult<void> UserController::getUsers() {
+  auto list = loadLocalRecords<UserModel>(db_, "SELECT * FROM users WHERE deleted = 0", kUserWho);
+  if (!list) return std::unexpected(list.error());
+  users_ = std::move(*list);
+  Q_EMIT changed();
+  return {};
+}
+
+DbResult<void> UserController::getEmployees() {
+  auto list = loadLocalRecords<VendorEmployeeModel>(db_, "SELECT * FROM vendor_employees WHERE deleted = 0", kUserWho);
+  if (!list) return std::unexpected(list.error());
+  employees_ = std::move(*list);
+  Q_EMIT changed();
+  return {};
+}
+
+DbResult<void> UserController::getRoles() {
+  auto list = loadLocalRecords<EmployeeRoleModel>(db_, "SELECT * FROM employee_roles WHERE deleted = 0", kUserWho);
+  if (!list) return std::unexpected(list.error());
+  roles_ = std::move(*list);
+  Q_EMIT changed();
+  getPermitions();
+  return {};
+}
+
+DbResult<void> UserController::getVendor() {
+  auto list = loadLocalRecords<VendorModel>(db_, "SELECT * FROM vendors WHERE deleted = 0", kUserWho);
+  if (!list) return std::unexpected(list.error());
+  if (!list->empty()) vendor_ = list->front();
+  Q_EMIT changed();
+  return {};
+}
+
+void UserController::getPermitions() {
+  std::optional<EmployeeRoleModel> role;
+  if (signedIn_() && !roles_.empty()) role = returnRoleById(vendor_ ? vendor_->role_id.value_or(0) : 0);
+  permition_ = Permition::fromRole(role ? &*role : nullptr, vendorTypeSource_());
+  Q_EMIT changed();
+}
+
+std::expected<void, QString> UserController::fetchProvinces() {
+  auto list = readAssetList<Province>(provincesPath_);
+  if (!list) return std::unexpected(list.error());
+  provinces_ = std::move(*list);
+  Q_EMIT changed();
+  return {};
+}
+
+std::expected<void, QString> UserController::fetchCities() {
+  auto list = readAssetList<City>(citiesPath_);
+  if (!list) return std::unexpected(list.error());
+  cities_ = std::move(*list);
+  Q_EMIT changed();
+  return {};
+}
+
+std::optional<UserModel> UserController::getUserById(std::int64_t id) const {
+  for (const auto& u : users_)
+    if (u.id == id) return u;
+  return std::nullopt;
+}
+
+std::int64_t UserController::getUserWaletById(std::int64_t id) const {
+  auto user = getUserById(id);
+  return user ? user->wallet_balance : 0;
+}
+
+std::optional<EmployeeRoleModel> UserController::returnRoleById(std::int64_t id) const {
+  for (const auto& r : roles_)
+    if (r.id == id) return r;
+  return std::nullopt;
+}
+
+void UserController::setItem(std::optional<UserModel> user) {
+  selectedUser_ = std::move(user);
+  Q_EMIT changed();
+}
+
+void UserController::setEmployee(std::optional<VendorEmployeeModel> employee) {
+  selectedEmployee_ = std::move(employee);
+  Q_EMIT changed();
+}
+
+void UserController::getRoleById(std::int64_t id) {
+  auto role = returnRoleById(id);
+  if (!role) {
+    qDebug().noquote() << "UserController getRoleById: no role with id" << id;
+    return;
+  }
+  selectedRole_ = std::move(role);
+  Q_EMIT changed();
+}
+
+void UserController::setSelectedRole(std::optional<EmployeeRoleModel> role) {
+  selectedRole_ = std::move(role);
+  Q_EMIT changed();
+}
+
+void UserController::statusRole(const std::string& key, bool on) {
+  if (!selectedRole_) {
+    qWarning().noquote() << kUserWho << "statusRole without a selected role";
+    return;
+  }
+  Json map = selectedRole_->toJson();
+  if (!map.contains(key)) {
+    qWarning().noquote() << kUserWho << "statusRole: no role flag" << QString::fromStdString(key);
+    return;
+  }
+  map[key] = on ? 1 : 0;
+  auto role = EmployeeRoleModel::fromJson(map);
+  if (!role) {
+    qWarning().noquote() << kUserWho << "statusRole:" << QString::fromStdString(role.error());
+    return;
+  }
+  selectedRole_ = std::move(*role);
+  Q_EMIT changed();
+}
+
+void UserController::addUser(const Json& b, Callback d) { repo_.addUser(b, this, std::move(d)); }
+void UserController::deleteUser(const Json& b, Callback d) { repo_.deleteUser(b, this, std::move(d)); }
+void UserController::statusUser(const Json& b, Callback d) { repo_.statusUser(b, this, std::move(d)); }
+void UserController::addEmployee(const Json& b, Callback d) { repo_.addEmployee(b, this, std::move(d)); }
+void UserController::deleteEmployee(const Json& b, Callback d) { repo_.deleteEmployee(b, this, std::move(d)); }
+void UserController::addRole(const Json& b, Callback d) { repo_.addRole(b, this, std::move(d)); }
+void UserController::deleteRole(const Json& b, Callback d) { repo_.deleteRole(b, this, std::move(d)); }
+
+void UserController::updateEmployee(const Json& body, Callback done) {
+  repo_.addEmployee(body, this, [this, done = std::move(done)](const ApiResponse& response) {
+    storeReturnedVendor(response);
+    if (done) done(response);
+  });
+}
+
+void UserController::storeReturnedVendor(const ApiResponse& response) {
+  if (!response.body.is_object()) return;
+  auto it = response.body.find("vendor");
+  if (it == response.body.end() || !it->is_object()) return;
+  // Only the account's own columns are stored: the reply's keys never become
+  // column names.
+  auto account = VendorModel::fromJson(*it);
+  if (!account) {
+    qWarning().noquote() << kUserWho << "the returned account cannot be read:" << QString::fromStdString(account.error());
+    return;
+  }
+  // The service's account object leaves "deleted" out: the account it just
+  // saved is live, and a NULL there would hide it from getVendor.
+  if (!account->deleted) account->deleted = 0;
+  if (auto stored = db_.insert("vendors", account->toJson()); !stored) {
+    qWarning().noquote() << kUserWho << "the returned account was not stored:" << stored.error().message;
+    return;
+  }
+  if (auto r = getVendor(); !r) qWarning().noquote() << kUserWho << r.error().message;
+}
+
+bool UserController::hasModuleRight(ModuleRight right) const {
+  if (!permition_) return false;
+  const Permition& p = *permition_;
+  switch (right) {
+    case ModuleRight::None: return true;
+    case ModuleRight::Pos: return p.pos;
+    case ModuleRight::Waiter: return p.waiter;
+    case ModuleRight::Customers: return p.customers;
+    case ModuleRight::Inventory: return p.inventory;
+    case ModuleRight::Acounting: return p.acounting;
+    case ModuleRight::Orders: return p.orders;
+    case ModuleRight::Reports: return p.reports;
+    case ModuleRight::Setting: return p.setting;
+    case ModuleRight::Food: return p.food;
+  }
+  return false;
+}
+
+}  // namespace mezalo

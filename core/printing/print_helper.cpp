@@ -1,0 +1,77 @@
+#include "printing/print_helper.h"
+
+#include <QDebug>
+#include <algorithm>
+
+namespace mezalo {
+
+namespace {
+
+std::vector<AutoPrinter>& sharedSwitches() {
+  static std::vector<AutoPrinter> switches = AutoPrinter::defaults();
+  return switches;
+}
+
+// The switches of a stored settings value (JSON text of a list, or the list).
+std::expected<std::vector<AutoPrinter>, QString> parseSwitches(const Json& settings) {
+  Json list = settings;
+  if (settings.is_string()) {
+    auto decoded = decodeJson(settings.get_ref<const std::string&>());
+    if (!decoded) return std::unexpected(QString::fromStdString(decoded.error()));
+    list = std::move(*decoded);
+  }
+  if (!list.is_array()) return std::unexpected(QStringLiteral("the settings are not a list"));
+  std::vector<AutoPrinter> out;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    auto one = AutoPrinter::fromMap(list[i]);
+    if (!one) return std::unexpected(QStringLiteral("switch %1: %2").arg(i).arg(QString::fromStdString(one.error())));
+    out.push_back(*one);
+  }
+  return out;
+}
+
+}  // namespace
+
+DbResult<PrintHelper::LoadReport> PrintHelper::init(DatabaseHelper& db) {
+  if (auto opened = db.initializeDatabase(); !opened) return std::unexpected(opened.error());
+  auto rows = db.localConfigRows(kConfigName);
+  if (!rows) return std::unexpected(rows.error());
+  LoadReport report;
+  if (rows->empty()) {
+    sharedSwitches() = AutoPrinter::defaults();
+    return report;
+  }
+  const Json& settings = rows->back()["settings"];
+  auto parsed = parseSwitches(settings);
+  if (!parsed) {
+    report.problem = QStringLiteral("the automatic-printing switches cannot be read (") + parsed.error() +
+                     QStringLiteral("); every kind stays on");
+    qWarning().noquote() << report.problem;
+    sharedSwitches() = AutoPrinter::defaults();
+    return report;
+  }
+  report.fromStoredRow = true;
+  sharedSwitches() = std::move(*parsed);
+  return report;
+}
+
+const std::vector<AutoPrinter>& PrintHelper::autoPrinters() { return sharedSwitches(); }
+
+void PrintHelper::setAutoPrinters(std::vector<AutoPrinter> switches) { sharedSwitches() = std::move(switches); }
+
+bool PrintHelper::isOn(PrintingType type) {
+  const auto& list = sharedSwitches();
+  return std::any_of(list.begin(), list.end(),
+                     [&](const AutoPrinter& p) { return p.type.value() == type.value() && p.status; });
+}
+
+DbResult<void> PrintHelper::saveAutoPrinters(std::vector<AutoPrinter> switches, DatabaseHelper& db) {
+  Json list = Json::array();
+  for (const auto& s : switches) list.push_back(s.toStoredMap());
+  auto saved = db.saveLocalConfig(kConfigName, list);
+  if (!saved) return std::unexpected(saved.error());
+  sharedSwitches() = std::move(switches);
+  return {};
+}
+
+}  // namespace mezalo

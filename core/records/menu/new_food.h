@@ -1,0 +1,37 @@
+#pragma once
+
+// The body that adds a menu item or updates one. Its map holds texts only and
+// is posted together with the item's picture, which travels as the file part.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "util/text_forms.h"
+#include "records/orders/variations.h"
+#include "util/json.h"
+
+namespace mezalo {
+
+struct NewFood {
+  std::optional<std::int64_t> id;  // none for a new item
+  std::string name;
+  std::string description;
+  std::string locale = "fa";  // of the name and the description
+  std::int64_t categoryId = 0;
+  double price = 0;
+  double discount = 0;
+  std::string usage;  // the recipe rows' JSON text, sent unchanged
+  std::vector<Variations> variations;
+  std::int64_t restaurantId = 0;
+  std::optional<std::int64_t> preparingTime;  // minutes
+  TimeOfDay availableTimeStarts;
+  TimeOfDay availableTimeEnds;
+  std::optional<std::string> imagePath;  // the picked picture; never in the map
+
+  // Text keys to text values, in the order the service expects.
+  Json toJson() const;
+};
+
+}  // namespace mezalo

@@ -1,0 +1,55 @@
+#include "records/orders/order_codes.h"
+
+namespace mezalo {
+
+namespace order_status {
+std::string_view label(std::string_view status) {
+  static constexpr std::array<std::string_view, 7> kLabels{"در انتظار",      "تایید شده",        "درحال پخت", "آماده تحویل",
+                                                           "درحال تحویل", "تحویل داده شده", "لغو شده"};
+  for (std::size_t i = 0; i < kAll.size(); ++i) {
+    if (kAll[i] == status) return kLabels[i];
+  }
+  return "ندارد";
+}
+}  // namespace order_status
+
+std::string_view accountKindLabel(std::int64_t kind) {
+  switch (kind) {
+    case 0: return "بانک";
+    case 1: return "صندوق";
+    case 2: return "تنخواه گردان";
+    default: return {};
+  }
+}
+
+ReadResult<std::optional<CycleIdList>> readCycleIdList(const Json& value) {
+  if (value.is_null()) return std::optional<CycleIdList>{};
+  if (!value.is_string()) return std::unexpected("expected JSON text, got " + kindName(value));
+  const auto& text = value.get_ref<const std::string&>();
+  if (text == "null") return std::optional<CycleIdList>{};
+  auto decoded = decodeJson(text);
+  if (!decoded) return std::unexpected(decoded.error());
+  if (!decoded->is_array()) return std::unexpected("expected a list in the JSON text, got " + kindName(*decoded));
+  CycleIdList ids;
+  ids.reserve(decoded->size());
+  for (const auto& element : *decoded) {
+    if (!element.is_number_integer()) return std::unexpected("expected whole numbers, got " + kindName(element));
+    if (element.is_number_unsigned() && element.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
+      return std::unexpected(std::string("whole number out of range"));
+    ids.push_back(element.get<std::int64_t>());
+  }
+  return std::optional<CycleIdList>{std::move(ids)};
+}
+
+std::string cycleIdListText(const std::optional<CycleIdList>& list) {
+  if (!list) return "null";
+  std::string out = "[";
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    if (i) out += ',';
+    out += std::to_string((*list)[i]);
+  }
+  out += ']';
+  return out;
+}
+
+}  // namespace mezalo

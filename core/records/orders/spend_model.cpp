@@ -1,0 +1,17 @@
+#include "records/orders/spend_model.h"
+
+namespace mezalo {
+
+Json SpendModel::toMap() const {
+  Json out = Json::object();
+  out["type"] = type;
+  out["bankId"] = bankId ? Json(*bankId) : Json();
+  out["bankName"] = bankName ? Json(*bankName) : Json();
+  out["bankNameId"] = bankNameId ? Json(*bankNameId) : Json();
+  out["amount"] = amount;
+  out["fee"] = fee;
+  out["referenceNumber"] = referenceNumber;
+  return out;
+}
+
+}  // namespace mezalo

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <expected>
+
+#include "controllers/shell/localization_controller.h"
+
+namespace mezalo {
+
+// The registration of every long-lived service as a lazy singleton found by
+// type (nothing is created here but the preferences store), followed by the
+// loading of the translation tables, which also become the trKey lookup.
+// Runs at start and again after sign-out (after Registry::reset()).
+std::expected<TranslationTables, QString> getDiInit();
+
+// The registrations alone (tests, and getDiInit).
+void registerServices();
+
+}  // namespace mezalo

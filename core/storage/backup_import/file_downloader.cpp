@@ -1,0 +1,186 @@
+#include "storage/backup_import/file_downloader.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+
+#include "platform/app_settings.h"
+#include "platform/paths.h"
+
+namespace mezalo {
+
+QString serviceFilesDir() { return appPaths().dataDir(); }
+
+QString safeFileName(const QString& name) {
+  QString base = name;
+  base.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  base = base.section(QLatin1Char('/'), -1);
+  base = base.trimmed();
+  if (base == QStringLiteral(".") || base == QStringLiteral("..")) return {};
+  base.remove(QChar(0));
+  return base;
+}
+
+bool isAllowedDownloadUrl(const QUrl& url) {
+  if (!url.isValid() || url.host().isEmpty()) return false;
+  const QString scheme = url.scheme().toLower();
+  if (scheme == QStringLiteral("https")) return true;
+  return scheme == QStringLiteral("http") && isLoopbackHost(url.host());
+}
+
+QNetworkAccessManager& downloadNetwork() {
+  static QNetworkAccessManager* nam = [] {
+    auto* m = new QNetworkAccessManager();
+    m->setTransferTimeout(0);
+    m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    return m;
+  }();
+  return *nam;
+}
+
+void downloadAndStoreFile(const QString& fileName, const QUrl& url, QObject* context,
+                          std::function<void(DownloadResult)> done) {
+  const QString name = safeFileName(fileName);
+  if (name.isEmpty()) {
+    done(std::unexpected(QStringLiteral("no usable file name")));
+    return;
+  }
+  ensureDir(serviceFilesDir());
+  const QString path = QDir(serviceFilesDir()).filePath(name);
+  const QFileInfo existing(path);
+  if (existing.exists() && existing.size() > 0) {
+    qDebug().noquote() << "File already exists at" << path;
+    done(path);
+    return;
+  }
+  if (!isAllowedDownloadUrl(url)) {
+    done(std::unexpected(QStringLiteral("refused download address")));
+    return;
+  }
+  QNetworkRequest request(url);
+  request.setTransferTimeout(0);
+  QNetworkReply* reply = downloadNetwork().get(request);
+  QPointer<QObject> guard(context);
+  QObject::connect(reply, &QNetworkReply::finished, reply, [reply, path, guard, done = std::move(done)] {
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    DownloadResult result;
+    if (reply->error() != QNetworkReply::NoError && status == 0) {
+      result = std::unexpected(reply->errorString());
+    } else if (status != 200) {
+      qDebug() << "Failed to download file:" << status;
+      result = QString();
+    } else {
+      QSaveFile file(path);
+      if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !file.commit()) {
+        result = std::unexpected(QStringLiteral("cannot write ") + path);
+      } else {
+        qDebug().noquote() << "File downloaded and saved to" << path;
+        result = path;
+      }
+    }
+    if (guard) done(result);
+  });
+}
+
+StreamingDownload::StreamingDownload(QObject* parent) : QObject(parent) {}
+
+StreamingDownload::~StreamingDownload() {
+  if (reply_) {
+    reply_->disconnect(this);
+    reply_->abort();
+    reply_->deleteLater();
+  }
+}
+
+void StreamingDownload::start(const QUrl& url, const QString& path) {
+  done_ = false;
+  received_ = 0;
+  total_ = 0;
+  if (!isAllowedDownloadUrl(url)) {
+    fail(url.isEmpty() ? QStringLiteral("no download address") : QStringLiteral("refused download address"));
+    return;
+  }
+  ensureDir(QFileInfo(path).absolutePath());
+  file_ = std::make_unique<QSaveFile>(path);
+  if (!file_->open(QIODevice::WriteOnly)) {
+    fail(QStringLiteral("cannot write ") + path);
+    return;
+  }
+  QNetworkRequest request(url);
+  request.setTransferTimeout(0);
+  reply_ = downloadNetwork().get(request);
+  connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {
+    bool ok = false;
+    const qint64 length = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+    total_ = ok && length > 0 ? length : 0;
+  });
+  connect(reply_, &QNetworkReply::readyRead, this, [this] {
+    const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 200) return;  // an error page is never written
+    const QByteArray chunk = reply_->readAll();
+    if (file_->write(chunk) != chunk.size()) {
+      fail(QStringLiteral("cannot write the file"));
+      return;
+    }
+    received_ += chunk.size();
+    Q_EMIT progress(received_, total_);
+  });
+  connect(reply_, &QNetworkReply::finished, this, [this] {
+    if (done_) return;
+    QNetworkReply* reply = reply_;
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 0 && status != 200) {
+      fail(QStringLiteral("HTTP status %1").arg(status));
+      return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+      fail(reply->errorString());
+      return;
+    }
+    const QByteArray rest = reply->readAll();
+    if (!rest.isEmpty()) {
+      if (file_->write(rest) != rest.size()) {
+        fail(QStringLiteral("cannot write the file"));
+        return;
+      }
+      received_ += rest.size();
+      Q_EMIT progress(received_, total_);
+    }
+    const QString savedPath = file_->fileName();
+    if (!file_->commit()) {
+      fail(QStringLiteral("cannot write ") + savedPath);
+      return;
+    }
+    file_.reset();
+    done_ = true;
+    // The backup holds all of the restaurant's data: readable by this user only.
+    QFile::setPermissions(savedPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    Q_EMIT finished(savedPath);
+  });
+}
+
+void StreamingDownload::abort() {
+  if (reply_) reply_->abort();
+}
+
+void StreamingDownload::fail(const QString& error) {
+  if (done_) return;
+  done_ = true;
+  if (file_) {
+    file_->cancelWriting();
+    file_.reset();
+  }
+  if (reply_) {
+    reply_->disconnect(this);
+    reply_->abort();
+  }
+  Q_EMIT finished(std::unexpected(error));
+}
+
+}  // namespace mezalo

@@ -1,0 +1,484 @@
+#include "storage/backup_import/installation_process.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "storage/backup_import/backup_reader.h"
+#include "storage/database_helper.h"
+#include "storage/backup_import/file_downloader.h"
+#include "sync/update_types.h"
+
+namespace mezalo {
+
+// What the reading thread hands to the storing thread.
+struct FeedEvent {
+  enum class Kind { Begin, Rows, End, Unknown, Done, Error };
+  Kind kind;
+  std::string key;
+  Json rows;
+  std::string error;
+};
+
+// A small bounded queue between two threads: push waits while it is full,
+// pop while it is empty; once closed, push refuses and pop gives nothing.
+class FeedQueue {
+public:
+  static constexpr std::size_t kCapacity = 4;
+
+  bool push(FeedEvent e) {
+    {
+      std::unique_lock lock(mutex_);
+      cv_.wait(lock, [this] { return closed_ || queue_.size() < kCapacity; });
+      if (closed_) return false;
+      queue_.push_back(std::move(e));
+    }
+    cv_.notify_all();
+    return true;
+  }
+
+  std::optional<FeedEvent> pop() {
+    std::unique_lock lock(mutex_);
+    cv_.wait(lock, [this] { return closed_ || !queue_.empty(); });
+    return takeLocked();
+  }
+
+  std::optional<FeedEvent> tryPop() {
+    std::lock_guard lock(mutex_);
+    return takeLocked();
+  }
+
+  void close() {
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+      queue_.clear();
+    }
+    cv_.notify_all();
+  }
+
+private:
+  std::optional<FeedEvent> takeLocked() {
+    if (closed_ || queue_.empty()) return std::nullopt;
+    FeedEvent e = std::move(queue_.front());
+    queue_.pop_front();
+    cv_.notify_all();
+    return e;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<FeedEvent> queue_;
+  bool closed_ = false;
+};
+
+// Reads a backup on a worker thread in batches; when the storage reads its
+// batches itself, a second thread does that between the reading and the
+// storing. Both queues are small and bounded, so at most a few batches are
+// in memory.
+class BackupFeed {
+public:
+  ~BackupFeed() { stop(); }
+
+  void start(const QString& path, std::function<bool(const std::string&)> isKnown,
+             std::function<std::expected<Json, std::string>(const std::string&, Json)> readBatch, std::size_t batchSize,
+             std::function<void()> notify) {
+    // Without a reading step the reader hands its events straight to the storing thread.
+    FeedQueue* out = readBatch ? &raw_ : &ready_;
+    const bool notifyOut = !readBatch;
+    reader_ = std::thread([this, out, notifyOut, path, isKnown = std::move(isKnown), batchSize, notify] {
+      auto send = [&](FeedEvent e) {
+        if (!out->push(std::move(e))) return false;
+        if (notifyOut) notify();
+        return true;
+      };
+      Json batch = Json::array();
+      auto flush = [&](const std::string& key) -> std::expected<void, std::string> {
+        if (batch.empty()) return {};
+        Json full = Json::array();
+        full.swap(batch);
+        if (!send({FeedEvent::Kind::Rows, key, std::move(full), {}})) return std::unexpected(std::string("cancelled"));
+        return {};
+      };
+      BackupReader::Handler h;
+      h.isKnown = isKnown;
+      h.beginKey = [&](const std::string& key) -> std::expected<void, std::string> {
+        if (!send({FeedEvent::Kind::Begin, key, {}, {}})) return std::unexpected(std::string("cancelled"));
+        return {};
+      };
+      h.row = [&](const std::string& key, Json row) -> std::expected<void, std::string> {
+        batch.push_back(std::move(row));
+        if (batch.size() >= batchSize) return flush(key);
+        return {};
+      };
+      h.endKey = [&](const std::string& key) -> std::expected<void, std::string> {
+        if (auto r = flush(key); !r) return r;
+        if (!send({FeedEvent::Kind::End, key, {}, {}})) return std::unexpected(std::string("cancelled"));
+        return {};
+      };
+      h.unknownKey = [&](const std::string& key) { send({FeedEvent::Kind::Unknown, key, {}, {}}); };
+      auto result = BackupReader::readFile(path, h);
+      if (result) send({FeedEvent::Kind::Done, {}, {}, {}});
+      else send({FeedEvent::Kind::Error, {}, {}, result.error()});
+    });
+    if (!readBatch) return;
+    converter_ = std::thread([this, readBatch = std::move(readBatch), notify = std::move(notify)] {
+      while (auto e = raw_.pop()) {
+        dropDiscarded();
+        const FeedEvent::Kind kind = e->kind;
+        if (kind == FeedEvent::Kind::Rows) {
+          auto read = readBatch(e->key, std::move(e->rows));
+          if (read) {
+            e->rows = std::move(*read);
+          } else {
+            e->kind = FeedEvent::Kind::Error;
+            e->rows = Json();
+            e->error = read.error();
+          }
+        }
+        const bool last = e->kind == FeedEvent::Kind::Done || e->kind == FeedEvent::Kind::Error;
+        if (!ready_.push(std::move(*e))) return;
+        notify();
+        if (last) return;
+      }
+    });
+  }
+
+  std::optional<FeedEvent> tryPop() { return ready_.tryPop(); }
+
+  // Stored rows, freed on the reading thread instead of the storing one
+  // (freeing a batch costs about as much as storing it).
+  void discard(Json rows) {
+    if (!converter_.joinable()) return;
+    std::lock_guard lock(discardMutex_);
+    discarded_.push_back(std::move(rows));
+  }
+
+  void stop() {
+    raw_.close();
+    ready_.close();
+    if (reader_.joinable()) reader_.join();
+    if (converter_.joinable()) converter_.join();
+  }
+
+private:
+  void dropDiscarded() {
+    std::vector<Json> drop;
+    {
+      std::lock_guard lock(discardMutex_);
+      drop.swap(discarded_);
+    }
+  }
+
+  std::mutex discardMutex_;
+  std::vector<Json> discarded_;
+  FeedQueue raw_;    // reader -> converter
+  FeedQueue ready_;  // -> the storing thread
+  std::thread reader_;
+  std::thread converter_;
+};
+
+namespace {
+// How many threads read one batch's rows by their records.
+constexpr std::size_t kReadThreads = 4;
+}  // namespace
+
+std::expected<int, std::string> countBackupKeys(const QString& path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.toLocal8Bit().constData(), "rb"), &std::fclose);
+  if (!file) return std::unexpected("cannot open " + path.toStdString());
+  // Depth 1 strings followed by ':' are the keys; strings and escapes are
+  // tracked so that braces inside texts do not count. The bytes of a text
+  // are skipped in a tight loop: they are most of a backup.
+  static const auto inText = [] {
+    std::array<bool, 256> stop{};
+    stop[static_cast<unsigned char>('"')] = stop[static_cast<unsigned char>('\\')] = true;
+    return stop;
+  }();
+  int depth = 0, keys = 0;
+  bool inString = false, escape = false, stringAtTop = false, awaitingColon = false;
+  char buf[1 << 16];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, file.get())) > 0) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (inString && !escape) {
+        while (i < n && !inText[static_cast<unsigned char>(buf[i])]) ++i;
+        if (i == n) break;
+      }
+      const char c = buf[i];
+      if (inString) {
+        if (escape) escape = false;
+        else if (c == '\\') escape = true;
+        else if (c == '"') {
+          inString = false;
+          awaitingColon = stringAtTop;
+        }
+        continue;
+      }
+      if (awaitingColon) {
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+        if (c == ':') ++keys;
+        awaitingColon = false;
+      }
+      switch (c) {
+        case '"':
+          inString = true;
+          stringAtTop = depth == 1;
+          break;
+        case '{':
+        case '[':
+          ++depth;
+          break;
+        case '}':
+        case ']':
+          --depth;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  return keys;
+}
+
+InstallationProcess::InstallationProcess(Storage storage, QObject* parent)
+    : QObject(parent), storage_(std::move(storage)) {}
+
+InstallationProcess::~InstallationProcess() {
+  if (pauseTimer_) appClock().cancel(pauseTimer_);
+  if (feed_) feed_->stop();
+}
+
+QString InstallationProcess::backupPath() { return QDir(serviceFilesDir()).filePath(QStringLiteral("downloaded_file.json")); }
+
+int InstallationProcess::downloadRemainingSeconds(qint64 received, qint64 total, std::int64_t elapsedMs) {
+  if (total <= 0 || received <= 0) return 0;
+  std::int64_t seconds = elapsedMs / 1000;
+  seconds = std::clamp<std::int64_t>(seconds, 1, 1000);
+  const double speed = static_cast<double>(received) / static_cast<double>(seconds);
+  return static_cast<int>(std::llround(static_cast<double>(std::max<qint64>(0, total - received)) / speed));
+}
+
+QString InstallationProcess::downloadText(int remainingSeconds) {
+  return QStringLiteral("دریافت آخرین بک آپ... (") + QString::number(remainingSeconds) + QStringLiteral(" ثانیه باقی مانده)");
+}
+
+QString InstallationProcess::importText(int remainingSeconds) {
+  return QStringLiteral("وارد کردن اطلاعات (") + QString::number(remainingSeconds) + QStringLiteral(" ثانیه باقی مانده)");
+}
+
+void InstallationProcess::setStatus(const QString& text) {
+  statusText_ = text;
+  Q_EMIT changed();
+}
+
+void InstallationProcess::start(const QUrl& downloadUrl) {
+  if (feed_) feed_->stop();
+  feed_.reset();
+  if (pauseTimer_) appClock().cancel(pauseTimer_);
+  pauseTimer_ = 0;
+  startedMs_ = appClock().nowMs();
+  stage_ = Stage::Downloading;
+  progress_ = 0;
+  remainingSeconds_ = 0;
+  setStatus(QString::fromUtf8(kStartText));
+
+  download_ = std::make_unique<StreamingDownload>();
+  connect(download_.get(), &StreamingDownload::progress, this, [this](qint64 received, qint64 total) {
+    progress_ = total > 0 ? static_cast<double>(received) / static_cast<double>(total) : -1.0;
+    remainingSeconds_ = downloadRemainingSeconds(received, total, appClock().nowMs() - startedMs_);
+    setStatus(downloadText(remainingSeconds_));
+  });
+  connect(download_.get(), &StreamingDownload::finished, this, [this](const DownloadResult& result) {
+    if (!result) {
+      stage_ = Stage::DownloadFailed;
+      progress_ = 0;
+      setStatus(QString::fromUtf8(kDownloadErrorPrefix) + result.error());
+      Q_EMIT failed(result.error());
+      return;
+    }
+    onDownloaded(*result);
+  });
+  download_->start(downloadUrl, backupPath());
+}
+
+void InstallationProcess::onDownloaded(const QString& path) {
+  setStatus(QString::fromUtf8(kDownloadedText));
+  progress_ = 0;
+  deleteAfterImport_ = true;
+  importPath_ = path;
+  importFile(path);
+}
+
+void InstallationProcess::importFile(const QString& path) {
+  importPath_ = path;
+  stage_ = Stage::Importing;
+  progress_ = 0;
+  keysDone_ = 0;
+  rowsStored_ = 0;
+  auto count = countBackupKeys(path);
+  if (!count) {
+    failImport(QString::fromStdString(count.error()));
+    return;
+  }
+  keyCount_ = *count;
+  if (feed_) feed_->stop();
+  feed_ = std::make_shared<BackupFeed>();
+  QPointer<InstallationProcess> self(this);
+  auto readBatch = storage_.readBatch && storage_.storeRead ? storage_.readBatch : nullptr;
+  feed_->start(path, storage_.isKnown, std::move(readBatch), batchSize_, [self] {
+    QMetaObject::invokeMethod(
+        self, [self] {
+          if (self && !self->pauseTimer_) self->pump();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void InstallationProcess::pump() {
+  if (stage_ != Stage::Importing || !feed_) return;
+  while (auto event = feed_->tryPop()) {
+    switch (event->kind) {
+      case FeedEvent::Kind::Begin:
+        break;
+      case FeedEvent::Kind::Rows: {
+        const std::size_t n = event->rows.size();
+        auto stored = storage_.readBatch && storage_.storeRead ? storage_.storeRead(event->key, event->rows)
+                                                               : storage_.storeBatch(event->key, event->rows);
+        if (!stored) {
+          qDebug().noquote() << "Error updating" << QString::fromStdString(event->key) << ":"
+                             << QString::fromStdString(stored.error());
+          failImport(QString::fromStdString(stored.error()));
+          return;
+        }
+        rowsStored_ += n;
+        feed_->discard(std::move(event->rows));
+        break;
+      }
+      case FeedEvent::Kind::Unknown:
+      case FeedEvent::Kind::End: {
+        if (event->kind == FeedEvent::Kind::Unknown) {
+          qDebug().noquote() << "Unknown update type:" << QString::fromStdString(event->key);
+        } else if (storage_.afterType) {
+          storage_.afterType(event->key);
+        }
+        qDebug().noquote() << keysDone_ << "/" << keyCount_;
+        ++keysDone_;
+        const int n = std::max(keyCount_, keysDone_);
+        progress_ = static_cast<double>(keysDone_) / n;
+        remainingSeconds_ = static_cast<int>(std::llround((n - keysDone_) * 30.0 / 1000.0));
+        setStatus(importText(remainingSeconds_));
+        // A short pause after each table keeps the page responsive.
+        QPointer<InstallationProcess> self(this);
+        pauseTimer_ = appClock().callLater(pauseMs_, this, [self] {
+          if (!self) return;
+          self->pauseTimer_ = 0;
+          self->pump();
+        });
+        return;
+      }
+      case FeedEvent::Kind::Error:
+        failImport(QString::fromStdString(event->error));
+        return;
+      case FeedEvent::Kind::Done: {
+        feed_.reset();
+        setStatus(QString::fromUtf8(kImportedText));
+        // The backup holds every row of the restaurant: it does not stay on disk.
+        if (deleteAfterImport_) QFile::remove(importPath_);
+        stage_ = Stage::Finished;
+        progress_ = 1;
+        setStatus(QString::fromUtf8(kFinishedText));
+        Q_EMIT finished(true);
+        return;
+      }
+    }
+  }
+}
+
+void InstallationProcess::failImport(const QString& error) {
+  if (feed_) {
+    auto feed = std::move(feed_);
+    feed->stop();
+  }
+  stage_ = Stage::ImportFailed;
+  setStatus(QString::fromUtf8(kImportErrorPrefix) + error);
+  Q_EMIT failed(error);
+}
+
+InstallationProcess::Storage InstallationProcess::updateTypeStorage() {
+  installRecordReaders();
+  Storage storage;
+  storage.isKnown = [](const std::string& type) { return findUpdateType(type) != nullptr; };
+  storage.storeBatch = [](const std::string& type, const Json& rows) -> std::expected<void, std::string> {
+    const UpdateType* known = findUpdateType(type);
+    if (!known) return std::unexpected("unknown type " + type);
+    auto stored = storeRows(*known, rows);
+    if (!stored) return std::unexpected(stored.error());
+    return {};
+  };
+  // The same two steps split: records read on the worker thread, rows stored here.
+  storage.readBatch = [](const std::string& type, Json rows) -> std::expected<Json, std::string> {
+    RowReader reader = rowReaderFor(type);
+    if (!findUpdateType(type) || !reader) return std::unexpected("no record reads " + type);
+    if (!rows.is_array()) return std::unexpected("the rows of " + type + " are not a list");
+    // Reading a row by its record costs more than reading the file or
+    // storing the row: a large batch is read in parts side by side.
+    auto readPart = [&](std::size_t from, std::size_t to, Json::array_t& out) {
+      out.reserve(to - from);
+      for (std::size_t i = from; i < to; ++i) {
+        auto row = reader(rows[i]);
+        if (!row) {
+          qDebug().noquote() << "Skipped a bad" << QString::fromStdString(type) << "row" << i << ":"
+                             << QString::fromStdString(row.error());
+          continue;
+        }
+        out.push_back(std::move(*row));
+      }
+    };
+    constexpr std::size_t kRowsPerPart = 250;
+    const std::size_t parts = std::clamp<std::size_t>(rows.size() / kRowsPerPart, 1, kReadThreads);
+    std::vector<Json::array_t> read(parts);
+    std::vector<std::thread> helpers;
+    const std::size_t per = (rows.size() + parts - 1) / parts;
+    for (std::size_t p = 1; p < parts; ++p)
+      helpers.emplace_back(readPart, p * per, std::min(rows.size(), (p + 1) * per), std::ref(read[p]));
+    readPart(0, std::min(rows.size(), per), read[0]);
+    for (auto& t : helpers) t.join();
+    Json all = Json::array();
+    auto& list = all.get_ref<Json::array_t&>();
+    list = std::move(read[0]);
+    for (std::size_t p = 1; p < parts; ++p)
+      list.insert(list.end(), std::make_move_iterator(read[p].begin()), std::make_move_iterator(read[p].end()));
+    return all;
+  };
+  storage.storeRead = [](const std::string& type, const Json& rows) -> std::expected<void, std::string> {
+    const UpdateType* known = findUpdateType(type);
+    if (!known) return std::unexpected("unknown type " + type);
+    if (rows.empty()) return {};
+    auto report = DatabaseHelper::instance().insertEach(known->table, rows.get_ref<const Json::array_t&>());
+    if (!report) {
+      qDebug().noquote() << "error insertWithTransactionModel:" << report.error().message;
+      return {};
+    }
+    for (const auto& f : report->failures)
+      qDebug().noquote() << "Skipped a" << QString::fromStdString(type) << "row the table refused:" << f.error.message;
+    return {};
+  };
+  storage.afterType = [](const std::string& type) {
+    if (const UpdateType* known = findUpdateType(type))
+      for (const auto& reload : known->reloads) runReload(reload);
+  };
+  return storage;
+}
+
+}  // namespace mezalo

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <atomic>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/clock.h"
+#include "util/json.h"
+
+namespace mezalo {
+
+class StreamingDownload;
+class BackupFeed;
+
+// The first run after a sign-in that brings a backup: download the backup
+// into the data folder with progress, import it table by table in the file's
+// key order, delete it, then hand over to the application. The file is read
+// as a stream on a worker thread, its batches read by their records on a
+// second one and stored on this thread, each step working on its own batch;
+// memory is bounded by the batch size, not by the file.
+class InstallationProcess : public QObject {
+  Q_OBJECT
+public:
+  enum class Stage {
+    Idle,
+    Downloading,
+    DownloadFailed,  // the download did not complete: retry, or go on without it
+    Importing,
+    ImportFailed,    // the import stopped: earlier tables stay; retry, or sign out
+    Finished,        // imported: the application can open
+  };
+
+  // How the rows reach the tables.
+  struct Storage {
+    // Whether the update type is stored; others are reported and skipped.
+    std::function<bool(const std::string& type)> isKnown;
+    // Stores one batch of rows of a type. An error stops the import.
+    std::function<std::expected<void, std::string>(const std::string& type, const Json& rows)> storeBatch;
+    // After the last batch of a type (the controllers reload).
+    std::function<void(const std::string& type)> afterType;
+    // Optional, as a pair, in place of storeBatch: readBatch turns a batch
+    // into the rows to store (dropping unreadable ones) on a worker thread,
+    // while the batch before it is stored; storeRead stores its result on
+    // this thread. An error from either stops the import.
+    std::function<std::expected<Json, std::string>(const std::string& type, Json rows)> readBatch;
+    std::function<std::expected<void, std::string>(const std::string& type, const Json& rows)> storeRead;
+  };
+
+  static constexpr const char* kStartText = "شروع بارگذاری ...";
+  static constexpr const char* kDownloadedText = "دانلود موفق. در حال ورود اطلاعات";
+  static constexpr const char* kImportedText = "وارد کردن اطلاعات با موفقیت انجام شد.";
+  static constexpr const char* kFinishedText = "Finished";
+  static constexpr const char* kImportErrorPrefix = "خطا در وارد کردن اطلاعات: ";
+  static constexpr const char* kDownloadErrorPrefix = "Error downloading file: ";
+
+  explicit InstallationProcess(Storage storage, QObject* parent = nullptr);
+  ~InstallationProcess() override;
+
+  // The backup's path: "<data>/downloaded_file.json".
+  static QString backupPath();
+  // The storage of the application: the update type table, each batch read
+  // by its records on a worker thread (a malformed row is logged and
+  // skipped) and stored without reloads, the type's reloads once after its
+  // last batch.
+  static Storage updateTypeStorage();
+
+  // Starts (or restarts) the whole process for the download address.
+  void start(const QUrl& downloadUrl);
+  // Imports a file already on disk (tests, tools, benchmarks).
+  void importFile(const QString& path);
+
+  Stage stage() const { return stage_; }
+  // 0..1; negative while the download's size is unknown (indeterminate).
+  double progress() const { return progress_; }
+  QString statusText() const { return statusText_; }
+  int remainingSeconds() const { return remainingSeconds_; }
+  std::size_t rowsStored() const { return rowsStored_; }
+
+  // The pause after each imported table (30 ms); tests and benchmarks may shorten it.
+  void setPauseMs(std::int64_t ms) { pauseMs_ = ms; }
+  void setBatchSize(std::size_t rows) { batchSize_ = rows; }
+
+  // The remaining-time figure of a download: whole seconds elapsed clamped to
+  // 1..1000, speed = received / seconds, remaining rounded half away from zero.
+  static int downloadRemainingSeconds(qint64 received, qint64 total, std::int64_t elapsedMs);
+  static QString downloadText(int remainingSeconds);
+  static QString importText(int remainingSeconds);
+
+Q_SIGNALS:
+  void changed();
+  // The import finished (Finished) or the download failed (DownloadFailed):
+  // the caller opens the live channel, loads the people and opens the dashboard.
+  void finished(bool imported);
+  void failed(const QString& error);
+
+private:
+  void onDownloaded(const QString& path);
+  void pump();
+  void failImport(const QString& error);
+  void setStatus(const QString& text);
+
+  Storage storage_;
+  Stage stage_ = Stage::Idle;
+  double progress_ = 0;
+  QString statusText_ = QString::fromUtf8(kStartText);
+  int remainingSeconds_ = 0;
+  std::int64_t startedMs_ = 0;
+  std::int64_t pauseMs_ = 30;
+  std::size_t batchSize_ = 1000;
+  std::size_t rowsStored_ = 0;
+  int keysDone_ = 0;
+  int keyCount_ = 0;
+  bool pumpScheduled_ = false;
+  QString importPath_;
+  bool deleteAfterImport_ = false;
+  std::unique_ptr<StreamingDownload> download_;
+  std::shared_ptr<BackupFeed> feed_;
+  Clock::TimerId pauseTimer_ = 0;
+};
+
+// The number of top-level keys of a backup file, by a quick scan that does
+// not decode it; an error when the file cannot be read.
+std::expected<int, std::string> countBackupKeys(const QString& path);
+
+}  // namespace mezalo

@@ -1,0 +1,645 @@
+#include "storage/database_helper.h"
+
+#include <sqlite3.h>
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "util/text.h"
+#include "storage/database_schema.h"
+#include "platform/credential_store.h"
+#include "platform/paths.h"
+
+namespace mezalo {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+constexpr std::size_t kStatementCacheLimit = 64;
+
+std::unique_ptr<DatabaseHelper>& instanceSlot() {
+  static std::unique_ptr<DatabaseHelper> slot;
+  return slot;
+}
+
+DbError makeError(DbError::Kind kind, QString message, int code = 0) {
+  return DbError{kind, std::move(message), code};
+}
+
+
+int bindValue(sqlite3_stmt* stmt, int index, const Json& v) {
+  switch (v.type()) {
+    case Json::value_t::null:
+    case Json::value_t::discarded:
+      return sqlite3_bind_null(stmt, index);
+    case Json::value_t::boolean:
+      return sqlite3_bind_int64(stmt, index, v.get<bool>() ? 1 : 0);
+    case Json::value_t::number_integer:
+      return sqlite3_bind_int64(stmt, index, v.get<std::int64_t>());
+    case Json::value_t::number_unsigned: {
+      auto u = v.get<std::uint64_t>();
+      if (u > static_cast<std::uint64_t>(INT64_MAX)) return sqlite3_bind_double(stmt, index, static_cast<double>(u));
+      return sqlite3_bind_int64(stmt, index, static_cast<std::int64_t>(u));
+    }
+    case Json::value_t::number_float:
+      return sqlite3_bind_double(stmt, index, v.get<double>());
+    case Json::value_t::string: {
+      const auto& s = v.get_ref<const std::string&>();
+      return sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    case Json::value_t::array:
+    case Json::value_t::object:
+    case Json::value_t::binary: {
+      std::string text = encodeCompact(v);
+      return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+  }
+  return sqlite3_bind_null(stmt, index);
+}
+
+Json columnValue(sqlite3_stmt* stmt, int i) {
+  switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+      return Json(static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+      return Json(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+      const void* p = sqlite3_column_type(stmt, i) == SQLITE_TEXT
+                          ? static_cast<const void*>(sqlite3_column_text(stmt, i))
+                          : sqlite3_column_blob(stmt, i);
+      int n = sqlite3_column_bytes(stmt, i);
+      return Json(std::string(static_cast<const char*>(p ? p : ""), static_cast<std::size_t>(n)));
+    }
+    default:
+      return Json();
+  }
+}
+
+Json readRow(sqlite3_stmt* stmt) {
+  Json row = Json::object();
+  int n = sqlite3_column_count(stmt);
+  for (int i = 0; i < n; ++i) {
+    const char* name = sqlite3_column_name(stmt, i);
+    row[name ? name : ""] = columnValue(stmt, i);
+  }
+  return row;
+}
+
+bool onlyBlanks(const char* tail) {
+  if (!tail) return true;
+  for (; *tail; ++tail)
+    if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';') return false;
+  return true;
+}
+
+// An owned statement, finalized on scope exit.
+struct StmtGuard {
+  sqlite3_stmt* stmt = nullptr;
+  ~StmtGuard() { sqlite3_finalize(stmt); }
+};
+
+}  // namespace
+
+// ---- Construction and the process's helper -----------------------------------
+
+DatabaseHelper::DatabaseHelper(QString filePath) : path_(std::move(filePath)) {}
+
+DatabaseHelper::~DatabaseHelper() {
+  clearStatementCache();
+  if (db_) {
+    if (txDepth_ > 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+  }
+}
+
+DatabaseHelper& DatabaseHelper::instance() {
+  auto& slot = instanceSlot();
+  if (!slot) slot = std::make_unique<DatabaseHelper>(defaultFilePath());
+  return *slot;
+}
+
+void DatabaseHelper::resetInstance() { instanceSlot().reset(); }
+
+QString DatabaseHelper::defaultFilePath() {
+  return appPaths().databaseDir() + QLatin1Char('/') + QLatin1String(kFileName);
+}
+
+DbError DatabaseHelper::sqlError(int code, std::string_view context) const {
+  QString msg = qstr(context);
+  if (db_) msg += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db_));
+  else msg += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errstr(code));
+  return makeError(DbError::Kind::Sql, msg, code);
+}
+
+DbResult<void> DatabaseHelper::exec(const char* sql) {
+  char* err = nullptr;
+  int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
+    QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
+    sqlite3_free(err);
+    return std::unexpected(makeError(DbError::Kind::Sql, msg, rc));
+  }
+  return {};
+}
+
+// ---- Opening -----------------------------------------------------------------
+
+DbResult<void> DatabaseHelper::ensureOpen() {
+  if (db_) return {};
+  return open();
+}
+
+DbResult<void> DatabaseHelper::initializeDatabase() { return ensureOpen(); }
+
+DbResult<void> DatabaseHelper::open() {
+  QFileInfo info(path_);
+  const QString dir = info.absolutePath();
+  qDebug().noquote() << "database folder:" << dir;
+  if (!ensureDir(dir))
+    return std::unexpected(makeError(DbError::Kind::Open, QStringLiteral("cannot create the folder ") + dir));
+
+  sqlite3* handle = nullptr;
+  const QByteArray file = QFile::encodeName(path_);
+  int rc = sqlite3_open_v2(file.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    QString msg = QStringLiteral("cannot open ") + path_ + QStringLiteral(": ") +
+                  QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
+    sqlite3_close_v2(handle);
+    return std::unexpected(makeError(DbError::Kind::Open, msg, rc));
+  }
+  db_ = handle;
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  sqlite3_extended_result_codes(db_, 1);
+
+  auto fail = [this](DbError e) -> DbResult<void> {
+    clearStatementCache();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    txDepth_ = 0;
+    columnCache_.clear();
+    return std::unexpected(std::move(e));
+  };
+
+  // Read the version before anything writes to the file: a file from a newer
+  // release is left exactly as it is.
+  auto version = userVersion();
+  if (!version) {
+    DbError e = version.error();
+    e.kind = DbError::Kind::Open;
+    e.message = QStringLiteral("cannot read ") + path_ + QStringLiteral(": ") + e.message;
+    return fail(std::move(e));
+  }
+  if (*version > kSchemaVersion) {
+    return fail(makeError(DbError::Kind::NewerSchema,
+                          QStringLiteral("the database %1 was made by a newer release (schema version %2, this "
+                                         "release knows %3); it is left unchanged")
+                              .arg(path_)
+                              .arg(*version)
+                              .arg(kSchemaVersion)));
+  }
+
+  // A saved order must survive a power cut: WAL with a full sync at commit.
+  auto wal = query("PRAGMA journal_mode=WAL");
+  if (!wal) return fail(wal.error());
+  if (auto r = exec("PRAGMA synchronous=FULL"); !r) return fail(r.error());
+  if (auto r = exec("PRAGMA foreign_keys=OFF"); !r) return fail(r.error());
+
+  if (*version != kSchemaVersion) {
+    if (auto r = applySchema(*version); !r) return fail(r.error());
+  }
+  if (auto r = scrubSecrets(); !r) return fail(r.error());
+  return {};
+}
+
+// Earlier releases kept the secrets the service sends with people and staff
+// (password hashes, tokens) in their rows and in queued order bodies. No
+// record holds them any more; this removes what a file still has, keeping
+// every row. Runs at every open: cheap when there is nothing to remove, and
+// safe to run again after an interrupted run.
+DbResult<void> DatabaseHelper::scrubSecrets() {
+  auto tx = transaction();
+  if (!tx) return std::unexpected(tx.error());
+  static constexpr const char* kStatements[] = {
+      "UPDATE users SET password = NULL, remember_token = NULL, temp_token = NULL "
+      "WHERE password IS NOT NULL OR remember_token IS NOT NULL OR temp_token IS NOT NULL",
+      "UPDATE vendors SET password = NULL, remember_token = NULL, auth_token = NULL "
+      "WHERE password IS NOT NULL OR remember_token IS NOT NULL OR auth_token IS NOT NULL",
+      "UPDATE vendor_employees SET password = '', remember_token = NULL, auth_token = NULL "
+      "WHERE password <> '' OR remember_token IS NOT NULL OR auth_token IS NOT NULL",
+  };
+  for (const char* sql : kStatements) {
+    if (auto r = execute(sql); !r) return r;
+  }
+  static constexpr const char* kSecretKeys[] = {"password", "remember_token", "temp_token"};
+  auto queued = query(
+      "SELECT id, data FROM requests WHERE name = 'add_new_order' AND (data LIKE '%\"password\"%' "
+      "OR data LIKE '%\"remember_token\"%' OR data LIKE '%\"temp_token\"%')");
+  if (!queued) return std::unexpected(queued.error());
+  for (const Json& row : *queued) {
+    const Json& data = row["data"];
+    if (!data.is_string()) continue;
+    auto decoded = decodeJson(data.get_ref<const std::string&>());
+    if (!decoded || !decoded->is_array()) continue;
+    bool changed = false;
+    for (Json& body : *decoded) {
+      if (!body.is_object() || !body.contains("user") || !body["user"].is_object()) continue;
+      for (const char* key : kSecretKeys) changed |= body["user"].erase(key) > 0;
+    }
+    if (!changed) continue;
+    if (auto r = execute("UPDATE requests SET data = ? WHERE id = ?", {Json(encodeCompact(*decoded)), row["id"]}); !r)
+      return r;
+  }
+  return tx->commit();
+}
+
+DbResult<int> DatabaseHelper::userVersion() {
+  if (!db_) {
+    if (auto r = ensureOpen(); !r) return std::unexpected(r.error());
+  }
+  auto row = queryFirst("PRAGMA user_version");
+  if (!row) return std::unexpected(row.error());
+  if (!*row || (*row)->empty()) return 0;
+  const Json& v = (*row)->begin().value();
+  return v.is_number_integer() ? static_cast<int>(v.get<std::int64_t>()) : 0;
+}
+
+DbResult<void> DatabaseHelper::applySchema(int storedVersion) {
+  if (auto r = exec("BEGIN EXCLUSIVE"); !r) return r;
+  DbResult<void> step = storedVersion == 0 ? createTables() : upgradeTables();
+  if (step) {
+    std::string pragma = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+    step = exec(pragma.c_str());
+  }
+  if (step) step = exec("COMMIT");
+  if (!step) {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    columnCache_.clear();
+    DbError e = step.error();
+    e.kind = DbError::Kind::Schema;
+    e.message = (storedVersion == 0 ? QStringLiteral("creating the tables failed: ")
+                                    : QStringLiteral("upgrading the tables failed: ")) +
+                e.message;
+    qWarning().noquote() << e.message;
+    return std::unexpected(e);
+  }
+  columnCache_.clear();
+  return {};
+}
+
+DbResult<void> DatabaseHelper::createTables() {
+  for (const auto& table : schemaTables()) {
+    const std::string sql = createTableStatement(table);
+    if (auto r = exec(sql.c_str()); !r) {
+      DbError e = r.error();
+      e.message = QStringLiteral("table ") + qstr(table.name) + QStringLiteral(": ") + e.message;
+      return std::unexpected(e);
+    }
+  }
+  return {};
+}
+
+// Rebuilds every table but "local_configs". The request queue and the stored
+// login are carried over the rebuild: unsent work is never lost and the user
+// stays signed in.
+DbResult<void> DatabaseHelper::upgradeTables() {
+  static constexpr std::string_view kCarried[] = {"requests", "apps_sessions"};
+  auto existing = tableNames();
+  if (!existing) return std::unexpected(existing.error());
+  std::vector<std::string_view> carried;
+  for (std::string_view t : kCarried) {
+    if (std::find(existing->begin(), existing->end(), t) == existing->end()) continue;
+    std::string sql = "CREATE TEMP TABLE " + quoteIdentifier("carry_" + std::string(t)) + " AS SELECT * FROM main." +
+                      quoteIdentifier(t);
+    if (auto r = exec(sql.c_str()); !r) return r;
+    carried.push_back(t);
+  }
+  for (std::string_view t : upgradeDropOrder()) {
+    std::string sql = "DROP TABLE IF EXISTS main." + quoteIdentifier(t);
+    if (auto r = exec(sql.c_str()); !r) return r;
+  }
+  columnCache_.clear();
+  if (auto r = createTables(); !r) return r;
+
+  for (std::string_view t : carried) {
+    const std::string temp = "carry_" + std::string(t);
+    auto oldCols = query("SELECT name FROM pragma_table_info(?, 'temp')", {Json(temp)});
+    if (!oldCols) return std::unexpected(oldCols.error());
+    const TableDef* def = findTableDef(t);
+    std::string cols;
+    for (const auto& c : *oldCols) {
+      const std::string& name = c["name"].get_ref<const std::string&>();
+      if (!def || !def->hasColumn(name)) continue;
+      if (!cols.empty()) cols += ", ";
+      cols += quoteIdentifier(name);
+    }
+    if (!cols.empty()) {
+      std::string copy = "INSERT OR REPLACE INTO main." + quoteIdentifier(t) + " (" + cols + ") SELECT " + cols +
+                         " FROM temp." + quoteIdentifier(temp);
+      if (auto r = exec(copy.c_str()); !r) return r;
+    }
+    std::string drop = "DROP TABLE temp." + quoteIdentifier(temp);
+    if (auto r = exec(drop.c_str()); !r) return r;
+  }
+
+  // An older file may hold the login token in the clear: move it to the
+  // credential store (unless that already holds one) and wipe the column.
+  if (std::find(carried.begin(), carried.end(), "apps_sessions") != carried.end()) {
+    auto first = queryFirst("SELECT session_id FROM apps_sessions WHERE session_id IS NOT NULL AND session_id <> '' "
+                            "ORDER BY rowid LIMIT 1");
+    if (!first) return std::unexpected(first.error());
+    if (*first) {
+      const Json& token = (**first)["session_id"];
+      const QString text = token.is_string() ? QString::fromStdString(token.get<std::string>())
+                                             : QString::fromStdString(textForm(token));
+      auto stored = credentialStore().read(QLatin1String(kTokenKey));
+      if (stored && stored->isEmpty()) {
+        if (!credentialStore().write(QLatin1String(kTokenKey), text))
+          qWarning() << "the stored login could not be moved to the credential store";
+      }
+    }
+    if (auto r = exec("UPDATE apps_sessions SET session_id = NULL"); !r) return r;
+  }
+  return {};
+}
+
+// ---- Generic SQL ---------------------------------------------------------------
+
+DbResult<void> DatabaseHelper::execute(std::string_view sql, const DbParams& params) {
+  auto rows = query(sql, params);
+  if (!rows) return std::unexpected(rows.error());
+  return {};
+}
+
+DbResult<DbRows> DatabaseHelper::query(std::string_view sql, const DbParams& params) {
+  if (auto r = ensureOpen(); !r) return std::unexpected(r.error());
+  StmtGuard g;
+  const char* tail = nullptr;
+  int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &g.stmt, &tail);
+  if (rc != SQLITE_OK) return std::unexpected(sqlError(rc, "prepare"));
+  if (!g.stmt) return DbRows{};  // blank statement
+  if (tail && tail < sql.data() + sql.size() && !onlyBlanks(std::string(tail, sql.data() + sql.size()).c_str()))
+    return std::unexpected(makeError(DbError::Kind::Sql, QStringLiteral("one statement at a time")));
+  if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(g.stmt))
+    return std::unexpected(makeError(DbError::Kind::Sql, QStringLiteral("the statement takes %1 values, %2 given")
+                                                             .arg(sqlite3_bind_parameter_count(g.stmt))
+                                                             .arg(params.size())));
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    rc = bindValue(g.stmt, static_cast<int>(i + 1), params[i]);
+    if (rc != SQLITE_OK) return std::unexpected(sqlError(rc, "bind"));
+  }
+  DbRows rows;
+  while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) rows.push_back(readRow(g.stmt));
+  if (rc != SQLITE_DONE) return std::unexpected(sqlError(rc, "step"));
+  return rows;
+}
+
+DbResult<std::optional<Json>> DatabaseHelper::queryFirst(std::string_view sql, const DbParams& params) {
+  auto rows = query(sql, params);
+  if (!rows) return std::unexpected(rows.error());
+  if (rows->empty()) return std::optional<Json>{};
+  return std::optional<Json>{std::move(rows->front())};
+}
+
+std::int64_t DatabaseHelper::changes() const { return db_ ? sqlite3_changes64(db_) : 0; }
+std::int64_t DatabaseHelper::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+DbResult<std::vector<std::string>> DatabaseHelper::columnsOf(std::string_view table) {
+  auto cols = cachedColumns(table);
+  if (!cols) return std::unexpected(cols.error());
+  return **cols;
+}
+
+DbResult<const std::vector<std::string>*> DatabaseHelper::cachedColumns(std::string_view table) {
+  if (auto r = ensureOpen(); !r) return std::unexpected(r.error());
+  std::string key(table);
+  if (auto it = columnCache_.find(key); it != columnCache_.end()) return &it->second;
+  auto rows = query("SELECT name FROM pragma_table_info(?, 'main')", {Json(key)});
+  if (!rows) return std::unexpected(rows.error());
+  if (rows->empty())
+    return std::unexpected(makeError(DbError::Kind::UnknownTable, QStringLiteral("no table named ") + qstr(table)));
+  std::vector<std::string> names;
+  names.reserve(rows->size());
+  for (const auto& r : *rows) names.push_back(r["name"].get<std::string>());
+  return &columnCache_.emplace(key, std::move(names)).first->second;
+}
+
+DbResult<std::vector<std::string>> DatabaseHelper::tableNames() {
+  auto rows = query("SELECT name FROM main.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'");
+  if (!rows) return std::unexpected(rows.error());
+  std::vector<std::string> names;
+  for (const auto& r : *rows) names.push_back(r["name"].get<std::string>());
+  return names;
+}
+
+// ---- Transactions ----------------------------------------------------------------
+
+DbResult<DatabaseHelper::Transaction> DatabaseHelper::transaction() {
+  if (auto r = ensureOpen(); !r) return std::unexpected(r.error());
+  const int depth = txDepth_;
+  DbResult<void> r = depth == 0 ? exec("BEGIN IMMEDIATE")
+                                : exec(("SAVEPOINT tx_" + std::to_string(depth)).c_str());
+  if (!r) return std::unexpected(r.error());
+  ++txDepth_;
+  return Transaction(this, depth);
+}
+
+void DatabaseHelper::endTransaction(int depth, bool commit, DbResult<void>* result) {
+  if (depth != txDepth_ - 1) {
+    // Transactions end innermost first; anything else is a wiring fault.
+    qWarning() << "database transactions ended out of order";
+  }
+  const std::string sp = "tx_" + std::to_string(depth);
+  DbResult<void> r;
+  if (depth == 0) {
+    if (sqlite3_get_autocommit(db_)) {
+      // SQLite already rolled the transaction back (disk full, I/O error).
+      if (commit) r = std::unexpected(makeError(DbError::Kind::Sql, QStringLiteral("the transaction was rolled back")));
+    } else if (commit) {
+      r = exec("COMMIT");
+      if (!r) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+  } else if (sqlite3_get_autocommit(db_)) {
+    if (commit) r = std::unexpected(makeError(DbError::Kind::Sql, QStringLiteral("the transaction was rolled back")));
+  } else if (commit) {
+    r = exec(("RELEASE " + sp).c_str());
+  } else {
+    sqlite3_exec(db_, ("ROLLBACK TO " + sp + "; RELEASE " + sp).c_str(), nullptr, nullptr, nullptr);
+  }
+  txDepth_ = depth;
+  if (result) *result = std::move(r);
+}
+
+DatabaseHelper::Transaction::Transaction(Transaction&& other) noexcept
+    : helper_(other.helper_), depth_(other.depth_) {
+  other.helper_ = nullptr;
+}
+
+DatabaseHelper::Transaction::~Transaction() { rollback(); }
+
+DbResult<void> DatabaseHelper::Transaction::commit() {
+  if (!helper_) return std::unexpected(makeError(DbError::Kind::Sql, QStringLiteral("the transaction has ended")));
+  DbResult<void> r;
+  DatabaseHelper* h = helper_;
+  helper_ = nullptr;
+  h->endTransaction(depth_, true, &r);
+  return r;
+}
+
+void DatabaseHelper::Transaction::rollback() {
+  if (!helper_) return;
+  DatabaseHelper* h = helper_;
+  helper_ = nullptr;
+  h->endTransaction(depth_, false, nullptr);
+}
+
+// ---- Rows ------------------------------------------------------------------------
+
+void DatabaseHelper::clearStatementCache() {
+  lastInsert_.clear();
+  for (auto& [text, stmt] : stmtCache_) sqlite3_finalize(stmt);
+  stmtCache_.clear();
+}
+
+DbResult<sqlite3_stmt*> DatabaseHelper::prepareCached(const std::string& sql) {
+  if (auto it = stmtCache_.find(sql); it != stmtCache_.end()) return it->second;
+  if (stmtCache_.size() >= kStatementCacheLimit) clearStatementCache();
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                              nullptr);
+  if (rc != SQLITE_OK) return std::unexpected(sqlError(rc, "prepare"));
+  stmtCache_.emplace(sql, stmt);
+  return stmt;
+}
+
+DbResult<std::int64_t> DatabaseHelper::insertRow(std::string_view table, const Json& row) {
+  if (!row.is_object() || row.empty())
+    return std::unexpected(makeError(DbError::Kind::BadRow, QStringLiteral("a row must be a map with at least one column")));
+  const bool isSession = table == "apps_sessions";
+
+  // Rows with the same keys as the table's previous row reuse its statement.
+  LastInsert& last = lastInsert_[std::string(table)];
+  bool same = last.stmt && last.keys.size() == row.size();
+  if (same) {
+    std::size_t i = 0;
+    for (auto it = row.begin(); it != row.end() && same; ++it, ++i) same = it.key() == last.keys[i];
+  }
+  if (!same) {
+    auto cols = cachedColumns(table);
+    if (!cols) return std::unexpected(cols.error());
+    std::string sql;
+    sql.reserve(64 + row.size() * 24);
+    sql += "INSERT OR REPLACE INTO ";
+    sql += quoteIdentifier(table);
+    sql += " (";
+    bool first = true;
+    for (auto it = row.begin(); it != row.end(); ++it) {
+      const std::string& key = it.key();
+      if (std::find((*cols)->begin(), (*cols)->end(), key) == (*cols)->end())
+        return std::unexpected(makeError(DbError::Kind::UnknownColumn,
+                                         QStringLiteral("table %1 has no column %2").arg(qstr(table), qstr(key))));
+      if (!first) sql += ", ";
+      first = false;
+      sql += quoteIdentifier(key);
+    }
+    sql += ") VALUES (?";
+    for (std::size_t i = 1; i < row.size(); ++i) sql += ", ?";
+    sql += ')';
+    auto stmt = prepareCached(sql);
+    if (!stmt) return std::unexpected(stmt.error());
+    LastInsert& slot = lastInsert_[std::string(table)];  // the cache may have been cleared
+    slot.stmt = *stmt;
+    slot.keys.clear();
+    for (auto it = row.begin(); it != row.end(); ++it) slot.keys.push_back(it.key());
+  }
+  sqlite3_stmt* s = lastInsert_[std::string(table)].stmt;
+  int index = 1;
+  for (auto it = row.begin(); it != row.end(); ++it, ++index) {
+    int rc = (isSession && it.key() == "session_id") ? sqlite3_bind_null(s, index) : bindValue(s, index, it.value());
+    if (rc != SQLITE_OK) {
+      sqlite3_reset(s);
+      return std::unexpected(sqlError(rc, "bind"));
+    }
+  }
+  int rc = sqlite3_step(s);
+  DbResult<std::int64_t> result = sqlite3_last_insert_rowid(db_);
+  if (rc != SQLITE_DONE) {
+    result = std::unexpected(sqlError(rc, "insert into " + std::string(table)));
+  }
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  return result;
+}
+
+DbResult<std::int64_t> DatabaseHelper::insert(std::string_view table, const Json& row) {
+  if (auto r = ensureOpen(); !r) return std::unexpected(r.error());
+  return insertRow(table, row);
+}
+
+DbResult<void> DatabaseHelper::insertAll(std::string_view table, const std::vector<Json>& rows) {
+  auto tx = transaction();
+  if (!tx) return std::unexpected(tx.error());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (auto r = insertRow(table, rows[i]); !r) {
+      DbError e = r.error();
+      e.message = QStringLiteral("row %1: ").arg(i) + e.message;
+      return std::unexpected(e);  // the transaction rolls back
+    }
+  }
+  return tx->commit();
+}
+
+DbResult<BatchReport> DatabaseHelper::insertEach(std::string_view table, const std::vector<Json>& rows) {
+  auto tx = transaction();
+  if (!tx) return std::unexpected(tx.error());
+  BatchReport report;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    // A failed statement undoes only itself; the rows before it stay.
+    if (auto r = insertRow(table, rows[i]); r) {
+      ++report.stored;
+    } else {
+      report.failures.push_back({i, r.error()});
+      if (sqlite3_get_autocommit(db_)) {
+        tx->rollback();
+        return std::unexpected(r.error());
+      }
+    }
+  }
+  if (auto c = tx->commit(); !c) return std::unexpected(c.error());
+  return report;
+}
+
+DbResult<void> DatabaseHelper::updateColumn(std::string_view table, std::int64_t id, std::string_view column,
+                                            const Json& value) {
+  auto cols = columnsOf(table);
+  if (!cols) return std::unexpected(cols.error());
+  for (std::string_view needed : {column, std::string_view("id")})
+    if (std::find(cols->begin(), cols->end(), needed) == cols->end())
+      return std::unexpected(makeError(DbError::Kind::UnknownColumn,
+                                       QStringLiteral("table %1 has no column %2").arg(qstr(table), qstr(needed))));
+  const std::string sql =
+      "UPDATE " + quoteIdentifier(table) + " SET " + quoteIdentifier(column) + " = ? WHERE \"id\" = ?";
+  return execute(sql, {value, Json(id)});
+}
+
+DbResult<void> DatabaseHelper::updateData(std::string_view table, const Json& map, std::int64_t oldValue,
+                                          std::string_view column) {
+  auto cols = columnsOf(table);
+  if (!cols) return std::unexpected(cols.error());
+  for (std::string_view needed : {column, std::string_view("updated_at"), std::string_view("created_at")})
+    if (std::find(cols->begin(), cols->end(), needed) == cols->end())
+      return std::unexpected(makeError(DbError::Kind::UnknownColumn,
+                                       QStringLiteral("table %1 has no column %2").arg(qstr(table), qstr(needed))));
+  const Json id = map.is_object() && map.contains("id") ? map["id"] : Json();
+  const Json date = map.is_object() && map.contains("date") ? map["date"] : Json();
+  const std::string col = quoteIdentifier(column);
+  const std::string sql = "UPDATE " + quoteIdentifier(table) + " SET " + col +
+                          " = ?, \"updated_at\" = ?, \"created_at\" = ? WHERE " + col + " = ?";
+  return execute(sql, {id, date, date, Json(oldValue)});
+}
+
+}  // namespace mezalo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDebug>
+#include <string_view>
+#include <vector>
+
+#include "storage/database_helper.h"
+#include "util/json.h"
+
+namespace mezalo {
+
+// Reads the rows of a query as records. A row that its record cannot read is
+// left out and logged with `who`, so one bad row never hides the others; a
+// database error reaches the caller.
+template <class R>
+DbResult<std::vector<R>> loadLocalRecords(DatabaseHelper& db, std::string_view sql, const char* who,
+                                          const DbParams& params = {}) {
+  auto rows = db.query(sql, params);
+  if (!rows) return std::unexpected(rows.error());
+  std::vector<R> out;
+  out.reserve(rows->size());
+  for (const Json& row : *rows) {
+    auto record = R::fromJson(row);
+    if (!record) {
+      qWarning().noquote() << who << "skipped a row that cannot be read:" << QString::fromStdString(record.error());
+      continue;
+    }
+    out.push_back(std::move(*record));
+  }
+  return out;
+}
+
+// A whole number held by a JSON value: a whole number, or text of one.
+inline std::optional<std::int64_t> wholeOf(const Json& value) {
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  if (value.is_string()) return parseWhole(value.get_ref<const std::string&>());
+  return std::nullopt;
+}
+
+}  // namespace mezalo

@@ -1,0 +1,219 @@
+#include "sync/live_channel.h"
+
+#include <QDebug>
+#include <QUrlQuery>
+#include <QUuid>
+#include <QWebSocket>
+
+#include "platform/app_settings.h"
+#include "platform/connectivity.h"
+#include "platform/credential_store.h"
+#include "platform/notifier.h"
+#include "sync/update_types.h"
+
+namespace mezalo {
+
+namespace {
+
+std::optional<QString> storedToken() {
+  auto token = credentialStore().read(QStringLiteral("login_token"));
+  if (!token || token->isEmpty()) return std::nullopt;
+  return *token;
+}
+
+}  // namespace
+
+SocketController::SocketController(QObject* parent) : QObject(parent) {
+  tokenSource_ = storedToken;
+  applier_ = [](const Json& updates) { applyLiveUpdates(updates); };
+  codeSource_ = [] { return collectUpdateCodes(); };
+  check();
+}
+
+SocketController::~SocketController() { stop(); }
+
+void SocketController::check() {
+  if (checked_) return;
+  checked_ = true;
+  ConnectivityMonitor& monitor = appConnectivity();
+  connect(&monitor, &ConnectivityMonitor::changed, this,
+          [this](const QList<LinkKind>& kinds) { setConnected(countsAsConnected(kinds)); });
+  setConnected(countsAsConnected(monitor.current()));
+}
+
+bool SocketController::hasChannel() const {
+  return socket_ && ready_ && socket_->state() == QAbstractSocket::ConnectedState;
+}
+
+QUrl SocketController::connectionUrl() const {
+  const ServiceSettings& settings = serviceSettings();
+  QUrl url = settings.socketBase;
+  // The handshake is plain HTTP: its request target must start with "/", or
+  // servers refuse it ("GET ?server_key=..." is what an address without a
+  // path would send).
+  if (url.path().isEmpty()) url.setPath(QStringLiteral("/"));
+  QUrlQuery query;
+  query.addQueryItem(QStringLiteral("server_key"), settings.serverKey);
+  query.addQueryItem(QStringLiteral("access_token"),
+                     QString::fromUtf8(QUrl::toPercentEncoding(tokenSource_().value_or(QString()))));
+  url.setQuery(query);
+  return url;
+}
+
+QString SocketController::scrub(QString text) const {
+  if (auto token = tokenSource_(); token && !token->isEmpty()) text.replace(*token, QStringLiteral("***"));
+  const QString key = serviceSettings().serverKey;
+  if (!key.isEmpty()) text.replace(key, QStringLiteral("***"));
+  return text;
+}
+
+void SocketController::dropSocket() {
+  if (!socket_) return;
+  QWebSocket* old = socket_;
+  socket_ = nullptr;
+  ready_ = false;
+  old->disconnect(this);
+  old->close();
+  old->deleteLater();
+}
+
+void SocketController::initSocket() {
+  if (stopped_) return;
+  if (reconnectTimer_) {
+    appClock().cancel(*reconnectTimer_);
+    reconnectTimer_.reset();
+  }
+  dropSocket();
+  if (!tokenSource_()) {
+    qDebug() << "No login token: the live channel waits";
+    scheduleReconnection();
+    return;
+  }
+  const QUrl url = connectionUrl();
+  auto* ws = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+  socket_ = ws;
+  connect(ws, &QWebSocket::connected, this, [this, ws] {
+    if (ws != socket_) return;
+    ready_ = true;
+    qDebug() << "Connected to WebSocket server";
+    Q_EMIT changed();
+  });
+  connect(ws, &QWebSocket::textMessageReceived, this, [this, ws](const QString& text) {
+    if (ws != socket_ || stopped_) return;
+    setConnected(true);
+    handleIncomingMessage(text);
+  });
+  connect(ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, ws](QAbstractSocket::SocketError) {
+    if (ws != socket_) return;
+    setConnected(false);
+    if (ready_) {
+      qDebug().noquote() << "Connection error:" << scrub(ws->errorString());
+    } else {
+      // The opening failed; the socket may not report its end.
+      qDebug().noquote() << "Error connecting to WebSocket:" << scrub(ws->errorString());
+      scheduleReconnection();
+    }
+  });
+  connect(ws, &QWebSocket::disconnected, this, [this, ws] {
+    if (ws != socket_) return;
+    setConnected(false);
+    qDebug() << "Disconnected from WebSocket server";
+    scheduleReconnection();
+  });
+  ws->open(url);
+}
+
+void SocketController::scheduleReconnection() {
+  if (stopped_ || reconnectTimer_) return;
+  reconnectTimer_ = appClock().callLater(kReconnectDelayMs, this, [this] {
+    reconnectTimer_.reset();
+    if (stopped_) return;
+    qDebug() << "Trying to reconnect...";
+    initSocket();
+  });
+}
+
+void SocketController::stop() {
+  stopped_ = true;
+  frames_.clear();
+  if (reconnectTimer_) {
+    appClock().cancel(*reconnectTimer_);
+    reconnectTimer_.reset();
+  }
+  dropSocket();
+}
+
+void SocketController::setConnected(bool on) {
+  isConnected_ = on;
+  Q_EMIT changed();
+}
+
+bool SocketController::newUpdate() {
+  if (stopped_ || !tokenSource_()) return false;
+  std::optional<Json> codes = codeSource_();
+  if (!codes) return false;
+  if (!hasChannel()) return false;
+  const Json frame{{"event", "new_update"}, {"data", std::move(*codes)}};
+  const qint64 sent = socket_->sendTextMessage(QString::fromStdString(encodeCompact(frame)));
+  if (sent <= 0) {
+    qDebug() << "Error sending update: nothing was sent";
+    return false;
+  }
+  return true;
+}
+
+void SocketController::handleIncomingMessage(const QString& text) {
+  frames_.push_back(text);
+  if (applying_) return;  // the running loop below takes it in turn
+  applying_ = true;
+  while (!frames_.empty() && !stopped_) {
+    const QString next = std::move(frames_.front());
+    frames_.pop_front();
+    handleOne(next);
+    Q_EMIT frameHandled();
+  }
+  applying_ = false;
+}
+
+void SocketController::handleOne(const QString& text) {
+  auto decoded = decodeJson(text.toStdString());
+  if (!decoded || !decoded->is_object()) {
+    qDebug() << "Error handling frame: not a JSON object";
+    return;
+  }
+  const Json& frame = *decoded;
+  const Json event = frame.value("event", Json());
+  if (!event.is_string()) {
+    qDebug() << "Error handling frame: no event";
+    return;
+  }
+  const std::string name = event.get<std::string>();
+  const Json data = frame.value("data", Json());
+  if (name == "new_update") {
+    if (!data.is_array()) {
+      qDebug() << "Error handling frame: new_update data is not a list";
+      return;
+    }
+    qDebug() << "_handleNewUpdate";
+    applier_(data);
+  } else if (name == "notification") {
+    if (!data.is_string()) {
+      qDebug() << "Error handling frame: notification data is not a text";
+      return;
+    }
+    notification(QString::fromStdString(data.get<std::string>()));
+  } else {
+    qDebug().noquote() << "Unknown event received:" << QString::fromStdString(name);
+  }
+}
+
+void SocketController::notification(const QString& text) {
+  Notifier::Note note;
+  note.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  note.title = QString::fromUtf8(kNotificationTitle);
+  note.body = text;
+  note.silent = false;
+  appNotifier().show(note);
+}
+
+}  // namespace mezalo

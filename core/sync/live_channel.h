@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "platform/clock.h"
+#include "util/json.h"
+
+class QWebSocket;
+
+namespace mezalo {
+
+class ConnectivityMonitor;
+
+// The live-update channel: the one WebSocket connection to the service.
+// The service pushes changed rows ("new_update") and texts for the staff
+// ("notification"); once per queue turn the application tells the service
+// how far each local table is ("new_update" the other way).
+//
+// At most one connection is ever open: opening closes the previous one. A
+// connection that ends or fails to open is reopened 5 seconds later (on
+// appClock()). Incoming frames are applied strictly in arrival order.
+// Neither the token nor the server key is ever logged, nor the address.
+class SocketController : public QObject {
+  Q_OBJECT
+public:
+  static constexpr std::int64_t kReconnectDelayMs = 5000;
+  static constexpr const char* kNotificationTitle = "مزالو";
+
+  explicit SocketController(QObject* parent = nullptr);
+  ~SocketController() override;
+
+  // Subscribes to the connectivity monitor (once) and applies its state.
+  void check();
+  // Opens the connection, closing any earlier one.
+  void initSocket();
+  // Sends the highest update code of every local table, when signed in and
+  // a connection is open. False when nothing was sent.
+  bool newUpdate();
+  // Closes the connection for good: no reconnection, no frame handled after.
+  void stop();
+
+  bool isConnected() const { return isConnected_; }
+  bool hasChannel() const;
+  bool isStopped() const { return stopped_; }
+
+  // Seams. The token source gives the login token (none when signed out);
+  // the applier stores one frame's list of live updates; the code source
+  // gives the outgoing "new_update" data (none on failure).
+  void setTokenSource(std::function<std::optional<QString>()> source) { tokenSource_ = std::move(source); }
+  void setUpdateApplier(std::function<void(const Json&)> applier) { applier_ = std::move(applier); }
+  void setCodeSource(std::function<std::optional<Json>()> source) { codeSource_ = std::move(source); }
+
+  // The address of a connection attempt (holds the token: never log it).
+  QUrl connectionUrl() const;
+
+  // Handles one incoming frame (the text of a text frame). Frames that
+  // arrive while one is being applied wait their turn.
+  void handleIncomingMessage(const QString& text);
+
+Q_SIGNALS:
+  void changed();
+  // One frame has been handled (tests and the side bar's status).
+  void frameHandled();
+
+private:
+  void setConnected(bool on);
+  void scheduleReconnection();
+  void dropSocket();
+  void handleOne(const QString& text);
+  void notification(const QString& text);
+  QString scrub(QString text) const;
+
+  QPointer<QWebSocket> socket_;
+  bool ready_ = false;
+  bool isConnected_ = false;
+  bool checked_ = false;
+  bool stopped_ = false;
+  bool applying_ = false;
+  std::deque<QString> frames_;
+  std::optional<Clock::TimerId> reconnectTimer_;
+  std::function<std::optional<QString>()> tokenSource_;
+  std::function<void(const Json&)> applier_;
+  std::function<std::optional<Json>()> codeSource_;
+};
+
+}  // namespace mezalo

@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QEnterEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "fake_service/fake_service.h"
+#include "support/wait.h"
+#include "platform/translate.h"
+#include "view/base/code_picker_widget.h"
+#include "view/base/custom_button.h"
+#include "view/base/custom_hover_button.h"
+#include "view/base/custom_image.h"
+#include "view/base/custom_text_field.h"
+#include "view/base/painted_icons.h"
+#include "view/base/spinner.h"
+
+using namespace mezalo;
+using testing_support::waitUntil;
+
+namespace {
+
+struct Shown {
+  explicit Shown(QWidget* w) : widget(w) {
+    widget->resize(400, 120);
+    widget->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
+  }
+  std::unique_ptr<QWidget> widget;
+};
+
+CustomTextField* field(const CustomTextField::Options& options) { return new CustomTextField(options); }
+
+}  // namespace
+
+TEST(CustomTextFieldTest, AmountModeGroupsThousandsAsTyped) {
+  CustomTextField::Options o;
+  o.isAmount = true;
+  o.isNumber = true;  // the amount rules win
+  o.inputType = CustomTextField::InputType::Text;
+  Shown shown(field(o));
+  auto* f = static_cast<CustomTextField*>(shown.widget.get());
+  QLineEdit* edit = f->lineEdit();
+  edit->setFocus();
+  QStringList seen;
+  for (QChar key : QStringLiteral("1234567")) {
+    QTest::keyClick(edit, key.toLatin1());
+    seen << edit->text();
+    EXPECT_EQ(edit->cursorPosition(), edit->text().size());
+  }
+  EXPECT_EQ(seen, (QStringList{"1", "12", "123", "1,234", "12,345", "123,456", "1,234,567"}));
+  EXPECT_TRUE(edit->inputMethodHints() & Qt::ImhDigitsOnly);
+
+  // Letters, a lone period and a second period are refused; the changes reported match the text.
+  QSignalSpy changes(f, &CustomTextField::changed);
+  edit->clear();
+  QTest::keyClicks(edit, QStringLiteral(".a5.x.2"));
+  EXPECT_EQ(edit->text(), QStringLiteral("5.2"));
+  ASSERT_FALSE(changes.isEmpty());
+  EXPECT_EQ(changes.last().first().toString(), QStringLiteral("5.2"));
+  // Deleting everything leaves an empty field.
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(edit->text(), QString());
+}
+
+TEST(CustomTextFieldTest, FiltersHintsFocusAndPassword) {
+  // Digits only: phone keyboard and digits-only mode.
+  for (bool phoneKeyboard : {true, false}) {
+    CustomTextField::Options o;
+    o.inputType = phoneKeyboard ? CustomTextField::InputType::Phone : CustomTextField::InputType::Text;
+    o.isNumber = !phoneKeyboard;
+    Shown shown(field(o));
+    auto* f = static_cast<CustomTextField*>(shown.widget.get());
+    f->lineEdit()->setFocus();
+    QTest::keyClicks(f->lineEdit(), QStringLiteral("+98a1"));
+    EXPECT_EQ(f->text(), QStringLiteral("981"));
+  }
+
+  // The title is the hint when no hint is given, with or without the title shown.
+  for (bool showTitle : {true, false}) {
+    CustomTextField::Options o;
+    o.title = QStringLiteral("نام");
+    o.showTitle = showTitle;
+    std::unique_ptr<CustomTextField> f(field(o));
+    EXPECT_EQ(f->lineEdit()->placeholderText(), QStringLiteral("نام"));
+    EXPECT_EQ(f->titleLabel() != nullptr, showTitle);
+  }
+
+  // Submitting with a next field moves the focus there instead of reporting.
+  QWidget form;
+  auto* second = new QLineEdit(&form);
+  CustomTextField::Options o;
+  o.nextFocus = second;
+  auto* first = new CustomTextField(o, &form);
+  CustomTextField::Options last;
+  auto* third = new CustomTextField(last, &form);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QApplication::setActiveWindow(&form);
+  QSignalSpy firstSubmits(first, &CustomTextField::submitted);
+  QSignalSpy thirdSubmits(third, &CustomTextField::submitted);
+  first->lineEdit()->setFocus();
+  QTest::keyClicks(first->lineEdit(), QStringLiteral("ab"));
+  QTest::keyClick(first->lineEdit(), Qt::Key_Return);
+  EXPECT_TRUE(second->hasFocus());
+  EXPECT_EQ(firstSubmits.size(), 0);
+  third->lineEdit()->setText(QStringLiteral("x"));
+  QTest::keyClick(third->lineEdit(), Qt::Key_Return);
+  ASSERT_EQ(thirdSubmits.size(), 1);
+  EXPECT_EQ(thirdSubmits[0][0].toString(), QStringLiteral("x"));
+
+  // A password opens hidden; the eye shows and hides it, and the choice stays.
+  CustomTextField::Options p;
+  p.isPassword = true;
+  Shown pw(field(p));
+  auto* pf = static_cast<CustomTextField*>(pw.widget.get());
+  EXPECT_EQ(pf->lineEdit()->echoMode(), QLineEdit::Password);
+  ASSERT_NE(pf->eyeButton(), nullptr);
+  QTest::mouseClick(pf->eyeButton(), Qt::LeftButton);
+  EXPECT_EQ(pf->lineEdit()->echoMode(), QLineEdit::Normal);
+  pf->lineEdit()->setText(QStringLiteral("secret"));
+  EXPECT_EQ(pf->lineEdit()->echoMode(), QLineEdit::Normal);
+  QTest::mouseClick(pf->eyeButton(), Qt::LeftButton);
+  EXPECT_TRUE(pf->obscure());
+  EXPECT_EQ(pf->lineEdit()->echoMode(), QLineEdit::Password);
+}
+
+TEST(CodePickerTest, SelectionPickAndCancel) {
+  CodePickerWidget picker;
+  picker.setInitialSelection(QStringLiteral("+98"));
+  EXPECT_EQ(picker.selection().code, QStringLiteral("IR"));
+  EXPECT_EQ(picker.codeLabel()->text(), QStringLiteral("+98"));
+  picker.setInitialSelection(QStringLiteral("de"));
+  EXPECT_EQ(picker.dialCode(), QStringLiteral("+49"));
+  picker.setInitialSelection(QStringLiteral("Atlantis"));
+  EXPECT_EQ(picker.selection(), CountryCodes::countryList().first());
+
+  picker.setInitialSelection(QStringLiteral("IR"));
+  picker.setFavorites({QStringLiteral("IR")});
+  picker.resize(85, 50);
+  picker.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+  QSignalSpy picks(&picker, &CodePickerWidget::changed);
+
+  // Closed without a pick: nothing changes.
+  QTest::mouseClick(&picker, Qt::LeftButton);
+  ASSERT_NE(picker.openDialog(), nullptr);
+  EXPECT_EQ(picker.openDialog()->list()->item(0)->text(), QStringLiteral("ایران  +98"));  // the favourite first
+  picker.openDialog()->reject();
+  ASSERT_TRUE(waitUntil([&] { return picker.openDialog() == nullptr; }));
+  EXPECT_EQ(picks.size(), 0);
+  EXPECT_EQ(picker.dialCode(), QStringLiteral("+98"));
+
+  // A pick becomes the selection and is announced.
+  picker.showCountryCodePickerDialog();
+  picker.openDialog()->search()->setText(QStringLiteral("+49"));
+  ASSERT_TRUE(picker.openDialog()->choose(QStringLiteral("DE")));
+  ASSERT_EQ(picks.size(), 1);
+  EXPECT_EQ(picks[0][0].value<CountryCode>().dialCode, QStringLiteral("+49"));
+  EXPECT_EQ(picker.codeLabel()->text(), QStringLiteral("+49"));
+  // The same initial selection again keeps the pick.
+  picker.setInitialSelection(QStringLiteral("IR"));
+  EXPECT_EQ(picker.dialCode(), QStringLiteral("+49"));
+}
+
+TEST(CodePickerTest, InsideAPhoneFieldTheCodeOnlyShows) {
+  CustomTextField::Options o;
+  o.isPhone = true;
+  o.inputType = CustomTextField::InputType::Phone;
+  o.countryDialCode = QStringLiteral("+98");
+  Shown shown(field(o));
+  auto* f = static_cast<CustomTextField*>(shown.widget.get());
+  CodePickerWidget* picker = f->codePicker();
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->size(), QSize(85, 50));
+  EXPECT_EQ(picker->dialCode(), QStringLiteral("+98"));
+  // Clicks go through the window's hit test, as a pointer's do.
+  const QPoint at = picker->mapTo(f, picker->rect().center());
+  QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, at);
+  testing_support::pumpEvents(3);
+  EXPECT_EQ(picker->openDialog(), nullptr);
+}
+
+TEST(CustomButtonTest, LoadingIgnoresPressesAndSaysSo) {
+  setTranslationLookup([](const QString& key) { return key == QStringLiteral("loading") ? QStringLiteral("در حال بارگذاری") : key; });
+  Shown shown(new CustomButton(CustomButton::Options{QStringLiteral("ورود"), {}, 1170, 50, 5, true}));
+  auto* button = static_cast<CustomButton*>(shown.widget.get());
+  QSignalSpy presses(button, &QPushButton::clicked);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(presses.size(), 1);
+  EXPECT_TRUE(button->labelWidget()->isVisible());
+  EXPECT_EQ(button->sizeHint(), QSize(1170, 50));
+  EXPECT_EQ(button->maximumWidth(), 1170);
+
+  button->setLoading(true);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QTest::keyClick(button, Qt::Key_Space);
+  EXPECT_EQ(presses.size(), 1);
+  EXPECT_FALSE(button->labelWidget()->isVisible());
+  EXPECT_TRUE(button->loadingLabel()->isVisible());
+  EXPECT_EQ(button->loadingLabel()->text(), QStringLiteral("در حال بارگذاری"));
+  EXPECT_EQ(button->spinner()->size(), QSize(15, 15));
+
+  button->setLoading(false);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(presses.size(), 2);
+  setTranslationLookup({});
+}
+
+TEST(CustomHoverButtonTest, WidensWhileHoveredAndReportsTaps) {
+  CustomHoverButton::Options o;
+  o.icon = PaintedIcons::lock(Qt::black);
+  o.label = QStringLiteral("حذف");
+  o.background = Qt::white;
+  o.hoverBackground = Qt::red;
+  o.foreground = Qt::red;
+  o.hoverForeground = Qt::white;
+  o.size = 40;
+  o.duration = 30;
+  // Pointer moves go through the window, as a real pointer's do.
+  auto* area = new QWidget;
+  auto* button = new CustomHoverButton(o, area);
+  button->move(200, 10);
+  Shown shown(area);
+  EXPECT_EQ(button->boxWidth(), 40);
+  EXPECT_FALSE(button->hovered());
+
+  QTest::mouseMove(area, QPoint(210, 20));
+  ASSERT_TRUE(waitUntil([&] { return button->hovered(); }));
+  ASSERT_TRUE(waitUntil([&] { return button->boxWidth() == 150 && button->labelOpacity() == 1.0; }));
+  QTest::mouseMove(area, QPoint(20, 100));
+  ASSERT_TRUE(waitUntil([&] { return !button->hovered(); }));
+  ASSERT_TRUE(waitUntil([&] { return button->boxWidth() == 40 && button->labelOpacity() == 0.0; }));
+  QSignalSpy taps(button, &QAbstractButton::clicked);
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(taps.size(), 1);
+}
+
+TEST(CustomImageTest, PlaceholderUntilAPictureArrives) {
+  fake::FakeService service;
+  ASSERT_NE(service.start(), 0);
+  QImage red(8, 4, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QByteArray png;
+  {
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+  }
+  service.route("GET", QStringLiteral("/storage/food.png"), [png](const fake::RecordedRequest&) {
+    fake::Reply r;
+    r.body = png;
+    r.contentType = "image/png";
+    return r;
+  });
+
+  struct Case {
+    const char* name;
+    QString address;
+    bool shows;
+  };
+  const Case cases[] = {
+      {"no address", QString(), false},
+      {"a missing file", service.baseUrl().toString() + QStringLiteral("/storage/none.png"), false},
+      {"no server there", QStringLiteral("http://127.0.0.1:1/x.png"), false},
+      {"a picture", service.baseUrl().toString() + QStringLiteral("/storage/food.png"), true},
+  };
+  for (const Case& c : cases) {
+    CustomImage image(c.address, 60, 40);
+    EXPECT_EQ(image.size(), QSize(60, 40)) << c.name;
+    EXPECT_TRUE(image.showsPlaceholder()) << c.name;
+    if (!c.address.isEmpty()) {
+      QSignalSpy done(&image, &CustomImage::loaded);
+      ASSERT_TRUE(waitUntil([&] { return !done.isEmpty(); })) << c.name;
+      EXPECT_EQ(done[0][0].toBool(), c.shows) << c.name;
+    }
+    EXPECT_EQ(!image.showsPlaceholder(), c.shows) << c.name;
+    // What is drawn: the picture covers the box; the placeholder is grey.
+    const QImage drawn = image.grab().toImage();
+    EXPECT_EQ(drawn.size(), QSize(60, 40));
+    EXPECT_EQ(QColor(drawn.pixel(1, 1)) == QColor(Qt::red), c.shows) << c.name;
+  }
+}
+
+// A picked file is fitted whole into its box, never cropped nor enlarged; no
+// file or a file that is not a picture leaves the placeholder.
+TEST(CustomFileImageTest, FitsAPickedPictureOrShowsThePlaceholder) {
+  QTemporaryDir dir;
+  const QString wide = dir.filePath(QStringLiteral("wide.png"));
+  QImage blue(400, 100, QImage::Format_RGB32);
+  blue.fill(Qt::blue);
+  ASSERT_TRUE(blue.save(wide));
+  const QString small = dir.filePath(QStringLiteral("small.png"));
+  QImage green(20, 20, QImage::Format_RGB32);
+  green.fill(Qt::green);
+  ASSERT_TRUE(green.save(small));
+  const QString text = dir.filePath(QStringLiteral("notes.png"));
+  {
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+  }
+
+  CustomFileImage image;
+  EXPECT_EQ(image.size(), QSize(200, 200));
+  EXPECT_TRUE(image.showsPlaceholder());
+
+  image.setFile(text);
+  EXPECT_TRUE(image.showsPlaceholder());
+
+  // 400 × 100 becomes 200 × 50 in the middle: the rows above and below stay clear.
+  image.setFile(wide);
+  ASSERT_FALSE(image.showsPlaceholder());
+  QImage drawn = image.grab().toImage();
+  EXPECT_EQ(QColor(drawn.pixel(100, 100)), QColor(Qt::blue));
+  EXPECT_EQ(QColor(drawn.pixel(1, 100)), QColor(Qt::blue));
+  EXPECT_NE(QColor(drawn.pixel(100, 20)), QColor(Qt::blue));
+
+  // A small picture keeps its size.
+  image.setFile(small);
+  drawn = image.grab().toImage();
+  EXPECT_EQ(QColor(drawn.pixel(100, 100)), QColor(Qt::green));
+  EXPECT_NE(QColor(drawn.pixel(80, 100)), QColor(Qt::green));
+}

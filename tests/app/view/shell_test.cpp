@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "controllers/shell/localization_controller.h"
+#include "controllers/shell/theme_controller.h"
+#include "registration.h"
+#include "routes/route_helper.h"
+#include "support/wait.h"
+#include "platform/preferences.h"
+#include "platform/registry.h"
+#include "platform/session.h"
+#include "platform/translate.h"
+#include "platform/ui_host.h"
+#include "view/base/loading.h"
+#include "view/base/navigator.h"
+#include "view/base/page_factory.h"
+#include "view/base/qt_ui_host.h"
+#include "view/main_window.h"
+#include "view/root_view.h"
+#include "view/screens/auth/sign_in_screen.h"
+
+using namespace mezalo;
+using testing_support::waitUntil;
+
+namespace {
+
+class AllRights : public RouteRights {
+public:
+  QSet<ModuleRight> denied;
+  bool hasModuleRight(ModuleRight r) const override { return !denied.contains(r); }
+};
+
+// Start-up steps that end at once with `outcome`.
+RootView::Hooks hooksFor(bool loggedIn, StartupSequence::Outcome outcome = StartupSequence::Outcome::Ready) {
+  return RootView::Hooks{[outcome](RootView::StartupDone done) { done({outcome, true, {}}); },
+                         [loggedIn] { return loggedIn; }};
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    prefs = makeMemoryPreferences();
+    setAppPreferences(prefs.get());
+    Registry::instance().clear();
+    auto tables = getDiInit();
+    ASSERT_TRUE(tables.has_value());
+    RouteHelper::setRightsSource([this] { return &rights; });
+    RouteHelper::setMaintenanceCheck([this] { return maintenance; });
+    Dimensions::resetForTests();
+    setCurrentRestId(0);
+  }
+  void TearDown() override {
+    // Let the posted work of the last clicks run, as the event loop would.
+    testing_support::pumpEvents();
+    window.reset();
+    RouteHelper::setRightsSource({});
+    RouteHelper::setMaintenanceCheck({});
+    Registry::instance().clear();
+    setTranslationLookup({});
+    setAppPreferences(nullptr);
+    Dimensions::resetForTests();
+  }
+
+  // The window, started and shown with its first page.
+  void startWindow(bool loggedIn) {
+    window = std::make_unique<MainWindow>(hooksFor(loggedIn));
+    window->show();
+    window->rootView()->start();
+    ASSERT_TRUE(waitUntil([&] { return !window->rootView()->isShowingLoading(); }));
+  }
+  Navigator& nav() { return *window->rootView()->navigator(); }
+
+  static void saveShot(QWidget* w, const QString& name) {
+    const QString path = QDir::temp().filePath(name);
+    EXPECT_TRUE(w->grab().save(path));
+  }
+
+  std::unique_ptr<Preferences> prefs;
+  AllRights rights;
+  bool maintenance = false;
+  std::unique_ptr<MainWindow> window;
+};
+
+}  // namespace
+
+TEST_F(ShellTest, StartsOnTheLoadingViewThenSignInWithoutLogin) {
+  window = std::make_unique<MainWindow>(hooksFor(false));
+  window->show();
+  window->rootView()->start();
+  EXPECT_TRUE(window->rootView()->isShowingLoading());
+  auto* loadingText = window->findChild<QLabel*>(QStringLiteral("loadingText"));
+  ASSERT_NE(loadingText, nullptr);
+  EXPECT_EQ(loadingText->text(), QStringLiteral(" در حال بارگذاری"));
+  saveShot(window.get(), QStringLiteral("mezalo_shell_loading.png"));
+
+  ASSERT_TRUE(waitUntil([&] { return !window->rootView()->isShowingLoading(); }));
+  EXPECT_EQ(nav().depth(), 1);
+  EXPECT_EQ(nav().currentRoute(), QStringLiteral("/sign-in"));
+  EXPECT_EQ(nav().currentPageName(), QStringLiteral("SignInScreen"));
+  auto* signIn = qobject_cast<SignInScreen*>(nav().currentPage());
+  ASSERT_NE(signIn, nullptr);
+  EXPECT_TRUE(signIn->isVisible());
+  EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("مزالو"));
+  // The font sizes were fixed from the 1300-wide window and stay after a resize.
+  EXPECT_EQ(Dimensions::fontSizeDefault(), 16);
+  window->resize(700, 600);
+  EXPECT_EQ(Dimensions::fontSizeDefault(), 16);
+  window->resize(1300, 800);
+  saveShot(window.get(), QStringLiteral("mezalo_shell_signin.png"));
+}
+
+TEST_F(ShellTest, StoredLoginOpensTheDashboardAndStartupFailureOffersRetry) {
+  setCurrentRestId(12);
+  startWindow(true);
+  EXPECT_EQ(nav().currentRoute(), QStringLiteral("/?from-splash=false&rest_id=12&first_launch=true"));
+  EXPECT_EQ(nav().currentPageName(), QStringLiteral("DashboardScreen"));
+
+  // Switching the theme rebuilds without changing the page.
+  nav().push(QStringLiteral("/setting"));
+  find<ThemeController>().toggleTheme();
+  EXPECT_EQ(nav().currentPageName(), QStringLiteral("SettingScreen"));
+  EXPECT_EQ(nav().depth(), 2);
+
+  window.reset();
+  Registry::instance().reset();
+  window = std::make_unique<MainWindow>(hooksFor(false, StartupSequence::Outcome::Error));
+  window->show();
+  window->rootView()->start();
+  testing_support::pumpEvents();
+  EXPECT_FALSE(window->rootView()->isShowingLoading());
+  EXPECT_TRUE(window->rootView()->isShowingFailure());
+  EXPECT_EQ(window->rootView()->navigator()->depth(), 0);
+}
+
+TEST_F(ShellTest, RoutesOpenTheirPagesAndRefusalsShowWhy) {
+  startWindow(false);
+  QtUiHost& host = window->host();
+
+  // "/update" has a page.
+  host.pushRoute(RouteHelper::getUpdateRoute(false, 0));
+  EXPECT_EQ(nav().currentPageName(), QStringLiteral("UpdateScreen"));
+  EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("updateScreen")), nullptr);
+
+  // A route whose right is missing is refused: stack kept, one red snack bar.
+  rights.denied = {ModuleRight::Setting};
+  const int depth = nav().depth();
+  host.pushRoute(QStringLiteral("/employees"));
+  EXPECT_EQ(nav().depth(), depth);
+  EXPECT_EQ(nav().currentPageName(), QStringLiteral("UpdateScreen"));
+  ASSERT_EQ(host.snackBars().size(), 1);
+  EXPECT_TRUE(host.snackBars().first()->isError());
+  EXPECT_EQ(host.snackBars().first()->text(), trKey(QStringLiteral("no_permission")));
+
+  // A general notification leads nowhere and says nothing; an unknown path says so.
+  host.pushRoute(RouteHelper::getNotificationRoute(3));
+  EXPECT_EQ(host.snackBars().size(), 1);
+  host.pushRoute(QStringLiteral("/nowhere"));
+  EXPECT_EQ(host.snackBars().size(), 2);
+  EXPECT_EQ(nav().depth(), depth);
+
+  // Maintenance: the dashboard shows the update page; sign-in stays reachable.
+  maintenance = true;
+  host.replaceAllRoutes(QStringLiteral("/"));
+  EXPECT_EQ(nav().currentPageName(), QStringLiteral("UpdateScreen"));
+  EXPECT_EQ(nav().depth(), 1);
+  host.pushRoute(QStringLiteral("/sign-in"));
+  EXPECT_EQ(nav().currentPageName(), QStringLiteral("SignInScreen"));
+  host.popRoute();
+  EXPECT_EQ(nav().currentPageName(), QStringLiteral("UpdateScreen"));
+  host.popRoute();  // the last page stays
+  EXPECT_EQ(nav().depth(), 1);
+
+  // Once maintenance is over the same route opens the dashboard again.
+  maintenance = false;
+  host.replaceAllRoutes(QStringLiteral("/"));
+  EXPECT_EQ(nav().currentPageName(), QStringLiteral("DashboardScreen"));
+}
+
+TEST_F(ShellTest, LanguagePageChoosesAndContinuesToSignIn) {
+  startWindow(false);
+  window->host().replaceAllRoutes(RouteHelper::getLanguageRoute(0));
+  ASSERT_EQ(nav().currentPageName(), QStringLiteral("ChooseLanguageScreen"));
+  auto* english = nav().currentPage()->findChild<QRadioButton*>(QStringLiteral("language_en"));
+  ASSERT_NE(english, nullptr);
+  QTest::mouseClick(english, Qt::LeftButton);
+  QTest::mouseClick(nav().currentPage()->findChild<QPushButton*>(QStringLiteral("languageContinue")), Qt::LeftButton);
+  EXPECT_EQ(prefs->string(QStringLiteral("language_code")), QStringLiteral("en"));
+  EXPECT_EQ(prefs->string(QStringLiteral("country_code")), QStringLiteral("US"));
+  EXPECT_EQ(nav().currentPageName(), QStringLiteral("SignInScreen"));
+  EXPECT_EQ(nav().depth(), 1);
+  EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
+  EXPECT_EQ(trKey(QStringLiteral("yes")), QStringLiteral("Yes"));
+
+  // Skipping leaves the language as it is.
+  window->host().replaceAllRoutes(RouteHelper::getLanguageRoute(0));
+  find<LocalizationController>().setLanguage(QStringLiteral("fa"));
+  QTest::mouseClick(nav().currentPage()->findChild<QPushButton*>(QStringLiteral("languageSkip")), Qt::LeftButton);
+  EXPECT_EQ(nav().currentPageName(), QStringLiteral("SignInScreen"));
+  EXPECT_EQ(prefs->string(QStringLiteral("language_code")), QStringLiteral("fa"));
+  EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
+}
+
+// Clicks reach a widget the way a pointer does: through the window's hit test.
+TEST_F(ShellTest, LoadingOverlayBlocksClicksWhileOn) {
+  startWindow(false);
+  int clicks = 0;
+  auto* page = new QWidget;
+  auto* button = new QPushButton(QStringLiteral("ثبت"), page);
+  (new QVBoxLayout(page))->addWidget(button);
+  QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+  PageFactory::registerPage(QStringLiteral("Test"), [page](const ParsedRoute&, QWidget*) { return page; });
+  window->host().pushRoute(QStringLiteral("/test"));
+  ASSERT_TRUE(waitUntil([&] { return button->isVisible(); }));
+
+  auto clickThroughWindow = [&] {
+    const QPoint at = button->mapTo(window.get(), button->rect().center());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    testing_support::pumpEvents(3);
+  };
+
+  uiHost().setLoading(true);
+  EXPECT_TRUE(window->host().isLoading());
+  EXPECT_TRUE(window->rootView()->frame()->overlay()->isVisible());
+  clickThroughWindow();
+  QTest::keyClick(button, Qt::Key_Space);
+  EXPECT_EQ(clicks, 0);
+
+  uiHost().setLoading(false);
+  EXPECT_FALSE(window->rootView()->frame()->overlay()->isVisible());
+  clickThroughWindow();
+  EXPECT_EQ(clicks, 1);
+  PageFactory::registerPage(QStringLiteral("Test"), {});
+}
+
+TEST_F(ShellTest, SnackBarsOnePerMessageAndConfirm) {
+  startWindow(false);
+  QtUiHost& host = window->host();
+  ErrorSnackBar::showErrorSnackBar(
+      QStringLiteral(R"({"errors":[{"code":"a","message":"نام لازم است"},{"code":"b","message":"تلفن تکراری است"}]})"));
+  const QList<SnackBar*> bars = host.snackBars();
+  ASSERT_EQ(bars.size(), 2);
+  EXPECT_EQ(bars[0]->text(), QStringLiteral("نام لازم است"));
+  EXPECT_EQ(bars[1]->text(), QStringLiteral("تلفن تکراری است"));
+  for (SnackBar* bar : bars) {
+    EXPECT_TRUE(bar->isError());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->dismissTimer().interval(), 3000);
+    EXPECT_TRUE(bar->dismissTimer().isActive());
+  }
+  EXPECT_LT(bars[0]->geometry().bottom(), bars[1]->geometry().top());  // stacked, not overlapping
+  saveShot(window.get(), QStringLiteral("mezalo_shell_snackbars.png"));
+
+  showCustomSnackBar(QStringLiteral("ذخیره شد"), false);
+  ASSERT_EQ(host.snackBars().size(), 3);
+  EXPECT_FALSE(host.snackBars().last()->isError());
+  showCustomSnackBar(QString());
+  EXPECT_EQ(host.snackBars().size(), 3);
+
+  // Dismissal: the bar goes when its timer fires.
+  bars[0]->dismissTimer().start(0);
+  ASSERT_TRUE(waitUntil([&] { return host.snackBars().size() == 2; }));
+
+  std::optional<bool> answer;
+  host.confirm(QStringLiteral("این مورد حذف شود؟"), [&answer](bool yes) { answer = yes; });
+  ConfirmDialog* dialog = host.openConfirm();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->yesButton()->text(), QStringLiteral("بله"));
+  EXPECT_EQ(dialog->noButton()->text(), QStringLiteral("خیر"));
+  EXPECT_NE(dialog->findChild<QLabel*>(QStringLiteral("confirmTitle")), nullptr);
+  EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("confirmTitle"))->text(), QStringLiteral("آیا مطمئنید؟"));
+  QTest::mouseClick(dialog->noButton(), Qt::LeftButton);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_FALSE(*answer);
+
+  answer.reset();
+  host.confirm(QString(), [&answer](bool yes) { answer = yes; });
+  QTest::mouseClick(host.openConfirm()->yesButton(), Qt::LeftButton);
+  EXPECT_EQ(answer, std::optional<bool>(true));
+}
+
+TEST_F(ShellTest, NavigationAskedBeforeTheFrameWaitsForIt) {
+  window = std::make_unique<MainWindow>(hooksFor(false));
+  window->host().pushRoute(QStringLiteral("/tickets?type=0"));
+  window->show();
+  window->rootView()->start();
+  ASSERT_TRUE(waitUntil([&] { return !window->rootView()->isShowingLoading(); }));
+  EXPECT_EQ(nav().currentPageName(), QStringLiteral("TicketsScreen"));
+  EXPECT_EQ(nav().depth(), 2);
+  nav().pop();
+  EXPECT_EQ(nav().currentPageName(), QStringLiteral("SignInScreen"));
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "controllers/venue/restaurant_controller.h"
+#include "api/api_client.h"
+#include "api/restaurant_repo.h"
+#include "fake_service/fake_service.h"
+#include "fake_service/restaurant_routes.h"
+#include "storage/database_helper.h"
+#include "support/temp_paths.h"
+#include "support/wait.h"
+#include "platform/preferences.h"
+#include "printing/printer_service.h"
+#include "platform/ui_host.h"
+
+namespace restaurant_test {
+
+using namespace mezalo;
+
+// A restaurant controller on a throwaway database, posting to the stand-in
+// service, with a recorded screen and a printing service in memory.
+class RestaurantFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    setUiHost(&ui_);
+    setPrinterService(&printers_);
+    ASSERT_NE(service_.start(), 0);
+    fake::installRestaurantRoutes(service_);
+    client_.setBaseUrl(service_.baseUrl());
+    ASSERT_TRUE(db_.initializeDatabase().has_value());
+    makeController();
+  }
+  void TearDown() override {
+    controller_.reset();
+    setPrinterService(nullptr);
+    setUiHost(nullptr);
+  }
+
+  // A fresh controller on the same database (a restart of the application).
+  void makeController() {
+    controller_ = std::make_unique<RestaurantController>(repo_, db_);
+    signals_ = 0;
+    QObject::connect(controller_.get(), &RestaurantController::changed, [this] { ++signals_; });
+  }
+  RestaurantController& c() { return *controller_; }
+
+  void insert(const char* table, const Json& row) { ASSERT_TRUE(db_.insert(table, row).has_value()) << table; }
+  void execute(const char* sql, const DbParams& params = {}) { ASSERT_TRUE(db_.execute(sql, params).has_value()) << sql; }
+
+  // Starts a call and waits for its reply.
+  ApiResponse call(const std::function<void(RestaurantController::Callback)>& start) {
+    std::optional<ApiResponse> got;
+    start([&](const ApiResponse& r) { got = r; });
+    EXPECT_TRUE(testing_support::waitUntil([&] { return got.has_value(); }));
+    return got.value_or(ApiResponse{});
+  }
+
+  testing_support::TempPaths paths_;
+  RecordingUiHost ui_;
+  FakePrinterService printers_;
+  std::unique_ptr<Preferences> prefs_ = makeMemoryPreferences();
+  fake::FakeService service_;
+  ApiClient client_{*prefs_};
+  RestaurantRepo repo_{client_};
+  DatabaseHelper db_{paths_.root() + QStringLiteral("/restaurant.db")};
+  std::unique_ptr<RestaurantController> controller_;
+  int signals_ = 0;
+};
+
+}  // namespace restaurant_test

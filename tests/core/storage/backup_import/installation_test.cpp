@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+
+#include "storage/backup_import/installation_process.h"
+#include "fake_service/fake_service.h"
+#include "storage/database_helper.h"
+#include "sync/update_types.h"
+#include "support/temp_paths.h"
+
+using mezalo::InstallationProcess;
+using mezalo::Json;
+
+namespace {
+
+struct Recorder {
+  std::vector<std::pair<std::string, std::size_t>> batches;  // type, rows
+  std::vector<std::string> finishedTypes;
+  std::set<std::string> known{"orders", "order_details", "food"};
+  std::string refuse;  // a type whose store fails
+
+  InstallationProcess::Storage storage() {
+    InstallationProcess::Storage s;
+    s.isKnown = [this](const std::string& t) { return known.count(t) > 0; };
+    s.storeBatch = [this](const std::string& t, const Json& rows) -> std::expected<void, std::string> {
+      if (t == refuse) return std::unexpected(std::string("refused"));
+      batches.push_back({t, rows.size()});
+      return {};
+    };
+    s.afterType = [this](const std::string& t) { finishedTypes.push_back(t); };
+    return s;
+  }
+};
+
+// Runs events and the manual clock until the process leaves `busy`.
+void runUntilSettled(InstallationProcess& p, mezalo::ManualClock& clock) {
+  QDeadlineTimer guard(20000);
+  while ((p.stage() == InstallationProcess::Stage::Importing || p.stage() == InstallationProcess::Stage::Downloading) &&
+         !guard.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    clock.advance(30);
+  }
+}
+
+QString writeFile(const QString& path, const QByteArray& text) {
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write(text);
+  return path;
+}
+
+class Installation : public ::testing::Test {
+protected:
+  void SetUp() override { mezalo::setAppClock(&clock); }
+  void TearDown() override { mezalo::setAppClock(nullptr); }
+  testing_support::TempPaths paths;
+  mezalo::ManualClock clock;
+};
+
+}  // namespace
+
+TEST(InstallationFigures, RemainingTimeAndKeyCount) {
+  EXPECT_EQ(InstallationProcess::downloadRemainingSeconds(250000, 1000000, 3400), 9);
+  EXPECT_EQ(InstallationProcess::downloadRemainingSeconds(250000, 1000000, 200), 3);  // the first second counts as 1
+  EXPECT_EQ(InstallationProcess::downloadRemainingSeconds(100, 0, 5000), 0);          // size unknown
+  EXPECT_EQ(InstallationProcess::downloadText(9), QStringLiteral("دریافت آخرین بک آپ... (9 ثانیه باقی مانده)"));
+  testing_support::TempPaths paths;
+  const QString path = writeFile(paths.root() + QStringLiteral("/k.json"),
+                                 R"({"a": [{"x": "}{\"", "y": [1, {"z": 2}]}], "b": {"c": 1}, "d" : 5})");
+  EXPECT_EQ(mezalo::countBackupKeys(path), 3);
+}
+
+TEST_F(Installation, ImportsInFileOrderInBoundedBatchesAndSkipsUnknownTypes) {
+  Recorder rec;
+  InstallationProcess p(rec.storage());
+  p.setBatchSize(1000);
+  std::string rows;
+  for (int i = 0; i < 2500; ++i) rows += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i) + "}";
+  const QString path = writeFile(paths.root() + QStringLiteral("/backup.json"),
+                                 QByteArray("{\"order_details\":[") + rows.c_str() +
+                                     "],\"mystery\":[1],\"orders\":[{\"id\":1}],\"food\":[]}");
+  std::vector<QString> texts;
+  QObject::connect(&p, &InstallationProcess::changed, [&] { texts.push_back(p.statusText()); });
+  bool finished = false;
+  QObject::connect(&p, &InstallationProcess::finished, [&](bool ok) { finished = ok; });
+  p.importFile(path);
+  runUntilSettled(p, clock);
+
+  ASSERT_EQ(p.stage(), InstallationProcess::Stage::Finished) << p.statusText().toStdString();
+  EXPECT_TRUE(finished);
+  const std::vector<std::pair<std::string, std::size_t>> expected = {
+      {"order_details", 1000}, {"order_details", 1000}, {"order_details", 500}, {"orders", 1}};
+  EXPECT_EQ(rec.batches, expected);
+  EXPECT_EQ(rec.finishedTypes, (std::vector<std::string>{"order_details", "orders", "food"}));
+  EXPECT_EQ(p.rowsStored(), 2501u);
+  EXPECT_EQ(p.progress(), 1.0);
+  EXPECT_EQ(p.statusText(), QStringLiteral("Finished"));
+  EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("وارد کردن اطلاعات با موفقیت انجام شد.")), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), InstallationProcess::importText(0)), texts.end());
+  EXPECT_TRUE(QFile::exists(path));  // a file given to import is not ours to delete
+}
+
+TEST_F(Installation, ANonListValueStopsTheImportAndKeepsEarlierTables) {
+  Recorder rec;
+  InstallationProcess p(rec.storage());
+  const QString path = writeFile(paths.root() + QStringLiteral("/backup.json"),
+                                 R"({"food":[{"id":1}],"orders":{"id":2},"order_details":[{"id":3}]})");
+  QString failure;
+  QObject::connect(&p, &InstallationProcess::failed, [&](const QString& e) { failure = e; });
+  p.importFile(path);
+  runUntilSettled(p, clock);
+  ASSERT_EQ(p.stage(), InstallationProcess::Stage::ImportFailed);
+  EXPECT_TRUE(p.statusText().startsWith(QStringLiteral("خطا در وارد کردن اطلاعات: ")));
+  EXPECT_TRUE(failure.contains(QStringLiteral("orders")));
+  EXPECT_EQ(rec.batches, (std::vector<std::pair<std::string, std::size_t>>{{"food", 1}}));
+
+  // A store that fails stops it too.
+  Recorder refusing;
+  refusing.refuse = "food";
+  InstallationProcess q(refusing.storage());
+  q.importFile(path);
+  runUntilSettled(q, clock);
+  EXPECT_EQ(q.stage(), InstallationProcess::Stage::ImportFailed);
+}
+
+TEST_F(Installation, DownloadsImportsAndDeletesTheBackupOrReportsAFailedDownload) {
+  fake::FakeService service;
+  ASSERT_NE(service.start(), 0);
+  service.route("GET", "/backup.json", [](const fake::RecordedRequest&) {
+    return fake::Reply::json(200, R"({"orders":[{"id":1},{"id":2}]})");
+  });
+  service.route("GET", "/broken.json", [](const fake::RecordedRequest&) { return fake::Reply::json(500, "oops"); });
+
+  Recorder rec;
+  InstallationProcess p(rec.storage());
+  p.start(service.baseUrl().resolved(QUrl(QStringLiteral("/backup.json"))));
+  runUntilSettled(p, clock);
+  ASSERT_EQ(p.stage(), InstallationProcess::Stage::Finished) << p.statusText().toStdString();
+  EXPECT_EQ(rec.batches, (std::vector<std::pair<std::string, std::size_t>>{{"orders", 2}}));
+  EXPECT_FALSE(QFile::exists(InstallationProcess::backupPath()));
+
+  InstallationProcess failing(rec.storage());
+  bool reportedFailure = false;
+  QObject::connect(&failing, &InstallationProcess::failed, [&] { reportedFailure = true; });
+  failing.start(service.baseUrl().resolved(QUrl(QStringLiteral("/broken.json"))));
+  runUntilSettled(failing, clock);
+  EXPECT_EQ(failing.stage(), InstallationProcess::Stage::DownloadFailed);
+  EXPECT_TRUE(reportedFailure);
+  EXPECT_TRUE(failing.statusText().startsWith(QStringLiteral("Error downloading file: ")));
+  EXPECT_NE(failing.statusText(), QStringLiteral("Finished"));
+
+  InstallationProcess empty(rec.storage());
+  empty.start(QUrl());
+  runUntilSettled(empty, clock);
+  EXPECT_EQ(empty.stage(), InstallationProcess::Stage::DownloadFailed);
+}
+
+TEST_F(Installation, TheUpdateTypeTableStoresBatchesSkipsBadRowsAndReloadsOncePerType) {
+  using namespace mezalo;
+  DatabaseHelper::resetInstance();
+  ASSERT_TRUE(DatabaseHelper::instance().initializeDatabase());
+  installRecordReaders();
+  // A reader that refuses a row whose id is not a whole number.
+  setRowReader("orders", [](const Json& row) -> ReadResult<Json> {
+    if (!row.value("id", Json()).is_number_integer()) return std::unexpected(std::string("id is not whole"));
+    return Json{{"id", row["id"]}, {"order_status", row.value("order_status", "pending")}};
+  });
+  int reloads = 0;
+  clearReloadHooks();
+  setReloadHook("OrderController::getorders", [&] { ++reloads; });
+
+  InstallationProcess p(InstallationProcess::updateTypeStorage());
+  p.setBatchSize(2);
+  const QString path = writeFile(paths.root() + QStringLiteral("/backup.json"),
+                                 R"({"orders":[{"id":1},{"id":"x"},{"id":3},{"id":4},{"id":5}],"mystery":[{"id":9}]})");
+  p.importFile(path);
+  runUntilSettled(p, clock);
+  ASSERT_EQ(p.stage(), InstallationProcess::Stage::Finished) << p.statusText().toStdString();
+  auto n = DatabaseHelper::instance().queryFirst("SELECT COUNT(*) AS n FROM orders");
+  ASSERT_TRUE(n && *n);
+  EXPECT_EQ((**n)["n"].get<std::int64_t>(), 4);  // the malformed row is skipped, the import goes on
+  EXPECT_EQ(reloads, 1);                         // three batches, one reload
+
+  // A value that is not a list stops the import.
+  const QString bad = writeFile(paths.root() + QStringLiteral("/bad.json"), R"({"orders":{"id":7}})");
+  InstallationProcess q(InstallationProcess::updateTypeStorage());
+  q.importFile(bad);
+  runUntilSettled(q, clock);
+  EXPECT_EQ(q.stage(), InstallationProcess::Stage::ImportFailed);
+
+  clearReloadHooks();
+  DatabaseHelper::resetInstance();
+}

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "controllers/auth/custom_validator.h"
+#include "util/country_codes.h"
+
+using namespace mezalo;
+
+TEST(CountryCodes, SelectionByCodeDialCodeOrName) {
+  const auto& list = CountryCodes::countryList();
+  ASSERT_FALSE(list.isEmpty());
+  const qsizetype iran = CountryCodes::selectionIndex(list, QStringLiteral("IR"));
+  ASSERT_GT(iran, 0);
+  EXPECT_EQ(list.at(iran).dialCode, QStringLiteral("+98"));
+  EXPECT_EQ(CountryCodes::selectionIndex(list, QStringLiteral("ir")), iran);
+  EXPECT_EQ(CountryCodes::selectionIndex(list, QStringLiteral("+98")), iran);
+  EXPECT_EQ(CountryCodes::selectionIndex(list, QStringLiteral("ایران")), iran);
+  // The dialling code must match exactly: no "+" gives no match.
+  EXPECT_EQ(CountryCodes::selectionIndex(list, QStringLiteral("98")), 0);
+  EXPECT_EQ(CountryCodes::selectionIndex(list, QStringLiteral("Atlantis")), 0);
+  EXPECT_EQ(CountryCodes::selectionIndex(list, QString()), 0);
+  // Two countries share "+1": the first in list order wins.
+  EXPECT_EQ(list.at(CountryCodes::selectionIndex(list, QStringLiteral("+1"))).code, QStringLiteral("CA"));
+}
+
+TEST(CountryCodes, FavouritesKeepListOrderAndDialCodes) {
+  const auto& list = CountryCodes::countryList();
+  const auto favs = CountryCodes::favourites(list, {QStringLiteral("+98"), QStringLiteral("af"), QStringLiteral("xx")});
+  ASSERT_EQ(favs.size(), 2);
+  EXPECT_EQ(favs[0].code, QStringLiteral("AF"));
+  EXPECT_EQ(favs[1].code, QStringLiteral("IR"));
+  EXPECT_TRUE(CountryCodes::favourites(list, {}).isEmpty());
+
+  EXPECT_EQ(CountryCodes::dialCodeOf(QStringLiteral("IR")), QStringLiteral("+98"));
+  EXPECT_EQ(CountryCodes::dialCodeOf(QStringLiteral("de")), QStringLiteral("+49"));
+  EXPECT_EQ(CountryCodes::dialCodeOf(QStringLiteral("ZZ")), QString());
+}
+
+TEST(CustomValidator, EveryNumberPassesUnchanged) {
+  for (const QString& phone : {QString(), QStringLiteral("+98912"), QStringLiteral("abc")})
+    EXPECT_EQ(CustomValidator::isPhoneValid(phone), (PhoneValid{true, phone}));
+}
