@@ -5,12 +5,12 @@
 #include <QPointer>
 
 #include "controllers/auth/auth_controller.h"
-#include "sync/live_channel.h"
 #include "controllers/auth/splash_controller.h"
+#include "platform/registry.h"
+#include "printing/print_helper.h"
 #include "registration.h"
 #include "routes/route_helper.h"
-#include "printing/print_helper.h"
-#include "platform/registry.h"
+#include "sync/live_channel.h"
 #include "view/main_window.h"
 
 namespace mezalo {

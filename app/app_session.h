@@ -23,7 +23,7 @@ class AppSession : public QObject {
   Q_OBJECT
 public:
   struct Options {
-    RootView::Hooks hooks;       // for tests; none: the real start-up steps
+    RootView::Hooks hooks;  // for tests; none: the real start-up steps
     bool showWindow = true;
   };
 

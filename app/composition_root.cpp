@@ -3,16 +3,16 @@
 #include <QApplication>
 #include <QDebug>
 
-#include "storage/database_helper.h"
 #include "platform/connectivity.h"
 #include "platform/credential_store.h"
 #include "platform/keychain_credential_store.h"
 #include "platform/notifier.h"
-#include "printing/printer_service.h"
 #include "platform/qt_printer_service.h"
 #include "platform/registry.h"
 #include "platform/tray_notifier.h"
 #include "platform/ui_host.h"
+#include "printing/printer_service.h"
+#include "storage/database_helper.h"
 
 namespace mezalo {
 
@@ -54,8 +54,8 @@ CompositionRoot::~CompositionRoot() {
 }
 
 const QString& CompositionRoot::loginNotKeptNotice() {
-  static const QString text =
-      QStringLiteral("ذخیره‌ی امن رمزها در دسترس نیست: ورود شما فقط تا بستن برنامه باقی می‌ماند");
+  static const QString text = QStringLiteral(
+      "ذخیره‌ی امن رمزها در دسترس نیست: ورود شما فقط تا بستن برنامه باقی می‌ماند");
   return text;
 }
 

@@ -82,17 +82,31 @@ inline const std::string& addOnChoiceText() {
 }
 
 inline Json categoryRow(std::int64_t id) {
-  return Json{{"id", id},          {"rest_id", kRestId},     {"name", "دسته " + std::to_string(id)},
-              {"image", nullptr},  {"slug", "c" + std::to_string(id)}, {"parent_id", 0},
-              {"position", 0},     {"status", 1},            {"priority", id},
-              {"deleted", 0},      {"created_at", stampOf(0)}, {"updated_at", stampOf(0)},
+  return Json{{"id", id},
+              {"rest_id", kRestId},
+              {"name", "دسته " + std::to_string(id)},
+              {"image", nullptr},
+              {"slug", "c" + std::to_string(id)},
+              {"parent_id", 0},
+              {"position", 0},
+              {"status", 1},
+              {"priority", id},
+              {"deleted", 0},
+              {"created_at", stampOf(0)},
+              {"updated_at", stampOf(0)},
               {"update_code", id}};
 }
 
 inline Json addOnRow(std::int64_t id) {
-  return Json{{"id", id},         {"restaurant_id", kRestId}, {"name", "افزودنی " + std::to_string(id)},
-              {"price", 25000 * id}, {"status", 1},           {"deleted", 0},
-              {"created_at", stampOf(0)}, {"updated_at", stampOf(0)}, {"update_code", id}};
+  return Json{{"id", id},
+              {"restaurant_id", kRestId},
+              {"name", "افزودنی " + std::to_string(id)},
+              {"price", 25000 * id},
+              {"status", 1},
+              {"deleted", 0},
+              {"created_at", stampOf(0)},
+              {"updated_at", stampOf(0)},
+              {"update_code", id}};
 }
 
 inline std::int64_t itemPrice(std::int64_t item) { return 90000 + item % 20 * 15000; }

@@ -25,11 +25,11 @@
 #include <vector>
 
 #include "backup_generator.h"
-#include "storage/backup_import/installation_process.h"
 #include "bare_database.h"
+#include "platform/paths.h"
+#include "storage/backup_import/installation_process.h"
 #include "storage/database_helper.h"
 #include "storage/database_schema.h"
-#include "platform/paths.h"
 #include "sync/update_types.h"
 
 namespace {
@@ -112,12 +112,18 @@ void BM_Import(benchmark::State& state) {
 }
 
 void bind(sqlite3_stmt* s, int i, const Json& v) {
-  if (v.is_null()) sqlite3_bind_null(s, i);
-  else if (v.is_boolean()) sqlite3_bind_int(s, i, v.get<bool>() ? 1 : 0);
-  else if (v.is_number_integer()) sqlite3_bind_int64(s, i, v.get<std::int64_t>());
-  else if (v.is_number_float()) sqlite3_bind_double(s, i, v.get<double>());
-  else if (v.is_string()) sqlite3_bind_text(s, i, v.get_ref<const std::string&>().c_str(), -1, SQLITE_TRANSIENT);
-  else sqlite3_bind_text(s, i, mezalo::encodeCompact(v).c_str(), -1, SQLITE_TRANSIENT);
+  if (v.is_null())
+    sqlite3_bind_null(s, i);
+  else if (v.is_boolean())
+    sqlite3_bind_int(s, i, v.get<bool>() ? 1 : 0);
+  else if (v.is_number_integer())
+    sqlite3_bind_int64(s, i, v.get<std::int64_t>());
+  else if (v.is_number_float())
+    sqlite3_bind_double(s, i, v.get<double>());
+  else if (v.is_string())
+    sqlite3_bind_text(s, i, v.get_ref<const std::string&>().c_str(), -1, SQLITE_TRANSIENT);
+  else
+    sqlite3_bind_text(s, i, mezalo::encodeCompact(v).c_str(), -1, SQLITE_TRANSIENT);
 }
 
 // The plainest loop: one prepared statement per table, values bound from the
@@ -202,9 +208,9 @@ int main(int argc, char** argv) {
   for (const auto& [orders, seconds] : importSeconds) {
     auto floor = floorSeconds.find(orders);
     if (floor == floorSeconds.end() || floor->second <= 0) continue;
-    std::printf("%lld orders + %lld lines: import %.3f s, bare loop %.3f s, ratio %.2f\n", static_cast<long long>(orders),
-                static_cast<long long>(orders * bench_backup::kLinesPerOrder), seconds, floor->second,
-                seconds / floor->second);
+    std::printf("%lld orders + %lld lines: import %.3f s, bare loop %.3f s, ratio %.2f\n",
+                static_cast<long long>(orders), static_cast<long long>(orders * bench_backup::kLinesPerOrder), seconds,
+                floor->second, seconds / floor->second);
   }
   return 0;
 }

@@ -119,10 +119,14 @@ void BM_HelperBatches(benchmark::State& state) {
 }
 
 void bind(sqlite3_stmt* s, int i, const Json& v) {
-  if (v.is_null()) sqlite3_bind_null(s, i);
-  else if (v.is_number_integer()) sqlite3_bind_int64(s, i, v.get<std::int64_t>());
-  else if (v.is_number_float()) sqlite3_bind_double(s, i, v.get<double>());
-  else sqlite3_bind_text(s, i, v.get_ref<const std::string&>().c_str(), -1, SQLITE_TRANSIENT);
+  if (v.is_null())
+    sqlite3_bind_null(s, i);
+  else if (v.is_number_integer())
+    sqlite3_bind_int64(s, i, v.get<std::int64_t>());
+  else if (v.is_number_float())
+    sqlite3_bind_double(s, i, v.get<double>());
+  else
+    sqlite3_bind_text(s, i, v.get_ref<const std::string&>().c_str(), -1, SQLITE_TRANSIENT);
 }
 
 bool bareInsert(sqlite3* db, const char* table, const std::vector<Json>& rows) {

@@ -22,7 +22,8 @@ const mezalo::FieldTable<Row>& Row::fieldTable() {
 }
 
 void BM_ReadWriteRow(benchmark::State& state) {
-  const mezalo::Json row = {{"id", 12}, {"price", "12500.75"}, {"name", "پیتزا"}, {"created_at", "2024-03-01T10:20:30.000Z"}};
+  const mezalo::Json row = {
+      {"id", 12}, {"price", "12500.75"}, {"name", "پیتزا"}, {"created_at", "2024-03-01T10:20:30.000Z"}};
   for (auto _ : state) {
     auto r = Row::fromJson(row);
     benchmark::DoNotOptimize(r->toJson());

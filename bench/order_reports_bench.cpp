@@ -36,7 +36,8 @@ const History& history() {
     out.lines.reserve(kLines);
     for (std::size_t i = 0; i < kLines; ++i) {
       out.lines.push_back({static_cast<std::int64_t>(rng() % kOrders + 1), static_cast<std::int64_t>(rng() % 120 + 1),
-                           static_cast<std::int64_t>(rng() % 4 + 1), static_cast<std::int64_t>(rng() % 500 + 1) * 1000});
+                           static_cast<std::int64_t>(rng() % 4 + 1),
+                           static_cast<std::int64_t>(rng() % 500 + 1) * 1000});
     }
     for (std::int64_t food = 1; food <= 120; ++food) out.categoryOfFood.emplace(food, food % 12);
     return out;
@@ -84,11 +85,13 @@ void BM_PrepareReportOrders(benchmark::State& state) {
   const History& h = history();
   std::vector<Timestamp> times;
   times.reserve(h.orders.size());
-  for (std::size_t i = 0; i < h.orders.size(); ++i) times.push_back(Timestamp::fromUtcMicros(1'700'000'000'000'000 + static_cast<std::int64_t>(i) * 60'000'000));
+  for (std::size_t i = 0; i < h.orders.size(); ++i)
+    times.push_back(Timestamp::fromUtcMicros(1'700'000'000'000'000 + static_cast<std::int64_t>(i) * 60'000'000));
   for (auto _ : state) {
     std::vector<ReportOrder> out;
     out.reserve(times.size());
-    for (std::size_t i = 0; i < times.size(); ++i) out.push_back(makeReportOrder(static_cast<std::int64_t>(i), "delivered", "paid", false, times[i]));
+    for (std::size_t i = 0; i < times.size(); ++i)
+      out.push_back(makeReportOrder(static_cast<std::int64_t>(i), "delivered", "paid", false, times[i]));
     benchmark::DoNotOptimize(out);
   }
 }

@@ -1,24 +1,24 @@
 #include "registration.h"
 
-#include "controllers/shell/localization_controller.h"
-#include "controllers/orders/order_controller.h"
-#include "controllers/orders/order_product_registration.h"
-#include "controllers/menu/product_controller.h"
-#include "controllers/auth/splash_controller.h"
-#include "controllers/venue/restaurant_controller.h"
-#include "controllers/venue/restaurant_user_reload_hooks.h"
-#include "sync/live_channel.h"
-#include "sync/request_queue.h"
-#include "controllers/shell/table_page_controller.h"
-#include "controllers/shell/theme_controller.h"
-#include "controllers/people/user_controller.h"
 #include "api/product_repo.h"
 #include "api/restaurant_repo.h"
 #include "api/user_repo.h"
-#include "storage/database_helper.h"
-#include "routes/route_helper.h"
+#include "controllers/auth/splash_controller.h"
+#include "controllers/menu/product_controller.h"
+#include "controllers/orders/order_controller.h"
+#include "controllers/orders/order_product_registration.h"
+#include "controllers/people/user_controller.h"
+#include "controllers/shell/localization_controller.h"
+#include "controllers/shell/table_page_controller.h"
+#include "controllers/shell/theme_controller.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "controllers/venue/restaurant_user_reload_hooks.h"
 #include "platform/preferences.h"
 #include "platform/registry.h"
+#include "routes/route_helper.h"
+#include "storage/database_helper.h"
+#include "sync/live_channel.h"
+#include "sync/request_queue.h"
 
 namespace mezalo {
 
@@ -63,7 +63,8 @@ void registerServices() {
   installOrderProductReloadHooks();
   installRestaurantUserReloadHooks();
   // The route gate asks the user controller for rights once it exists.
-  RouteHelper::setRightsSource([] { return static_cast<const RouteRights*>(Registry::instance().findIfCreated<UserController>()); });
+  RouteHelper::setRightsSource(
+      [] { return static_cast<const RouteRights*>(Registry::instance().findIfCreated<UserController>()); });
 }
 
 std::expected<TranslationTables, QString> getDiInit() {

@@ -1,7 +1,9 @@
 #include "host_platform.h"
 
 #ifdef _WIN32
+// windows.h first: the other Windows headers need it.
 #include <windows.h>
+
 #include <objbase.h>
 #include <cstdio>
 #endif

@@ -7,7 +7,9 @@
 #include <QTemporaryFile>
 
 #ifdef Q_OS_WIN
+// windows.h first: the other Windows headers need it.
 #include <windows.h>
+
 #include <shellapi.h>
 #endif
 
@@ -53,8 +55,8 @@ bool QtPrinterService::printPdf(const QByteArray& pdf, const QString& printerNam
 #ifdef Q_OS_WIN
   const std::wstring path = QDir::toNativeSeparators(file.fileName()).toStdWString();
   const std::wstring printer = QStringLiteral("\"%1\"").arg(printerName).toStdWString();
-  const auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteW(nullptr, L"printto", path.c_str(), printer.c_str(), nullptr, SW_HIDE));
+  const auto result =
+      reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"printto", path.c_str(), printer.c_str(), nullptr, SW_HIDE));
   // The temporary file must outlive the shell's hand-over.
   file.setAutoRemove(false);
   Q_UNUSED(jobName);

@@ -8,10 +8,10 @@
 #include "controllers/auth/auth_controller.h"
 #include "controllers/shell/localization_controller.h"
 #include "controllers/shell/theme_controller.h"
-#include "routes/route_helper.h"
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/translate.h"
+#include "routes/route_helper.h"
 #include "view/base/loading.h"
 #include "view/base/navigator.h"
 #include "view/base/qt_ui_host.h"
@@ -75,8 +75,10 @@ void RootView::route() {
   auto done = [self](const StartupSequence::Result& result) {
     if (self) self->finished(result);
   };
-  if (hooks_.startup) hooks_.startup(std::move(done));
-  else sequence_->run(std::move(done));
+  if (hooks_.startup)
+    hooks_.startup(std::move(done));
+  else
+    sequence_->run(std::move(done));
 }
 
 void RootView::finished(const StartupSequence::Result& result) {
@@ -85,8 +87,10 @@ void RootView::finished(const StartupSequence::Result& result) {
   if (result.outcome == StartupSequence::Outcome::Ready) {
     // The steps build the themes last; building them shows the frame.
     ThemeController& theme = mezalo::find<ThemeController>();
-    if (theme.themesPending()) theme.getTheme();
-    else rebuild();
+    if (theme.themesPending())
+      theme.getTheme();
+    else
+      rebuild();
     return;
   }
   // A 401 to the configuration request cleared the login and asked for the
@@ -127,8 +131,8 @@ void RootView::rebuild() {
   firstPageShown_ = true;
   host_.setLoadingContainer(frame_);
   const bool loggedIn = hooks_.isLoggedIn ? hooks_.isLoggedIn() : mezalo::find<AuthController>().isLoggedIn();
-  const QString first = loggedIn ? RouteHelper::getInitialRoute(currentRestId(), false, true)
-                                 : QStringLiteral("/sign-in");
+  const QString first =
+      loggedIn ? RouteHelper::getInitialRoute(currentRestId(), false, true) : QStringLiteral("/sign-in");
   navigator_->replaceAll(first);
   // Navigation asked for while loading follows the first page.
   host_.setNavigator(navigator_);
@@ -136,9 +140,8 @@ void RootView::rebuild() {
 }
 
 void RootView::applyLanguageDirection() {
-  const Qt::LayoutDirection dir = isRightToLeftLanguage(LocalizationController::locale().languageCode)
-                                      ? Qt::RightToLeft
-                                      : Qt::LeftToRight;
+  const Qt::LayoutDirection dir =
+      isRightToLeftLanguage(LocalizationController::locale().languageCode) ? Qt::RightToLeft : Qt::LeftToRight;
   QApplication::setLayoutDirection(dir);
   setLayoutDirection(dir);
 }

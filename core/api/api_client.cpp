@@ -12,7 +12,6 @@
 #include <QUrlQuery>
 #include <memory>
 
-#include "records/service/error_response.h"
 #include "platform/app_settings.h"
 #include "platform/clock.h"
 #include "platform/credential_store.h"
@@ -20,6 +19,7 @@
 #include "platform/session.h"
 #include "platform/translate.h"
 #include "platform/ui_host.h"
+#include "records/service/error_response.h"
 
 namespace mezalo {
 
@@ -84,7 +84,8 @@ QString decodeText(const QByteArray& contentType, const QByteArray& bytes) {
     const QByteArray p = params[i].trimmed();
     if (p.toLower().startsWith("charset=")) {
       charset = p.mid(8).trimmed();
-      if (charset.size() >= 2 && charset.startsWith('"') && charset.endsWith('"')) charset = charset.mid(1, charset.size() - 2);
+      if (charset.size() >= 2 && charset.startsWith('"') && charset.endsWith('"'))
+        charset = charset.mid(1, charset.size() - 2);
     }
   }
   const bool jsonType = mime == "application/json" || mime.endsWith("+json") || mime == "text/json";
@@ -294,17 +295,18 @@ void ApiClient::sendJson(const QByteArray& verb, const QString& path, const QByt
   QNetworkRequest request = makeRequest(path, true);
   if (!contentType.isEmpty()) request.setRawHeader("Content-Type", contentType);
   QNetworkReply* reply = verb == "GET" ? network_->get(request) : network_->sendCustomRequest(request, verb, body);
-  track(reply, Limit::Timed, context,
-        [showResponce](QNetworkReply* r) {
-          if (!isHttpAnswer(r)) return noInternet();
-          const QByteArray bytes = r->readAll();
-          const ApiResponse response =
-              handleResponse(statusOf(r), reasonOf(r), r->rawHeader("Content-Type"), bytes);
-          if (showResponce) ErrorSnackBar::showErrorSnackBar(response.bodyString.isEmpty() ? QString::fromUtf8(bytes)
-                                                                                           : response.bodyString);
-          return response;
-        },
-        std::move(done));
+  track(
+      reply, Limit::Timed, context,
+      [showResponce](QNetworkReply* r) {
+        if (!isHttpAnswer(r)) return noInternet();
+        const QByteArray bytes = r->readAll();
+        const ApiResponse response = handleResponse(statusOf(r), reasonOf(r), r->rawHeader("Content-Type"), bytes);
+        if (showResponce)
+          ErrorSnackBar::showErrorSnackBar(response.bodyString.isEmpty() ? QString::fromUtf8(bytes)
+                                                                         : response.bodyString);
+        return response;
+      },
+      std::move(done));
 }
 
 void ApiClient::getData(const QString& path, QObject* context, Callback done) {
@@ -320,8 +322,8 @@ void ApiClient::putData(const QString& path, const Json& body, QObject* context,
 }
 
 void ApiClient::deleteData(const QString& path, const Json& body, QObject* context, Callback done) {
-  sendJson("DELETE", path, body.is_null() ? QByteArray() : QByteArray::fromStdString(encodeCompact(body)), {},
-           context, std::move(done), false);
+  sendJson("DELETE", path, body.is_null() ? QByteArray() : QByteArray::fromStdString(encodeCompact(body)), {}, context,
+           std::move(done), false);
 }
 
 void ApiClient::postForm(const QString& path, const Fields& fields, QObject* context, Callback done) {
@@ -352,22 +354,23 @@ void ApiClient::postDataWithFile(const QString& path, const Fields& fields, cons
   request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + multi->boundary());
   QNetworkReply* reply = network_->post(request, multi);
   multi->setParent(reply);
-  track(reply, Limit::Untimed, context,
-        [](QNetworkReply* r) {
-          if (!isHttpAnswer(r)) return noInternet();
-          const int status = statusOf(r);
-          const QByteArray bytes = r->readAll();
-          if (status == 200) {
-            ApiResponse ok;
-            ok.statusCode = 200;
-            ok.statusText = QString::fromUtf8(bytes);
-            return ok;
-          }
-          // A failed save shows the service's message, as JSON requests do.
-          ApiResponse failed = handleResponse(status, reasonOf(r), r->rawHeader("Content-Type"), bytes);
-          return failed;
-        },
-        std::move(done));
+  track(
+      reply, Limit::Untimed, context,
+      [](QNetworkReply* r) {
+        if (!isHttpAnswer(r)) return noInternet();
+        const int status = statusOf(r);
+        const QByteArray bytes = r->readAll();
+        if (status == 200) {
+          ApiResponse ok;
+          ok.statusCode = 200;
+          ok.statusText = QString::fromUtf8(bytes);
+          return ok;
+        }
+        // A failed save shows the service's message, as JSON requests do.
+        ApiResponse failed = handleResponse(status, reasonOf(r), r->rawHeader("Content-Type"), bytes);
+        return failed;
+      },
+      std::move(done));
 }
 
 void ApiClient::postDataWithMultiFiles(const Fields& fields, const QStringList& filePaths, QObject* context,
@@ -395,15 +398,16 @@ void ApiClient::postDataWithMultiFiles(const Fields& fields, const QStringList& 
   request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + multi->boundary());
   QNetworkReply* reply = network_->post(request, multi);
   multi->setParent(reply);
-  track(reply, Limit::Untimed, context,
-        [](QNetworkReply* r) {
-          if (!isHttpAnswer(r)) return noInternet();
-          ApiResponse response;
-          response.statusCode = statusOf(r);
-          response.statusText = QString::fromUtf8(r->readAll());
-          return response;
-        },
-        std::move(done));
+  track(
+      reply, Limit::Untimed, context,
+      [](QNetworkReply* r) {
+        if (!isHttpAnswer(r)) return noInternet();
+        ApiResponse response;
+        response.statusCode = statusOf(r);
+        response.statusText = QString::fromUtf8(r->readAll());
+        return response;
+      },
+      std::move(done));
 }
 
 void ApiClient::downloadFile(const QUrl& url, const QString& destination, QObject* context, Callback done) {
@@ -428,29 +432,30 @@ void ApiClient::downloadFile(const QUrl& url, const QString& destination, QObjec
   connect(reply, &QNetworkReply::readyRead, this, [reply, file] {
     if (statusOf(reply) == 200) file->write(reply->readAll());
   });
-  track(reply, Limit::Untimed, context,
-        [file, destination](QNetworkReply* r) {
-          if (!isHttpAnswer(r)) {
-            file->cancelWriting();
-            return noInternet();
-          }
-          const int status = statusOf(r);
-          if (status != 200) {
-            file->cancelWriting();
-            return handleResponse(status, reasonOf(r), r->rawHeader("Content-Type"), r->readAll());
-          }
-          file->write(r->readAll());
-          if (!file->commit()) {
-            qDebug().noquote() << "download: cannot write" << destination;
-            return noInternet();
-          }
-          ApiResponse ok;
-          ok.statusCode = 200;
-          ok.statusText = reasonOf(r);
-          ok.bodyString = destination;
-          return ok;
-        },
-        std::move(done));
+  track(
+      reply, Limit::Untimed, context,
+      [file, destination](QNetworkReply* r) {
+        if (!isHttpAnswer(r)) {
+          file->cancelWriting();
+          return noInternet();
+        }
+        const int status = statusOf(r);
+        if (status != 200) {
+          file->cancelWriting();
+          return handleResponse(status, reasonOf(r), r->rawHeader("Content-Type"), r->readAll());
+        }
+        file->write(r->readAll());
+        if (!file->commit()) {
+          qDebug().noquote() << "download: cannot write" << destination;
+          return noInternet();
+        }
+        ApiResponse ok;
+        ok.statusCode = 200;
+        ok.statusText = reasonOf(r);
+        ok.bodyString = destination;
+        return ok;
+      },
+      std::move(done));
 }
 
 ApiResponse ApiClient::await(const std::function<void(Callback)>& start) {

@@ -143,8 +143,8 @@ private:
   QUrl urlFor(const QString& path) const;
   void sendJson(const QByteArray& verb, const QString& path, const QByteArray& body, const QByteArray& contentType,
                 QObject* context, Callback done, bool showResponce);
-  void track(QNetworkReply* reply, Limit limit, QObject* context,
-             std::function<ApiResponse(QNetworkReply*)> convert, Callback done);
+  void track(QNetworkReply* reply, Limit limit, QObject* context, std::function<ApiResponse(QNetworkReply*)> convert,
+             Callback done);
   static void deliverLater(QObject* target, QObject* context, Callback done, ApiResponse response);
 
   Preferences& preferences_;

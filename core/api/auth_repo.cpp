@@ -3,16 +3,16 @@
 #include <QDebug>
 #include <QStringList>
 
-#include "records/people/apps_sessions_model.h"
-#include "records/venue/business_setting_model.h"
-#include "records/venue/currency_model.h"
-#include "records/venue/data_setting_model.h"
-#include "records/people/vendor_model.h"
-#include "storage/database_helper.h"
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
 #include "platform/registry.h"
 #include "platform/session.h"
+#include "records/people/apps_sessions_model.h"
+#include "records/people/vendor_model.h"
+#include "records/venue/business_setting_model.h"
+#include "records/venue/currency_model.h"
+#include "records/venue/data_setting_model.h"
+#include "storage/database_helper.h"
 
 namespace mezalo {
 
@@ -30,13 +30,15 @@ template <class R>
 std::expected<Json, QString> recordRow(const char* table, const Json& value) {
   if (!value.is_object()) return std::unexpected(QStringLiteral("%1: not an object").arg(QLatin1String(table)));
   auto record = R::fromJson(value);
-  if (!record) return std::unexpected(QStringLiteral("%1: %2").arg(QLatin1String(table), QString::fromStdString(record.error())));
+  if (!record)
+    return std::unexpected(QStringLiteral("%1: %2").arg(QLatin1String(table), QString::fromStdString(record.error())));
   return record->toJson();
 }
 
 // Reads every element of `list` as a record of type R (absent: none).
 template <class R>
-std::expected<std::vector<Json>, QString> recordRows(const char* table, const Json& list, const char* dropKey = nullptr) {
+std::expected<std::vector<Json>, QString> recordRows(const char* table, const Json& list,
+                                                     const char* dropKey = nullptr) {
   std::vector<Json> rows;
   if (list.is_null()) return rows;
   if (!list.is_array()) return std::unexpected(QStringLiteral("%1: not a list").arg(QLatin1String(table)));

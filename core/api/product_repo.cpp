@@ -1,7 +1,7 @@
 #include "api/product_repo.h"
 
-#include "records/menu/new_food.h"
 #include "platform/registry.h"
+#include "records/menu/new_food.h"
 
 namespace mezalo {
 
@@ -30,7 +30,8 @@ QString ProductRepo::language() const {
 }
 
 std::string ProductRepo::translationsOf(const QString& name, const QString& language) {
-  return encodeCompact(Json::array({Json{{"key", "name"}, {"locale", language.toStdString()}, {"value", name.toStdString()}}}));
+  return encodeCompact(
+      Json::array({Json{{"key", "name"}, {"locale", language.toStdString()}, {"value", name.toStdString()}}}));
 }
 
 void ProductRepo::post(const char* tail, const Json& body, QObject* context, ApiClient::Callback done) {
@@ -51,9 +52,10 @@ void ProductRepo::updateProduct(const NewFood& food, QObject* context, ApiClient
 
 void ProductRepo::addCategory(const QString& name, const QString& priority, const std::optional<QString>& imagePath,
                               QObject* context, ApiClient::Callback done) {
-  const ApiClient::Fields fields{{QStringLiteral("name"), name},
-                                 {QStringLiteral("priority"), priority.trimmed().isEmpty() ? QStringLiteral("0") : priority},
-                                 {QStringLiteral("translations"), QString::fromStdString(translationsOf(name, language()))}};
+  const ApiClient::Fields fields{
+      {QStringLiteral("name"), name},
+      {QStringLiteral("priority"), priority.trimmed().isEmpty() ? QStringLiteral("0") : priority},
+      {QStringLiteral("translations"), QString::fromStdString(translationsOf(name, language()))}};
   client_.postDataWithFile(path("category/store"), fields, imagePath, context, std::move(done));
 }
 
@@ -68,7 +70,8 @@ void ProductRepo::updateCategory(std::int64_t id, const QString& name, const QSt
 
 void ProductRepo::addAddOne(const QString& name, const QString& price, QObject* context, ApiClient::Callback done) {
   post("addon/store",
-       Json{{"name", name.toStdString()}, {"price", price.toStdString()},
+       Json{{"name", name.toStdString()},
+            {"price", price.toStdString()},
             {"translations", translationsOf(name, language())}},
        context, std::move(done));
 }
@@ -76,8 +79,10 @@ void ProductRepo::addAddOne(const QString& name, const QString& price, QObject* 
 void ProductRepo::updateAddOne(std::int64_t id, const QString& name, const QString& price, QObject* context,
                                ApiClient::Callback done) {
   post("addon/update",
-       Json{{"name", name.toStdString()}, {"price", price.toStdString()},
-            {"translations", translationsOf(name, language())}, {"id", id}},
+       Json{{"name", name.toStdString()},
+            {"price", price.toStdString()},
+            {"translations", translationsOf(name, language())},
+            {"id", id}},
        context, std::move(done));
 }
 

@@ -8,9 +8,7 @@ RestaurantRepo::RestaurantRepo(ApiClient& client, QObject* parent) : QObject(par
 
 RestaurantRepo::RestaurantRepo() : RestaurantRepo(find<ApiClient>()) {}
 
-QString RestaurantRepo::path(const char* tail) {
-  return QStringLiteral("/api/v1/vendor/") + QString::fromLatin1(tail);
-}
+QString RestaurantRepo::path(const char* tail) { return QStringLiteral("/api/v1/vendor/") + QString::fromLatin1(tail); }
 
 void RestaurantRepo::post(const char* tail, const Json& body, QObject* context, Callback done, bool showResponce) {
   client_.postData(path(tail), body, context, std::move(done), showResponce);
@@ -46,23 +44,33 @@ void RestaurantRepo::deleteExpense(const Json& b, QObject* c, Callback d) {
   post("accounting/delete_expense", b, c, std::move(d));
 }
 
-void RestaurantRepo::addInventory(const Json& b, QObject* c, Callback d) { post("inventory/store", b, c, std::move(d)); }
+void RestaurantRepo::addInventory(const Json& b, QObject* c, Callback d) {
+  post("inventory/store", b, c, std::move(d));
+}
 void RestaurantRepo::updateInventoryCycles(const Json& b, QObject* c, Callback d) {
   post("inventory/update_cycles", b, c, std::move(d));
 }
-void RestaurantRepo::addItem(const Json& b, QObject* c, Callback d) { post("inventory/store_item", b, c, std::move(d)); }
+void RestaurantRepo::addItem(const Json& b, QObject* c, Callback d) {
+  post("inventory/store_item", b, c, std::move(d));
+}
 void RestaurantRepo::deleteItem(const Json& b, QObject* c, Callback d) {
   post("inventory/delete_item", b, c, std::move(d));
 }
-void RestaurantRepo::addBrand(const Json& b, QObject* c, Callback d) { post("inventory/store_brand", b, c, std::move(d)); }
+void RestaurantRepo::addBrand(const Json& b, QObject* c, Callback d) {
+  post("inventory/store_brand", b, c, std::move(d));
+}
 void RestaurantRepo::editBrand(const Json& b, QObject* c, Callback d) {
   post("inventory/update_brand", b, c, std::move(d));
 }
 void RestaurantRepo::deleteBrand(const Json& b, QObject* c, Callback d) {
   post("inventory/delete_brand", b, c, std::move(d));
 }
-void RestaurantRepo::addUnit(const Json& b, QObject* c, Callback d) { post("inventory/store_unit", b, c, std::move(d)); }
-void RestaurantRepo::editUnit(const Json& b, QObject* c, Callback d) { post("inventory/update_unit", b, c, std::move(d)); }
+void RestaurantRepo::addUnit(const Json& b, QObject* c, Callback d) {
+  post("inventory/store_unit", b, c, std::move(d));
+}
+void RestaurantRepo::editUnit(const Json& b, QObject* c, Callback d) {
+  post("inventory/update_unit", b, c, std::move(d));
+}
 void RestaurantRepo::deleteUnit(const Json& b, QObject* c, Callback d) {
   post("inventory/delete_unit", b, c, std::move(d));
 }

@@ -3,10 +3,10 @@
 #include <QDebug>
 #include <QStringList>
 
-#include "storage/database_helper.h"
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
 #include "platform/registry.h"
+#include "storage/database_helper.h"
 
 namespace mezalo {
 

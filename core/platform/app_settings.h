@@ -11,11 +11,11 @@ namespace mezalo {
 // MEZALO_WEB_URL) override them. Plain http/ws is accepted only for loopback
 // addresses; anything else falls back to the default.
 struct ServiceSettings {
-  QUrl apiBase;      // scheme + host (+ port), no trailing slash
-  QUrl socketBase;   // wss://host:3200
-  QString serverKey; // the live channel's key: configuration, not a secret
-  QUrl menuSite;     // the public menu site (table QR codes)
-  QUrl webSite;      // the maker's web service (SMS-credit purchase)
+  QUrl apiBase;       // scheme + host (+ port), no trailing slash
+  QUrl socketBase;    // wss://host:3200
+  QString serverKey;  // the live channel's key: configuration, not a secret
+  QUrl menuSite;      // the public menu site (table QR codes)
+  QUrl webSite;       // the maker's web service (SMS-credit purchase)
 
   static ServiceSettings defaults();
   // Defaults, then the settings file, then the environment.

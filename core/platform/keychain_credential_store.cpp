@@ -1,8 +1,8 @@
 #include "platform/keychain_credential_store.h"
 
+#include <qt6keychain/keychain.h>
 #include <QEventLoop>
 #include <QTimer>
-#include <qt6keychain/keychain.h>
 
 namespace mezalo {
 
@@ -50,9 +50,12 @@ std::expected<QString, QString> KeychainCredentialStore::read(const QString& key
     return std::unexpected(kNoAnswer);
   }
   std::expected<QString, QString> result;
-  if (job->error() == QKeychain::NoError) result = job->textData();
-  else if (job->error() == QKeychain::EntryNotFound) result = QString();
-  else result = std::unexpected(describe(*job));
+  if (job->error() == QKeychain::NoError)
+    result = job->textData();
+  else if (job->error() == QKeychain::EntryNotFound)
+    result = QString();
+  else
+    result = std::unexpected(describe(*job));
   job->deleteLater();
   return result;
 }

@@ -29,8 +29,8 @@ void showErrorSnackBar(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
   auto decoded = decodeJson(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
   if (!decoded || decoded->is_array() || decoded->is_string() || decoded->is_number() || decoded->is_boolean()) {
-    qDebug().noquote() << "error in error snackbar :" << (decoded ? QStringLiteral("not a map") : QStringLiteral("not JSON"))
-                       << text;
+    qDebug().noquote() << "error in error snackbar :"
+                       << (decoded ? QStringLiteral("not a map") : QStringLiteral("not JSON")) << text;
     showCustomSnackBar(kGeneric, true);
     return;
   }

@@ -6,16 +6,26 @@ namespace mezalo {
 
 QString moduleRightName(ModuleRight right) {
   switch (right) {
-    case ModuleRight::None: return QStringLiteral("none");
-    case ModuleRight::Pos: return QStringLiteral("pos");
-    case ModuleRight::Waiter: return QStringLiteral("waiter");
-    case ModuleRight::Customers: return QStringLiteral("customers");
-    case ModuleRight::Inventory: return QStringLiteral("inventory");
-    case ModuleRight::Acounting: return QStringLiteral("acounting");
-    case ModuleRight::Orders: return QStringLiteral("orders");
-    case ModuleRight::Reports: return QStringLiteral("reports");
-    case ModuleRight::Setting: return QStringLiteral("setting");
-    case ModuleRight::Food: return QStringLiteral("food");
+    case ModuleRight::None:
+      return QStringLiteral("none");
+    case ModuleRight::Pos:
+      return QStringLiteral("pos");
+    case ModuleRight::Waiter:
+      return QStringLiteral("waiter");
+    case ModuleRight::Customers:
+      return QStringLiteral("customers");
+    case ModuleRight::Inventory:
+      return QStringLiteral("inventory");
+    case ModuleRight::Acounting:
+      return QStringLiteral("acounting");
+    case ModuleRight::Orders:
+      return QStringLiteral("orders");
+    case ModuleRight::Reports:
+      return QStringLiteral("reports");
+    case ModuleRight::Setting:
+      return QStringLiteral("setting");
+    case ModuleRight::Food:
+      return QStringLiteral("food");
   }
   return {};
 }
@@ -42,8 +52,8 @@ using T = RouteTransition;
 
 RouteEntry e(const char* path, const char* page, QStringList keys, bool gated, QList<ModuleRight> rights,
              RouteTransition transition) {
-  return RouteEntry{QString::fromUtf8(path), QString::fromUtf8(page), std::move(keys), gated, std::move(rights),
-                    transition};
+  return RouteEntry{
+      QString::fromUtf8(path), QString::fromUtf8(page), std::move(keys), gated, std::move(rights), transition};
 }
 
 QString lit(const char* s) { return QString::fromUtf8(s); }

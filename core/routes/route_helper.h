@@ -44,9 +44,9 @@ enum class RouteTransition { None, Default };
 // One entry of the route table.
 struct RouteEntry {
   QString path;
-  QString page;            // the page class the route builds
-  QStringList queryKeys;   // the query keys the page reads
-  bool maintenanceGated;   // built through the maintenance gate
+  QString page;               // the page class the route builds
+  QStringList queryKeys;      // the query keys the page reads
+  bool maintenanceGated;      // built through the maintenance gate
   QList<ModuleRight> rights;  // any one of them opens it; empty: no right needed
   RouteTransition transition;
 };
@@ -55,8 +55,8 @@ struct RouteEntry {
 struct RouteResolution {
   enum class Outcome { Page, Refused, Unknown, Ignored };
   Outcome outcome = Outcome::Unknown;
-  QString page;         // the page to build (UpdateScreen under maintenance)
-  ParsedRoute route;    // the parsed text, for the page's arguments
+  QString page;       // the page to build (UpdateScreen under maintenance)
+  ParsedRoute route;  // the parsed text, for the page's arguments
   const RouteEntry* entry = nullptr;
   ModuleRight missingRight = ModuleRight::None;  // set when refused
 };

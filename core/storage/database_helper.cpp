@@ -7,10 +7,10 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "util/text.h"
-#include "storage/database_schema.h"
 #include "platform/credential_store.h"
 #include "platform/paths.h"
+#include "storage/database_schema.h"
+#include "util/text.h"
 
 namespace mezalo {
 
@@ -24,10 +24,7 @@ std::unique_ptr<DatabaseHelper>& instanceSlot() {
   return slot;
 }
 
-DbError makeError(DbError::Kind kind, QString message, int code = 0) {
-  return DbError{kind, std::move(message), code};
-}
-
+DbError makeError(DbError::Kind kind, QString message, int code = 0) { return DbError{kind, std::move(message), code}; }
 
 int bindValue(sqlite3_stmt* stmt, int index, const Json& v) {
   switch (v.type()) {
@@ -129,8 +126,10 @@ QString DatabaseHelper::defaultFilePath() {
 
 DbError DatabaseHelper::sqlError(int code, std::string_view context) const {
   QString msg = qstr(context);
-  if (db_) msg += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db_));
-  else msg += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errstr(code));
+  if (db_)
+    msg += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db_));
+  else
+    msg += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errstr(code));
   return makeError(DbError::Kind::Sql, msg, code);
 }
 
@@ -347,8 +346,9 @@ DbResult<void> DatabaseHelper::upgradeTables() {
   // An older file may hold the login token in the clear: move it to the
   // credential store (unless that already holds one) and wipe the column.
   if (std::find(carried.begin(), carried.end(), "apps_sessions") != carried.end()) {
-    auto first = queryFirst("SELECT session_id FROM apps_sessions WHERE session_id IS NOT NULL AND session_id <> '' "
-                            "ORDER BY rowid LIMIT 1");
+    auto first = queryFirst(
+        "SELECT session_id FROM apps_sessions WHERE session_id IS NOT NULL AND session_id <> '' "
+        "ORDER BY rowid LIMIT 1");
     if (!first) return std::unexpected(first.error());
     if (*first) {
       const Json& token = (**first)["session_id"];
@@ -439,8 +439,7 @@ DbResult<std::vector<std::string>> DatabaseHelper::tableNames() {
 DbResult<DatabaseHelper::Transaction> DatabaseHelper::transaction() {
   if (auto r = ensureOpen(); !r) return std::unexpected(r.error());
   const int depth = txDepth_;
-  DbResult<void> r = depth == 0 ? exec("BEGIN IMMEDIATE")
-                                : exec(("SAVEPOINT tx_" + std::to_string(depth)).c_str());
+  DbResult<void> r = depth == 0 ? exec("BEGIN IMMEDIATE") : exec(("SAVEPOINT tx_" + std::to_string(depth)).c_str());
   if (!r) return std::unexpected(r.error());
   ++txDepth_;
   return Transaction(this, depth);
@@ -474,8 +473,7 @@ void DatabaseHelper::endTransaction(int depth, bool commit, DbResult<void>* resu
   if (result) *result = std::move(r);
 }
 
-DatabaseHelper::Transaction::Transaction(Transaction&& other) noexcept
-    : helper_(other.helper_), depth_(other.depth_) {
+DatabaseHelper::Transaction::Transaction(Transaction&& other) noexcept : helper_(other.helper_), depth_(other.depth_) {
   other.helper_ = nullptr;
 }
 
@@ -509,8 +507,8 @@ DbResult<sqlite3_stmt*> DatabaseHelper::prepareCached(const std::string& sql) {
   if (auto it = stmtCache_.find(sql); it != stmtCache_.end()) return it->second;
   if (stmtCache_.size() >= kStatementCacheLimit) clearStatementCache();
   sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                              nullptr);
+  int rc =
+      sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
   if (rc != SQLITE_OK) return std::unexpected(sqlError(rc, "prepare"));
   stmtCache_.emplace(sql, stmt);
   return stmt;
@@ -518,7 +516,8 @@ DbResult<sqlite3_stmt*> DatabaseHelper::prepareCached(const std::string& sql) {
 
 DbResult<std::int64_t> DatabaseHelper::insertRow(std::string_view table, const Json& row) {
   if (!row.is_object() || row.empty())
-    return std::unexpected(makeError(DbError::Kind::BadRow, QStringLiteral("a row must be a map with at least one column")));
+    return std::unexpected(
+        makeError(DbError::Kind::BadRow, QStringLiteral("a row must be a map with at least one column")));
   const bool isSession = table == "apps_sessions";
 
   // Rows with the same keys as the table's previous row reuse its statement.

@@ -419,24 +419,15 @@ constexpr ColumnDef kOrderTransactions[] = {
 };
 
 constexpr ColumnDef kOrderDetails[] = {
-    {"id", "INTEGER", "", "PRIMARY KEY"},
-    {"rest_id", "INTEGER", "", ""},
-    {"food_id", "INTEGER", "", ""},
-    {"order_id", "INTEGER", "", ""},
-    {"price", "NUMERIC", "0.00", ""},
-    {"food_details", "TEXT", "", ""},
-    {"variation", "TEXT", "", ""},
-    {"add_ons", "TEXT", "", ""},
-    {"discount_on_food", "NUMERIC", "", ""},
-    {"discount_type", "VARCHAR(20)", "'amount'", ""},
-    {"quantity", "INTEGER", "1", ""},
-    {"tax_amount", "NUMERIC", "1.00", ""},
-    {"variant", "VARCHAR(191)", "", ""},
-    {"deleted", "INTEGER", "0", ""},
-    {"created_at", "TEXT", "", ""},
-    {"updated_at", "TEXT", "", ""},
-    {"item_campaign_id", "INTEGER", "", ""},
-    {"total_add_on_price", "NUMERIC", "0.00", ""},
+    {"id", "INTEGER", "", "PRIMARY KEY"},    {"rest_id", "INTEGER", "", ""},
+    {"food_id", "INTEGER", "", ""},          {"order_id", "INTEGER", "", ""},
+    {"price", "NUMERIC", "0.00", ""},        {"food_details", "TEXT", "", ""},
+    {"variation", "TEXT", "", ""},           {"add_ons", "TEXT", "", ""},
+    {"discount_on_food", "NUMERIC", "", ""}, {"discount_type", "VARCHAR(20)", "'amount'", ""},
+    {"quantity", "INTEGER", "1", ""},        {"tax_amount", "NUMERIC", "1.00", ""},
+    {"variant", "VARCHAR(191)", "", ""},     {"deleted", "INTEGER", "0", ""},
+    {"created_at", "TEXT", "", ""},          {"updated_at", "TEXT", "", ""},
+    {"item_campaign_id", "INTEGER", "", ""}, {"total_add_on_price", "NUMERIC", "0.00", ""},
     {"update_code", "INTEGER", "", ""},
 };
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <unordered_map>
 
-#include "storage/database_helper.h"
 #include "platform/app_settings.h"
+#include "storage/database_helper.h"
 
 namespace mezalo {
 
@@ -17,29 +17,87 @@ using Fail = std::unexpected<std::string>;
 // The business settings read one by one (besides "social_login", "language"
 // and "apple_login", read on their own).
 const char* const kBusinessKeys[] = {
-    "business_name", "logo", "address", "phone", "email_address", "login_otp", "country", "default_location",
-    "currency", "currency_symbol_position", "app_minimum_version_android", "app_url_android",
-    "app_minimum_version_ios", "app_url_ios", "customer_verification", "schedule_order",
-    "order_delivery_verification", "cash_on_delivery", "digital_payment", "free_delivery_over",
-    "free_delivery_distance", "popular_food", "popular_restaurant", "new_restaurant", "most_reviewed_foods",
-    "show_dm_earning", "canceled_by_deliveryman", "canceled_by_restaurant", "timeformat", "toggle_veg_non_veg",
-    "toggle_dm_registration", "toggle_restaurant_registration", "schedule_order_slot_duration",
-    "loyalty_point_exchange_rate", "loyalty_point_item_purchase_point", "loyalty_point_status",
-    "loyalty_point_minimum_point", "wallet_status", "ref_earning_status", "ref_earning_exchange_rate",
-    "dm_tips_status", "theme", "admin_commission", "footer_text", "icon", "refund_active_status",
-    "app_minimum_version_android_restaurant", "app_url_android_restaurant", "app_minimum_version_ios_restaurant",
-    "app_url_ios_restaurant", "app_minimum_version_android_deliveryman", "app_url_android_deliveryman",
-    "app_minimum_version_ios_deliveryman", "app_url_ios_deliveryman", "tax_included", "order_subscription",
-    "cookies_text", "take_away", "repeat_order_option", "home_delivery", "add_fund_status", "partial_payment_status",
-    "partial_payment_method", "additional_charge_status", "additional_charge_name", "additional_charge",
-    "dm_picture_upload_status", "offline_payment_status", "guest_checkout_status", "instant_order",
-    "customer_date_order_sratus", "customer_order_date", "disbursement_type", "restaurant_disbursement_waiting_time",
+    "business_name",
+    "logo",
+    "address",
+    "phone",
+    "email_address",
+    "login_otp",
+    "country",
+    "default_location",
+    "currency",
+    "currency_symbol_position",
+    "app_minimum_version_android",
+    "app_url_android",
+    "app_minimum_version_ios",
+    "app_url_ios",
+    "customer_verification",
+    "schedule_order",
+    "order_delivery_verification",
+    "cash_on_delivery",
+    "digital_payment",
+    "free_delivery_over",
+    "free_delivery_distance",
+    "popular_food",
+    "popular_restaurant",
+    "new_restaurant",
+    "most_reviewed_foods",
+    "show_dm_earning",
+    "canceled_by_deliveryman",
+    "canceled_by_restaurant",
+    "timeformat",
+    "toggle_veg_non_veg",
+    "toggle_dm_registration",
+    "toggle_restaurant_registration",
+    "schedule_order_slot_duration",
+    "loyalty_point_exchange_rate",
+    "loyalty_point_item_purchase_point",
+    "loyalty_point_status",
+    "loyalty_point_minimum_point",
+    "wallet_status",
+    "ref_earning_status",
+    "ref_earning_exchange_rate",
+    "dm_tips_status",
+    "theme",
+    "admin_commission",
+    "footer_text",
+    "icon",
+    "refund_active_status",
+    "app_minimum_version_android_restaurant",
+    "app_url_android_restaurant",
+    "app_minimum_version_ios_restaurant",
+    "app_url_ios_restaurant",
+    "app_minimum_version_android_deliveryman",
+    "app_url_android_deliveryman",
+    "app_minimum_version_ios_deliveryman",
+    "app_url_ios_deliveryman",
+    "tax_included",
+    "order_subscription",
+    "cookies_text",
+    "take_away",
+    "repeat_order_option",
+    "home_delivery",
+    "add_fund_status",
+    "partial_payment_status",
+    "partial_payment_method",
+    "additional_charge_status",
+    "additional_charge_name",
+    "additional_charge",
+    "dm_picture_upload_status",
+    "offline_payment_status",
+    "guest_checkout_status",
+    "instant_order",
+    "customer_date_order_sratus",
+    "customer_order_date",
+    "disbursement_type",
+    "restaurant_disbursement_waiting_time",
     "dm_disbursement_waiting_time",
 };
 
 bool present(const Settings& s, const char* key) {
   auto it = s.find(key);
-  return it != s.end() && !it->second.is_null() && !(it->second.is_string() && it->second.get_ref<const std::string&>().empty());
+  return it != s.end() && !it->second.is_null() &&
+         !(it->second.is_string() && it->second.get_ref<const std::string&>().empty());
 }
 
 std::string text(const Json& v) { return v.is_string() ? v.get<std::string>() : textForm(v); }
@@ -185,8 +243,9 @@ std::expected<std::optional<Json>, std::string> GetData::getConfig(DatabaseHelpe
   if (!vendors) return Fail(vendors.error().message.toStdString());
   if (vendors->empty()) return std::optional<Json>{};
 
-  auto banners = db.query("SELECT \"key\", value FROM data_settings WHERE type = ? AND \"key\" IN (?, ?)",
-                          {Json("promotional_banner"), Json("promotional_banner_title"), Json("promotional_banner_image")});
+  auto banners =
+      db.query("SELECT \"key\", value FROM data_settings WHERE type = ? AND \"key\" IN (?, ?)",
+               {Json("promotional_banner"), Json("promotional_banner_title"), Json("promotional_banner_image")});
   if (!banners) return Fail(banners.error().message.toStdString());
 
   Settings s;
@@ -288,8 +347,10 @@ std::expected<std::optional<Json>, std::string> GetData::getConfig(DatabaseHelpe
   put("demo", false);
   put("maintenance_mode", false);
   put("order_confirmation_model", "restaurant");
-  for (const auto& [key, setting] : {std::pair{"popular_food", "popular_food"}, {"popular_restaurant", "popular_restaurant"},
-                                     {"new_restaurant", "new_restaurant"}, {"most_reviewed_foods", "most_reviewed_foods"}}) {
+  for (const auto& [key, setting] : {std::pair{"popular_food", "popular_food"},
+                                     {"popular_restaurant", "popular_restaurant"},
+                                     {"new_restaurant", "new_restaurant"},
+                                     {"most_reviewed_foods", "most_reviewed_foods"}}) {
     if (auto r = putWhole(key, setting); !r) return Fail(r.error());
   }
   put("show_dm_earning", flag(s, "show_dm_earning"));
@@ -309,9 +370,12 @@ std::expected<std::optional<Json>, std::string> GetData::getConfig(DatabaseHelpe
   }
   for (const auto& [key, setting] :
        {std::pair{"loyalty_point_item_purchase_point", "loyalty_point_item_purchase_point"},
-        {"loyalty_point_status", "loyalty_point_status"}, {"minimum_point_to_transfer", "loyalty_point_minimum_point"},
-        {"customer_wallet_status", "wallet_status"}, {"ref_earning_status", "ref_earning_status"},
-        {"ref_earning_exchange_rate", "ref_earning_exchange_rate"}, {"dm_tips_status", "dm_tips_status"},
+        {"loyalty_point_status", "loyalty_point_status"},
+        {"minimum_point_to_transfer", "loyalty_point_minimum_point"},
+        {"customer_wallet_status", "wallet_status"},
+        {"ref_earning_status", "ref_earning_status"},
+        {"ref_earning_exchange_rate", "ref_earning_exchange_rate"},
+        {"dm_tips_status", "dm_tips_status"},
         {"theme", "theme"}}) {
     if (auto r = putWhole(key, setting); !r) return Fail(r.error());
   }
@@ -348,12 +412,9 @@ std::expected<std::optional<Json>, std::string> GetData::getConfig(DatabaseHelpe
     put(key, settingValue(*v, SettingKind::Numeric));
   }
   const std::pair<const char*, const char*> textSettings[] = {
-      {"refund_policy_data", "refund_policy"},
-      {"cancellation_policy_data", "cancellation_policy"},
-      {"shipping_policy_data", "shipping_policy"},
-      {"terms_and_conditions", "terms_and_conditions"},
-      {"privacy_policy", "privacy_policy"},
-      {"about_us", "about_us"},
+      {"refund_policy_data", "refund_policy"},     {"cancellation_policy_data", "cancellation_policy"},
+      {"shipping_policy_data", "shipping_policy"}, {"terms_and_conditions", "terms_and_conditions"},
+      {"privacy_policy", "privacy_policy"},        {"about_us", "about_us"},
   };
   for (const auto& [key, setting] : textSettings) {
     auto v = getsetting(db, setting, SettingKind::Text);

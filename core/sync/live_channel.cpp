@@ -103,17 +103,18 @@ void SocketController::initSocket() {
     setConnected(true);
     handleIncomingMessage(text);
   });
-  connect(ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, ws](QAbstractSocket::SocketError) {
-    if (ws != socket_) return;
-    setConnected(false);
-    if (ready_) {
-      qDebug().noquote() << "Connection error:" << scrub(ws->errorString());
-    } else {
-      // The opening failed; the socket may not report its end.
-      qDebug().noquote() << "Error connecting to WebSocket:" << scrub(ws->errorString());
-      scheduleReconnection();
-    }
-  });
+  connect(ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+          [this, ws](QAbstractSocket::SocketError) {
+            if (ws != socket_) return;
+            setConnected(false);
+            if (ready_) {
+              qDebug().noquote() << "Connection error:" << scrub(ws->errorString());
+            } else {
+              // The opening failed; the socket may not report its end.
+              qDebug().noquote() << "Error connecting to WebSocket:" << scrub(ws->errorString());
+              scheduleReconnection();
+            }
+          });
   connect(ws, &QWebSocket::disconnected, this, [this, ws] {
     if (ws != socket_) return;
     setConnected(false);

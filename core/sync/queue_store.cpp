@@ -3,11 +3,11 @@
 #include <QDebug>
 #include <algorithm>
 
-#include "storage/database_helper.h"
-#include "storage/database_schema.h"
 #include "platform/clock.h"
 #include "platform/credential_store.h"
 #include "platform/session.h"
+#include "storage/database_helper.h"
+#include "storage/database_schema.h"
 
 namespace mezalo {
 
@@ -68,7 +68,8 @@ DbResult<std::int64_t> DatabaseHelper::rewindSync(std::int64_t requestId) {
   if (auto r = execute("UPDATE requests SET id = ? WHERE id = ?", {Json(*id), Json(requestId)}); !r)
     return std::unexpected(r.error());
   if (changes() == 0)
-    return std::unexpected(makeQueueError(DbError::Kind::NotFound, QStringLiteral("no queued request %1").arg(requestId)));
+    return std::unexpected(
+        makeQueueError(DbError::Kind::NotFound, QStringLiteral("no queued request %1").arg(requestId)));
   return *id;
 }
 
@@ -115,8 +116,7 @@ DbResult<void> DatabaseHelper::deleteRowsWithNullUpdateCode() {
     const std::string q = quoteIdentifier(t);
     std::string sql = "DELETE FROM " + q + " WHERE \"update_code\" IS NULL";
     // A queued request still needs its row: keep what it refers to.
-    if (hasColumn(*cols, "id"))
-      sql += " AND NOT EXISTS (SELECT 1 FROM requests r WHERE r.data_id = " + q + ".\"id\")";
+    if (hasColumn(*cols, "id")) sql += " AND NOT EXISTS (SELECT 1 FROM requests r WHERE r.data_id = " + q + ".\"id\")";
     if (t == "order_details" && hasColumn(*cols, "order_id"))
       sql += " AND NOT EXISTS (SELECT 1 FROM requests r WHERE r.data_id = " + q + ".\"order_id\")";
     if (auto r = execute(sql); !r) return r;
@@ -131,7 +131,7 @@ DbResult<void> DatabaseHelper::deleteDataBase() {
   if (!pending) return std::unexpected(pending.error());
   if (*pending > 0)
     return std::unexpected(makeQueueError(DbError::Kind::PendingRequests,
-                                     QStringLiteral("%1 queued requests are not sent yet").arg(*pending)));
+                                          QStringLiteral("%1 queued requests are not sent yet").arg(*pending)));
   auto tables = tableNames();
   if (!tables) return std::unexpected(tables.error());
   auto tx = transaction();

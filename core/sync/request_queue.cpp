@@ -4,20 +4,19 @@
 #include <memory>
 #include <set>
 
-#include "util/text.h"
-#include "sync/live_channel.h"
 #include "api/api_client.h"
 #include "api/api_response.h"
-#include "records/orders/place_order_body.h"
-#include "storage/database_helper.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "records/orders/place_order_body.h"
+#include "storage/database_helper.h"
+#include "sync/live_channel.h"
 #include "sync/update_types.h"
+#include "util/text.h"
 
 namespace mezalo {
 
 namespace {
-
 
 // A stored value sent as decimal text.
 Json asDecimalText(const Json& v) {
@@ -41,12 +40,18 @@ std::optional<std::string> subjectOf(const Json& row) {
   if (!nameValue.is_string() || !dataId) return std::nullopt;
   const std::string& name = nameValue.get_ref<const std::string&>();
   std::string kind;
-  if (name == "add_new_order" || name == "order_status_update") kind = "order";
-  else if (name == "finish_call") kind = "call";
-  else if (name.starts_with("product_")) kind = "food";
-  else if (name.starts_with("catagory_")) kind = "category";
-  else if (name.starts_with("addon_")) kind = "addon";
-  else return std::nullopt;
+  if (name == "add_new_order" || name == "order_status_update")
+    kind = "order";
+  else if (name == "finish_call")
+    kind = "call";
+  else if (name.starts_with("product_"))
+    kind = "food";
+  else if (name.starts_with("catagory_"))
+    kind = "category";
+  else if (name.starts_with("addon_"))
+    kind = "addon";
+  else
+    return std::nullopt;
   return kind + ":" + std::to_string(*dataId);
 }
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "util/text.h"
 #include "storage/database_helper.h"
+#include "util/text.h"
 
 namespace mezalo {
 
@@ -20,7 +20,6 @@ std::map<std::string, std::function<void()>>& hooks() {
   static std::map<std::string, std::function<void()>> h;
   return h;
 }
-
 
 // The local ids of orders whose "add_new_order" request is still queued,
 // with the id of that request.

@@ -22,7 +22,7 @@ class DatabaseHelper;
 // (installRecordReaders), and the reloads are hooks that the controllers'
 // registration fills in, so this table depends on no controller.
 struct UpdateType {
-  std::string type;                  // equals the table's name
+  std::string type;  // equals the table's name
   std::string table;
   std::vector<std::string> reloads;  // hook names, run in this order
 };

@@ -62,9 +62,7 @@ std::string recordText(const Json& map) {
   return out;
 }
 
-std::string encodeCompact(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string encodeCompact(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::expected<Json, std::string> decodeJson(std::string_view text) {
   Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);

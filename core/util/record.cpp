@@ -4,15 +4,23 @@ namespace mezalo {
 
 std::string kindName(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a truth value";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a truth value";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "a whole number";
-    case Json::value_t::number_float: return "a decimal number";
-    case Json::value_t::string: return "text";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "a map";
-    default: return "an unknown value";
+    case Json::value_t::number_unsigned:
+      return "a whole number";
+    case Json::value_t::number_float:
+      return "a decimal number";
+    case Json::value_t::string:
+      return "text";
+    case Json::value_t::array:
+      return "a list";
+    case Json::value_t::object:
+      return "a map";
+    default:
+      return "an unknown value";
   }
 }
 
@@ -145,7 +153,8 @@ ReadResult<NestedJson::Type> NestedJson::read(const Json& v) const {
   auto decoded = decodeJson(v.get_ref<const std::string&>());
   if (!decoded) return std::unexpected(decoded.error());
   switch (kind) {
-    case Kind::Any: break;
+    case Kind::Any:
+      break;
     case Kind::Map:
       if (!decoded->is_object()) return wrongKind("a map in the JSON text", *decoded);
       break;

@@ -314,9 +314,9 @@ struct NestedRecord {
 }  // namespace mezalo
 
 // Declares the standard record members; the record defines fieldTable().
-#define MEZALO_RECORD(R)                                                                                 \
-  static const ::mezalo::FieldTable<R>& fieldTable();                                                    \
+#define MEZALO_RECORD(R)                                                                                      \
+  static const ::mezalo::FieldTable<R>& fieldTable();                                                         \
   static ::mezalo::ReadResult<R> fromJson(const ::mezalo::Json& map) { return ::mezalo::readRecord<R>(map); } \
-  ::mezalo::Json toJson() const { return ::mezalo::writeRecord(*this); }                                 \
-  std::string toString() const { return ::mezalo::recordText(toJson()); }                                \
+  ::mezalo::Json toJson() const { return ::mezalo::writeRecord(*this); }                                      \
+  std::string toString() const { return ::mezalo::recordText(toJson()); }                                     \
   bool operator==(const R&) const = default;

@@ -72,11 +72,14 @@ std::optional<Timestamp> Timestamp::parse(std::string_view text) {
     text.remove_suffix(1);
   Cursor c{text};
   int sign = 1;
-  if (c.accept('-')) sign = -1;
-  else c.accept('+');
+  if (c.accept('-'))
+    sign = -1;
+  else
+    c.accept('+');
   // Year: 4 to 6 digits.
   std::size_t yearDigits = 0;
-  while (c.i + yearDigits < text.size() && text[c.i + yearDigits] >= '0' && text[c.i + yearDigits] <= '9' && yearDigits < 8)
+  while (c.i + yearDigits < text.size() && text[c.i + yearDigits] >= '0' && text[c.i + yearDigits] <= '9' &&
+         yearDigits < 8)
     ++yearDigits;
   // Without a separator the year is 4 digits and month/day follow directly.
   bool compact = false;
@@ -193,8 +196,8 @@ std::int64_t Timestamp::usecsSinceEpoch() const {
   std::int64_t y = 0;
   int m = 0, d = 0;
   civilFromDays(days, y, m, d);
-  const QDateTime local(QDate(static_cast<int>(y), m, d), QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest / 1000)),
-                        Qt::LocalTime);
+  const QDateTime local(QDate(static_cast<int>(y), m, d),
+                        QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest / 1000)), Qt::LocalTime);
   return local.toMSecsSinceEpoch() * 1000 + rest % 1000;
 }
 
@@ -205,7 +208,9 @@ QDateTime Timestamp::toDateTime() const {
   return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch(), Qt::LocalTime);
 }
 
-QDateTime Timestamp::toLocalDateTime() const { return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch(), Qt::LocalTime); }
+QDateTime Timestamp::toLocalDateTime() const {
+  return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch(), Qt::LocalTime);
+}
 
 Timestamp Timestamp::toUtc() const { return utc_ ? *this : Timestamp(usecsSinceEpoch(), true); }
 

@@ -105,7 +105,9 @@ Json FakeRestaurant::loginReply(const LoginAccount& account) const {
 
 namespace {
 
-Reply unauthorized() { return Reply::json(401, errorBody(QStringLiteral("auth-001"), QStringLiteral("Unauthenticated."))); }
+Reply unauthorized() {
+  return Reply::json(401, errorBody(QStringLiteral("auth-001"), QStringLiteral("Unauthenticated.")));
+}
 
 }  // namespace
 

@@ -12,7 +12,7 @@ namespace fake {
 
 // A staff login the stand-in accepts.
 struct LoginAccount {
-  QString phone;     // with country code, as the sign-in form sends it ("+989121234567")
+  QString phone;  // with country code, as the sign-in form sends it ("+989121234567")
   QString password;
   std::int64_t userId = 1;
   bool phoneVerified = true;

@@ -145,9 +145,7 @@ bool FakeService::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
   requests_.append(rec);
   Q_EMIT requestReceived(rec);
 
-  auto matches = [&](const Route& r) {
-    return (r.method == "*" || r.method == rec.method) && r.path == rec.path;
-  };
+  auto matches = [&](const Route& r) { return (r.method == "*" || r.method == rec.method) && r.path == rec.path; };
 
   std::optional<Reply> reply;
   if (override_) reply = override_(rec);

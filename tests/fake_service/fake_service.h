@@ -7,8 +7,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QUrl>
 #include <QTcpServer>
+#include <QUrl>
 #include <QWebSocketServer>
 #include <deque>
 #include <functional>
@@ -21,9 +21,9 @@ namespace fake {
 
 // One HTTP request as the stand-in received it.
 struct RecordedRequest {
-  QByteArray method;  // "GET", "POST", ...
-  QString path;       // without the query
-  QString query;      // the raw query, without "?"
+  QByteArray method;                             // "GET", "POST", ...
+  QString path;                                  // without the query
+  QString query;                                 // the raw query, without "?"
   QList<QPair<QByteArray, QByteArray>> headers;  // in the order they came
   QByteArray body;
 
@@ -37,11 +37,11 @@ struct Reply {
   QByteArray body = "{}";
   QByteArray contentType = "application/json";
   QList<QPair<QByteArray, QByteArray>> headers;
-  int delayMs = 0;              // real-time delay before answering
-  std::int64_t clockDelayMs = 0; // delay before answering on appClock() (a test's ManualClock)
-  bool dropAfterCommit = false; // the handler's work stands, but the connection closes unanswered
-  bool hold = false;            // never answer (the client's time limit must act)
-  QByteArray raw;               // when set, written to the socket as the whole response, then closed
+  int delayMs = 0;                // real-time delay before answering
+  std::int64_t clockDelayMs = 0;  // delay before answering on appClock() (a test's ManualClock)
+  bool dropAfterCommit = false;   // the handler's work stands, but the connection closes unanswered
+  bool hold = false;              // never answer (the client's time limit must act)
+  QByteArray raw;                 // when set, written to the socket as the whole response, then closed
 
   static Reply json(int status, const QByteArray& body) {
     Reply r;

@@ -14,9 +14,8 @@ using testing_support::waitUntil;
 TEST(FakeService, RecordsRequestsAndAnswersAsScripted) {
   fake::FakeService service;
   ASSERT_NE(service.start(), 0);
-  service.route("GET", "/api/v1/config", [](const fake::RecordedRequest&) {
-    return fake::Reply::json(200, R"({"business_name":"کافه"})");
-  });
+  service.route("GET", "/api/v1/config",
+                [](const fake::RecordedRequest&) { return fake::Reply::json(200, R"({"business_name":"کافه"})"); });
   service.script("GET", "/api/v1/config", fake::Reply::json(500, R"({"message":"boom"})"));
 
   QNetworkAccessManager nam;
@@ -65,7 +64,8 @@ TEST(FakeService, DropAfterCommitRunsTheHandlerButClosesUnanswered) {
 TEST(FakeService, LiveChannelRecordsFramesBothWays) {
   fake::FakeService service;
   ASSERT_NE(service.startSocket(), 0);
-  service.setFrameHandler([](QWebSocket* ws, const QString& text) { ws->sendTextMessage(QStringLiteral("echo:") + text); });
+  service.setFrameHandler(
+      [](QWebSocket* ws, const QString& text) { ws->sendTextMessage(QStringLiteral("echo:") + text); });
   QWebSocket client;
   QStringList received;
   QObject::connect(&client, &QWebSocket::textMessageReceived, [&](const QString& t) { received << t; });

@@ -39,10 +39,17 @@ FaultKind FaultMode::decide(const RecordedRequest& request) {
 
 void FaultMode::applied(FaultKind kind) {
   switch (kind) {
-    case FaultKind::ServerError: ++counts_.serverErrors; break;
-    case FaultKind::DropAfterCommit: ++counts_.dropsAfterCommit; break;
-    case FaultKind::LateReply: ++counts_.lateReplies; break;
-    case FaultKind::None: break;
+    case FaultKind::ServerError:
+      ++counts_.serverErrors;
+      break;
+    case FaultKind::DropAfterCommit:
+      ++counts_.dropsAfterCommit;
+      break;
+    case FaultKind::LateReply:
+      ++counts_.lateReplies;
+      break;
+    case FaultKind::None:
+      break;
   }
 }
 

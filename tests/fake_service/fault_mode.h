@@ -12,10 +12,10 @@ namespace fake {
 // Shares of the requests (and of the client's live-channel frames) that meet
 // each fault. A request meets at most one fault.
 struct FaultShares {
-  double serverError = 0;      // answered 500, nothing committed
-  double dropAfterCommit = 0;  // committed, then the connection is cut unanswered
-  double lateReply = 0;        // committed, answered only after `lateByMs` (on appClock())
-  double socketClose = 0;      // per client frame: the live socket is closed instead of answered
+  double serverError = 0;          // answered 500, nothing committed
+  double dropAfterCommit = 0;      // committed, then the connection is cut unanswered
+  double lateReply = 0;            // committed, answered only after `lateByMs` (on appClock())
+  double socketClose = 0;          // per client frame: the live socket is closed instead of answered
   std::int64_t lateByMs = 31'000;  // past the client's 30-second limit
 };
 

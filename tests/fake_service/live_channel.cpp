@@ -35,17 +35,18 @@ void LiveChannel::onFrame(QWebSocket* socket, const QString& text) {
     std::int64_t known = 0;
     if (codes.is_object() && codes.contains(table)) {
       const Json& v = codes[table];
-      if (v.is_string()) known = QString::fromStdString(v.get<std::string>()).toLongLong();
-      else if (v.is_number()) known = v.get<std::int64_t>();
+      if (v.is_string())
+        known = QString::fromStdString(v.get<std::string>()).toLongLong();
+      else if (v.is_number())
+        known = v.get<std::int64_t>();
     }
     auto rows = data_.rowsAfter(table, known);
     if (rows.empty()) continue;
     updates.push_back(Json{{"type", table}, {"data", rows}});
   }
   // Tables the client reads together: orders before their lines.
-  std::stable_sort(updates.begin(), updates.end(), [](const Json& a, const Json& b) {
-    return a["type"] == "orders" && b["type"] != "orders";
-  });
+  std::stable_sort(updates.begin(), updates.end(),
+                   [](const Json& a, const Json& b) { return a["type"] == "orders" && b["type"] != "orders"; });
   ++answered_;
   if (updates.empty()) return;
   Json reply{{"event", "new_update"}, {"data", updates}};

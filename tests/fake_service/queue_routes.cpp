@@ -41,12 +41,10 @@ const std::vector<Json>& emptyRows() {
 }  // namespace
 
 QueueRoutes::QueueRoutes(FakeService& service) {
-  service.route("POST", QStringLiteral("/api/v1/vendor/pos/place-order"), [this](const RecordedRequest& r) {
-    return placeOrder(r);
-  });
-  service.route("POST", QStringLiteral("/api/v1/vendor/pos/order-status"), [this](const RecordedRequest& r) {
-    return statusUpdate(r);
-  });
+  service.route("POST", QStringLiteral("/api/v1/vendor/pos/place-order"),
+                [this](const RecordedRequest& r) { return placeOrder(r); });
+  service.route("POST", QStringLiteral("/api/v1/vendor/pos/order-status"),
+                [this](const RecordedRequest& r) { return statusUpdate(r); });
   service.route("POST", QStringLiteral("/api/v1/vendor/product/status"),
                 [this](const RecordedRequest& r) { return switchRow(r, "food", "status"); });
   service.route("POST", QStringLiteral("/api/v1/vendor/product/recommended"),

@@ -3,8 +3,8 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 

@@ -11,7 +11,8 @@ QByteArray messageBody(const QString& message) {
 }
 
 QByteArray validationBody(const QString& message) {
-  mezalo::Json body{{"errors", mezalo::Json::array({mezalo::Json{{"code", "validation"}, {"message", message.toStdString()}}})}};
+  mezalo::Json body{
+      {"errors", mezalo::Json::array({mezalo::Json{{"code", "validation"}, {"message", message.toStdString()}}})}};
   return QByteArray::fromStdString(mezalo::encodeCompact(body));
 }
 
@@ -35,7 +36,8 @@ void installRestaurantRoutes(FakeService& service) {
   // Venue.
   service.route("POST", QStringLiteral("/api/v1/vendor/update-business-setup"),
                 [saved](const RecordedRequest&) { return Reply::json(200, messageBody(saved)); });
-  routeJson(service, QStringLiteral("table/store"), {QStringLiteral("table_number"), QStringLiteral("capacity")}, saved);
+  routeJson(service, QStringLiteral("table/store"), {QStringLiteral("table_number"), QStringLiteral("capacity")},
+            saved);
   routeJson(service, QStringLiteral("table/update"), {QStringLiteral("id"), QStringLiteral("table_number")}, saved);
   routeJson(service, QStringLiteral("table/delete"), {QStringLiteral("id")}, removed);
   routeJson(service, QStringLiteral("table/status"), {QStringLiteral("id"), QStringLiteral("status")}, saved);
@@ -44,14 +46,17 @@ void installRestaurantRoutes(FakeService& service) {
   routeJson(service, QStringLiteral("delete_bank"), {QStringLiteral("id")}, removed);
   routeJson(service, QStringLiteral("add_transaction"), {QStringLiteral("type"), QStringLiteral("amount")}, saved);
   routeJson(service, QStringLiteral("delete_transaction"), {QStringLiteral("id")}, removed);
-  routeJson(service, QStringLiteral("add_user_transaction"), {QStringLiteral("type"), QStringLiteral("user_id")}, saved);
+  routeJson(service, QStringLiteral("add_user_transaction"), {QStringLiteral("type"), QStringLiteral("user_id")},
+            saved);
   routeJson(service, QStringLiteral("delete_cheque"), {QStringLiteral("id")}, removed);
   routeJson(service, QStringLiteral("status_cheque"), {QStringLiteral("id"), QStringLiteral("status")}, saved);
-  routeJson(service, QStringLiteral("accounting/store_expense"), {QStringLiteral("amount"), QStringLiteral("date")}, saved);
+  routeJson(service, QStringLiteral("accounting/store_expense"), {QStringLiteral("amount"), QStringLiteral("date")},
+            saved);
   routeJson(service, QStringLiteral("accounting/delete_expense"), {QStringLiteral("id")}, removed);
   // Stock.
   routeJson(service, QStringLiteral("inventory/store"), {QStringLiteral("item_id"), QStringLiteral("amount")}, saved);
-  routeJson(service, QStringLiteral("inventory/update_cycles"), {QStringLiteral("item_id"), QStringLiteral("parts")}, saved);
+  routeJson(service, QStringLiteral("inventory/update_cycles"), {QStringLiteral("item_id"), QStringLiteral("parts")},
+            saved);
   routeJson(service, QStringLiteral("inventory/store_item"), {QStringLiteral("name")}, saved);
   routeJson(service, QStringLiteral("inventory/delete_item"), {QStringLiteral("id")}, removed);
   routeJson(service, QStringLiteral("inventory/store_brand"), {QStringLiteral("name")}, saved);
@@ -60,14 +65,15 @@ void installRestaurantRoutes(FakeService& service) {
   routeJson(service, QStringLiteral("inventory/store_unit"), {QStringLiteral("name")}, saved);
   routeJson(service, QStringLiteral("inventory/update_unit"), {QStringLiteral("id"), QStringLiteral("name")}, saved);
   routeJson(service, QStringLiteral("inventory/delete_unit"), {QStringLiteral("id")}, removed);
-  routeJson(service, QStringLiteral("inventory/update_list"), {QStringLiteral("item_id"), QStringLiteral("amount")}, saved);
+  routeJson(service, QStringLiteral("inventory/update_list"), {QStringLiteral("item_id"), QStringLiteral("amount")},
+            saved);
   routeJson(service, QStringLiteral("inventory/delete_list"), {QStringLiteral("item_id")}, removed);
   // Customer club, registration, support.
   routeJson(service, QStringLiteral("update-crm-config"), {}, saved);
   routeJson(service, QStringLiteral("register"), {QStringLiteral("otp")}, QStringLiteral("ثبت نام انجام شد"));
   routeJson(service, QStringLiteral("confirm"), {QStringLiteral("phone")}, QStringLiteral("کد تایید ارسال شد"));
-  routeJson(service, QStringLiteral("create-ticket"), {QStringLiteral("ticket_subject"), QStringLiteral("ticket_message")},
-            saved);
+  routeJson(service, QStringLiteral("create-ticket"),
+            {QStringLiteral("ticket_subject"), QStringLiteral("ticket_message")}, saved);
   service.route("POST", QStringLiteral("/api/v1/vendor/create-reply"),
                 [saved](const RecordedRequest&) { return Reply::json(200, messageBody(saved)); });
 }

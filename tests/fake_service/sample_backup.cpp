@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "fake_service/fake_restaurant.h"
 #include "records/orders/product.h"
 #include "records/orders/variations.h"
-#include "fake_service/fake_restaurant.h"
 #include "support/service_order_row.h"
 
 namespace fake {
@@ -29,8 +29,10 @@ private:
 };
 
 std::string stamp(const QDate& day, int minuteOfDay) {
-  return day.toString(QStringLiteral("yyyy-MM-dd")).toStdString() +
-         QStringLiteral("T%1:%2:00.000000Z").arg(minuteOfDay / 60, 2, 10, QLatin1Char('0')).arg(minuteOfDay % 60, 2, 10, QLatin1Char('0')).toStdString();
+  return day.toString(QStringLiteral("yyyy-MM-dd")).toStdString() + QStringLiteral("T%1:%2:00.000000Z")
+                                                                        .arg(minuteOfDay / 60, 2, 10, QLatin1Char('0'))
+                                                                        .arg(minuteOfDay % 60, 2, 10, QLatin1Char('0'))
+                                                                        .toStdString();
 }
 
 // Rows of one table, each with the next update code of that table.
@@ -52,7 +54,7 @@ struct MenuItem {
   const char* name;
   const char* description;
   std::int64_t price;
-  bool sized;                       // a "اندازه" group: small (default) or large
+  bool sized;                        // a "اندازه" group: small (default) or large
   std::vector<std::int64_t> addOns;  // ids of the add-ons it offers
   int preparingMinutes;
 };
@@ -107,9 +109,12 @@ struct Category {
 };
 
 const std::vector<Category>& categories() {
-  static const std::vector<Category> list{{1, "نوشیدنی گرم", "Hot drinks"}, {2, "نوشیدنی سرد", "Cold drinks"},
-                                          {3, "کیک و دسر", "Cakes and desserts"}, {4, "صبحانه", "Breakfast"},
-                                          {5, "پیتزا", "Pizza"},                 {6, "سالاد", "Salads"}};
+  static const std::vector<Category> list{{1, "نوشیدنی گرم", "Hot drinks"},
+                                          {2, "نوشیدنی سرد", "Cold drinks"},
+                                          {3, "کیک و دسر", "Cakes and desserts"},
+                                          {4, "صبحانه", "Breakfast"},
+                                          {5, "پیتزا", "Pizza"},
+                                          {6, "سالاد", "Salads"}};
   return list;
 }
 
@@ -181,24 +186,65 @@ struct Builder {
   Table users, bankNames, banks, cycles, expenseTypes, expenses, roles, employees, orders, lines;
 
   void venue() {
-    restaurants.add(Json{
-        {"id", rest}, {"vendor_type", 1}, {"name", "کافه نارنج"}, {"phone", "+982122334455"},
-        {"email", "hello@narenj.example"}, {"logo", "2024-01-01-narenj-logo.png"}, {"latitude", "35.7575"},
-        {"longitude", "51.4098"}, {"address", "تهران، خیابان شریعتی، کوچه گلها، پلاک ۱۲"},
-        {"footer_text", "از حضور شما سپاسگزاریم"}, {"minimum_order", 0}, {"comission", 10},
-        {"schedule_order", 0}, {"opening_time", "08:00:00"}, {"closeing_time", "23:30:00"}, {"status", 1},
-        {"vendor_id", cafe.ownerId}, {"sms_body_id", 1}, {"created_at", since}, {"updated_at", since},
-        {"free_delivery", 0}, {"rating", "[0,0,1,4,12]"}, {"cover_photo", "2024-01-01-narenj-cover.png"},
-        {"delivery", 0}, {"take_away", 1}, {"indoor", 1}, {"food_section", 1}, {"tax", 9}, {"zone_id", 1},
-        {"reviews_section", 1}, {"active", 1}, {"off_day", ""}, {"gst", "{\"status\":0,\"code\":\"\"}"},
-        {"self_delivery_system", 0}, {"pos_system", 1}, {"minimum_shipping_charge", 0},
-        {"delivery_time", "30-40 min"}, {"veg", 1}, {"non_veg", 1}, {"order_count", cafe.orders},
-        {"total_order", cafe.orders}, {"per_km_shipping_charge", 0.0}, {"restaurant_model", "commission"},
-        {"maximum_shipping_charge", nullptr}, {"slug", "cafe-narenj"}, {"order_subscription_active", 0},
-        {"cutlery", 0}, {"meta_title", "کافه نارنج"}, {"meta_description", "قهوه، صبحانه و پیتزا"},
-        {"meta_image", nullptr}, {"announcement", 0}, {"announcement_message", nullptr}, {"qr_code", nullptr},
-        {"free_delivery_distance", "0"}, {"additional_data", nullptr}, {"additional_documents", "[]"},
-        {"default_bank", 2}, {"cart_payments", "[]"}, {"update_code", restaurants.nextCode()}});
+    restaurants.add(Json{{"id", rest},
+                         {"vendor_type", 1},
+                         {"name", "کافه نارنج"},
+                         {"phone", "+982122334455"},
+                         {"email", "hello@narenj.example"},
+                         {"logo", "2024-01-01-narenj-logo.png"},
+                         {"latitude", "35.7575"},
+                         {"longitude", "51.4098"},
+                         {"address", "تهران، خیابان شریعتی، کوچه گلها، پلاک ۱۲"},
+                         {"footer_text", "از حضور شما سپاسگزاریم"},
+                         {"minimum_order", 0},
+                         {"comission", 10},
+                         {"schedule_order", 0},
+                         {"opening_time", "08:00:00"},
+                         {"closeing_time", "23:30:00"},
+                         {"status", 1},
+                         {"vendor_id", cafe.ownerId},
+                         {"sms_body_id", 1},
+                         {"created_at", since},
+                         {"updated_at", since},
+                         {"free_delivery", 0},
+                         {"rating", "[0,0,1,4,12]"},
+                         {"cover_photo", "2024-01-01-narenj-cover.png"},
+                         {"delivery", 0},
+                         {"take_away", 1},
+                         {"indoor", 1},
+                         {"food_section", 1},
+                         {"tax", 9},
+                         {"zone_id", 1},
+                         {"reviews_section", 1},
+                         {"active", 1},
+                         {"off_day", ""},
+                         {"gst", "{\"status\":0,\"code\":\"\"}"},
+                         {"self_delivery_system", 0},
+                         {"pos_system", 1},
+                         {"minimum_shipping_charge", 0},
+                         {"delivery_time", "30-40 min"},
+                         {"veg", 1},
+                         {"non_veg", 1},
+                         {"order_count", cafe.orders},
+                         {"total_order", cafe.orders},
+                         {"per_km_shipping_charge", 0.0},
+                         {"restaurant_model", "commission"},
+                         {"maximum_shipping_charge", nullptr},
+                         {"slug", "cafe-narenj"},
+                         {"order_subscription_active", 0},
+                         {"cutlery", 0},
+                         {"meta_title", "کافه نارنج"},
+                         {"meta_description", "قهوه، صبحانه و پیتزا"},
+                         {"meta_image", nullptr},
+                         {"announcement", 0},
+                         {"announcement_message", nullptr},
+                         {"qr_code", nullptr},
+                         {"free_delivery_distance", "0"},
+                         {"additional_data", nullptr},
+                         {"additional_documents", "[]"},
+                         {"default_bank", 2},
+                         {"cart_payments", "[]"},
+                         {"update_code", restaurants.nextCode()}});
     // Saturday (0) to Friday (6); Fridays open later.
     for (int day = 0; day < 7; ++day) {
       schedule.add(Json{{"id", 20 + day},
@@ -278,7 +324,8 @@ struct Builder {
                          {"update_code", addOnRows.nextCode()}});
     }
     for (const auto& item : menu()) {
-      Json variations = item.sized ? Json(mezalo::encodeCompact(mezalo::writeVariationsList({sizeGroup(item)}))) : Json("[]");
+      Json variations =
+          item.sized ? Json(mezalo::encodeCompact(mezalo::writeVariationsList({sizeGroup(item)}))) : Json("[]");
       food.add(Json{{"id", item.id},
                     {"name", item.name},
                     {"description", item.description},
@@ -412,9 +459,8 @@ struct Builder {
       const char* last;
       const char* company;
     };
-    const Supplier suppliers[] = {{"محمد", "کاظمی", "بن قهوه پارسیان"},
-                                  {"سعید", "طاهری", "لبنیات تازه"},
-                                  {"الهام", "شریفی", "نان و شیرینی سحر"}};
+    const Supplier suppliers[] = {
+        {"محمد", "کاظمی", "بن قهوه پارسیان"}, {"سعید", "طاهری", "لبنیات تازه"}, {"الهام", "شریفی", "نان و شیرینی سحر"}};
     for (const auto& s : suppliers) {
       users.add(person(id, 1, s.first, s.last, s.company, "+98935" + std::to_string(4000000 + id), 110));
       ++id;
@@ -430,8 +476,11 @@ struct Builder {
 
   void money() {
     const std::tuple<std::int64_t, const char*, const char*, std::int64_t> names[] = {
-        {1, "بانک ملت", "Mellat", 12}, {2, "بانک ملی", "Melli", 17}, {3, "بانک صادرات", "Saderat", 19},
-        {4, "بانک تجارت", "Tejarat", 18}, {5, "بانک پاسارگاد", "Pasargad", 57}};
+        {1, "بانک ملت", "Mellat", 12},
+        {2, "بانک ملی", "Melli", 17},
+        {3, "بانک صادرات", "Saderat", 19},
+        {4, "بانک تجارت", "Tejarat", 18},
+        {5, "بانک پاسارگاد", "Pasargad", 57}};
     for (const auto& [id, name, english, code] : names) {
       bankNames.add(Json{{"id", id},
                          {"country_id", 1},
@@ -488,9 +537,9 @@ struct Builder {
       int daysAgo;
       std::int64_t seller;  // 0: none
     };
-    const Expense spent[] = {{701, 1, 85000000, "اجاره ماه", 25, 0},         {702, 2, 6400000, "قبض برق", 18, 0},
-                             {703, 3, 120000000, "حقوق ماه", 20, 0},          {704, 4, 9800000, "دانه قهوه", 6, 509},
-                             {705, 4, 3200000, "شیر و خامه", 2, 510},         {706, 5, 1500000, "تعمیر آسیاب", 4, 0}};
+    const Expense spent[] = {{701, 1, 85000000, "اجاره ماه", 25, 0},  {702, 2, 6400000, "قبض برق", 18, 0},
+                             {703, 3, 120000000, "حقوق ماه", 20, 0},  {704, 4, 9800000, "دانه قهوه", 6, 509},
+                             {705, 4, 3200000, "شیر و خامه", 2, 510}, {706, 5, 1500000, "تعمیر آسیاب", 4, 0}};
     for (const auto& e : spent) {
       const std::string date = stamp(cafe.lastDay.addDays(-e.daysAgo), 12 * 60);
       const std::int64_t cycleId = nextCycleId++;
@@ -551,8 +600,8 @@ struct Builder {
       const char* first;
       const char* last;
     };
-    const Employee staffList[] = {{41, 1, "کیوان", "مرادی"}, {42, 2, "نازنین", "قاسمی"}, {43, 3, "بهرام", "یوسفی"},
-                               {44, 3, "سحر", "عباسی"}};
+    const Employee staffList[] = {
+        {41, 1, "کیوان", "مرادی"}, {42, 2, "نازنین", "قاسمی"}, {43, 3, "بهرام", "یوسفی"}, {44, 3, "سحر", "عباسی"}};
     for (const auto& e : staffList) {
       employees.add(Json{{"id", e.id},
                          {"f_name", e.first},
@@ -607,7 +656,8 @@ struct Builder {
         std::vector<mezalo::AddOns> extras;
         std::int64_t extrasPrice = 0;
         if (!item.addOns.empty() && dice.below(3) == 0) {
-          const AddOn& a = addOnById(item.addOns[static_cast<std::size_t>(dice.below(static_cast<int>(item.addOns.size())))]);
+          const AddOn& a =
+              addOnById(item.addOns[static_cast<std::size_t>(dice.below(static_cast<int>(item.addOns.size())))]);
           mezalo::AddOns extra;
           extra.id = a.id;
           extra.name = a.name;
@@ -619,32 +669,34 @@ struct Builder {
         const std::int64_t lineTax = (unit + extrasPrice) * 9 / 100;
         subtotal += (unit + extrasPrice) * quantity;
         tax += lineTax * quantity;
-        lines.add(Json{{"id", lineId++},
-                       {"rest_id", rest},
-                       {"food_id", item.id},
-                       {"order_id", orderId},
-                       {"price", unit},
-                       {"food_details", mezalo::encodeCompact(snapshot(item, rest).toJson())},
-                       {"variation", variation},
-                       {"variant", variant},
-                       {"add_ons", extras.empty() ? Json("[]") : Json(mezalo::encodeCompact(mezalo::writeRecordList(extras)))},
-                       {"discount_on_food", 0},
-                       {"discount_type", "amount"},
-                       {"quantity", quantity},
-                       {"tax_amount", lineTax},
-                       {"deleted", 0},
-                       {"created_at", at},
-                       {"updated_at", at},
-                       {"item_campaign_id", nullptr},
-                       {"total_add_on_price", extrasPrice * quantity},
-                       {"update_code", lines.nextCode()}});
+        lines.add(Json{
+            {"id", lineId++},
+            {"rest_id", rest},
+            {"food_id", item.id},
+            {"order_id", orderId},
+            {"price", unit},
+            {"food_details", mezalo::encodeCompact(snapshot(item, rest).toJson())},
+            {"variation", variation},
+            {"variant", variant},
+            {"add_ons", extras.empty() ? Json("[]") : Json(mezalo::encodeCompact(mezalo::writeRecordList(extras)))},
+            {"discount_on_food", 0},
+            {"discount_type", "amount"},
+            {"quantity", quantity},
+            {"tax_amount", lineTax},
+            {"deleted", 0},
+            {"created_at", at},
+            {"updated_at", at},
+            {"item_campaign_id", nullptr},
+            {"total_add_on_price", extrasPrice * quantity},
+            {"update_code", lines.nextCode()}});
       }
       const std::int64_t amount = subtotal + tax;
       Json cycleIds = "null";
       if (paid) {
         const std::int64_t cycleId = nextCycleId++;
         const std::int64_t account = n % 2 ? 1 : 2;  // card reader or the cash box
-        cycles.add(cycle(cycleId, 0, std::nullopt, account, "فروش سفارش " + std::to_string(orderId), orderId, amount, at));
+        cycles.add(
+            cycle(cycleId, 0, std::nullopt, account, "فروش سفارش " + std::to_string(orderId), orderId, amount, at));
         cycleIds = "[" + std::to_string(cycleId) + "]";
       }
       const std::int64_t customer = n % 5 == 0 ? 501 + (n / 5) % 8 : 0;

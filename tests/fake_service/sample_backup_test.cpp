@@ -7,14 +7,14 @@
 #include <QNetworkRequest>
 #include <set>
 
-#include "storage/backup_import/installation_process.h"
 #include "fake_service/fake_restaurant.h"
 #include "fake_service/sample_backup.h"
+#include "platform/clock.h"
+#include "storage/backup_import/installation_process.h"
 #include "storage/database_helper.h"
 #include "storage/database_schema.h"
 #include "support/temp_paths.h"
 #include "support/wait.h"
-#include "platform/clock.h"
 #include "sync/update_types.h"
 
 using mezalo::DatabaseHelper;
@@ -109,7 +109,8 @@ TEST(SampleBackup, DownloadsFromTheSignInAddressAndImportsEveryRow) {
       for (const auto& [key, value] : row.items()) {
         EXPECT_TRUE(known.contains(key)) << type << "." << key << " is not a column";
         if (!value.is_null()) {
-          EXPECT_FALSE((**stored).value(key, Json()).is_null()) << type << "." << key << " of row " << row["id"] << " was lost";
+          EXPECT_FALSE((**stored).value(key, Json()).is_null())
+              << type << "." << key << " of row " << row["id"] << " was lost";
         }
       }
     }
@@ -118,16 +119,21 @@ TEST(SampleBackup, DownloadsFromTheSignInAddressAndImportsEveryRow) {
 
   // Every order has lines whose figures add up to its amount, every line is a
   // menu item, and every paid order has its income entry.
-  EXPECT_EQ(scalar("SELECT COUNT(*) FROM orders o WHERE NOT EXISTS (SELECT 1 FROM order_details d WHERE d.order_id = o.id)"), 0);
+  EXPECT_EQ(
+      scalar("SELECT COUNT(*) FROM orders o WHERE NOT EXISTS (SELECT 1 FROM order_details d WHERE d.order_id = o.id)"),
+      0);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM orders o WHERE o.order_amount != (SELECT SUM(d.price * d.quantity + "
                    "d.total_add_on_price + d.tax_amount * d.quantity) FROM order_details d WHERE d.order_id = o.id)"),
             0);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM order_details d WHERE d.food_id NOT IN (SELECT id FROM food)"), 0);
-  EXPECT_EQ(scalar("SELECT COUNT(*) FROM orders o WHERE o.payment_status = 'paid' AND NOT EXISTS "
-                   "(SELECT 1 FROM financial_cycle c WHERE c.relation_id = o.id AND c.type = 0 AND c.amount = o.order_amount)"),
-            0);
+  EXPECT_EQ(
+      scalar(
+          "SELECT COUNT(*) FROM orders o WHERE o.payment_status = 'paid' AND NOT EXISTS "
+          "(SELECT 1 FROM financial_cycle c WHERE c.relation_id = o.id AND c.type = 0 AND c.amount = o.order_amount)"),
+      0);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM food f WHERE f.category_id NOT IN (SELECT id FROM categories)"), 0);
-  EXPECT_EQ(scalar("SELECT COUNT(*) FROM vendor_employees e WHERE e.role_id NOT IN (SELECT id FROM employee_roles)"), 0);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM vendor_employees e WHERE e.role_id NOT IN (SELECT id FROM employee_roles)"),
+            0);
   EXPECT_GT(scalar("SELECT COUNT(*) FROM users WHERE type = 0"), 0);  // customers
   EXPECT_GT(scalar("SELECT COUNT(*) FROM users WHERE type = 1"), 0);  // suppliers
   EXPECT_GT(scalar("SELECT COUNT(*) FROM food WHERE variations != '[]'"), 0);

@@ -20,12 +20,13 @@ void installUserRoutes(FakeService& service) {
     mezalo::Json reply{{"message", saved.toStdString()}};
     if (body->contains("id")) {
       const auto text = [&](const char* key) { return body->value(key, mezalo::Json("")); };
-      reply["vendor"] = mezalo::Json{{"id", mezalo::parseWhole(body->value("id", std::string("0"))).value_or(0)},
-                                     {"role_id", mezalo::parseWhole(body->value("role_id", std::string("0"))).value_or(0)},
-                                     {"f_name", text("f_name")},
-                                     {"l_name", text("l_name")},
-                                     {"phone", text("phone")},
-                                     {"status", 1}};
+      reply["vendor"] =
+          mezalo::Json{{"id", mezalo::parseWhole(body->value("id", std::string("0"))).value_or(0)},
+                       {"role_id", mezalo::parseWhole(body->value("role_id", std::string("0"))).value_or(0)},
+                       {"f_name", text("f_name")},
+                       {"l_name", text("l_name")},
+                       {"phone", text("phone")},
+                       {"status", 1}};
     }
     return Reply::json(200, QByteArray::fromStdString(mezalo::encodeCompact(reply)));
   });

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "storage/backup_import/installation_process.h"
 #include "fuzz_support.h"
 #include "storage/backup_import/backup_reader.h"
+#include "storage/backup_import/installation_process.h"
 
 using namespace mezalo;
 

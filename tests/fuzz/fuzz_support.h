@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "storage/database_helper.h"
 #include "platform/paths.h"
+#include "storage/database_helper.h"
 
 namespace fuzz_support {
 

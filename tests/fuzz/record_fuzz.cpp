@@ -6,54 +6,54 @@
 #include <string_view>
 #include <tuple>
 
-#include "records/support/notification_body.h"
-#include "records/orders/place_order_body.h"
-#include "records/orders/selected_food.h"
-#include "records/menu/add_on_model.h"
-#include "records/venue/app_update_model.h"
-#include "records/people/apps_sessions_model.h"
-#include "records/support/attachment_model.h"
-#include "records/money/bank_model.h"
-#include "records/venue/business_setting_model.h"
-#include "records/venue/calling_waiter_model.h"
-#include "records/menu/category_model.h"
-#include "records/money/cheques_model.h"
-#include "records/people/city.h"
 #include "records/crm/crm_config_model.h"
 #include "records/crm/crm_wallet_model.h"
-#include "records/venue/currency_model.h"
-#include "records/venue/data_setting_model.h"
-#include "records/people/employee_role_model.h"
-#include "records/money/financial_cycle_model.h"
 #include "records/crm/info_area_model.h"
+#include "records/crm/sms_model.h"
+#include "records/menu/add_on_model.h"
+#include "records/menu/category_model.h"
+#include "records/menu/product_model.h"
+#include "records/menu/product_usage_model.h"
+#include "records/menu/translation_model.h"
+#include "records/money/bank_model.h"
+#include "records/money/cheques_model.h"
+#include "records/money/financial_cycle_model.h"
+#include "records/money/vendor_expense_model.h"
+#include "records/orders/order_detail_model.h"
+#include "records/orders/order_model.h"
+#include "records/orders/place_order_body.h"
+#include "records/orders/product.h"
+#include "records/orders/selected_food.h"
+#include "records/orders/variations.h"
+#include "records/people/apps_sessions_model.h"
+#include "records/people/city.h"
+#include "records/people/employee_role_model.h"
+#include "records/people/province.h"
+#include "records/people/user_model.h"
+#include "records/people/vendor_employee_model.h"
+#include "records/people/vendor_model.h"
+#include "records/service/config_model.h"
+#include "records/service/config_parts.h"
+#include "records/service/error_response.h"
 #include "records/stock/inventory_brand_model.h"
 #include "records/stock/inventory_item_model.h"
 #include "records/stock/inventory_list_model.h"
 #include "records/stock/inventory_model.h"
 #include "records/stock/inventory_unit_model.h"
 #include "records/stock/inventory_update_model.h"
-#include "records/orders/order_detail_model.h"
-#include "records/orders/order_model.h"
+#include "records/support/attachment_model.h"
+#include "records/support/notification_body.h"
+#include "records/support/ticket_model.h"
+#include "records/support/ticket_reply_model.h"
+#include "records/venue/app_update_model.h"
+#include "records/venue/business_setting_model.h"
+#include "records/venue/calling_waiter_model.h"
+#include "records/venue/currency_model.h"
+#include "records/venue/data_setting_model.h"
 #include "records/venue/printer_model.h"
-#include "records/orders/product.h"
-#include "records/menu/product_model.h"
-#include "records/menu/product_usage_model.h"
-#include "records/people/province.h"
 #include "records/venue/rest_table_model.h"
 #include "records/venue/restaurant_model.h"
 #include "records/venue/restaurant_schedule_model.h"
-#include "records/crm/sms_model.h"
-#include "records/support/ticket_model.h"
-#include "records/support/ticket_reply_model.h"
-#include "records/menu/translation_model.h"
-#include "records/people/user_model.h"
-#include "records/orders/variations.h"
-#include "records/people/vendor_employee_model.h"
-#include "records/money/vendor_expense_model.h"
-#include "records/people/vendor_model.h"
-#include "records/service/config_model.h"
-#include "records/service/config_parts.h"
-#include "records/service/error_response.h"
 #include "util/json.h"
 
 using namespace mezalo;
@@ -61,79 +61,17 @@ using namespace mezalo;
 namespace {
 
 using Records = std::tuple<
-    AddOnModel,
-    AddOns,
-    AppUpdateModel,
-    AppsSessionsModel,
-    AttachmentModel,
-    BankModel,
-    BankNameModel,
-    BannerData,
-    BaseUrls,
-    BusinessSettingModel,
-    CallingWaiterModel,
-    CategoryIds,
-    CategoryModel,
-    ChequesModel,
-    ChoiceOptions,
-    City,
-    ConfigModel,
-    CrmConfigModel,
-    CrmWalletModel,
-    CurencyModel,
-    DataModel,
-    DataSettingModel,
-    DeepLinkBody,
-    DefaultLocation,
-    DeliverymanAdditionalJoinUsPageData,
-    DigitalPaymentInfo,
-    EmployeeRoleModel,
-    ErrorResponse,
-    Errors,
-    ExpenseTypeModel,
-    FinancialCycleModel,
-    InfoAreaModel,
-    InventoryBrandModel,
-    InventoryItemModel,
-    InventoryListModel,
-    InventoryModel,
-    InventoryUnitModel,
-    InventoryUpdateModel,
-    LandingPageLinks,
-    Language,
-    MediaData,
-    NotificationBody,
-    OnlineCart,
-    OrderDetailModel,
-    OrderModel,
-    PaymentBody,
-    PlaceOrderBody,
-    PrinterModel,
-    Product,
-    ProductModel,
-    ProductUsageModel,
-    ProductUsageVariationValueModel,
-    Province,
-    RestTableModel,
-    RestaurantAdditionalJoinUsPageData,
-    RestaurantModel,
-    RestaurantScheduleModel,
-    SelectedFood,
-    SmsModel,
-    SocialLogin,
-    SocialMedia,
-    TicketModel,
-    TicketReplyModel,
-    TranslationModel,
-    UserModel,
-    Variant,
-    VariationCollectionValue,
-    VariationValue,
-    Variations,
-    VendorEmployeeModel,
-    VendorExpenseModel,
-    VendorModel
-    >;
+    AddOnModel, AddOns, AppUpdateModel, AppsSessionsModel, AttachmentModel, BankModel, BankNameModel, BannerData,
+    BaseUrls, BusinessSettingModel, CallingWaiterModel, CategoryIds, CategoryModel, ChequesModel, ChoiceOptions, City,
+    ConfigModel, CrmConfigModel, CrmWalletModel, CurencyModel, DataModel, DataSettingModel, DeepLinkBody,
+    DefaultLocation, DeliverymanAdditionalJoinUsPageData, DigitalPaymentInfo, EmployeeRoleModel, ErrorResponse, Errors,
+    ExpenseTypeModel, FinancialCycleModel, InfoAreaModel, InventoryBrandModel, InventoryItemModel, InventoryListModel,
+    InventoryModel, InventoryUnitModel, InventoryUpdateModel, LandingPageLinks, Language, MediaData, NotificationBody,
+    OnlineCart, OrderDetailModel, OrderModel, PaymentBody, PlaceOrderBody, PrinterModel, Product, ProductModel,
+    ProductUsageModel, ProductUsageVariationValueModel, Province, RestTableModel, RestaurantAdditionalJoinUsPageData,
+    RestaurantModel, RestaurantScheduleModel, SelectedFood, SmsModel, SocialLogin, SocialMedia, TicketModel,
+    TicketReplyModel, TranslationModel, UserModel, Variant, VariationCollectionValue, VariationValue, Variations,
+    VendorEmployeeModel, VendorExpenseModel, VendorModel>;
 
 template <class R>
 void readOne(const Json& map) {

@@ -9,9 +9,6 @@
 #include "fake_service/fake_service.h"
 #include "fake_service/live_channel.h"
 #include "fake_service/queue_routes.h"
-#include "storage/database_helper.h"
-#include "support/temp_paths.h"
-#include "support/wait.h"
 #include "platform/app_settings.h"
 #include "platform/clock.h"
 #include "platform/connectivity.h"
@@ -21,6 +18,9 @@
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/ui_host.h"
+#include "storage/database_helper.h"
+#include "support/temp_paths.h"
+#include "support/wait.h"
 #include "sync/update_types.h"
 
 namespace testing_support {

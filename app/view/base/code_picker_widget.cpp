@@ -100,8 +100,7 @@ void CountryPickerDialog::filter(const QString& text) {
   }
 }
 
-CodePickerWidget::CodePickerWidget(QWidget* parent)
-    : QWidget(parent), countries_(CountryCodes::countryList()) {
+CodePickerWidget::CodePickerWidget(QWidget* parent) : QWidget(parent), countries_(CountryCodes::countryList()) {
   setObjectName(QStringLiteral("codePicker"));
   setCursor(Qt::PointingHandCursor);
   auto* row = new QHBoxLayout(this);
@@ -162,8 +161,7 @@ void CodePickerWidget::showCountryCodePickerDialog() {
 }
 
 void CodePickerWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-    showCountryCodePickerDialog();
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) showCountryCodePickerDialog();
   QWidget::mouseReleaseEvent(event);
 }
 

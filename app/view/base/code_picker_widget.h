@@ -5,8 +5,8 @@
 #include <QFont>
 #include <QPointer>
 #include <QStringList>
-#include <optional>
 #include <QWidget>
+#include <optional>
 
 #include "util/country_codes.h"
 

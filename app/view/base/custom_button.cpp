@@ -56,8 +56,8 @@ CustomButton::CustomButton(const Options& options, QWidget* parent) : QPushButto
   loadingText_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
   row->addWidget(loadingText_);
   row->addStretch();
-  for (QWidget* w : {static_cast<QWidget*>(label_), static_cast<QWidget*>(spinner_),
-                     static_cast<QWidget*>(loadingText_)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(label_), static_cast<QWidget*>(spinner_), static_cast<QWidget*>(loadingText_)})
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
   spinner_->hide();
   loadingText_->hide();

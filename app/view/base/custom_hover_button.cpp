@@ -6,9 +6,9 @@
 namespace mezalo {
 
 namespace {
-constexpr int kBelow = 5;    // space under the box
-constexpr int kInset = 10;   // icon from the box's edge
-constexpr int kStrip = 40;   // label strip from the icon's edge
+constexpr int kBelow = 5;   // space under the box
+constexpr int kInset = 10;  // icon from the box's edge
+constexpr int kStrip = 40;  // label strip from the icon's edge
 constexpr int kLabelWidth = 100;
 }  // namespace
 

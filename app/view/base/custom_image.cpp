@@ -45,15 +45,18 @@ void CustomImage::setImage(const QString& image) {
   }
   image_ = image;
   picture_ = QPixmap();
-  if (const QPixmap* cached = pictures().object(image_)) picture_ = *cached;
-  else if (!image_.trimmed().isEmpty()) fetch();
+  if (const QPixmap* cached = pictures().object(image_))
+    picture_ = *cached;
+  else if (!image_.trimmed().isEmpty())
+    fetch();
   update();
 }
 
 void CustomImage::fetch() {
   const QUrl url(image_);
   if (!url.isValid() || url.scheme().isEmpty()) {
-    QMetaObject::invokeMethod(this, [this] { Q_EMIT loaded(false); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT loaded(false); }, Qt::QueuedConnection);
     return;
   }
   QNetworkRequest request(url);
@@ -83,8 +86,7 @@ void CustomImage::paintEvent(QPaintEvent*) {
   }
   // Cover the box: scale to fill and crop the middle.
   const QSize scaled = picture_.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-  const QRect target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(),
-                     scaled.height());
+  const QRect target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(), scaled.height());
   p.setClipRect(rect());
   p.drawPixmap(target, picture_);
 }
@@ -113,8 +115,7 @@ void CustomFileImage::paintEvent(QPaintEvent*) {
   // Fit inside the box, never enlarged, centred.
   QSize fitted = picture_.size();
   if (fitted.width() > width() || fitted.height() > height()) fitted.scale(size(), Qt::KeepAspectRatio);
-  const QRect target((width() - fitted.width()) / 2, (height() - fitted.height()) / 2, fitted.width(),
-                     fitted.height());
+  const QRect target((width() - fitted.width()) / 2, (height() - fitted.height()) / 2, fitted.width(), fitted.height());
   p.drawPixmap(target, picture_);
 }
 

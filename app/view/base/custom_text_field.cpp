@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QToolButton>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "controllers/shell/theme_controller.h"
 #include "util/input_formatter.h"
@@ -165,10 +165,13 @@ CustomTextField::CustomTextField(const Options& options, QWidget* parent) : QWid
   }
   edit_->installEventFilter(this);
   // The first rule that applies: phone keyboard, amount, digits only.
-  if (options_.inputType == InputType::Phone) edit_->setValidator(new FieldFilter(FieldFilter::Mode::Digits, {}, edit_));
+  if (options_.inputType == InputType::Phone)
+    edit_->setValidator(new FieldFilter(FieldFilter::Mode::Digits, {}, edit_));
   else if (options_.isAmount)
-    edit_->setValidator(new FieldFilter(FieldFilter::Mode::Amount, [this] { return accepted_; }, edit_));
-  else if (options_.isNumber) edit_->setValidator(new FieldFilter(FieldFilter::Mode::Digits, {}, edit_));
+    edit_->setValidator(new FieldFilter(
+        FieldFilter::Mode::Amount, [this] { return accepted_; }, edit_));
+  else if (options_.isNumber)
+    edit_->setValidator(new FieldFilter(FieldFilter::Mode::Digits, {}, edit_));
   connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
     accepted_ = text;
     Q_EMIT changed(text);
@@ -209,12 +212,17 @@ void CustomTextField::onSubmit() {
 bool CustomTextField::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edit_) {
     switch (event->type()) {
-      case QEvent::FocusIn: applyFrameStyle(true); break;
-      case QEvent::FocusOut: applyFrameStyle(false); break;
+      case QEvent::FocusIn:
+        applyFrameStyle(true);
+        break;
+      case QEvent::FocusOut:
+        applyFrameStyle(false);
+        break;
       case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) Q_EMIT tapped();
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return QWidget::eventFilter(watched, event);
@@ -222,10 +230,9 @@ bool CustomTextField::eventFilter(QObject* watched, QEvent* event) {
 
 void CustomTextField::applyFrameStyle(bool focused) {
   const ThemeData t = theme();
-  const QString line = !options_.showBorder ? QStringLiteral("none")
-                       : focused && options_.isEnabled
-                           ? QStringLiteral("1px solid %1").arg(t.schemePrimary)
-                           : QStringLiteral("1px solid %1").arg(t.disabled);
+  const QString line = !options_.showBorder            ? QStringLiteral("none")
+                       : focused && options_.isEnabled ? QStringLiteral("1px solid %1").arg(t.schemePrimary)
+                                                       : QStringLiteral("1px solid %1").arg(t.disabled);
   box_->setStyleSheet(QStringLiteral("QFrame#fieldBox { background: %1; border-radius: 10px; border: %2; }")
                           .arg(options_.fillColor.name(QColor::HexArgb), line));
 }

@@ -19,7 +19,9 @@ QHash<QString, PageBuilder>& builders() {
 }
 }  // namespace
 
-void PageFactory::registerPage(const QString& page, PageBuilder builder) { builders().insert(page, std::move(builder)); }
+void PageFactory::registerPage(const QString& page, PageBuilder builder) {
+  builders().insert(page, std::move(builder));
+}
 
 bool PageFactory::hasBuilder(const QString& page) { return builders().contains(page); }
 

@@ -16,8 +16,7 @@ namespace {
 enum NavMode { kPush, kReplace, kReplaceAll, kPop };
 }
 
-SnackBar::SnackBar(const QString& text, bool isError, QWidget* parent)
-    : QLabel(text, parent), isError_(isError) {
+SnackBar::SnackBar(const QString& text, bool isError, QWidget* parent) : QLabel(text, parent), isError_(isError) {
   setObjectName(isError ? QStringLiteral("snackBarError") : QStringLiteral("snackBarSuccess"));
   setWordWrap(true);
   setAlignment(Qt::AlignCenter);
@@ -107,8 +106,7 @@ void QtUiHost::showSnackBar(const QString& text, bool isError) {
   auto* snack = new SnackBar(text, isError, window_);
   snacks_.append(snack);
   // Re-stack once the bar is fully gone (its pointer is cleared by then).
-  connect(snack, &QObject::destroyed, this,
-          [this] { QTimer::singleShot(0, this, [this] { layoutSnackBars(); }); });
+  connect(snack, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { layoutSnackBars(); }); });
   snack->show();
   layoutSnackBars();
 }
@@ -157,10 +155,18 @@ void QtUiHost::navigate(int mode, const QString& route) {
     return;
   }
   switch (mode) {
-    case kPush: navigator_->push(route); break;
-    case kReplace: navigator_->replace(route); break;
-    case kReplaceAll: navigator_->replaceAll(route); break;
-    default: navigator_->pop(); break;
+    case kPush:
+      navigator_->push(route);
+      break;
+    case kReplace:
+      navigator_->replace(route);
+      break;
+    case kReplaceAll:
+      navigator_->replaceAll(route);
+      break;
+    default:
+      navigator_->pop();
+      break;
   }
 }
 

@@ -10,7 +10,8 @@ void registerStartupPages() {
   PageFactory::registerPage(QStringLiteral("SplashScreen"), [](const ParsedRoute& route, QWidget* parent) {
     return static_cast<QWidget*>(SplashScreen::fromRoute(route, parent));
   });
-  PageFactory::registerPage(QStringLiteral("InstallationProgressScreen"), [](const ParsedRoute& route, QWidget* parent) {
+  PageFactory::registerPage(QStringLiteral("InstallationProgressScreen"), [](const ParsedRoute& route,
+                                                                             QWidget* parent) {
     return static_cast<QWidget*>(new InstallationProgressScreen(route.text(QStringLiteral("download_url")), parent));
   });
 }

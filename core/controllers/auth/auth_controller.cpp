@@ -30,8 +30,7 @@ void AuthController::toggleRememberMe() {
   Q_EMIT changed();
 }
 
-void AuthController::login(const QString& phone, const QString& password, const QString& restId,
-                           LoginCallback done) {
+void AuthController::login(const QString& phone, const QString& password, const QString& restId, LoginCallback done) {
   loading_ = true;
   Q_EMIT changed();
   repo_.login(phone, password, restId, this, [this, done = std::move(done)](const ApiResponse& response) {

@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 
-#include "records/service/response_model.h"
 #include "api/auth_repo.h"
+#include "records/service/response_model.h"
 #include "util/json.h"
 
 namespace mezalo {

@@ -25,9 +25,8 @@ SignInSteps::Outcome SignInSteps::afterSignIn(const ResponseModel& result, bool 
   if (decoded && decoded->is_object()) {
     if (!customerVerification) return {Outcome::Kind::Leave, {}, verification, false};
     const auto url = decoded->find("download_url");
-    const QString downloadUrl = url != decoded->end() && url->is_string()
-                                    ? QString::fromStdString(url->get<std::string>())
-                                    : QString();
+    const QString downloadUrl =
+        url != decoded->end() && url->is_string() ? QString::fromStdString(url->get<std::string>()) : QString();
     return {Outcome::Kind::Leave, {}, RouteHelper::getInstallationRoute(downloadUrl), false};
   }
   if (!decoded) qDebug().noquote() << "sign_in_widget: " << QString::fromStdString(decoded.error());

@@ -5,13 +5,13 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "controllers/auth/auth_controller.h"
 #include "api/api_checker.h"
-#include "storage/database_helper.h"
-#include "storage/offline_configuration.h"
+#include "controllers/auth/auth_controller.h"
 #include "platform/preferences.h"
 #include "platform/registry.h"
 #include "platform/session.h"
+#include "storage/database_helper.h"
+#include "storage/offline_configuration.h"
 
 namespace mezalo {
 

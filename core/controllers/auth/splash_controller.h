@@ -6,8 +6,8 @@
 #include <functional>
 #include <optional>
 
-#include "records/service/config_model.h"
 #include "api/splash_repo.h"
+#include "records/service/config_model.h"
 
 namespace mezalo {
 

@@ -4,19 +4,19 @@
 #include <QPointer>
 
 #include "controllers/auth/auth_controller.h"
-#include "controllers/shell/localization_controller.h"
-#include "controllers/orders/order_controller.h"
-#include "controllers/menu/product_controller.h"
-#include "controllers/venue/restaurant_controller.h"
-#include "sync/live_channel.h"
 #include "controllers/auth/splash_controller.h"
-#include "sync/request_queue.h"
-#include "controllers/shell/theme_controller.h"
+#include "controllers/menu/product_controller.h"
+#include "controllers/orders/order_controller.h"
 #include "controllers/people/user_controller.h"
-#include "storage/database_helper.h"
-#include "storage/backup_import/file_downloader.h"
+#include "controllers/shell/localization_controller.h"
+#include "controllers/shell/theme_controller.h"
+#include "controllers/venue/restaurant_controller.h"
 #include "platform/registry.h"
 #include "platform/session.h"
+#include "storage/backup_import/file_downloader.h"
+#include "storage/database_helper.h"
+#include "sync/live_channel.h"
+#include "sync/request_queue.h"
 
 namespace mezalo {
 
@@ -46,7 +46,8 @@ void StartupSequence::run(std::function<void(const Result&)> done) {
   auto& splash = find<SplashController>();
   splash.initSharedData();
 
-  if (auto r = find<RestaurantController>().init(); !r) return finish(failed(QStringLiteral("restaurant"), r.error().message));
+  if (auto r = find<RestaurantController>().init(); !r)
+    return finish(failed(QStringLiteral("restaurant"), r.error().message));
 
   QPointer<StartupSequence> self(this);
   splash.getConfigData(this, [self, finish](std::expected<bool, QString> loaded) {
@@ -65,7 +66,8 @@ void StartupSequence::run(std::function<void(const Result&)> done) {
 void StartupSequence::afterConfig(std::function<void(const Result&)> done) {
   if (auto r = find<OrderController>().init(); !r) return done(failed(QStringLiteral("orders"), r.error().message));
   if (auto r = find<ProductController>().init(); !r) return done(failed(QStringLiteral("menu"), r.error().message));
-  if (auto r = find<LocalizationController>().init(); !r) return done(failed(QStringLiteral("translations"), r.error()));
+  if (auto r = find<LocalizationController>().init(); !r)
+    return done(failed(QStringLiteral("translations"), r.error()));
   if (auto r = find<UserController>().init(); !r) return done(failed(QStringLiteral("people"), r.error().message));
   find<SyncDataController>().init();
 

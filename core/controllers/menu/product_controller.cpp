@@ -2,10 +2,10 @@
 
 #include <QDebug>
 
-#include "records/menu/new_food.h"
 #include "api/product_repo.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "records/menu/new_food.h"
 
 namespace mezalo {
 
@@ -49,27 +49,36 @@ bool alreadyGone(const ApiResponse& r) { return r.statusCode == 404; }
 
 const char* ProductController::tableOf(MenuKind kind) {
   switch (kind) {
-    case MenuKind::Product: return "food";
-    case MenuKind::Category: return "categories";
-    case MenuKind::AddOn: return "add_ons";
+    case MenuKind::Product:
+      return "food";
+    case MenuKind::Category:
+      return "categories";
+    case MenuKind::AddOn:
+      return "add_ons";
   }
   return "food";
 }
 
 const char* ProductController::statusOperationOf(MenuKind kind) {
   switch (kind) {
-    case MenuKind::Product: return "product_status";
-    case MenuKind::Category: return "catagory_status";
-    case MenuKind::AddOn: return "addon_status";
+    case MenuKind::Product:
+      return "product_status";
+    case MenuKind::Category:
+      return "catagory_status";
+    case MenuKind::AddOn:
+      return "addon_status";
   }
   return "product_status";
 }
 
 const char* ProductController::deleteOperationOf(MenuKind kind) {
   switch (kind) {
-    case MenuKind::Product: return "product_delete";
-    case MenuKind::Category: return "catagory_delete";
-    case MenuKind::AddOn: return "addon_delete";
+    case MenuKind::Product:
+      return "product_delete";
+    case MenuKind::Category:
+      return "catagory_delete";
+    case MenuKind::AddOn:
+      return "addon_delete";
   }
   return "product_delete";
 }
@@ -239,9 +248,15 @@ void ProductController::deleteItem(MenuKind kind, const Json& body, ApiClient::C
     if (done) done(r);
   };
   switch (kind) {
-    case MenuKind::Product: repo_.deleteProduct(body, this, std::move(settle)); break;
-    case MenuKind::Category: repo_.deleteCategory(body, this, std::move(settle)); break;
-    case MenuKind::AddOn: repo_.deleteAddOne(body, this, std::move(settle)); break;
+    case MenuKind::Product:
+      repo_.deleteProduct(body, this, std::move(settle));
+      break;
+    case MenuKind::Category:
+      repo_.deleteCategory(body, this, std::move(settle));
+      break;
+    case MenuKind::AddOn:
+      repo_.deleteAddOne(body, this, std::move(settle));
+      break;
   }
 }
 

@@ -86,7 +86,9 @@ public:
   // {"id"}: posted at once. Accepted (or already gone on the service): the
   // row is marked deleted. Unreachable: marked deleted and queued. Refused:
   // the service's message is shown and the row stays. `done` gets the reply.
-  void deleteProduct(const Json& body, ApiClient::Callback done) { deleteItem(MenuKind::Product, body, std::move(done)); }
+  void deleteProduct(const Json& body, ApiClient::Callback done) {
+    deleteItem(MenuKind::Product, body, std::move(done));
+  }
   void deleteCategory(const Json& body, ApiClient::Callback done) {
     deleteItem(MenuKind::Category, body, std::move(done));
   }

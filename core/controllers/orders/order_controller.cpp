@@ -74,8 +74,8 @@ DbResult<void> OrderController::getorders() {
     }
     orders.push_back(std::move(*order));
   }
-  auto lines = readLines("SELECT * FROM order_details WHERE COALESCE(deleted, 0) = ? AND COALESCE(quantity, 0) != ?",
-                         {0, -1});
+  auto lines =
+      readLines("SELECT * FROM order_details WHERE COALESCE(deleted, 0) = ? AND COALESCE(quantity, 0) != ?", {0, -1});
   if (!lines) return std::unexpected(lines.error());
   orderList_ = std::move(orders);
   allOrderDetails_ = std::move(*lines);

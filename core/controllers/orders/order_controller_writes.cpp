@@ -2,8 +2,8 @@
 #include <QDebug>
 
 #include "controllers/orders/order_controller.h"
-#include "records/orders/place_order_body.h"
 #include "platform/clock.h"
+#include "records/orders/place_order_body.h"
 
 namespace mezalo {
 
@@ -28,7 +28,8 @@ DbError badInput(const char* message) {
 DbResult<void> OrderController::placeOrder(const Json& orderRow, const Json& cart, const std::vector<Json>& lineRows,
                                            const Json& customer) {
   const Json& idValue = valueOf(orderRow, "id");
-  if (!idValue.is_number_integer()) return std::unexpected(badInput("placeOrder: the order row has no whole-number id"));
+  if (!idValue.is_number_integer())
+    return std::unexpected(badInput("placeOrder: the order row has no whole-number id"));
   const std::int64_t orderId = idValue.get<std::int64_t>();
 
   // The body the queue will post, built and checked before anything is stored.

@@ -2,11 +2,11 @@
 
 #include <QDebug>
 
-#include "controllers/orders/order_controller.h"
 #include "controllers/menu/product_controller.h"
+#include "controllers/orders/order_controller.h"
 #include "controllers/venue/restaurant_controller.h"
-#include "sync/request_queue.h"
 #include "platform/registry.h"
+#include "sync/request_queue.h"
 #include "sync/update_types.h"
 
 namespace mezalo {
@@ -43,7 +43,8 @@ std::unique_ptr<ProductController> makeProductController() {
 
 void installOrderProductReloadHooks() {
   setReloadHook("OrderController::getorders", [] {
-    if (auto* c = Registry::instance().findIfCreated<OrderController>()) report("OrderController getorders:", c->getorders());
+    if (auto* c = Registry::instance().findIfCreated<OrderController>())
+      report("OrderController getorders:", c->getorders());
   });
   setReloadHook("OrderController::getWaiterCalls", [] {
     if (auto* c = Registry::instance().findIfCreated<OrderController>())

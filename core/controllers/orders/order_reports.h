@@ -82,7 +82,7 @@ struct ReportFilter {
   int year = 0;
   int month = 0;
   int day = 0;
-  JalaliDate first;   // the date range, both days included
+  JalaliDate first;  // the date range, both days included
   JalaliDate second;
 };
 

@@ -3,10 +3,10 @@
 #include <QDebug>
 #include <QFile>
 
-#include "storage/local_records.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "api/user_repo.h"
+#include "controllers/venue/restaurant_controller.h"
 #include "platform/registry.h"
+#include "storage/local_records.h"
 
 namespace mezalo {
 
@@ -210,7 +210,8 @@ void UserController::storeReturnedVendor(const ApiResponse& response) {
   // column names.
   auto account = VendorModel::fromJson(*it);
   if (!account) {
-    qWarning().noquote() << kUserWho << "the returned account cannot be read:" << QString::fromStdString(account.error());
+    qWarning().noquote() << kUserWho
+                         << "the returned account cannot be read:" << QString::fromStdString(account.error());
     return;
   }
   // The service's account object leaves "deleted" out: the account it just
@@ -227,16 +228,26 @@ bool UserController::hasModuleRight(ModuleRight right) const {
   if (!permition_) return false;
   const Permition& p = *permition_;
   switch (right) {
-    case ModuleRight::None: return true;
-    case ModuleRight::Pos: return p.pos;
-    case ModuleRight::Waiter: return p.waiter;
-    case ModuleRight::Customers: return p.customers;
-    case ModuleRight::Inventory: return p.inventory;
-    case ModuleRight::Acounting: return p.acounting;
-    case ModuleRight::Orders: return p.orders;
-    case ModuleRight::Reports: return p.reports;
-    case ModuleRight::Setting: return p.setting;
-    case ModuleRight::Food: return p.food;
+    case ModuleRight::None:
+      return true;
+    case ModuleRight::Pos:
+      return p.pos;
+    case ModuleRight::Waiter:
+      return p.waiter;
+    case ModuleRight::Customers:
+      return p.customers;
+    case ModuleRight::Inventory:
+      return p.inventory;
+    case ModuleRight::Acounting:
+      return p.acounting;
+    case ModuleRight::Orders:
+      return p.orders;
+    case ModuleRight::Reports:
+      return p.reports;
+    case ModuleRight::Setting:
+      return p.setting;
+    case ModuleRight::Food:
+      return p.food;
   }
   return false;
 }

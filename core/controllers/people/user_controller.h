@@ -17,8 +17,8 @@
 #include "records/people/user_model.h"
 #include "records/people/vendor_employee_model.h"
 #include "records/people/vendor_model.h"
-#include "storage/database_helper.h"
 #include "routes/route_helper.h"
+#include "storage/database_helper.h"
 #include "util/json.h"
 
 namespace mezalo {

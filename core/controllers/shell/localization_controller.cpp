@@ -27,8 +27,7 @@ std::expected<TranslationTables, QString> loadTranslationTables(const QString& d
     if (!file.open(QIODevice::ReadOnly)) return std::unexpected(QStringLiteral("cannot read ") + path);
     const QByteArray bytes = file.readAll();
     auto decoded = decodeJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (!decoded || !decoded->is_object())
-      return std::unexpected(path + QStringLiteral(" is not a JSON object"));
+    if (!decoded || !decoded->is_object()) return std::unexpected(path + QStringLiteral(" is not a JSON object"));
     QMap<QString, QString> table;
     for (auto it = decoded->begin(); it != decoded->end(); ++it)
       table.insert(QString::fromStdString(it.key()), QString::fromStdString(textForm(it.value())));
@@ -141,10 +140,14 @@ void LocalizationController::setTranslationRows(const std::vector<Json>& rows) {
 
 QString LocalizationController::translate(std::int64_t id, const Json& map, const QString& kind) const {
   const std::vector<Json>* rows = nullptr;
-  if (kind == QStringLiteral("food")) rows = &food_;
-  else if (kind == QStringLiteral("catagory")) rows = &catagory_;
-  else if (kind == QStringLiteral("addOne")) rows = &addOne_;
-  else return {};
+  if (kind == QStringLiteral("food"))
+    rows = &food_;
+  else if (kind == QStringLiteral("catagory"))
+    rows = &catagory_;
+  else if (kind == QStringLiteral("addOne"))
+    rows = &addOne_;
+  else
+    return {};
 
   const QString language = locale().languageCode;
   const QString idText = QString::number(id);
@@ -164,9 +167,7 @@ QString LocalizationController::translate(std::int64_t id, const Json& map, cons
 }
 
 void LocalizationController::setRowSource(RowSource source) { rowSource() = std::move(source); }
-void LocalizationController::setCategoryNameLookup(CategoryNameLookup lookup) {
-  categoryLookup() = std::move(lookup);
-}
+void LocalizationController::setCategoryNameLookup(CategoryNameLookup lookup) { categoryLookup() = std::move(lookup); }
 
 void installTranslationLookup(TranslationTables tables) {
   setTranslationLookup([tables = std::move(tables)](const QString& key) {

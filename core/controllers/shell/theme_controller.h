@@ -15,9 +15,8 @@ struct ThemeData {
   QString fontFamily;  // the bundled document and screen font
   QString primary, secondaryHeader, background, card, focus, canvas, shadow, hint, divider, disabled;
   QString textButton, tabIndicator;
-  QString schemePrimary, schemeOnPrimary, schemeSecondary, schemeOnSecondary, schemeTertiary,
-      schemeTertiaryContainer, schemeSurface, schemeOnSurface, schemeBackground, schemeOnBackground, schemeError,
-      schemeOnError;
+  QString schemePrimary, schemeOnPrimary, schemeSecondary, schemeOnSecondary, schemeTertiary, schemeTertiaryContainer,
+      schemeSurface, schemeOnSurface, schemeBackground, schemeOnBackground, schemeError, schemeOnError;
   // The text colour of the framework's default theme of the same kind.
   QString text;
 };

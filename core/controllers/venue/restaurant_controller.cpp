@@ -2,11 +2,11 @@
 
 #include <QDebug>
 
-#include "storage/local_records.h"
 #include "api/restaurant_repo.h"
-#include "printing/printer_service.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "printing/printer_service.h"
+#include "storage/local_records.h"
 
 namespace mezalo {
 
@@ -17,7 +17,8 @@ constexpr const char* kRestaurantWho = "RestaurantController:";
 RestaurantController::RestaurantController(RestaurantRepo& repo, DatabaseHelper& db, QObject* parent)
     : QObject(parent), repo_(repo), db_(db) {}
 
-RestaurantController::RestaurantController() : RestaurantController(find<RestaurantRepo>(), DatabaseHelper::instance()) {}
+RestaurantController::RestaurantController()
+    : RestaurantController(find<RestaurantRepo>(), DatabaseHelper::instance()) {}
 
 RestaurantController::~RestaurantController() = default;
 
@@ -32,10 +33,11 @@ DbResult<void> RestaurantController::init() {
   }
   // The device's printers never stop start-up: a failure is logged.
   if (auto r = getPrinters(); !r) qWarning().noquote() << kRestaurantWho << "printers not loaded:" << r.error().message;
-  if (auto r = loadPrinterType(); !r) qWarning().noquote() << kRestaurantWho << "print kind not loaded:" << r.error().message;
-  for (auto step : {&RestaurantController::getCrmConfig, &RestaurantController::getInfoAreas,
-                    &RestaurantController::getCrmWallets, &RestaurantController::getTickets,
-                    &RestaurantController::getAttachment, &RestaurantController::getSmses}) {
+  if (auto r = loadPrinterType(); !r)
+    qWarning().noquote() << kRestaurantWho << "print kind not loaded:" << r.error().message;
+  for (auto step :
+       {&RestaurantController::getCrmConfig, &RestaurantController::getInfoAreas, &RestaurantController::getCrmWallets,
+        &RestaurantController::getTickets, &RestaurantController::getAttachment, &RestaurantController::getSmses}) {
     if (auto r = (this->*step)(); !r) return r;
   }
   newIntervalStart_ = _parseTimeString(QStringLiteral("00:00:00"));
@@ -47,7 +49,8 @@ DbResult<void> RestaurantController::init() {
 DbResult<void> RestaurantController::getBuisinessSetting() {
   auto restaurants = loadLocalRecords<RestaurantModel>(db_, "SELECT * FROM restaurants ", kRestaurantWho);
   if (!restaurants) return std::unexpected(restaurants.error());
-  auto schedules = loadLocalRecords<RestaurantScheduleModel>(db_, "SELECT * FROM  restaurant_schedule WHERE deleted = 0", kRestaurantWho);
+  auto schedules = loadLocalRecords<RestaurantScheduleModel>(
+      db_, "SELECT * FROM  restaurant_schedule WHERE deleted = 0", kRestaurantWho);
   if (!schedules) return std::unexpected(schedules.error());
   auto tables = loadLocalRecords<RestTableModel>(
       db_, "SELECT * FROM rest_tables WHERE deleted = 0 ORDER BY table_number ASC", kRestaurantWho);
@@ -83,7 +86,8 @@ DbResult<void> RestaurantController::getAppUpdate() {
   if (!rows) return std::unexpected(rows.error());
   if (rows->empty()) return {};
   for (const auto& row : *rows) {
-    if (row.device == std::optional<std::string>("android") || row.device == std::optional<std::string>("web")) continue;
+    if (row.device == std::optional<std::string>("android") || row.device == std::optional<std::string>("web"))
+      continue;
     appUpdate_ = row;  // the last row for this build wins
   }
   Q_EMIT changed();
@@ -188,7 +192,8 @@ DbResult<std::optional<std::vector<PrinterModel>>> RestaurantController::readPri
   for (const Json& item : list) {
     auto entry = PrinterModel::fromJson(item);
     if (!entry) {
-      qWarning().noquote() << kRestaurantWho << "skipped a stored printer assignment:" << QString::fromStdString(entry.error());
+      qWarning().noquote() << kRestaurantWho
+                           << "skipped a stored printer assignment:" << QString::fromStdString(entry.error());
       continue;
     }
     entries.push_back(std::move(*entry));

@@ -1,13 +1,13 @@
 // Money: accounts, bank names, ledger entries, cheques and expenses.
 #include <QDebug>
 
-#include "storage/local_records.h"
+#include "api/restaurant_repo.h"
 #include "controllers/orders/order_reports.h"
 #include "controllers/venue/restaurant_controller.h"
-#include "api/restaurant_repo.h"
 #include "platform/registry.h"
-#include "util/timestamp.h"
 #include "platform/ui_host.h"
+#include "storage/local_records.h"
+#include "util/timestamp.h"
 
 namespace mezalo {
 

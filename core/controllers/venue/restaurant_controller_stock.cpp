@@ -1,10 +1,10 @@
 // Stock, the customer club and support tickets.
 #include <QDebug>
 
-#include "storage/local_records.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "api/restaurant_repo.h"
+#include "controllers/venue/restaurant_controller.h"
 #include "platform/ui_host.h"
+#include "storage/local_records.h"
 
 namespace mezalo {
 
@@ -31,7 +31,8 @@ DbResult<void> RestaurantController::getInventory() {
   if (!items) return std::unexpected(items.error());
   auto units = loadLocalRecords<InventoryUnitModel>(db_, "SELECT * FROM inventory_units WHERE deleted == 0", kStockWho);
   if (!units) return std::unexpected(units.error());
-  auto brands = loadLocalRecords<InventoryBrandModel>(db_, "SELECT * FROM inventory_brands WHERE deleted == 0 ", kStockWho);
+  auto brands =
+      loadLocalRecords<InventoryBrandModel>(db_, "SELECT * FROM inventory_brands WHERE deleted == 0 ", kStockWho);
   if (!brands) return std::unexpected(brands.error());
   auto purchases = loadLocalRecords<InventoryModel>(db_, "SELECT * FROM inventory ", kStockWho);
   if (!purchases) return std::unexpected(purchases.error());

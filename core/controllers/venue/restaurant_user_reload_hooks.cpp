@@ -2,8 +2,8 @@
 
 #include <QDebug>
 
-#include "controllers/venue/restaurant_controller.h"
 #include "controllers/people/user_controller.h"
+#include "controllers/venue/restaurant_controller.h"
 #include "platform/registry.h"
 #include "sync/update_types.h"
 

@@ -18,7 +18,7 @@ struct CrmConfigModel {
   std::optional<std::int64_t> rest_id;
   std::optional<std::int64_t> sms_count;  // SMS credit left
   std::optional<std::int64_t> birthday;
-  Json birthday_time;  // as stored; the settings page writes "HH:MM"; written as its text form
+  Json birthday_time;                           // as stored; the settings page writes "HH:MM"; written as its text form
   std::optional<std::int64_t> birthday_expire;  // days the credit lasts
   std::optional<std::int64_t> birthday_expire_reminder;
   std::optional<std::int64_t> birthday_type;  // WalletDiscountType

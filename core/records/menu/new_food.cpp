@@ -12,7 +12,8 @@ Json NewFood::toJson() const {
   };
   Json out = Json::object();
   out["id"] = std::to_string(id.value_or(0));
-  out["translations"] = encodeCompact(Json::array({translation("name", name), translation("description", description)}));
+  out["translations"] =
+      encodeCompact(Json::array({translation("name", name), translation("description", description)}));
   out["category_id"] = std::to_string(categoryId);
   out["price"] = decimalText(price);
   out["discount"] = decimalText(discount);

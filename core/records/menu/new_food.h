@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "util/text_forms.h"
 #include "records/orders/variations.h"
 #include "util/json.h"
+#include "util/text_forms.h"
 
 namespace mezalo {
 

@@ -4,7 +4,7 @@ namespace mezalo {
 
 namespace order_status {
 std::string_view label(std::string_view status) {
-  static constexpr std::array<std::string_view, 7> kLabels{"در انتظار",      "تایید شده",        "درحال پخت", "آماده تحویل",
+  static constexpr std::array<std::string_view, 7> kLabels{"در انتظار",   "تایید شده",      "درحال پخت", "آماده تحویل",
                                                            "درحال تحویل", "تحویل داده شده", "لغو شده"};
   for (std::size_t i = 0; i < kAll.size(); ++i) {
     if (kAll[i] == status) return kLabels[i];
@@ -15,10 +15,14 @@ std::string_view label(std::string_view status) {
 
 std::string_view accountKindLabel(std::int64_t kind) {
   switch (kind) {
-    case 0: return "بانک";
-    case 1: return "صندوق";
-    case 2: return "تنخواه گردان";
-    default: return {};
+    case 0:
+      return "بانک";
+    case 1:
+      return "صندوق";
+    case 2:
+      return "تنخواه گردان";
+    default:
+      return {};
   }
 }
 

@@ -26,7 +26,7 @@ inline constexpr std::string_view kCanceled = "canceled";
 // Sent with a status change that completes an unpaid order; never stored.
 inline constexpr std::string_view kUnpaidDelivered = "unpaid_delivered";
 
-inline constexpr std::array<std::string_view, 7> kAll{kPending,   kConfirmed, kProcessing, kPickedUp,
+inline constexpr std::array<std::string_view, 7> kAll{kPending,        kConfirmed, kProcessing, kPickedUp,
                                                       kOutForDelivery, kDelivered, kCanceled};
 
 // The Persian label of a status; "ندارد" for anything else, none included.
@@ -70,11 +70,11 @@ namespace ledger_entry_type {
 inline constexpr std::int64_t kIncome = 0;
 inline constexpr std::int64_t kPayment = 1;
 inline constexpr std::int64_t kIncomeOther = 2;
-inline constexpr std::int64_t kFee = 3;             // the fee of a payment part
-inline constexpr std::int64_t kOutOfTurnover = 5;   // left out of an account's turnover
-inline constexpr std::int64_t kCheque = 6;          // direction follows the cheque's kind
-inline constexpr std::int64_t kExpense = 7;         // pays an expense
-inline constexpr std::int64_t kStockPurchase = 8;   // pays a stock purchase
+inline constexpr std::int64_t kFee = 3;            // the fee of a payment part
+inline constexpr std::int64_t kOutOfTurnover = 5;  // left out of an account's turnover
+inline constexpr std::int64_t kCheque = 6;         // direction follows the cheque's kind
+inline constexpr std::int64_t kExpense = 7;        // pays an expense
+inline constexpr std::int64_t kStockPurchase = 8;  // pays a stock purchase
 
 // Whether an entry of this type brings money in; a cheque entry asks its cheque's kind.
 inline bool isMoneyIn(std::int64_t type, std::optional<ChequeKind> chequeKind = std::nullopt) {

@@ -85,8 +85,9 @@ ReadResult<std::optional<std::vector<Variant>>> OrderDetailModel::_decodeVariant
   std::vector<Variant> choices;
   for (const auto& element : *decoded) {
     // One bad choice costs only itself, not the line's other choices.
-    auto choice = element.is_object() ? Variant::fromJson(element)
-                                      : ReadResult<Variant>(std::unexpected("expected a map, got " + kindName(element)));
+    auto choice = element.is_object()
+                      ? Variant::fromJson(element)
+                      : ReadResult<Variant>(std::unexpected("expected a map, got " + kindName(element)));
     if (!choice) {
       report("Error in order_detail _decodeVariants: ", choice.error());
       continue;
@@ -99,10 +100,8 @@ ReadResult<std::optional<std::vector<Variant>>> OrderDetailModel::_decodeVariant
 const FieldTable<OrderDetailModel>& OrderDetailModel::fieldTable() {
   using R = OrderDetailModel;
   static const FieldTable<R> t{
-      field("id", &R::id, rule::TypedWhole{}),
-      field("rest_id", &R::rest_id, rule::TypedWhole{}),
-      field("food_id", &R::food_id, rule::TypedWhole{}),
-      field("order_id", &R::order_id, rule::TypedWhole{}),
+      field("id", &R::id, rule::TypedWhole{}), field("rest_id", &R::rest_id, rule::TypedWhole{}),
+      field("food_id", &R::food_id, rule::TypedWhole{}), field("order_id", &R::order_id, rule::TypedWhole{}),
       field("price", &R::price, rule::Money{}),
       customField<R>(
           "food_details",
@@ -114,7 +113,8 @@ const FieldTable<OrderDetailModel>& OrderDetailModel::fieldTable() {
             if (!v.is_string()) return std::unexpected("expected JSON text, got " + kindName(v));
             auto decoded = decodeJson(v.get_ref<const std::string&>());
             if (!decoded) return std::unexpected(decoded.error());
-            if (!decoded->is_object()) return std::unexpected("expected a map in the JSON text, got " + kindName(*decoded));
+            if (!decoded->is_object())
+              return std::unexpected("expected a map in the JSON text, got " + kindName(*decoded));
             auto product = Product::fromJson(*decoded);
             if (!product) return std::unexpected(product.error());
             r.food_details = std::move(*product);
@@ -160,8 +160,7 @@ const FieldTable<OrderDetailModel>& OrderDetailModel::fieldTable() {
           },
           [](const R& r) { return encodedList(r.add_ons); }),
       field("discount_on_food", &R::discount_on_food, rule::LenientWhole{}),
-      field("discount_type", &R::discount_type, rule::TypedText{}),
-      field("quantity", &R::quantity, rule::TypedWhole{}),
+      field("discount_type", &R::discount_type, rule::TypedText{}), field("quantity", &R::quantity, rule::TypedWhole{}),
       // `tax` wins over `tax_amount`; only `tax_amount` is written.
       readOnlyField("tax", &R::tax_amount, rule::LenientWhole{}),
       customField<R>(
@@ -171,8 +170,7 @@ const FieldTable<OrderDetailModel>& OrderDetailModel::fieldTable() {
             return {};
           },
           [](const R& r) { return r.tax_amount ? Json(*r.tax_amount) : Json(); }),
-      field("deleted", &R::deleted, rule::TypedWhole{}),
-      field("created_at", &R::created_at, rule::LenientDate{}),
+      field("deleted", &R::deleted, rule::TypedWhole{}), field("created_at", &R::created_at, rule::LenientDate{}),
       field("updated_at", &R::updated_at, rule::LenientDate{}),
       field("item_campaign_id", &R::item_campaign_id, rule::Loose{}),
       field("total_add_on_price", &R::total_add_on_price, rule::LenientWhole{}),

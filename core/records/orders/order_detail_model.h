@@ -26,7 +26,7 @@ struct OrderDetailModel {
   std::optional<std::vector<AddOns>> add_ons{};
   std::optional<std::int64_t> discount_on_food{};  // on one unit
   std::optional<std::string> discount_type{};
-  std::optional<std::int64_t> quantity{};  // -1 marks a line that left its order
+  std::optional<std::int64_t> quantity{};    // -1 marks a line that left its order
   std::optional<std::int64_t> tax_amount{};  // on one unit
   // The row's deleted flag, kept so a server row marked deleted stays so when
   // stored; written only when known.

@@ -24,7 +24,7 @@ struct OrderModel {
   std::optional<std::string> orderStatus{};
   std::int64_t totalTaxAmount = 0;
   std::optional<std::string> paymentMethod{};  // the id of the money account that took the payment, as text
-  std::string transactionReference = "null";  // the amount paid at the counter, as text; "null" when absent
+  std::string transactionReference = "null";   // the amount paid at the counter, as text; "null" when absent
   Json deliveryAddressId{};
   Json deliveryManId{};
   Json couponCode{};
@@ -33,7 +33,7 @@ struct OrderModel {
   std::optional<std::int64_t> checked{};
   std::optional<std::int64_t> restaurantId{};
   std::optional<std::int64_t> tableNumber{};  // 0 when the order has no table
-  std::optional<std::int64_t> deleted{};  // written only when known
+  std::optional<std::int64_t> deleted{};      // written only when known
   std::optional<Timestamp> createdAt{};
   std::optional<Timestamp> updatedAt{};
   std::int64_t deliveryCharge = 0;
@@ -80,7 +80,7 @@ struct OrderModel {
   Json orderProof{};
   std::optional<std::int64_t> isGuest{};
   std::optional<std::int64_t> timestamp{};  // the id the order had on this device before the service confirmed it
-  std::optional<CycleIdList> cycleIds{};  // the ledger entries paying the order
+  std::optional<CycleIdList> cycleIds{};    // the ledger entries paying the order
   double crmWalletAmount = 0;
   std::optional<std::int64_t> crmWalletId{};
   std::optional<std::int64_t> updateCode{};  // empty until the service confirms the order

@@ -1,7 +1,7 @@
 #include "records/orders/place_order_body.h"
 
-#include "records/orders/order_rules.h"
 #include "platform/clock.h"
+#include "records/orders/order_rules.h"
 
 namespace mezalo {
 

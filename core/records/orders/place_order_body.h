@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "records/people/user_model.h"
 #include "records/orders/variations.h"
+#include "records/people/user_model.h"
 #include "util/record.h"
 #include "util/timestamp.h"
 

@@ -6,40 +6,39 @@ namespace mezalo {
 
 const FieldTable<AddOns>& AddOns::fieldTable() {
   using R = AddOns;
-  static const FieldTable<R> t{
-      field("id", &R::id, rule::TypedWhole{}), field("name", &R::name, rule::TypedText{}),
-      field("price", &R::price, rule::NumberDecimal{.absentFails = true}),
-      customField<R>(
-          "quantity",
-          [](R& r, const Json& v) -> ReadResult<void> {
-            if (v.is_null()) {
-              r.quantity.reset();
-            } else if (v.is_number_integer()) {
-              r.quantity = wholeOfJson(v);
-              if (!r.quantity) return std::unexpected(std::string("whole number out of range"));
-            } else if (v.is_number_float()) {
-              r.quantity = truncateToWhole(v.get<double>());
-            } else {
-              return std::unexpected("expected a number, got " + kindName(v));
-            }
-            return {};
-          },
-          [](const R& r) { return r.quantity ? Json(*r.quantity) : Json(); })};
+  static const FieldTable<R> t{field("id", &R::id, rule::TypedWhole{}), field("name", &R::name, rule::TypedText{}),
+                               field("price", &R::price, rule::NumberDecimal{.absentFails = true}),
+                               customField<R>(
+                                   "quantity",
+                                   [](R& r, const Json& v) -> ReadResult<void> {
+                                     if (v.is_null()) {
+                                       r.quantity.reset();
+                                     } else if (v.is_number_integer()) {
+                                       r.quantity = wholeOfJson(v);
+                                       if (!r.quantity)
+                                         return std::unexpected(std::string("whole number out of range"));
+                                     } else if (v.is_number_float()) {
+                                       r.quantity = truncateToWhole(v.get<double>());
+                                     } else {
+                                       return std::unexpected("expected a number, got " + kindName(v));
+                                     }
+                                     return {};
+                                   },
+                                   [](const R& r) { return r.quantity ? Json(*r.quantity) : Json(); })};
   return t;
 }
 
 const FieldTable<ChoiceOptions>& ChoiceOptions::fieldTable() {
   using R = ChoiceOptions;
-  static const FieldTable<R> t{
-      field("name", &R::name, rule::TypedText{}), field("title", &R::title, rule::TypedText{}),
-      customField<R>(
-          "options",
-          [](R& r, const Json& v) -> ReadResult<void> {
-            if (!v.is_array()) return std::unexpected("expected a list, got " + kindName(v));
-            r.options = v;
-            return {};
-          },
-          [](const R& r) { return r.options; })};
+  static const FieldTable<R> t{field("name", &R::name, rule::TypedText{}), field("title", &R::title, rule::TypedText{}),
+                               customField<R>(
+                                   "options",
+                                   [](R& r, const Json& v) -> ReadResult<void> {
+                                     if (!v.is_array()) return std::unexpected("expected a list, got " + kindName(v));
+                                     r.options = v;
+                                     return {};
+                                   },
+                                   [](const R& r) { return r.options; })};
   return t;
 }
 

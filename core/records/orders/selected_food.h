@@ -18,8 +18,8 @@ namespace mezalo {
 struct SelectedFood {
   std::int64_t id = 0;  // the menu item's id, or the add-on's id on an add-on line
   std::int64_t count = 0;
-  std::int64_t total = 0;  // price times count
-  std::int64_t price = 0;  // the unit price
+  std::int64_t total = 0;     // price times count
+  std::int64_t price = 0;     // the unit price
   std::int64_t isOption = 0;  // 1 on an add-on line
   std::int64_t options = 0;   // 1 on an add-on line
   std::vector<Variations> variations{};

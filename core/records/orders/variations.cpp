@@ -13,9 +13,12 @@ ReadResult<VariationType> fromString(std::string_view text) {
 }
 std::string_view toString(VariationType type) {
   switch (type) {
-    case VariationType::single: return "single";
-    case VariationType::multi: return "multi";
-    case VariationType::collection: return "collection";
+    case VariationType::single:
+      return "single";
+    case VariationType::multi:
+      return "multi";
+    case VariationType::collection:
+      return "collection";
   }
   return "single";
 }
@@ -52,8 +55,10 @@ ReadResult<void> readOptionPrice(VariationValue& r, const Json& v) {
     r.optionPrice = truncateToWhole(v.get<double>());
   } else if (v.is_string()) {
     auto d = parseDecimal(v.get_ref<const std::string&>());
-    if (d) r.optionPrice = truncateToWhole(*d);
-    else r.optionPrice.reset();
+    if (d)
+      r.optionPrice = truncateToWhole(*d);
+    else
+      r.optionPrice.reset();
   } else {
     return std::unexpected("expected a number, got " + kindName(v));
   }
@@ -63,9 +68,12 @@ ReadResult<void> readOptionPrice(VariationValue& r, const Json& v) {
 // defaultOptions: the text form "true" or "false"; anything else gives none.
 ReadResult<void> readDefaultOptions(VariationValue& r, const Json& v) {
   const std::string text = textForm(v);
-  if (text == "true") r.defaultOptions = true;
-  else if (text == "false") r.defaultOptions = false;
-  else r.defaultOptions.reset();
+  if (text == "true")
+    r.defaultOptions = true;
+  else if (text == "false")
+    r.defaultOptions = false;
+  else
+    r.defaultOptions.reset();
   return {};
 }
 
@@ -92,8 +100,9 @@ const FieldTable<VariationValue>& VariationValue::fieldTable() {
       field("label", &R::label, rule::Required<rule::TypedText>{}),
       customField<R>("optionPrice", readOptionPrice,
                      [](const R& r) { return r.optionPrice ? Json(*r.optionPrice) : Json(); }),
-      customField<R>("defaultOptions", readDefaultOptions,
-                     [](const R& r) { return Json(r.defaultOptions ? (*r.defaultOptions ? "true" : "false") : "null"); }),
+      customField<R>(
+          "defaultOptions", readDefaultOptions,
+          [](const R& r) { return Json(r.defaultOptions ? (*r.defaultOptions ? "true" : "false") : "null"); }),
       field("product_usage", &R::product_usage, rule::RecordList<ProductUsageVariationValueModel>{})};
   return t;
 }
@@ -120,7 +129,8 @@ const FieldTable<Variations>& Variations::fieldTable() {
             return {};
           },
           [](const R& r) { return Json(std::string(variation_type::toString(r.type))); }),
-      field("min", &R::min, rule::RequiredWholeOrText{}), field("max", &R::max, rule::RequiredWholeOrText{}),
+      field("min", &R::min, rule::RequiredWholeOrText{}),
+      field("max", &R::max, rule::RequiredWholeOrText{}),
       field("values", &R::values, rule::RecordList<VariationValue>{.required = true}),
       field("collections", &R::collections, rule::RecordList<VariationCollectionValue>{}),
       customField<R>(
@@ -142,30 +152,29 @@ Variations Variations::clone() const {
 
 const FieldTable<Variant>& Variant::fieldTable() {
   using R = Variant;
-  static const FieldTable<R> t{
-      field("values", &R::values, rule::OptRecordList<VariationValue>{}),
-      field("collections", &R::collections, rule::OptRecordList<VariationCollectionValue>{}),
-      customField<R>(
-          "type",
-          [](R& r, const Json& v) -> ReadResult<void> {
-            std::int64_t position = 0;
-            if (v.is_null()) {
-              position = 0;
-            } else if (v.is_string()) {
-              position = parseWhole(v.get_ref<const std::string&>()).value_or(0);
-            } else if (v.is_number_integer()) {
-              auto w = wholeOfJson(v);
-              if (!w) return std::unexpected(std::string("whole number out of range"));
-              position = *w;
-            } else {
-              return std::unexpected("expected a whole number, got " + kindName(v));
-            }
-            auto code = variant_type::fromInt(position);
-            if (!code) return std::unexpected(code.error());
-            r.type = *code;
-            return {};
-          },
-          [](const R& r) { return Json(static_cast<std::int64_t>(r.type)); })};
+  static const FieldTable<R> t{field("values", &R::values, rule::OptRecordList<VariationValue>{}),
+                               field("collections", &R::collections, rule::OptRecordList<VariationCollectionValue>{}),
+                               customField<R>(
+                                   "type",
+                                   [](R& r, const Json& v) -> ReadResult<void> {
+                                     std::int64_t position = 0;
+                                     if (v.is_null()) {
+                                       position = 0;
+                                     } else if (v.is_string()) {
+                                       position = parseWhole(v.get_ref<const std::string&>()).value_or(0);
+                                     } else if (v.is_number_integer()) {
+                                       auto w = wholeOfJson(v);
+                                       if (!w) return std::unexpected(std::string("whole number out of range"));
+                                       position = *w;
+                                     } else {
+                                       return std::unexpected("expected a whole number, got " + kindName(v));
+                                     }
+                                     auto code = variant_type::fromInt(position);
+                                     if (!code) return std::unexpected(code.error());
+                                     r.type = *code;
+                                     return {};
+                                   },
+                                   [](const R& r) { return Json(static_cast<std::int64_t>(r.type)); })};
   return t;
 }
 

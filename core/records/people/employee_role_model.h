@@ -1,6 +1,7 @@
 #pragma once
 
-// An employee role and the modules it opens (table `employee_roles`). The flags from `pos` to `setting` are the role flags, each 0 or 1.
+// An employee role and the modules it opens (table `employee_roles`). The flags from `pos` to `setting` are the role
+// flags, each 0 or 1.
 
 #include <cstdint>
 #include <optional>
@@ -27,7 +28,7 @@ struct EmployeeRoleModel {
   std::optional<std::int64_t> orders;
   std::optional<std::int64_t> reports;
   std::optional<std::int64_t> setting;
-  Json modules;  // the table holds text
+  Json modules;                        // the table holds text
   std::optional<std::int64_t> status;  // 1 active, 0 switched off
   std::optional<std::int64_t> deleted;
   std::optional<Timestamp> created_at;

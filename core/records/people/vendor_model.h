@@ -1,6 +1,7 @@
 #pragma once
 
-// The restaurant owner's account signed in on this device (table `vendors`). Its secrets (`password`, `remember_token`, `auth_token`) are never read into the record, so a row stored from it never holds them.
+// The restaurant owner's account signed in on this device (table `vendors`). Its secrets (`password`, `remember_token`,
+// `auth_token`) are never read into the record, so a row stored from it never holds them.
 
 #include <cstdint>
 #include <optional>

@@ -37,7 +37,8 @@ FieldDef<ConfigModel> slotDuration() {
       [](ConfigModel& r, const Json& v) -> ReadResult<void> {
         auto value = rule::TypedWhole{}.read(v);
         if (!value) return std::unexpected(value.error());
-        r.schedule_order_slot_duration = (*value == std::optional<std::int64_t>(0)) ? std::optional<std::int64_t>(30) : *value;
+        r.schedule_order_slot_duration =
+            (*value == std::optional<std::int64_t>(0)) ? std::optional<std::int64_t>(30) : *value;
         return {};
       },
       [](const ConfigModel& r) { return rule::TypedWhole{}.write(r.schedule_order_slot_duration); });

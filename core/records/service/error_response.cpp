@@ -11,8 +11,7 @@ const FieldTable<Errors>& Errors::fieldTable() {
 }
 
 const FieldTable<ErrorResponse>& ErrorResponse::fieldTable() {
-  static const FieldTable<ErrorResponse> t{
-      field("errors", &ErrorResponse::errors, rule::OptRecordList<Errors>{})};
+  static const FieldTable<ErrorResponse> t{field("errors", &ErrorResponse::errors, rule::OptRecordList<Errors>{})};
   return t;
 }
 

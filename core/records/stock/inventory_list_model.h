@@ -14,7 +14,7 @@ struct InventoryListModel {
   std::optional<std::int64_t> id;
   std::optional<std::int64_t> rest_id;
   std::optional<std::int64_t> item_id;
-  double amount;  // stock on hand
+  double amount;        // stock on hand
   double ghost_amount;  // the relative stock shown beside it
   std::optional<std::int64_t> deleted;
   std::optional<Timestamp> created_at;

@@ -27,9 +27,12 @@ NotificationType NotificationBody::convertToEnum(const std::optional<std::string
 
 std::string NotificationBody::enumText(NotificationType type) {
   switch (type) {
-    case NotificationType::order: return "NotificationType.order";
-    case NotificationType::message: return "NotificationType.message";
-    case NotificationType::general: break;
+    case NotificationType::order:
+      return "NotificationType.order";
+    case NotificationType::message:
+      return "NotificationType.message";
+    case NotificationType::general:
+      break;
   }
   return "NotificationType.general";
 }
@@ -60,9 +63,12 @@ DeepLinkType DeepLinkBody::convertToEnum(const std::optional<std::string>& text)
 
 std::string DeepLinkBody::enumText(DeepLinkType type) {
   switch (type) {
-    case DeepLinkType::restaurant: return "DeepLinkType.restaurant";
-    case DeepLinkType::cuisine: return "DeepLinkType.cuisine";
-    case DeepLinkType::category: break;
+    case DeepLinkType::restaurant:
+      return "DeepLinkType.restaurant";
+    case DeepLinkType::cuisine:
+      return "DeepLinkType.cuisine";
+    case DeepLinkType::category:
+      break;
   }
   return "DeepLinkType.category";
 }

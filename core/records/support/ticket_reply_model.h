@@ -1,6 +1,7 @@
 #pragma once
 
-// A reply to a support ticket (table `ticket_replies`). The restaurant's own replies have the client id equal to the creator id.
+// A reply to a support ticket (table `ticket_replies`). The restaurant's own replies have the client id equal to the
+// creator id.
 
 #include <cstdint>
 #include <optional>

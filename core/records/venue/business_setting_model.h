@@ -1,6 +1,7 @@
 #pragma once
 
-// One key-value business setting (table `business_settings`). Every column is carried, so storing a setting never resets its `type`; the dates stay the texts that came.
+// One key-value business setting (table `business_settings`). Every column is carried, so storing a setting never
+// resets its `type`; the dates stay the texts that came.
 
 #include <cstdint>
 #include <optional>

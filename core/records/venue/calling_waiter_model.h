@@ -14,7 +14,7 @@ struct CallingWaiterModel {
   std::optional<std::int64_t> id;
   std::optional<std::int64_t> rest_id;
   std::optional<std::int64_t> table_id;  // the table_number of the calling table
-  std::optional<std::string> status;  // "pending" while the call waits
+  std::optional<std::string> status;     // "pending" while the call waits
   std::optional<Timestamp> created_at;
   std::optional<Timestamp> updated_at;
   std::optional<std::int64_t> update_code;

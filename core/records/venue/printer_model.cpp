@@ -14,7 +14,9 @@ const FieldTable<PrinterModel>& PrinterModel::fieldTable() {
 }  // namespace mezalo
 
 std::size_t std::hash<mezalo::PrinterModel>::operator()(const mezalo::PrinterModel& p) const noexcept {
-  auto mix = [](std::size_t seed, std::size_t h) { return seed ^ (h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2)); };
+  auto mix = [](std::size_t seed, std::size_t h) {
+    return seed ^ (h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+  };
   std::size_t h = 0;
   h = mix(h, p.id ? std::hash<std::int64_t>{}(*p.id) : 0x51ed27);
   h = mix(h, p.name ? std::hash<std::string>{}(*p.name) : 0x1f3d5b);

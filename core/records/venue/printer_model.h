@@ -21,7 +21,7 @@ struct InstalledPrinter {
 };
 
 struct PrinterModel {
-  std::optional<std::int64_t> id;  // the PrinterRole
+  std::optional<std::int64_t> id;   // the PrinterRole
   std::optional<std::string> name;  // the system printer's name
   // The installed printer matched by name when the assignments are loaded; never written.
   std::optional<InstalledPrinter> printer;

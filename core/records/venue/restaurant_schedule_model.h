@@ -16,7 +16,7 @@ struct RestaurantScheduleModel {
   // No column holds it: read, left out of the row, sent by forSendJson.
   std::int64_t isNew = 0;
   std::optional<std::int64_t> restaurant_id;
-  std::optional<std::int64_t> day;  // 0 Saturday to 6 Friday
+  std::optional<std::int64_t> day;          // 0 Saturday to 6 Friday
   std::optional<std::string> opening_time;  // "HH:MM:SS"
   std::optional<std::string> closing_time;
   std::optional<std::int64_t> deleted;

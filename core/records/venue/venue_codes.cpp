@@ -11,18 +11,24 @@ std::expected<PrintingType, std::string> PrintingType::fromInt(std::int64_t posi
 
 std::string_view PrintingType::name() const {
   switch (value_) {
-    case customer: return "customer";
-    case restaurant: return "restaurant";
-    case category: return "category";
+    case customer:
+      return "customer";
+    case restaurant:
+      return "restaurant";
+    case category:
+      return "category";
   }
   return "customer";
 }
 
 std::string_view PrintingType::label() const {
   switch (value_) {
-    case customer: return "مشتری";
-    case restaurant: return "آشپزخانه";
-    case category: return "دسته بندی";
+    case customer:
+      return "مشتری";
+    case restaurant:
+      return "آشپزخانه";
+    case category:
+      return "دسته بندی";
   }
   return "مشتری";
 }

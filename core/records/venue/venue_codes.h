@@ -62,9 +62,12 @@ public:
   // The receipt kind this kind prints.
   constexpr ReceiptKind code() const {
     switch (value_) {
-      case customer: return ReceiptKind::Customer;
-      case restaurant: return ReceiptKind::Kitchen;
-      case category: return ReceiptKind::PerCategory;
+      case customer:
+        return ReceiptKind::Customer;
+      case restaurant:
+        return ReceiptKind::Kitchen;
+      case category:
+        return ReceiptKind::PerCategory;
     }
     return ReceiptKind::Customer;
   }

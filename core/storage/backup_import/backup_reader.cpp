@@ -301,15 +301,21 @@ private:
   bool value(int depth) {
     skipSpace();
     switch (peek()) {
-      case '{': return object(depth);
-      case '[': return array(depth);
+      case '{':
+        return object(depth);
+      case '[':
+        return array(depth);
       case '"':
         if (!string(text_)) return false;
         return sax_.string(text_);
-      case 't': return literal("true") && sax_.boolean(true);
-      case 'f': return literal("false") && sax_.boolean(false);
-      case 'n': return literal("null") && sax_.null();
-      case -1: return fail("the text ends too early");
+      case 't':
+        return literal("true") && sax_.boolean(true);
+      case 'f':
+        return literal("false") && sax_.boolean(false);
+      case 'n':
+        return literal("null") && sax_.null();
+      case -1:
+        return fail("the text ends too early");
       default:
         if (peek() == '-' || (peek() >= '0' && peek() <= '9')) return number();
         return fail("an unexpected character");
@@ -421,10 +427,12 @@ private:
     if (whole) {
       if (negative) {
         std::int64_t v = 0;
-        if (auto r = std::from_chars(first, last, v); r.ec == std::errc() && r.ptr == last) return sax_.number_integer(v);
+        if (auto r = std::from_chars(first, last, v); r.ec == std::errc() && r.ptr == last)
+          return sax_.number_integer(v);
       } else {
         std::uint64_t v = 0;
-        if (auto r = std::from_chars(first, last, v); r.ec == std::errc() && r.ptr == last) return sax_.number_unsigned(v);
+        if (auto r = std::from_chars(first, last, v); r.ec == std::errc() && r.ptr == last)
+          return sax_.number_unsigned(v);
       }
     }
     double d = 0;
@@ -439,10 +447,14 @@ private:
     for (int i = 0; i < 4; ++i) {
       const int c = peek();
       std::uint32_t digit;
-      if (c >= '0' && c <= '9') digit = static_cast<std::uint32_t>(c - '0');
-      else if (c >= 'a' && c <= 'f') digit = static_cast<std::uint32_t>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') digit = static_cast<std::uint32_t>(c - 'A' + 10);
-      else return fail("four hex digits were expected after \\u");
+      if (c >= '0' && c <= '9')
+        digit = static_cast<std::uint32_t>(c - '0');
+      else if (c >= 'a' && c <= 'f')
+        digit = static_cast<std::uint32_t>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F')
+        digit = static_cast<std::uint32_t>(c - 'A' + 10);
+      else
+        return fail("four hex digits were expected after \\u");
       out = out * 16 + digit;
       advance();
     }
@@ -472,16 +484,34 @@ private:
     const int c = peek();
     char plain = 0;
     switch (c) {
-      case '"': plain = '"'; break;
-      case '\\': plain = '\\'; break;
-      case '/': plain = '/'; break;
-      case 'b': plain = '\b'; break;
-      case 'f': plain = '\f'; break;
-      case 'n': plain = '\n'; break;
-      case 'r': plain = '\r'; break;
-      case 't': plain = '\t'; break;
-      case 'u': break;
-      default: return fail("an unknown escape");
+      case '"':
+        plain = '"';
+        break;
+      case '\\':
+        plain = '\\';
+        break;
+      case '/':
+        plain = '/';
+        break;
+      case 'b':
+        plain = '\b';
+        break;
+      case 'f':
+        plain = '\f';
+        break;
+      case 'n':
+        plain = '\n';
+        break;
+      case 'r':
+        plain = '\r';
+        break;
+      case 't':
+        plain = '\t';
+        break;
+      case 'u':
+        break;
+      default:
+        return fail("an unknown escape");
     }
     advance();
     if (plain) {
@@ -510,14 +540,22 @@ private:
     const int lead = peek();
     int count = 0;
     int lo = 0x80, hi = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) count = 1;
-    else if (lead == 0xE0) count = 2, lo = 0xA0;
-    else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) count = 2;
-    else if (lead == 0xED) count = 2, hi = 0x9F;
-    else if (lead == 0xF0) count = 3, lo = 0x90;
-    else if (lead >= 0xF1 && lead <= 0xF3) count = 3;
-    else if (lead == 0xF4) count = 3, hi = 0x8F;
-    else return fail("text that is not UTF-8");
+    if (lead >= 0xC2 && lead <= 0xDF)
+      count = 1;
+    else if (lead == 0xE0)
+      count = 2, lo = 0xA0;
+    else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF)
+      count = 2;
+    else if (lead == 0xED)
+      count = 2, hi = 0x9F;
+    else if (lead == 0xF0)
+      count = 3, lo = 0x90;
+    else if (lead >= 0xF1 && lead <= 0xF3)
+      count = 3;
+    else if (lead == 0xF4)
+      count = 3, hi = 0x8F;
+    else
+      return fail("text that is not UTF-8");
     out.push_back(static_cast<char>(lead));
     advance();
     for (int i = 0; i < count; ++i) {
@@ -578,7 +616,8 @@ std::expected<void, std::string> BackupReader::readText(std::string_view text, c
   Sax sax(handler);
   TextSource source(text);
   const bool ok = JsonWalker<TextSource>(source, sax).run();
-  if (!ok || !sax.error.empty()) return std::unexpected(sax.error.empty() ? std::string("not a JSON object") : sax.error);
+  if (!ok || !sax.error.empty())
+    return std::unexpected(sax.error.empty() ? std::string("not a JSON object") : sax.error);
   if (!sax.finished()) return std::unexpected(std::string("the backup is not a JSON object"));
   return {};
 }
@@ -589,7 +628,8 @@ std::expected<void, std::string> BackupReader::readFile(const QString& path, con
   Sax sax(handler);
   auto source = std::make_unique<FileSource>(file.get());
   const bool ok = JsonWalker<FileSource>(*source, sax).run();
-  if (!ok || !sax.error.empty()) return std::unexpected(sax.error.empty() ? std::string("not a JSON object") : sax.error);
+  if (!ok || !sax.error.empty())
+    return std::unexpected(sax.error.empty() ? std::string("not a JSON object") : sax.error);
   if (!sax.finished()) return std::unexpected(std::string("the backup is not a JSON object"));
   return {};
 }

@@ -7,17 +7,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "storage/backup_import/backup_reader.h"
-#include "storage/database_helper.h"
 #include "storage/backup_import/file_downloader.h"
+#include "storage/database_helper.h"
 #include "sync/update_types.h"
 
 namespace mezalo {
@@ -129,8 +129,10 @@ public:
       };
       h.unknownKey = [&](const std::string& key) { send({FeedEvent::Kind::Unknown, key, {}, {}}); };
       auto result = BackupReader::readFile(path, h);
-      if (result) send({FeedEvent::Kind::Done, {}, {}, {}});
-      else send({FeedEvent::Kind::Error, {}, {}, result.error()});
+      if (result)
+        send({FeedEvent::Kind::Done, {}, {}, {}});
+      else
+        send({FeedEvent::Kind::Error, {}, {}, result.error()});
     });
     if (!readBatch) return;
     converter_ = std::thread([this, readBatch = std::move(readBatch), notify = std::move(notify)] {
@@ -217,8 +219,10 @@ std::expected<int, std::string> countBackupKeys(const QString& path) {
       }
       const char c = buf[i];
       if (inString) {
-        if (escape) escape = false;
-        else if (c == '\\') escape = true;
+        if (escape)
+          escape = false;
+        else if (c == '\\')
+          escape = true;
         else if (c == '"') {
           inString = false;
           awaitingColon = stringAtTop;
@@ -259,7 +263,9 @@ InstallationProcess::~InstallationProcess() {
   if (feed_) feed_->stop();
 }
 
-QString InstallationProcess::backupPath() { return QDir(serviceFilesDir()).filePath(QStringLiteral("downloaded_file.json")); }
+QString InstallationProcess::backupPath() {
+  return QDir(serviceFilesDir()).filePath(QStringLiteral("downloaded_file.json"));
+}
 
 int InstallationProcess::downloadRemainingSeconds(qint64 received, qint64 total, std::int64_t elapsedMs) {
   if (total <= 0 || received <= 0) return 0;
@@ -270,11 +276,13 @@ int InstallationProcess::downloadRemainingSeconds(qint64 received, qint64 total,
 }
 
 QString InstallationProcess::downloadText(int remainingSeconds) {
-  return QStringLiteral("دریافت آخرین بک آپ... (") + QString::number(remainingSeconds) + QStringLiteral(" ثانیه باقی مانده)");
+  return QStringLiteral("دریافت آخرین بک آپ... (") + QString::number(remainingSeconds) +
+         QStringLiteral(" ثانیه باقی مانده)");
 }
 
 QString InstallationProcess::importText(int remainingSeconds) {
-  return QStringLiteral("وارد کردن اطلاعات (") + QString::number(remainingSeconds) + QStringLiteral(" ثانیه باقی مانده)");
+  return QStringLiteral("وارد کردن اطلاعات (") + QString::number(remainingSeconds) +
+         QStringLiteral(" ثانیه باقی مانده)");
 }
 
 void InstallationProcess::setStatus(const QString& text) {
@@ -338,7 +346,8 @@ void InstallationProcess::importFile(const QString& path) {
   auto readBatch = storage_.readBatch && storage_.storeRead ? storage_.readBatch : nullptr;
   feed_->start(path, storage_.isKnown, std::move(readBatch), batchSize_, [self] {
     QMetaObject::invokeMethod(
-        self, [self] {
+        self,
+        [self] {
           if (self && !self->pauseTimer_) self->pump();
         },
         Qt::QueuedConnection);

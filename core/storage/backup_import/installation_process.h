@@ -31,8 +31,8 @@ public:
     Downloading,
     DownloadFailed,  // the download did not complete: retry, or go on without it
     Importing,
-    ImportFailed,    // the import stopped: earlier tables stay; retry, or sign out
-    Finished,        // imported: the application can open
+    ImportFailed,  // the import stopped: earlier tables stay; retry, or sign out
+    Finished,      // imported: the application can open
   };
 
   // How the rows reach the tables.

@@ -12,29 +12,29 @@
 #include <QTest>
 
 #include "composition_root.h"
-#include "controllers/shell/localization_controller.h"
-#include "controllers/orders/order_controller.h"
-#include "controllers/menu/product_controller.h"
-#include "sync/live_channel.h"
 #include "controllers/auth/splash_controller.h"
+#include "controllers/menu/product_controller.h"
+#include "controllers/orders/order_controller.h"
+#include "controllers/shell/localization_controller.h"
 #include "fake_service/fake_restaurant.h"
 #include "fake_service/fake_service.h"
 #include "fake_service/queue_routes.h"
-#include "storage/database_helper.h"
-#include "routes/route_helper.h"
-#include "support/wait.h"
 #include "platform/app_settings.h"
 #include "platform/connectivity.h"
 #include "platform/credential_store.h"
 #include "platform/keychain_credential_store.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
-#include "printing/printer_service.h"
 #include "platform/qt_printer_service.h"
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/tray_notifier.h"
 #include "platform/ui_host.h"
+#include "printing/printer_service.h"
+#include "routes/route_helper.h"
+#include "storage/database_helper.h"
+#include "support/wait.h"
+#include "sync/live_channel.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
 #include "view/base/navigator.h"
@@ -52,7 +52,8 @@ class ComposedApplication : public ::testing::Test {
 protected:
   void SetUp() override {
     // Each test starts with the application's folders empty (a new machine).
-    for (const QString& dir : {mezalo::appPaths().dataDir(), mezalo::appPaths().configDir(), mezalo::appPaths().cacheDir()})
+    for (const QString& dir :
+         {mezalo::appPaths().dataDir(), mezalo::appPaths().configDir(), mezalo::appPaths().cacheDir()})
       QDir(dir).removeRecursively();
     fake::installAuthRoutes(service, restaurant);
     ASSERT_NE(service.start(), 0);
@@ -125,9 +126,13 @@ TEST_F(ComposedApplication, EverySeamHoldsItsProductionImplementation) {
   EXPECT_EQ(dynamic_cast<mezalo::FakeConnectivityMonitor*>(mezalo::installedAppConnectivity()), nullptr);
 
   // Menu names come from the local table.
-  ASSERT_TRUE(mezalo::DatabaseHelper::instance().insert(
-      "translations", mezalo::Json{{"id", 1}, {"translationable_type", "App\\Models\\Food"}, {"translationable_id", 7},
-                                   {"locale", "fa"}, {"key", "name"}, {"value", "پیتزا مخصوص"}}));
+  ASSERT_TRUE(mezalo::DatabaseHelper::instance().insert("translations",
+                                                        mezalo::Json{{"id", 1},
+                                                                     {"translationable_type", "App\\Models\\Food"},
+                                                                     {"translationable_id", 7},
+                                                                     {"locale", "fa"},
+                                                                     {"key", "name"},
+                                                                     {"value", "پیتزا مخصوص"}}));
   auto& names = mezalo::find<mezalo::LocalizationController>();
   ASSERT_TRUE(names.getTranslate());
   EXPECT_EQ(names.translate(7, mezalo::Json{{"name", "pizza"}}, QStringLiteral("food")), QStringLiteral("پیتزا مخصوص"));
@@ -135,7 +140,8 @@ TEST_F(ComposedApplication, EverySeamHoldsItsProductionImplementation) {
   ASSERT_TRUE(mezalo::DatabaseHelper::instance().insert(
       "categories", mezalo::Json{{"id", 3}, {"name", "نوشیدنی"}, {"deleted", 0}, {"status", 1}}));
   ASSERT_TRUE(mezalo::find<mezalo::ProductController>().init());
-  EXPECT_EQ(names.translate(3, mezalo::Json{{"category_id", 3}}, QStringLiteral("catagory")), QStringLiteral("نوشیدنی"));
+  EXPECT_EQ(names.translate(3, mezalo::Json{{"category_id", 3}}, QStringLiteral("catagory")),
+            QStringLiteral("نوشیدنی"));
 }
 
 TEST_F(ComposedApplication, TheLoginIsKeptInTheOsStoreAcrossStartsUntilSignOut) {
@@ -148,7 +154,8 @@ TEST_F(ComposedApplication, TheLoginIsKeptInTheOsStoreAcrossStartsUntilSignOut) 
   EXPECT_EQ(os.read(QStringLiteral("login_token")).value_or(QString()), restaurant.token);
   closeApplication();
   int scanned = 0;
-  for (const QString& dir : {mezalo::appPaths().dataDir(), mezalo::appPaths().configDir(), mezalo::appPaths().cacheDir()}) {
+  for (const QString& dir :
+       {mezalo::appPaths().dataDir(), mezalo::appPaths().configDir(), mezalo::appPaths().cacheDir()}) {
     QDirIterator files(dir, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
       QFile f(files.next());
@@ -168,9 +175,8 @@ TEST_F(ComposedApplication, TheLoginIsKeptInTheOsStoreAcrossStartsUntilSignOut) 
 
   // Sign-out: the next start asks again, and the store holds no token.
   bool signedOut = false;
-  mezalo::find<mezalo::SplashController>().logout([&](const mezalo::SplashController::LogoutResult& r) {
-    signedOut = r.signedOut;
-  });
+  mezalo::find<mezalo::SplashController>().logout(
+      [&](const mezalo::SplashController::LogoutResult& r) { signedOut = r.signedOut; });
   ASSERT_TRUE(waitUntil([&] { return signedOut; }, 30000));
   EXPECT_TRUE(os.read(QStringLiteral("login_token")).value_or(QStringLiteral("x")).isEmpty());
   closeApplication();
@@ -185,9 +191,15 @@ TEST_F(ComposedApplication, OrdersQueuedWhenTheApplicationClosedAreSentAfterTheN
   // An order saved at the counter, and the application closed before the
   // queue's next turn could send it.
   const std::int64_t localId = 1'765'000'000'000;
-  const mezalo::Json row{{"id", localId}, {"order_amount", 45000}, {"restaurant_discount_amount", 0},
-                         {"total_tax_amount", 0}, {"payment_status", "unpaid"}, {"order_status", "confirmed"},
-                         {"order_type", "indoor"}, {"restaurant_id", restaurant.restId}, {"table_number", 3},
+  const mezalo::Json row{{"id", localId},
+                         {"order_amount", 45000},
+                         {"restaurant_discount_amount", 0},
+                         {"total_tax_amount", 0},
+                         {"payment_status", "unpaid"},
+                         {"order_status", "confirmed"},
+                         {"order_type", "indoor"},
+                         {"restaurant_id", restaurant.restId},
+                         {"table_number", 3},
                          {"created_at", 0}};
   ASSERT_TRUE(mezalo::find<mezalo::OrderController>().placeOrder(row, mezalo::Json::array(), {}));
   closeApplication();
@@ -198,9 +210,11 @@ TEST_F(ComposedApplication, OrdersQueuedWhenTheApplicationClosedAreSentAfterTheN
   startApplication();
   ASSERT_EQ(nav().currentRoute(), dashboard());
   ASSERT_TRUE(waitUntil([&] { return queue.acceptedOrders() == 1; }, 20000));
-  ASSERT_TRUE(waitUntil([&] { return mezalo::DatabaseHelper::instance().pendingRequestCount().value_or(-1) == 0; }, 20000));
+  ASSERT_TRUE(
+      waitUntil([&] { return mezalo::DatabaseHelper::instance().pendingRequestCount().value_or(-1) == 0; }, 20000));
   EXPECT_EQ(service.requestsTo(place).size(), 1);
-  EXPECT_EQ(service.requestsTo(place).first().header("Authorization"), QByteArray("Bearer ") + restaurant.token.toUtf8());
+  EXPECT_EQ(service.requestsTo(place).first().header("Authorization"),
+            QByteArray("Bearer ") + restaurant.token.toUtf8());
 }
 
 }  // namespace

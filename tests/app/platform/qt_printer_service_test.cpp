@@ -2,20 +2,20 @@
 // queue that keeps its jobs as files (tests/tools/with_cups.sh).
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QBuffer>
 
-#include "controllers/venue/restaurant_controller.h"
 #include "api/restaurant_repo.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/qt_printer_service.h"
+#include "printing/printer_service.h"
 #include "storage/database_helper.h"
 #include "support/temp_paths.h"
 #include "support/wait.h"
-#include "printing/printer_service.h"
-#include "platform/qt_printer_service.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ protected:
   void SetUp() override {
     printer_ = qEnvironmentVariable("MEZALO_TEST_PRINTER");
     if (printer_.isEmpty()) {
-      const QString why = qEnvironmentVariable("MEZALO_TEST_PRINTER_SKIP", QStringLiteral("run under tests/tools/with_cups.sh"));
+      const QString why =
+          qEnvironmentVariable("MEZALO_TEST_PRINTER_SKIP", QStringLiteral("run under tests/tools/with_cups.sh"));
       GTEST_SKIP() << "no private CUPS scheduler: " << why.toStdString();
     }
     out_ = qEnvironmentVariable("MEZALO_TEST_PRINTER_OUT");

@@ -13,8 +13,8 @@
 #include <QToolButton>
 
 #include "fake_service/fake_service.h"
-#include "support/wait.h"
 #include "platform/translate.h"
+#include "support/wait.h"
 #include "view/base/code_picker_widget.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_hover_button.h"
@@ -192,7 +192,8 @@ TEST(CodePickerTest, InsideAPhoneFieldTheCodeOnlyShows) {
 }
 
 TEST(CustomButtonTest, LoadingIgnoresPressesAndSaysSo) {
-  setTranslationLookup([](const QString& key) { return key == QStringLiteral("loading") ? QStringLiteral("در حال بارگذاری") : key; });
+  setTranslationLookup(
+      [](const QString& key) { return key == QStringLiteral("loading") ? QStringLiteral("در حال بارگذاری") : key; });
   Shown shown(new CustomButton(CustomButton::Options{QStringLiteral("ورود"), {}, 1170, 50, 5, true}));
   auto* button = static_cast<CustomButton*>(shown.widget.get());
   QSignalSpy presses(button, &QPushButton::clicked);

@@ -10,14 +10,14 @@
 
 #include "controllers/shell/localization_controller.h"
 #include "controllers/shell/theme_controller.h"
-#include "registration.h"
-#include "routes/route_helper.h"
-#include "support/wait.h"
 #include "platform/preferences.h"
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/translate.h"
 #include "platform/ui_host.h"
+#include "registration.h"
+#include "routes/route_helper.h"
+#include "support/wait.h"
 #include "view/base/loading.h"
 #include "view/base/navigator.h"
 #include "view/base/page_factory.h"
@@ -39,7 +39,9 @@ public:
 
 // Start-up steps that end at once with `outcome`.
 RootView::Hooks hooksFor(bool loggedIn, StartupSequence::Outcome outcome = StartupSequence::Outcome::Ready) {
-  return RootView::Hooks{[outcome](RootView::StartupDone done) { done({outcome, true, {}}); },
+  return RootView::Hooks{[outcome](RootView::StartupDone done) {
+                           done({outcome, true, {}});
+                         },
                          [loggedIn] { return loggedIn; }};
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 // The recorded headers that the client sets itself, in their order.
 QList<QPair<QByteArray, QByteArray>> ownHeaders(const fake::RecordedRequest& request) {
-  static const QList<QByteArray> names = {"Content-Type", "zoneId",  "X-localization", "latitude",     "longitude",
+  static const QList<QByteArray> names = {"Content-Type",  "zoneId", "X-localization", "latitude",     "longitude",
                                           "Authorization", "restId", "App-Version",    "Restaurant-Id"};
   QList<QPair<QByteArray, QByteArray>> out;
   for (const auto& [k, v] : request.headers)
@@ -43,16 +43,15 @@ TEST_F(ApiFixture, SendsTheDefaultHeadersInOrderWithTheirValues) {
   const ApiResponse r = run([&](auto done) { api.getData(QStringLiteral("/api/v1/config"), nullptr, done); });
   EXPECT_EQ(r.statusCode, 200);
   ASSERT_EQ(service.requests().size(), 1);
-  const QList<QPair<QByteArray, QByteArray>> expected = {
-      {"Content-Type", "application/json; charset=UTF-8"},
-      {"zoneId", ""},
-      {"X-localization", "en"},
-      {"latitude", ""},
-      {"longitude", ""},
-      {"Authorization", "Bearer tok-123"},
-      {"restId", "7"},
-      {"App-Version", "1.7"},
-      {"Restaurant-Id", "7"}};
+  const QList<QPair<QByteArray, QByteArray>> expected = {{"Content-Type", "application/json; charset=UTF-8"},
+                                                         {"zoneId", ""},
+                                                         {"X-localization", "en"},
+                                                         {"latitude", ""},
+                                                         {"longitude", ""},
+                                                         {"Authorization", "Bearer tok-123"},
+                                                         {"restId", "7"},
+                                                         {"App-Version", "1.7"},
+                                                         {"Restaurant-Id", "7"}};
   EXPECT_EQ(ownHeaders(service.requests().first()), expected);
 }
 
@@ -90,10 +89,11 @@ TEST_F(ApiFixture, FailureBodiesBecomeTheStatusText) {
   latin1.contentType = "text/plain";
   latin1.body = "caf\xe9";
   const QList<Case> cases = {
-      {"error list", fake::Reply::json(500, R"({"errors":[{"code":"e1","message":"اول"},{"code":"e2","message":"دوم"}]})"),
-       500, QStringLiteral("اول"), false},
-      {"message object", fake::Reply::json(422, R"({"message":"نام تکراری است"})"), 422, QStringLiteral("نام تکراری است"),
-       false},
+      {"error list",
+       fake::Reply::json(500, R"({"errors":[{"code":"e1","message":"اول"},{"code":"e2","message":"دوم"}]})"), 500,
+       QStringLiteral("اول"), false},
+      {"message object", fake::Reply::json(422, R"({"message":"نام تکراری است"})"), 422,
+       QStringLiteral("نام تکراری است"), false},
       {"error member first", fake::Reply::json(500, R"({"error":"x","message":"m"})"), 500,
        QStringLiteral("Internal Server Error"), false},
       {"numeric code is not the error body", fake::Reply::json(400, R"({"errors":[{"code":5,"message":"m"}]})"), 400,
@@ -219,9 +219,10 @@ TEST_F(ApiFixture, UploadSendsTheImagePartUnderItsBaseName) {
   auto& api = makeClient();
   service.script("POST", QStringLiteral("/api/v1/vendor/product/store"), fake::Reply::json(200, R"({"id":9})"));
   const ApiResponse ok = run([&](auto done) {
-    api.postDataWithFile(QStringLiteral("/api/v1/vendor/product/store"),
-                         {{QStringLiteral("name"), QStringLiteral("کباب")}, {QStringLiteral("price"), QStringLiteral("250000")}},
-                         path, nullptr, done);
+    api.postDataWithFile(
+        QStringLiteral("/api/v1/vendor/product/store"),
+        {{QStringLiteral("name"), QStringLiteral("کباب")}, {QStringLiteral("price"), QStringLiteral("250000")}}, path,
+        nullptr, done);
   });
   EXPECT_EQ(ok.statusCode, 200);
   EXPECT_EQ(ok.statusText, QStringLiteral(R"({"id":9})"));
@@ -266,7 +267,9 @@ TEST_F(ApiFixture, MultiFileUploadKeysAreIndexesAndNeverCollide) {
   EXPECT_TRUE(body.contains("second"));
   EXPECT_TRUE(body.contains("third"));
 
-  run([&](auto done) { api.postDataWithMultiFiles({{QStringLiteral("ticket_id"), QStringLiteral("4")}}, {}, nullptr, done); });
+  run([&](auto done) {
+    api.postDataWithMultiFiles({{QStringLiteral("ticket_id"), QStringLiteral("4")}}, {}, nullptr, done);
+  });
   EXPECT_FALSE(service.requests().last().body.contains("attachments"));
   EXPECT_TRUE(service.requests().last().body.contains("name=\"ticket_id\""));
 }
@@ -281,7 +284,8 @@ TEST_F(ApiFixture, DownloadStreamsToTheFileOnlyOnSuccess) {
   secrets.secrets.insert(QStringLiteral("login_token"), QStringLiteral("tok-123"));
   auto& api = makeClient();
   const QString dest = dir.filePath(QStringLiteral("downloaded_file.json"));
-  const ApiResponse ok = run([&](auto done) { api.downloadFile(QUrl(QStringLiteral("/backup.json")), dest, nullptr, done); });
+  const ApiResponse ok =
+      run([&](auto done) { api.downloadFile(QUrl(QStringLiteral("/backup.json")), dest, nullptr, done); });
   EXPECT_EQ(ok.statusCode, 200);
   QFile f(dest);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -289,7 +293,8 @@ TEST_F(ApiFixture, DownloadStreamsToTheFileOnlyOnSuccess) {
   EXPECT_EQ(service.requests().first().header("Authorization"), "Bearer tok-123");
 
   const QString missing = dir.filePath(QStringLiteral("other.json"));
-  const ApiResponse gone = run([&](auto done) { api.downloadFile(QUrl(QStringLiteral("/nothing")), missing, nullptr, done); });
+  const ApiResponse gone =
+      run([&](auto done) { api.downloadFile(QUrl(QStringLiteral("/nothing")), missing, nullptr, done); });
   EXPECT_EQ(gone.statusCode, 404);
   EXPECT_FALSE(QFile::exists(missing));
 }

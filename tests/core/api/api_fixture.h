@@ -11,7 +11,6 @@
 
 #include "api/api_client.h"
 #include "fake_service/fake_service.h"
-#include "support/wait.h"
 #include "platform/app_settings.h"
 #include "platform/clock.h"
 #include "platform/credential_store.h"
@@ -19,6 +18,7 @@
 #include "platform/session.h"
 #include "platform/translate.h"
 #include "platform/ui_host.h"
+#include "support/wait.h"
 
 namespace api_test {
 

@@ -1,6 +1,6 @@
 // Loading the automatic-printing switches at start.
-#include "core/storage/db_fixture.h"
 #include "printing/print_helper.h"
+#include "core/storage/db_fixture.h"
 
 using namespace mezalo;
 using dbtest::DbTest;
@@ -28,10 +28,11 @@ TEST_F(DbTest, PrintHelperWithoutAStoredRowSwitchesEveryKindOn) {
 
 TEST_F(DbTest, PrintHelperTakesTheLastStoredRow) {
   ASSERT_TRUE(db().insert("local_configs", {{"id", 1}, {"name", "print_helper"}, {"settings", "[]"}}));
-  ASSERT_TRUE(db().insert("local_configs",
-                          {{"id", 2},
-                           {"name", "print_helper"},
-                           {"settings", R"([{"type":0,"status":true},{"type":1,"status":false},{"type":2,"status":true}])"}}));
+  ASSERT_TRUE(
+      db().insert("local_configs",
+                  {{"id", 2},
+                   {"name", "print_helper"},
+                   {"settings", R"([{"type":0,"status":true},{"type":1,"status":false},{"type":2,"status":true}])"}}));
   auto r = PrintHelper::init(db());
   ASSERT_TRUE(r);
   EXPECT_TRUE(r->fromStoredRow);
@@ -49,8 +50,8 @@ TEST_F(DbTest, PrintHelperTakesTheLastStoredRow) {
 }
 
 TEST_F(DbTest, PrintHelperReportsAMalformedRowAndKeepsEveryKindOn) {
-  const std::vector<std::string> malformed = {
-      "not json", R"({"type":0})", R"([{"type":0,"status":1}])", R"([{"type":7,"status":true}])", R"([{"status":true}])"};
+  const std::vector<std::string> malformed = {"not json", R"({"type":0})", R"([{"type":0,"status":1}])",
+                                              R"([{"type":7,"status":true}])", R"([{"status":true}])"};
   for (const auto& text : malformed) {
     ASSERT_TRUE(db().saveLocalConfig("print_helper", text));
     PrintHelper::setAutoPrinters({});

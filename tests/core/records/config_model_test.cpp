@@ -1,8 +1,8 @@
 // The service configuration: reading rules, the checked-and-dropped keys, and a writer that reads back.
 #include <gtest/gtest.h>
 
-#include "records/service/config_model.h"
 #include "field_cases.h"
+#include "records/service/config_model.h"
 
 using namespace mezalo;
 using records_test::checkFields;
@@ -49,45 +49,45 @@ const char* kFull = R"({
 
 TEST(ConfigModel, FieldCases) {
   checkFields<ConfigModel>(kMinimal, {
-      {"schedule_order_slot_duration", "0", "30"},
-      {"schedule_order_slot_duration", "15", "15"},
-      {"schedule_order_slot_duration", "absent", "null"},
-      {"schedule_order_slot_duration", R"("0")", "FAIL"},
-      {"login_otp", "1", "FAIL"},
-      {"login_otp", "true", "true"},
-      {"loyalty_point_item_purchase_point", "5", "5.0"},
-      {"loyalty_point_item_purchase_point", "absent", "FAIL"},
-      {"loyalty_point_item_purchase_point", R"("5")", "FAIL"},
-      {"ref_earning_exchange_rate", "absent", "FAIL"},
-      {"admin_commission", "absent", "FAIL"},
-      {"admin_commission", R"("10")", "FAIL"},
-      {"admin_commission", "2.5", "2.5"},
-      {"free_delivery_over", R"("12.5")", "12.5"},
-      {"free_delivery_over", "12.5", "12.5"},
-      {"free_delivery_over", R"("abc")", "FAIL"},
-      {"free_delivery_over", "absent", "null"},
-      {"app_minimum_version_android", "absent", "0.0"},
-      {"app_minimum_version_android", R"("1.2")", "FAIL"},
-      {"add_fund_status", "1", "1"},
-      {"add_fund_status", "true", "0"},
-      {"add_fund_status", R"("1")", "0"},
-      {"add_fund_status", "absent", "0"},
-      {"currency_symbol", "absent", R"("")"},
-      {"currency_symbol", "null", R"("")"},
-      {"currency_symbol", "{}", R"("")"},
-      {"currency_symbol", R"("ریال")", R"("ریال")"},
-      {"terms_and_conditions", "absent", R"("")"},
-      {"social_login", "absent", "absent"},
-      {"social_login", "[]", "[]"},
-      {"social_media", R"(["instagram"])", "FAIL"},
-      {"base_urls", "absent", "absent"},
-      {"base_urls", "[]", "FAIL"},
-      {"banner_data", R"("null")", "absent"},
-      {"banner_data", "[]", "FAIL"},
-      {"banner_data", R"({"promotional_banner_title":"x"})", "absent"},
-      {"refund_policy_status", R"("1")", "FAIL"},
-      {"free_delivery_distance_status", "1", "FAIL"},
-  });
+                                         {"schedule_order_slot_duration", "0", "30"},
+                                         {"schedule_order_slot_duration", "15", "15"},
+                                         {"schedule_order_slot_duration", "absent", "null"},
+                                         {"schedule_order_slot_duration", R"("0")", "FAIL"},
+                                         {"login_otp", "1", "FAIL"},
+                                         {"login_otp", "true", "true"},
+                                         {"loyalty_point_item_purchase_point", "5", "5.0"},
+                                         {"loyalty_point_item_purchase_point", "absent", "FAIL"},
+                                         {"loyalty_point_item_purchase_point", R"("5")", "FAIL"},
+                                         {"ref_earning_exchange_rate", "absent", "FAIL"},
+                                         {"admin_commission", "absent", "FAIL"},
+                                         {"admin_commission", R"("10")", "FAIL"},
+                                         {"admin_commission", "2.5", "2.5"},
+                                         {"free_delivery_over", R"("12.5")", "12.5"},
+                                         {"free_delivery_over", "12.5", "12.5"},
+                                         {"free_delivery_over", R"("abc")", "FAIL"},
+                                         {"free_delivery_over", "absent", "null"},
+                                         {"app_minimum_version_android", "absent", "0.0"},
+                                         {"app_minimum_version_android", R"("1.2")", "FAIL"},
+                                         {"add_fund_status", "1", "1"},
+                                         {"add_fund_status", "true", "0"},
+                                         {"add_fund_status", R"("1")", "0"},
+                                         {"add_fund_status", "absent", "0"},
+                                         {"currency_symbol", "absent", R"("")"},
+                                         {"currency_symbol", "null", R"("")"},
+                                         {"currency_symbol", "{}", R"("")"},
+                                         {"currency_symbol", R"("ریال")", R"("ریال")"},
+                                         {"terms_and_conditions", "absent", R"("")"},
+                                         {"social_login", "absent", "absent"},
+                                         {"social_login", "[]", "[]"},
+                                         {"social_media", R"(["instagram"])", "FAIL"},
+                                         {"base_urls", "absent", "absent"},
+                                         {"base_urls", "[]", "FAIL"},
+                                         {"banner_data", R"("null")", "absent"},
+                                         {"banner_data", "[]", "FAIL"},
+                                         {"banner_data", R"({"promotional_banner_title":"x"})", "absent"},
+                                         {"refund_policy_status", R"("1")", "FAIL"},
+                                         {"free_delivery_distance_status", "1", "FAIL"},
+                                     });
 }
 
 TEST(ConfigModel, MinimalMapLeavesEverythingElseAtItsAbsentValue) {

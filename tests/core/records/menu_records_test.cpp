@@ -1,13 +1,13 @@
 // Menu items, categories, add-ons, recipe rows, translations and the new-item body.
 #include <gtest/gtest.h>
 
-#include "records/menu/new_food.h"
+#include "field_cases.h"
 #include "records/menu/add_on_model.h"
 #include "records/menu/category_model.h"
+#include "records/menu/new_food.h"
 #include "records/menu/product_model.h"
 #include "records/menu/product_usage_model.h"
 #include "records/menu/translation_model.h"
-#include "field_cases.h"
 
 using namespace mezalo;
 using records_test::checkFields;
@@ -15,7 +15,8 @@ using records_test::expectRoundTrip;
 
 namespace {
 
-const char* kFoodRow = R"({"id":12,"name":"پیتزا مخصوص","description":"با قارچ","image":"2024-pizza.png","category_id":3,
+const char* kFoodRow =
+    R"({"id":12,"name":"پیتزا مخصوص","description":"با قارچ","image":"2024-pizza.png","category_id":3,
   "category_ids":"[{\"id\":\"3\"}]","variations":"[]","add_ons":"[]","attributes":"[]","choice_options":"[]",
   "price":125000,"tax":9,"tax_type":"percent","discount":10,"discount_type":"percent","available_time_starts":"07:00:00",
   "available_time_ends":"23:30:00","veg":0,"status":1,"restaurant_id":5,"created_at":"2024-03-01T10:20:30.000Z",
@@ -27,34 +28,34 @@ const char* kFoodRow = R"({"id":12,"name":"پیتزا مخصوص","description":
 
 TEST(MenuRecords, FoodFieldCases) {
   checkFields<ProductModel>(kFoodRow, {
-      {"price", R"("12500.75")", "12500"},
-      {"price", "null", "0"},
-      {"price", "absent", "0"},
-      {"price", R"("abc")", "0"},
-      {"tax", "-3.5", "-3"},
-      {"discount", R"("-3.5")", "-3"},
-      {"variations", "absent", R"("null")"},
-      {"variations", "null", R"("null")"},
-      {"variations", R"("null")", R"("null")"},
-      {"variations", R"("[]")", R"("[]")"},
-      {"variations", "[]", "FAIL"},
-      {"variations", R"("{}")", "FAIL"},
-      {"variations", R"("[1]")", "FAIL"},
-      {"variations", R"("[")", "FAIL"},
-      {"avg_rating", "4", "4.0"},
-      {"avg_rating", "absent", "FAIL"},
-      {"avg_rating", "null", "FAIL"},
-      {"avg_rating", R"("4")", "FAIL"},
-      {"id", R"("12")", "FAIL"},
-      {"id", "12.0", "FAIL"},
-      {"name", "5", "FAIL"},
-      {"status", "true", "FAIL"},
-      {"created_at", R"("yesterday")", "FAIL"},
-      {"created_at", R"("2024-03-01 10:20:30")", R"("2024-03-01T10:20:30.000")"},
-      {"rating", "3", "3"},
-      {"maximum_cart_quantity", R"("10")", R"("10")"},
-      {"preparing_time", "absent", "null"},
-  });
+                                          {"price", R"("12500.75")", "12500"},
+                                          {"price", "null", "0"},
+                                          {"price", "absent", "0"},
+                                          {"price", R"("abc")", "0"},
+                                          {"tax", "-3.5", "-3"},
+                                          {"discount", R"("-3.5")", "-3"},
+                                          {"variations", "absent", R"("null")"},
+                                          {"variations", "null", R"("null")"},
+                                          {"variations", R"("null")", R"("null")"},
+                                          {"variations", R"("[]")", R"("[]")"},
+                                          {"variations", "[]", "FAIL"},
+                                          {"variations", R"("{}")", "FAIL"},
+                                          {"variations", R"("[1]")", "FAIL"},
+                                          {"variations", R"("[")", "FAIL"},
+                                          {"avg_rating", "4", "4.0"},
+                                          {"avg_rating", "absent", "FAIL"},
+                                          {"avg_rating", "null", "FAIL"},
+                                          {"avg_rating", R"("4")", "FAIL"},
+                                          {"id", R"("12")", "FAIL"},
+                                          {"id", "12.0", "FAIL"},
+                                          {"name", "5", "FAIL"},
+                                          {"status", "true", "FAIL"},
+                                          {"created_at", R"("yesterday")", "FAIL"},
+                                          {"created_at", R"("2024-03-01 10:20:30")", R"("2024-03-01T10:20:30.000")"},
+                                          {"rating", "3", "3"},
+                                          {"maximum_cart_quantity", R"("10")", R"("10")"},
+                                          {"preparing_time", "absent", "null"},
+                                      });
 }
 
 TEST(MenuRecords, FoodVariationsReadAsGroups) {
@@ -82,21 +83,22 @@ TEST(MenuRecords, FoodTextForm) {
 }
 
 TEST(MenuRecords, CategoryDatesAreLenientWhileAddOnDatesAreStrict) {
-  const char* category = R"({"id":3,"rest_id":5,"name":"پیتزا","image":"c.png","slug":"pizza","parent_id":0,"position":0,
+  const char* category =
+      R"({"id":3,"rest_id":5,"name":"پیتزا","image":"c.png","slug":"pizza","parent_id":0,"position":0,
     "status":1,"priority":2,"deleted":0,"created_at":"2024-03-01T10:20:30.000","updated_at":"2024-03-01T10:20:30.000Z",
     "update_code":7})";
   const char* addOn = R"({"id":4,"restaurant_id":5,"name":"سس","price":15000,"status":1,"deleted":0,
     "created_at":"2024-03-01T10:20:30.000","updated_at":null,"update_code":8})";
   checkFields<CategoryModel>(category, {
-      {"created_at", R"("not a date")", "null"},
-      {"updated_at", "17", "null"},
-      {"status", R"("1")", "FAIL"},
-  });
+                                           {"created_at", R"("not a date")", "null"},
+                                           {"updated_at", "17", "null"},
+                                           {"status", R"("1")", "FAIL"},
+                                       });
   checkFields<AddOnModel>(addOn, {
-      {"created_at", R"("not a date")", "FAIL"},
-      {"price", R"("15000.9")", "15000"},
-      {"price", "absent", "0"},
-  });
+                                     {"created_at", R"("not a date")", "FAIL"},
+                                     {"price", R"("15000.9")", "15000"},
+                                     {"price", "absent", "0"},
+                                 });
   expectRoundTrip<CategoryModel>(category);
   expectRoundTrip<AddOnModel>(addOn);
 }
@@ -105,11 +107,11 @@ TEST(MenuRecords, RecipeRowsAndTranslations) {
   const char* usage = R"({"id":1,"rest_id":5,"item_id":9,"food_id":12,"amount":2.5,"deleted":0,
     "created_at":"2024-03-01T10:20:30.000","updated_at":"2024-03-01T10:20:30.000","update_code":3})";
   checkFields<ProductUsageModel>(usage, {
-      {"amount", R"("2.5")", "2.5"},
-      {"amount", R"("abc")", "0.0"},
-      {"amount", "3", "3.0"},
-      {"amount", "absent", "0.0"},
-  });
+                                            {"amount", R"("2.5")", "2.5"},
+                                            {"amount", R"("abc")", "0.0"},
+                                            {"amount", "3", "3.0"},
+                                            {"amount", "absent", "0.0"},
+                                        });
   expectRoundTrip<ProductUsageModel>(usage);
 
   // A row built by the recipe dialog carries a `new` marker that is not kept.
@@ -171,7 +173,11 @@ TEST(NewFood, DecimalTextForm) {
     double in;
     const char* out;
   };
-  for (const auto& c : std::initializer_list<Case>{
-           {12000, "12000.0"}, {0, "0.0"}, {12.5, "12.5"}, {0.1, "0.1"}, {-3, "-3.0"}, {1e20, "100000000000000000000.0"}})
+  for (const auto& c : std::initializer_list<Case>{{12000, "12000.0"},
+                                                   {0, "0.0"},
+                                                   {12.5, "12.5"},
+                                                   {0.1, "0.1"},
+                                                   {-3, "-3.0"},
+                                                   {1e20, "100000000000000000000.0"}})
     EXPECT_EQ(decimalText(c.in), c.out) << c.in;
 }

@@ -2,12 +2,12 @@
 // payer of a split bill and the failure body.
 #include <gtest/gtest.h>
 
+#include "platform/clock.h"
+#include "records/orders/order_detail_model.h"
 #include "records/orders/place_order_body.h"
 #include "records/orders/selected_food.h"
 #include "records/orders/spend_model.h"
-#include "records/orders/order_detail_model.h"
 #include "records/service/error_response.h"
-#include "platform/clock.h"
 
 using namespace mezalo;
 
@@ -15,8 +15,13 @@ namespace {
 
 PlaceOrderBody sampleBody() {
   PlaceOrderBody body;
-  OnlineCart line{.food_id = 12, .price = 85000, .quantity = 2, .variation = "[]", .variant = std::vector<Variant>{},
-                  .add_on_ids = {3, 4}, .add_on_qtys = {1, 2}};
+  OnlineCart line{.food_id = 12,
+                  .price = 85000,
+                  .quantity = 2,
+                  .variation = "[]",
+                  .variant = std::vector<Variant>{},
+                  .add_on_ids = {3, 4},
+                  .add_on_qtys = {1, 2}};
   body.cart = PlaceOrderBody::cartOf({line});
   body.partially_paid_amount = 50000;
   body.payment_method = "3";
@@ -53,15 +58,31 @@ TEST(PlaceOrderBody, KeyOrderAndRebuildFromTheQueue) {
   const Json written = body.toJson();
   std::vector<std::string> keys;
   for (const auto& [key, value] : written.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"cart", "partially_paid_amount", "delivery_charge", "order_note",
-                                            "paid_amount", "payment_method", "restaurant_id", "payment_status",
-                                            "order_status", "order_type", "order_id", "restaurant_discount_amount",
-                                            "total_tax_amount", "order_amount", "user", "table_number", "time",
-                                            "update_code", "crm_wallet", "wallet_amount"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"cart",
+                                            "partially_paid_amount",
+                                            "delivery_charge",
+                                            "order_note",
+                                            "paid_amount",
+                                            "payment_method",
+                                            "restaurant_id",
+                                            "payment_status",
+                                            "order_status",
+                                            "order_type",
+                                            "order_id",
+                                            "restaurant_discount_amount",
+                                            "total_tax_amount",
+                                            "order_amount",
+                                            "user",
+                                            "table_number",
+                                            "time",
+                                            "update_code",
+                                            "crm_wallet",
+                                            "wallet_amount"}));
   EXPECT_TRUE(written["order_note"].is_null());
   EXPECT_TRUE(written["update_code"].is_null());
-  EXPECT_EQ(written["cart"][0].dump(),
-            R"({"food_id":12,"price":85000,"quantity":2,"variation":"[]","variant":[],"add_on_ids":[3,4],"add_on_qtys":[1,2]})");
+  EXPECT_EQ(
+      written["cart"][0].dump(),
+      R"({"food_id":12,"price":85000,"quantity":2,"variation":"[]","variant":[],"add_on_ids":[3,4],"add_on_qtys":[1,2]})");
 
   // Stored as JSON text by the queue, then rebuilt: the same map again.
   auto rebuilt = PlaceOrderBody::fromJson(Json::parse(encodeCompact(written)));
@@ -89,10 +110,19 @@ TEST(PlaceOrderBody, CustomerTravelsWithoutSecrets) {
 }
 
 TEST(PlaceOrderBody, FromTheOrderRowOfTheOrderScreen) {
-  const Json row{{"id", 1'710'000'000'123}, {"order_amount", 170000}, {"restaurant_discount_amount", 0},
-                 {"total_tax_amount", 15300}, {"payment_status", "unpaid"}, {"order_status", "confirmed"},
-                 {"order_type", "indoor"}, {"restaurant_id", 9}, {"table_number", 4}, {"transaction_reference", "5000"},
-                 {"created_at", 0}, {"wallet_amount", "1500"}, {"crm_wallet", nullptr}};
+  const Json row{{"id", 1'710'000'000'123},
+                 {"order_amount", 170000},
+                 {"restaurant_discount_amount", 0},
+                 {"total_tax_amount", 15300},
+                 {"payment_status", "unpaid"},
+                 {"order_status", "confirmed"},
+                 {"order_type", "indoor"},
+                 {"restaurant_id", 9},
+                 {"table_number", 4},
+                 {"transaction_reference", "5000"},
+                 {"created_at", 0},
+                 {"wallet_amount", "1500"},
+                 {"crm_wallet", nullptr}};
   const PlaceOrderBody body = PlaceOrderBody::fromOrderRow(row, Json(), Json()).value();
   EXPECT_EQ(body.order_id, 1'710'000'000'123);
   EXPECT_EQ(body.paid_amount, 5000);
@@ -115,13 +145,20 @@ TEST(PlaceOrderBody, RebuildNeedsTheRequiredKinds) {
   const struct {
     const char* key;
     Json value;
-  } cases[] = {{"order_id", Json()},           {"order_id", Json("1")},     {"order_amount", Json(1.5)},
-               {"time", Json()},               {"order_status", Json(1)},   {"user", Json("x")},
-               {"user", Json::parse(R"({"id":"7"})")}, {"cart", Json("[]")}};
+  } cases[] = {{"order_id", Json()},
+               {"order_id", Json("1")},
+               {"order_amount", Json(1.5)},
+               {"time", Json()},
+               {"order_status", Json(1)},
+               {"user", Json("x")},
+               {"user", Json::parse(R"({"id":"7"})")},
+               {"cart", Json("[]")}};
   for (const auto& c : cases) {
     Json bad = good;
-    if (c.value.is_null()) bad.erase(c.key);
-    else bad[c.key] = c.value;
+    if (c.value.is_null())
+      bad.erase(c.key);
+    else
+      bad[c.key] = c.value;
     EXPECT_FALSE(PlaceOrderBody::fromJson(bad).has_value()) << c.key << " = " << c.value.dump();
   }
 }
@@ -168,13 +205,15 @@ TEST(SelectedFood, ReadsAMenuItemLine) {
   const struct {
     const char* key;
     Json value;
-  } failing[] = {{"id", Json()},          {"count", Json("2")},          {"discount", Json(0.0)},
-                 {"variations", Json()},  {"variations", Json::array()}, {"name", Json()},
-                 {"avg_rating", Json()},  {"variant", Json("[]")},       {"created_at", Json("yesterday")}};
+  } failing[] = {{"id", Json()},         {"count", Json("2")},          {"discount", Json(0.0)},
+                 {"variations", Json()}, {"variations", Json::array()}, {"name", Json()},
+                 {"avg_rating", Json()}, {"variant", Json("[]")},       {"created_at", Json("yesterday")}};
   for (const auto& c : failing) {
     Json bad = menuItemLine();
-    if (c.value.is_null()) bad.erase(c.key);
-    else bad[c.key] = c.value;
+    if (c.value.is_null())
+      bad.erase(c.key);
+    else
+      bad[c.key] = c.value;
     EXPECT_FALSE(SelectedFood::fromJson(bad).has_value()) << c.key << " = " << c.value.dump();
   }
 }
@@ -218,9 +257,12 @@ TEST(SelectedFood, WrittenLinesKeepParentAndAddOnQuantities) {
 TEST(SpendModel, PayerMap) {
   SpendModel payer{.type = 0, .bankId = 4, .bankName = "صندوق اصلی", .bankNameId = "2", .amount = 50000};
   payer.orderUnits.push_back(OrderDetailModel{});
-  EXPECT_EQ(payer.toMap().dump(),
-            R"({"type":0,"bankId":4,"bankName":"صندوق اصلی","bankNameId":"2","amount":50000.0,"fee":null,"referenceNumber":null})");
-  EXPECT_EQ(payer.toString(), "{type: 0, bankId: 4, bankName: صندوق اصلی, bankNameId: 2, amount: 50000.0, fee: null, referenceNumber: null}");
+  EXPECT_EQ(
+      payer.toMap().dump(),
+      R"({"type":0,"bankId":4,"bankName":"صندوق اصلی","bankNameId":"2","amount":50000.0,"fee":null,"referenceNumber":null})");
+  EXPECT_EQ(
+      payer.toString(),
+      "{type: 0, bankId: 4, bankName: صندوق اصلی, bankNameId: 2, amount: 50000.0, fee: null, referenceNumber: null}");
 }
 
 TEST(ErrorResponse, FailureBodies) {

@@ -9,8 +9,10 @@ using mezalo::OrderDetailModel;
 
 namespace {
 
-const char* kGroup = R"({"name":"اندازه","type":"single","min":1,"max":1,"values":[{"label":"بزرگ","optionPrice":20000,"defaultOptions":"true","product_usage":[]}],"collections":[],"required":"on"})";
-const char* kChoice = R"({"values":[{"label":"بزرگ","optionPrice":20000,"defaultOptions":"true","product_usage":[]}],"collections":null,"type":0})";
+const char* kGroup =
+    R"({"name":"اندازه","type":"single","min":1,"max":1,"values":[{"label":"بزرگ","optionPrice":20000,"defaultOptions":"true","product_usage":[]}],"collections":[],"required":"on"})";
+const char* kChoice =
+    R"({"values":[{"label":"بزرگ","optionPrice":20000,"defaultOptions":"true","product_usage":[]}],"collections":null,"type":0})";
 
 Json lineRow() {
   Json row = Json::object();
@@ -57,11 +59,9 @@ TEST(OrderDetailModel, TaxWinsOverTaxAmount) {
     Json taxAmount;
     const char* written;
   } cases[] = {
-      {Json(1200), Json(900), "1200"},
-      {Json("1200"), Json(900), "1200"},
+      {Json(1200), Json(900), "1200"}, {Json("1200"), Json(900), "1200"},
       {Json("9.9"), Json(900), "900"},  // unreadable falls back
-      {Json(), Json("800"), "800"},
-      {Json(), Json(), "null"},
+      {Json(), Json("800"), "800"},    {Json(), Json(), "null"},
   };
   for (const auto& c : cases) {
     Json row = lineRow();
@@ -92,8 +92,8 @@ TEST(OrderDetailModel, GroupsAndChoicesEncodedTwiceReadAsOnce) {
 TEST(OrderDetailModel, BadGroupElementsAreSkippedOneByOne) {
   Json row = lineRow();
   // An empty text, a list, null and a number are skipped; a group given as JSON text is read.
-  const Json elements = Json::array({"", Json::array(), nullptr, 5, std::string(kGroup), Json::parse(kGroup),
-                                     Json::parse(R"({"name":"bad"})")});
+  const Json elements = Json::array(
+      {"", Json::array(), nullptr, 5, std::string(kGroup), Json::parse(kGroup), Json::parse(R"({"name":"bad"})")});
   row["variation"] = elements.dump();
   auto line = OrderDetailModel::fromJson(row);
   ASSERT_TRUE(line) << line.error();
@@ -105,8 +105,8 @@ TEST(OrderDetailModel, BadGroupElementsAreSkippedOneByOne) {
     bool reads;
     int groups;
   } cases[] = {
-      {"null", true, -1},   {"[]", true, 0},      {"{}", false, 0},
-      {"[1,", false, 0},    {"\"3\"", false, 0},  {"\"null\"", true, -1},
+      {"null", true, -1}, {"[]", true, 0},     {"{}", false, 0},
+      {"[1,", false, 0},  {"\"3\"", false, 0}, {"\"null\"", true, -1},
   };
   for (const auto& c : cases) {
     row["variation"] = c.text;
@@ -144,14 +144,10 @@ TEST(OrderDetailModel, NestedTextsMustHoldTheirShapes) {
     const char* key;
     Json value;
   } failing[] = {
-      {"food_details", Json("[]")},
-      {"food_details", Json("null")},
-      {"food_details", Json::object()},
-      {"food_details", Json(R"({"price":"1"})")},
-      {"add_ons", Json("[1]")},
-      {"add_ons", Json("{}")},
-      {"add_ons", Json::array()},
-      {"quantity", Json(2.0)},
+      {"food_details", Json("[]")},     {"food_details", Json("null")},
+      {"food_details", Json::object()}, {"food_details", Json(R"({"price":"1"})")},
+      {"add_ons", Json("[1]")},         {"add_ons", Json("{}")},
+      {"add_ons", Json::array()},       {"quantity", Json(2.0)},
   };
   for (const auto& c : failing) {
     Json row = lineRow();

@@ -37,8 +37,10 @@ Json fullOrderRow() {
 // and gives the written value's JSON text, or "FAIL".
 std::string readBack(const std::string& key, const char* value) {
   Json row = fullOrderRow();
-  if (std::string(value) == "absent") row.erase(key);
-  else row[key] = Json::parse(value);
+  if (std::string(value) == "absent")
+    row.erase(key);
+  else
+    row[key] = Json::parse(value);
   auto order = OrderModel::fromJson(row);
   if (!order) return "FAIL";
   return order->toJson()[key].dump();
@@ -112,11 +114,16 @@ TEST(OrderModel, FieldRules) {
 
 TEST(OrderModel, CycleIdList) {
   const FieldCase cases[] = {
-      {"cycle_ids", "null", R"("null")"},       {"cycle_ids", R"("null")", R"("null")"},
-      {"cycle_ids", "absent", R"("null")"},     {"cycle_ids", R"("[]")", R"("[]")"},
-      {"cycle_ids", R"("[ 3, 4 ]")", R"("[3,4]")"}, {"cycle_ids", R"("[1.5]")", "FAIL"},
-      {"cycle_ids", R"("[\"3\"]")", "FAIL"},     {"cycle_ids", R"("[null]")", "FAIL"},
-      {"cycle_ids", R"("{}")", "FAIL"},          {"cycle_ids", R"("[1,")", "FAIL"},
+      {"cycle_ids", "null", R"("null")"},
+      {"cycle_ids", R"("null")", R"("null")"},
+      {"cycle_ids", "absent", R"("null")"},
+      {"cycle_ids", R"("[]")", R"("[]")"},
+      {"cycle_ids", R"("[ 3, 4 ]")", R"("[3,4]")"},
+      {"cycle_ids", R"("[1.5]")", "FAIL"},
+      {"cycle_ids", R"("[\"3\"]")", "FAIL"},
+      {"cycle_ids", R"("[null]")", "FAIL"},
+      {"cycle_ids", R"("{}")", "FAIL"},
+      {"cycle_ids", R"("[1,")", "FAIL"},
       {"cycle_ids", "[1]", "FAIL"},
   };
   for (const auto& c : cases) EXPECT_EQ(readBack(c.key, c.in), c.out) << c.in;

@@ -2,12 +2,12 @@
 // expense types: a round trip of each and the rules that depart.
 #include <gtest/gtest.h>
 
-#include "records/orders/order_codes.h"
 #include "records/money/bank_model.h"
 #include "records/money/cheques_model.h"
 #include "records/money/financial_cycle_model.h"
-#include "records/people/user_model.h"
 #include "records/money/vendor_expense_model.h"
+#include "records/orders/order_codes.h"
+#include "records/people/user_model.h"
 
 using namespace mezalo;
 
@@ -17,8 +17,10 @@ namespace {
 // ("absent" removes it), or "FAIL".
 template <class R>
 std::string field(Json row, const std::string& key, const char* value) {
-  if (std::string(value) == "absent") row.erase(key);
-  else row[key] = Json::parse(value);
+  if (std::string(value) == "absent")
+    row.erase(key);
+  else
+    row[key] = Json::parse(value);
   auto r = R::fromJson(row);
   if (!r) return "FAIL";
   const Json written = r->toJson();
@@ -45,7 +47,8 @@ void roundTrips(const Json& row, std::size_t keys) {
   EXPECT_EQ(R::fromJson(r->toJson()).value(), *r);
 }
 
-const Json kUser = Json::parse(R"({"id":7,"rest_id":9,"company":null,"f_name":"مریم","l_name":"کریمی","phone":"09120000000",
+const Json kUser =
+    Json::parse(R"({"id":7,"rest_id":9,"company":null,"f_name":"مریم","l_name":"کریمی","phone":"09120000000",
   "land_phone":null,"address":"تهران","email":null,"image":null,"is_phone_verified":0,"deleted":0,"email_verified_at":null,
   "created_at":"2024-03-01T10:20:30.000Z","updated_at":null,
   "last_perches":"2024-03-05T08:00:00.000Z","interest":null,"cm_firebase_token":null,"status":1,"is_vendor":0,"is_manager":0,
@@ -59,7 +62,8 @@ const Json kBank = Json::parse(R"({"id":1,"type":0,"bank_id":3,"rest_id":9,"bala
   "branch":"مرکزی","account_number":"123","card_number":"6037","iban":"IR12","account_owner":"رستوران","pos_number":null,
   "descriptions":null,"created_at":"2024-03-01T10:20:30.000Z","updated_at":null,"deleted":0,"update_code":4})");
 
-const Json kBankName = Json::parse(R"({"id":3,"country_id":1,"name":"ملی","name_en":"Melli","code":17,"logo_url":"melli.png",
+const Json kBankName =
+    Json::parse(R"({"id":3,"country_id":1,"name":"ملی","name_en":"Melli","code":17,"logo_url":"melli.png",
   "deleted":"0","update_code":2})");
 
 const Json kCycle = Json::parse(R"({"id":11,"rest_id":9,"user_id":7,"type":0,"employee_id":null,"bank_name":"ملی",
@@ -67,7 +71,8 @@ const Json kCycle = Json::parse(R"({"id":11,"rest_id":9,"user_id":7,"type":0,"em
   "reference_number":"778","amount":120000.0,"balance":null,"date":"2024-03-01T00:00:00.000",
   "created_at":"2024-03-01T10:20:30.000Z","updated_at":null,"deleted":0,"update_code":8})");
 
-const Json kCheque = Json::parse(R"({"id":5,"type":2,"rest_id":9,"status":0,"serial_number":"A1","social_id":"0012345678",
+const Json kCheque =
+    Json::parse(R"({"id":5,"type":2,"rest_id":9,"status":0,"serial_number":"A1","social_id":"0012345678",
   "amount":500000.0,"order_to":"رستوران","bank_name":"ملت","bank_id":1,"branch":null,"number":"998",
   "date":"2024-04-01T00:00:00.000","created_at":null,"updated_at":null,"deleted":0,"update_code":6})");
 
@@ -123,23 +128,32 @@ TEST(PeopleAndMoney, PersonSecretsAreReadAndDropped) {
   const std::string text = user.toString();
   EXPECT_EQ(text.back(), '\n');
   EXPECT_EQ(text.rfind("{id: 7, rest_id: 9, company: null, f_name: مریم", 0), 0u);
-  for (const char* secret : {"$2y$10$abc", "r-secret", "t-secret", "password"}) EXPECT_EQ(text.find(secret), std::string::npos);
+  for (const char* secret : {"$2y$10$abc", "r-secret", "t-secret", "password"})
+    EXPECT_EQ(text.find(secret), std::string::npos);
   // A secret of the wrong kind still makes the row unreadable.
   row["password"] = 5;
   EXPECT_FALSE(UserModel::fromJson(row).has_value());
 }
 
 TEST(PeopleAndMoney, MoneyRules) {
-  check<BankModel>(kBank, {{"balance", R"("12.75")", "12.75"}, {"balance", "absent", "0.0"}, {"balance", "5", "5.0"},
+  check<BankModel>(kBank, {{"balance", R"("12.75")", "12.75"},
+                           {"balance", "absent", "0.0"},
+                           {"balance", "5", "5.0"},
                            {"type", R"("1")", "FAIL"}});
-  check<BankNameModel>(kBankName, {{"deleted", "null", "null"}, {"deleted", "0", "FAIL"}, {"deleted", R"("1")", R"("1")"}});
-  check<FinancialCycleModel>(kCycle, {{"amount", "null", "null"}, {"amount", "120000", "120000.0"},
-                                      {"amount", R"("x")", "null"}, {"date", R"("2024-13-45x")", "FAIL"}});
+  check<BankNameModel>(kBankName,
+                       {{"deleted", "null", "null"}, {"deleted", "0", "FAIL"}, {"deleted", R"("1")", R"("1")"}});
+  check<FinancialCycleModel>(kCycle, {{"amount", "null", "null"},
+                                      {"amount", "120000", "120000.0"},
+                                      {"amount", R"("x")", "null"},
+                                      {"date", R"("2024-13-45x")", "FAIL"}});
   check<ChequesModel>(kCheque, {{"user_id", "7", "MISSING"}, {"amount", R"("500000")", "500000.0"}});
-  check<VendorExpenseModel>(kExpense, {{"amount", "500000", "500000"}, {"amount", "500000.0", "FAIL"},
-                                       {"amount", R"("500000")", "FAIL"}, {"cycle_ids", R"("[11,12]")", R"("[11,12]")"}});
+  check<VendorExpenseModel>(kExpense, {{"amount", "500000", "500000"},
+                                       {"amount", "500000.0", "FAIL"},
+                                       {"amount", R"("500000")", "FAIL"},
+                                       {"cycle_ids", R"("[11,12]")", R"("[11,12]")"}});
   check<ExpenseTypeModel>(kExpenseType, {{"created_at", R"("2024-03-01 10:20:30")", R"("2024-03-01 10:20:30")"},
-                                         {"created_at", "20240301", "FAIL"}, {"deleted", "1", "MISSING"}});
+                                         {"created_at", "20240301", "FAIL"},
+                                         {"deleted", "1", "MISSING"}});
 }
 
 TEST(OrderCodes, LabelsAndLists) {

@@ -3,9 +3,9 @@
 
 #include <unordered_set>
 
-#include "records/venue/venue_codes.h"
 #include "records/venue/auto_printer.h"
 #include "records/venue/printer_model.h"
+#include "records/venue/venue_codes.h"
 
 using mezalo::AutoPrinter;
 using mezalo::Json;

@@ -1,13 +1,13 @@
 // Owner and employee accounts, roles, rights and the stored login.
 #include <gtest/gtest.h>
 
-#include "records/venue/venue_codes.h"
+#include "field_cases.h"
 #include "records/people/apps_sessions_model.h"
 #include "records/people/employee_role_model.h"
 #include "records/people/permission.h"
 #include "records/people/vendor_employee_model.h"
 #include "records/people/vendor_model.h"
-#include "field_cases.h"
+#include "records/venue/venue_codes.h"
 
 using namespace mezalo;
 using records_test::checkFields;
@@ -34,16 +34,16 @@ const char* kRoleRow = R"({"id":3,"name":"صندوقدار","pos":1,"mobile_app"
 
 TEST(StaffRecords, VendorStatusIsLenientAndTheAccountCarriesItsPlainColumns) {
   checkFields<VendorModel>(kVendorRow, {
-      {"status", R"("1")", "1"},
-      {"status", "absent", "0"},
-      {"status", R"("active")", "0"},
-      {"status", "1.0", "0"},
-      {"email_verified_at", R"("yesterday")", R"("yesterday")"},
-      {"created_at", R"("yesterday")", "FAIL"},
-      {"password", R"("secret")", "absent"},
-      {"auth_token", R"("token")", "absent"},
-      {"remember_token", R"("token")", "absent"},
-  });
+                                           {"status", R"("1")", "1"},
+                                           {"status", "absent", "0"},
+                                           {"status", R"("active")", "0"},
+                                           {"status", "1.0", "0"},
+                                           {"email_verified_at", R"("yesterday")", R"("yesterday")"},
+                                           {"created_at", R"("yesterday")", "FAIL"},
+                                           {"password", R"("secret")", "absent"},
+                                           {"auth_token", R"("token")", "absent"},
+                                           {"remember_token", R"("token")", "absent"},
+                                       });
   // vendor_id, restaurant_id and deleted go back into the row, so storing it never resets them.
   expectRoundTrip<VendorModel>(kVendorRow);
 }
@@ -57,12 +57,12 @@ TEST(StaffRecords, EmployeeRowsNeverCarryTheirSecrets) {
   EXPECT_EQ(row["firebase_token"], nullptr);
 
   checkFields<VendorEmployeeModel>(kEmployeeRow, {
-      {"password", "absent", "absent"},
-      {"password", "5", "FAIL"},
-      {"status", R"("1")", "FAIL"},
-      {"created_at", R"("x")", "FAIL"},
-      {"email", "5", "5"},
-  });
+                                                     {"password", "absent", "absent"},
+                                                     {"password", "5", "FAIL"},
+                                                     {"status", R"("1")", "FAIL"},
+                                                     {"created_at", R"("x")", "FAIL"},
+                                                     {"email", "5", "5"},
+                                                 });
 
   // Everything but the secrets reads back the same.
   Json expected = Json::parse(kEmployeeRow);
@@ -93,11 +93,11 @@ TEST(StaffRecords, OwnerAccountOpensInTheEmployeeEditor) {
 TEST(StaffRecords, RoleFlagsAreWholeNumbers) {
   expectRoundTrip<EmployeeRoleModel>(kRoleRow);
   checkFields<EmployeeRoleModel>(kRoleRow, {
-      {"pos", "true", "FAIL"},
-      {"pos", "1", "1"},
-      {"setting", "false", "FAIL"},
-      {"modules", "5", "5"},
-  });
+                                               {"pos", "true", "FAIL"},
+                                               {"pos", "1", "1"},
+                                               {"setting", "false", "FAIL"},
+                                               {"modules", "5", "5"},
+                                           });
   // The fourteen flags are written in the order of the role flag list.
   const Json row = EmployeeRoleModel::fromJson(Json::parse(kRoleRow))->toJson();
   auto it = std::next(row.begin(), 2);

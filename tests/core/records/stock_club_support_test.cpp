@@ -1,21 +1,21 @@
 // Stock, customer-club and support records, and the notification and link bodies.
 #include <gtest/gtest.h>
 
-#include "records/support/notification_body.h"
-#include "records/support/attachment_model.h"
+#include "field_cases.h"
 #include "records/crm/crm_config_model.h"
 #include "records/crm/crm_wallet_model.h"
 #include "records/crm/info_area_model.h"
+#include "records/crm/sms_model.h"
 #include "records/stock/inventory_brand_model.h"
 #include "records/stock/inventory_item_model.h"
 #include "records/stock/inventory_list_model.h"
 #include "records/stock/inventory_model.h"
 #include "records/stock/inventory_unit_model.h"
 #include "records/stock/inventory_update_model.h"
-#include "records/crm/sms_model.h"
+#include "records/support/attachment_model.h"
+#include "records/support/notification_body.h"
 #include "records/support/ticket_model.h"
 #include "records/support/ticket_reply_model.h"
-#include "field_cases.h"
 
 using namespace mezalo;
 using records_test::checkFields;
@@ -27,23 +27,23 @@ TEST(StockRecords, AmountsPricesAndDates) {
     "created_at":"2024-03-01T10:20:30.000","updated_at":"2024-03-01T10:20:30.000","update_code":5})";
   expectRoundTrip<InventoryModel>(purchase);
   checkFields<InventoryModel>(purchase, {
-      {"amount", "null", "null"},
-      {"amount", R"("4")", "4.0"},
-      {"amount", R"("x")", "null"},
-      {"unit_price", "1200.0", "FAIL"},
-      {"total_price", R"("4200")", "FAIL"},
-      {"cycle_ids", R"("[ 12, 15 ]")", R"("[ 12, 15 ]")"},
-  });
+                                            {"amount", "null", "null"},
+                                            {"amount", R"("4")", "4.0"},
+                                            {"amount", R"("x")", "null"},
+                                            {"unit_price", "1200.0", "FAIL"},
+                                            {"total_price", R"("4200")", "FAIL"},
+                                            {"cycle_ids", R"("[ 12, 15 ]")", R"("[ 12, 15 ]")"},
+                                        });
 
   const char* stock = R"({"id":1,"rest_id":5,"item_id":9,"amount":4.0,"ghost_amount":-1.5,"deleted":0,
     "created_at":"2024-03-01T10:20:30.000","updated_at":"2024-03-01T10:20:30.000","update_code":6})";
   expectRoundTrip<InventoryListModel>(stock);
   checkFields<InventoryListModel>(stock, {
-      {"amount", "absent", "0.0"},
-      {"ghost_amount", "null", "0.0"},
-      {"amount", "4", "4.0"},
-      {"amount", R"("4")", "FAIL"},
-  });
+                                             {"amount", "absent", "0.0"},
+                                             {"ghost_amount", "null", "0.0"},
+                                             {"amount", "4", "4.0"},
+                                             {"amount", R"("4")", "FAIL"},
+                                         });
 
   const char* correction = R"({"id":1,"rest_id":5,"item_id":9,"amount":-2.5,"confirmed":1,"deleted":0,
     "created_at":"2024-03-01T10:20:30.000","updated_at":"2024-03-01T10:20:30.000","update_code":7})";
@@ -77,14 +77,14 @@ const char* kCrmRow = R"({"id":1,"rest_id":5,"sms_count":300,"birthday":1,"birth
 TEST(ClubRecords, CrmConfigFieldCases) {
   expectRoundTrip<CrmConfigModel>(kCrmRow);
   checkFields<CrmConfigModel>(kCrmRow, {
-      {"birthday_amount", "20", "20.0"},
-      {"birthday_amount", R"("20")", "FAIL"},
-      {"birthday", "true", "FAIL"},
-      {"birthday_time", "1030", R"("1030")"},
-      {"membership_day_time", "1200", "1200"},
-      {"miss_you_time", "18", R"("18")"},
-      {"miss_you_time", "absent", "null"},
-  });
+                                           {"birthday_amount", "20", "20.0"},
+                                           {"birthday_amount", R"("20")", "FAIL"},
+                                           {"birthday", "true", "FAIL"},
+                                           {"birthday_time", "1030", R"("1030")"},
+                                           {"membership_day_time", "1200", "1200"},
+                                           {"miss_you_time", "18", R"("18")"},
+                                           {"miss_you_time", "absent", "null"},
+                                       });
 }
 
 TEST(ClubRecords, CrmConfigTextBody) {
@@ -129,7 +129,8 @@ TEST(ClubRecords, WalletSmsAndPageContent) {
 }
 
 TEST(SupportRecords, TicketsRepliesAndAttachments) {
-  const char* ticket = R"({"ticket_id":1,"ticket_created":"2024-03-01T10:20:30.000","ticket_updated":"2024-03-01T10:20:30.000",
+  const char* ticket =
+      R"({"ticket_id":1,"ticket_created":"2024-03-01T10:20:30.000","ticket_updated":"2024-03-01T10:20:30.000",
     "ticket_creatorid":2,"ticket_categoryid":3,"ticket_clientid":5,"ticket_projectid":null,"ticket_subject":"چاپگر",
     "ticket_message":"کار نمی‌کند","ticket_priority":"normal","ticket_last_updated":null,"ticket_status":1,
     "ticket_source":"web","ticket_active_state":"active","ticket_user_type":"client",
@@ -145,7 +146,8 @@ TEST(SupportRecords, TicketsRepliesAndAttachments) {
   expectRoundTrip<TicketReplyModel>(reply);
   EXPECT_TRUE(TicketReplyModel::fromJson(Json::parse(reply))->isOwnReply());
 
-  const char* attachment = R"({"attachment_id":1,"attachment_uniqiueid":"u1","attachment_created":"2024-03-01T10:20:30.000",
+  const char* attachment =
+      R"({"attachment_id":1,"attachment_uniqiueid":"u1","attachment_created":"2024-03-01T10:20:30.000",
     "attachment_updated":"2024-03-01T10:20:30.000","attachment_creatorid":5,"attachment_clientid":5,
     "attachment_directory":"files/u1","attachment_filename":"a.png","attachment_extension":"png",
     "attachment_type":"image","attachment_size":"12 KB","attachment_thumbname":"t.png",
@@ -161,10 +163,11 @@ TEST(NotificationBodies, TypesFallBackAndReadBack) {
     const char* in;
     const char* notification;  // written order_notification
   };
-  for (const auto& c : std::initializer_list<Case>{{R"({})", "NotificationType.general"},
-                                                   {R"({"order_notification":"NotificationType.order"})", "NotificationType.order"},
-                                                   {R"({"order_notification":"NotificationType.message"})", "NotificationType.message"},
-                                                   {R"({"order_notification":"order"})", "NotificationType.general"}}) {
+  for (const auto& c :
+       std::initializer_list<Case>{{R"({})", "NotificationType.general"},
+                                   {R"({"order_notification":"NotificationType.order"})", "NotificationType.order"},
+                                   {R"({"order_notification":"NotificationType.message"})", "NotificationType.message"},
+                                   {R"({"order_notification":"order"})", "NotificationType.general"}}) {
     auto body = NotificationBody::fromJson(Json::parse(c.in));
     ASSERT_TRUE(body.has_value()) << c.in;
     EXPECT_EQ(body->toJson()["order_notification"], c.notification) << c.in;

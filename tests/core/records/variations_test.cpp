@@ -15,8 +15,10 @@ Json group(const char* overrides) {
     "collections":[],"required":"off"})");
   const Json changes = Json::parse(overrides);
   for (const auto& [k, v] : changes.items()) {
-    if (v == "absent") g.erase(k);
-    else g[k] = v;
+    if (v == "absent")
+      g.erase(k);
+    else
+      g[k] = v;
   }
   return g;
 }
@@ -37,8 +39,10 @@ Json product(const char* overrides) {
   Json p = Json::parse(R"({"id":12,"name":"پیتزا","price":85000,"discount":0,"avg_rating":4.5})");
   const Json changes = Json::parse(overrides);
   for (const auto& [k, v] : changes.items()) {
-    if (v == "absent") p.erase(k);
-    else p[k] = v;
+    if (v == "absent")
+      p.erase(k);
+    else
+      p[k] = v;
   }
   return p;
 }
@@ -172,7 +176,8 @@ TEST(Product, NestedLists) {
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->veg, 0);
   const Json written = plain->toJson();
-  for (const char* key : {"category_ids", "variations", "add_ons", "choice_options"}) EXPECT_FALSE(written.contains(key));
+  for (const char* key : {"category_ids", "variations", "add_ons", "choice_options"})
+    EXPECT_FALSE(written.contains(key));
   EXPECT_EQ(written["price"].dump(), "85000.0");
 
   auto nullText = Product::fromJson(product(R"({"variations":"null","choice_options":"[]"})"));
@@ -184,8 +189,7 @@ TEST(Product, NestedLists) {
   ASSERT_TRUE(idsText);
   EXPECT_EQ(idsText->add_ons, std::vector<AddOns>{});
 
-  auto fromAddons =
-      Product::fromJson(product(R"({"add_ons":"[3]","addons":[{"id":3,"name":"سس","price":5000}]})"));
+  auto fromAddons = Product::fromJson(product(R"({"add_ons":"[3]","addons":[{"id":3,"name":"سس","price":5000}]})"));
   ASSERT_TRUE(fromAddons);
   ASSERT_EQ(fromAddons->add_ons->size(), 1u);
   EXPECT_EQ(fromAddons->add_ons->front().id, 3);

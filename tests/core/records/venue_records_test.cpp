@@ -1,17 +1,17 @@
 // The restaurant's profile, schedule, tables, waiter calls, currencies, versions, settings and the asset lists.
 #include <gtest/gtest.h>
 
+#include "field_cases.h"
+#include "records/people/city.h"
+#include "records/people/province.h"
 #include "records/venue/app_update_model.h"
 #include "records/venue/business_setting_model.h"
 #include "records/venue/calling_waiter_model.h"
-#include "records/people/city.h"
 #include "records/venue/currency_model.h"
 #include "records/venue/data_setting_model.h"
-#include "records/people/province.h"
 #include "records/venue/rest_table_model.h"
 #include "records/venue/restaurant_model.h"
 #include "records/venue/restaurant_schedule_model.h"
-#include "field_cases.h"
 
 using namespace mezalo;
 using records_test::checkFields;
@@ -35,20 +35,20 @@ const char* kRestaurantRow = R"({"id":5,"vendor_type":0,"name":"کافه","phone
 
 TEST(VenueRecords, RestaurantFieldCases) {
   checkFields<RestaurantModel>(kRestaurantRow, {
-      {"minimum_order", "50000", "50000"},
-      {"minimum_order", R"("50000")", "50000"},
-      {"minimum_order", "150000.5", "150000"},
-      {"minimum_order", R"("150000.5")", "150000"},
-      {"minimum_order", R"("x")", "0"},
-      {"minimum_order", "absent", "0"},
-      {"tax", R"("9.9")", "9"},
-      {"minimum_shipping_charge", "12.7", "12"},
-      {"per_km_shipping_charge", "3", "3.0"},
-      {"vendor_type", "absent", "null"},
-      {"vendor_type", R"("0")", "FAIL"},
-      {"comission", R"("x")", R"("x")"},
-      {"default_bank", "3.0", "FAIL"},
-  });
+                                                   {"minimum_order", "50000", "50000"},
+                                                   {"minimum_order", R"("50000")", "50000"},
+                                                   {"minimum_order", "150000.5", "150000"},
+                                                   {"minimum_order", R"("150000.5")", "150000"},
+                                                   {"minimum_order", R"("x")", "0"},
+                                                   {"minimum_order", "absent", "0"},
+                                                   {"tax", R"("9.9")", "9"},
+                                                   {"minimum_shipping_charge", "12.7", "12"},
+                                                   {"per_km_shipping_charge", "3", "3.0"},
+                                                   {"vendor_type", "absent", "null"},
+                                                   {"vendor_type", R"("0")", "FAIL"},
+                                                   {"comission", R"("x")", R"("x")"},
+                                                   {"default_bank", "3.0", "FAIL"},
+                                               });
   expectRoundTrip<RestaurantModel>(kRestaurantRow);
 }
 
@@ -97,7 +97,8 @@ TEST(VenueRecords, TablesWaiterCallsCurrenciesVersionsAndSettings) {
   const char* version = R"({"vendor_type":0,"device":"windows","beta":0,"deleted":0,"description":"نسخه",
     "id":3,"link":"https://d/x.exe","name":"2.1","stable":1,"update_code":5,"version":2.1})";
   expectRoundTrip<AppUpdateModel>(version);
-  checkFields<AppUpdateModel>(version, {{"version", "2", "2.0"}, {"version", "null", "null"}, {"version", R"("2")", "FAIL"}});
+  checkFields<AppUpdateModel>(version,
+                              {{"version", "2", "2.0"}, {"version", "null", "null"}, {"version", R"("2")", "FAIL"}});
 
   expectRoundTrip<DataSettingModel>(R"({"id":1,"key":"sms","value":"1","type":"text",
     "created_at":"2024-03-01T10:20:30.000","updated_at":"2024-03-01T10:20:30.000","update_code":1})");

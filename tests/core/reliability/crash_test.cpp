@@ -110,11 +110,11 @@ TEST(CrashTest, OrdersSurviveSigkillWholeOrNotAtAll) {
     if (target > 0) ++midRunKills;
 
     last = inspect(file, reported);
-    ASSERT_TRUE(last.faults.empty()) << "after kill " << run + 1 << " (seed " << seed
-                                     << "): " << last.faults.front() << " (" << last.faults.size() << " faults)";
+    ASSERT_TRUE(last.faults.empty()) << "after kill " << run + 1 << " (seed " << seed << "): " << last.faults.front()
+                                     << " (" << last.faults.size() << " faults)";
   }
-  std::printf("[ figures  ] crash: %d kills (%d mid-run), %lld orders on file, %zu reported placed, 0 torn\n",
-              kKills, midRunKills, static_cast<long long>(last.orders), reported.size());
+  std::printf("[ figures  ] crash: %d kills (%d mid-run), %lld orders on file, %zu reported placed, 0 torn\n", kKills,
+              midRunKills, static_cast<long long>(last.orders), reported.size());
   EXPECT_GE(last.orders, static_cast<std::int64_t>(reported.size()));
 }
 

@@ -17,19 +17,13 @@
 #include <random>
 #include <set>
 
+#include "api/api_client.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_product_registration.h"
-#include "sync/live_channel.h"
-#include "sync/request_queue.h"
-#include "api/api_client.h"
 #include "fake_service/fake_service.h"
 #include "fake_service/fault_mode.h"
 #include "fake_service/live_channel.h"
 #include "fake_service/queue_routes.h"
-#include "storage/database_helper.h"
-#include "support/signed_in_device.h"
-#include "support/temp_paths.h"
-#include "support/wait.h"
 #include "platform/app_settings.h"
 #include "platform/clock.h"
 #include "platform/connectivity.h"
@@ -39,6 +33,12 @@
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/ui_host.h"
+#include "storage/database_helper.h"
+#include "support/signed_in_device.h"
+#include "support/temp_paths.h"
+#include "support/wait.h"
+#include "sync/live_channel.h"
+#include "sync/request_queue.h"
 #include "sync/update_types.h"
 
 namespace {
@@ -61,8 +61,8 @@ struct Expected {
 };
 
 struct Totals {
-  int placed = 0, edits = 0, statusChanges = 0, requests = 0, dropsAfterCommit = 0, serverErrors = 0,
-      lateReplies = 0, socketCloses = 0, duplicates = 0, losses = 0;
+  int placed = 0, edits = 0, statusChanges = 0, requests = 0, dropsAfterCommit = 0, serverErrors = 0, lateReplies = 0,
+      socketCloses = 0, duplicates = 0, losses = 0;
 };
 
 class SoakTest : public ::testing::TestWithParam<std::uint64_t>, protected testing_support::SignedInDevice {
@@ -148,18 +148,19 @@ protected:
     *cart = Json::array();
     rows->clear();
     for (std::int64_t i = 0; i < lines; ++i) {
-      rows->push_back(Json{{"rest_id", 7},
-                           {"food_id", 100 + i},
-                           {"food_details", mezalo::encodeCompact(Json{{"id", 100 + i}, {"name", "کباب"}, {"price", 1000}})},
-                           {"quantity", 1},
-                           {"price", 1000},
-                           {"tax_amount", 0},
-                           {"discount_on_food", 0},
-                           {"discount_type", "amount"},
-                           {"variation", "[]"},
-                           {"add_ons", "[]"},
-                           {"total_add_on_price", 0},
-                           {"order_id", orderId}});
+      rows->push_back(
+          Json{{"rest_id", 7},
+               {"food_id", 100 + i},
+               {"food_details", mezalo::encodeCompact(Json{{"id", 100 + i}, {"name", "کباب"}, {"price", 1000}})},
+               {"quantity", 1},
+               {"price", 1000},
+               {"tax_amount", 0},
+               {"discount_on_food", 0},
+               {"discount_type", "amount"},
+               {"variation", "[]"},
+               {"add_ons", "[]"},
+               {"total_add_on_price", 0},
+               {"order_id", orderId}});
       cart->push_back(Json{{"food_id", 100 + i}, {"quantity", 1}, {"price", 1000}});
     }
   }
@@ -172,10 +173,9 @@ protected:
     return std::nullopt;
   }
 
-  fake::FaultMode faults{GetParam(), fake::FaultShares{.serverError = 0.10,
-                                                  .dropAfterCommit = 0.20,
-                                                  .lateReply = 0.015,
-                                                  .socketClose = 0.08}};
+  fake::FaultMode faults{
+      GetParam(),
+      fake::FaultShares{.serverError = 0.10, .dropAfterCommit = 0.20, .lateReply = 0.015, .socketClose = 0.08}};
   std::map<std::int64_t, Expected> expected;
 };
 
@@ -289,11 +289,12 @@ TEST_P(SoakTest, OrdersThroughLostRepliesErrorsAndClosedSocketsArriveExactlyOnce
     auto e = expected.find(localId);
     if (e == expected.end()) continue;
     const auto rows = count("SELECT COUNT(*) FROM orders WHERE id = ?", {Json(serverId)});
-    const auto lines = count(
-        "SELECT COUNT(*) FROM order_details WHERE order_id = ? AND quantity <> -1 AND IFNULL(deleted, 0) = 0",
-        {Json(serverId)});
-    if (rows != 1) faultsFound.push_back("order " + std::to_string(serverId) + " is held locally " +
-                                         std::to_string(rows) + " times");
+    const auto lines =
+        count("SELECT COUNT(*) FROM order_details WHERE order_id = ? AND quantity <> -1 AND IFNULL(deleted, 0) = 0",
+              {Json(serverId)});
+    if (rows != 1)
+      faultsFound.push_back("order " + std::to_string(serverId) + " is held locally " + std::to_string(rows) +
+                            " times");
     if (lines != e->second.lines)
       faultsFound.push_back("order " + std::to_string(serverId) + " has " + std::to_string(lines) + " local lines of " +
                             std::to_string(e->second.lines));
@@ -310,8 +311,9 @@ TEST_P(SoakTest, OrdersThroughLostRepliesErrorsAndClosedSocketsArriveExactlyOnce
       "[ figures  ] soak (seed %llu): %d orders placed, %d edits, %d status changes; %d requests posted; faults injected: "
       "%d replies dropped after commit, %d answered 500, %d answered past the time limit, %d live sockets closed "
       "(of %d frames); %d duplicates, %d losses\n",
-      static_cast<unsigned long long>(GetParam()), placed, edits, statusChanges, injected.requests, injected.dropsAfterCommit, injected.serverErrors,
-      injected.lateReplies, injected.socketCloses, injected.frames, duplicates, losses);
+      static_cast<unsigned long long>(GetParam()), placed, edits, statusChanges, injected.requests,
+      injected.dropsAfterCommit, injected.serverErrors, injected.lateReplies, injected.socketCloses, injected.frames,
+      duplicates, losses);
   EXPECT_EQ(duplicates, 0);
   EXPECT_EQ(losses, 0);
   EXPECT_GT(injected.dropsAfterCommit, 0);
@@ -330,7 +332,6 @@ TEST_P(SoakTest, OrdersThroughLostRepliesErrorsAndClosedSocketsArriveExactlyOnce
   EXPECT_TRUE(faultsFound.empty()) << faultsFound.size() << " faults";
 }
 
-INSTANTIATE_TEST_SUITE_P(FiveRounds, SoakTest,
-                         ::testing::Values(20261214u, 7719u, 424242u, 90001u, 31337u));
+INSTANTIATE_TEST_SUITE_P(FiveRounds, SoakTest, ::testing::Values(20261214u, 7719u, 424242u, 90001u, 31337u));
 
 }  // namespace

@@ -19,9 +19,9 @@ public:
 class RouteTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    rights.held = {ModuleRight::Pos,    ModuleRight::Waiter,  ModuleRight::Customers,
+    rights.held = {ModuleRight::Pos,       ModuleRight::Waiter,    ModuleRight::Customers,
                    ModuleRight::Inventory, ModuleRight::Acounting, ModuleRight::Orders,
-                   ModuleRight::Reports, ModuleRight::Setting, ModuleRight::Food};
+                   ModuleRight::Reports,   ModuleRight::Setting,   ModuleRight::Food};
     RH::setRightsSource([this] { return &rights; });
     RH::setMaintenanceCheck([this] { return maintenance; });
   }
@@ -74,8 +74,8 @@ TEST(RouteBuilders, QueryValuesRoundTrip) {
   EXPECT_EQ(p.query.size(), 1);
   EXPECT_EQ(p.text(QStringLiteral("download_url")), signedUrl);
 
-  const ParsedRoute v = RH::parseRoute(RH::getVerificationRoute(QStringLiteral("+98 912"),
-                                                                QStringLiteral("eyJh+b/c=="), 3));
+  const ParsedRoute v =
+      RH::parseRoute(RH::getVerificationRoute(QStringLiteral("+98 912"), QStringLiteral("eyJh+b/c=="), 3));
   EXPECT_EQ(v.text(QStringLiteral("number")), QStringLiteral("+98 912"));
   EXPECT_EQ(v.text(QStringLiteral("token")), QStringLiteral("eyJh+b/c=="));
   EXPECT_EQ(v.whole(QStringLiteral("rest_id")), 3);
@@ -115,11 +115,16 @@ TEST_F(RouteTest, EveryPathResolvesToItsPage) {
     EXPECT_EQ(r.entry, &entry);
   }
   const std::vector<std::tuple<const char*, const char*, bool>> sample = {
-      {"/", "DashboardScreen", true},       {"/main", "DashboardScreen", true},
-      {"/order", "Order", true},            {"/sign-in", "SignInScreen", false},
-      {"/orders", "OrdersScreen", false},   {"/installation", "InstallationProgressScreen", true},
-      {"/update", "UpdateScreen", false},   {"/language", "ChooseLanguageScreen", false},
-      {"/order-details", "OrderDetailsScreen", false}, {"/usersOrder", "UsersOrders", false},
+      {"/", "DashboardScreen", true},
+      {"/main", "DashboardScreen", true},
+      {"/order", "Order", true},
+      {"/sign-in", "SignInScreen", false},
+      {"/orders", "OrdersScreen", false},
+      {"/installation", "InstallationProgressScreen", true},
+      {"/update", "UpdateScreen", false},
+      {"/language", "ChooseLanguageScreen", false},
+      {"/order-details", "OrderDetailsScreen", false},
+      {"/usersOrder", "UsersOrders", false},
   };
   for (const auto& [path, page, gated] : sample) {
     const RouteEntry* entry = RH::findRoute(QString::fromUtf8(path));

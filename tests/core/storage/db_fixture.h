@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/paths.h"
 #include "storage/database_helper.h"
 #include "storage/database_schema.h"
-#include "platform/paths.h"
 
 namespace dbtest {
 

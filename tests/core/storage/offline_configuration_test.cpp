@@ -139,16 +139,42 @@ TEST_F(OfflineConfig, RefusesWhatItCannotRead) {
 TEST_F(OfflineConfig, OutputAlwaysReadsBackAsAConfiguration) {
   minimal();
   std::mt19937 rng(20241214);
-  const std::vector<std::string> keys = {
-      "business_name", "logo", "phone", "login_otp", "country", "currency", "currency_symbol_position",
-      "app_minimum_version_android", "app_minimum_version_ios", "customer_verification", "free_delivery_over",
-      "popular_food", "timeformat", "schedule_order_slot_duration", "loyalty_point_item_purchase_point",
-      "loyalty_point_exchange_rate", "ref_earning_exchange_rate", "admin_commission", "tax_included", "cookies_text",
-      "take_away", "add_fund_status", "partial_payment_status", "additional_charge_status", "additional_charge",
-      "offline_payment_status", "guest_checkout_status", "order_subscription", "customer_order_date"};
-  const std::vector<std::string> wholeKeys = {"popular_food", "schedule_order_slot_duration",
-                                              "loyalty_point_item_purchase_point", "loyalty_point_exchange_rate",
-                                              "ref_earning_exchange_rate", "admin_commission", "customer_order_date"};
+  const std::vector<std::string> keys = {"business_name",
+                                         "logo",
+                                         "phone",
+                                         "login_otp",
+                                         "country",
+                                         "currency",
+                                         "currency_symbol_position",
+                                         "app_minimum_version_android",
+                                         "app_minimum_version_ios",
+                                         "customer_verification",
+                                         "free_delivery_over",
+                                         "popular_food",
+                                         "timeformat",
+                                         "schedule_order_slot_duration",
+                                         "loyalty_point_item_purchase_point",
+                                         "loyalty_point_exchange_rate",
+                                         "ref_earning_exchange_rate",
+                                         "admin_commission",
+                                         "tax_included",
+                                         "cookies_text",
+                                         "take_away",
+                                         "add_fund_status",
+                                         "partial_payment_status",
+                                         "additional_charge_status",
+                                         "additional_charge",
+                                         "offline_payment_status",
+                                         "guest_checkout_status",
+                                         "order_subscription",
+                                         "customer_order_date"};
+  const std::vector<std::string> wholeKeys = {"popular_food",
+                                              "schedule_order_slot_duration",
+                                              "loyalty_point_item_purchase_point",
+                                              "loyalty_point_exchange_rate",
+                                              "ref_earning_exchange_rate",
+                                              "admin_commission",
+                                              "customer_order_date"};
   const std::vector<std::string> values = {"1", "0", "", "12", "12.5", "abc", "-3", "تومان", "1e3", " 7 "};
   const std::vector<std::string> dataKeys = {"refund_policy_status", "shipping_policy", "about_us", "privacy_policy"};
   for (int round = 0; round < 60; ++round) {
@@ -158,13 +184,15 @@ TEST_F(OfflineConfig, OutputAlwaysReadsBackAsAConfiguration) {
     for (const auto& key : keys) {
       if (rng() % 3 == 0) continue;
       const bool wholeOnly = std::find(wholeKeys.begin(), wholeKeys.end(), key) != wholeKeys.end();
-      const std::string value = wholeOnly ? std::to_string(static_cast<int>(rng() % 50)) : values[rng() % values.size()];
+      const std::string value =
+          wholeOnly ? std::to_string(static_cast<int>(rng() % 50)) : values[rng() % values.size()];
       setting(key, value);
     }
     int id = 0;
     for (const auto& key : dataKeys) {
       if (rng() % 2) continue;
-      ASSERT_TRUE(db().insert("data_settings", Json{{"id", ++id}, {"key", key}, {"value", values[rng() % values.size()]}}));
+      ASSERT_TRUE(
+          db().insert("data_settings", Json{{"id", ++id}, {"key", key}, {"value", values[rng() % values.size()]}}));
     }
     auto got = GetData::instance().getConfig();
     ASSERT_TRUE(got) << got.error();

@@ -26,7 +26,8 @@ TEST_F(DbTest, InsertReplacesTheWholeRowByIdAndReadsValuesBackByKind) {
                                     {"order_note", nullptr}}),
             7);
   auto row = **db().queryFirst("SELECT id, order_amount, order_status, delivery_charge, order_note FROM orders");
-  EXPECT_EQ(row.dump(), R"({"id":7,"order_amount":1500,"order_status":"pending","delivery_charge":12.5,"order_note":null})");
+  EXPECT_EQ(row.dump(),
+            R"({"id":7,"order_amount":1500,"order_status":"pending","delivery_charge":12.5,"order_note":null})");
 
   // The replacement has no amount: the column takes its default, not the old value.
   ASSERT_TRUE(db().insert("orders", {{"id", 7}, {"order_status", "confirmed"}}));
@@ -159,14 +160,16 @@ TEST_F(DbTest, UpdateColumnAndRenumberingOfAConfirmedOrder) {
 
   const std::int64_t localId = 1'700'000'000'123;
   ASSERT_TRUE(db().insert("orders", {{"id", localId}}));
-  ASSERT_TRUE(db().insertAll("order_details", {{{"id", 1}, {"order_id", localId}}, {{"id", 2}, {"order_id", localId}},
-                                               {{"id", 3}, {"order_id", 99}}}));
+  ASSERT_TRUE(db().insertAll(
+      "order_details",
+      {{{"id", 1}, {"order_id", localId}}, {{"id", 2}, {"order_id", localId}}, {{"id", 3}, {"order_id", 99}}}));
   const Json server = {{"id", 5001}, {"date", "2026-12-14T10:00:00.000Z"}};
   ASSERT_TRUE(db().updateData("orders", server, localId, "id"));
   ASSERT_TRUE(db().updateData("order_details", server, localId, "order_id"));
 
-  EXPECT_EQ(*db().query("SELECT id, created_at, updated_at FROM orders"),
-            (DbRows{{{"id", 5001}, {"created_at", "2026-12-14T10:00:00.000Z"}, {"updated_at", "2026-12-14T10:00:00.000Z"}}}));
+  EXPECT_EQ(
+      *db().query("SELECT id, created_at, updated_at FROM orders"),
+      (DbRows{{{"id", 5001}, {"created_at", "2026-12-14T10:00:00.000Z"}, {"updated_at", "2026-12-14T10:00:00.000Z"}}}));
   EXPECT_EQ(*db().query("SELECT id FROM order_details WHERE order_id = 5001 ORDER BY id"),
             (DbRows{{{"id", 1}}, {{"id", 2}}}));
   EXPECT_EQ(count("order_details"), 3);

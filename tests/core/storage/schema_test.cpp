@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "core/storage/db_fixture.h"
-#include "support/temp_paths.h"
 #include "platform/credential_store.h"
+#include "support/temp_paths.h"
 
 using namespace mezalo;
 using dbtest::DbTest;
@@ -185,10 +185,13 @@ TEST(DatabaseOpen, UnopenableFileIsReportedAndRetried) {
 TEST_F(DbTest, SecretsLeftByEarlierReleasesAreRemovedAtOpenAndTheRowsKept) {
   // A file as an earlier release left it: a customer's password hash and
   // tokens in its row and in a queued order body, a staff member's hash.
-  ASSERT_TRUE(db().insert("users", mezalo::Json{{"id", 7}, {"f_name", "مریم"}, {"password", "$2y$10$hash"},
-                                                {"remember_token", "rt"}, {"temp_token", "tt"}}));
-  ASSERT_TRUE(db().insert("vendor_employees", mezalo::Json{{"id", 3}, {"f_name", "رضا"}, {"password", "$2y$10$staff"},
-                                                           {"auth_token", "at"}}));
+  ASSERT_TRUE(db().insert(
+      "users",
+      mezalo::Json{
+          {"id", 7}, {"f_name", "مریم"}, {"password", "$2y$10$hash"}, {"remember_token", "rt"}, {"temp_token", "tt"}}));
+  ASSERT_TRUE(
+      db().insert("vendor_employees",
+                  mezalo::Json{{"id", 3}, {"f_name", "رضا"}, {"password", "$2y$10$staff"}, {"auth_token", "at"}}));
   const mezalo::Json body{{"order_id", 5},
                           {"user", {{"id", 7}, {"f_name", "مریم"}, {"password", "$2y$10$hash"}, {"temp_token", "tt"}}}};
   ASSERT_TRUE(db().addRequest("add_new_order", 5, mezalo::Json::array({body})));

@@ -21,8 +21,7 @@ TEST_F(LiveUpdatesTest, OrdersThenLinesAreStoredThroughTheirRecordsAndReload) {
             {"data", Json::array({Json{{"id", 1}, {"order_id", 5001}, {"quantity", 2}, {"update_code", 8}},
                                   Json{{"id", "bad"}, {"order_id", 5001}, {"update_code", 9}},
                                   Json{{"id", 3}, {"order_id", 5001}, {"quantity", 1}, {"update_code", 10}}})}},
-       Json{{"type", "no_such_table"}, {"data", Json::array()}},
-       Json{{"type", "orders"}, {"data", "not a list"}}}));
+       Json{{"type", "no_such_table"}, {"data", Json::array()}}, Json{{"type", "orders"}, {"data", "not a list"}}}));
   EXPECT_EQ(orders(5001), 1);
   EXPECT_EQ(lines(5001), 2);  // the bad row skips only itself
   EXPECT_EQ(orderReloads, 2);
@@ -44,8 +43,8 @@ TEST_F(LiveUpdatesTest, TheServersCopyOfAQueuedOrderCompletesItsRequest) {
   queue(1700000000002, "add_new_order", orderBody(local));
   applyLiveUpdates(Json::array(
       {Json{{"type", "orders"},
-            {"data", Json::array({Json{{"id", 5001}, {"timestamp", local}, {"order_status", "pending"},
-                                       {"update_code", 7}}})}},
+            {"data",
+             Json::array({Json{{"id", 5001}, {"timestamp", local}, {"order_status", "pending"}, {"update_code", 7}}})}},
        Json{{"type", "order_details"},
             {"data", Json::array({Json{{"id", 90001}, {"order_id", 5001}, {"quantity", 2}, {"update_code", 8}},
                                   Json{{"id", 90002}, {"order_id", 5001}, {"quantity", 1}, {"update_code", 9}}})}}}));
@@ -68,7 +67,8 @@ TEST_F(LiveUpdatesTest, AnEditedOrdersNewLinesSurviveAnOlderServerCopy) {
   body["update_code"] = 7;
   queue(1700000000002, "add_new_order", body);
   applyLiveUpdates(Json::array(
-      {Json{{"type", "orders"}, {"data", Json::array({Json{{"id", 5001}, {"order_status", "pending"}, {"update_code", 7}}})}},
+      {Json{{"type", "orders"},
+            {"data", Json::array({Json{{"id", 5001}, {"order_status", "pending"}, {"update_code", 7}}})}},
        Json{{"type", "order_details"},
             {"data", Json::array({Json{{"id", 1}, {"order_id", 5001}, {"quantity", 2}, {"update_code", 8}}})}}}));
   auto order = db().queryFirst("SELECT order_status FROM orders WHERE id = 5001");
@@ -88,18 +88,18 @@ TEST_F(LiveUpdatesTest, FramesAreAppliedInArrivalOrder) {
     injected = true;
     socket.handleIncomingMessage(QString::fromStdString(mezalo::encodeCompact(Json{
         {"event", "new_update"},
-        {"data", Json::array({Json{{"type", "orders"},
-                                   {"data", Json::array({Json{{"id", 9}, {"order_status", "done"},
-                                                              {"update_code", 12}}})}}})}})));
+        {"data", Json::array({Json{
+                     {"type", "orders"},
+                     {"data", Json::array({Json{{"id", 9}, {"order_status", "done"}, {"update_code", 12}}})}}})}})));
     auto now = db().queryFirst("SELECT order_status FROM orders WHERE id = 9");
     EXPECT_EQ((**now)["order_status"], "pending");  // not yet applied
   });
   socket.handleIncomingMessage(QString::fromStdString(mezalo::encodeCompact(Json{
       {"event", "new_update"},
-      {"data", Json::array({Json{{"type", "orders"},
-                                 {"data", Json::array({Json{{"id", 9}, {"order_status", "pending"},
-                                                            {"update_code", 11}}})}},
-                            Json{{"type", "orders"}, {"data", Json::array()}}})}})));
+      {"data",
+       Json::array({Json{{"type", "orders"},
+                         {"data", Json::array({Json{{"id", 9}, {"order_status", "pending"}, {"update_code", 11}}})}},
+                    Json{{"type", "orders"}, {"data", Json::array()}}})}})));
   auto row = db().queryFirst("SELECT order_status, update_code FROM orders WHERE id = 9");
   ASSERT_TRUE(row && *row);
   EXPECT_EQ((**row)["order_status"], "done");
@@ -109,11 +109,11 @@ TEST_F(LiveUpdatesTest, FramesAreAppliedInArrivalOrder) {
 TEST_F(LiveUpdatesTest, RowsGoThroughTheTypesOwnRecordAndItsReloads) {
   int bankReloads = 0;
   mezalo::setReloadHook("RestaurantController::getBankNames", [&] { ++bankReloads; });
-  applyLiveUpdates(Json::array({Json{
-      {"type", "bank_names"},
-      {"data", Json::array({Json{{"id", 1}, {"name", "ملت"}, {"code", 12}, {"update_code", 3}},
-                            Json{{"id", 2}, {"name", 5}, {"update_code", 4}},  // a name that is not text
-                            Json{{"id", 3}, {"name", "ملی"}, {"update_code", 5}}})}}}));
+  applyLiveUpdates(Json::array(
+      {Json{{"type", "bank_names"},
+            {"data", Json::array({Json{{"id", 1}, {"name", "ملت"}, {"code", 12}, {"update_code", 3}},
+                                  Json{{"id", 2}, {"name", 5}, {"update_code", 4}},  // a name that is not text
+                                  Json{{"id", 3}, {"name", "ملی"}, {"update_code", 5}}})}}}));
   EXPECT_EQ(count("SELECT COUNT(*) FROM bank_names"), 2);
   EXPECT_EQ(count("SELECT COUNT(*) FROM bank_names WHERE id = 2"), 0);
   EXPECT_EQ(bankReloads, 1);
@@ -125,8 +125,7 @@ TEST(UpdateTypeTable, EveryTypeIsItsTableWithItsReloads) {
   for (const auto& t : types) EXPECT_EQ(t.type, t.table);
   const auto* roles = mezalo::findUpdateType("employee_roles");
   ASSERT_NE(roles, nullptr);
-  EXPECT_EQ(roles->reloads,
-            (std::vector<std::string>{"UserController::getRoles", "UserController::getPermitions"}));
+  EXPECT_EQ(roles->reloads, (std::vector<std::string>{"UserController::getRoles", "UserController::getPermitions"}));
   EXPECT_TRUE(mezalo::findUpdateType("translations")->reloads.empty());
   EXPECT_EQ(mezalo::findUpdateType("vendors"), nullptr);
 }

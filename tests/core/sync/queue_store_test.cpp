@@ -95,11 +95,11 @@ TEST_F(DbTest, LastUpdateOfAnEmptyDatabaseAndWithUpdateCodes) {
 }
 
 TEST_F(DbTest, UnconfirmedRowsGoButQueueSessionOwnerDeviceRowsAndQueuedOrdersStay) {
-  ASSERT_TRUE(db().insert("orders", {{"id", 1}, {"update_code", 5}}));                // confirmed
-  ASSERT_TRUE(db().insert("orders", {{"id", 2}}));                                     // unconfirmed, not queued
+  ASSERT_TRUE(db().insert("orders", {{"id", 1}, {"update_code", 5}}));  // confirmed
+  ASSERT_TRUE(db().insert("orders", {{"id", 2}}));                      // unconfirmed, not queued
   ASSERT_TRUE(db().insertAll("order_details", {{{"id", 20}, {"order_id", 2}}}));
   const std::int64_t queuedOrder = 1'700'000'000'555;
-  ASSERT_TRUE(db().insert("orders", {{"id", queuedOrder}}));                           // unconfirmed, still queued
+  ASSERT_TRUE(db().insert("orders", {{"id", queuedOrder}}));  // unconfirmed, still queued
   ASSERT_TRUE(db().insertAll("order_details", {{{"id", 30}, {"order_id", queuedOrder}}}));
   ASSERT_TRUE(db().addRequest("add_new_order", queuedOrder, Json::array({{{"id", queuedOrder}}})));
   ASSERT_TRUE(db().insert("apps_sessions", {{"id", 1}, {"rest_id", 4}}));

@@ -225,12 +225,14 @@ TEST(RequestBodies, EachOperationSendsItsKeys) {
     Json stored;
     Json sent;
   } cases[] = {
-      {"order_status_update",
-       Json{{"order_id", 12}, {"status", "confirmed"}, {"cycle_ids", "[]"}, {"timestamp", 99}},
+      {"order_status_update", Json{{"order_id", 12}, {"status", "confirmed"}, {"cycle_ids", "[]"}, {"timestamp", 99}},
        Json{{"order_id", "12"}, {"status", "confirmed"}, {"cycle_ids", "[]"}, {"timestamp", "99"}}},
       {"order_status_update",
        Json{{"order_id", 12}, {"status", "completed"}, {"cycle_ids", "[]"}, {"timestamp", 99}, {"remaining", 500}},
-       Json{{"order_id", "12"}, {"status", "completed"}, {"cycle_ids", "[]"}, {"timestamp", "99"},
+       Json{{"order_id", "12"},
+            {"status", "completed"},
+            {"cycle_ids", "[]"},
+            {"timestamp", "99"},
             {"remaining", "500"}}},
       {"product_recommend", Json{{"id", 7}, {"status", 1}}, Json{{"id", "7"}, {"status", 1}}},
       {"catagory_delete", Json{{"id", 7}}, Json{{"id", "7"}}},

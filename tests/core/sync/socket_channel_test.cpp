@@ -66,8 +66,9 @@ TEST_F(SocketChannelTest, TheStandInRefusesARequestTargetWithoutASlash) {
   QTcpSocket tcp;
   tcp.connectToHost(QHostAddress::LocalHost, quint16(service.socketUrl().port()));
   ASSERT_TRUE(tcp.waitForConnected(5000));
-  tcp.write("GET ?server_key=87654321 HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-            "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+  tcp.write(
+      "GET ?server_key=87654321 HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
   ASSERT_TRUE(waitUntil([&] { return tcp.canReadLine() || tcp.waitForReadyRead(10); }));
   EXPECT_EQ(tcp.readLine().trimmed(), QByteArray("HTTP/1.1 400 Bad Request"));
   EXPECT_EQ(service.refusedHandshakes(), 1);
@@ -164,8 +165,12 @@ TEST_F(SocketChannelTest, AnyLinkButNoneCountsAsConnected) {
   struct Case {
     QList<LinkKind> kinds;
     bool connected;
-  } cases[] = {{{LinkKind::Ethernet}, true}, {{LinkKind::WiFi}, true},     {{LinkKind::Mobile}, true},
-               {{LinkKind::Vpn}, true},      {{LinkKind::Unknown}, true},  {{LinkKind::None}, false},
+  } cases[] = {{{LinkKind::Ethernet}, true},
+               {{LinkKind::WiFi}, true},
+               {{LinkKind::Mobile}, true},
+               {{LinkKind::Vpn}, true},
+               {{LinkKind::Unknown}, true},
+               {{LinkKind::None}, false},
                {{}, false}};
   for (const auto& c : cases) EXPECT_EQ(mezalo::countsAsConnected(c.kinds), c.connected);
 

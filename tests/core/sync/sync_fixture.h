@@ -5,27 +5,27 @@
 #include <QString>
 #include <memory>
 
-#include "sync/live_channel.h"
-#include "sync/request_queue.h"
 #include "api/api_client.h"
 #include "fake_service/fake_service.h"
 #include "fake_service/live_channel.h"
 #include "fake_service/queue_routes.h"
-#include "storage/database_helper.h"
-#include "support/signed_in_device.h"
-#include "support/temp_paths.h"
-#include "support/wait.h"
 #include "platform/app_settings.h"
 #include "platform/clock.h"
 #include "platform/connectivity.h"
 #include "platform/credential_store.h"
 #include "platform/notifier.h"
 #include "platform/preferences.h"
-#include "util/record.h"
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/ui_host.h"
+#include "storage/database_helper.h"
+#include "support/signed_in_device.h"
+#include "support/temp_paths.h"
+#include "support/wait.h"
+#include "sync/live_channel.h"
+#include "sync/request_queue.h"
 #include "sync/update_types.h"
+#include "util/record.h"
 
 namespace sync_test {
 
@@ -80,8 +80,11 @@ protected:
 
   // A queued request with an explicit id (the queue's order).
   void queue(std::int64_t id, const std::string& name, const Json& body) {
-    Json row{{"id", id}, {"data_id", body.value("order_id", body.value("id", Json()))}, {"name", name},
-             {"data", mezalo::encodeCompact(Json::array({body}))}, {"date", std::to_string(id)}};
+    Json row{{"id", id},
+             {"data_id", body.value("order_id", body.value("id", Json()))},
+             {"name", name},
+             {"data", mezalo::encodeCompact(Json::array({body}))},
+             {"date", std::to_string(id)}};
     ASSERT_TRUE(db().insert("requests", row));
   }
 

@@ -55,10 +55,12 @@ TEST(AmountInput, TheTwoFormattersOnTheirOwn) {
   EXPECT_EQ(SinglePeriodEnforcer::format(QStringLiteral("1.2"), QStringLiteral("1.2.")), QStringLiteral("1.2"));
   EXPECT_EQ(SinglePeriodEnforcer::format(QStringLiteral("1"), QStringLiteral("1.")), QStringLiteral("1."));
   // The thousands formatter alone refuses what is no number, letters included.
-  EXPECT_EQ(ThousandsSeparatorInputFormatter::format(QStringLiteral("12"), QStringLiteral("12a")), QStringLiteral("12"));
+  EXPECT_EQ(ThousandsSeparatorInputFormatter::format(QStringLiteral("12"), QStringLiteral("12a")),
+            QStringLiteral("12"));
   EXPECT_EQ(ThousandsSeparatorInputFormatter::format(QStringLiteral("1"), QString()), QString());
   // Digits after the period are kept as typed, never grouped or rounded.
-  EXPECT_EQ(ThousandsSeparatorInputFormatter::format({}, QStringLiteral("1000.123456")), QStringLiteral("1,000.123456"));
+  EXPECT_EQ(ThousandsSeparatorInputFormatter::format({}, QStringLiteral("1000.123456")),
+            QStringLiteral("1,000.123456"));
   EXPECT_EQ(ThousandsSeparatorInputFormatter::updateCursorPosition(QStringLiteral("1,234")), 5);
 }
 

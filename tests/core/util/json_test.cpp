@@ -17,7 +17,8 @@ TEST(Json, KeepsKeyOrderNumberKindAndUnescapedText) {
 
 TEST(Json, TextFormAndRecordText) {
   EXPECT_EQ(mezalo::recordText(Json::parse(R"({"a":1,"b":"x"})")), "{a: 1, b: x}");
-  EXPECT_EQ(mezalo::recordText(Json::parse(R"({"a":null,"b":[1,"y"],"c":{"d":2.5}})")), "{a: null, b: [1, y], c: {d: 2.5}}");
+  EXPECT_EQ(mezalo::recordText(Json::parse(R"({"a":null,"b":[1,"y"],"c":{"d":2.5}})")),
+            "{a: null, b: [1, y], c: {d: 2.5}}");
   EXPECT_EQ(mezalo::textForm(Json(true)), "true");
   EXPECT_EQ(mezalo::textForm(Json(12.0)), "12.0");
 }
@@ -29,10 +30,12 @@ TEST(Json, ParsesNumbersFromText) {
     std::optional<std::int64_t> whole;
   };
   const Case cases[] = {
-      {"12500.75", 12500.75, std::nullopt}, {"12", 12.0, 12},   {"-3.5", -3.5, std::nullopt},
-      {" 7 ", 7.0, 7},                      {"12.0", 12.0, std::nullopt}, {"abc", std::nullopt, std::nullopt},
-      {"", std::nullopt, std::nullopt},     {"+4", 4.0, 4},     {"1e3", 1000.0, std::nullopt},
-      {"inf", std::nullopt, std::nullopt},  {"nan", std::nullopt, std::nullopt}, {"1,000", std::nullopt, std::nullopt},
+      {"12500.75", 12500.75, std::nullopt}, {"12", 12.0, 12},
+      {"-3.5", -3.5, std::nullopt},         {" 7 ", 7.0, 7},
+      {"12.0", 12.0, std::nullopt},         {"abc", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},     {"+4", 4.0, 4},
+      {"1e3", 1000.0, std::nullopt},        {"inf", std::nullopt, std::nullopt},
+      {"nan", std::nullopt, std::nullopt},  {"1,000", std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(mezalo::parseDecimal(c.text), c.decimal) << c.text;

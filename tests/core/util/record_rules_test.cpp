@@ -11,15 +11,21 @@ namespace {
 // A one-field record under `Rule`, configured by `Configure` (a tag picking a variant).
 struct Plain {
   template <class Rule>
-  static Rule make() { return Rule{}; }
+  static Rule make() {
+    return Rule{};
+  }
 };
 struct AbsentFails {
   template <class Rule>
-  static Rule make() { return Rule{.absentFails = true}; }
+  static Rule make() {
+    return Rule{.absentFails = true};
+  }
 };
 struct MapOnly {
   template <class Rule>
-  static Rule make() { return Rule{.kind = rule::NestedJson::Kind::Map}; }
+  static Rule make() {
+    return Rule{.kind = rule::NestedJson::Kind::Map};
+  }
 };
 
 template <class Rule, class Configure = Plain>
@@ -30,8 +36,7 @@ struct Probe {
 
 template <class Rule, class Configure>
 const mezalo::FieldTable<Probe<Rule, Configure>>& Probe<Rule, Configure>::fieldTable() {
-  static const mezalo::FieldTable<Probe> t{
-      mezalo::field("v", &Probe::value, Configure::template make<Rule>())};
+  static const mezalo::FieldTable<Probe> t{mezalo::field("v", &Probe::value, Configure::template make<Rule>())};
   return t;
 }
 
@@ -59,8 +64,14 @@ void check(std::initializer_list<Case> cases) {
 }  // namespace
 
 TEST(RecordRules, TypedWhole) {
-  check<rule::TypedWhole>({{"12", "12"}, {"-4", "-4"}, {"absent", "null"}, {"null", "null"}, {"12.0", "FAIL"},
-                           {"\"12\"", "FAIL"}, {"true", "FAIL"}, {"[1]", "FAIL"}});
+  check<rule::TypedWhole>({{"12", "12"},
+                           {"-4", "-4"},
+                           {"absent", "null"},
+                           {"null", "null"},
+                           {"12.0", "FAIL"},
+                           {"\"12\"", "FAIL"},
+                           {"true", "FAIL"},
+                           {"[1]", "FAIL"}});
 }
 
 TEST(RecordRules, TypedDecimalTextListMap) {
@@ -71,21 +82,35 @@ TEST(RecordRules, TypedDecimalTextListMap) {
 }
 
 TEST(RecordRules, LooseValueIsUnchanged) {
-  check<rule::Loose>({{"12", "12"}, {"\"x\"", "\"x\""}, {"[1,{\"a\":2}]", "[1,{\"a\":2}]"}, {"absent", "null"}, {"2.50", "2.5"}});
+  check<rule::Loose>(
+      {{"12", "12"}, {"\"x\"", "\"x\""}, {"[1,{\"a\":2}]", "[1,{\"a\":2}]"}, {"absent", "null"}, {"2.50", "2.5"}});
 }
 
 TEST(RecordRules, OneMeansTrue) {
-  check<rule::OneTrue>({{"1", "1"}, {"0", "0"}, {"2", "0"}, {"absent", "0"}, {"\"1\"", "0"}, {"true", "0"}, {"1.0", "1"}});
+  check<rule::OneTrue>(
+      {{"1", "1"}, {"0", "0"}, {"2", "0"}, {"absent", "0"}, {"\"1\"", "0"}, {"true", "0"}, {"1.0", "1"}});
 }
 
 TEST(RecordRules, WholeNumberMoney) {
-  check<rule::Money>({{"\"12500.75\"", "12500"}, {"12500.75", "12500"}, {"\"abc\"", "0"}, {"null", "0"}, {"absent", "0"},
-                      {"12.9", "12"}, {"\"-3.5\"", "-3"}, {"7", "7"}, {"true", "0"}});
+  check<rule::Money>({{"\"12500.75\"", "12500"},
+                      {"12500.75", "12500"},
+                      {"\"abc\"", "0"},
+                      {"null", "0"},
+                      {"absent", "0"},
+                      {"12.9", "12"},
+                      {"\"-3.5\"", "-3"},
+                      {"7", "7"},
+                      {"true", "0"}});
 }
 
 TEST(RecordRules, LenientWholeNumber) {
-  check<rule::LenientWhole>({{"\"12\"", "12"}, {"12", "12"}, {"\"12.0\"", "null"}, {"12.0", "null"}, {"12.5", "null"},
-                             {"absent", "null"}, {"\"x\"", "null"}});
+  check<rule::LenientWhole>({{"\"12\"", "12"},
+                             {"12", "12"},
+                             {"\"12.0\"", "null"},
+                             {"12.0", "null"},
+                             {"12.5", "null"},
+                             {"absent", "null"},
+                             {"\"x\"", "null"}});
   check<rule::LenientWholeOr0>({{"\"12\"", "12"}, {"\"12.0\"", "0"}, {"absent", "0"}, {"2000.0", "0"}});
 }
 
@@ -102,15 +127,23 @@ TEST(RecordRules, Dates) {
   check<rule::StrictDate>({{"\"2024-03-01 10:20:30\"", "\"2024-03-01T10:20:30.000\""},
                            {"\"2024-03-01T10:20:30Z\"", "\"2024-03-01T10:20:30.000Z\""},
                            {"\"2024-03-01T10:20:30.000001+03:30\"", "\"2024-03-01T06:50:30.000001Z\""},
-                           {"\"garbage\"", "FAIL"}, {"0", "FAIL"}, {"absent", "null"}});
-  check<rule::LenientDate>({{"\"2024-03-01 10:20:30\"", "\"2024-03-01T10:20:30.000\""}, {"\"garbage\"", "null"},
-                            {"0", "null"}, {"absent", "null"}});
+                           {"\"garbage\"", "FAIL"},
+                           {"0", "FAIL"},
+                           {"absent", "null"}});
+  check<rule::LenientDate>({{"\"2024-03-01 10:20:30\"", "\"2024-03-01T10:20:30.000\""},
+                            {"\"garbage\"", "null"},
+                            {"0", "null"},
+                            {"absent", "null"}});
 }
 
 TEST(RecordRules, TextFormAndNestedJsonText) {
   check<rule::TextOf>({{"50000", "\"50000\""}, {"\"x\"", "\"x\""}, {"absent", "\"null\""}, {"2.5", "\"2.5\""}});
-  check<rule::NestedJson>({{"\"{\\\"a\\\":1}\"", "\"{\\\"a\\\":1}\""}, {"\"[1, 2]\"", "\"[1,2]\""}, {"absent", "null"},
-                           {"\"null\"", "null"}, {"\"{bad\"", "FAIL"}, {"[1]", "FAIL"},
+  check<rule::NestedJson>({{"\"{\\\"a\\\":1}\"", "\"{\\\"a\\\":1}\""},
+                           {"\"[1, 2]\"", "\"[1,2]\""},
+                           {"absent", "null"},
+                           {"\"null\"", "null"},
+                           {"\"{bad\"", "FAIL"},
+                           {"[1]", "FAIL"},
                            {"\"{\\\"n\\\":\\\"نان\\\"}\"", "\"{\\\"n\\\":\\\"نان\\\"}\""}});
   EXPECT_EQ((roundTrip<rule::NestedJson, MapOnly>("\"[1]\"")), "FAIL");
   EXPECT_EQ((roundTrip<rule::NestedJson, MapOnly>("\"{}\"")), "\"{}\"");

@@ -15,7 +15,8 @@ void registerSignInPages() {
                             [](const ParsedRoute&, QWidget* parent) { return new NewPassScreen(parent); });
   PageFactory::registerPage(QStringLiteral("VerificationScreen"),
                             [](const ParsedRoute&, QWidget* parent) { return new VerificationScreen(parent); });
-  PageFactory::registerPage(QStringLiteral("Test"), [](const ParsedRoute&, QWidget* parent) { return new Test(parent); });
+  PageFactory::registerPage(QStringLiteral("Test"),
+                            [](const ParsedRoute&, QWidget* parent) { return new Test(parent); });
 }
 
 }  // namespace mezalo

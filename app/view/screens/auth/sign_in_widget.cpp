@@ -11,13 +11,13 @@
 #include <QVBoxLayout>
 
 #include "controllers/auth/auth_controller.h"
-#include "controllers/people/user_controller.h"
 #include "controllers/auth/sign_in_steps.h"
-#include "util/country_codes.h"
+#include "controllers/people/user_controller.h"
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/translate.h"
 #include "platform/ui_host.h"
+#include "util/country_codes.h"
 #include "view/base/active_theme.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
@@ -48,7 +48,8 @@ SignInWidget::SignInWidget(const QString& country, bool customerVerification, QW
   // The remembered dialling code, else the one of the configured country.
   const QList<CountryCode>& countries = CountryCodes::countryList();
   const QString remembered = auth_.getUserCountryCode();
-  dialCode_ = !remembered.isEmpty() ? remembered : countries.at(CountryCodes::selectionIndex(countries, country)).dialCode;
+  dialCode_ =
+      !remembered.isEmpty() ? remembered : countries.at(CountryCodes::selectionIndex(countries, country)).dialCode;
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -91,7 +92,8 @@ SignInWidget::SignInWidget(const QString& country, bool customerVerification, QW
     remember_->setObjectName(QStringLiteral("signInRemember"));
     remember_->setChecked(auth_.isActiveRememberMe());
     connect(remember_, &QCheckBox::clicked, this, [this] { auth_.toggleRememberMe(); });
-    forgot_ = makeLink(trKey(QStringLiteral("forgot_password")) + QStringLiteral("?"), QStringLiteral("signInForgot"), this);
+    forgot_ =
+        makeLink(trKey(QStringLiteral("forgot_password")) + QStringLiteral("?"), QStringLiteral("signInForgot"), this);
     connect(forgot_, &QPushButton::clicked, this, [] { uiHost().popRoute(); });
     row->addWidget(remember_);
     row->addStretch();
@@ -156,12 +158,18 @@ void SignInWidget::login(const QString& dialCode) {
               [auth, verification, phone, password, dialCode, fullPhone](const ResponseModel& result) {
                 const auto outcome = SignInSteps::afterSignIn(result, verification, fullPhone, currentRestId());
                 switch (outcome.kind) {
-                  case SignInSteps::Outcome::Kind::ShowError: showCustomSnackBar(outcome.text, true); return;
-                  case SignInSteps::Outcome::Kind::Stay: return;
-                  case SignInSteps::Outcome::Kind::Leave: break;
+                  case SignInSteps::Outcome::Kind::ShowError:
+                    showCustomSnackBar(outcome.text, true);
+                    return;
+                  case SignInSteps::Outcome::Kind::Stay:
+                    return;
+                  case SignInSteps::Outcome::Kind::Leave:
+                    break;
                 }
-                if (auth->isActiveRememberMe()) auth->saveUserNumberAndPassword(phone, password, dialCode);
-                else auth->clearUserNumberAndPassword();
+                if (auth->isActiveRememberMe())
+                  auth->saveUserNumberAndPassword(phone, password, dialCode);
+                else
+                  auth->clearUserNumberAndPassword();
                 if (outcome.loadUsers) {
                   // Started, not awaited: the dashboard opens at once.
                   QMetaObject::invokeMethod(

@@ -12,14 +12,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sync/live_channel.h"
 #include "controllers/auth/splash_controller.h"
 #include "controllers/people/user_controller.h"
-#include "routes/route_helper.h"
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/translate.h"
 #include "platform/ui_host.h"
+#include "routes/route_helper.h"
+#include "sync/live_channel.h"
 #include "view/base/painted_icons.h"
 
 namespace mezalo {

@@ -29,7 +29,8 @@ Test::Test(QWidget* parent) : QWidget(parent) {
   button_->setFlat(true);
   layout->addWidget(button_, 0, Qt::AlignCenter);
   connect(button_, &QPushButton::clicked, this, [] {
-    if (auto loaded = mezalo::find<OrderController>().getorders(); !loaded) qDebug() << "test page: the orders could not be reloaded";
+    if (auto loaded = mezalo::find<OrderController>().getorders(); !loaded)
+      qDebug() << "test page: the orders could not be reloaded";
   });
 }
 

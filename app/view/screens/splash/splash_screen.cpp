@@ -7,17 +7,17 @@
 #include <QVBoxLayout>
 
 #include "controllers/auth/auth_controller.h"
-#include "controllers/shell/localization_controller.h"
 #include "controllers/auth/splash_controller.h"
-#include "util/json.h"
+#include "controllers/shell/localization_controller.h"
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/translate.h"
 #include "platform/ui_host.h"
-#include "view/base/qt_ui_host.h"
-#include "view/screens/splash/no_internet_screen.h"
+#include "util/json.h"
 #include "view/base/active_theme.h"
 #include "view/base/painted_icons.h"
+#include "view/base/qt_ui_host.h"
+#include "view/screens/splash/no_internet_screen.h"
 
 namespace mezalo {
 
@@ -183,7 +183,8 @@ void SplashScreen::chooseNext(std::int64_t restId) {
 }
 
 void SplashScreen::rebuild() {
-  views_->setCurrentWidget(mezalo::find<SplashController>().hasConnection() ? logo_ : static_cast<QWidget*>(noInternet_));
+  views_->setCurrentWidget(mezalo::find<SplashController>().hasConnection() ? logo_
+                                                                            : static_cast<QWidget*>(noInternet_));
 }
 
 void SplashScreen::retry() {

@@ -4,10 +4,10 @@
 #include <QWidget>
 #include <optional>
 
-#include "records/support/notification_body.h"
-#include "routes/route_helper.h"
 #include "platform/clock.h"
 #include "platform/connectivity.h"
+#include "records/support/notification_body.h"
+#include "routes/route_helper.h"
 
 class QStackedLayout;
 

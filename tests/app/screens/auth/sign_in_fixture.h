@@ -8,15 +8,10 @@
 #include <memory>
 #include <optional>
 
+#include "api/api_client.h"
 #include "controllers/auth/auth_controller.h"
 #include "controllers/auth/splash_controller.h"
-#include "api/api_client.h"
 #include "fake_service/fake_restaurant.h"
-#include "storage/database_helper.h"
-#include "registration.h"
-#include "routes/route_helper.h"
-#include "support/temp_paths.h"
-#include "support/wait.h"
 #include "platform/app_settings.h"
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
@@ -24,6 +19,11 @@
 #include "platform/session.h"
 #include "platform/translate.h"
 #include "platform/ui_host.h"
+#include "registration.h"
+#include "routes/route_helper.h"
+#include "storage/database_helper.h"
+#include "support/temp_paths.h"
+#include "support/wait.h"
 #include "view/base/custom_text_field.h"
 
 namespace signin_test {

@@ -3,13 +3,13 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "sign_in_fixture.h"
 #include "controllers/shell/theme_controller.h"
+#include "sign_in_fixture.h"
 #include "view/base/code_picker_widget.h"
 #include "view/base/custom_button.h"
+#include "view/base/theme_applier.h"
 #include "view/screens/auth/sign_in_screen.h"
 #include "view/screens/auth/sign_in_widget.h"
-#include "view/base/theme_applier.h"
 
 using namespace mezalo;
 using testing_support::waitUntil;
@@ -95,8 +95,8 @@ TEST_F(SignInPageTest, BackupAddressOpensTheFirstRunImportWhileTheButtonWaits) {
   EXPECT_EQ(body["rest_id"], "0");
   EXPECT_EQ(body["role"], "vendor");
   EXPECT_EQ(body["get_type"], "download");
-  EXPECT_EQ(ui.routes, QList<QString>{QStringLiteral("replaceAll:") +
-                                      RouteHelper::getInstallationRoute(restaurant.downloadUrl)});
+  EXPECT_EQ(ui.routes,
+            QList<QString>{QStringLiteral("replaceAll:") + RouteHelper::getInstallationRoute(restaurant.downloadUrl)});
   EXPECT_TRUE(ui.snacks.isEmpty());
   EXPECT_TRUE(form().signInButton()->isEnabled());
   EXPECT_TRUE(form().signUpLink()->isEnabled());
@@ -188,7 +188,8 @@ TEST_F(SignInPageTest, RememberedLoginFillsTheFormAndLeadsToVerification) {
   EXPECT_EQ(lastBody()["phone"], "+491511234567");
   // Verification off: the verification page, with neither the token nor the password in the route.
   ASSERT_EQ(ui.routes.size(), 1);
-  EXPECT_EQ(ui.routes[0], QStringLiteral("replaceAll:") + RouteHelper::getVerificationRoute(QStringLiteral("+491511234567"), QString(), 7));
+  EXPECT_EQ(ui.routes[0], QStringLiteral("replaceAll:") +
+                              RouteHelper::getVerificationRoute(QStringLiteral("+491511234567"), QString(), 7));
   EXPECT_FALSE(ui.routes[0].contains(restaurant.token));
   EXPECT_FALSE(ui.routes[0].contains(QStringLiteral("berlin2024")));
   EXPECT_EQ(auth().getUserNumber(), QStringLiteral("1511234567"));

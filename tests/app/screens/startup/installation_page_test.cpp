@@ -26,13 +26,20 @@ constexpr int kTables = 3000;
 // descriptions make the file a few megabytes, so it arrives in many chunks.
 QByteArray backup(int tables) {
   Json doc = Json::object();
-  doc["inventory_units"] = Json::array({Json{{"id", 1}, {"rest_id", 7}, {"name", "کیلوگرم"}, {"symbol", "kg"}, {"deleted", 0}, {"update_code", 1}},
-                                        Json{{"id", 2}, {"rest_id", 7}, {"name", "عدد"}, {"symbol", "pc"}, {"deleted", 0}, {"update_code", 2}}});
+  doc["inventory_units"] = Json::array(
+      {Json{{"id", 1}, {"rest_id", 7}, {"name", "کیلوگرم"}, {"symbol", "kg"}, {"deleted", 0}, {"update_code", 1}},
+       Json{{"id", 2}, {"rest_id", 7}, {"name", "عدد"}, {"symbol", "pc"}, {"deleted", 0}, {"update_code", 2}}});
   Json rows = Json::array();
   const std::string description(1200, 'x');
   for (int i = 1; i <= tables; ++i)
-    rows.push_back(Json{{"id", i}, {"rest_id", 7}, {"table_number", i}, {"table_description", description},
-                        {"capacity", 4}, {"is_active", 1}, {"deleted", 0}, {"update_code", i}});
+    rows.push_back(Json{{"id", i},
+                        {"rest_id", 7},
+                        {"table_number", i},
+                        {"table_description", description},
+                        {"capacity", 4},
+                        {"is_active", 1},
+                        {"deleted", 0},
+                        {"update_code", i}});
   doc["rest_tables"] = rows;
   return QByteArray::fromStdString(mezalo::encodeCompact(doc));
 }
@@ -42,9 +49,8 @@ protected:
   void SetUp() override {
     StartupFixture::SetUp();
     full = backup(kTables);
-    service.route("GET", QStringLiteral("/backup.json"), [this](const fake::RecordedRequest&) {
-      return fake::Reply::json(200, full);
-    });
+    service.route("GET", QStringLiteral("/backup.json"),
+                  [this](const fake::RecordedRequest&) { return fake::Reply::json(200, full); });
     // The same body with no Content-Length: it ends when the connection closes.
     service.route("GET", QStringLiteral("/stream.json"), [this](const fake::RecordedRequest&) {
       fake::Reply r;
@@ -101,7 +107,9 @@ protected:
     }
   }
 
-  bool onDashboard() { return nav().currentRoute() == mezalo::RouteHelper::getInitialRoute(restaurant.restId, false, true); }
+  bool onDashboard() {
+    return nav().currentRoute() == mezalo::RouteHelper::getInitialRoute(restaurant.restId, false, true);
+  }
 
   QByteArray full;
   bool flakyFails = true;
@@ -122,7 +130,8 @@ TEST_F(InstallationPageTest, DownloadsWithProgressImportsAndOpensTheDashboard) {
     QObject::connect(&page->process(), &InstallationProcess::changed, page, [&, page] {
       texts << page->statusLabel()->text();
       if (page->process().stage() == Stage::Downloading && page->process().progress() != 0) {
-        if (page->isIndeterminate()) sawIndeterminate = true;
+        if (page->isIndeterminate())
+          sawIndeterminate = true;
         else {
           values.push_back(page->progressBar()->value());
           reachedFull = page->progressBar()->value() == page->progressBar()->maximum();

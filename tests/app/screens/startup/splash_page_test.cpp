@@ -104,7 +104,8 @@ TEST_F(SplashPageTest, ChoosesTheNextPageFromTheConfigurationAndItsArguments) {
     EXPECT_EQ(nav().currentPageName(), c.expectedPage);
     // The route gate follows the loaded configuration.
     host().pushRoute(QStringLiteral("/"));
-    EXPECT_EQ(nav().currentPageName(), c.maintenance ? QStringLiteral("UpdateScreen") : QStringLiteral("DashboardScreen"));
+    EXPECT_EQ(nav().currentPageName(),
+              c.maintenance ? QStringLiteral("UpdateScreen") : QStringLiteral("DashboardScreen"));
   }
 }
 

@@ -12,11 +12,6 @@
 #include "controllers/shell/theme_controller.h"
 #include "fake_service/fake_restaurant.h"
 #include "fake_service/fake_service.h"
-#include "storage/database_helper.h"
-#include "registration.h"
-#include "routes/route_helper.h"
-#include "support/temp_paths.h"
-#include "support/wait.h"
 #include "platform/app_settings.h"
 #include "platform/clock.h"
 #include "platform/connectivity.h"
@@ -26,6 +21,11 @@
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/translate.h"
+#include "registration.h"
+#include "routes/route_helper.h"
+#include "storage/database_helper.h"
+#include "support/temp_paths.h"
+#include "support/wait.h"
 #include "sync/update_types.h"
 #include "view/base/navigator.h"
 #include "view/base/qt_ui_host.h"
@@ -105,9 +105,9 @@ protected:
       mezalo::Registry::instance().clear();
       // The settings that the first-run import brings with the restaurant.
       int id = 900;
-      for (auto [key, value] : {std::pair{"cash_on_delivery", R"({"status":"1"})"},
-                                std::pair{"digital_payment", R"({"status":"1"})"}, std::pair{"language", R"(["fa"])"},
-                                std::pair{"business_name", "کافه نارنج"}})
+      for (auto [key, value] :
+           {std::pair{"cash_on_delivery", R"({"status":"1"})"}, std::pair{"digital_payment", R"({"status":"1"})"},
+            std::pair{"language", R"(["fa"])"}, std::pair{"business_name", "کافه نارنج"}})
         ASSERT_TRUE(mezalo::DatabaseHelper::instance().insert(
             "business_settings", mezalo::Json{{"id", ++id}, {"key", key}, {"value", value}}));
     } else {

@@ -6,12 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "controllers/auth/auth_controller.h"
 #include "api/api_checker.h"
+#include "controllers/auth/auth_controller.h"
 #include "fake_service/fake_restaurant.h"
-#include "storage/database_helper.h"
-#include "support/temp_paths.h"
-#include "support/wait.h"
 #include "platform/app_settings.h"
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
@@ -19,6 +16,9 @@
 #include "platform/session.h"
 #include "platform/translate.h"
 #include "platform/ui_host.h"
+#include "storage/database_helper.h"
+#include "support/temp_paths.h"
+#include "support/wait.h"
 
 using namespace mezalo;
 
@@ -62,7 +62,8 @@ protected:
   AuthController& auth() { return find<AuthController>(); }
   ApiClient& api() { return find<ApiClient>(); }
 
-  ResponseModel signIn(const QString& phone = kPhone, const QString& password = kPassword, const QString& restId = "0") {
+  ResponseModel signIn(const QString& phone = kPhone, const QString& password = kPassword,
+                       const QString& restId = "0") {
     std::optional<ResponseModel> got;
     auth().login(phone, password, restId, [&](const ResponseModel& r) { got = r; });
     EXPECT_TRUE(auth().isLoading());
@@ -127,11 +128,13 @@ TEST_F(AuthFixture, SignInStoresTheLoginAndSetsTheRestaurantHeaders) {
   EXPECT_FALSE(login.first().hasHeader("Authorization"));
 
   // A vendor endpoint now passes the stand-in's header checks.
-  EXPECT_FALSE(restaurant.checkVendorHeaders([&] {
-                 fake::RecordedRequest req;
-                 for (const auto& [k, v] : api().mainHeaders()) req.headers.append({k, v});
-                 return req;
-               }()).has_value());
+  EXPECT_FALSE(restaurant
+                   .checkVendorHeaders([&] {
+                     fake::RecordedRequest req;
+                     for (const auto& [k, v] : api().mainHeaders()) req.headers.append({k, v});
+                     return req;
+                   }())
+                   .has_value());
 }
 
 TEST_F(AuthFixture, SignInOutcomesByStatus) {
@@ -149,9 +152,22 @@ TEST_F(AuthFixture, SignInOutcomesByStatus) {
       {"426 counts as 200", 426, {}, kPhone, kPassword, true, QStringLiteral("1"), true},
       {"backup address", 200, QStringLiteral("https://service.example/backup/7.json"), kPhone, kPassword, true,
        QStringLiteral(R"({"is_phone_verified":1,"download_url":"https://service.example/backup/7.json"})"), true},
-      {"unknown number signs up", 200, {}, QStringLiteral("+989350000000"), kPassword, true, QStringLiteral("signUp"),
+      {"unknown number signs up",
+       200,
+       {},
+       QStringLiteral("+989350000000"),
+       kPassword,
+       true,
+       QStringLiteral("signUp"),
        false},
-      {"wrong password", 200, {}, kPhone, QStringLiteral("wrong-pass"), false, QStringLiteral("رمز عبور اشتباه است"), false},
+      {"wrong password",
+       200,
+       {},
+       kPhone,
+       QStringLiteral("wrong-pass"),
+       false,
+       QStringLiteral("رمز عبور اشتباه است"),
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -202,7 +218,8 @@ TEST_F(AuthFixture, ALoginThatCannotBeStoredFailsTheSignIn) {
   EXPECT_FALSE(prefs->contains(QStringLiteral("rest_id")));
 
   // A reply without a token is refused too, and the flag is off again.
-  service.script("POST", QStringLiteral("/api/v1/auth/vendor/login"), fake::Reply::json(200, R"({"session":{"rest_id":7}})"));
+  service.script("POST", QStringLiteral("/api/v1/auth/vendor/login"),
+                 fake::Reply::json(200, R"({"session":{"rest_id":7}})"));
   EXPECT_FALSE(signIn().isSuccess);
   EXPECT_FALSE(auth().isLoggedIn());
 }
@@ -214,7 +231,8 @@ TEST_F(AuthFixture, WithNoCredentialStoreTheLoginLastsForThisRunOnly) {
   EXPECT_TRUE(auth().isLoggedIn());
   EXPECT_EQ(api().header("Authorization"), "Bearer " + restaurant.token.toUtf8());
   prefs->sync();
-  EXPECT_FALSE(fileBytes(paths.paths().configDir() + QStringLiteral("/preferences.ini")).contains(restaurant.token.toUtf8()));
+  EXPECT_FALSE(
+      fileBytes(paths.paths().configDir() + QStringLiteral("/preferences.ini")).contains(restaurant.token.toUtf8()));
   // The password is not remembered anywhere.
   auth().saveUserNumberAndPassword(QStringLiteral("9121234567"), kPassword, QStringLiteral("+98"));
   EXPECT_EQ(auth().getUserPassword(), QString());
@@ -276,9 +294,8 @@ TEST_F(AuthFixture, ClearSharedDataDropsTheTokenAndResetsTheHeaders) {
 TEST_F(AuthFixture, AWrongTokenIsAnsweredWith401AndCheckApiClearsTheLogin) {
   ASSERT_TRUE(signIn().isSuccess);
   restaurant.token = QStringLiteral("rotated-elsewhere");
-  const ApiResponse r = ApiClient::await([&](ApiClient::Callback done) {
-    api().getData(QStringLiteral("/api/v1/config"), nullptr, done);
-  });
+  const ApiResponse r = ApiClient::await(
+      [&](ApiClient::Callback done) { api().getData(QStringLiteral("/api/v1/config"), nullptr, done); });
   EXPECT_EQ(r.statusCode, 401);
   EXPECT_EQ(r.statusText, QStringLiteral("Unauthenticated."));
   ApiChecker::checkApi(r);
@@ -297,9 +314,8 @@ TEST_F(AuthFixture, AWrongTokenIsAnsweredWith401AndCheckApiClearsTheLogin) {
 }
 
 TEST_F(AuthFixture, TheConfigurationIsServedWithoutSigningIn) {
-  const ApiResponse r = ApiClient::await([&](ApiClient::Callback done) {
-    api().getData(QStringLiteral("/api/v1/config"), nullptr, done);
-  });
+  const ApiResponse r = ApiClient::await(
+      [&](ApiClient::Callback done) { api().getData(QStringLiteral("/api/v1/config"), nullptr, done); });
   EXPECT_EQ(r.statusCode, 200);
   EXPECT_EQ(r.body["country"], "IR");
   EXPECT_EQ(r.body["customer_verification"], true);
@@ -319,4 +335,3 @@ TEST_F(AuthFixture, ARestaurantMismatchSignsOutThroughTheController) {
   EXPECT_EQ(social, 1);
   EXPECT_EQ(prefs->value(QStringLiteral("cart_list")).toStringList(), QStringList());
 }
-

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "routes/route_helper.h"
 #include "controllers/auth/sign_in_steps.h"
+#include "routes/route_helper.h"
 
 using namespace mezalo;
 using Kind = SignInSteps::Outcome::Kind;
@@ -11,21 +11,20 @@ TEST(SignInSteps, FieldChecksInOrder) {
     QString phone, password, key;
   };
   const Case cases[] = {
-      {"", "", "enter_phone_number"},
-      {"", "12345678", "enter_phone_number"},
-      {"9121234567", "", "enter_password"},
-      {"9121234567", "1234567", "password_should_be"},
-      {"9121234567", "12345678", ""},
-      {"0", "رمز‌عبور۱۲", ""},  // characters, not bytes, are counted
+      {"", "", "enter_phone_number"},       {"", "12345678", "enter_phone_number"},
+      {"9121234567", "", "enter_password"}, {"9121234567", "1234567", "password_should_be"},
+      {"9121234567", "12345678", ""},       {"0", "رمز‌عبور۱۲", ""},  // characters, not bytes, are counted
   };
-  for (const Case& c : cases) EXPECT_EQ(SignInSteps::checkFields(c.phone, c.password), c.key) << c.password.toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(SignInSteps::checkFields(c.phone, c.password), c.key) << c.password.toStdString();
   EXPECT_EQ(SignInSteps::fullPhone(QStringLiteral("+98"), QStringLiteral("09121234567")),
             QStringLiteral("+9809121234567"));
 }
 
 TEST(SignInSteps, WhereEachResultLeads) {
   const QString phone = QStringLiteral("+989121234567");
-  const QString backup = QStringLiteral(R"({"is_phone_verified":1,"download_url":"https://files.example/b 1.zip?x=1&y=2"})");
+  const QString backup =
+      QStringLiteral(R"({"is_phone_verified":1,"download_url":"https://files.example/b 1.zip?x=1&y=2"})");
   const QString verification = QStringLiteral("/verification?page=%2Fsign-up&number=%2B989121234567&token=&rest_id=7");
   struct Case {
     const char* name;
@@ -34,17 +33,27 @@ TEST(SignInSteps, WhereEachResultLeads) {
     SignInSteps::Outcome expected;
   };
   const Case cases[] = {
-      {"failure shows the service's text", {false, "رمز عبور اشتباه است"}, true,
+      {"failure shows the service's text",
+       {false, "رمز عبور اشتباه است"},
+       true,
        {Kind::ShowError, "رمز عبور اشتباه است", {}, false}},
       {"406 stays", {true, "signUp"}, true, {}},
-      {"backup with verification on: the first-run import", {true, backup}, true,
+      {"backup with verification on: the first-run import",
+       {true, backup},
+       true,
        {Kind::Leave, {}, RouteHelper::getInstallationRoute("https://files.example/b 1.zip?x=1&y=2"), false}},
       {"backup with verification off", {true, backup}, false, {Kind::Leave, {}, verification, false}},
-      {"no backup, verification on: the dashboard", {true, "1"}, true,
+      {"no backup, verification on: the dashboard",
+       {true, "1"},
+       true,
        {Kind::Leave, {}, "/?from-splash=false&rest_id=7&first_launch=true", true}},
-      {"a message that is no JSON at all", {true, "true-ish"}, true,
+      {"a message that is no JSON at all",
+       {true, "true-ish"},
+       true,
        {Kind::Leave, {}, "/?from-splash=false&rest_id=7&first_launch=true", true}},
-      {"a JSON list is no object", {true, "[1]"}, true,
+      {"a JSON list is no object",
+       {true, "[1]"},
+       true,
        {Kind::Leave, {}, "/?from-splash=false&rest_id=7&first_launch=true", true}},
       {"no backup, verification off", {true, "0"}, false, {Kind::Leave, {}, verification, false}},
   };

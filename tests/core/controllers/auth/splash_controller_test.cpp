@@ -2,10 +2,10 @@
 #include <QTcpServer>
 #include <optional>
 
-#include "core/sync/sync_fixture.h"
+#include "api/splash_repo.h"
 #include "controllers/auth/auth_controller.h"
 #include "controllers/auth/splash_controller.h"
-#include "api/splash_repo.h"
+#include "core/sync/sync_fixture.h"
 #include "fake_service/fake_restaurant.h"
 #include "registration.h"
 
@@ -75,9 +75,9 @@ TEST_F(SplashTest, DefaultsFillMissingKeysKeepSetOnesAndNoLoginRecordMeansNoToke
 TEST_F(SplashTest, LocalTablesGiveTheConfigurationWithoutARequest) {
   ASSERT_TRUE(db().insert("vendors", Json{{"id", 1}, {"f_name", "مریم"}}));
   int id = 0;
-  for (auto [key, value] : {std::pair{"cash_on_delivery", R"({"status":"1"})"},
-                            std::pair{"digital_payment", R"({"status":"1"})"}, std::pair{"language", R"(["en"])"},
-                            std::pair{"business_name", "کافه نارنج"}})
+  for (auto [key, value] :
+       {std::pair{"cash_on_delivery", R"({"status":"1"})"}, std::pair{"digital_payment", R"({"status":"1"})"},
+        std::pair{"language", R"(["en"])"}, std::pair{"business_name", "کافه نارنج"}})
     ASSERT_TRUE(db().insert("business_settings", Json{{"id", ++id}, {"key", key}, {"value", value}}));
   auto got = loadConfig();
   ASSERT_TRUE(got && *got && **got);

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "controllers/menu/product_controller.h"
 #include "api/product_repo.h"
+#include "controllers/menu/product_controller.h"
 #include "fake_service/fake_service.h"
 #include "fake_service/product_routes.h"
-#include "support/temp_paths.h"
-#include "support/wait.h"
 #include "platform/preferences.h"
 #include "platform/ui_host.h"
+#include "support/temp_paths.h"
+#include "support/wait.h"
 
 using namespace mezalo;
 
@@ -22,12 +22,20 @@ protected:
     ASSERT_TRUE(db_.initializeDatabase().has_value());
     // Item 1 and 2 in category 5, item 3 deleted, categories and an add-on.
     for (auto [id, deleted] : {std::pair{1, 0}, {2, 0}, {3, 1}}) {
-      ASSERT_TRUE(db_.insert("food", Json{{"id", id}, {"name", "غذا"}, {"category_id", 5}, {"status", 1},
-                                          {"deleted", deleted}, {"avg_rating", 0.0}, {"variations", "null"}}));
+      ASSERT_TRUE(db_.insert("food", Json{{"id", id},
+                                          {"name", "غذا"},
+                                          {"category_id", 5},
+                                          {"status", 1},
+                                          {"deleted", deleted},
+                                          {"avg_rating", 0.0},
+                                          {"variations", "null"}}));
     }
-    ASSERT_TRUE(db_.insert("categories", Json{{"id", 5}, {"name", "پیتزا"}, {"priority", 2}, {"status", 1}, {"deleted", 0}}));
-    ASSERT_TRUE(db_.insert("categories", Json{{"id", 6}, {"name", "نوشیدنی"}, {"priority", 1}, {"status", 1}, {"deleted", 0}}));
-    ASSERT_TRUE(db_.insert("add_ons", Json{{"id", 8}, {"name", "پنیر"}, {"price", 5000}, {"status", 1}, {"deleted", 0}}));
+    ASSERT_TRUE(
+        db_.insert("categories", Json{{"id", 5}, {"name", "پیتزا"}, {"priority", 2}, {"status", 1}, {"deleted", 0}}));
+    ASSERT_TRUE(
+        db_.insert("categories", Json{{"id", 6}, {"name", "نوشیدنی"}, {"priority", 1}, {"status", 1}, {"deleted", 0}}));
+    ASSERT_TRUE(
+        db_.insert("add_ons", Json{{"id", 8}, {"name", "پنیر"}, {"price", 5000}, {"status", 1}, {"deleted", 0}}));
     ASSERT_TRUE(c_.getProducts());
   }
   void TearDown() override { setUiHost(nullptr); }
@@ -123,7 +131,8 @@ TEST_F(ProductControllerTest, DeletionFollowsTheServiceAnswer) {
   EXPECT_EQ(ui_.snacks.back().text, QStringLiteral("در سفارش باز است"));
 
   // Accepted: marked deleted, not queued again.
-  service_.script("POST", QStringLiteral("/api/v1/vendor/product/delete"), fake::Reply::json(200, R"({"message":"ok"})"));
+  service_.script("POST", QStringLiteral("/api/v1/vendor/product/delete"),
+                  fake::Reply::json(200, R"({"message":"ok"})"));
   EXPECT_TRUE(remove(K::Product, 2).isOk());
   EXPECT_EQ(row("food", 2)["deleted"], 1);
   EXPECT_TRUE(requests().empty());
@@ -162,8 +171,8 @@ TEST_F(ProductControllerTest, AddingAnAddOnPostsItAndReloads) {
   EXPECT_EQ(routes.count(QStringLiteral("/api/v1/vendor/addon/store")), 1);
   const auto sent = service_.requestsTo(QStringLiteral("/api/v1/vendor/addon/store"));
   ASSERT_EQ(sent.size(), 1);
-  EXPECT_EQ(Json::parse(sent[0].body.toStdString()),
-            (Json{{"name", "سس"}, {"price", "1200.0"},
-                  {"translations", R"([{"key":"name","locale":"fa","value":"سس"}])"}}));
+  EXPECT_EQ(
+      Json::parse(sent[0].body.toStdString()),
+      (Json{{"name", "سس"}, {"price", "1200.0"}, {"translations", R"([{"key":"name","locale":"fa","value":"سس"}])"}}));
   EXPECT_EQ(c_.addOns().size(), 2u);  // reloaded after the reply
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "controllers/orders/order_controller.h"
-#include "support/temp_paths.h"
 #include "platform/clock.h"
 #include "platform/ui_host.h"
+#include "support/temp_paths.h"
 
 using namespace mezalo;
 
@@ -51,22 +51,24 @@ protected:
   }
 
   static Json lineRow(std::int64_t orderId, std::int64_t foodId, std::int64_t qty, const char* name) {
-    return Json{{"rest_id", 7},
-                {"food_id", foodId},
-                {"item_campaign_id", nullptr},
-                {"food_details", encodeCompact(Json{{"id", foodId}, {"name", name}, {"price", 25000}, {"discount", 0}, {"avg_rating", 0}})},
-                {"quantity", qty},
-                {"price", 25000},
-                {"tax_amount", 1000},
-                {"discount_on_food", 0},
-                {"discount_type", "amount"},
-                {"variant", nullptr},
-                {"variation", "[]"},
-                {"add_ons", "[]"},
-                {"total_add_on_price", 0},
-                {"created_at", 0},
-                {"updated_at", 0},
-                {"order_id", orderId}};
+    return Json{
+        {"rest_id", 7},
+        {"food_id", foodId},
+        {"item_campaign_id", nullptr},
+        {"food_details",
+         encodeCompact(Json{{"id", foodId}, {"name", name}, {"price", 25000}, {"discount", 0}, {"avg_rating", 0}})},
+        {"quantity", qty},
+        {"price", 25000},
+        {"tax_amount", 1000},
+        {"discount_on_food", 0},
+        {"discount_type", "amount"},
+        {"variant", nullptr},
+        {"variation", "[]"},
+        {"add_ons", "[]"},
+        {"total_add_on_price", 0},
+        {"created_at", 0},
+        {"updated_at", 0},
+        {"order_id", orderId}};
   }
 
   DbRows requests() { return *db_.query("SELECT * FROM requests ORDER BY id"); }
@@ -87,10 +89,10 @@ protected:
 TEST_F(OrderControllerTest, PlacingANewOrderStoresItsRowLinesAndOneRequest) {
   const Json cart = Json::array({Json{{"food_id", 11}, {"price", 25000}, {"quantity", 2}}});
   // A customer row as the service sends it, secrets included: they never reach the queue.
-  const Json customer{{"id", 9}, {"f_name", "علی"}, {"password", "$2y$10$hash"}, {"remember_token", "rt"},
-                      {"temp_token", "tt"}};
-  ASSERT_TRUE(c_.placeOrder(screenRow(kNow), cart, {lineRow(kNow, 11, 2, "پیتزا"), lineRow(kNow, 12, 1, "نوشابه")},
-                            customer));
+  const Json customer{
+      {"id", 9}, {"f_name", "علی"}, {"password", "$2y$10$hash"}, {"remember_token", "rt"}, {"temp_token", "tt"}};
+  ASSERT_TRUE(
+      c_.placeOrder(screenRow(kNow), cart, {lineRow(kNow, 11, 2, "پیتزا"), lineRow(kNow, 12, 1, "نوشابه")}, customer));
 
   const Json stored = **db_.queryFirst("SELECT * FROM orders WHERE id = ?", {kNow});
   EXPECT_EQ(stored["order_note"], "بدون پیاز");
@@ -112,11 +114,26 @@ TEST_F(OrderControllerTest, PlacingANewOrderStoresItsRowLinesAndOneRequest) {
   const Json& body = data[0];
   std::vector<std::string> keys;
   for (auto it = body.begin(); it != body.end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"cart", "partially_paid_amount", "delivery_charge", "order_note",
-                                            "paid_amount", "payment_method", "restaurant_id", "payment_status",
-                                            "order_status", "order_type", "order_id", "restaurant_discount_amount",
-                                            "total_tax_amount", "order_amount", "user", "table_number", "time",
-                                            "update_code", "crm_wallet", "wallet_amount"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"cart",
+                                            "partially_paid_amount",
+                                            "delivery_charge",
+                                            "order_note",
+                                            "paid_amount",
+                                            "payment_method",
+                                            "restaurant_id",
+                                            "payment_status",
+                                            "order_status",
+                                            "order_type",
+                                            "order_id",
+                                            "restaurant_discount_amount",
+                                            "total_tax_amount",
+                                            "order_amount",
+                                            "user",
+                                            "table_number",
+                                            "time",
+                                            "update_code",
+                                            "crm_wallet",
+                                            "wallet_amount"}));
   EXPECT_EQ(body["cart"], cart);
   EXPECT_EQ(body["order_id"], kNow);
   EXPECT_EQ(body["paid_amount"], 0);
@@ -217,14 +234,15 @@ TEST_F(OrderControllerTest, StatusChanges) {
     ASSERT_EQ(reqs.size(), before + 1) << tc.name;
     EXPECT_EQ(reqs.back()["name"], "order_status_update");
     const Json body = (*decodeJson(reqs.back()["data"].get<std::string>()))[0];
-    Json expected{{"order_id", id}, {"status", tc.status}, {"cycle_ids", encodeCompact(payers)}, {"timestamp", id + 1000}};
+    Json expected{
+        {"order_id", id}, {"status", tc.status}, {"cycle_ids", encodeCompact(payers)}, {"timestamp", id + 1000}};
     if (tc.remaining) expected["remaining"] = *tc.remaining;
     EXPECT_EQ(body, expected) << tc.name;
   }
 }
 
 TEST_F(OrderControllerTest, StatusChangeWithoutAnOrderWritesNothing) {
-  ASSERT_TRUE(c_.orderStatus("delivered", 0));  // nothing selected: a no-op
+  ASSERT_TRUE(c_.orderStatus("delivered", 0));                 // nothing selected: a no-op
   EXPECT_FALSE(c_.orderStatus("delivered", 999).has_value());  // unknown id
   EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), 0);
   EXPECT_TRUE(requests().empty());
@@ -263,8 +281,12 @@ TEST_F(OrderControllerTest, FinishingAWaiterCallQueuesItAndDropsItFromTheList) {
 
 TEST_F(OrderControllerTest, FiltersAndReportsLeaveDeletedOrdersOut) {
   auto server = [](std::int64_t id, const char* status, const char* payment, int deleted) {
-    return Json{{"id", id},         {"order_status", status},      {"payment_status", payment},
-                {"deleted", deleted}, {"created_at", "2024-03-20T21:00:00.000Z"}, {"update_code", id}};
+    return Json{{"id", id},
+                {"order_status", status},
+                {"payment_status", payment},
+                {"deleted", deleted},
+                {"created_at", "2024-03-20T21:00:00.000Z"},
+                {"update_code", id}};
   };
   storeOrder(server(1, "delivered", "paid", 0));
   storeOrder(server(2, "delivered", "paid", 1));

@@ -15,8 +15,8 @@ std::optional<Timestamp> at(const char* iso) {
   return t;
 }
 
-ReportOrder order(std::int64_t id, const char* created, const char* status = "delivered",
-                  const char* payment = "paid", bool deleted = false) {
+ReportOrder order(std::int64_t id, const char* created, const char* status = "delivered", const char* payment = "paid",
+                  bool deleted = false) {
   return makeReportOrder(id, status, payment, deleted, at(created));
 }
 
@@ -79,8 +79,16 @@ TEST(OrderReports, PeriodKindsChooseOrdersAndKeys) {
   const Case cases[] = {
       {"year", yearFilter(1403), {"2024-07-31T12:00:00", "2023-07-31T12:00:00"}, {{5, 1}}, 1},
       {"month", month, {"2024-07-31T12:00:00", "2024-07-31T18:00:00", "2024-08-22T12:00:00"}, {{10, 2}}, 2},
-      {"day", dayFilter(1403, 5, 10), {"2024-07-31T09:15:00", "2024-07-31T09:50:00", "2024-07-30T09:15:00"}, {{9, 2}}, 2},
-      {"range includes the last day", range, {"2024-04-19T23:00:00", "2024-03-20T00:10:00", "2024-04-20T00:00:00"}, {}, 2},
+      {"day",
+       dayFilter(1403, 5, 10),
+       {"2024-07-31T09:15:00", "2024-07-31T09:50:00", "2024-07-30T09:15:00"},
+       {{9, 2}},
+       2},
+      {"range includes the last day",
+       range,
+       {"2024-04-19T23:00:00", "2024-03-20T00:10:00", "2024-04-20T00:00:00"},
+       {},
+       2},
       {"no creation time", yearFilter(1403), {nullptr}, {}, 0},
   };
   for (const Case& c : cases) {
@@ -104,8 +112,8 @@ TEST(OrderReports, DeletedCanceledAndUndeliveredOrdersNeverCount) {
       order(4, "2024-07-31T12:00:00", "delivered", "unpaid"),  // month report only
       order(5, "2024-07-31T12:00:00", "pending", "paid"),      // category report only
   };
-  const std::vector<ReportLine> lines{{1, 10, 1, 100}, {2, 10, 5, 100}, {3, 10, 7, 100}, {4, 20, 2, 50},
-                                      {5, 30, 3, 40}};
+  const std::vector<ReportLine> lines{
+      {1, 10, 1, 100}, {2, 10, 5, 100}, {3, 10, 7, 100}, {4, 20, 2, 50}, {5, 30, 3, 40}};
   const OrderMonthReport month = computeOrderMonthReport(orders, lines, yearFilter(1403));
   EXPECT_EQ(month.report.entries(), (Entries{{5, 2}}));
   EXPECT_EQ(month.allSells.entries(), (Entries{{10, 1}, {20, 2}}));
@@ -141,6 +149,6 @@ TEST(OrderReports, BestSellingKeepsTheTopTenInFirstMetOrderOnTies) {
   const OrderMonthReport r = computeOrderMonthReport(orders, lines, yearFilter(1403));
   ASSERT_EQ(r.allSells.size(), 11u);
   EXPECT_EQ(r.allSells.entries().front(), (OrderedCounts::Entry{6, 6}));  // order 1's lines come first
-  EXPECT_EQ(r.bestSelling.entries(), (Entries{{11, 11}, {10, 10}, {9, 9}, {7, 7}, {6, 6}, {5, 5}, {3, 5}, {8, 5},
-                                              {4, 4}, {2, 2}}));
+  EXPECT_EQ(r.bestSelling.entries(),
+            (Entries{{11, 11}, {10, 10}, {9, 9}, {7, 7}, {6, 6}, {5, 5}, {3, 5}, {8, 5}, {4, 4}, {2, 2}}));
 }

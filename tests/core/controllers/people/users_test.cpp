@@ -2,24 +2,38 @@
 
 #include <QFile>
 
-#include "controllers/people/user_controller.h"
 #include "api/user_repo.h"
+#include "controllers/people/user_controller.h"
 #include "fake_service/fake_service.h"
 #include "fake_service/restaurant_routes.h"
-#include "support/temp_paths.h"
-#include "support/wait.h"
 #include "platform/preferences.h"
 #include "platform/ui_host.h"
+#include "support/temp_paths.h"
+#include "support/wait.h"
 
 using namespace mezalo;
 
 namespace {
 
 Json role(int id, int pos, int acounting, int extra = 0) {
-  return Json{{"id", id},           {"name", "صندوقدار"}, {"pos", pos},       {"mobile_app", 0}, {"tables", 0},
-              {"waiter", extra},    {"food", extra},      {"customers", 0},   {"take_away", 0},  {"inventory", 0},
-              {"acounting", acounting}, {"discount_code", 0}, {"crm", 0}, {"orders", 0},  {"reports", 0},
-              {"setting", 0},       {"status", 1},        {"deleted", 0}};
+  return Json{{"id", id},
+              {"name", "صندوقدار"},
+              {"pos", pos},
+              {"mobile_app", 0},
+              {"tables", 0},
+              {"waiter", extra},
+              {"food", extra},
+              {"customers", 0},
+              {"take_away", 0},
+              {"inventory", 0},
+              {"acounting", acounting},
+              {"discount_code", 0},
+              {"crm", 0},
+              {"orders", 0},
+              {"reports", 0},
+              {"setting", 0},
+              {"status", 1},
+              {"deleted", 0}};
 }
 
 class UserControllerTest : public ::testing::Test {
@@ -37,7 +51,8 @@ protected:
 
   void insert(const char* table, const Json& row) { ASSERT_TRUE(db_.insert(table, row).has_value()) << table; }
   void account(int roleId) {
-    insert("vendors", Json{{"id", 1}, {"role_id", roleId}, {"f_name", "رضا"}, {"phone", "+989121234567"}, {"status", "1"}});
+    insert("vendors",
+           Json{{"id", 1}, {"role_id", roleId}, {"f_name", "رضا"}, {"phone", "+989121234567"}, {"status", "1"}});
   }
   ApiResponse call(const std::function<void(UserController::Callback)>& start) {
     std::optional<ApiResponse> got;
@@ -180,8 +195,12 @@ TEST_F(UserControllerTest, UpdatedEmployeeStoresOnlyTheAccountsOwnColumns) {
   };
   service_.script("POST", QStringLiteral("/api/v1/vendor/store_employee"), hostile({}));
   const ApiResponse r = call([&](auto done) {
-    c_.updateEmployee(Json{{"id", "1"}, {"f_name", "رضا"}, {"l_name", "نو"}, {"phone", "+989121234567"},
-                           {"role_id", "3"}, {"password", ""}},
+    c_.updateEmployee(Json{{"id", "1"},
+                           {"f_name", "رضا"},
+                           {"l_name", "نو"},
+                           {"phone", "+989121234567"},
+                           {"role_id", "3"},
+                           {"password", ""}},
                       done);
   });
   EXPECT_EQ(r.statusCode, 200);
@@ -222,7 +241,8 @@ TEST_F(UserControllerTest, BrokenCitiesAssetIsLoggedAndLeavesBothListsEmpty) {
   EXPECT_TRUE(c_.cities().empty());
   EXPECT_TRUE(c_.provinces().empty());
 
-  c_.setAssetPaths(QString::fromLatin1(UserController::kProvincesAsset), paths_.root() + QStringLiteral("/missing.json"));
+  c_.setAssetPaths(QString::fromLatin1(UserController::kProvincesAsset),
+                   paths_.root() + QStringLiteral("/missing.json"));
   ASSERT_TRUE(c_.init().has_value());
   EXPECT_TRUE(c_.provinces().empty());
 }

@@ -7,10 +7,10 @@
 #include "controllers/shell/localization_controller.h"
 #include "controllers/shell/table_page_controller.h"
 #include "controllers/shell/theme_controller.h"
-#include "registration.h"
 #include "platform/preferences.h"
 #include "platform/registry.h"
 #include "platform/translate.h"
+#include "registration.h"
 
 using namespace mezalo;
 
@@ -37,8 +37,12 @@ protected:
 };
 
 Json row(const char* type, std::int64_t id, const char* locale, const char* key, const char* value, int deleted = 0) {
-  return Json{{"id", id * 10},          {"translationable_type", type}, {"translationable_id", id},
-              {"locale", locale},       {"key", key},                   {"value", value},
+  return Json{{"id", id * 10},
+              {"translationable_type", type},
+              {"translationable_id", id},
+              {"locale", locale},
+              {"key", key},
+              {"value", value},
               {"deleted", deleted}};
 }
 
@@ -140,7 +144,8 @@ TEST_F(ShellFixture, InterfaceTextLookupFallsBack) {
   EXPECT_EQ(LocalizationController::locale().key(), QStringLiteral("en_US"));
   installTranslationLookup(*tables);
   EXPECT_EQ(trKey(QStringLiteral("yes")), QStringLiteral("Yes"));
-  EXPECT_EQ(trKey(QStringLiteral("page_in_progress")), (*tables)[QStringLiteral("fa_IR")][QStringLiteral("page_in_progress")]);
+  EXPECT_EQ(trKey(QStringLiteral("page_in_progress")),
+            (*tables)[QStringLiteral("fa_IR")][QStringLiteral("page_in_progress")]);
   EXPECT_EQ(trKey(QStringLiteral("no_such_key")), QStringLiteral("no_such_key"));
 
   // Same language, another country: the language's own table serves.

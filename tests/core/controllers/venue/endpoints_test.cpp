@@ -15,7 +15,8 @@ struct Endpoint {
 };
 
 const Endpoint kEndpoints[] = {
-    {&RestaurantController::addTable, "table/store", R"({"table_number":"12","table_description":"کنار پنجره","capacity":"4"})"},
+    {&RestaurantController::addTable, "table/store",
+     R"({"table_number":"12","table_description":"کنار پنجره","capacity":"4"})"},
     {&RestaurantController::updateTable, "table/update",
      R"({"table_number":"12","table_description":"","capacity":"6","id":"3","status":"1"})"},
     {&RestaurantController::deleteTable, "table/delete", R"({"id":"3"})"},
@@ -37,7 +38,8 @@ const Endpoint kEndpoints[] = {
      R"({"item_id":"3","seller_id":"0","amount":"2.5","unit_price":"90000","total_price":"225000","total_discount":"0","date":"2024-05-10T10:00:00.000","bank_type":"8","user_id":"0","parts":"[]"})"},
     {&RestaurantController::updateInventoryCycles, "inventory/update_cycles",
      R"({"bank_type":"8","user_id":"5","item_id":"3","parts":"[]"})"},
-    {&RestaurantController::addItem, "inventory/store_item", R"({"name":"پنیر","brand_id":"1","unit_id":"2","id":"3"})"},
+    {&RestaurantController::addItem, "inventory/store_item",
+     R"({"name":"پنیر","brand_id":"1","unit_id":"2","id":"3"})"},
     {&RestaurantController::deleteItem, "inventory/delete_item", R"({"id":"3"})"},
     {&RestaurantController::addBrand, "inventory/store_brand", R"({"name":"کاله"})"},
     {&RestaurantController::editBrand, "inventory/update_brand", R"({"id":"1","name":"کاله"})"},
@@ -101,12 +103,15 @@ TEST_F(RestaurantFixture, TableStatusAndStockCountShowTheirFailures) {
 }
 
 TEST_F(RestaurantFixture, NewTicketLeavesForTheListOnlyWhenSaved) {
-  const Json ticket{{"ticket_subject", "چاپگر"}, {"ticket_categoryid", "1"}, {"ticket_priority", "2"},
+  const Json ticket{{"ticket_subject", "چاپگر"},
+                    {"ticket_categoryid", "1"},
+                    {"ticket_priority", "2"},
                     {"ticket_message", "چاپگر آشپزخانه چاپ نمی‌کند"}};
   const ApiResponse saved = call([&](auto done) { c().createTicket(ticket, done); });
   EXPECT_EQ(saved.statusCode, 200);
   EXPECT_EQ(ui_.routes, QList<QString>{QStringLiteral("replace:/tickets?type=0")});
-  EXPECT_EQ(Json::parse(service_.requestsTo(QStringLiteral("/api/v1/vendor/create-ticket"))[0].body.toStdString()), ticket);
+  EXPECT_EQ(Json::parse(service_.requestsTo(QStringLiteral("/api/v1/vendor/create-ticket"))[0].body.toStdString()),
+            ticket);
 
   const ApiResponse refused = call([&](auto done) { c().createTicket(Json{{"ticket_subject", "x"}}, done); });
   EXPECT_EQ(refused.statusCode, 422);

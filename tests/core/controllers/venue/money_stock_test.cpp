@@ -66,8 +66,12 @@ TEST_F(RestaurantFixture, LedgerViewsFollowEntryTypesAndChequeKinds) {
   };
   auto opt = [](std::optional<int> v) { return v ? Json(*v) : Json(); };
   for (const auto& r : rows)
-    insert("financial_cycle", Json{{"id", r.id}, {"type", r.type}, {"user_id", opt(r.user)}, {"bank_id", opt(r.bank)},
-                                   {"cheque_id", opt(r.cheque)}, {"deleted", 0}});
+    insert("financial_cycle", Json{{"id", r.id},
+                                   {"type", r.type},
+                                   {"user_id", opt(r.user)},
+                                   {"bank_id", opt(r.bank)},
+                                   {"cheque_id", opt(r.cheque)},
+                                   {"deleted", 0}});
   ASSERT_TRUE(c().getCheques() && c().getFinancialCycles());
 
   EXPECT_EQ(idsOf(c().getUserCycles(true)), (std::vector<std::int64_t>{11, 16}));
@@ -85,7 +89,8 @@ TEST_F(RestaurantFixture, LedgerViewsFollowEntryTypesAndChequeKinds) {
 TEST_F(RestaurantFixture, AccountsSelectionsAndEditor) {
   insert("bank_names", Json{{"id", 1}, {"name", "ملت"}});
   for (auto [id, type] : {std::pair{1, 0}, {2, 2}, {3, 2}})
-    insert("banks", Json{{"id", id}, {"type", type}, {"bank_id", 1}, {"name", "حساب"}, {"balance", 0.0}, {"deleted", 0}});
+    insert("banks",
+           Json{{"id", id}, {"type", type}, {"bank_id", 1}, {"name", "حساب"}, {"balance", 0.0}, {"deleted", 0}});
   ASSERT_TRUE(c().getBankNames() && c().getBanks());
   EXPECT_EQ(idsOf(c().getBankTypes(2)), (std::vector<std::int64_t>{2, 3}));
   EXPECT_EQ(c().getBankNameById(1)->name, "ملت");

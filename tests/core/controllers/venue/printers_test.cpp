@@ -25,8 +25,7 @@ protected:
 
 TEST_F(PrinterTest, PrinterNoLongerInstalledNeverBlocksStartUp) {
   printers_.printers = {printer("Kitchen-80mm")};
-  ASSERT_TRUE(db_.saveLocalConfig("printer_setting",
-                                  Json::parse(R"([{"id":0,"name":"Counter-58mm","category_id":null},
+  ASSERT_TRUE(db_.saveLocalConfig("printer_setting", Json::parse(R"([{"id":0,"name":"Counter-58mm","category_id":null},
                                                   {"id":1,"name":"Kitchen-80mm","category_id":null}])"))
                   .has_value());
   ASSERT_TRUE(c().init().has_value());

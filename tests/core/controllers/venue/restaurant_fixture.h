@@ -6,17 +6,17 @@
 #include <memory>
 #include <optional>
 
-#include "controllers/venue/restaurant_controller.h"
 #include "api/api_client.h"
 #include "api/restaurant_repo.h"
+#include "controllers/venue/restaurant_controller.h"
 #include "fake_service/fake_service.h"
 #include "fake_service/restaurant_routes.h"
+#include "platform/preferences.h"
+#include "platform/ui_host.h"
+#include "printing/printer_service.h"
 #include "storage/database_helper.h"
 #include "support/temp_paths.h"
 #include "support/wait.h"
-#include "platform/preferences.h"
-#include "printing/printer_service.h"
-#include "platform/ui_host.h"
 
 namespace restaurant_test {
 
@@ -50,7 +50,9 @@ protected:
   RestaurantController& c() { return *controller_; }
 
   void insert(const char* table, const Json& row) { ASSERT_TRUE(db_.insert(table, row).has_value()) << table; }
-  void execute(const char* sql, const DbParams& params = {}) { ASSERT_TRUE(db_.execute(sql, params).has_value()) << sql; }
+  void execute(const char* sql, const DbParams& params = {}) {
+    ASSERT_TRUE(db_.execute(sql, params).has_value()) << sql;
+  }
 
   // Starts a call and waits for its reply.
   ApiResponse call(const std::function<void(RestaurantController::Callback)>& start) {

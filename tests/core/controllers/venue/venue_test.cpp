@@ -24,10 +24,13 @@ TEST_F(RestaurantFixture, BusinessSettingPicksProfileDefaultAccountAndOrderedTab
   insert("banks", Json{{"id", 3}, {"type", 1}, {"name", "صندوق"}, {"balance", 0.0}, {"deleted", 0}});
   insert("banks", Json{{"id", 4}, {"type", 0}, {"name", "ملت"}, {"balance", 0.0}, {"deleted", 0}});
   insert("restaurants", Json{{"id", 7}, {"vendor_type", 2}, {"name", "کافه نارنج"}, {"default_bank", 4}});
-  insert("restaurant_schedule", Json{{"id", 1}, {"day", 0}, {"opening_time", "08:00:00"}, {"closing_time", "23:00:00"}, {"deleted", 0}});
-  insert("restaurant_schedule", Json{{"id", 2}, {"day", 1}, {"opening_time", "08:00:00"}, {"closing_time", "23:00:00"}, {"deleted", 1}});
+  insert("restaurant_schedule",
+         Json{{"id", 1}, {"day", 0}, {"opening_time", "08:00:00"}, {"closing_time", "23:00:00"}, {"deleted", 0}});
+  insert("restaurant_schedule",
+         Json{{"id", 2}, {"day", 1}, {"opening_time", "08:00:00"}, {"closing_time", "23:00:00"}, {"deleted", 1}});
   for (auto [id, number] : {std::pair{1, 12}, {2, 3}, {3, 7}})
-    insert("rest_tables", Json{{"id", id}, {"table_number", number}, {"capacity", 4}, {"is_active", 1}, {"deleted", 0}});
+    insert("rest_tables",
+           Json{{"id", id}, {"table_number", number}, {"capacity", 4}, {"is_active", 1}, {"deleted", 0}});
   ASSERT_TRUE(c().getBanks().has_value());
   ASSERT_TRUE(c().getBuisinessSetting().has_value());
 
@@ -77,8 +80,8 @@ TEST_F(RestaurantFixture, ParsesTimesAndSendsSchedules) {
   struct Case {
     const char* text;
     Time expected;
-  } cases[] = {{"08:30:00", {8, 30}}, {"8:30", {8, 30}}, {"23:59:00", {23, 59}}, {"0830", {0, 0}},
-               {"ab:30", {0, 0}},    {"8:xx", {0, 0}},  {"", {0, 0}}};
+  } cases[] = {{"08:30:00", {8, 30}}, {"8:30", {8, 30}}, {"23:59:00", {23, 59}}, {"0830", {0, 0}}, {"ab:30", {0, 0}},
+               {"8:xx", {0, 0}},      {"", {0, 0}}};
   for (const auto& k : cases)
     EXPECT_EQ(RestaurantController::_parseTimeString(QString::fromUtf8(k.text)), k.expected) << k.text;
 

@@ -86,13 +86,16 @@ TEST(BackupReader, RefusesWhatIsNotAListOfRows) {
 
 TEST(BackupReader, KeepsEarlierKeysWhenALaterOneFailsAndStopsOnHandlerError) {
   Collected c;
-  auto r = BackupReader::readText(R"({"food": [{"id": 1}], "orders": "oops", "order_details": [{"id": 2}]})", c.handler());
+  auto r =
+      BackupReader::readText(R"({"food": [{"id": 1}], "orders": "oops", "order_details": [{"id": 2}]})", c.handler());
   ASSERT_FALSE(r);
   EXPECT_EQ(c.events, (std::vector<std::string>{"begin food", R"(food {"id":1})", "end food"}));
 
   Collected d;
   auto h = d.handler();
-  h.row = [](const std::string&, Json) -> std::expected<void, std::string> { return std::unexpected(std::string("bad row")); };
+  h.row = [](const std::string&, Json) -> std::expected<void, std::string> {
+    return std::unexpected(std::string("bad row"));
+  };
   auto r2 = BackupReader::readText(R"({"orders": [{"id": 1}, {"id": 2}]})", h);
   ASSERT_FALSE(r2);
   EXPECT_EQ(r2.error(), "bad row");

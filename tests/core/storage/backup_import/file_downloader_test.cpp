@@ -12,10 +12,12 @@ using testing_support::waitUntil;
 
 TEST(SafeFileName, ReducesServerNamesToABaseName) {
   const std::pair<const char*, const char*> cases[] = {
-      {"logo.png", "logo.png"}, {"../x", "x"},   {"a/b/c.png", "c.png"}, {"..\\..\\evil.dll", "evil.dll"},
-      {"..", ""},               {"/", ""},       {"  spaced.png ", "spaced.png"},
+      {"logo.png", "logo.png"},         {"../x", "x"}, {"a/b/c.png", "c.png"},
+      {"..\\..\\evil.dll", "evil.dll"}, {"..", ""},    {"/", ""},
+      {"  spaced.png ", "spaced.png"},
   };
-  for (const auto& [in, out] : cases) EXPECT_EQ(mezalo::safeFileName(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+  for (const auto& [in, out] : cases)
+    EXPECT_EQ(mezalo::safeFileName(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }
 
 TEST(DownloadAndStoreFile, DownloadsOnceKeepsNothingOnFailureAndStaysInItsFolder) {
@@ -62,7 +64,8 @@ TEST(DownloadAndStoreFile, DownloadsOnceKeepsNothingOnFailureAndStaysInItsFolder
   QFile empty(QDir(mezalo::serviceFilesDir()).filePath(QStringLiteral("broken.png")));
   ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
   empty.close();
-  service.route("GET", "/storage/broken.png", [](const fake::RecordedRequest&) { return fake::Reply::json(200, "OK"); });
+  service.route("GET", "/storage/broken.png",
+                [](const fake::RecordedRequest&) { return fake::Reply::json(200, "OK"); });
   auto refreshed = fetch(QStringLiteral("broken.png"), QStringLiteral("/storage/broken.png"));
   ASSERT_TRUE(refreshed);
   EXPECT_EQ(QFileInfo(*refreshed).size(), 2);
@@ -74,7 +77,8 @@ TEST(StreamingDownload, ReportsProgressAndRefusesErrorPagesAndUnsafeAddresses) {
   ASSERT_NE(service.start(), 0);
   const QByteArray body(200000, 'x');
   service.route("GET", "/backup.json", [&](const fake::RecordedRequest&) { return fake::Reply::json(200, body); });
-  service.route("GET", "/error.json", [](const fake::RecordedRequest&) { return fake::Reply::json(500, "<html>error</html>"); });
+  service.route("GET", "/error.json",
+                [](const fake::RecordedRequest&) { return fake::Reply::json(500, "<html>error</html>"); });
   // No Content-Length: the total stays unknown (0).
   service.route("GET", "/nolength.json", [](const fake::RecordedRequest&) {
     fake::Reply r;

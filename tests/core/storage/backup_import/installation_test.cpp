@@ -4,11 +4,11 @@
 #include <QDeadlineTimer>
 #include <QFile>
 
-#include "storage/backup_import/installation_process.h"
 #include "fake_service/fake_service.h"
+#include "storage/backup_import/installation_process.h"
 #include "storage/database_helper.h"
-#include "sync/update_types.h"
 #include "support/temp_paths.h"
+#include "sync/update_types.h"
 
 using mezalo::InstallationProcess;
 using mezalo::Json;
@@ -78,9 +78,9 @@ TEST_F(Installation, ImportsInFileOrderInBoundedBatchesAndSkipsUnknownTypes) {
   p.setBatchSize(1000);
   std::string rows;
   for (int i = 0; i < 2500; ++i) rows += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i) + "}";
-  const QString path = writeFile(paths.root() + QStringLiteral("/backup.json"),
-                                 QByteArray("{\"order_details\":[") + rows.c_str() +
-                                     "],\"mystery\":[1],\"orders\":[{\"id\":1}],\"food\":[]}");
+  const QString path = writeFile(
+      paths.root() + QStringLiteral("/backup.json"),
+      QByteArray("{\"order_details\":[") + rows.c_str() + "],\"mystery\":[1],\"orders\":[{\"id\":1}],\"food\":[]}");
   std::vector<QString> texts;
   QObject::connect(&p, &InstallationProcess::changed, [&] { texts.push_back(p.statusText()); });
   bool finished = false;
@@ -97,7 +97,8 @@ TEST_F(Installation, ImportsInFileOrderInBoundedBatchesAndSkipsUnknownTypes) {
   EXPECT_EQ(p.rowsStored(), 2501u);
   EXPECT_EQ(p.progress(), 1.0);
   EXPECT_EQ(p.statusText(), QStringLiteral("Finished"));
-  EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("وارد کردن اطلاعات با موفقیت انجام شد.")), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("وارد کردن اطلاعات با موفقیت انجام شد.")),
+            texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), InstallationProcess::importText(0)), texts.end());
   EXPECT_TRUE(QFile::exists(path));  // a file given to import is not ours to delete
 }

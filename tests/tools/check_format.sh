@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Every C++ source and header of the project is formatted by .clang-format.
+# Prints the files that are not (run `clang-format -i` on them).
+set -eu
+root="${1:-.}"
+cd "$root"
+formatter=$(command -v clang-format || true)
+if [ -z "$formatter" ]; then
+  echo "clang-format is not installed: skipped"
+  exit 77
+fi
+mapfile -t files < <(git ls-files 'core/*.h' 'core/*.cpp' 'app/*.h' 'app/*.cpp' 'host/*.h' 'host/*.cpp' \
+  'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'bench/*.cpp' 2>/dev/null || find core app host tests bench -name '*.h' -o -name '*.cpp')
+bad=()
+for f in "${files[@]}"; do
+  [ -f "$f" ] || continue
+  "$formatter" --dry-run --Werror "$f" >/dev/null 2>&1 || bad+=("$f")
+done
+if [ ${#bad[@]} -gt 0 ]; then
+  printf 'not formatted (clang-format -i):\n'
+  printf '  %s\n' "${bad[@]}"
+  exit 1
+fi
+echo "${#files[@]} files formatted"
