@@ -11,14 +11,11 @@ if [ -z "$formatter" ]; then
 fi
 mapfile -t files < <(git ls-files 'core/*.h' 'core/*.cpp' 'app/*.h' 'app/*.cpp' 'host/*.h' 'host/*.cpp' \
   'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'bench/*.cpp' 2>/dev/null || find core app host tests bench -name '*.h' -o -name '*.cpp')
-bad=()
-for f in "${files[@]}"; do
-  [ -f "$f" ] || continue
-  "$formatter" --dry-run --Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-done
-if [ ${#bad[@]} -gt 0 ]; then
+# One run over all files; each misformatted place is reported as a warning.
+report=$("$formatter" --dry-run "${files[@]}" 2>&1 | grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error):' | cut -d: -f1 | sort -u)
+if [ -n "$report" ]; then
   printf 'not formatted (clang-format -i):\n'
-  printf '  %s\n' "${bad[@]}"
+  printf '  %s\n' $report
   exit 1
 fi
 echo "${#files[@]} files formatted"
