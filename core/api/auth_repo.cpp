@@ -101,7 +101,7 @@ std::expected<void, QString> AuthRepo::saveLogin(const Json& reply) {
   if (!dataSettings) return std::unexpected(dataSettings.error());
   auto businessSettings = recordRows<BusinessSettingModel>("business_settings", member("business_setting"));
   if (!businessSettings) return std::unexpected(businessSettings.error());
-  auto currencies = recordRows<CurencyModel>("currencies", member("currency"));
+  auto currencies = recordRows<CurrencyModel>("currencies", member("currency"));
   if (!currencies) return std::unexpected(currencies.error());
 
   auto tx = db.transaction();

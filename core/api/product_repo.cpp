@@ -68,7 +68,7 @@ void ProductRepo::updateCategory(std::int64_t id, const QString& name, const QSt
   client_.postDataWithFile(path("category/update"), fields, imagePath, context, std::move(done));
 }
 
-void ProductRepo::addAddOne(const QString& name, const QString& price, QObject* context, ApiClient::Callback done) {
+void ProductRepo::addAddOn(const QString& name, const QString& price, QObject* context, ApiClient::Callback done) {
   post("addon/store",
        Json{{"name", name.toStdString()},
             {"price", price.toStdString()},
@@ -76,8 +76,8 @@ void ProductRepo::addAddOne(const QString& name, const QString& price, QObject* 
        context, std::move(done));
 }
 
-void ProductRepo::updateAddOne(std::int64_t id, const QString& name, const QString& price, QObject* context,
-                               ApiClient::Callback done) {
+void ProductRepo::updateAddOn(std::int64_t id, const QString& name, const QString& price, QObject* context,
+                              ApiClient::Callback done) {
   post("addon/update",
        Json{{"name", name.toStdString()},
             {"price", price.toStdString()},
@@ -92,7 +92,7 @@ void ProductRepo::deleteProduct(const Json& body, QObject* context, ApiClient::C
 void ProductRepo::deleteCategory(const Json& body, QObject* context, ApiClient::Callback done) {
   post("category/delete", body, context, std::move(done));
 }
-void ProductRepo::deleteAddOne(const Json& body, QObject* context, ApiClient::Callback done) {
+void ProductRepo::deleteAddOn(const Json& body, QObject* context, ApiClient::Callback done) {
   post("addon/delete", body, context, std::move(done));
 }
 void ProductRepo::statusProduct(const Json& body, QObject* context, ApiClient::Callback done) {
@@ -104,7 +104,7 @@ void ProductRepo::recommendProduct(const Json& body, QObject* context, ApiClient
 void ProductRepo::statusCategory(const Json& body, QObject* context, ApiClient::Callback done) {
   post("category/status", body, context, std::move(done));
 }
-void ProductRepo::statusAddOne(const Json& body, QObject* context, ApiClient::Callback done) {
+void ProductRepo::statusAddOn(const Json& body, QObject* context, ApiClient::Callback done) {
   post("addon/status", body, context, std::move(done));
 }
 

@@ -31,19 +31,19 @@ public:
   void updateCategory(std::int64_t id, const QString& name, const QString& priority,
                       const std::optional<QString>& imagePath, QObject* context, ApiClient::Callback done);
   // JSON: "name", "price" (decimal text), "translations", ["id"].
-  void addAddOne(const QString& name, const QString& price, QObject* context, ApiClient::Callback done);
-  void updateAddOne(std::int64_t id, const QString& name, const QString& price, QObject* context,
-                    ApiClient::Callback done);
+  void addAddOn(const QString& name, const QString& price, QObject* context, ApiClient::Callback done);
+  void updateAddOn(std::int64_t id, const QString& name, const QString& price, QObject* context,
+                   ApiClient::Callback done);
 
   // JSON {"id": id}.
   void deleteProduct(const Json& body, QObject* context, ApiClient::Callback done);
   void deleteCategory(const Json& body, QObject* context, ApiClient::Callback done);
-  void deleteAddOne(const Json& body, QObject* context, ApiClient::Callback done);
+  void deleteAddOn(const Json& body, QObject* context, ApiClient::Callback done);
   // JSON {"id", "status"} as the queue worker builds them.
   void statusProduct(const Json& body, QObject* context, ApiClient::Callback done);
   void recommendProduct(const Json& body, QObject* context, ApiClient::Callback done);
   void statusCategory(const Json& body, QObject* context, ApiClient::Callback done);
-  void statusAddOne(const Json& body, QObject* context, ApiClient::Callback done);
+  void statusAddOn(const Json& body, QObject* context, ApiClient::Callback done);
 
   // JSON text of [{"key": "name", "locale": language, "value": name}].
   static std::string translationsOf(const QString& name, const QString& language);

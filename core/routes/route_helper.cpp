@@ -16,7 +16,7 @@ QString moduleRightName(ModuleRight right) {
       return QStringLiteral("customers");
     case ModuleRight::Inventory:
       return QStringLiteral("inventory");
-    case ModuleRight::Acounting:
+    case ModuleRight::Accounting:
       return QStringLiteral("acounting");
     case ModuleRight::Orders:
       return QStringLiteral("orders");
@@ -76,7 +76,7 @@ std::function<const RouteRights*()>& rightsSource() {
 const QList<RouteEntry>& routes() {
   static const QList<RouteEntry> table = {
       e("/", "DashboardScreen", {}, true, {}, T::None),
-      e("/accountingReport", "AccountingReport", {}, true, {R::Acounting, R::Reports}, T::None),
+      e("/accountingReport", "AccountingReport", {}, true, {R::Accounting, R::Reports}, T::None),
       e("/setting", "SettingScreen", {}, true, {R::Setting}, T::None),
       e("/inventory_items", "InventoryItems", {}, true, {R::Inventory}, T::None),
       e("/printerSetting", "PrinterSetting", {}, true, {R::Setting}, T::None),

@@ -12,7 +12,7 @@ namespace mezalo {
 
 // The module rights a route may need. They follow the role flags of the same
 // names; `None` marks a route anyone signed in (or not) may open.
-enum class ModuleRight { None, Pos, Waiter, Customers, Inventory, Acounting, Orders, Reports, Setting, Food };
+enum class ModuleRight { None, Pos, Waiter, Customers, Inventory, Accounting, Orders, Reports, Setting, Food };
 
 QString moduleRightName(ModuleRight right);
 

@@ -63,7 +63,7 @@ namespace {
 using Records = std::tuple<
     AddOnModel, AddOns, AppUpdateModel, AppsSessionsModel, AttachmentModel, BankModel, BankNameModel, BannerData,
     BaseUrls, BusinessSettingModel, CallingWaiterModel, CategoryIds, CategoryModel, ChequesModel, ChoiceOptions, City,
-    ConfigModel, CrmConfigModel, CrmWalletModel, CurencyModel, DataModel, DataSettingModel, DeepLinkBody,
+    ConfigModel, CrmConfigModel, CrmWalletModel, CurrencyModel, DataModel, DataSettingModel, DeepLinkBody,
     DefaultLocation, DeliverymanAdditionalJoinUsPageData, DigitalPaymentInfo, EmployeeRoleModel, ErrorResponse, Errors,
     ExpenseTypeModel, FinancialCycleModel, InfoAreaModel, InventoryBrandModel, InventoryItemModel, InventoryListModel,
     InventoryModel, InventoryUnitModel, InventoryUpdateModel, LandingPageLinks, Language, MediaData, NotificationBody,

@@ -110,7 +110,7 @@ DbResult<void> ProductController::getProducts() {
   return {};
 }
 
-void ProductController::selectCatagory(std::int64_t categoryId) {
+void ProductController::selectCategory(std::int64_t categoryId) {
   categoryProducts_.clear();
   for (const ProductModel& p : products_) {
     if (p.category_id == categoryId) categoryProducts_.push_back(p);
@@ -189,14 +189,14 @@ QString ProductController::sentPrice(const QString& typedPrice, double currencyF
   return QString::fromStdString(Json(value / factor).dump());
 }
 
-void ProductController::addAddOne(const QString& name, const QString& typedPrice, double currencyFactor,
-                                  ApiClient::Callback done) {
-  repo_.addAddOne(name, sentPrice(typedPrice, currencyFactor), this, reloadThen(std::move(done)));
+void ProductController::addAddOn(const QString& name, const QString& typedPrice, double currencyFactor,
+                                 ApiClient::Callback done) {
+  repo_.addAddOn(name, sentPrice(typedPrice, currencyFactor), this, reloadThen(std::move(done)));
 }
 
 void ProductController::updateAddon(std::int64_t id, const QString& name, const QString& typedPrice,
                                     double currencyFactor, ApiClient::Callback done) {
-  repo_.updateAddOne(id, name, sentPrice(typedPrice, currencyFactor), this, reloadThen(std::move(done)));
+  repo_.updateAddOn(id, name, sentPrice(typedPrice, currencyFactor), this, reloadThen(std::move(done)));
 }
 
 DbResult<void> ProductController::switchStatus(MenuKind kind, const Json& body) {
@@ -255,7 +255,7 @@ void ProductController::deleteItem(MenuKind kind, const Json& body, ApiClient::C
       repo_.deleteCategory(body, this, std::move(settle));
       break;
     case MenuKind::AddOn:
-      repo_.deleteAddOne(body, this, std::move(settle));
+      repo_.deleteAddOn(body, this, std::move(settle));
       break;
   }
 }

@@ -56,7 +56,7 @@ public:
   DbResult<void> init() { return getProducts(); }
   // Reloads the five lists; notifies.
   DbResult<void> getProducts();
-  void selectCatagory(std::int64_t categoryId);
+  void selectCategory(std::int64_t categoryId);
   // 0 opens the empty editor; another id selects that item (and opens the
   // editor with `open`); an unknown id selects and opens nothing.
   void getProduct(std::int64_t id, bool open);
@@ -72,7 +72,7 @@ public:
                       const std::optional<QString>& imagePath, ApiClient::Callback done);
   // `typedPrice` as typed (with "," separators) in the display currency,
   // divided by `currencyFactor` before it is sent (a factor of 0 counts as 1).
-  void addAddOne(const QString& name, const QString& typedPrice, double currencyFactor, ApiClient::Callback done);
+  void addAddOn(const QString& name, const QString& typedPrice, double currencyFactor, ApiClient::Callback done);
   void updateAddon(std::int64_t id, const QString& name, const QString& typedPrice, double currencyFactor,
                    ApiClient::Callback done);
 
@@ -92,7 +92,7 @@ public:
   void deleteCategory(const Json& body, ApiClient::Callback done) {
     deleteItem(MenuKind::Category, body, std::move(done));
   }
-  void deleteAddOne(const Json& body, ApiClient::Callback done) { deleteItem(MenuKind::AddOn, body, std::move(done)); }
+  void deleteAddOn(const Json& body, ApiClient::Callback done) { deleteItem(MenuKind::AddOn, body, std::move(done)); }
   void deleteItem(MenuKind kind, const Json& body, ApiClient::Callback done);
 
   // The price sent for an add-on: separators removed, divided by the factor, as decimal text.

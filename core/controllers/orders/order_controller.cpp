@@ -107,7 +107,7 @@ DbResult<bool> OrderController::loadOrder(std::int64_t orderId, const char* who)
   return true;
 }
 
-DbResult<void> OrderController::getOrderDetailes(std::int64_t orderId, bool open, bool off) {
+DbResult<void> OrderController::getOrderDetails(std::int64_t orderId, bool open, bool off) {
   selectedOrder_.reset();
   Q_EMIT changed();
   auto found = loadOrder(orderId, "OrderController getOrderDetailes: ");
@@ -169,11 +169,11 @@ std::vector<OrderModel> OrderController::orderPaid() const {
   return filterOrders([](const OrderModel& o) { return is(o.paymentStatus, payment_status::kPaid); });
 }
 
-std::vector<OrderModel> OrderController::orderDeliverd() const {
+std::vector<OrderModel> OrderController::orderDelivered() const {
   return filterOrders([](const OrderModel& o) { return is(o.orderStatus, order_status::kDelivered); });
 }
 
-std::vector<OrderModel> OrderController::orderNotDeliverd() const {
+std::vector<OrderModel> OrderController::orderNotDelivered() const {
   return filterOrders([](const OrderModel& o) {
     return !is(o.orderStatus, order_status::kDelivered) && !is(o.orderStatus, order_status::kCanceled);
   });
@@ -191,7 +191,7 @@ std::string OrderController::getOrderDetailsNames(const OrderModel& order) const
   return out;
 }
 
-std::optional<std::string> OrderController::tableDiscription(std::int64_t tableNumber) const {
+std::optional<std::string> OrderController::tableDescription(std::int64_t tableNumber) const {
   return tableLookup_ ? tableLookup_(tableNumber) : std::nullopt;
 }
 

@@ -60,7 +60,7 @@ public:
   // Loads one order as the selected order with its lines; with `open`, opens
   // the order-details page (in place of the current page when `off`).
   // A missing order is reported on the debug console and opens nothing.
-  DbResult<void> getOrderDetailes(std::int64_t orderId, bool open, bool off = false);
+  DbResult<void> getOrderDetails(std::int64_t orderId, bool open, bool off = false);
   // Loads one order with its lines and its customer for editing and opens the
   // order screen. `customerOf` looks the customer up by id (the people
   // controller's lookup); none leaves the customer empty.
@@ -73,8 +73,8 @@ public:
   std::vector<OrderModel> orderCanceled() const;
   std::vector<OrderModel> orderUnpaid() const;
   std::vector<OrderModel> orderPaid() const;
-  std::vector<OrderModel> orderDeliverd() const;
-  std::vector<OrderModel> orderNotDeliverd() const;
+  std::vector<OrderModel> orderDelivered() const;
+  std::vector<OrderModel> orderNotDelivered() const;
 
   // One text line per line of the order ("2 پیتزا"), joined by "\n".
   std::string getOrderDetailsNames(const OrderModel& order) const;
@@ -83,7 +83,7 @@ public:
   // is the restaurant controller's list of tables.
   using TableLookup = std::function<std::optional<std::string>(std::int64_t tableNumber)>;
   void setTableLookup(TableLookup lookup) { tableLookup_ = std::move(lookup); }
-  std::optional<std::string> tableDiscription(std::int64_t tableNumber) const;
+  std::optional<std::string> tableDescription(std::int64_t tableNumber) const;
 
   // ---- Writing ---------------------------------------------------------------
   // Stores a new or edited order and queues "add_new_order", all in one

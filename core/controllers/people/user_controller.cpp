@@ -54,7 +54,7 @@ DbResult<void> UserController::init() {
                     &UserController::getVendor}) {
     if (auto r = (this->*step)(); !r) return r;
   }
-  getPermitions();
+  getPermissions();
   auto cities = fetchCities();
   if (cities) cities = fetchProvinces();
   if (!cities) {
@@ -90,7 +90,7 @@ DbResult<void> UserController::getRoles() {
   if (!list) return std::unexpected(list.error());
   roles_ = std::move(*list);
   Q_EMIT changed();
-  getPermitions();
+  getPermissions();
   return {};
 }
 
@@ -102,10 +102,10 @@ DbResult<void> UserController::getVendor() {
   return {};
 }
 
-void UserController::getPermitions() {
+void UserController::getPermissions() {
   std::optional<EmployeeRoleModel> role;
   if (signedIn_() && !roles_.empty()) role = returnRoleById(vendor_ ? vendor_->role_id.value_or(0) : 0);
-  permition_ = Permition::fromRole(role ? &*role : nullptr, vendorTypeSource_());
+  permission_ = Permission::fromRole(role ? &*role : nullptr, vendorTypeSource_());
   Q_EMIT changed();
 }
 
@@ -225,8 +225,8 @@ void UserController::storeReturnedVendor(const ApiResponse& response) {
 }
 
 bool UserController::hasModuleRight(ModuleRight right) const {
-  if (!permition_) return false;
-  const Permition& p = *permition_;
+  if (!permission_) return false;
+  const Permission& p = *permission_;
   switch (right) {
     case ModuleRight::None:
       return true;
@@ -238,8 +238,8 @@ bool UserController::hasModuleRight(ModuleRight right) const {
       return p.customers;
     case ModuleRight::Inventory:
       return p.inventory;
-    case ModuleRight::Acounting:
-      return p.acounting;
+    case ModuleRight::Accounting:
+      return p.accounting;
     case ModuleRight::Orders:
       return p.orders;
     case ModuleRight::Reports:

@@ -60,7 +60,7 @@ public:
   // Also recomputes the rights, so a role deleted on the service takes them away.
   DbResult<void> getRoles();
   DbResult<void> getVendor();
-  void getPermitions();
+  void getPermissions();
   std::expected<void, QString> fetchProvinces();
   std::expected<void, QString> fetchCities();
 
@@ -86,7 +86,7 @@ public:
   void addRole(const Json& body, Callback done);
   void deleteRole(const Json& body, Callback done);
 
-  // RouteRights: the rights of the last getPermitions (none before it).
+  // RouteRights: the rights of the last getPermissions (none before it).
   bool hasModuleRight(ModuleRight right) const override;
 
   const std::vector<UserModel>& users() const { return users_; }
@@ -96,7 +96,7 @@ public:
   const std::optional<VendorEmployeeModel>& selectedEmployee() const { return selectedEmployee_; }
   const std::optional<EmployeeRoleModel>& selectedRole() const { return selectedRole_; }
   const std::optional<VendorModel>& vendor() const { return vendor_; }
-  const std::optional<Permition>& permition() const { return permition_; }
+  const std::optional<Permission>& permission() const { return permission_; }
   const std::vector<Province>& provinces() const { return provinces_; }
   const std::vector<City>& cities() const { return cities_; }
 
@@ -123,7 +123,7 @@ private:
   std::optional<VendorEmployeeModel> selectedEmployee_;
   std::optional<EmployeeRoleModel> selectedRole_;
   std::optional<VendorModel> vendor_;
-  std::optional<Permition> permition_;
+  std::optional<Permission> permission_;
   std::vector<Province> provinces_;
   std::vector<City> cities_;
 };

@@ -126,14 +126,14 @@ std::expected<void, QString> LocalizationController::getTranslate() {
 
 void LocalizationController::setTranslationRows(const std::vector<Json>& rows) {
   food_.clear();
-  catagory_.clear();
-  addOne_.clear();
+  category_.clear();
+  addOn_.clear();
   for (const Json& row : rows) {
     if (!row.is_object() || isDeleted(row)) continue;
     const QString type = field(row, "translationable_type");
     if (type.contains(QStringLiteral("Food"), Qt::CaseInsensitive)) food_.push_back(row);
-    if (type.contains(QStringLiteral("Category"), Qt::CaseInsensitive)) catagory_.push_back(row);
-    if (type.contains(QStringLiteral("AddOne"), Qt::CaseInsensitive)) addOne_.push_back(row);
+    if (type.contains(QStringLiteral("Category"), Qt::CaseInsensitive)) category_.push_back(row);
+    if (type.contains(QStringLiteral("AddOne"), Qt::CaseInsensitive)) addOn_.push_back(row);
   }
   Q_EMIT changed();
 }
@@ -143,9 +143,9 @@ QString LocalizationController::translate(std::int64_t id, const Json& map, cons
   if (kind == QStringLiteral("food"))
     rows = &food_;
   else if (kind == QStringLiteral("catagory"))
-    rows = &catagory_;
+    rows = &category_;
   else if (kind == QStringLiteral("addOne"))
-    rows = &addOne_;
+    rows = &addOn_;
   else
     return {};
 

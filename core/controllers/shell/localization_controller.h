@@ -68,8 +68,8 @@ public:
   QString translate(std::int64_t id, const Json& map, const QString& kind) const;
 
   const std::vector<Json>& foodTranslate() const { return food_; }
-  const std::vector<Json>& catagoryTranslate() const { return catagory_; }
-  const std::vector<Json>& addOneTranslate() const { return addOne_; }
+  const std::vector<Json>& categoryTranslate() const { return category_; }
+  const std::vector<Json>& addOnTranslate() const { return addOn_; }
 
   static void setRowSource(RowSource source);
   static void setCategoryNameLookup(CategoryNameLookup lookup);
@@ -80,7 +80,7 @@ Q_SIGNALS:
 private:
   Preferences& preferences_;
   QList<LanguageModel> languages_;
-  std::vector<Json> food_, catagory_, addOne_;
+  std::vector<Json> food_, category_, addOn_;
 };
 
 // Installs the trKey lookup over `tables` and the controller's current locale.

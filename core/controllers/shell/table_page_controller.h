@@ -32,8 +32,8 @@ struct TablePageController {
   double employeesOffset = 0;
   int employeesRolesPage = 0;
   double employeesRolesOffset = 0;
-  int tabelsPage = 0;
-  double tabelsOffset = 0;
+  int tablesPage = 0;
+  double tablesOffset = 0;
   int users = 0;
   double usersOffset = 0;
   int inventoryListPage = 0;

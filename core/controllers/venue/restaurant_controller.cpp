@@ -26,7 +26,7 @@ DbResult<void> RestaurantController::init() {
   for (auto step : {&RestaurantController::getBankNames, &RestaurantController::getBanks,
                     &RestaurantController::getFinancialCycles, &RestaurantController::getCheques,
                     // the profile picks its default account out of the accounts
-                    &RestaurantController::getBuisinessSetting, &RestaurantController::getInventory,
+                    &RestaurantController::getBusinessSetting, &RestaurantController::getInventory,
                     &RestaurantController::getExpensesTypes, &RestaurantController::getExpenses,
                     &RestaurantController::getAppUpdate}) {
     if (auto r = (this->*step)(); !r) return r;
@@ -46,7 +46,7 @@ DbResult<void> RestaurantController::init() {
   return {};
 }
 
-DbResult<void> RestaurantController::getBuisinessSetting() {
+DbResult<void> RestaurantController::getBusinessSetting() {
   auto restaurants = loadLocalRecords<RestaurantModel>(db_, "SELECT * FROM restaurants ", kRestaurantWho);
   if (!restaurants) return std::unexpected(restaurants.error());
   auto schedules = loadLocalRecords<RestaurantScheduleModel>(
@@ -73,7 +73,7 @@ DbResult<void> RestaurantController::getBuisinessSetting() {
   return {};
 }
 
-DbResult<void> RestaurantController::getTabels() {
+DbResult<void> RestaurantController::getTables() {
   auto tables = loadLocalRecords<RestTableModel>(db_, "SELECT * FROM rest_tables WHERE deleted = 0", kRestaurantWho);
   if (!tables) return std::unexpected(tables.error());
   restTables_ = std::move(*tables);

@@ -78,8 +78,8 @@ public:
   // 0:00-23:59. A printer that is no longer installed never stops it.
   DbResult<void> init();
 
-  DbResult<void> getBuisinessSetting();
-  DbResult<void> getTabels();
+  DbResult<void> getBusinessSetting();
+  DbResult<void> getTables();
   DbResult<void> getAppUpdate();
 
   void updateRestaurant(const ApiClient::Fields& fields, const std::optional<QString>& imagePath, Callback done);
@@ -131,7 +131,7 @@ public:
 
   // Kind 1 sets the destination account of a transfer, any other kind the account.
   void setBank(std::int64_t kind, std::optional<std::int64_t> id);
-  void setDeafaultBank(std::optional<BankModel> account);
+  void setDefaultBank(std::optional<BankModel> account);
   void setCycle(std::int64_t id);
   void setExpenseType(std::optional<ExpenseTypeModel> type);
   // Where a chosen expense's day goes: the order controller's shared report

@@ -151,7 +151,7 @@ void RestaurantController::setBank(std::int64_t kind, std::optional<std::int64_t
   Q_EMIT changed();
 }
 
-void RestaurantController::setDeafaultBank(std::optional<BankModel> account) {
+void RestaurantController::setDefaultBank(std::optional<BankModel> account) {
   defaultBank_ = std::move(account);
   Q_EMIT changed();
 }

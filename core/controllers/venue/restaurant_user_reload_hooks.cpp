@@ -30,8 +30,8 @@ void hook(const std::string& name, R (C::*method)()) {
 void installRestaurantUserReloadHooks() {
   using RC = RestaurantController;
   using UC = UserController;
-  hook("RestaurantController::getBuisinessSetting", &RC::getBuisinessSetting);
-  hook("RestaurantController::getTabels", &RC::getTabels);
+  hook("RestaurantController::getBuisinessSetting", &RC::getBusinessSetting);
+  hook("RestaurantController::getTabels", &RC::getTables);
   hook("RestaurantController::getInventory", &RC::getInventory);
   hook("RestaurantController::getExpenses", &RC::getExpenses);
   hook("RestaurantController::getExpensesTypes", &RC::getExpensesTypes);
@@ -48,7 +48,7 @@ void installRestaurantUserReloadHooks() {
   hook("RestaurantController::getAttachment", &RC::getAttachment);
   hook("UserController::getUsers", &UC::getUsers);
   hook("UserController::getRoles", &UC::getRoles);
-  hook("UserController::getPermitions", &UC::getPermitions);
+  hook("UserController::getPermitions", &UC::getPermissions);
   hook("UserController::getEmployees", &UC::getEmployees);
 }
 

@@ -15,7 +15,7 @@ const FieldTable<EmployeeRoleModel>& EmployeeRoleModel::fieldTable() {
       field("customers", &R::customers, rule::TypedWhole{}),
       field("take_away", &R::take_away, rule::TypedWhole{}),
       field("inventory", &R::inventory, rule::TypedWhole{}),
-      field("acounting", &R::acounting, rule::TypedWhole{}),
+      field("acounting", &R::accounting, rule::TypedWhole{}),
       field("discount_code", &R::discount_code, rule::TypedWhole{}),
       field("crm", &R::crm, rule::TypedWhole{}),
       field("orders", &R::orders, rule::TypedWhole{}),

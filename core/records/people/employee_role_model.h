@@ -22,7 +22,7 @@ struct EmployeeRoleModel {
   std::optional<std::int64_t> customers;
   std::optional<std::int64_t> take_away;
   std::optional<std::int64_t> inventory;
-  std::optional<std::int64_t> acounting;
+  std::optional<std::int64_t> accounting;
   std::optional<std::int64_t> discount_code;
   std::optional<std::int64_t> crm;
   std::optional<std::int64_t> orders;

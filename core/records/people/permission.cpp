@@ -2,8 +2,8 @@
 
 namespace mezalo {
 
-Permition Permition::fromRole(const EmployeeRoleModel* role, std::int64_t vendorType) {
-  Permition p;
+Permission Permission::fromRole(const EmployeeRoleModel* role, std::int64_t vendorType) {
+  Permission p;
   p.vendorType = vendorType;
   if (!role) return p;
   auto on = [](const std::optional<std::int64_t>& flag) { return flag == std::optional<std::int64_t>(1); };
@@ -11,7 +11,7 @@ Permition Permition::fromRole(const EmployeeRoleModel* role, std::int64_t vendor
   p.waiter = on(role->waiter);
   p.customers = on(role->customers);
   p.inventory = on(role->inventory);
-  p.acounting = on(role->acounting);
+  p.accounting = on(role->accounting);
   p.orders = on(role->orders);
   p.reports = on(role->reports);
   p.setting = on(role->setting);

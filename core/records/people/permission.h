@@ -9,13 +9,13 @@
 
 namespace mezalo {
 
-struct Permition {
+struct Permission {
   std::int64_t vendorType = 0;
   bool pos = false;
   bool waiter = false;
   bool customers = false;
   bool inventory = false;
-  bool acounting = false;
+  bool accounting = false;
   bool orders = false;
   bool reports = false;
   bool setting = false;
@@ -23,9 +23,9 @@ struct Permition {
 
   // Each right is granted when the role exists and its flag equals 1;
   // without a role every right is refused.
-  static Permition fromRole(const EmployeeRoleModel* role, std::int64_t vendorType);
+  static Permission fromRole(const EmployeeRoleModel* role, std::int64_t vendorType);
 
-  bool operator==(const Permition&) const = default;
+  bool operator==(const Permission&) const = default;
 };
 
 }  // namespace mezalo

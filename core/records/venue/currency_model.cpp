@@ -2,8 +2,8 @@
 
 namespace mezalo {
 
-const FieldTable<CurencyModel>& CurencyModel::fieldTable() {
-  using R = CurencyModel;
+const FieldTable<CurrencyModel>& CurrencyModel::fieldTable() {
+  using R = CurrencyModel;
   static const FieldTable<R> t{
       field("id", &R::id, rule::TypedWhole{}),
       field("country", &R::country, rule::TypedText{}),

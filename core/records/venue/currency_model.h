@@ -10,7 +10,7 @@
 
 namespace mezalo {
 
-struct CurencyModel {
+struct CurrencyModel {
   std::optional<std::int64_t> id;
   std::optional<std::string> country;
   std::optional<std::string> currency_code;
@@ -19,7 +19,7 @@ struct CurencyModel {
   Json created_at;
   Json updated_at;
   std::optional<std::int64_t> update_code;
-  MEZALO_RECORD(CurencyModel)
+  MEZALO_RECORD(CurrencyModel)
 };
 
 }  // namespace mezalo

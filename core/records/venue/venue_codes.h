@@ -100,7 +100,7 @@ enum class RoleFlag : int {
   Customers,
   TakeAway,
   Inventory,
-  Acounting,
+  Accounting,
   DiscountCode,
   Crm,
   Orders,

@@ -114,11 +114,11 @@ TEST(StaffRecords, RoleFlagsAreWholeNumbers) {
 TEST(StaffRecords, RightsFollowTheRoleFlags) {
   auto role = EmployeeRoleModel::fromJson(Json::parse(kRoleRow));
   ASSERT_TRUE(role.has_value());
-  const Permition p = Permition::fromRole(&*role, 2);
+  const Permission p = Permission::fromRole(&*role, 2);
   EXPECT_EQ(p.vendorType, 2);
   EXPECT_TRUE(p.pos);
   EXPECT_TRUE(p.food);
-  EXPECT_TRUE(p.acounting);
+  EXPECT_TRUE(p.accounting);
   EXPECT_TRUE(p.orders);
   EXPECT_FALSE(p.waiter);
   EXPECT_FALSE(p.customers);
@@ -127,8 +127,8 @@ TEST(StaffRecords, RightsFollowTheRoleFlags) {
   EXPECT_FALSE(p.setting);
 
   role->pos = 2;  // only 1 grants a right
-  EXPECT_FALSE(Permition::fromRole(&*role, 0).pos);
-  EXPECT_EQ(Permition::fromRole(nullptr, 1), (Permition{.vendorType = 1}));
+  EXPECT_FALSE(Permission::fromRole(&*role, 0).pos);
+  EXPECT_EQ(Permission::fromRole(nullptr, 1), (Permission{.vendorType = 1}));
 }
 
 TEST(StaffRecords, StoredLogin) {

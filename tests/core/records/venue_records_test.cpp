@@ -92,7 +92,7 @@ TEST(VenueRecords, TablesWaiterCallsCurrenciesVersionsAndSettings) {
 
   const char* currency = R"({"id":1,"country":"Iran","currency_code":"IRT","currency_symbol":"تومان",
     "exchange_rate":"1","created_at":"2024-03-01 10:20:30","updated_at":12,"update_code":1})";
-  expectRoundTrip<CurencyModel>(currency);
+  expectRoundTrip<CurrencyModel>(currency);
 
   const char* version = R"({"vendor_type":0,"device":"windows","beta":0,"deleted":0,"description":"نسخه",
     "id":3,"link":"https://d/x.exe","name":"2.1","stable":1,"update_code":5,"version":2.1})";

@@ -19,9 +19,9 @@ public:
 class RouteTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    rights.held = {ModuleRight::Pos,       ModuleRight::Waiter,    ModuleRight::Customers,
-                   ModuleRight::Inventory, ModuleRight::Acounting, ModuleRight::Orders,
-                   ModuleRight::Reports,   ModuleRight::Setting,   ModuleRight::Food};
+    rights.held = {ModuleRight::Pos,       ModuleRight::Waiter,     ModuleRight::Customers,
+                   ModuleRight::Inventory, ModuleRight::Accounting, ModuleRight::Orders,
+                   ModuleRight::Reports,   ModuleRight::Setting,    ModuleRight::Food};
     RH::setRightsSource([this] { return &rights; });
     RH::setMaintenanceCheck([this] { return maintenance; });
   }

@@ -73,9 +73,9 @@ TEST_F(ProductControllerTest, ListsAndSelection) {
   EXPECT_EQ(c_.categories()[0].id, 6);  // by priority
   EXPECT_EQ(c_.addOns().size(), 1u);
 
-  c_.selectCatagory(5);
+  c_.selectCategory(5);
   EXPECT_EQ(c_.categoryProducts().size(), 2u);
-  c_.selectCatagory(6);
+  c_.selectCategory(6);
   EXPECT_TRUE(c_.categoryProducts().empty());
 
   c_.getProduct(2, false);
@@ -165,7 +165,7 @@ TEST_F(ProductControllerTest, AddingAnAddOnPostsItAndReloads) {
   fake::ProductRoutes routes(service_);
   ASSERT_TRUE(db_.insert("add_ons", Json{{"id", 9}, {"name", "سس"}, {"price", 1200}, {"status", 1}, {"deleted", 0}}));
   std::optional<ApiResponse> got;
-  c_.addAddOne(QStringLiteral("سس"), QStringLiteral("12,000"), 10, [&](const ApiResponse& r) { got = r; });
+  c_.addAddOn(QStringLiteral("سس"), QStringLiteral("12,000"), 10, [&](const ApiResponse& r) { got = r; });
   ASSERT_TRUE(testing_support::waitUntil([&] { return got.has_value(); }));
   EXPECT_TRUE(got->isOk());
   EXPECT_EQ(routes.count(QStringLiteral("/api/v1/vendor/addon/store")), 1);

@@ -171,7 +171,7 @@ TEST_F(OrderControllerTest, EditingAnOrderShowsOnlyItsNewLines) {
   EXPECT_EQ(c_.orderList().size(), 1u);
   ASSERT_EQ(c_.allOrderDetails().size(), 1u);
   EXPECT_EQ(c_.allOrderDetails()[0].food_id, 13);
-  ASSERT_TRUE(c_.getOrderDetailes(kNow, true));
+  ASSERT_TRUE(c_.getOrderDetails(kNow, true));
   ASSERT_EQ(c_.orderDetails().size(), 1u);
   EXPECT_EQ(ui_.routes.back(), QStringLiteral("push:/order-details?order_id=%1").arg(kNow));
   EXPECT_EQ(c_.getOrderDetailsNames(c_.orderList()[0]), "3 سالاد");
@@ -188,7 +188,7 @@ TEST_F(OrderControllerTest, EditingAnOrderShowsOnlyItsNewLines) {
 }
 
 TEST_F(OrderControllerTest, MissingOrderOpensNothing) {
-  ASSERT_TRUE(c_.getOrderDetailes(42, true));
+  ASSERT_TRUE(c_.getOrderDetails(42, true));
   EXPECT_FALSE(c_.selectedOrder().has_value());
   EXPECT_TRUE(ui_.routes.isEmpty());
 }
@@ -220,7 +220,7 @@ TEST_F(OrderControllerTest, StatusChanges) {
     row["timestamp"] = id + 1000;
     storeOrder(row);
     ASSERT_TRUE(c_.getorders());
-    ASSERT_TRUE(c_.getOrderDetailes(id, false));
+    ASSERT_TRUE(c_.getOrderDetails(id, false));
     const std::size_t before = requests().size();
     const Json payers = Json::array({Json{{"type", 0}, {"amount", 5000.0}}});
     ASSERT_TRUE(c_.orderStatus(tc.status, tc.byId ? id : 0, payers, tc.remaining)) << tc.name;
@@ -306,11 +306,11 @@ TEST_F(OrderControllerTest, FiltersAndReportsLeaveDeletedOrdersOut) {
     for (const auto& o : list) out.push_back(*o.id);
     return out;
   };
-  EXPECT_EQ(ids(c_.orderDeliverd()), (std::vector<std::int64_t>{1}));
+  EXPECT_EQ(ids(c_.orderDelivered()), (std::vector<std::int64_t>{1}));
   EXPECT_EQ(ids(c_.orderPaid()), (std::vector<std::int64_t>{1, 3}));
   EXPECT_EQ(ids(c_.orderCanceled()), (std::vector<std::int64_t>{3}));
   EXPECT_EQ(ids(c_.orderUnpaid()), (std::vector<std::int64_t>{4}));
-  EXPECT_EQ(ids(c_.orderNotDeliverd()), (std::vector<std::int64_t>{4}));
+  EXPECT_EQ(ids(c_.orderNotDelivered()), (std::vector<std::int64_t>{4}));
 
   c_.setOrderNumberType("day");
   c_.setSelectedYear(1403);

@@ -15,7 +15,7 @@ using namespace mezalo;
 
 namespace {
 
-Json role(int id, int pos, int acounting, int extra = 0) {
+Json role(int id, int pos, int accounting, int extra = 0) {
   return Json{{"id", id},
               {"name", "صندوقدار"},
               {"pos", pos},
@@ -26,7 +26,7 @@ Json role(int id, int pos, int acounting, int extra = 0) {
               {"customers", 0},
               {"take_away", 0},
               {"inventory", 0},
-              {"acounting", acounting},
+              {"acounting", accounting},
               {"discount_code", 0},
               {"crm", 0},
               {"orders", 0},
@@ -60,7 +60,7 @@ protected:
     EXPECT_TRUE(testing_support::waitUntil([&] { return got.has_value(); }));
     return got.value_or(ApiResponse{});
   }
-  bool rights(bool Permition::*right) const { return c_.permition() && (*c_.permition()).*right; }
+  bool rights(bool Permission::*right) const { return c_.permission() && (*c_.permission()).*right; }
 
   testing_support::TempPaths paths_;
   RecordingUiHost ui_;
@@ -80,7 +80,7 @@ TEST_F(UserControllerTest, RightsFollowTheSignedInUsersRole) {
     const char* name;
     bool signedIn;
     std::optional<int> roleId;  // the account's role; none: no account row
-    bool pos, acounting;
+    bool pos, accounting;
   } cases[] = {
       {"pos only", true, 1, true, false},
       {"flag 2 is no right", true, 2, false, false},
@@ -99,13 +99,13 @@ TEST_F(UserControllerTest, RightsFollowTheSignedInUsersRole) {
     fresh.setSignedInCheck([this] { return signedIn_; });
     fresh.setVendorTypeSource([] { return std::int64_t{2}; });
     ASSERT_TRUE(fresh.init().has_value()) << k.name;
-    ASSERT_TRUE(fresh.permition().has_value()) << k.name;
-    EXPECT_EQ(fresh.permition()->pos, k.pos) << k.name;
-    EXPECT_EQ(fresh.permition()->acounting, k.acounting) << k.name;
-    EXPECT_FALSE(fresh.permition()->waiter || fresh.permition()->setting) << k.name;
-    EXPECT_EQ(fresh.permition()->vendorType, 2) << k.name;
+    ASSERT_TRUE(fresh.permission().has_value()) << k.name;
+    EXPECT_EQ(fresh.permission()->pos, k.pos) << k.name;
+    EXPECT_EQ(fresh.permission()->accounting, k.accounting) << k.name;
+    EXPECT_FALSE(fresh.permission()->waiter || fresh.permission()->setting) << k.name;
+    EXPECT_EQ(fresh.permission()->vendorType, 2) << k.name;
     EXPECT_EQ(fresh.hasModuleRight(ModuleRight::Pos), k.pos) << k.name;
-    EXPECT_FALSE(fresh.hasModuleRight(ModuleRight::Acounting) && !k.acounting) << k.name;
+    EXPECT_FALSE(fresh.hasModuleRight(ModuleRight::Accounting) && !k.accounting) << k.name;
   }
 }
 
@@ -113,12 +113,12 @@ TEST_F(UserControllerTest, DeletingTheRoleRowTakesEveryRightAway) {
   insert("employee_roles", role(1, 1, 1, 1));
   account(1);
   ASSERT_TRUE(c_.init().has_value());
-  EXPECT_TRUE(rights(&Permition::pos) && rights(&Permition::acounting) && rights(&Permition::food));
+  EXPECT_TRUE(rights(&Permission::pos) && rights(&Permission::accounting) && rights(&Permission::food));
   // A live update marks the role deleted; its handler reloads the roles.
   ASSERT_TRUE(db_.execute("UPDATE employee_roles SET deleted = 1 WHERE id = 1").has_value());
   ASSERT_TRUE(c_.getRoles().has_value());
   EXPECT_TRUE(c_.roles().empty());
-  EXPECT_EQ(*c_.permition(), Permition::fromRole(nullptr, 2));
+  EXPECT_EQ(*c_.permission(), Permission::fromRole(nullptr, 2));
   EXPECT_FALSE(c_.hasModuleRight(ModuleRight::Pos));
 }
 

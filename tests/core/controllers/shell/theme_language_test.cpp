@@ -194,7 +194,7 @@ TEST_F(ShellFixture, MenuNamesFollowTheLanguageAndSkipDeletedRows) {
   });
   ASSERT_TRUE(loc.init().has_value());
   EXPECT_EQ(loc.foodTranslate().size(), 3u);
-  EXPECT_EQ(loc.catagoryTranslate().size(), 1u);
+  EXPECT_EQ(loc.categoryTranslate().size(), 1u);
 
   const Json item = {{"id", 7}, {"name", "Own name"}, {"category_id", 3}};
   EXPECT_EQ(loc.translate(7, item, QStringLiteral("food")), QStringLiteral("پیتزا"));

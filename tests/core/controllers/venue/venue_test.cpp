@@ -32,7 +32,7 @@ TEST_F(RestaurantFixture, BusinessSettingPicksProfileDefaultAccountAndOrderedTab
     insert("rest_tables",
            Json{{"id", id}, {"table_number", number}, {"capacity", 4}, {"is_active", 1}, {"deleted", 0}});
   ASSERT_TRUE(c().getBanks().has_value());
-  ASSERT_TRUE(c().getBuisinessSetting().has_value());
+  ASSERT_TRUE(c().getBusinessSetting().has_value());
 
   ASSERT_TRUE(c().restaurant().has_value());
   EXPECT_EQ(c().vendorType(), 2);
@@ -44,20 +44,20 @@ TEST_F(RestaurantFixture, BusinessSettingPicksProfileDefaultAccountAndOrderedTab
   EXPECT_EQ(c().restTables()[2].table_number, 12);
 
   // The table loader of live updates keeps the stored order.
-  ASSERT_TRUE(c().getTabels().has_value());
+  ASSERT_TRUE(c().getTables().has_value());
   EXPECT_EQ(c().restTables()[0].table_number, 12);
 
   // An order names its table by number: the first table with it gives the description.
   execute("UPDATE rest_tables SET table_description = 'کنار پنجره' WHERE id = 2");
   insert("rest_tables", Json{{"id", 4}, {"table_number", 3}, {"table_description", "تراس"}, {"deleted", 0}});
-  ASSERT_TRUE(c().getTabels().has_value());
+  ASSERT_TRUE(c().getTables().has_value());
   EXPECT_EQ(c().tableDescription(3), std::optional<std::string>("کنار پنجره"));
   EXPECT_EQ(c().tableDescription(12), std::nullopt);
   EXPECT_EQ(c().tableDescription(99), std::nullopt);
 
   // An emptied restaurants table keeps the profile held.
   execute("DELETE FROM restaurants");
-  ASSERT_TRUE(c().getBuisinessSetting().has_value());
+  ASSERT_TRUE(c().getBusinessSetting().has_value());
   EXPECT_TRUE(c().restaurant().has_value());
   EXPECT_EQ(c().vendorType(), 2);
 }
