@@ -122,6 +122,16 @@ ReadResult<NumberDecimal::Type> NumberDecimal::read(const Json& v) const {
   return v.get<double>();
 }
 
+ReadResult<DecimalMoney::Type> DecimalMoney::read(const Json& v) const {
+  if (v.is_null()) {
+    if (absentFails) return std::unexpected(std::string("required"));
+    return 0;
+  }
+  if (v.is_number_integer()) return v.get<std::int64_t>();
+  if (!v.is_number()) return wrongKind("a number", v);
+  return truncateToWhole(v.get<double>());
+}
+
 ReadResult<NumberDecimalOpt::Type> NumberDecimalOpt::read(const Json& v) const {
   if (v.is_null()) return Type{};
   if (!v.is_number()) return wrongKind("a number", v);

@@ -199,6 +199,16 @@ struct NumberDecimal {
   ReadResult<Type> read(const Json& v) const;
   Json write(const Type& m) const { return Json(m); }
 };
+// Whole-number money that the service writes as a decimal number (25000.0):
+// must be a number (a text fails; absent gives 0 unless `absentFails`), cut
+// toward zero into whole units once here, and written back as a decimal so
+// the stored and sent form stays as the service wrote it.
+struct DecimalMoney {
+  using Type = std::int64_t;
+  bool absentFails = false;
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return Json(static_cast<double>(m)); }
+};
 // Number as decimal whose absent value gives empty.
 struct NumberDecimalOpt {
   using Type = std::optional<double>;

@@ -15,7 +15,7 @@ Json NewFood::toJson() const {
   out["translations"] =
       encodeCompact(Json::array({translation("name", name), translation("description", description)}));
   out["category_id"] = std::to_string(categoryId);
-  out["price"] = decimalText(price);
+  out["price"] = decimalText(static_cast<double>(price));
   out["discount"] = decimalText(discount);
   out["veg"] = "0";
   out["usage"] = usage;

@@ -20,9 +20,9 @@ struct NewFood {
   std::string description;
   std::string locale = "fa";  // of the name and the description
   std::int64_t categoryId = 0;
-  double price = 0;
-  double discount = 0;
-  std::string usage;  // the recipe rows' JSON text, sent unchanged
+  std::int64_t price = 0;  // whole units, sent as decimal text ("12500.0")
+  double discount = 0;     // a percentage
+  std::string usage;       // the recipe rows' JSON text, sent unchanged
   std::vector<Variations> variations;
   std::int64_t restaurantId = 0;
   std::optional<std::int64_t> preparingTime;  // minutes

@@ -7,7 +7,7 @@ namespace mezalo {
 const FieldTable<AddOns>& AddOns::fieldTable() {
   using R = AddOns;
   static const FieldTable<R> t{field("id", &R::id, rule::TypedWhole{}), field("name", &R::name, rule::TypedText{}),
-                               field("price", &R::price, rule::NumberDecimal{.absentFails = true}),
+                               field("price", &R::price, rule::DecimalMoney{.absentFails = true}),
                                customField<R>(
                                    "quantity",
                                    [](R& r, const Json& v) -> ReadResult<void> {
@@ -141,7 +141,7 @@ const FieldTable<Product>& Product::fieldTable() {
             return {};
           },
           [](const R& r) { return r.choice_options ? writeRecordList(*r.choice_options) : Json(); }),
-      field("price", &R::price, rule::NumberDecimal{.absentFails = true}),
+      field("price", &R::price, rule::DecimalMoney{.absentFails = true}),
       field("tax", &R::tax, rule::NumberDecimalOpt{}),
       field("discount", &R::discount, rule::NumberDecimal{.absentFails = true}),
       field("discount_type", &R::discount_type, rule::TypedText{}),

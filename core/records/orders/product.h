@@ -18,7 +18,7 @@ namespace mezalo {
 struct AddOns {
   std::optional<std::int64_t> id{};
   std::optional<std::string> name{};
-  double price = 0;
+  std::int64_t price = 0;  // whole units, written as a decimal
   std::optional<std::int64_t> quantity{};
   MEZALO_RECORD(AddOns)
 };
@@ -47,7 +47,7 @@ struct Product {
   std::optional<std::vector<Variations>> variations{};
   std::optional<std::vector<AddOns>> add_ons{};
   std::optional<std::vector<ChoiceOptions>> choice_options{};
-  double price = 0;
+  std::int64_t price = 0;  // whole units, written as a decimal
   std::optional<double> tax{};
   double discount = 0;
   std::optional<std::string> discount_type{};

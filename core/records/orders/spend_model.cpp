@@ -8,7 +8,7 @@ Json SpendModel::toMap() const {
   out["bankId"] = bankId ? Json(*bankId) : Json();
   out["bankName"] = bankName ? Json(*bankName) : Json();
   out["bankNameId"] = bankNameId ? Json(*bankNameId) : Json();
-  out["amount"] = amount;
+  out["amount"] = static_cast<double>(amount);
   out["fee"] = fee;
   out["referenceNumber"] = referenceNumber;
   return out;

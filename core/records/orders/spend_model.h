@@ -18,7 +18,7 @@ struct SpendModel {
   std::optional<std::int64_t> bankId{};
   std::optional<std::string> bankName{};
   std::optional<std::string> bankNameId{};  // the account's bank-name id, as text
-  double amount = 0;
+  std::int64_t amount = 0;                  // whole units; written as a decimal number
   Json fee{};
   Json referenceNumber{};
   std::vector<OrderDetailModel> orderUnits{};  // kept in memory only

@@ -179,6 +179,12 @@ TEST(Product, NestedLists) {
   for (const char* key : {"category_ids", "variations", "add_ons", "choice_options"})
     EXPECT_FALSE(written.contains(key));
   EXPECT_EQ(written["price"].dump(), "85000.0");
+  // Money is held in whole units, cut toward zero once, and written back as
+  // the decimal the service sent.
+  auto fraction = Product::fromJson(product(R"({"price":12500.75})"));
+  ASSERT_TRUE(fraction);
+  EXPECT_EQ(fraction->price, 12500);
+  EXPECT_EQ(fraction->toJson()["price"].dump(), "12500.0");
 
   auto nullText = Product::fromJson(product(R"({"variations":"null","choice_options":"[]"})"));
   ASSERT_TRUE(nullText);
