@@ -1,9 +1,9 @@
 #include "app_module.h"
 
 #include <QApplication>
-#include <QDebug>
 
 #include "composition_root.h"
+#include "platform/logging.h"
 #include "view/base/theme_applier.h"
 
 extern "C" int mezalo_app_run(int argc, char** argv) {
@@ -19,7 +19,7 @@ extern "C" int mezalo_app_run(int argc, char** argv) {
     // rebuilds the session.
     mezalo::CompositionRoot root;
     if (auto started = root.start(); !started) {
-      qCritical().noquote() << "cannot start:" << started.error();
+      qCCritical(lcUi).noquote() << "cannot start:" << started.error();
       return 1;
     }
     code = QApplication::exec();

@@ -1,11 +1,11 @@
 #include "app_session.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QPointer>
 
 #include "controllers/auth/auth_controller.h"
 #include "controllers/auth/splash_controller.h"
+#include "platform/logging.h"
 #include "platform/registry.h"
 #include "printing/print_helper.h"
 #include "registration.h"
@@ -55,7 +55,7 @@ std::expected<void, QString> AppSession::build() {
   registerWiring();
   // The local database opens (created or upgraded) before anything reads it.
   if (auto printing = PrintHelper::init(); !printing)
-    qDebug().noquote() << "start-up: the local database could not be opened:" << printing.error().message;
+    qCDebug(lcUi).noquote() << "start-up: the local database could not be opened:" << printing.error().message;
   window_ = std::make_unique<MainWindow>(options_.hooks);
   if (options_.showWindow) window_->show();
   window_->rootView()->start();
@@ -67,7 +67,7 @@ void AppSession::restart() {
   // then everything is made again as at a fresh start with no login.
   window_.reset();
   if (auto built = build(); !built) {
-    qCritical().noquote() << "cannot start again after sign-out:" << built.error();
+    qCCritical(lcUi).noquote() << "cannot start again after sign-out:" << built.error();
     QApplication::exit(1);
     return;
   }

@@ -1,11 +1,11 @@
 #include "composition_root.h"
 
 #include <QApplication>
-#include <QDebug>
 
 #include "platform/connectivity.h"
 #include "platform/credential_store.h"
 #include "platform/keychain_credential_store.h"
+#include "platform/logging.h"
 #include "platform/notifier.h"
 #include "platform/qt_printer_service.h"
 #include "platform/registry.h"
@@ -24,7 +24,7 @@ CompositionRoot::CompositionRoot(Options options) {
     keychain_ = std::move(keychain);
     setCredentialStore(keychain_.get());
   } else {
-    qWarning() << "no credential store answers: the login is kept for this run only";
+    qCWarning(lcUi) << "no credential store answers: the login is kept for this run only";
     memorySecrets_ = std::make_unique<MemoryCredentialStore>();
     setCredentialStore(memorySecrets_.get());
   }

@@ -1,6 +1,5 @@
 #include "platform/qt_printer_service.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -11,6 +10,8 @@
 #include <windows.h>
 
 #include <shellapi.h>
+
+#include "platform/logging.h"
 #endif
 
 namespace mezalo {
@@ -48,7 +49,7 @@ bool QtPrinterService::printPdf(const QByteArray& pdf, const QString& printerNam
   QTemporaryFile file(QDir::tempPath() + QStringLiteral("/mezalo-print-XXXXXX.pdf"));
   file.setAutoRemove(true);
   if (!file.open() || file.write(pdf) != pdf.size() || !file.flush()) {
-    qWarning() << "printing: cannot write the job file";
+    qCWarning(lcPrinting) << "printing: cannot write the job file";
     return false;
   }
   file.close();
@@ -65,17 +66,19 @@ bool QtPrinterService::printPdf(const QByteArray& pdf, const QString& printerNam
   QProcess process;
   process.start(spooler_, spoolerArguments(printerName, jobName, file.fileName()));
   if (!process.waitForStarted(5000)) {
-    qWarning() << "printing: the spooler did not start";
+    qCWarning(lcPrinting) << "printing: the spooler did not start";
     return false;
   }
   if (!process.waitForFinished(30000)) {
     process.kill();
     process.waitForFinished(1000);
-    qWarning() << "printing: the spooler did not answer";
+    qCWarning(lcPrinting) << "printing: the spooler did not answer";
     return false;
   }
   const bool ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-  if (!ok) qWarning().noquote() << "printing: the spooler refused the job:" << process.readAllStandardError().trimmed();
+  if (!ok)
+    qCWarning(lcPrinting).noquote() << "printing: the spooler refused the job:"
+                                    << process.readAllStandardError().trimmed();
   return ok;
 #endif
 }

@@ -1,15 +1,17 @@
 #include "platform/tray_notifier.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QSystemTrayIcon>
+
+#include "platform/logging.h"
 
 namespace mezalo {
 
 TrayNotifier::TrayNotifier(const QString& appName, QObject* parent) : QObject(parent) {
   tray_ = new QSystemTrayIcon(QApplication::windowIcon(), this);
   tray_->setToolTip(appName);
-  connect(tray_, &QSystemTrayIcon::messageClicked, this, [this] { qDebug().noquote() << "onClick" << lastId_; });
+  connect(tray_, &QSystemTrayIcon::messageClicked, this,
+          [this] { qCDebug(lcPlatform).noquote() << "onClick" << lastId_; });
 }
 
 TrayNotifier::~TrayNotifier() = default;
@@ -17,13 +19,13 @@ TrayNotifier::~TrayNotifier() = default;
 void TrayNotifier::show(const Note& note) {
   lastId_ = note.id;
   if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-    qDebug().noquote() << "onShow" << note.id << "(no system tray)";
+    qCDebug(lcPlatform).noquote() << "onShow" << note.id << "(no system tray)";
     return;
   }
   if (!tray_->isVisible()) tray_->show();
   const QString title = note.subtitle.isEmpty() ? note.title : note.title + QStringLiteral(" - ") + note.subtitle;
   tray_->showMessage(title, note.body, QSystemTrayIcon::Information);
-  qDebug().noquote() << "onShow" << note.id;
+  qCDebug(lcPlatform).noquote() << "onShow" << note.id;
 }
 
 }  // namespace mezalo

@@ -1,13 +1,13 @@
 #include "view/root_view.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QStackedLayout>
 #include <QTimer>
 
 #include "controllers/auth/auth_controller.h"
 #include "controllers/shell/localization_controller.h"
 #include "controllers/shell/theme_controller.h"
+#include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/translate.h"
@@ -100,7 +100,7 @@ void RootView::finished(const StartupSequence::Result& result) {
   const bool splashAsked = host_.takePendingRoutes(kSplashPath) > 0;
   if (splashAsked && !restartedForSplash_) {
     restartedForSplash_ = true;
-    qDebug() << "start-up: the login was refused; starting again without it";
+    qCDebug(lcUi) << "start-up: the login was refused; starting again without it";
     route();
     return;
   }

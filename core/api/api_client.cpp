@@ -1,6 +1,5 @@
 #include "api/api_client.h"
 
-#include <QDebug>
 #include <QEventLoop>
 #include <QFile>
 #include <QHttpMultiPart>
@@ -15,6 +14,7 @@
 #include "platform/app_settings.h"
 #include "platform/clock.h"
 #include "platform/credential_store.h"
+#include "platform/logging.h"
 #include "platform/preferences.h"
 #include "platform/session.h"
 #include "platform/translate.h"
@@ -193,7 +193,7 @@ ApiResponse ApiClient::handleResponse(int statusCode, const QString& reasonPhras
   const QByteArray utf8 = text.toUtf8();
   auto decoded = decodeJson(std::string_view(utf8.constData(), std::size_t(utf8.size())));
   if (!decoded && !text.isEmpty() && contentType.toLower().contains("json"))
-    qDebug().noquote() << "Error in api_client.handleResponse" << QString::fromStdString(decoded.error());
+    qCDebug(lcApi).noquote() << "Error in api_client.handleResponse" << QString::fromStdString(decoded.error());
   response.body = (decoded && !decoded->is_null()) ? *decoded : Json(text.toStdString());
   if (statusCode == 200 || response.body.is_string()) return response;
   if (!response.body.is_object() || response.body.empty()) return response;
@@ -341,7 +341,7 @@ void ApiClient::postDataWithFile(const QString& path, const Fields& fields, cons
   if (filePath) {
     QFile file(*filePath);
     if (!file.open(QIODevice::ReadOnly)) {
-      qDebug().noquote() << "upload: cannot read the file" << baseName(*filePath);
+      qCDebug(lcApi).noquote() << "upload: cannot read the file" << baseName(*filePath);
       delete multi;
       deliverLater(this, context, std::move(done), noInternet());
       return;
@@ -381,7 +381,7 @@ void ApiClient::postDataWithMultiFiles(const Fields& fields, const QStringList& 
   for (qsizetype i = 0; i < filePaths.size(); ++i) {
     auto* file = new QFile(filePaths[i], multi);
     if (!file->open(QIODevice::ReadOnly)) {
-      qDebug().noquote() << "upload: cannot read the file" << baseName(filePaths[i]);
+      qCDebug(lcApi).noquote() << "upload: cannot read the file" << baseName(filePaths[i]);
       delete multi;
       deliverLater(this, context, std::move(done), noInternet());
       return;
@@ -424,7 +424,7 @@ void ApiClient::downloadFile(const QUrl& url, const QString& destination, QObjec
 
   auto file = std::make_shared<QSaveFile>(destination);
   if (!file->open(QIODevice::WriteOnly)) {
-    qDebug().noquote() << "download: cannot write" << destination;
+    qCDebug(lcApi).noquote() << "download: cannot write" << destination;
     deliverLater(this, context, std::move(done), noInternet());
     return;
   }
@@ -446,7 +446,7 @@ void ApiClient::downloadFile(const QUrl& url, const QString& destination, QObjec
         }
         file->write(r->readAll());
         if (!file->commit()) {
-          qDebug().noquote() << "download: cannot write" << destination;
+          qCDebug(lcApi).noquote() << "download: cannot write" << destination;
           return noInternet();
         }
         ApiResponse ok;

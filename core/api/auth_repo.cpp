@@ -1,9 +1,9 @@
 #include "api/auth_repo.h"
 
-#include <QDebug>
 #include <QStringList>
 
 #include "platform/credential_store.h"
+#include "platform/logging.h"
 #include "platform/preferences.h"
 #include "platform/registry.h"
 #include "platform/session.h"
@@ -117,7 +117,7 @@ std::expected<void, QString> AuthRepo::saveLogin(const Json& reply) {
 
 bool AuthRepo::clearSharedData() {
   if (auto removed = credentialStore().remove(QString::fromLatin1(kTokenKey)); !removed)
-    qDebug().noquote() << "sign-in: the stored token could not be removed:" << removed.error();
+    qCDebug(lcApi).noquote() << "sign-in: the stored token could not be removed:" << removed.error();
   preferences_.remove(kLegacyTokenPref);
   preferences_.setValue(QStringLiteral("cart_list"), QStringList());
   preferences_.remove(QStringLiteral("user_address"));
@@ -142,7 +142,7 @@ void AuthRepo::saveUserNumberAndPassword(const QString& number, const QString& p
   preferences_.setValue(kCountryCodePref, countryCode);
   preferences_.sync();
   if (auto stored = credentialStore().write(QString::fromLatin1(kPasswordKey), password); !stored)
-    qDebug().noquote() << "sign-in: the password is not remembered:" << stored.error();
+    qCDebug(lcApi).noquote() << "sign-in: the password is not remembered:" << stored.error();
 }
 
 bool AuthRepo::clearUserNumberAndPassword() {
@@ -150,7 +150,7 @@ bool AuthRepo::clearUserNumberAndPassword() {
   preferences_.remove(kCountryCodePref);
   preferences_.remove(kUserNumberPref);
   preferences_.sync();
-  if (!passwordGone) qDebug().noquote() << "sign-in: the remembered password could not be removed";
+  if (!passwordGone) qCDebug(lcApi).noquote() << "sign-in: the remembered password could not be removed";
   return !preferences_.contains(kUserNumberPref) && !preferences_.contains(kCountryCodePref);
 }
 

@@ -1,9 +1,9 @@
 #include "api/splash_repo.h"
 
-#include <QDebug>
 #include <QStringList>
 
 #include "platform/credential_store.h"
+#include "platform/logging.h"
 #include "platform/preferences.h"
 #include "platform/registry.h"
 #include "storage/database_helper.h"
@@ -41,7 +41,7 @@ bool SplashRepo::initSharedData() {
   };
   auto rows = DatabaseHelper::instance().getdata();
   if (!rows) {
-    qDebug().noquote() << "init shared data: cannot read the login record:" << rows.error().message;
+    qCDebug(lcApi).noquote() << "init shared data: cannot read the login record:" << rows.error().message;
   }
   if (!rows || rows->empty()) {
     (void)credentialStore().remove(QString::fromLatin1(DatabaseHelper::kTokenKey));
@@ -50,7 +50,7 @@ bool SplashRepo::initSharedData() {
   }
   auto token = DatabaseHelper::getToken();
   if (!token) {
-    qDebug().noquote() << "init shared data: the credential store did not answer:" << token.error().message;
+    qCDebug(lcApi).noquote() << "init shared data: the credential store did not answer:" << token.error().message;
     adopt(std::nullopt);
     return true;
   }

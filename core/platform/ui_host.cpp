@@ -1,7 +1,6 @@
 #include "platform/ui_host.h"
 
-#include <QDebug>
-
+#include "platform/logging.h"
 #include "util/json.h"
 
 namespace mezalo {
@@ -29,8 +28,8 @@ void showErrorSnackBar(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
   auto decoded = decodeJson(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
   if (!decoded || decoded->is_array() || decoded->is_string() || decoded->is_number() || decoded->is_boolean()) {
-    qDebug().noquote() << "error in error snackbar :"
-                       << (decoded ? QStringLiteral("not a map") : QStringLiteral("not JSON")) << text;
+    qCDebug(lcPlatform).noquote() << "error in error snackbar :"
+                                  << (decoded ? QStringLiteral("not a map") : QStringLiteral("not JSON")) << text;
     showCustomSnackBar(kGeneric, true);
     return;
   }

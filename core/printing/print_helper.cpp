@@ -1,7 +1,8 @@
 #include "printing/print_helper.h"
 
-#include <QDebug>
 #include <algorithm>
+
+#include "platform/logging.h"
 
 namespace mezalo {
 
@@ -46,7 +47,7 @@ DbResult<PrintHelper::LoadReport> PrintHelper::init(DatabaseHelper& db) {
   if (!parsed) {
     report.problem = QStringLiteral("the automatic-printing switches cannot be read (") + parsed.error() +
                      QStringLiteral("); every kind stays on");
-    qWarning().noquote() << report.problem;
+    qCWarning(lcPrinting).noquote() << report.problem;
     sharedSwitches() = AutoPrinter::defaults();
     return report;
   }

@@ -2,12 +2,12 @@
 
 #include <sqlite3.h>
 
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
 #include "platform/credential_store.h"
+#include "platform/logging.h"
 #include "platform/paths.h"
 #include "storage/database_schema.h"
 #include "util/text.h"
@@ -156,7 +156,7 @@ DbResult<void> DatabaseHelper::initializeDatabase() { return ensureOpen(); }
 DbResult<void> DatabaseHelper::open() {
   QFileInfo info(path_);
   const QString dir = info.absolutePath();
-  qDebug().noquote() << "database folder:" << dir;
+  qCDebug(lcStorage).noquote() << "database folder:" << dir;
   if (!ensureDir(dir))
     return std::unexpected(makeError(DbError::Kind::Open, QStringLiteral("cannot create the folder ") + dir));
 
@@ -281,7 +281,7 @@ DbResult<void> DatabaseHelper::applySchema(int storedVersion) {
     e.message = (storedVersion == 0 ? QStringLiteral("creating the tables failed: ")
                                     : QStringLiteral("upgrading the tables failed: ")) +
                 e.message;
-    qWarning().noquote() << e.message;
+    qCWarning(lcStorage).noquote() << e.message;
     return std::unexpected(e);
   }
   columnCache_.clear();
@@ -357,7 +357,7 @@ DbResult<void> DatabaseHelper::upgradeTables() {
       auto stored = credentialStore().read(QLatin1String(kTokenKey));
       if (stored && stored->isEmpty()) {
         if (!credentialStore().write(QLatin1String(kTokenKey), text))
-          qWarning() << "the stored login could not be moved to the credential store";
+          qCWarning(lcStorage) << "the stored login could not be moved to the credential store";
       }
     }
     if (auto r = exec("UPDATE apps_sessions SET session_id = NULL"); !r) return r;
@@ -448,7 +448,7 @@ DbResult<DatabaseHelper::Transaction> DatabaseHelper::transaction() {
 void DatabaseHelper::endTransaction(int depth, bool commit, DbResult<void>* result) {
   if (depth != txDepth_ - 1) {
     // Transactions end innermost first; anything else is a wiring fault.
-    qWarning() << "database transactions ended out of order";
+    qCWarning(lcStorage) << "database transactions ended out of order";
   }
   const std::string sp = "tx_" + std::to_string(depth);
   DbResult<void> r;

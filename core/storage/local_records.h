@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDebug>
 #include <string_view>
 #include <vector>
 
+#include "platform/logging.h"
 #include "storage/database_helper.h"
 #include "util/json.h"
 
@@ -22,7 +22,8 @@ DbResult<std::vector<R>> loadLocalRecords(DatabaseHelper& db, std::string_view s
   for (const Json& row : *rows) {
     auto record = R::fromJson(row);
     if (!record) {
-      qWarning().noquote() << who << "skipped a row that cannot be read:" << QString::fromStdString(record.error());
+      qCWarning(lcStorage).noquote() << who
+                                     << "skipped a row that cannot be read:" << QString::fromStdString(record.error());
       continue;
     }
     out.push_back(std::move(*record));

@@ -1,10 +1,10 @@
 #include "storage/offline_configuration.h"
 
-#include <QDebug>
 #include <map>
 #include <unordered_map>
 
 #include "platform/app_settings.h"
+#include "platform/logging.h"
 #include "storage/database_helper.h"
 
 namespace mezalo {
@@ -455,7 +455,7 @@ std::expected<std::optional<Json>, std::string> GetData::getConfig(DatabaseHelpe
   put("restaurant_disbursement_waiting_time", storedOr(s, "restaurant_disbursement_waiting_time", 0));
   put("dm_disbursement_waiting_time", storedOr(s, "dm_disbursement_waiting_time", 0));
 
-  qDebug().noquote() << "configuration from the local tables:" << m.size() << "keys";
+  qCDebug(lcStorage).noquote() << "configuration from the local tables:" << m.size() << "keys";
   return std::optional<Json>(std::move(m));
 }
 

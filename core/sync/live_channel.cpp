@@ -1,6 +1,5 @@
 #include "sync/live_channel.h"
 
-#include <QDebug>
 #include <QUrlQuery>
 #include <QUuid>
 #include <QWebSocket>
@@ -8,6 +7,7 @@
 #include "platform/app_settings.h"
 #include "platform/connectivity.h"
 #include "platform/credential_store.h"
+#include "platform/logging.h"
 #include "platform/notifier.h"
 #include "sync/update_types.h"
 
@@ -85,7 +85,7 @@ void SocketController::initSocket() {
   }
   dropSocket();
   if (!tokenSource_()) {
-    qDebug() << "No login token: the live channel waits";
+    qCDebug(lcLive) << "No login token: the live channel waits";
     scheduleReconnection();
     return;
   }
@@ -95,7 +95,7 @@ void SocketController::initSocket() {
   connect(ws, &QWebSocket::connected, this, [this, ws] {
     if (ws != socket_) return;
     ready_ = true;
-    qDebug() << "Connected to WebSocket server";
+    qCDebug(lcLive) << "Connected to WebSocket server";
     Q_EMIT changed();
   });
   connect(ws, &QWebSocket::textMessageReceived, this, [this, ws](const QString& text) {
@@ -108,17 +108,17 @@ void SocketController::initSocket() {
             if (ws != socket_) return;
             setConnected(false);
             if (ready_) {
-              qDebug().noquote() << "Connection error:" << scrub(ws->errorString());
+              qCDebug(lcLive).noquote() << "Connection error:" << scrub(ws->errorString());
             } else {
               // The opening failed; the socket may not report its end.
-              qDebug().noquote() << "Error connecting to WebSocket:" << scrub(ws->errorString());
+              qCDebug(lcLive).noquote() << "Error connecting to WebSocket:" << scrub(ws->errorString());
               scheduleReconnection();
             }
           });
   connect(ws, &QWebSocket::disconnected, this, [this, ws] {
     if (ws != socket_) return;
     setConnected(false);
-    qDebug() << "Disconnected from WebSocket server";
+    qCDebug(lcLive) << "Disconnected from WebSocket server";
     scheduleReconnection();
   });
   ws->open(url);
@@ -129,7 +129,7 @@ void SocketController::scheduleReconnection() {
   reconnectTimer_ = appClock().callLater(kReconnectDelayMs, this, [this] {
     reconnectTimer_.reset();
     if (stopped_) return;
-    qDebug() << "Trying to reconnect...";
+    qCDebug(lcLive) << "Trying to reconnect...";
     initSocket();
   });
 }
@@ -157,7 +157,7 @@ bool SocketController::newUpdate() {
   const Json frame{{"event", "new_update"}, {"data", std::move(*codes)}};
   const qint64 sent = socket_->sendTextMessage(QString::fromStdString(encodeCompact(frame)));
   if (sent <= 0) {
-    qDebug() << "Error sending update: nothing was sent";
+    qCDebug(lcLive) << "Error sending update: nothing was sent";
     return false;
   }
   return true;
@@ -179,32 +179,32 @@ void SocketController::handleIncomingMessage(const QString& text) {
 void SocketController::handleOne(const QString& text) {
   auto decoded = decodeJson(text.toStdString());
   if (!decoded || !decoded->is_object()) {
-    qDebug() << "Error handling frame: not a JSON object";
+    qCDebug(lcLive) << "Error handling frame: not a JSON object";
     return;
   }
   const Json& frame = *decoded;
   const Json event = frame.value("event", Json());
   if (!event.is_string()) {
-    qDebug() << "Error handling frame: no event";
+    qCDebug(lcLive) << "Error handling frame: no event";
     return;
   }
   const std::string name = event.get<std::string>();
   const Json data = frame.value("data", Json());
   if (name == "new_update") {
     if (!data.is_array()) {
-      qDebug() << "Error handling frame: new_update data is not a list";
+      qCDebug(lcLive) << "Error handling frame: new_update data is not a list";
       return;
     }
-    qDebug() << "_handleNewUpdate";
+    qCDebug(lcLive) << "_handleNewUpdate";
     applier_(data);
   } else if (name == "notification") {
     if (!data.is_string()) {
-      qDebug() << "Error handling frame: notification data is not a text";
+      qCDebug(lcLive) << "Error handling frame: notification data is not a text";
       return;
     }
     notification(QString::fromStdString(data.get<std::string>()));
   } else {
-    qDebug().noquote() << "Unknown event received:" << QString::fromStdString(name);
+    qCDebug(lcLive).noquote() << "Unknown event received:" << QString::fromStdString(name);
   }
 }
 

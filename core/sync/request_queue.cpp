@@ -1,11 +1,11 @@
 #include "sync/request_queue.h"
 
-#include <QDebug>
 #include <memory>
 #include <set>
 
 #include "api/api_client.h"
 #include "api/api_response.h"
+#include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "records/orders/place_order_body.h"
@@ -68,7 +68,7 @@ SyncDataController::SyncDataController(QObject* parent) : QObject(parent) {
 SyncDataController::~SyncDataController() { stop(); }
 
 void SyncDataController::init() {
-  qDebug() << "sync data inited";
+  qCDebug(lcQueue) << "sync data inited";
   if (isRunning_ || stopped_) return;
   isRunning_ = true;
   turn();
@@ -103,7 +103,7 @@ void SyncDataController::flushNow(std::function<void()> done) {
 void SyncDataController::updateRequest() {
   auto rows = DatabaseHelper::instance().isSync(kBatchSize);
   if (!rows) {
-    qDebug().noquote() << "Error in periodic" << rows.error().message;
+    qCDebug(lcQueue).noquote() << "Error in periodic" << rows.error().message;
     return;
   }
   pendingRequests_ = std::move(*rows);
@@ -159,7 +159,7 @@ std::vector<Json> SyncDataController::dueRequests() {
   // on the same thing, so they never hold the batch's places.
   auto rows = DatabaseHelper::instance().isSync(kReadAhead + int(backoff_.size()));
   if (!rows) {
-    qDebug().noquote() << "Error in periodic" << rows.error().message;
+    qCDebug(lcQueue).noquote() << "Error in periodic" << rows.error().message;
     return {};
   }
   pendingRequests_ = *rows;
@@ -187,7 +187,7 @@ void SyncDataController::turn() {
   std::vector<Json> batch = dueRequests();
   const bool loggedIn = !loginCheck_ || loginCheck_();
   if (!loggedIn && !batch.empty()) {
-    if (!waitingForLogin_) qDebug() << "No login: the queued requests wait for a sign-in";
+    if (!waitingForLogin_) qCDebug(lcQueue) << "No login: the queued requests wait for a sign-in";
     batch.clear();
   }
   waitingForLogin_ = !loggedIn;
@@ -203,7 +203,7 @@ void SyncDataController::post(const Json& row) {
   const std::string name = nameValue.is_string() ? nameValue.get<std::string>() : textForm(nameValue);
   const auto path = pathFor(name);
   if (!path) {
-    qDebug().noquote() << "unknown name in _getType:" << qstr(name);
+    qCDebug(lcQueue).noquote() << "unknown name in _getType:" << qstr(name);
     park(*requestId, row, QStringLiteral("unknown operation"));
     return;
   }
@@ -213,7 +213,7 @@ void SyncDataController::post(const Json& row) {
   if (decoded && decoded->is_array() && !decoded->empty()) body = (*decoded)[0];
   auto request = buildRequest(name, body);
   if (!request) {
-    qDebug().noquote() << "Malformed request" << *requestId << ":" << qstr(request.error());
+    qCDebug(lcQueue).noquote() << "Malformed request" << *requestId << ":" << qstr(request.error());
     park(*requestId, row, QString::fromStdString(request.error()));
     return;
   }
@@ -226,7 +226,7 @@ void SyncDataController::post(const Json& row) {
 
 void SyncDataController::settle(std::int64_t requestId, const std::string& name, const Json& body,
                                 const ApiResponse& reply) {
-  qDebug().noquote() << QStringLiteral("result(%1) = %2").arg(requestId).arg(reply.statusCode);
+  qCDebug(lcQueue).noquote() << QStringLiteral("result(%1) = %2").arg(requestId).arg(reply.statusCode);
   DatabaseHelper& db = DatabaseHelper::instance();
   if (reply.statusCode == 200) {
     if (name == "add_new_order") {
@@ -237,7 +237,7 @@ void SyncDataController::settle(std::int64_t requestId, const std::string& name,
         // Placed, but the reply cannot be used: the server's row will
         // complete the request when it arrives; the service knows the order
         // by its local id, so posting it again creates no second one.
-        qDebug() << "An order reply without its ids; the order waits for its live update";
+        qCDebug(lcQueue) << "An order reply without its ids; the order waits for its live update";
         retryLater(requestId);
         return;
       }
@@ -245,13 +245,13 @@ void SyncDataController::settle(std::int64_t requestId, const std::string& name,
       auto moved = db.updateData("orders", map, *localId, "id");
       auto lines = db.updateData("order_details", map, *localId, "order_id");
       if (!moved || !lines) {
-        qDebug() << "Error renumbering a placed order";
+        qCDebug(lcQueue) << "Error renumbering a placed order";
       } else if (auto follow = db.execute("UPDATE requests SET data_id = ? WHERE data_id = ? AND name IN "
                                           "('add_new_order', 'order_status_update')",
                                           {Json(*serverId), Json(*localId)});
                  !follow) {
         // The order's later queued requests follow it to its new id.
-        qDebug().noquote() << "Error moving the order's queued requests:" << follow.error().message;
+        qCDebug(lcQueue).noquote() << "Error moving the order's queued requests:" << follow.error().message;
       }
       reloadOrders_ = true;
     } else if (name == "order_status_update") {
@@ -261,7 +261,7 @@ void SyncDataController::settle(std::int64_t requestId, const std::string& name,
     }
     backoff_.erase(requestId);
     if (auto d = db.deleteRequestById(requestId); !d && d.error().kind != DbError::Kind::NotFound)
-      qDebug().noquote() << "Error removing a settled request:" << d.error().message;
+      qCDebug(lcQueue).noquote() << "Error removing a settled request:" << d.error().message;
     return;
   }
   const int s = reply.statusCode;
@@ -305,7 +305,7 @@ void SyncDataController::retryLater(std::int64_t requestId) {
   } else if (moved.error().kind == DbError::Kind::NotFound) {
     return;  // completed meanwhile (a live update carried it)
   } else {
-    qDebug() << "Can't insert";
+    qCDebug(lcQueue) << "Can't insert";
   }
   ++b.failures;
   std::int64_t pause = kTurnPauseMs;
@@ -333,16 +333,16 @@ void SyncDataController::park(std::int64_t requestId, const Json& row, const QSt
   auto tx = db.transaction();
   if (!tx) return;
   if (auto saved = db.saveLocalConfig(kParkedConfigName, parked); !saved) {
-    qDebug().noquote() << "Error parking a request:" << saved.error().message;
+    qCDebug(lcQueue).noquote() << "Error parking a request:" << saved.error().message;
     return;
   }
   if (auto d = db.deleteRequestById(requestId); !d && d.error().kind != DbError::Kind::NotFound) {
-    qDebug().noquote() << "Error parking a request:" << d.error().message;
+    qCDebug(lcQueue).noquote() << "Error parking a request:" << d.error().message;
     return;
   }
   if (auto c = tx->commit(); !c) return;
   backoff_.erase(requestId);
-  qDebug() << "Request" << requestId << "parked";
+  qCDebug(lcQueue) << "Request" << requestId << "parked";
   showCustomSnackBar(QStringLiteral("درخواستی که سرور نپذیرفت کنار گذاشته شد: ") + reason, true);
 }
 

@@ -1,9 +1,9 @@
 #include "sync/update_types.h"
 
-#include <QDebug>
 #include <map>
 #include <set>
 
+#include "platform/logging.h"
 #include "storage/database_helper.h"
 #include "util/text.h"
 
@@ -61,7 +61,7 @@ void deleteUnconfirmed(DatabaseHelper& db, const std::string& table, const std::
       sql += ")";
     }
     if (auto r = db.execute(sql, params); !r)
-      qDebug().noquote() << "Error removing superseded rows of" << qstr(table) << ":" << r.error().message;
+      qCDebug(lcLive).noquote() << "Error removing superseded rows of" << qstr(table) << ":" << r.error().message;
   }
 }
 
@@ -166,7 +166,7 @@ std::expected<StoreOutcome, std::string> storeRows(const UpdateType& type, const
     auto row = reader(data[i]);
     if (!row) {
       ++outcome.skipped;
-      qDebug().noquote() << "Skipped a bad" << qstr(type.type) << "row" << i << ":" << qstr(row.error());
+      qCDebug(lcLive).noquote() << "Skipped a bad" << qstr(type.type) << "row" << i << ":" << qstr(row.error());
       continue;
     }
     if (keep && !keep(*row)) continue;
@@ -175,12 +175,12 @@ std::expected<StoreOutcome, std::string> storeRows(const UpdateType& type, const
   if (!rows.empty()) {
     auto report = DatabaseHelper::instance().insertEach(type.table, rows);
     if (!report) {
-      qDebug().noquote() << "error insertWithTransactionModel:" << report.error().message;
+      qCDebug(lcLive).noquote() << "error insertWithTransactionModel:" << report.error().message;
     } else {
       outcome.stored = report->stored;
       outcome.skipped += report->failures.size();
       for (const auto& f : report->failures)
-        qDebug().noquote() << "Skipped a" << qstr(type.type) << "row the table refused:" << f.error.message;
+        qCDebug(lcLive).noquote() << "Skipped a" << qstr(type.type) << "row the table refused:" << f.error.message;
     }
   }
   return outcome;
@@ -208,7 +208,7 @@ void applyLiveUpdates(const Json& updates) {
       auto moved = db.updateData("orders", map, *localId, "id");
       auto movedLines = db.updateData("order_details", map, *localId, "order_id");
       if (!moved || !movedLines) {
-        qDebug() << "Error renumbering an order placed earlier";
+        qCDebug(lcLive) << "Error renumbering an order placed earlier";
         continue;
       }
       // The order's later queued requests follow it to its new id.
@@ -216,25 +216,25 @@ void applyLiveUpdates(const Json& updates) {
                               "('add_new_order', 'order_status_update')",
                               {Json(*serverId), Json(*localId)});
           !r)
-        qDebug().noquote() << "Error moving the order's queued requests:" << r.error().message;
+        qCDebug(lcLive).noquote() << "Error moving the order's queued requests:" << r.error().message;
       if (auto r = db.deleteRequestById(it->second); !r)
-        qDebug().noquote() << "Error dropping a completed request:" << r.error().message;
+        qCDebug(lcLive).noquote() << "Error dropping a completed request:" << r.error().message;
       else
-        qDebug() << "order" << *localId << "was already placed as" << *serverId << "- its request is complete";
+        qCDebug(lcLive) << "order" << *localId << "was already placed as" << *serverId << "- its request is complete";
       queued.erase(it);
     }
   }
 
   for (const Json& entry : updates) {
     if (!entry.is_object()) {
-      qDebug() << "Error in socket_controller _handleNewUpdate: an entry is not a map";
+      qCDebug(lcLive) << "Error in socket_controller _handleNewUpdate: an entry is not a map";
       continue;
     }
     const Json typeValue = entry.value("type", Json());
     const std::string typeName = typeValue.is_string() ? typeValue.get<std::string>() : textForm(typeValue);
     const UpdateType* type = findUpdateType(typeName);
     if (!type) {
-      qDebug().noquote() << "Unknown update type:" << qstr(typeName);
+      qCDebug(lcLive).noquote() << "Unknown update type:" << qstr(typeName);
       continue;
     }
     const Json data = entry.value("data", Json());
@@ -262,14 +262,14 @@ void applyLiveUpdates(const Json& updates) {
       };
     }
     auto done = storeUpdate(*type, data, keep);
-    if (!done) qDebug().noquote() << "Error in socket_controller _handleNewUpdate" << qstr(done.error());
+    if (!done) qCDebug(lcLive).noquote() << "Error in socket_controller _handleNewUpdate" << qstr(done.error());
   }
 }
 
 std::optional<Json> collectUpdateCodes() {
   auto codes = DatabaseHelper::instance().getLastUpdate();
   if (!codes) {
-    qDebug().noquote() << "Error reading update codes:" << codes.error().message;
+    qCDebug(lcLive).noquote() << "Error reading update codes:" << codes.error().message;
     return std::nullopt;
   }
   return *codes;

@@ -1,9 +1,9 @@
 #include "view/base/navigator.h"
 
-#include <QDebug>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "platform/logging.h"
 #include "platform/translate.h"
 #include "platform/ui_host.h"
 #include "view/base/page_factory.h"
@@ -40,7 +40,7 @@ bool Navigator::open(const QString& route, Mode mode) {
     case RouteResolution::Outcome::Ignored:
       return false;
     case RouteResolution::Outcome::Unknown:
-      qDebug().noquote() << "no page for route" << res.route.path;
+      qCDebug(lcUi).noquote() << "no page for route" << res.route.path;
       showCustomSnackBar(trKey(QStringLiteral("page_not_found")), true);
       return false;
     case RouteResolution::Outcome::Refused:

@@ -2,11 +2,12 @@
 
 #include <QApplication>
 #include <QColor>
-#include <QDebug>
 #include <QFont>
 #include <QFontDatabase>
 #include <QPalette>
 #include <QWidget>
+
+#include "platform/logging.h"
 
 namespace mezalo {
 
@@ -18,7 +19,7 @@ QString loadBundledFonts() {
   for (const char* file : {":/fonts/sans-regular.ttf", ":/fonts/sans-medium.ttf", ":/fonts/sans-bold.ttf"}) {
     const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
     if (id < 0) {
-      qDebug() << "cannot load the bundled font" << file;
+      qCDebug(lcUi) << "cannot load the bundled font" << file;
       continue;
     }
     const QStringList families = QFontDatabase::applicationFontFamilies(id);

@@ -1,7 +1,6 @@
 #include "controllers/auth/auth_controller.h"
 
-#include <QDebug>
-
+#include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/session.h"
 
@@ -50,18 +49,18 @@ ResponseModel AuthController::finishSignIn(const ApiResponse& response) {
   const Json* session = reply.is_object() && reply.contains("session") ? &reply["session"] : nullptr;
   if (!token || !token->is_string() || token->get<std::string>().empty() || !session || !session->is_object() ||
       !session->contains("rest_id") || !(*session)["rest_id"].is_number_integer()) {
-    qDebug() << "sign-in: the reply lacks a token or a session with its restaurant";
+    qCDebug(lcAuth) << "sign-in: the reply lacks a token or a session with its restaurant";
     return {false, kGenericFailure};
   }
 
   // The rows first: a login that cannot be stored is no login at all.
   if (auto saved = repo_.saveLogin(reply); !saved) {
-    qDebug().noquote() << "sign-in: the login could not be stored:" << saved.error();
+    qCDebug(lcAuth).noquote() << "sign-in: the login could not be stored:" << saved.error();
     return {false, kGenericFailure};
   }
   setCurrentRestId((*session)["rest_id"].get<std::int64_t>());
   if (auto stored = repo_.saveUserToken(QString::fromStdString(token->get<std::string>())); !stored)
-    qDebug().noquote() << "sign-in: the token is kept for this run only:" << stored.error();
+    qCDebug(lcAuth).noquote() << "sign-in: the token is kept for this run only:" << stored.error();
 
   const Json none;
   const Json& verified = reply.contains("is_phone_verified") ? reply["is_phone_verified"] : none;

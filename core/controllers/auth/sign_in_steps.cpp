@@ -1,7 +1,6 @@
 #include "controllers/auth/sign_in_steps.h"
 
-#include <QDebug>
-
+#include "platform/logging.h"
 #include "routes/route_helper.h"
 #include "util/json.h"
 
@@ -29,7 +28,7 @@ SignInSteps::Outcome SignInSteps::afterSignIn(const ResponseModel& result, bool 
         url != decoded->end() && url->is_string() ? QString::fromStdString(url->get<std::string>()) : QString();
     return {Outcome::Kind::Leave, {}, RouteHelper::getInstallationRoute(downloadUrl), false};
   }
-  if (!decoded) qDebug().noquote() << "sign_in_widget: " << QString::fromStdString(decoded.error());
+  if (!decoded) qCDebug(lcAuth).noquote() << "sign_in_widget: " << QString::fromStdString(decoded.error());
   if (!customerVerification) return {Outcome::Kind::Leave, {}, verification, false};
   return {Outcome::Kind::Leave, {}, RouteHelper::getInitialRoute(restId, false, true), true};
 }

@@ -1,12 +1,12 @@
 #include "controllers/auth/splash_controller.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QPointer>
 #include <QTimer>
 
 #include "api/api_checker.h"
 #include "controllers/auth/auth_controller.h"
+#include "platform/logging.h"
 #include "platform/preferences.h"
 #include "platform/registry.h"
 #include "platform/session.h"
@@ -39,7 +39,7 @@ void SplashController::getConfigData(QObject* context, ConfigDone done) {
   auto offline = GetData::instance().getConfig();
   if (!offline) {
     // The local tables hold something unreadable: fall back to the service.
-    qDebug().noquote() << "offline configuration unreadable:" << QString::fromStdString(offline.error());
+    qCDebug(lcAuth).noquote() << "offline configuration unreadable:" << QString::fromStdString(offline.error());
   } else if (offline->has_value() && !(**offline).empty()) {
     auto config = ConfigModel::fromJson(**offline);
     if (config) {
@@ -48,7 +48,7 @@ void SplashController::getConfigData(QObject* context, ConfigDone done) {
       done(true);
       return;
     }
-    qDebug().noquote() << "offline configuration unreadable:" << QString::fromStdString(config.error());
+    qCDebug(lcAuth).noquote() << "offline configuration unreadable:" << QString::fromStdString(config.error());
   }
 
   QPointer<SplashController> self(this);

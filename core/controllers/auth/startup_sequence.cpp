@@ -1,6 +1,5 @@
 #include "controllers/auth/startup_sequence.h"
 
-#include <QDebug>
 #include <QPointer>
 
 #include "controllers/auth/auth_controller.h"
@@ -11,6 +10,7 @@
 #include "controllers/shell/localization_controller.h"
 #include "controllers/shell/theme_controller.h"
 #include "controllers/venue/restaurant_controller.h"
+#include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "storage/backup_import/file_downloader.h"
@@ -23,7 +23,7 @@ namespace mezalo {
 namespace {
 
 StartupSequence::Result failed(const QString& step, const QString& error) {
-  qDebug().noquote() << "start-up stopped at" << step << ":" << error;
+  qCDebug(lcAuth).noquote() << "start-up stopped at" << step << ":" << error;
   return {StartupSequence::Outcome::Error, true, step + QStringLiteral(": ") + error};
 }
 
@@ -82,7 +82,7 @@ void StartupSequence::afterConfig(std::function<void(const Result&)> done) {
       const QUrl url(QString::fromStdString(*config->base_urls->restaurant_image_url) + QStringLiteral("/") +
                      safeFileName(name));
       downloadAndStoreFile(name, url, this, [](const DownloadResult& r) {
-        if (!r) qDebug().noquote() << "logo not downloaded:" << r.error();
+        if (!r) qCDebug(lcAuth).noquote() << "logo not downloaded:" << r.error();
       });
     }
   }

@@ -1,8 +1,7 @@
 #include "controllers/menu/product_controller.h"
 
-#include <QDebug>
-
 #include "api/product_repo.h"
+#include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "records/menu/new_food.h"
@@ -20,7 +19,7 @@ DbResult<std::vector<R>> readList(DatabaseHelper& db, std::string_view sql) {
   for (const Json& row : *rows) {
     auto r = R::fromJson(row);
     if (!r) {
-      qDebug().noquote() << "ProductController: an unreadable row:" << QString::fromStdString(r.error());
+      qCDebug(lcMenu).noquote() << "ProductController: an unreadable row:" << QString::fromStdString(r.error());
       continue;
     }
     out.push_back(std::move(*r));
@@ -158,7 +157,7 @@ std::unordered_map<std::int64_t, std::int64_t> ProductController::categoryOfFood
 ApiClient::Callback ProductController::reloadThen(ApiClient::Callback done) {
   return [this, done = std::move(done)](const ApiResponse& r) {
     if (auto reloaded = getProducts(); !reloaded)
-      qDebug().noquote() << "ProductController: reload failed:" << reloaded.error().message;
+      qCDebug(lcMenu).noquote() << "ProductController: reload failed:" << reloaded.error().message;
     if (done) done(r);
   };
 }
@@ -233,14 +232,14 @@ DbResult<void> ProductController::applyDeletion(MenuKind kind, std::int64_t id, 
 void ProductController::deleteItem(MenuKind kind, const Json& body, ApiClient::Callback done) {
   const auto id = idOf(body);
   if (!id) {
-    qDebug() << "ProductController: a deletion without a whole-number id";
+    qCDebug(lcMenu) << "ProductController: a deletion without a whole-number id";
     return;
   }
   auto settle = [this, kind, id = *id, body, done = std::move(done)](const ApiResponse& r) {
     if (r.isOk() || alreadyGone(r) || r.isUnreachable()) {
       // Unreachable: the deletion is kept locally and sent by the queue.
       if (auto applied = applyDeletion(kind, id, body, r.isUnreachable()); !applied)
-        qDebug().noquote() << "ProductController: deletion not stored:" << applied.error().message;
+        qCDebug(lcMenu).noquote() << "ProductController: deletion not stored:" << applied.error().message;
     } else {
       // Refused: the item stays; say why.
       showCustomSnackBar(r.statusText.isEmpty() ? QStringLiteral("خطایی پیش آمده") : r.statusText, true);

@@ -1,8 +1,8 @@
 #include "controllers/orders/order_controller.h"
 
-#include <QDebug>
 #include <unordered_set>
 
+#include "platform/logging.h"
 #include "platform/ui_host.h"
 
 namespace mezalo {
@@ -52,7 +52,8 @@ DbResult<std::vector<OrderDetailModel>> OrderController::readLines(std::string_v
   for (const Json& row : *rows) {
     auto line = OrderDetailModel::fromJson(row);
     if (!line) {
-      qDebug().noquote() << "OrderController: an unreadable order line:" << QString::fromStdString(line.error());
+      qCDebug(lcOrders).noquote() << "OrderController: an unreadable order line:"
+                                  << QString::fromStdString(line.error());
       continue;
     }
     if (line->id && !seen.insert(*line->id).second) continue;  // one per line id
@@ -69,7 +70,7 @@ DbResult<void> OrderController::getorders() {
   for (const Json& row : *rows) {
     auto order = OrderModel::fromJson(row);
     if (!order) {
-      qDebug().noquote() << "OrderController: an unreadable order:" << QString::fromStdString(order.error());
+      qCDebug(lcOrders).noquote() << "OrderController: an unreadable order:" << QString::fromStdString(order.error());
       continue;
     }
     orders.push_back(std::move(*order));
@@ -89,12 +90,12 @@ DbResult<bool> OrderController::loadOrder(std::int64_t orderId, const char* who)
   auto row = db_.queryFirst("SELECT * FROM orders WHERE id = ?", {orderId});
   if (!row) return std::unexpected(row.error());
   if (!*row) {
-    qDebug().noquote() << who << "no order" << orderId;
+    qCDebug(lcOrders).noquote() << who << "no order" << orderId;
     return false;
   }
   auto order = OrderModel::fromJson(**row);
   if (!order) {
-    qDebug().noquote() << who << QString::fromStdString(order.error());
+    qCDebug(lcOrders).noquote() << who << QString::fromStdString(order.error());
     return false;
   }
   auto lines = readLines(

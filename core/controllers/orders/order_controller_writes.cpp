@@ -1,8 +1,8 @@
 // The counter's order work, written locally first and queued for the service.
-#include <QDebug>
 
 #include "controllers/orders/order_controller.h"
 #include "platform/clock.h"
+#include "platform/logging.h"
 #include "records/orders/place_order_body.h"
 
 namespace mezalo {
@@ -67,7 +67,7 @@ DbResult<void> OrderController::orderStatus(const std::string& status, std::int6
   std::optional<OrderModel> order;
   if (orderId < 1) {
     if (!selectedOrder_) {
-      qDebug() << "OrderController orderStatus: no order selected; nothing written";
+      qCDebug(lcOrders) << "OrderController orderStatus: no order selected; nothing written";
       return {};
     }
     order = selectedOrder_;
@@ -81,7 +81,7 @@ DbResult<void> OrderController::orderStatus(const std::string& status, std::int6
     if (!order) {
       // The order may have been renumbered by the queue meanwhile: write
       // nothing rather than a row holding only the status.
-      qDebug() << "OrderController orderStatus: no order" << orderId << "; nothing written";
+      qCDebug(lcOrders) << "OrderController orderStatus: no order" << orderId << "; nothing written";
       DbError e;
       e.kind = DbError::Kind::NotFound;
       e.message = QStringLiteral("no order %1").arg(orderId);

@@ -1,10 +1,9 @@
 #include "controllers/orders/order_product_registration.h"
 
-#include <QDebug>
-
 #include "controllers/menu/product_controller.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/venue/restaurant_controller.h"
+#include "platform/logging.h"
 #include "platform/registry.h"
 #include "sync/request_queue.h"
 #include "sync/update_types.h"
@@ -18,7 +17,7 @@ void refreshQueue() {
 }
 
 void report(const char* who, const DbResult<void>& r) {
-  if (!r) qDebug().noquote() << who << r.error().message;
+  if (!r) qCDebug(lcOrders).noquote() << who << r.error().message;
 }
 
 }  // namespace

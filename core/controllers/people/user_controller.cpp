@@ -1,10 +1,10 @@
 #include "controllers/people/user_controller.h"
 
-#include <QDebug>
 #include <QFile>
 
 #include "api/user_repo.h"
 #include "controllers/venue/restaurant_controller.h"
+#include "platform/logging.h"
 #include "platform/registry.h"
 #include "storage/local_records.h"
 
@@ -58,7 +58,7 @@ DbResult<void> UserController::init() {
   auto cities = fetchCities();
   if (cities) cities = fetchProvinces();
   if (!cities) {
-    qWarning().noquote() << kUserWho << cities.error();
+    qCWarning(lcPeople).noquote() << kUserWho << cities.error();
     // Both lists go together: a city without its province is of no use.
     if (!provinces_.empty() || !cities_.empty()) {
       provinces_.clear();
@@ -155,7 +155,7 @@ void UserController::setEmployee(std::optional<VendorEmployeeModel> employee) {
 void UserController::getRoleById(std::int64_t id) {
   auto role = returnRoleById(id);
   if (!role) {
-    qDebug().noquote() << "UserController getRoleById: no role with id" << id;
+    qCDebug(lcPeople).noquote() << "UserController getRoleById: no role with id" << id;
     return;
   }
   selectedRole_ = std::move(role);
@@ -169,18 +169,18 @@ void UserController::setSelectedRole(std::optional<EmployeeRoleModel> role) {
 
 void UserController::statusRole(const std::string& key, bool on) {
   if (!selectedRole_) {
-    qWarning().noquote() << kUserWho << "statusRole without a selected role";
+    qCWarning(lcPeople).noquote() << kUserWho << "statusRole without a selected role";
     return;
   }
   Json map = selectedRole_->toJson();
   if (!map.contains(key)) {
-    qWarning().noquote() << kUserWho << "statusRole: no role flag" << QString::fromStdString(key);
+    qCWarning(lcPeople).noquote() << kUserWho << "statusRole: no role flag" << QString::fromStdString(key);
     return;
   }
   map[key] = on ? 1 : 0;
   auto role = EmployeeRoleModel::fromJson(map);
   if (!role) {
-    qWarning().noquote() << kUserWho << "statusRole:" << QString::fromStdString(role.error());
+    qCWarning(lcPeople).noquote() << kUserWho << "statusRole:" << QString::fromStdString(role.error());
     return;
   }
   selectedRole_ = std::move(*role);
@@ -210,18 +210,18 @@ void UserController::storeReturnedVendor(const ApiResponse& response) {
   // column names.
   auto account = VendorModel::fromJson(*it);
   if (!account) {
-    qWarning().noquote() << kUserWho
-                         << "the returned account cannot be read:" << QString::fromStdString(account.error());
+    qCWarning(lcPeople).noquote() << kUserWho
+                                  << "the returned account cannot be read:" << QString::fromStdString(account.error());
     return;
   }
   // The service's account object leaves "deleted" out: the account it just
   // saved is live, and a NULL there would hide it from getVendor.
   if (!account->deleted) account->deleted = 0;
   if (auto stored = db_.insert("vendors", account->toJson()); !stored) {
-    qWarning().noquote() << kUserWho << "the returned account was not stored:" << stored.error().message;
+    qCWarning(lcPeople).noquote() << kUserWho << "the returned account was not stored:" << stored.error().message;
     return;
   }
-  if (auto r = getVendor(); !r) qWarning().noquote() << kUserWho << r.error().message;
+  if (auto r = getVendor(); !r) qCWarning(lcPeople).noquote() << kUserWho << r.error().message;
 }
 
 bool UserController::hasModuleRight(ModuleRight right) const {

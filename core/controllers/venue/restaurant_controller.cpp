@@ -1,8 +1,7 @@
 #include "controllers/venue/restaurant_controller.h"
 
-#include <QDebug>
-
 #include "api/restaurant_repo.h"
+#include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "printing/printer_service.h"
@@ -32,9 +31,10 @@ DbResult<void> RestaurantController::init() {
     if (auto r = (this->*step)(); !r) return r;
   }
   // The device's printers never stop start-up: a failure is logged.
-  if (auto r = getPrinters(); !r) qWarning().noquote() << kRestaurantWho << "printers not loaded:" << r.error().message;
+  if (auto r = getPrinters(); !r)
+    qCWarning(lcVenue).noquote() << kRestaurantWho << "printers not loaded:" << r.error().message;
   if (auto r = loadPrinterType(); !r)
-    qWarning().noquote() << kRestaurantWho << "print kind not loaded:" << r.error().message;
+    qCWarning(lcVenue).noquote() << kRestaurantWho << "print kind not loaded:" << r.error().message;
   for (auto step :
        {&RestaurantController::getCrmConfig, &RestaurantController::getInfoAreas, &RestaurantController::getCrmWallets,
         &RestaurantController::getTickets, &RestaurantController::getAttachment, &RestaurantController::getSmses}) {
@@ -186,14 +186,14 @@ DbResult<std::optional<std::vector<PrinterModel>>> RestaurantController::readPri
     if (decoded) list = std::move(*decoded);
   }
   if (!list.is_array()) {
-    qWarning().noquote() << kRestaurantWho << "the stored printer assignments are not a list";
+    qCWarning(lcVenue).noquote() << kRestaurantWho << "the stored printer assignments are not a list";
     return std::optional<std::vector<PrinterModel>>{std::move(entries)};
   }
   for (const Json& item : list) {
     auto entry = PrinterModel::fromJson(item);
     if (!entry) {
-      qWarning().noquote() << kRestaurantWho
-                           << "skipped a stored printer assignment:" << QString::fromStdString(entry.error());
+      qCWarning(lcVenue).noquote() << kRestaurantWho
+                                   << "skipped a stored printer assignment:" << QString::fromStdString(entry.error());
       continue;
     }
     entries.push_back(std::move(*entry));

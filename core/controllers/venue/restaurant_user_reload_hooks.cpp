@@ -1,9 +1,8 @@
 #include "controllers/venue/restaurant_user_reload_hooks.h"
 
-#include <QDebug>
-
 #include "controllers/people/user_controller.h"
 #include "controllers/venue/restaurant_controller.h"
+#include "platform/logging.h"
 #include "platform/registry.h"
 #include "sync/update_types.h"
 
@@ -20,7 +19,7 @@ void hook(const std::string& name, R (C::*method)()) {
       (controller->*method)();
     } else {
       if (auto done = (controller->*method)(); !done)
-        qDebug().noquote() << "Reload failed:" << QString::fromStdString(name) << done.error().message;
+        qCDebug(lcVenue).noquote() << "Reload failed:" << QString::fromStdString(name) << done.error().message;
     }
   });
 }

@@ -1,13 +1,13 @@
 #include "records/orders/order_detail_model.h"
 
-#include <QDebug>
+#include "platform/logging.h"
 
 namespace mezalo {
 
 namespace {
 
 void report(const char* prefix, const std::string& error) {
-  qDebug().noquote().nospace() << prefix << QString::fromStdString(error);
+  qCDebug(lcStorage).noquote().nospace() << prefix << QString::fromStdString(error);
 }
 
 // Decodes `text`, and once more when the result is itself a text (a value encoded twice).

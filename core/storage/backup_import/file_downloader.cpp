@@ -1,6 +1,5 @@
 #include "storage/backup_import/file_downloader.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -9,6 +8,7 @@
 #include <QSaveFile>
 
 #include "platform/app_settings.h"
+#include "platform/logging.h"
 #include "platform/paths.h"
 
 namespace mezalo {
@@ -53,7 +53,7 @@ void downloadAndStoreFile(const QString& fileName, const QUrl& url, QObject* con
   const QString path = QDir(serviceFilesDir()).filePath(name);
   const QFileInfo existing(path);
   if (existing.exists() && existing.size() > 0) {
-    qDebug().noquote() << "File already exists at" << path;
+    qCDebug(lcImport).noquote() << "File already exists at" << path;
     done(path);
     return;
   }
@@ -72,14 +72,14 @@ void downloadAndStoreFile(const QString& fileName, const QUrl& url, QObject* con
     if (reply->error() != QNetworkReply::NoError && status == 0) {
       result = std::unexpected(reply->errorString());
     } else if (status != 200) {
-      qDebug() << "Failed to download file:" << status;
+      qCDebug(lcImport) << "Failed to download file:" << status;
       result = QString();
     } else {
       QSaveFile file(path);
       if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !file.commit()) {
         result = std::unexpected(QStringLiteral("cannot write ") + path);
       } else {
-        qDebug().noquote() << "File downloaded and saved to" << path;
+        qCDebug(lcImport).noquote() << "File downloaded and saved to" << path;
         result = path;
       }
     }

@@ -1,6 +1,5 @@
 #include "storage/backup_import/installation_process.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -15,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/logging.h"
 #include "storage/backup_import/backup_reader.h"
 #include "storage/backup_import/file_downloader.h"
 #include "storage/database_helper.h"
@@ -365,8 +365,8 @@ void InstallationProcess::pump() {
         auto stored = storage_.readBatch && storage_.storeRead ? storage_.storeRead(event->key, event->rows)
                                                                : storage_.storeBatch(event->key, event->rows);
         if (!stored) {
-          qDebug().noquote() << "Error updating" << QString::fromStdString(event->key) << ":"
-                             << QString::fromStdString(stored.error());
+          qCDebug(lcImport).noquote() << "Error updating" << QString::fromStdString(event->key) << ":"
+                                      << QString::fromStdString(stored.error());
           failImport(QString::fromStdString(stored.error()));
           return;
         }
@@ -377,11 +377,11 @@ void InstallationProcess::pump() {
       case FeedEvent::Kind::Unknown:
       case FeedEvent::Kind::End: {
         if (event->kind == FeedEvent::Kind::Unknown) {
-          qDebug().noquote() << "Unknown update type:" << QString::fromStdString(event->key);
+          qCDebug(lcImport).noquote() << "Unknown update type:" << QString::fromStdString(event->key);
         } else if (storage_.afterType) {
           storage_.afterType(event->key);
         }
-        qDebug().noquote() << keysDone_ << "/" << keyCount_;
+        qCDebug(lcImport).noquote() << keysDone_ << "/" << keyCount_;
         ++keysDone_;
         const int n = std::max(keyCount_, keysDone_);
         progress_ = static_cast<double>(keysDone_) / n;
@@ -447,8 +447,8 @@ InstallationProcess::Storage InstallationProcess::updateTypeStorage() {
       for (std::size_t i = from; i < to; ++i) {
         auto row = reader(rows[i]);
         if (!row) {
-          qDebug().noquote() << "Skipped a bad" << QString::fromStdString(type) << "row" << i << ":"
-                             << QString::fromStdString(row.error());
+          qCDebug(lcImport).noquote() << "Skipped a bad" << QString::fromStdString(type) << "row" << i << ":"
+                                      << QString::fromStdString(row.error());
           continue;
         }
         out.push_back(std::move(*row));
@@ -476,11 +476,12 @@ InstallationProcess::Storage InstallationProcess::updateTypeStorage() {
     if (rows.empty()) return {};
     auto report = DatabaseHelper::instance().insertEach(known->table, rows.get_ref<const Json::array_t&>());
     if (!report) {
-      qDebug().noquote() << "error insertWithTransactionModel:" << report.error().message;
+      qCDebug(lcImport).noquote() << "error insertWithTransactionModel:" << report.error().message;
       return {};
     }
     for (const auto& f : report->failures)
-      qDebug().noquote() << "Skipped a" << QString::fromStdString(type) << "row the table refused:" << f.error.message;
+      qCDebug(lcImport).noquote() << "Skipped a" << QString::fromStdString(type)
+                                  << "row the table refused:" << f.error.message;
     return {};
   };
   storage.afterType = [](const std::string& type) {

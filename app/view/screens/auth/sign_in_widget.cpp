@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +12,7 @@
 #include "controllers/auth/auth_controller.h"
 #include "controllers/auth/sign_in_steps.h"
 #include "controllers/people/user_controller.h"
+#include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/translate.h"
@@ -176,7 +176,7 @@ void SignInWidget::login(const QString& dialCode) {
                       QCoreApplication::instance(),
                       [] {
                         if (auto loaded = mezalo::find<UserController>().init(); !loaded)
-                          qDebug() << "sign-in: the people and rights could not be loaded";
+                          qCDebug(lcUi) << "sign-in: the people and rights could not be loaded";
                       },
                       Qt::QueuedConnection);
                 }

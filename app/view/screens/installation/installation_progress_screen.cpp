@@ -1,6 +1,5 @@
 #include "view/screens/installation/installation_progress_screen.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +13,7 @@
 
 #include "controllers/auth/splash_controller.h"
 #include "controllers/people/user_controller.h"
+#include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/translate.h"
@@ -123,7 +123,7 @@ void InstallationProgressScreen::refresh() {
 void InstallationProgressScreen::openApplication() {
   mezalo::find<SocketController>().initSocket();
   if (auto loaded = mezalo::find<UserController>().init(); !loaded)
-    qDebug().noquote() << "first run: the people could not be loaded:" << loaded.error().message;
+    qCDebug(lcUi).noquote() << "first run: the people could not be loaded:" << loaded.error().message;
   uiHost().replaceAllRoutes(RouteHelper::getInitialRoute(currentRestId(), false, true));
 }
 

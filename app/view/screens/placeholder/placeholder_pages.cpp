@@ -1,10 +1,10 @@
 #include "view/screens/placeholder/placeholder_pages.h"
 
-#include <QDebug>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "controllers/orders/order_controller.h"
+#include "platform/logging.h"
 #include "platform/registry.h"
 
 namespace mezalo {
@@ -30,7 +30,7 @@ Test::Test(QWidget* parent) : QWidget(parent) {
   layout->addWidget(button_, 0, Qt::AlignCenter);
   connect(button_, &QPushButton::clicked, this, [] {
     if (auto loaded = mezalo::find<OrderController>().getorders(); !loaded)
-      qDebug() << "test page: the orders could not be reloaded";
+      qCDebug(lcUi) << "test page: the orders could not be reloaded";
   });
 }
 

@@ -1,6 +1,5 @@
 #include "view/screens/splash/splash_screen.h"
 
-#include <QDebug>
 #include <QLabel>
 #include <QPointer>
 #include <QStackedLayout>
@@ -9,6 +8,7 @@
 #include "controllers/auth/auth_controller.h"
 #include "controllers/auth/splash_controller.h"
 #include "controllers/shell/localization_controller.h"
+#include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/translate.h"
@@ -45,7 +45,7 @@ std::optional<Body> readArgument(const ParsedRoute& route, const QString& key) {
   if (!json) return std::nullopt;
   auto body = Body::fromJson(*json);
   if (!body) {
-    qDebug().noquote() << "splash: unreadable" << key << "argument:" << QString::fromStdString(body.error());
+    qCDebug(lcUi).noquote() << "splash: unreadable" << key << "argument:" << QString::fromStdString(body.error());
     return std::nullopt;
   }
   return *body;
@@ -145,7 +145,7 @@ void SplashScreen::route() {
   mezalo::find<SplashController>().getConfigData(this, [self, restId](std::expected<bool, QString> loaded) {
     if (!self) return;
     if (!loaded || !*loaded) {
-      if (!loaded) qDebug().noquote() << "splash: the configuration could not be read:" << loaded.error();
+      if (!loaded) qCDebug(lcUi).noquote() << "splash: the configuration could not be read:" << loaded.error();
       self->routing_ = false;  // the view shows what the failure left
       return;
     }
