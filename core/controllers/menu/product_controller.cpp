@@ -1,4 +1,5 @@
 #include "controllers/menu/product_controller.h"
+#include "util/price_helper.h"
 
 #include "api/product_repo.h"
 #include "platform/logging.h"
@@ -180,22 +181,17 @@ void ProductController::updateCategory(std::int64_t id, const QString& name, con
   repo_.updateCategory(id, name, priority, imagePath, this, reloadThen(std::move(done)));
 }
 
-QString ProductController::sentPrice(const QString& typedPrice, double currencyFactor) {
-  QString plain = typedPrice;
-  plain.remove(QLatin1Char(','));
-  const double value = parseDecimal(plain.trimmed().toStdString()).value_or(0.0);
-  const double factor = currencyFactor == 0 ? 1.0 : currencyFactor;
-  return QString::fromStdString(Json(value / factor).dump());
+QString ProductController::sentPrice(const QString& typedPrice) {
+  return QString::fromStdString(Json(PriceHelper::toStoredDecimal(typedPrice)).dump());
 }
 
-void ProductController::addAddOn(const QString& name, const QString& typedPrice, double currencyFactor,
-                                 ApiClient::Callback done) {
-  repo_.addAddOn(name, sentPrice(typedPrice, currencyFactor), this, reloadThen(std::move(done)));
+void ProductController::addAddOn(const QString& name, const QString& typedPrice, ApiClient::Callback done) {
+  repo_.addAddOn(name, sentPrice(typedPrice), this, reloadThen(std::move(done)));
 }
 
 void ProductController::updateAddon(std::int64_t id, const QString& name, const QString& typedPrice,
-                                    double currencyFactor, ApiClient::Callback done) {
-  repo_.updateAddOn(id, name, sentPrice(typedPrice, currencyFactor), this, reloadThen(std::move(done)));
+                                    ApiClient::Callback done) {
+  repo_.updateAddOn(id, name, sentPrice(typedPrice), this, reloadThen(std::move(done)));
 }
 
 DbResult<void> ProductController::switchStatus(MenuKind kind, const Json& body) {

@@ -70,11 +70,10 @@ public:
                    ApiClient::Callback done);
   void updateCategory(std::int64_t id, const QString& name, const QString& priority,
                       const std::optional<QString>& imagePath, ApiClient::Callback done);
-  // `typedPrice` as typed (with "," separators) in the display currency,
-  // divided by `currencyFactor` before it is sent (a factor of 0 counts as 1).
-  void addAddOn(const QString& name, const QString& typedPrice, double currencyFactor, ApiClient::Callback done);
-  void updateAddon(std::int64_t id, const QString& name, const QString& typedPrice, double currencyFactor,
-                   ApiClient::Callback done);
+  // `typedPrice` as typed (with "," separators) in the display currency;
+  // sent in the stored unit (PriceHelper's way back).
+  void addAddOn(const QString& name, const QString& typedPrice, ApiClient::Callback done);
+  void updateAddon(std::int64_t id, const QString& name, const QString& typedPrice, ApiClient::Callback done);
 
   // {"id", "status" (true/false)}: the row's status and the queued request,
   // in one transaction. Nothing is posted here.
@@ -95,8 +94,8 @@ public:
   void deleteAddOn(const Json& body, ApiClient::Callback done) { deleteItem(MenuKind::AddOn, body, std::move(done)); }
   void deleteItem(MenuKind kind, const Json& body, ApiClient::Callback done);
 
-  // The price sent for an add-on: separators removed, divided by the factor, as decimal text.
-  static QString sentPrice(const QString& typedPrice, double currencyFactor);
+  // The price sent for an add-on: the typed text in the stored unit, as decimal text.
+  static QString sentPrice(const QString& typedPrice);
 
   ProductRepo& repo() { return repo_; }
 

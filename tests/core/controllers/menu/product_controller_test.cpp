@@ -8,6 +8,7 @@
 #include "platform/ui_host.h"
 #include "support/temp_paths.h"
 #include "support/wait.h"
+#include "util/price_helper.h"
 
 using namespace mezalo;
 
@@ -157,15 +158,19 @@ TEST_F(ProductControllerTest, DeletionFollowsTheServiceAnswer) {
 }
 
 TEST_F(ProductControllerTest, AddOnPriceIsSentInTheServiceCurrency) {
-  EXPECT_EQ(ProductController::sentPrice(QStringLiteral("125,000"), 10), QStringLiteral("12500.0"));
-  EXPECT_EQ(ProductController::sentPrice(QStringLiteral("5000"), 0), QStringLiteral("5000.0"));  // no division by zero
+  EXPECT_EQ(ProductController::sentPrice(QStringLiteral("5,000")), QStringLiteral("5000.0"));
+  PriceHelper::setCurrency(Currency::rial);
+  EXPECT_EQ(ProductController::sentPrice(QStringLiteral("125,000")), QStringLiteral("12500.0"));
+  PriceHelper::setCurrency(Currency::toman);
 }
 
 TEST_F(ProductControllerTest, AddingAnAddOnPostsItAndReloads) {
   fake::ProductRoutes routes(service_);
   ASSERT_TRUE(db_.insert("add_ons", Json{{"id", 9}, {"name", "سس"}, {"price", 1200}, {"status", 1}, {"deleted", 0}}));
   std::optional<ApiResponse> got;
-  c_.addAddOn(QStringLiteral("سس"), QStringLiteral("12,000"), 10, [&](const ApiResponse& r) { got = r; });
+  PriceHelper::setCurrency(Currency::rial);  // typed in rial, sent in toman
+  c_.addAddOn(QStringLiteral("سس"), QStringLiteral("12,000"), [&](const ApiResponse& r) { got = r; });
+  PriceHelper::setCurrency(Currency::toman);
   ASSERT_TRUE(testing_support::waitUntil([&] { return got.has_value(); }));
   EXPECT_TRUE(got->isOk());
   EXPECT_EQ(routes.count(QStringLiteral("/api/v1/vendor/addon/store")), 1);

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "util/price_helper.h"
+
+using mezalo::Currency;
+using mezalo::PriceHelper;
+
+namespace {
+
+class PriceHelperTest : public ::testing::Test {
+protected:
+  void TearDown() override { PriceHelper::setCurrency(Currency::toman); }
+};
+
+TEST_F(PriceHelperTest, ShownAmountsInTomanAndRial) {
+  const struct {
+    Currency currency;
+    double amount;
+    const char* price;
+  } cases[] = {
+      {Currency::toman, 0, "0 تومان"},
+      {Currency::toman, -1500, "-1,500 تومان"},
+      {Currency::toman, 1234.6, "1,235 تومان"},
+      {Currency::toman, 1234.5, "1,235 تومان"},
+      {Currency::toman, -1234.5, "-1,235 تومان"},
+      {Currency::toman, 12500, "12,500 تومان"},
+      {Currency::rial, 12500, "125,000 ریال"},
+      {Currency::rial, 999999999, "9,999,999,990 ریال"},
+  };
+  for (const auto& c : cases) {
+    PriceHelper::setCurrency(c.currency);
+    EXPECT_EQ(PriceHelper::getPrice(c.amount), QString::fromUtf8(c.price)) << c.amount;
+  }
+  PriceHelper::setCurrency(Currency::rial);
+  EXPECT_EQ(PriceHelper::format(12500), QStringLiteral("125,000"));
+  EXPECT_EQ(PriceHelper::currencySymbol(), QStringLiteral("ریال"));
+}
+
+TEST_F(PriceHelperTest, AmountsInWords) {
+  PriceHelper::setCurrency(Currency::rial);
+  EXPECT_EQ(PriceHelper::getPriceWord(12500), QStringLiteral("صد و بیست و پنج هزار ریال"));
+  PriceHelper::setCurrency(Currency::toman);
+  const struct {
+    std::int64_t value;
+    const char* words;
+  } cases[] = {
+      {0, "صفر"},
+      {7, "هفت"},
+      {15, "پانزده"},
+      {40, "چهل"},
+      {101, "صد و یک"},
+      {1000, "یک هزار"},
+      {2005, "دو هزار و پنج"},
+      {1000000, "یک میلیون"},
+      {36065, "سی و شش هزار و شصت و پنج"},
+      {1200300400, "یک میلیارد و دویست میلیون و سیصد هزار و چهارصد"},
+      {-250, "منفی دویست و پنجاه"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(mezalo::persianNumberWords(c.value), QString::fromUtf8(c.words)) << c.value;
+  EXPECT_EQ(PriceHelper::getPriceWord(36065.9), QStringLiteral("سی و شش هزار و شصت و پنج تومان"));
+}
+
+TEST_F(PriceHelperTest, TypedTextBackToStoredAmounts) {
+  for (const char* text : {"", "abc", ",", " "})
+    EXPECT_EQ(PriceHelper::priceToDouble(QString::fromUtf8(text)), 0) << text;
+  EXPECT_EQ(PriceHelper::priceToDouble(QStringLiteral("1,234.5")), 1234.5);
+  EXPECT_EQ(PriceHelper::toStoredAmount(QStringLiteral("125,000")), 125000);
+  PriceHelper::setCurrency(Currency::rial);
+  EXPECT_EQ(PriceHelper::toStoredAmount(QStringLiteral("125,000")), 12500);
+  EXPECT_EQ(PriceHelper::toStoredAmount(QStringLiteral("125,009")), 12500);  // cut toward zero
+  EXPECT_EQ(PriceHelper::toStoredAmount(QStringLiteral("-15")), -1);
+  EXPECT_DOUBLE_EQ(PriceHelper::toStoredDecimal(QStringLiteral("1,234.5")), 123.45);
+  // What is shown reads back as the stored amount.
+  EXPECT_EQ(PriceHelper::toStoredAmount(PriceHelper::format(12500)), 12500);
+}
+
+}  // namespace
