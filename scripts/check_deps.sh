@@ -65,14 +65,26 @@ files=()
 for dir in "$@"; do
   cache="$dir/CMakeCache.txt"
   if [ ! -f "$cache" ]; then echo "check_deps: no $cache (configure first)" >&2; exit 2; fi
+  # The project's own files (its sources and the build folder) are no package's.
+  source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache")
+  build_dir=$(cd "$dir" && pwd)
+  own() { [[ "$1" == "$source_dir"/* || "$1" == "$build_dir"/* || "$1" == "$(pwd)"/* ]]; }
   # Every CMake file the configure step read: ninja re-runs CMake when one changes.
   if [ -f "$dir/build.ninja" ]; then
     while read -r f; do files+=("$f"); done < <(
-      awk '/^build build.ninja:/,/^$/' "$dir/build.ninja" | tr ' ' '\n' | grep '^/' | grep -v "^$(pwd)/")
+      awk '/^build build.ninja:/,/^$/' "$dir/build.ninja" | tr ' ' '\n' | grep '^/' | grep -v "^$(pwd)/" |
+        grep -v "^$source_dir/" | grep -v "^$build_dir/")
   fi
-  # Libraries, headers and programs the cache found.
-  while IFS='=' read -r _ value; do
-    [ -e "$value" ] && [[ "$value" != "$(pwd)"* ]] && files+=("$value")
+  # Libraries, headers and programs the cache found. CMake also looks up
+  # binary tools it never runs in a build (the linker is the compiler driver
+  # here; addr2line, nm, objcopy, objdump, readelf, strip only get noted):
+  # whatever it finds of those on the machine is not a dependency.
+  while IFS='=' read -r key value; do
+    case "${key%%:*}" in
+      CMAKE_ADDR2LINE | CMAKE_LINKER | CMAKE_NM | CMAKE_OBJCOPY | CMAKE_OBJDUMP | CMAKE_READELF | CMAKE_STRIP | \
+        CMAKE_DLLTOOL | CMAKE_MT) continue ;;
+    esac
+    [ -e "$value" ] && ! own "$value" && files+=("$value")
   done < <(grep -E '^[A-Za-z0-9_]+:FILEPATH=/' "$cache" | grep -v NOTFOUND)
   # The pkg-config modules the configure step asked for, and what they require.
   while read -r module; do
@@ -87,7 +99,8 @@ for dir in "$@"; do
   # system library it linked.
   if [ -f "$dir/.ninja_deps" ]; then
     while read -r f; do files+=("$f"); done < <(
-      ninja -C "$dir" -t deps 2>/dev/null | awk '$1 ~ /^\// {print $1}' | grep -v "^$(pwd)/" | sort -u)
+      ninja -C "$dir" -t deps 2>/dev/null | awk '$1 ~ /^\// {print $1}' | grep -v "^$(pwd)/" |
+        grep -v "^$source_dir/" | grep -v "^$build_dir/" | sort -u)
     while read -r f; do files+=("$f"); done < <(
       grep -ho '/usr/lib/[^ ]*\.so[^ ]*' "$dir/build.ninja" 2>/dev/null | sort -u)
   fi

@@ -10,7 +10,11 @@ BUILD_DIR=build-fuzz
 JOBS="${JOBS:-$(( $(nproc) < 3 ? $(nproc) : 3 ))}"
 export CCACHE_BASEDIR="$(pwd)" CCACHE_NOHASHDIR=1
 command -v clang++-19 >/dev/null || bash scripts/deps.sh
+# The archiver is binutils' (no LTO here): the same on every machine, whatever
+# other LLVM versions lie about.
 CC=clang-19 CXX=clang++-19 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_AR=/usr/bin/ar -DCMAKE_RANLIB=/usr/bin/ranlib -DCMAKE_CXX_COMPILER_AR=/usr/bin/ar \
+  -DCMAKE_CXX_COMPILER_RANLIB=/usr/bin/ranlib -DCMAKE_C_COMPILER_AR=/usr/bin/ar -DCMAKE_C_COMPILER_RANLIB=/usr/bin/ranlib \
   -DMEZALO_FUZZ=ON -DMEZALO_BUILD_TESTS=OFF -DMEZALO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 export QT_QPA_PLATFORM=offscreen TZ=Asia/Tehran
