@@ -2,29 +2,120 @@
 
 #include "api/product_repo.h"
 #include "api/restaurant_repo.h"
+#include "api/splash_repo.h"
 #include "api/user_repo.h"
 #include "controllers/auth/splash_controller.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/orders/order_product_registration.h"
 #include "controllers/people/user_controller.h"
 #include "controllers/shell/localization_controller.h"
 #include "controllers/shell/table_page_controller.h"
 #include "controllers/shell/theme_controller.h"
 #include "controllers/venue/restaurant_controller.h"
-#include "controllers/venue/restaurant_user_reload_hooks.h"
+#include "platform/logging.h"
 #include "platform/preferences.h"
 #include "platform/registry.h"
 #include "routes/route_helper.h"
 #include "storage/database_helper.h"
 #include "sync/live_channel.h"
 #include "sync/request_queue.h"
+#include "sync/sync_events.h"
+#include "util/text.h"
 
 namespace mezalo {
+
+namespace {
+
+// Refreshes the queue's list of waiting requests after a change was queued.
+void refreshQueue() {
+  if (auto* sync = Registry::instance().findIfCreated<SyncDataController>()) sync->updateRequest();
+}
+
+// Runs a controller's reload if the controller exists (a controller nobody
+// has asked for yet reads the tables when it is made).
+template <class C, class R>
+void reloadIfMade(R (C::*method)()) {
+  C* controller = Registry::instance().findIfCreated<C>();
+  if (!controller) return;
+  if constexpr (std::is_void_v<R>) {
+    (controller->*method)();
+  } else {
+    if (auto done = (controller->*method)(); !done)
+      qCWarning(lcUi).noquote() << "reload failed:" << done.error().message;
+  }
+}
+
+// What a stored update type means for the controllers that hold its rows.
+void reloadFor(const std::string& type) {
+  using RC = RestaurantController;
+  using UC = UserController;
+  if (type == "orders" || type == "order_details") return reloadIfMade(&OrderController::getorders);
+  if (type == "calling_waiters") {
+    if (auto* orders = Registry::instance().findIfCreated<OrderController>(); orders && !orders->getWaiterCalls(false))
+      qCWarning(lcUi) << "reload of the waiter calls failed";
+    return;
+  }
+  if (type == "food" || type == "categories" || type == "add_ons" || type == "product_usage")
+    return reloadIfMade(&ProductController::getProducts);
+  if (type == "restaurants" || type == "restaurant_schedule") return reloadIfMade(&RC::getBusinessSetting);
+  if (type == "rest_tables") return reloadIfMade(&RC::getTables);
+  if (type.starts_with("inventory")) return reloadIfMade(&RC::getInventory);
+  if (type == "users") return reloadIfMade(&UC::getUsers);
+  if (type == "employee_roles") {
+    reloadIfMade(&UC::getRoles);
+    return reloadIfMade(&UC::getPermissions);
+  }
+  if (type == "vendor_expenses") return reloadIfMade(&RC::getExpenses);
+  if (type == "expenses_type") return reloadIfMade(&RC::getExpensesTypes);
+  if (type == "vendor_employees") return reloadIfMade(&UC::getEmployees);
+  if (type == "app_update") return reloadIfMade(&RC::getAppUpdate);
+  if (type == "bank_names") return reloadIfMade(&RC::getBankNames);
+  if (type == "banks") return reloadIfMade(&RC::getBanks);
+  if (type == "financial_cycle") return reloadIfMade(&RC::getFinancialCycles);
+  if (type == "cheques") return reloadIfMade(&RC::getCheques);
+  if (type == "crm_config") return reloadIfMade(&RC::getCrmConfig);
+  if (type == "info_areas") return reloadIfMade(&RC::getInfoAreas);
+  if (type == "crm_wallet") return reloadIfMade(&RC::getCrmWallets);
+  if (type == "smses") return reloadIfMade(&RC::getSmses);
+  if (type == "tickets" || type == "ticket_replies") return reloadIfMade(&RC::getTickets);
+  if (type == "attachments") return reloadIfMade(&RC::getAttachment);
+  // translations, business_settings, data_settings: read at the next start.
+}
+
+std::unique_ptr<SyncEvents> makeSyncEvents() {
+  auto events = std::make_unique<SyncEvents>();
+  SyncEvents* e = events.get();
+  QObject::connect(e, &SyncEvents::rowsStored, e,
+                   [](const std::string& type, const std::vector<Json>&) { reloadFor(type); });
+  QObject::connect(e, &SyncEvents::typeReloaded, e, [](const std::string& type) { reloadFor(type); });
+  QObject::connect(e, &SyncEvents::ordersSettled, e, [] { reloadIfMade(&OrderController::getorders); });
+  return events;
+}
+
+std::unique_ptr<OrderController> makeOrderController() {
+  auto c = std::make_unique<OrderController>();
+  c->setQueueRefresh(refreshQueue);
+  c->setCategoryLookup([] { return find<ProductController>().categoryOfFood(); });
+  // The restaurant controller is made at start-up; until then no table is known.
+  c->setTableLookup([](std::int64_t number) -> std::optional<std::string> {
+    const auto* venue = Registry::instance().findIfCreated<RestaurantController>();
+    return venue ? venue->tableDescription(number) : std::nullopt;
+  });
+  return c;
+}
+
+std::unique_ptr<ProductController> makeProductController() {
+  auto c = std::make_unique<ProductController>();
+  c->setQueueRefresh(refreshQueue);
+  return c;
+}
+
+}  // namespace
 
 void registerServices() {
   Registry& r = Registry::instance();
   // One line per service; each is made on its first lookup.
+  r.lazyPut<SyncEvents>(makeSyncEvents);
   r.lazyPut<ThemeController>([] { return std::make_unique<ThemeController>(appPreferences()); });
   r.lazyPut<LocalizationController>([] { return std::make_unique<LocalizationController>(appPreferences()); });
   r.lazyPut<TablePageController>();
@@ -57,11 +148,9 @@ void registerServices() {
   });
   LocalizationController::setCategoryNameLookup([](std::int64_t categoryId) {
     for (const CategoryModel& category : find<ProductController>().categories())
-      if (category.id == categoryId) return QString::fromStdString(category.name.value_or(std::string()));
+      if (category.id == categoryId) return qstr(category.name.value_or(std::string()));
     return QString();
   });
-  installOrderProductReloadHooks();
-  installRestaurantUserReloadHooks();
   // The route gate asks the user controller for rights once it exists.
   RouteHelper::setRightsSource(
       [] { return static_cast<const RouteRights*>(Registry::instance().findIfCreated<UserController>()); });

@@ -234,7 +234,7 @@ DbResult<void> DatabaseHelper::scrubSecrets() {
   }
   static constexpr const char* kSecretKeys[] = {"password", "remember_token", "temp_token"};
   auto queued = query(
-      "SELECT id, data FROM requests WHERE name = 'add_new_order' AND (data LIKE '%\"password\"%' "
+      "SELECT id, data FROM requests WHERE (data LIKE '%\"password\"%' "
       "OR data LIKE '%\"remember_token\"%' OR data LIKE '%\"temp_token\"%')");
   if (!queued) return std::unexpected(queued.error());
   for (const Json& row : *queued) {

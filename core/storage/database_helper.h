@@ -29,7 +29,7 @@
 //   if (!tx) return std::unexpected(tx.error());
 //   if (auto r = db.insert("orders", order.toJson()); !r) return std::unexpected(r.error());
 //   if (auto r = db.insertAll("order_details", lineRows); !r) return std::unexpected(r.error());
-//   if (auto r = db.addRequest("add_new_order", order.id, Json::array({body})); !r) ...;
+//   if (auto r = RequestStore(db).addRequest(QueueOperation::PlaceOrder, order.id, body); !r) ...;
 //   if (auto r = tx->commit(); !r) ...;   // leaving the scope without commit() rolls back
 
 #include <QString>
@@ -203,22 +203,6 @@ public:
   // key writes NULL). The queue uses it to move a placed order and its lines
   // to the service's id and date.
   DbResult<void> updateData(std::string_view table, const Json& map, std::int64_t oldValue, std::string_view column);
-
-  // ---- Request queue ("requests") --------------------------------------------
-
-  // A fresh queue id: max(now in ms, highest id + 1), using appClock().
-  DbResult<std::int64_t> nextRequestId();
-  // Adds a request row {id: nextRequestId(), data_id, name, data} and returns
-  // its id. `data` is stored as its JSON text unless it is text already (the
-  // queue keeps a one-element list holding the request body).
-  DbResult<std::int64_t> addRequest(std::string_view name, std::optional<std::int64_t> dataId, const Json& data);
-  // The `limit` oldest requests, oldest id first.
-  DbResult<DbRows> isSync(int limit = 10);
-  // Moves a request behind every other: its id becomes nextRequestId().
-  // Returns the new id. Kind::NotFound when no request has that id.
-  DbResult<std::int64_t> rewindSync(std::int64_t requestId);
-  DbResult<void> deleteRequestById(std::int64_t requestId);
-  DbResult<std::int64_t> pendingRequestCount();
 
   // ---- Sync state ------------------------------------------------------------
 

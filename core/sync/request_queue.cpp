@@ -8,9 +8,12 @@
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
-#include "records/orders/place_order_body.h"
 #include "storage/database_helper.h"
 #include "sync/live_channel.h"
+#include "sync/order_completion.h"
+#include "sync/queue_operations.h"
+#include "sync/request_store.h"
+#include "sync/sync_events.h"
 #include "sync/update_types.h"
 #include "util/text.h"
 
@@ -18,42 +21,9 @@ namespace mezalo {
 
 namespace {
 
-// A stored value sent as decimal text.
-Json asDecimalText(const Json& v) {
-  if (v.is_string()) return v;
-  return textForm(v);
-}
-
-bool isWhole(const Json& v) { return v.is_number_integer(); }
-
 // How far past the batch the queue is read, so that requests waiting for an
 // earlier request on the same thing never hold the batch's places.
 constexpr int kReadAhead = 4 * SyncDataController::kBatchSize;
-
-// The thing a queued request changes ("order:5001", "food:7"). The requests
-// on one thing reach the service one at a time and in the order they were
-// queued: a status change must not overtake the placing of its order, nor an
-// older status change a newer one.
-std::optional<std::string> subjectOf(const Json& row) {
-  const Json nameValue = row.value("name", Json());
-  const auto dataId = wholeValue(row.value("data_id", Json()));
-  if (!nameValue.is_string() || !dataId) return std::nullopt;
-  const std::string& name = nameValue.get_ref<const std::string&>();
-  std::string kind;
-  if (name == "add_new_order" || name == "order_status_update")
-    kind = "order";
-  else if (name == "finish_call")
-    kind = "call";
-  else if (name.starts_with("product_"))
-    kind = "food";
-  else if (name.starts_with("catagory_"))
-    kind = "category";
-  else if (name.starts_with("addon_"))
-    kind = "addon";
-  else
-    return std::nullopt;
-  return kind + ":" + std::to_string(*dataId);
-}
 
 }  // namespace
 
@@ -101,7 +71,7 @@ void SyncDataController::flushNow(std::function<void()> done) {
 }
 
 void SyncDataController::updateRequest() {
-  auto rows = DatabaseHelper::instance().isSync(kBatchSize);
+  auto rows = RequestStore().isSync(kBatchSize);
   if (!rows) {
     qCDebug(lcQueue).noquote() << "Error in periodic" << rows.error().message;
     return;
@@ -110,54 +80,10 @@ void SyncDataController::updateRequest() {
   Q_EMIT changed();
 }
 
-std::optional<QString> SyncDataController::pathFor(const std::string& name) {
-  static const std::map<std::string, QString> paths{
-      {"add_new_order", QStringLiteral("/api/v1/vendor/pos/place-order")},
-      {"order_status_update", QStringLiteral("/api/v1/vendor/pos/order-status")},
-      {"product_status", QStringLiteral("/api/v1/vendor/product/status")},
-      {"product_recommend", QStringLiteral("/api/v1/vendor/product/recommended")},
-      {"product_delete", QStringLiteral("/api/v1/vendor/product/delete")},
-      {"catagory_status", QStringLiteral("/api/v1/vendor/category/status")},
-      {"catagory_delete", QStringLiteral("/api/v1/vendor/category/delete")},
-      {"addon_status", QStringLiteral("/api/v1/vendor/addon/status")},
-      {"addon_delete", QStringLiteral("/api/v1/vendor/addon/delete")},
-      {"finish_call", QStringLiteral("/api/v1/customer/order/finish_call")},
-  };
-  auto it = paths.find(name);
-  if (it == paths.end()) return std::nullopt;
-  return it->second;
-}
-
-std::expected<Json, std::string> SyncDataController::buildRequest(const std::string& name, const Json& body) {
-  if (!pathFor(name)) return std::unexpected("unknown operation " + name);
-  if (!body.is_object()) return std::unexpected("the body is not a map");
-  if (name == "add_new_order") {
-    // The stored body is read back with the record the order writer made it with.
-    auto placed = PlaceOrderBody::fromJson(body);
-    if (!placed) return std::unexpected(placed.error());
-    return placed->toJson();
-  }
-  if (name == "order_status_update") {
-    if (!isWhole(body.value("order_id", Json())) && !body.value("order_id", Json()).is_string())
-      return std::unexpected("order_id is missing");
-    Json out{{"order_id", asDecimalText(body["order_id"])},
-             {"status", body.value("status", Json())},
-             {"cycle_ids", body.value("cycle_ids", Json())},
-             {"timestamp", asDecimalText(body.value("timestamp", Json()))}};
-    if (body.contains("remaining") && !body["remaining"].is_null()) out["remaining"] = asDecimalText(body["remaining"]);
-    return out;
-  }
-  const Json id = body.value("id", Json());
-  if (!wholeValue(id)) return std::unexpected("id is missing or not a whole number");
-  Json out{{"id", asDecimalText(id)}};
-  if (name.ends_with("_status") || name == "product_recommend") out["status"] = body.value("status", Json());
-  return out;
-}
-
 std::vector<Json> SyncDataController::dueRequests() {
   // Read past requests that are still pausing or wait for an earlier request
   // on the same thing, so they never hold the batch's places.
-  auto rows = DatabaseHelper::instance().isSync(kReadAhead + int(backoff_.size()));
+  auto rows = RequestStore().isSync(kReadAhead + int(backoff_.size()));
   if (!rows) {
     qCDebug(lcQueue).noquote() << "Error in periodic" << rows.error().message;
     return {};
@@ -201,8 +127,8 @@ void SyncDataController::post(const Json& row) {
   if (!requestId) return;
   const Json nameValue = row.value("name", Json());
   const std::string name = nameValue.is_string() ? nameValue.get<std::string>() : textForm(nameValue);
-  const auto path = pathFor(name);
-  if (!path) {
+  const QueueOperationInfo* operation = findQueueOperation(name);
+  if (!operation) {
     qCDebug(lcQueue).noquote() << "unknown name in _getType:" << qstr(name);
     park(*requestId, row, QStringLiteral("unknown operation"));
     return;
@@ -211,25 +137,27 @@ void SyncDataController::post(const Json& row) {
   const Json data = row.value("data", Json());
   auto decoded = data.is_string() ? decodeJson(data.get<std::string>()) : std::expected<Json, std::string>(data);
   if (decoded && decoded->is_array() && !decoded->empty()) body = (*decoded)[0];
-  auto request = buildRequest(name, body);
+  auto request = body.is_object() ? operation->build(body) : std::unexpected(std::string("the body is not a map"));
   if (!request) {
     qCDebug(lcQueue).noquote() << "Malformed request" << *requestId << ":" << qstr(request.error());
     park(*requestId, row, QString::fromStdString(request.error()));
     return;
   }
   ++inFlight_;
-  poster_(*path, *request, this, [this, id = *requestId, name, body](const ApiResponse& reply) {
-    if (!stopped_) settle(id, name, body, reply);
-    finishOne();
-  });
+  poster_(QString::fromLatin1(operation->path), *request, this,
+          [this, id = *requestId, operation, body](const ApiResponse& reply) {
+            if (!stopped_) settle(id, *operation, body, reply);
+            finishOne();
+          });
 }
 
-void SyncDataController::settle(std::int64_t requestId, const std::string& name, const Json& body,
+void SyncDataController::settle(std::int64_t requestId, const QueueOperationInfo& operation, const Json& body,
                                 const ApiResponse& reply) {
   qCDebug(lcQueue).noquote() << QStringLiteral("result(%1) = %2").arg(requestId).arg(reply.statusCode);
   DatabaseHelper& db = DatabaseHelper::instance();
   if (reply.statusCode == 200) {
-    if (name == "add_new_order") {
+    backoff_.erase(requestId);
+    if (operation.operation == QueueOperation::PlaceOrder) {
       const Json& r = reply.body;
       const auto localId = r.is_object() ? wholeValue(r.value("id", Json())) : std::nullopt;
       const auto serverId = r.is_object() ? wholeValue(r.value("order_id", Json())) : std::nullopt;
@@ -241,39 +169,29 @@ void SyncDataController::settle(std::int64_t requestId, const std::string& name,
         retryLater(requestId);
         return;
       }
-      const Json map{{"id", *serverId}, {"date", r.value("date", Json())}};
-      auto moved = db.updateData("orders", map, *localId, "id");
-      auto lines = db.updateData("order_details", map, *localId, "order_id");
-      if (!moved || !lines) {
-        qCDebug(lcQueue) << "Error renumbering a placed order";
-      } else if (auto follow = db.execute("UPDATE requests SET data_id = ? WHERE data_id = ? AND name IN "
-                                          "('add_new_order', 'order_status_update')",
-                                          {Json(*serverId), Json(*localId)});
-                 !follow) {
-        // The order's later queued requests follow it to its new id.
-        qCDebug(lcQueue).noquote() << "Error moving the order's queued requests:" << follow.error().message;
-      }
-      reloadOrders_ = true;
-    } else if (name == "order_status_update") {
-      reloadOrders_ = true;
+      ordersSettled_ = true;
+      if (auto done = completePlacedOrder(db, *localId, *serverId, r.value("date", Json()), requestId); !done)
+        qCDebug(lcQueue).noquote() << "Error completing a placed order:" << done.error().message;
+      return;
+    }
+    if (operation.operation == QueueOperation::OrderStatus) {
+      ordersSettled_ = true;
       ErrorSnackBar::showErrorSnackBar(reply.bodyString.isEmpty() ? QString::fromStdString(encodeCompact(reply.body))
                                                                   : reply.bodyString);
     }
-    backoff_.erase(requestId);
-    if (auto d = db.deleteRequestById(requestId); !d && d.error().kind != DbError::Kind::NotFound)
+    if (auto d = RequestStore(db).deleteRequestById(requestId); !d && d.error().kind != DbError::Kind::NotFound)
       qCDebug(lcQueue).noquote() << "Error removing a settled request:" << d.error().message;
     return;
   }
   const int s = reply.statusCode;
   const bool refused = s >= 400 && s < 500 && s != 401 && s != 408 && s != 429;
   if (refused) {
-    Json row{{"id", requestId}, {"name", name}, {"data", Json::array({body})}};
+    Json row{{"id", requestId}, {"name", std::string(operation.name)}, {"data", Json::array({body})}};
     QString reason = reply.statusText.isEmpty() ? QStringLiteral("status %1").arg(s) : reply.statusText;
     park(requestId, row, reason);
     return;
   }
   retryLater(requestId);
-  (void)body;
 }
 
 void SyncDataController::retryLater(std::int64_t requestId) {
@@ -284,14 +202,15 @@ void SyncDataController::retryLater(std::int64_t requestId) {
   std::optional<std::string> subject;
   if (auto row = db.queryFirst("SELECT name, data_id FROM requests WHERE id = ?", {Json(requestId)}); row && *row)
     subject = subjectOf(**row);
-  auto moved = db.rewindSync(requestId);
+  RequestStore store(db);
+  auto moved = store.rewindSync(requestId);
   // The later requests on the same thing move behind it, in their order.
   if (moved && subject) {
     auto rows = db.query("SELECT id, name, data_id FROM requests WHERE id <> ? ORDER BY id", {Json(*moved)});
     for (const Json& row : rows ? *rows : DbRows{}) {
       const auto siblingId = wholeValue(row.value("id", Json()));
       if (!siblingId || subjectOf(row) != subject) continue;
-      auto again = db.rewindSync(*siblingId);
+      auto again = store.rewindSync(*siblingId);
       if (!again) continue;
       if (auto it = backoff_.find(*siblingId); it != backoff_.end()) {
         backoff_[*again] = it->second;
@@ -336,7 +255,7 @@ void SyncDataController::park(std::int64_t requestId, const Json& row, const QSt
     qCDebug(lcQueue).noquote() << "Error parking a request:" << saved.error().message;
     return;
   }
-  if (auto d = db.deleteRequestById(requestId); !d && d.error().kind != DbError::Kind::NotFound) {
+  if (auto d = RequestStore(db).deleteRequestById(requestId); !d && d.error().kind != DbError::Kind::NotFound) {
     qCDebug(lcQueue).noquote() << "Error parking a request:" << d.error().message;
     return;
   }
@@ -353,10 +272,10 @@ void SyncDataController::finishOne() {
 
 void SyncDataController::endTurn() {
   if (stopped_) return;
-  // The orders are read again once for all the order requests of the turn.
-  if (reloadOrders_) {
-    reloadOrders_ = false;
-    runReload("OrderController::getorders");
+  // The order lists refresh once for all the order requests of the turn.
+  if (ordersSettled_) {
+    ordersSettled_ = false;
+    Q_EMIT syncEvents().ordersSettled();
   }
   ++turns_;
   if (turnEnd_) turnEnd_();

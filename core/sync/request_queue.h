@@ -15,6 +15,7 @@
 namespace mezalo {
 
 struct ApiResponse;
+struct QueueOperationInfo;
 
 // The worker of the request queue. Counter changes are written locally and
 // queued as rows of "requests"; each turn this worker posts the oldest due
@@ -59,12 +60,6 @@ public:
   const std::vector<Json>& pendingRequests() const { return pendingRequests_; }
   int turnsDone() const { return turns_; }
 
-  // The path each queue operation is posted to; none for an unknown name.
-  static std::optional<QString> pathFor(const std::string& name);
-  // The request sent for a stored body; an error text when the body is
-  // malformed for its operation.
-  static std::expected<Json, std::string> buildRequest(const std::string& name, const Json& body);
-
   // Seams: how requests are posted (the API client by default) and what runs
   // at the end of each turn (the live channel's newUpdate by default).
   void setPoster(Poster poster) { poster_ = std::move(poster); }
@@ -85,7 +80,7 @@ private:
   };
   void turn();
   void post(const Json& row);
-  void settle(std::int64_t requestId, const std::string& name, const Json& body, const ApiResponse& reply);
+  void settle(std::int64_t requestId, const QueueOperationInfo& operation, const Json& body, const ApiResponse& reply);
   void retryLater(std::int64_t requestId);
   void park(std::int64_t requestId, const Json& row, const QString& reason);
   void finishOne();
@@ -97,7 +92,7 @@ private:
   bool inTurn_ = false;
   int inFlight_ = 0;
   int turns_ = 0;
-  bool reloadOrders_ = false;  // an order request was accepted this turn
+  bool ordersSettled_ = false;  // an order request was accepted this turn
   std::vector<Json> pendingRequests_;
   std::map<std::int64_t, Backoff> backoff_;
   std::optional<Clock::TimerId> timer_;

@@ -5,6 +5,9 @@
 
 #include "platform/logging.h"
 #include "storage/database_helper.h"
+#include "sync/order_completion.h"
+#include "sync/request_store.h"
+#include "sync/sync_events.h"
 #include "util/text.h"
 
 namespace mezalo {
@@ -14,33 +17,6 @@ namespace {
 std::map<std::string, RowReader>& readers() {
   static std::map<std::string, RowReader> r;
   return r;
-}
-
-std::map<std::string, std::function<void()>>& hooks() {
-  static std::map<std::string, std::function<void()>> h;
-  return h;
-}
-
-// The local ids of orders whose "add_new_order" request is still queued,
-// with the id of that request.
-std::map<std::int64_t, std::int64_t> queuedOrders(DatabaseHelper& db) {
-  std::map<std::int64_t, std::int64_t> out;
-  auto rows = db.query("SELECT id, data_id, data FROM requests WHERE name = ? ORDER BY id", {Json("add_new_order")});
-  if (!rows) return out;
-  for (const Json& row : *rows) {
-    auto requestId = wholeValue(row.value("id", Json()));
-    if (!requestId) continue;
-    std::optional<std::int64_t> orderId;
-    const Json data = row.value("data", Json());
-    if (data.is_string()) {
-      auto decoded = decodeJson(data.get<std::string>());
-      if (decoded && decoded->is_array() && !decoded->empty() && (*decoded)[0].is_object())
-        orderId = wholeValue((*decoded)[0].value("order_id", Json()));
-    }
-    if (!orderId) orderId = wholeValue(row.value("data_id", Json()));
-    if (orderId) out[*orderId] = *requestId;
-  }
-  return out;
 }
 
 // Deletes unconfirmed rows of `table` whose `column` is one of `values`.
@@ -67,58 +43,46 @@ void deleteUnconfirmed(DatabaseHelper& db, const std::string& table, const std::
 
 }  // namespace
 
-std::optional<std::int64_t> wholeValue(const Json& value) {
-  if (value.is_number_integer()) return value.get<std::int64_t>();
-  if (value.is_string()) return parseWhole(value.get<std::string>());
-  return std::nullopt;
-}
-
 const std::vector<UpdateType>& updateTypes() {
   static const std::vector<UpdateType> table = [] {
-    const std::string getorders = "OrderController::getorders";
-    const std::string getProducts = "ProductController::getProducts";
-    const std::string business = "RestaurantController::getBuisinessSetting";
-    const std::string inventory = "RestaurantController::getInventory";
-    std::vector<std::pair<std::string, std::vector<std::string>>> rows{
-        {"orders", {getorders}},
-        {"food", {getProducts}},
-        {"categories", {getProducts}},
-        {"add_ons", {getProducts}},
-        {"translations", {}},
-        {"restaurants", {business}},
-        {"restaurant_schedule", {business}},
-        {"rest_tables", {"RestaurantController::getTabels"}},
-        {"inventory_units", {inventory}},
-        {"inventory_items", {inventory}},
-        {"inventory_brands", {inventory}},
-        {"inventory", {inventory}},
-        {"inventory_list", {inventory}},
-        {"inventory_update", {inventory}},
-        {"product_usage", {getProducts}},
-        {"order_details", {getorders}},
-        {"users", {"UserController::getUsers"}},
-        {"business_settings", {}},
-        {"data_settings", {}},
-        {"calling_waiters", {"OrderController::getWaiterCalls"}},
-        {"employee_roles", {"UserController::getRoles", "UserController::getPermitions"}},
-        {"vendor_expenses", {"RestaurantController::getExpenses"}},
-        {"expenses_type", {"RestaurantController::getExpensesTypes"}},
-        {"vendor_employees", {"UserController::getEmployees"}},
-        {"app_update", {"RestaurantController::getAppUpdate"}},
-        {"bank_names", {"RestaurantController::getBankNames"}},
-        {"banks", {"RestaurantController::getBanks"}},
-        {"financial_cycle", {"RestaurantController::getFinancialCycles"}},
-        {"cheques", {"RestaurantController::getCheques"}},
-        {"crm_config", {"RestaurantController::getCrmConfig"}},
-        {"info_areas", {"RestaurantController::getInfoAreas"}},
-        {"crm_wallet", {"RestaurantController::getCrmWallets"}},
-        {"smses", {"RestaurantController::getSmses"}},
-        {"tickets", {"RestaurantController::getTickets"}},
-        {"ticket_replies", {"RestaurantController::getTickets"}},
-        {"attachments", {"RestaurantController::getAttachment"}},
-    };
+    const char* const names[] = {"orders",
+                                 "food",
+                                 "categories",
+                                 "add_ons",
+                                 "translations",
+                                 "restaurants",
+                                 "restaurant_schedule",
+                                 "rest_tables",
+                                 "inventory_units",
+                                 "inventory_items",
+                                 "inventory_brands",
+                                 "inventory",
+                                 "inventory_list",
+                                 "inventory_update",
+                                 "product_usage",
+                                 "order_details",
+                                 "users",
+                                 "business_settings",
+                                 "data_settings",
+                                 "calling_waiters",
+                                 "employee_roles",
+                                 "vendor_expenses",
+                                 "expenses_type",
+                                 "vendor_employees",
+                                 "app_update",
+                                 "bank_names",
+                                 "banks",
+                                 "financial_cycle",
+                                 "cheques",
+                                 "crm_config",
+                                 "info_areas",
+                                 "crm_wallet",
+                                 "smses",
+                                 "tickets",
+                                 "ticket_replies",
+                                 "attachments"};
     std::vector<UpdateType> out;
-    for (auto& [type, reloads] : rows) out.push_back(UpdateType{type, type, std::move(reloads)});
+    for (const char* name : names) out.push_back(UpdateType{name, name});
     return out;
   }();
   return table;
@@ -138,24 +102,10 @@ RowReader rowReaderFor(const std::string& type) {
   return it == readers().end() ? RowReader() : it->second;
 }
 
-void setReloadHook(const std::string& name, std::function<void()> hook) { hooks()[name] = std::move(hook); }
-void clearReloadHooks() { hooks().clear(); }
-
-void runReload(const std::string& name) {
-  auto it = hooks().find(name);
-  if (it != hooks().end() && it->second) it->second();
-}
-
-std::expected<StoreOutcome, std::string> storeUpdate(const UpdateType& type, const Json& data,
-                                                     const std::function<bool(const Json&)>& keep) {
-  auto outcome = storeRows(type, data, keep);
-  if (!outcome) return outcome;
-  for (const auto& reload : type.reloads) runReload(reload);
-  return outcome;
-}
+namespace {
 
 std::expected<StoreOutcome, std::string> storeRows(const UpdateType& type, const Json& data,
-                                                   const std::function<bool(const Json&)>& keep) {
+                                                   const std::function<bool(const Json&)>& keep, bool keepRows) {
   if (!data.is_array()) return std::unexpected("the rows of " + type.type + " are not a list");
   RowReader reader = rowReaderFor(type.type);
   if (!reader) return std::unexpected("no record reads " + type.type);
@@ -179,17 +129,42 @@ std::expected<StoreOutcome, std::string> storeRows(const UpdateType& type, const
     } else {
       outcome.stored = report->stored;
       outcome.skipped += report->failures.size();
-      for (const auto& f : report->failures)
+      std::vector<bool> refused(rows.size(), false);
+      for (const auto& f : report->failures) {
         qCDebug(lcLive).noquote() << "Skipped a" << qstr(type.type) << "row the table refused:" << f.error.message;
+        if (f.index < refused.size()) refused[f.index] = true;
+      }
+      if (keepRows) {
+        outcome.rows.reserve(report->stored);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+          if (!refused[i]) outcome.rows.push_back(std::move(rows[i]));
+      }
     }
   }
   return outcome;
 }
 
+}  // namespace
+
+std::expected<StoreOutcome, std::string> storeUpdate(const UpdateType& type, const Json& data,
+                                                     const std::function<bool(const Json&)>& keep) {
+  auto outcome = storeRows(type, data, keep, true);
+  if (!outcome) return outcome;
+  Q_EMIT syncEvents().rowsStored(type.type, outcome->rows);
+  return outcome;
+}
+
+std::expected<StoreOutcome, std::string> storeRows(const UpdateType& type, const Json& data,
+                                                   const std::function<bool(const Json&)>& keep) {
+  return storeRows(type, data, keep, false);
+}
+
 void applyLiveUpdates(const Json& updates) {
   if (!updates.is_array()) return;
   DatabaseHelper& db = DatabaseHelper::instance();
-  std::map<std::int64_t, std::int64_t> queued = queuedOrders(db);
+  auto placements = RequestStore(db).queuedPlacements();
+  if (!placements) qCDebug(lcLive).noquote() << "Error reading the queued placements:" << placements.error().message;
+  std::map<std::int64_t, std::int64_t> queued = placements ? std::move(*placements) : decltype(queued){};
 
   // A placed order whose reply was lost: the server's row carries our local
   // id as its timestamp. The order is placed; move it to the server's id.
@@ -204,23 +179,11 @@ void applyLiveUpdates(const Json& updates) {
       if (!serverId || !localId || *serverId == *localId) continue;
       auto it = queued.find(*localId);
       if (it == queued.end()) continue;
-      const Json map{{"id", *serverId}, {"date", row.value("created_at", Json())}};
-      auto moved = db.updateData("orders", map, *localId, "id");
-      auto movedLines = db.updateData("order_details", map, *localId, "order_id");
-      if (!moved || !movedLines) {
-        qCDebug(lcLive) << "Error renumbering an order placed earlier";
+      if (auto done = completePlacedOrder(db, *localId, *serverId, row.value("created_at", Json()), it->second);
+          !done) {
+        qCDebug(lcLive).noquote() << "Error completing an order placed earlier:" << done.error().message;
         continue;
       }
-      // The order's later queued requests follow it to its new id.
-      if (auto r = db.execute("UPDATE requests SET data_id = ? WHERE data_id = ? AND name IN "
-                              "('add_new_order', 'order_status_update')",
-                              {Json(*serverId), Json(*localId)});
-          !r)
-        qCDebug(lcLive).noquote() << "Error moving the order's queued requests:" << r.error().message;
-      if (auto r = db.deleteRequestById(it->second); !r)
-        qCDebug(lcLive).noquote() << "Error dropping a completed request:" << r.error().message;
-      else
-        qCDebug(lcLive) << "order" << *localId << "was already placed as" << *serverId << "- its request is complete";
       queued.erase(it);
     }
   }

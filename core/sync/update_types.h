@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sync/queue_operations.h"
 #include "util/json.h"
 #include "util/record.h"
 
@@ -17,14 +18,13 @@ class DatabaseHelper;
 
 // The service sends its rows grouped by update type, the name of the local
 // table they belong to (live updates and the first-run backup). Each type
-// names the table that receives the rows and the controller reloads that run
-// afterwards. The record reader of each type is installed separately
-// (installRecordReaders), and the reloads are hooks that the controllers'
-// registration fills in, so this table depends on no controller.
+// names the table that receives the rows. The record reader of each type is
+// installed separately (installRecordReaders). What a stored type means for
+// the controllers travels as SyncEvents signals, which the registration
+// connects, so this table depends on no controller.
 struct UpdateType {
   std::string type;  // equals the table's name
   std::string table;
-  std::vector<std::string> reloads;  // hook names, run in this order
 };
 
 // Reads one row with the type's record and gives back the record's row.
@@ -48,47 +48,40 @@ void registerRecord(const std::string& type) {
 // Installs the readers of every record of the table (once; later calls do nothing).
 void installRecordReaders();
 
-// Reload hooks by name ("OrderController::getorders", ...). A hook that is not
-// set is skipped.
-void setReloadHook(const std::string& name, std::function<void()> hook);
-void clearReloadHooks();
-void runReload(const std::string& name);
-
 // What one storing step did.
 struct StoreOutcome {
   std::size_t stored = 0;
   std::size_t skipped = 0;  // rows that their record could not read, or the table refused
+  std::vector<Json> rows;   // the rows stored (storeUpdate only)
 };
 
 // One storing step: reads every row of `data` (a list of maps) with the type's
 // record, stores the readable ones in one batch, logs and skips the others,
-// then runs the type's reloads. `keep` may veto single rows (left as they
-// are locally). Fails only when `data` is not a list or the type is unknown.
+// then signals SyncEvents::rowsStored with the stored rows. `keep` may veto
+// single rows (left as they are locally). Fails only when `data` is not a
+// list or the type is unknown.
 std::expected<StoreOutcome, std::string> storeUpdate(const UpdateType& type, const Json& data,
                                                      const std::function<bool(const Json&)>& keep = {});
-// The same without the reloads: the first-run import stores a type in many
-// batches and runs its reloads once, after the last one.
+// The same without the signal and without keeping the rows: the first-run
+// import stores a type in many batches and signals
+// SyncEvents::typeReloaded once, after the last one.
 std::expected<StoreOutcome, std::string> storeRows(const UpdateType& type, const Json& data,
                                                    const std::function<bool(const Json&)>& keep = {});
 
 // Applies one "new_update" frame's list of live updates, in order:
 //  - a server order whose `timestamp` is the local id of an order whose
-//    "add_new_order" request is still queued completes that request: the
-//    local order and its lines move to the server's id, the request goes;
+//    placement is still queued completes that request (completePlacedOrder);
 //  - unconfirmed local rows (no update code) that the frame supersedes are
 //    removed: an order the frame carries (by id or by its local id), order
 //    lines of an order the frame carries lines for; rows that a queued
 //    request still refers to always stay, and so do the server's rows for
 //    them until the request is settled;
-//  - each entry is stored and its reloads run; an unknown type or a failed
-//    entry is logged and the next one goes on.
+//  - each entry is stored and signalled (SyncEvents::rowsStored); an unknown
+//    type or a failed entry is logged and the next one goes on.
 void applyLiveUpdates(const Json& updates);
 
 // The outgoing "new_update" data: {"restId", table: highest update code...};
 // none when the database cannot be read.
 std::optional<Json> collectUpdateCodes();
-
-// A whole number given as a number or as decimal text.
-std::optional<std::int64_t> wholeValue(const Json& value);
 
 }  // namespace mezalo

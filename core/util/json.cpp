@@ -105,4 +105,9 @@ std::int64_t truncateToWhole(double value) {
   return static_cast<std::int64_t>(std::trunc(value));
 }
 
+Json asStoredText(const Json& value) {
+  if (value.is_string() || value.is_null()) return value;
+  return Json(encodeCompact(value));
+}
+
 }  // namespace mezalo

@@ -26,6 +26,10 @@ std::string recordText(const Json& map);
 // Invalid UTF-8 is replaced rather than thrown on.
 std::string encodeCompact(const Json& value);
 
+// A value as a TEXT column keeps it: text and null as they are, anything
+// else as its compact JSON text (a list kept as "[...]").
+Json asStoredText(const Json& value);
+
 // Decodes JSON text; an error message when the text is not JSON.
 std::expected<Json, std::string> decodeJson(std::string_view text);
 

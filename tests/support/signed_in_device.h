@@ -50,12 +50,10 @@ protected:
     mezalo::DatabaseHelper::resetInstance();
     ASSERT_TRUE(mezalo::DatabaseHelper::instance().initializeDatabase());
     mezalo::installRecordReaders();
-    mezalo::clearReloadHooks();
   }
 
   void uninstall() {
     mezalo::Registry::instance().reset();
-    mezalo::clearReloadHooks();
     pumpEvents();
     mezalo::DatabaseHelper::resetInstance();
     mezalo::setAppConnectivity(nullptr);

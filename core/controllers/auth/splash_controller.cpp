@@ -12,6 +12,7 @@
 #include "platform/session.h"
 #include "storage/database_helper.h"
 #include "storage/offline_configuration.h"
+#include "sync/request_store.h"
 
 namespace mezalo {
 
@@ -74,7 +75,7 @@ void SplashController::getConfigData(QObject* context, ConfigDone done) {
 }
 
 void SplashController::logout(std::function<void(const LogoutResult&)> done) {
-  auto pending = DatabaseHelper::instance().pendingRequestCount();
+  auto pending = RequestStore().pendingRequestCount();
   if (pending && *pending > 0 && flusher_) {
     QPointer<SplashController> self(this);
     flusher_([self, done = std::move(done)]() mutable {
@@ -88,7 +89,7 @@ void SplashController::logout(std::function<void(const LogoutResult&)> done) {
 void SplashController::finishLogout(std::function<void(const LogoutResult&)> done) {
   LogoutResult result;
   auto& db = DatabaseHelper::instance();
-  auto pending = db.pendingRequestCount();
+  auto pending = RequestStore(db).pendingRequestCount();
   if (!pending) {
     result.message = pending.error().message;
     done(result);
@@ -108,7 +109,7 @@ void SplashController::finishLogout(std::function<void(const LogoutResult&)> don
   if (auto emptied = db.deleteDataBase(); !emptied) {
     result.message = emptied.error().message;
     if (emptied.error().kind == DbError::Kind::PendingRequests) {
-      auto left = db.pendingRequestCount();
+      auto left = RequestStore(db).pendingRequestCount();
       result.unsent = left ? *left : 0;
       result.message = unsentMessage(result.unsent);
     }

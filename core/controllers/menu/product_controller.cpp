@@ -1,4 +1,5 @@
 #include "controllers/menu/product_controller.h"
+#include "sync/request_store.h"
 #include "util/price_helper.h"
 
 #include "api/product_repo.h"
@@ -59,28 +60,28 @@ const char* ProductController::tableOf(MenuKind kind) {
   return "food";
 }
 
-const char* ProductController::statusOperationOf(MenuKind kind) {
+QueueOperation ProductController::statusOperationOf(MenuKind kind) {
   switch (kind) {
-    case MenuKind::Product:
-      return "product_status";
     case MenuKind::Category:
-      return "catagory_status";
+      return QueueOperation::CategoryStatus;
     case MenuKind::AddOn:
-      return "addon_status";
+      return QueueOperation::AddOnStatus;
+    case MenuKind::Product:
+      break;
   }
-  return "product_status";
+  return QueueOperation::ProductStatus;
 }
 
-const char* ProductController::deleteOperationOf(MenuKind kind) {
+QueueOperation ProductController::deleteOperationOf(MenuKind kind) {
   switch (kind) {
-    case MenuKind::Product:
-      return "product_delete";
     case MenuKind::Category:
-      return "catagory_delete";
+      return QueueOperation::CategoryDelete;
     case MenuKind::AddOn:
-      return "addon_delete";
+      return QueueOperation::AddOnDelete;
+    case MenuKind::Product:
+      break;
   }
-  return "product_delete";
+  return QueueOperation::ProductDelete;
 }
 
 ProductController::ProductController() : ProductController(DatabaseHelper::instance(), find<ProductRepo>()) {}
@@ -202,7 +203,7 @@ DbResult<void> ProductController::switchStatus(MenuKind kind, const Json& body) 
     auto tx = db_.transaction();
     if (!tx) return std::unexpected(tx.error());
     if (auto r = db_.updateColumn(tableOf(kind), *id, "status", on ? 1 : 0); !r) return std::unexpected(r.error());
-    if (auto r = db_.addRequest(statusOperationOf(kind), *id, Json::array({body})); !r)
+    if (auto r = RequestStore(db_).addRequest(statusOperationOf(kind), *id, body); !r)
       return std::unexpected(r.error());
     if (auto r = tx->commit(); !r) return r;
   }
@@ -216,7 +217,7 @@ DbResult<void> ProductController::applyDeletion(MenuKind kind, std::int64_t id, 
     if (!tx) return std::unexpected(tx.error());
     if (auto r = db_.updateColumn(tableOf(kind), id, "deleted", 1); !r) return std::unexpected(r.error());
     if (queue) {
-      if (auto r = db_.addRequest(deleteOperationOf(kind), id, Json::array({body})); !r)
+      if (auto r = RequestStore(db_).addRequest(deleteOperationOf(kind), id, body); !r)
         return std::unexpected(r.error());
     }
     if (auto r = tx->commit(); !r) return r;

@@ -20,6 +20,7 @@
 #include "records/menu/product_model.h"
 #include "records/menu/product_usage_model.h"
 #include "storage/database_helper.h"
+#include "sync/queue_operations.h"
 #include "util/json.h"
 
 namespace mezalo {
@@ -33,8 +34,8 @@ public:
   // What a status switch or a deletion applies to.
   enum class MenuKind { Product, Category, AddOn };
   static const char* tableOf(MenuKind kind);
-  static const char* statusOperationOf(MenuKind kind);  // "product_status", "catagory_status", "addon_status"
-  static const char* deleteOperationOf(MenuKind kind);  // "product_delete", "catagory_delete", "addon_delete"
+  static QueueOperation statusOperationOf(MenuKind kind);
+  static QueueOperation deleteOperationOf(MenuKind kind);
 
   // On the process's database and the registered repository.
   ProductController();

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/logging.h"
 #include "records/orders/place_order_body.h"
+#include "sync/request_store.h"
 
 namespace mezalo {
 
@@ -53,7 +54,8 @@ DbResult<void> OrderController::placeOrder(const Json& orderRow, const Json& car
     for (const Json& line : lineRows) {
       if (auto r = db_.insert("order_details", line); !r) return std::unexpected(r.error());
     }
-    if (auto r = db_.addRequest("add_new_order", orderId, Json::array({body})); !r) return std::unexpected(r.error());
+    if (auto r = RequestStore(db_).addRequest(QueueOperation::PlaceOrder, orderId, body); !r)
+      return std::unexpected(r.error());
     if (auto r = tx->commit(); !r) return r;
   }
   auto reloaded = getorders();
@@ -107,7 +109,7 @@ DbResult<void> OrderController::orderStatus(const std::string& status, std::int6
     auto tx = db_.transaction();
     if (!tx) return std::unexpected(tx.error());
     if (auto r = db_.insert("orders", order->toJson()); !r) return std::unexpected(r.error());
-    if (auto r = db_.addRequest("order_status_update", order->id, Json::array({body})); !r)
+    if (auto r = RequestStore(db_).addRequest(QueueOperation::OrderStatus, order->id, body); !r)
       return std::unexpected(r.error());
     if (auto r = tx->commit(); !r) return r;
   }
@@ -125,7 +127,8 @@ DbResult<void> OrderController::finishCall(const Json& call) {
     auto tx = db_.transaction();
     if (!tx) return std::unexpected(tx.error());
     if (auto r = db_.updateColumn("calling_waiters", callId, "status", "done"); !r) return std::unexpected(r.error());
-    if (auto r = db_.addRequest("finish_call", callId, Json::array({call})); !r) return std::unexpected(r.error());
+    if (auto r = RequestStore(db_).addRequest(QueueOperation::FinishCall, callId, call); !r)
+      return std::unexpected(r.error());
     if (auto r = tx->commit(); !r) return r;
   }
   refreshQueue();

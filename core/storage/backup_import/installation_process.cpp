@@ -18,6 +18,7 @@
 #include "storage/backup_import/backup_reader.h"
 #include "storage/backup_import/file_downloader.h"
 #include "storage/database_helper.h"
+#include "sync/sync_events.h"
 #include "sync/update_types.h"
 
 namespace mezalo {
@@ -485,8 +486,7 @@ InstallationProcess::Storage InstallationProcess::updateTypeStorage() {
     return {};
   };
   storage.afterType = [](const std::string& type) {
-    if (const UpdateType* known = findUpdateType(type))
-      for (const auto& reload : known->reloads) runReload(reload);
+    if (findUpdateType(type)) Q_EMIT syncEvents().typeReloaded(type);
   };
   return storage;
 }

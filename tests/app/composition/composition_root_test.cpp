@@ -35,6 +35,7 @@
 #include "storage/database_helper.h"
 #include "support/wait.h"
 #include "sync/live_channel.h"
+#include "sync/request_store.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
 #include "view/base/navigator.h"
@@ -210,8 +211,7 @@ TEST_F(ComposedApplication, OrdersQueuedWhenTheApplicationClosedAreSentAfterTheN
   startApplication();
   ASSERT_EQ(nav().currentRoute(), dashboard());
   ASSERT_TRUE(waitUntil([&] { return queue.acceptedOrders() == 1; }, 20000));
-  ASSERT_TRUE(
-      waitUntil([&] { return mezalo::DatabaseHelper::instance().pendingRequestCount().value_or(-1) == 0; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return mezalo::RequestStore().pendingRequestCount().value_or(-1) == 0; }, 20000));
   EXPECT_EQ(service.requestsTo(place).size(), 1);
   EXPECT_EQ(service.requestsTo(place).first().header("Authorization"),
             QByteArray("Bearer ") + restaurant.token.toUtf8());

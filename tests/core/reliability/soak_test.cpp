@@ -19,7 +19,6 @@
 
 #include "api/api_client.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/orders/order_product_registration.h"
 #include "fake_service/fake_service.h"
 #include "fake_service/fault_mode.h"
 #include "fake_service/live_channel.h"
@@ -33,12 +32,14 @@
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/ui_host.h"
+#include "registration.h"
 #include "storage/database_helper.h"
 #include "support/signed_in_device.h"
 #include "support/temp_paths.h"
 #include "support/wait.h"
 #include "sync/live_channel.h"
 #include "sync/request_queue.h"
+#include "sync/sync_events.h"
 #include "sync/update_types.h"
 
 namespace {
@@ -69,11 +70,11 @@ class SoakTest : public ::testing::TestWithParam<std::uint64_t>, protected testi
 protected:
   void SetUp() override {
     // Thousands of requests: the debug console would dwarf the run.
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("mezalo.*.debug=false"));
     install(QStringLiteral("tok-soak"), QStringLiteral("12345678"));
     if (HasFatalFailure()) return;
-    mezalo::Registry::instance().lazyPut<mezalo::OrderController>(mezalo::makeOrderController);
-    mezalo::installOrderProductReloadHooks();
+    // The application's own wiring: the order list follows the queue and the live channel.
+    mezalo::registerServices();
     data.setFaultMode(&faults);
     live.setFaultMode(&faults);
   }

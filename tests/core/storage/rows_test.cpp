@@ -1,5 +1,6 @@
 // Writing and reading rows: insert, batches, transactions, column updates.
 #include "core/storage/db_fixture.h"
+#include "sync/request_store.h"
 
 using namespace mezalo;
 using dbtest::DbTest;
@@ -132,7 +133,7 @@ TEST_F(DbTest, TransactionRollsBackUnlessCommittedAndNests) {
     auto tx = db().transaction();
     ASSERT_TRUE(tx);
     ASSERT_TRUE(db().insert("orders", orderRow(1, 10)));
-    ASSERT_TRUE(db().addRequest("add_new_order", 1, Json::array({{{"id", 1}}})));
+    ASSERT_TRUE(RequestStore(db()).addRequest(QueueOperation::PlaceOrder, 1, Json{{"id", 1}}));
   }  // no commit
   EXPECT_EQ(count("orders"), 0);
   EXPECT_EQ(count("requests"), 0);

@@ -9,6 +9,7 @@
 #include "core/storage/db_fixture.h"
 #include "platform/credential_store.h"
 #include "support/temp_paths.h"
+#include "sync/request_store.h"
 
 using namespace mezalo;
 using dbtest::DbTest;
@@ -113,7 +114,7 @@ TEST(DatabaseOpen, UpgradeRebuildsTablesButKeepsDeviceSettingsQueueAndLogin) {
   ASSERT_EQ(configs.size(), 1u);
   EXPECT_EQ(configs[0]["settings"], "1");
 
-  auto queue = *db.isSync();
+  auto queue = *mezalo::RequestStore(db).isSync();
   ASSERT_EQ(queue.size(), 1u);
   EXPECT_EQ(queue[0]["id"], 1700000000001);
   EXPECT_EQ(queue[0]["data_id"], 42);
@@ -194,7 +195,7 @@ TEST_F(DbTest, SecretsLeftByEarlierReleasesAreRemovedAtOpenAndTheRowsKept) {
                   mezalo::Json{{"id", 3}, {"f_name", "رضا"}, {"password", "$2y$10$staff"}, {"auth_token", "at"}}));
   const mezalo::Json body{{"order_id", 5},
                           {"user", {{"id", 7}, {"f_name", "مریم"}, {"password", "$2y$10$hash"}, {"temp_token", "tt"}}}};
-  ASSERT_TRUE(db().addRequest("add_new_order", 5, mezalo::Json::array({body})));
+  ASSERT_TRUE(mezalo::RequestStore(db()).addRequest(mezalo::QueueOperation::PlaceOrder, 5, body));
   db_.reset();
 
   const QString path = dbtest::dbPathIn(dir_);

@@ -83,8 +83,8 @@ TEST_F(LiveUpdatesTest, FramesAreAppliedInArrivalOrder) {
   // The first frame's reload hands in a second frame while the first is
   // still being applied: it waits its turn, and the later row wins.
   bool injected = false;
-  mezalo::setReloadHook("OrderController::getorders", [&] {
-    if (injected) return;
+  QObject::connect(&mezalo::syncEvents(), &mezalo::SyncEvents::rowsStored, [&](const std::string& type, auto&) {
+    if (type != "orders" || injected) return;
     injected = true;
     socket.handleIncomingMessage(QString::fromStdString(mezalo::encodeCompact(Json{
         {"event", "new_update"},
@@ -107,8 +107,14 @@ TEST_F(LiveUpdatesTest, FramesAreAppliedInArrivalOrder) {
 }
 
 TEST_F(LiveUpdatesTest, RowsGoThroughTheTypesOwnRecordAndItsReloads) {
-  int bankReloads = 0;
-  mezalo::setReloadHook("RestaurantController::getBankNames", [&] { ++bankReloads; });
+  int bankSignals = 0;
+  std::vector<Json> stored;
+  QObject::connect(&mezalo::syncEvents(), &mezalo::SyncEvents::rowsStored,
+                   [&](const std::string& type, const std::vector<Json>& rows) {
+                     if (type != "bank_names") return;
+                     ++bankSignals;
+                     stored = rows;
+                   });
   applyLiveUpdates(Json::array(
       {Json{{"type", "bank_names"},
             {"data", Json::array({Json{{"id", 1}, {"name", "ملت"}, {"code", 12}, {"update_code", 3}},
@@ -116,17 +122,16 @@ TEST_F(LiveUpdatesTest, RowsGoThroughTheTypesOwnRecordAndItsReloads) {
                                   Json{{"id", 3}, {"name", "ملی"}, {"update_code", 5}}})}}}));
   EXPECT_EQ(count("SELECT COUNT(*) FROM bank_names"), 2);
   EXPECT_EQ(count("SELECT COUNT(*) FROM bank_names WHERE id = 2"), 0);
-  EXPECT_EQ(bankReloads, 1);
+  EXPECT_EQ(bankSignals, 1);
+  ASSERT_EQ(stored.size(), 2u);  // the rows as stored, the unreadable one left out
+  EXPECT_EQ(stored[1]["id"], 3);
 }
 
-TEST(UpdateTypeTable, EveryTypeIsItsTableWithItsReloads) {
+TEST(UpdateTypeTable, EveryTypeIsItsTable) {
   const auto& types = mezalo::updateTypes();
   EXPECT_EQ(types.size(), 36u);
   for (const auto& t : types) EXPECT_EQ(t.type, t.table);
-  const auto* roles = mezalo::findUpdateType("employee_roles");
-  ASSERT_NE(roles, nullptr);
-  EXPECT_EQ(roles->reloads, (std::vector<std::string>{"UserController::getRoles", "UserController::getPermitions"}));
-  EXPECT_TRUE(mezalo::findUpdateType("translations")->reloads.empty());
+  EXPECT_NE(mezalo::findUpdateType("employee_roles"), nullptr);
   EXPECT_EQ(mezalo::findUpdateType("vendors"), nullptr);
 }
 

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "sync_fixture.h"
 
 namespace sync_test {
@@ -239,13 +241,20 @@ TEST(RequestBodies, EachOperationSendsItsKeys) {
       {"finish_call", Json{{"id", 3}}, Json{{"id", "3"}}},
   };
   for (const auto& c : cases) {
-    auto built = SyncDataController::buildRequest(c.name, c.stored);
+    const auto* operation = mezalo::findQueueOperation(c.name);
+    ASSERT_NE(operation, nullptr) << c.name;
+    auto built = operation->build(c.stored);
     ASSERT_TRUE(built) << c.name;
     EXPECT_EQ(*built, c.sent) << c.name;
   }
-  EXPECT_FALSE(SyncDataController::buildRequest("addon_delete", Json{{"id", "x"}}));
-  EXPECT_FALSE(SyncDataController::buildRequest("mystery", Json{{"id", 1}}));
-  EXPECT_EQ(*SyncDataController::pathFor("finish_call"), QStringLiteral("/api/v1/customer/order/finish_call"));
+  EXPECT_FALSE(mezalo::findQueueOperation("addon_delete")->build(Json{{"id", "x"}}));
+  EXPECT_EQ(mezalo::findQueueOperation("mystery"), nullptr);
+  EXPECT_EQ(mezalo::operationPath(mezalo::QueueOperation::FinishCall),
+            QStringLiteral("/api/v1/customer/order/finish_call"));
+  // Each operation's name and path once in the table.
+  std::set<std::string_view> names;
+  for (const auto& op : mezalo::queueOperations()) EXPECT_TRUE(names.insert(op.name).second) << op.name;
+  EXPECT_EQ(names.size(), 10u);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "support/wait.h"
 #include "sync/live_channel.h"
 #include "sync/request_queue.h"
+#include "sync/sync_events.h"
 #include "sync/update_types.h"
 #include "util/record.h"
 
@@ -73,7 +74,12 @@ protected:
     if (HasFatalFailure()) return;
     mezalo::registerRecord<OrderRow>("orders");
     mezalo::registerRecord<LineRow>("order_details");
-    mezalo::setReloadHook("OrderController::getorders", [this] { ++orderReloads; });
+    // What reloads the order lists: stored order rows and settled order requests.
+    QObject::connect(&mezalo::syncEvents(), &mezalo::SyncEvents::rowsStored,
+                     [this](const std::string& type, const std::vector<Json>&) {
+                       if (type == "orders" || type == "order_details") ++orderReloads;
+                     });
+    QObject::connect(&mezalo::syncEvents(), &mezalo::SyncEvents::ordersSettled, [this] { ++orderReloads; });
   }
 
   void TearDown() override { uninstall(); }

@@ -64,7 +64,6 @@ protected:
     mezalo::Registry::instance().clear();
     mezalo::RouteHelper::setMaintenanceCheck({});
     mezalo::RouteHelper::setRightsSource({});
-    mezalo::clearReloadHooks();
     mezalo::setTranslationLookup({});
     mezalo::DatabaseHelper::resetInstance();
     mezalo::Dimensions::resetForTests();

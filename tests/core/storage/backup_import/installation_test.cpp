@@ -5,9 +5,11 @@
 #include <QFile>
 
 #include "fake_service/fake_service.h"
+#include "platform/registry.h"
 #include "storage/backup_import/installation_process.h"
 #include "storage/database_helper.h"
 #include "support/temp_paths.h"
+#include "sync/sync_events.h"
 #include "sync/update_types.h"
 
 using mezalo::InstallationProcess;
@@ -169,8 +171,9 @@ TEST_F(Installation, TheUpdateTypeTableStoresBatchesSkipsBadRowsAndReloadsOncePe
     return Json{{"id", row["id"]}, {"order_status", row.value("order_status", "pending")}};
   });
   int reloads = 0;
-  clearReloadHooks();
-  setReloadHook("OrderController::getorders", [&] { ++reloads; });
+  QObject::connect(&syncEvents(), &SyncEvents::typeReloaded, [&](const std::string& type) {
+    if (type == "orders") ++reloads;
+  });
 
   InstallationProcess p(InstallationProcess::updateTypeStorage());
   p.setBatchSize(2);
@@ -191,6 +194,6 @@ TEST_F(Installation, TheUpdateTypeTableStoresBatchesSkipsBadRowsAndReloadsOncePe
   runUntilSettled(q, clock);
   EXPECT_EQ(q.stage(), InstallationProcess::Stage::ImportFailed);
 
-  clearReloadHooks();
+  Registry::instance().reset();
   DatabaseHelper::resetInstance();
 }

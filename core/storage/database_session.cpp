@@ -1,5 +1,5 @@
-// The request queue, the sync state, the stored session and the device
-// settings rows of DatabaseHelper.
+// The sync state, the stored session and the device settings rows of
+// DatabaseHelper.
 #include <QDebug>
 #include <algorithm>
 
@@ -13,7 +13,7 @@ namespace mezalo {
 
 namespace {
 
-DbError makeQueueError(DbError::Kind kind, QString message) { return DbError{kind, std::move(message), 0}; }
+DbError makeSessionError(DbError::Kind kind, QString message) { return DbError{kind, std::move(message), 0}; }
 
 std::int64_t wholeOr(const Json& v, std::int64_t fallback) {
   if (v.is_number_integer()) return v.get<std::int64_t>();
@@ -21,67 +21,11 @@ std::int64_t wholeOr(const Json& v, std::int64_t fallback) {
   return fallback;
 }
 
-Json asStoredText(const Json& v) {
-  if (v.is_string() || v.is_null()) return v;
-  return Json(encodeCompact(v));
-}
-
 bool hasColumn(const std::vector<std::string>& cols, std::string_view name) {
   return std::find(cols.begin(), cols.end(), name) != cols.end();
 }
 
 }  // namespace
-
-// ---- Request queue -----------------------------------------------------------------
-
-DbResult<std::int64_t> DatabaseHelper::nextRequestId() {
-  auto row = queryFirst("SELECT MAX(id) AS top FROM requests");
-  if (!row) return std::unexpected(row.error());
-  const std::int64_t now = appClock().nowMs();
-  if (!*row) return now;
-  const Json& top = (**row)["top"];
-  if (!top.is_number_integer()) return now;
-  return std::max(now, top.get<std::int64_t>() + 1);
-}
-
-DbResult<std::int64_t> DatabaseHelper::addRequest(std::string_view name, std::optional<std::int64_t> dataId,
-                                                  const Json& data) {
-  auto id = nextRequestId();
-  if (!id) return std::unexpected(id.error());
-  Json row = Json::object();
-  row["id"] = *id;
-  row["data_id"] = dataId ? Json(*dataId) : Json();
-  row["name"] = std::string(name);
-  row["data"] = asStoredText(data);
-  auto r = insert("requests", row);
-  if (!r) return std::unexpected(r.error());
-  return *id;
-}
-
-DbResult<DbRows> DatabaseHelper::isSync(int limit) {
-  return query("SELECT * FROM requests ORDER BY id ASC LIMIT ?", {Json(limit)});
-}
-
-DbResult<std::int64_t> DatabaseHelper::rewindSync(std::int64_t requestId) {
-  auto id = nextRequestId();
-  if (!id) return std::unexpected(id.error());
-  if (auto r = execute("UPDATE requests SET id = ? WHERE id = ?", {Json(*id), Json(requestId)}); !r)
-    return std::unexpected(r.error());
-  if (changes() == 0)
-    return std::unexpected(
-        makeQueueError(DbError::Kind::NotFound, QStringLiteral("no queued request %1").arg(requestId)));
-  return *id;
-}
-
-DbResult<void> DatabaseHelper::deleteRequestById(std::int64_t requestId) {
-  return execute("DELETE FROM requests WHERE id = ?", {Json(requestId)});
-}
-
-DbResult<std::int64_t> DatabaseHelper::pendingRequestCount() {
-  auto row = queryFirst("SELECT COUNT(*) AS n FROM requests");
-  if (!row) return std::unexpected(row.error());
-  return *row ? wholeOr((**row)["n"], 0) : 0;
-}
 
 // ---- Sync state -------------------------------------------------------------------
 
@@ -127,11 +71,12 @@ DbResult<void> DatabaseHelper::deleteRowsWithNullUpdateCode() {
 // ---- Session -------------------------------------------------------------------------
 
 DbResult<void> DatabaseHelper::deleteDataBase() {
-  auto pending = pendingRequestCount();
-  if (!pending) return std::unexpected(pending.error());
+  auto counted = queryFirst("SELECT COUNT(*) AS n FROM requests");
+  if (!counted) return std::unexpected(counted.error());
+  auto pending = std::expected<std::int64_t, DbError>(*counted ? wholeOr((**counted)["n"], 0) : 0);
   if (*pending > 0)
-    return std::unexpected(makeQueueError(DbError::Kind::PendingRequests,
-                                          QStringLiteral("%1 queued requests are not sent yet").arg(*pending)));
+    return std::unexpected(makeSessionError(DbError::Kind::PendingRequests,
+                                            QStringLiteral("%1 queued requests are not sent yet").arg(*pending)));
   auto tables = tableNames();
   if (!tables) return std::unexpected(tables.error());
   auto tx = transaction();
@@ -156,7 +101,7 @@ DbResult<std::int64_t> DatabaseHelper::getRestId() {
 
 DbResult<std::optional<QString>> DatabaseHelper::getToken() {
   auto token = credentialStore().read(QLatin1String(kTokenKey));
-  if (!token) return std::unexpected(makeQueueError(DbError::Kind::Credential, token.error()));
+  if (!token) return std::unexpected(makeSessionError(DbError::Kind::Credential, token.error()));
   if (token->trimmed().isEmpty()) return std::optional<QString>{};
   return std::optional<QString>{*token};
 }

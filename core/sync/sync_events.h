@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "util/json.h"
+
+namespace mezalo {
+
+// What the request queue and the live channel changed in the local tables,
+// for the controllers that hold those tables' rows. One instance, made by
+// the registry (sign-out drops it with every connection to it); the
+// registration connects each controller to the changes it needs. All
+// signals are emitted after the change is committed.
+class SyncEvents : public QObject {
+  Q_OBJECT
+public:
+  using QObject::QObject;
+
+Q_SIGNALS:
+  // Rows of one update type were stored by a live update; `rows` as stored.
+  void rowsStored(const std::string& type, const std::vector<mezalo::Json>& rows);
+  // A whole update type was imported (the first-run backup): read it again.
+  void typeReloaded(const std::string& type);
+  // An order saved on this device under `localId` is now known to the
+  // service as `serverId` (its lines and later requests moved with it).
+  void orderPlaced(std::int64_t localId, std::int64_t serverId);
+  // The queue settled requests on orders in its last turn (placed, or a
+  // status the service accepted).
+  void ordersSettled();
+};
+
+// The instance (made on first use).
+SyncEvents& syncEvents();
+
+}  // namespace mezalo
