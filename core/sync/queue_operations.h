@@ -17,16 +17,16 @@
 namespace mezalo {
 
 enum class QueueOperation {
-  PlaceOrder,        // "add_new_order"
-  OrderStatus,       // "order_status_update"
-  ProductStatus,     // "product_status"
-  ProductRecommend,  // "product_recommend"
-  ProductDelete,     // "product_delete"
-  CategoryStatus,    // "catagory_status"
-  CategoryDelete,    // "catagory_delete"
-  AddOnStatus,       // "addon_status"
-  AddOnDelete,       // "addon_delete"
-  FinishCall,        // "finish_call"
+  PlaceOrder,
+  OrderStatus,
+  ProductStatus,
+  ProductRecommend,
+  ProductDelete,
+  CategoryStatus,
+  CategoryDelete,
+  AddOnStatus,
+  AddOnDelete,
+  FinishCall,
 };
 
 struct QueueOperationInfo {

@@ -86,7 +86,7 @@ public:
   std::optional<std::string> tableDescription(std::int64_t tableNumber) const;
 
   // ---- Writing ---------------------------------------------------------------
-  // Stores a new or edited order and queues "add_new_order", all in one
+  // Stores a new or edited order and queues its placement (QueueOperation::PlaceOrder), all in one
   // transaction: the order row (without the non-column keys), the former
   // lines marked with quantity -1, the new lines in the given order, and the
   // request, whose body is PlaceOrderBody::fromOrderRow. `cart` is the list of
@@ -96,7 +96,7 @@ public:
   DbResult<void> placeOrder(const Json& orderRow, const Json& cart, const std::vector<Json>& lineRows,
                             const Json& customer = Json());
 
-  // Changes an order's status and queues "order_status_update". An id below
+  // Changes an order's status and queues the change (QueueOperation::OrderStatus). An id below
   // 1 means the selected order; with none selected nothing is written or
   // queued. "delivered" on an order given by id marks it "paid" only when
   // nothing remains to pay. "unpaid_delivered" is stored as "delivered" with
@@ -105,7 +105,7 @@ public:
                              const std::optional<Json>& cycleIds = std::nullopt,
                              const std::optional<std::int64_t>& remaining = std::nullopt);
 
-  // Marks a waiter call done and queues "finish_call" with the call's map.
+  // Marks a waiter call done and queues QueueOperation::FinishCall with the call's map.
   DbResult<void> finishCall(const Json& call);
 
   // ---- Report filter and results ---------------------------------------------
