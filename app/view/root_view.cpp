@@ -48,7 +48,7 @@ RootView::RootView(QtUiHost& host, Hooks hooks, QWidget* parent)
   connect(&theme, &ThemeController::changed, this, &RootView::rebuild);
   connect(&localization, &LocalizationController::changed, this, &RootView::applyLanguageDirection);
   applyLanguageDirection();
-  applyTheme(theme.currentTheme(), window());
+  applyTheme(theme.currentTheme());
 }
 
 RootView::~RootView() = default;
@@ -121,7 +121,7 @@ void RootView::showFailure(const StartupSequence::Result& result) {
 
 void RootView::rebuild() {
   const ThemeController& theme = mezalo::find<ThemeController>();
-  applyTheme(theme.currentTheme(), window());
+  applyTheme(theme.currentTheme());
   if (theme.themesPending()) {
     if (!isShowingFailure()) layers_->setCurrentWidget(loading_);
     return;

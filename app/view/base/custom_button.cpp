@@ -2,10 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 
 #include "platform/translate.h"
 #include "view/base/active_theme.h"
 #include "view/base/spinner.h"
+#include "view/base/style_roles.h"
 
 namespace mezalo {
 
@@ -15,14 +17,6 @@ CustomButton::CustomButton(const Options& options, QWidget* parent) : QPushButto
   setMaximumWidth(options_.width);
   setMinimumHeight(options_.height);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  const ThemeData t = activeTheme();
-  // Busy or not, the button keeps the primary colour.
-  setStyleSheet(QStringLiteral("QPushButton#customButton, QPushButton#customButton:disabled { background: %1; "
-                               "border: none; border-radius: %2px; padding: 0; }"
-                               "QPushButton#customButton:focus { border: 1px solid %3; }")
-                    .arg(t.schemePrimary)
-                    .arg(options_.radius)
-                    .arg(t.focus));
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 0, 8, 0);
@@ -41,7 +35,7 @@ CustomButton::CustomButton(const Options& options, QWidget* parent) : QPushButto
   f.setPixelSize(Dimensions::fontSizeLarge());
   f.setWeight(options_.isBold ? QFont::Bold : QFont::Normal);
   label_->setFont(f);
-  label_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+  setTextRole(label_, "onPrimary");
   row->addWidget(label_);
 
   spinner_ = new Spinner(Qt::white, 2, this);
@@ -53,7 +47,7 @@ CustomButton::CustomButton(const Options& options, QWidget* parent) : QPushButto
   QFont medium = loadingText_->font();
   medium.setWeight(QFont::Medium);
   loadingText_->setFont(medium);
-  loadingText_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+  setTextRole(loadingText_, "onPrimary");
   row->addWidget(loadingText_);
   row->addStretch();
   for (QWidget* w :
@@ -82,5 +76,16 @@ void CustomButton::setLoading(bool loading) {
 QSize CustomButton::sizeHint() const { return {options_.width, options_.height}; }
 
 QSize CustomButton::minimumSizeHint() const { return {qMin(options_.width, 120), options_.height}; }
+
+void CustomButton::paintEvent(QPaintEvent*) {
+  // Busy or not, the button keeps the primary colour; the focus shows as a ring.
+  const ThemeData t = activeTheme();
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  p.setPen(hasFocus() ? QPen(QColor(t.focus), 1) : Qt::NoPen);
+  p.setBrush(QColor(t.schemePrimary));
+  p.drawRoundedRect(r, options_.radius, options_.radius);
+}
 
 }  // namespace mezalo

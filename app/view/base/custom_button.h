@@ -37,6 +37,9 @@ public:
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
 private:
   Options options_;
   bool loading_ = false;

@@ -1,4 +1,6 @@
 #include "view/base/custom_text_field.h"
+#include "view/base/rounded_box.h"
+#include "view/base/style_roles.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -77,12 +79,12 @@ CustomTextField::CustomTextField(const Options& options, QWidget* parent) : QWid
     QFont f = title_->font();
     f.setPixelSize(Dimensions::fontSizeLarge());
     title_->setFont(f);
-    title_->setStyleSheet(QStringLiteral("color: %1;").arg(t.schemeSecondary));
+    setTextRole(title_, "secondary");
     column->addWidget(title_);
     column->addSpacing(desktopLike(this) ? 15 : 5);
   }
 
-  box_ = new QFrame(this);
+  box_ = new RoundedBox(this);
   box_->setObjectName(QStringLiteral("fieldBox"));
   box_->setFixedHeight(options_.height);
   auto* row = new QHBoxLayout(box_);
@@ -109,7 +111,7 @@ CustomTextField::CustomTextField(const Options& options, QWidget* parent) : QWid
     connect(picker_, &CodePickerWidget::changed, this, &CustomTextField::countryChanged);
     auto* bar = new QFrame(block);
     bar->setFixedSize(2, 20);
-    bar->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(t.disabled));
+    setRole(bar, "divider");
     blockRow->addWidget(picker_);
     blockRow->addWidget(bar, 0, Qt::AlignVCenter);
     blockRow->addStretch();
@@ -130,9 +132,7 @@ CustomTextField::CustomTextField(const Options& options, QWidget* parent) : QWid
   QFont editFont = edit_->font();
   editFont.setPixelSize(options_.fontSize);
   edit_->setFont(editFont);
-  edit_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; color: %1; "
-                                      "selection-background-color: %2; lineedit-password-character: 8226; }")
-                           .arg(t.schemeSecondary, t.schemePrimary));
+  setRole(edit_, "bareEdit");
   // Digits typed in numbers, amounts and phone numbers read left to right.
   if (options_.isAmount || options_.isNumber || options_.inputType == InputType::Phone ||
       options_.inputType == InputType::Number)
@@ -150,7 +150,7 @@ CustomTextField::CustomTextField(const Options& options, QWidget* parent) : QWid
     eye_->setAutoRaise(true);
     eye_->setCursor(Qt::PointingHandCursor);
     eye_->setFocusPolicy(Qt::NoFocus);
-    eye_->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    setRole(eye_, "bareTool");
     eye_->setIconSize(QSize(20, 20));
     connect(eye_, &QToolButton::clicked, this, &CustomTextField::toggle);
     row->addWidget(eye_);
@@ -230,11 +230,12 @@ bool CustomTextField::eventFilter(QObject* watched, QEvent* event) {
 
 void CustomTextField::applyFrameStyle(bool focused) {
   const ThemeData t = theme();
-  const QString line = !options_.showBorder            ? QStringLiteral("none")
-                       : focused && options_.isEnabled ? QStringLiteral("1px solid %1").arg(t.schemePrimary)
-                                                       : QStringLiteral("1px solid %1").arg(t.disabled);
-  box_->setStyleSheet(QStringLiteral("QFrame#fieldBox { background: %1; border-radius: 10px; border: %2; }")
-                          .arg(options_.fillColor.name(QColor::HexArgb), line));
+  box_->setFill(options_.fillColor);
+  box_->setRadius(10);
+  if (!options_.showBorder)
+    box_->setBorder(QColor());
+  else
+    box_->setBorder(QColor(focused && options_.isEnabled ? t.schemePrimary : t.disabled));
 }
 
 }  // namespace mezalo

@@ -16,6 +16,7 @@ class QFrame;
 namespace mezalo {
 
 class CodePickerWidget;
+class RoundedBox;
 
 // The labelled text field of the forms: a title above a rounded box holding
 // the line, with password, amount, digits-only and phone modes. The form
@@ -77,7 +78,7 @@ private:
 
   Options options_;
   QLabel* title_ = nullptr;
-  QFrame* box_ = nullptr;
+  RoundedBox* box_ = nullptr;
   QLineEdit* edit_ = nullptr;
   QToolButton* eye_ = nullptr;
   CodePickerWidget* picker_ = nullptr;

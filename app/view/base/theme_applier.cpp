@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/logging.h"
+#include "view/base/style_roles.h"
 
 namespace mezalo {
 
@@ -29,7 +30,7 @@ QString loadBundledFonts() {
   return family;
 }
 
-void applyTheme(const ThemeData& t, QWidget* window) {
+void applyTheme(const ThemeData& t) {
   loadBundledFonts();
   QPalette p;
   const QColor text(t.text);
@@ -55,18 +56,10 @@ void applyTheme(const ThemeData& t, QWidget* window) {
   font.setPixelSize(Dimensions::fontSizeDefault());
   QApplication::setFont(font);
 
-  const QString sheet =
-      QStringLiteral(
-          "QWidget { font-family: \"%1\"; }"
-          "QWidget#loadingView { background: %2; }"
-          "QPushButton { background: %3; color: %4; border: none; border-radius: 8px; padding: 8px 20px; }"
-          "QPushButton:disabled { background: %5; }"
-          "QPushButton:focus { outline: none; border: 1px solid %6; }"
-          "QLineEdit, QComboBox { background: %2; color: %7; border: 1px solid %8; border-radius: 6px; padding: 4px; }"
-          "QLineEdit:focus { border-color: %3; }")
-          .arg(QString::fromLatin1(kAppFontFamily), t.card, t.schemePrimary, t.schemeOnPrimary, t.disabled, t.focus,
-               t.text, t.shadow);
-  if (window && window->styleSheet() != sheet) window->setStyleSheet(sheet);
+  // One style sheet for the whole application: pages, dialogs and snack bars
+  // take roles from it.
+  const QString sheet = applicationStyleSheet(t);
+  if (qApp->styleSheet() != sheet) qApp->setStyleSheet(sheet);
 }
 
 bool isRightToLeftLanguage(const QString& languageCode) {

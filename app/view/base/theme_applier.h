@@ -12,9 +12,9 @@ namespace mezalo {
 // kAppFontFamily. Returns the font's own family name, empty when it failed.
 QString loadBundledFonts();
 
-// Applies a theme: palette and font to the application, the style sheet to
-// `window` (its pages, dialogs and snack bars inherit it).
-void applyTheme(const ThemeData& theme, QWidget* window);
+// Applies a theme to the whole application: palette, font and the one style
+// sheet (view/base/style_roles.h).
+void applyTheme(const ThemeData& theme);
 
 // True for the languages written right to left.
 bool isRightToLeftLanguage(const QString& languageCode);

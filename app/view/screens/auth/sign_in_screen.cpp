@@ -12,6 +12,7 @@
 #include "view/base/active_theme.h"
 #include "view/base/loading.h"
 #include "view/base/painted_icons.h"
+#include "view/base/style_roles.h"
 #include "view/screens/auth/sign_in_widget.h"
 
 namespace mezalo {
@@ -49,7 +50,7 @@ void SignInScreen::build() {
 
   card_ = new QFrame(area);
   card_->setObjectName(QStringLiteral("signInCard"));
-  card_->setStyleSheet(QStringLiteral("QFrame#signInCard { background: %1; border-radius: 5px; }").arg(t.card));
+  setRole(card_, "card");
   auto* column = new QVBoxLayout(card_);
   column->setContentsMargins(24, 24, 24, 24);
   column->setSpacing(10);
@@ -66,7 +67,7 @@ void SignInScreen::build() {
   nameFont.setPixelSize(Dimensions::fontSizeExtraLarge() + 4);
   nameFont.setBold(true);
   name->setFont(nameFont);
-  name->setStyleSheet(QStringLiteral("color: %1;").arg(t.schemePrimary));
+  setTextRole(name, "primary");
   column->addWidget(name);
 
   auto* title = new QLabel(trKey(QStringLiteral("sign_in")), card_);

@@ -22,6 +22,7 @@
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
 #include "view/base/painted_icons.h"
+#include "view/base/style_roles.h"
 
 namespace mezalo {
 
@@ -32,9 +33,7 @@ QPushButton* makeLink(const QString& text, const QString& name, QWidget* parent)
   link->setObjectName(name);
   link->setFlat(true);
   link->setCursor(Qt::PointingHandCursor);
-  link->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; padding: 0 2px; color: %1; }"
-                                     "QPushButton:disabled { color: %2; }")
-                          .arg(activeTheme().schemePrimary, activeTheme().disabled));
+  setRole(link, "link");
   return link;
 }
 

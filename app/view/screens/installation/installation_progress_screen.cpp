@@ -21,6 +21,7 @@
 #include "routes/route_helper.h"
 #include "sync/live_channel.h"
 #include "view/base/painted_icons.h"
+#include "view/base/style_roles.h"
 
 namespace mezalo {
 
@@ -117,7 +118,7 @@ void InstallationProgressScreen::refresh() {
   failureButtons_->setVisible(downloadFailed || importFailed);
   continue_->setVisible(downloadFailed);
   signOut_->setVisible(importFailed);
-  status_->setStyleSheet(downloadFailed || importFailed ? QStringLiteral("color: #e53935;") : QString());
+  setTextRole(status_, downloadFailed || importFailed ? "error" : nullptr);
 }
 
 void InstallationProgressScreen::openApplication() {

@@ -1,4 +1,5 @@
 #include "view/screens/placeholder/placeholder_pages.h"
+#include "view/base/style_roles.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,8 +18,7 @@ NewPassScreen::NewPassScreen(QWidget* parent) : QWidget(parent) { setObjectName(
 
 VerificationScreen::VerificationScreen(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("verificationScreen"));
-  setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(QStringLiteral("QWidget#verificationScreen { background: black; }"));
+  setRole(this, "blackPage");
 }
 
 Test::Test(QWidget* parent) : QWidget(parent) {

@@ -9,6 +9,7 @@
 #include "platform/registry.h"
 #include "platform/translate.h"
 #include "view/base/painted_icons.h"
+#include "view/base/style_roles.h"
 
 namespace mezalo {
 
@@ -38,7 +39,7 @@ NoInternetScreen::NoInternetScreen(QWidget* parent) : QWidget(parent) {
   text_->setObjectName(QStringLiteral("noInternetText"));
   text_->setAlignment(Qt::AlignCenter);
   text_->setWordWrap(true);
-  text_->setStyleSheet(QStringLiteral("color: %1;").arg(theme.disabled));
+  setTextRole(text_, "muted");
   layout->addWidget(text_);
 
   detail_ = new QLabel(this);
@@ -57,8 +58,8 @@ NoInternetScreen::NoInternetScreen(QWidget* parent) : QWidget(parent) {
   retry_->setIcon(QIcon(PaintedIcons::refresh(64, Qt::white)));
   retry_->setIconSize(QSize(28, 28));
   retry_->setFixedSize(56, 56);
-  // Round: the radius is half the side (the window's sheet gives 8 px).
-  retry_->setStyleSheet(QStringLiteral("QPushButton#noInternetRetry { border-radius: 28px; padding: 0; }"));
+  // Round: the radius is half the side.
+  setRole(retry_, "roundButton");
   layout->addWidget(retry_, 0, Qt::AlignHCenter);
   layout->addStretch();
 

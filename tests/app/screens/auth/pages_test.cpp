@@ -8,6 +8,7 @@
 #include "view/base/navigator.h"
 #include "view/base/page_factory.h"
 #include "view/base/qt_ui_host.h"
+#include "view/base/theme_applier.h"
 #include "view/screens/auth/sign_in_screen.h"
 #include "view/screens/auth/sign_in_widget.h"
 #include "view/screens/placeholder/placeholder_pages.h"
@@ -24,6 +25,8 @@ class SignInRoutesTest : public SignInFixture {
 protected:
   void SetUp() override {
     SignInFixture::SetUp();
+    // The application's style, as the root view applies it.
+    applyTheme(find<ThemeController>().currentTheme());
     PageFactory::registerShellPages();
     window = std::make_unique<QWidget>();
     window->resize(1300, 800);

@@ -25,7 +25,7 @@ protected:
   SignInScreen& openPage(int width = 1300) {
     page = std::make_unique<SignInScreen>();
     page->resize(width, 800);
-    applyTheme(find<ThemeController>().currentTheme(), page.get());
+    applyTheme(find<ThemeController>().currentTheme());
     page->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
     return *page;

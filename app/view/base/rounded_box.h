@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+
+namespace mezalo {
+
+// A frame that paints its own rounded background and border: the box of a
+// text field, a tile. Its look is data (fill, border, radius), so nothing
+// needs a style sheet of its own.
+class RoundedBox : public QFrame {
+  Q_OBJECT
+public:
+  explicit RoundedBox(QWidget* parent = nullptr) : QFrame(parent) {}
+
+  void setFill(const QColor& fill);
+  void setBorder(const QColor& color, qreal width = 1);  // an invalid colour: no border
+  void setRadius(qreal radius);
+  QColor fill() const { return fill_; }
+  QColor borderColor() const { return border_; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  QColor fill_;
+  QColor border_;
+  qreal borderWidth_ = 1;
+  qreal radius_ = 10;
+};
+
+}  // namespace mezalo

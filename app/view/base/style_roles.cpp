@@ -1,0 +1,60 @@
+#include "view/base/style_roles.h"
+
+#include <QStyle>
+#include <QWidget>
+
+#include "controllers/shell/theme_controller.h"
+
+namespace mezalo {
+
+QString applicationStyleSheet(const ThemeData& t) {
+  const QString font = QString::fromLatin1(kAppFontFamily);
+  return QStringLiteral(
+             "QWidget { font-family: \"%1\"; }"
+             "QWidget#loadingView { background: %2; }"
+             "QPushButton { background: %3; color: %4; border: none; border-radius: 8px; padding: 8px 20px; }"
+             "QPushButton:disabled { background: %5; }"
+             "QPushButton:focus { outline: none; border: 1px solid %6; }"
+             "QLineEdit, QComboBox { background: %2; color: %7; border: 1px solid %8; border-radius: 6px; "
+             "padding: 4px; }"
+             "QLineEdit:focus { border-color: %3; }")
+             .arg(font, t.card, t.schemePrimary, t.schemeOnPrimary, t.disabled, t.focus, t.text, t.shadow) +
+         QStringLiteral(
+             // Colours of text by role.
+             "*[textRole=\"primary\"] { color: %1; }"
+             "*[textRole=\"secondary\"] { color: %2; }"
+             "*[textRole=\"muted\"] { color: %3; }"
+             "*[textRole=\"onPrimary\"] { color: white; background: transparent; }"
+             "*[textRole=\"error\"] { color: %4; }"
+             // Surfaces.
+             "QFrame[role=\"card\"] { background: %5; border-radius: 5px; }"
+             "QFrame[role=\"divider\"] { background: %3; border: none; }"
+             "QWidget[role=\"blackPage\"] { background: black; }"
+             // Controls drawn inside a box of their own.
+             "QLineEdit[role=\"bareEdit\"] { background: transparent; border: none; padding: 0; color: %2; "
+             "selection-background-color: %1; lineedit-password-character: 8226; }"
+             "QToolButton[role=\"bareTool\"] { border: none; background: transparent; }"
+             "QPushButton[role=\"link\"] { background: transparent; border: none; padding: 0 2px; color: %1; }"
+             "QPushButton[role=\"link\"]:disabled { color: %3; }"
+             "QPushButton[role=\"roundButton\"] { border-radius: 28px; padding: 0; }")
+             .arg(t.schemePrimary, t.schemeSecondary, t.disabled, t.schemeError, t.card);
+}
+
+void setRole(QWidget* widget, const char* role) {
+  widget->setProperty("role", QString::fromLatin1(role));
+  if (qstrcmp(role, "blackPage") == 0) widget->setAttribute(Qt::WA_StyledBackground);
+  repolish(widget);
+}
+
+void setTextRole(QWidget* widget, const char* role) {
+  widget->setProperty("textRole", role ? QString::fromLatin1(role) : QString());
+  repolish(widget);
+}
+
+void repolish(QWidget* widget) {
+  widget->style()->unpolish(widget);
+  widget->style()->polish(widget);
+  widget->update();
+}
+
+}  // namespace mezalo

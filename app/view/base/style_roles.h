@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace mezalo {
+
+struct ThemeData;
+
+// The application's one style sheet, built from the theme and applied to the
+// whole application once per theme. Widgets take a role (a dynamic
+// property) instead of a style sheet of their own:
+//   role:      "card" (rounded card background), "divider", "bareEdit" (a
+//              line edit without frame inside a drawn box), "bareTool",
+//              "link" (a flat text button), "roundButton" (a circle),
+//              "blackPage"
+//   textRole:  "primary", "secondary", "muted", "onPrimary" (white on the
+//              primary colour), "error"
+QString applicationStyleSheet(const ThemeData& theme);
+
+void setRole(QWidget* widget, const char* role);
+void setTextRole(QWidget* widget, const char* role);
+// Re-applies the style after a property the sheet selects on has changed.
+void repolish(QWidget* widget);
+
+}  // namespace mezalo
