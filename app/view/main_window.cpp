@@ -3,7 +3,7 @@
 #include "controllers/shell/theme_controller.h"
 #include "view/base/page_factory.h"
 #include "view/base/qt_ui_host.h"
-#include "view/screens/startup_pages.h"
+#include "view/screens/screen_pages.h"
 
 namespace mezalo {
 
@@ -14,8 +14,7 @@ MainWindow::MainWindow(RootView::Hooks hooks, QWidget* parent) : QMainWindow(par
   resize(1300, 800);
   host_ = std::make_unique<QtUiHost>(this);
   setUiHost(host_.get());
-  PageFactory::registerShellPages();
-  registerStartupPages();
+  registerScreenPages();
   Dimensions::setWidthSource([this] { return width(); });
   root_ = new RootView(*host_, std::move(hooks), this);
   setCentralWidget(root_);

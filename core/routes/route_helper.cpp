@@ -50,10 +50,11 @@ namespace {
 using R = ModuleRight;
 using T = RouteTransition;
 
-RouteEntry e(const char* path, const char* page, QStringList keys, bool gated, QList<ModuleRight> rights,
+using P = PageId;
+
+RouteEntry e(const char* path, PageId page, QStringList keys, bool gated, QList<ModuleRight> rights,
              RouteTransition transition) {
-  return RouteEntry{
-      QString::fromUtf8(path), QString::fromUtf8(page), std::move(keys), gated, std::move(rights), transition};
+  return RouteEntry{QString::fromUtf8(path), page, std::move(keys), gated, std::move(rights), transition};
 }
 
 QString lit(const char* s) { return QString::fromUtf8(s); }
@@ -75,59 +76,59 @@ std::function<const RouteRights*()>& rightsSource() {
 
 const QList<RouteEntry>& routes() {
   static const QList<RouteEntry> table = {
-      e("/", "DashboardScreen", {}, true, {}, T::None),
-      e("/accountingReport", "AccountingReport", {}, true, {R::Accounting, R::Reports}, T::None),
-      e("/setting", "SettingScreen", {}, true, {R::Setting}, T::None),
-      e("/inventory_items", "InventoryItems", {}, true, {R::Inventory}, T::None),
-      e("/printerSetting", "PrinterSetting", {}, true, {R::Setting}, T::None),
-      e("/products", "ProductsList", {}, true, {R::Food}, T::None),
-      e("/catagories", "CatagoryScreen", {}, true, {R::Food}, T::None),
-      e("/addOnes", "AddOnesScreen", {}, true, {R::Food}, T::None),
-      e("/inventoryAddition", "InventoryAddition", {}, true, {R::Inventory}, T::None),
-      e("/inventory", "InventoryList", {}, true, {R::Inventory}, T::None),
-      e("/employees_roles", "EmployeesRoles", {}, true, {R::Setting}, T::None),
-      e("/order", "Order", {lit("order_id"), lit("table")}, true, {R::Pos}, T::None),
-      e("/orders-first", "Order2", {}, true, {R::Pos}, T::None),
-      e("/bankTurnover", "BankTurnover", {lit("id")}, true, {R::Customers}, T::None),
-      e("/userCycles", "UsersCycles", {lit("id")}, true, {R::Customers}, T::None),
-      e("/usersIncome", "UsersIncome", {}, true, {R::Customers}, T::None),
-      e("/usersPayment", "UsersPayment", {}, true, {R::Customers}, T::None),
-      e("/inventoryBrands", "InventoryBrands", {}, true, {R::Inventory}, T::None),
-      e("/inventoryUnits", "InventoryUnits", {}, true, {R::Inventory}, T::None),
-      e("/employees", "Employees", {}, true, {R::Setting}, T::None),
-      e("/tabels", "TabelsList", {}, true, {R::Setting}, T::None),
-      e("/users", "UsersList", {lit("page")}, true, {R::Customers}, T::None),
-      e("/product", "ProductsScreen", {lit("type")}, true, {R::Food}, T::None),
-      e("/expenses", "Expenses", {}, true, {R::Reports}, T::None),
-      e("/bankAdd", "AddBank", {lit("type"), lit("id")}, true, {R::Customers}, T::None),
-      e("/banksList", "BanksList", {lit("type")}, true, {R::Customers}, T::None),
-      e("/crmConfig", "CrmConfig", {}, true, {R::Setting}, T::None),
-      e("/smses", "Smses", {}, true, {R::Setting}, T::None),
-      e("/bankTrsansitions", "BankTransition", {}, true, {R::Customers}, T::None),
-      e("/cheques", "Cheques", {lit("type")}, true, {R::Customers}, T::None),
-      e("/callingWaiter", "WaiterCallScreen", {lit("type")}, true, {R::Waiter}, T::None),
-      e("/confirm", "Confirm", {lit("phoneNumber")}, true, {}, T::None),
-      e("/splash", "SplashScreen", {lit("data"), lit("link"), lit("rest_id")}, false, {}, T::Default),
-      e("/language", "ChooseLanguageScreen", {lit("page"), lit("rest_id")}, false, {}, T::Default),
-      e("/sign-in", "SignInScreen", {}, false, {}, T::Default),
-      e("/order-details", "OrderDetailsScreen", {lit("order_id")}, false, {R::Orders, R::Pos}, T::None),
-      e("/selldetails", "SellDetails", {lit("cycleId")}, false, {R::Customers}, T::Default),
-      e("/usersOrder", "UsersOrders", {lit("user_id"), lit("type"), lit("page")}, false, {R::Customers}, T::Default),
-      e("/test", "Test", {}, false, {}, T::Default),
-      e("/sign-up", "SignUpScreen", {}, false, {}, T::Default),
-      e("/orders", "OrdersScreen", {lit("type")}, false, {R::Orders}, T::None),
-      e("/verification", "VerificationScreen", {lit("page"), lit("number"), lit("token"), lit("rest_id")}, false, {},
+      e("/", P::Dashboard, {}, true, {}, T::None),
+      e("/accountingReport", P::AccountingReport, {}, true, {R::Accounting, R::Reports}, T::None),
+      e("/setting", P::Setting, {}, true, {R::Setting}, T::None),
+      e("/inventory_items", P::InventoryItems, {}, true, {R::Inventory}, T::None),
+      e("/printerSetting", P::PrinterSetting, {}, true, {R::Setting}, T::None),
+      e("/products", P::ProductsList, {}, true, {R::Food}, T::None),
+      e("/catagories", P::CategoryScreen, {}, true, {R::Food}, T::None),
+      e("/addOnes", P::AddOnsScreen, {}, true, {R::Food}, T::None),
+      e("/inventoryAddition", P::InventoryAddition, {}, true, {R::Inventory}, T::None),
+      e("/inventory", P::InventoryList, {}, true, {R::Inventory}, T::None),
+      e("/employees_roles", P::EmployeesRoles, {}, true, {R::Setting}, T::None),
+      e("/order", P::Order, {lit("order_id"), lit("table")}, true, {R::Pos}, T::None),
+      e("/orders-first", P::OrderFirst, {}, true, {R::Pos}, T::None),
+      e("/bankTurnover", P::BankTurnover, {lit("id")}, true, {R::Customers}, T::None),
+      e("/userCycles", P::UsersCycles, {lit("id")}, true, {R::Customers}, T::None),
+      e("/usersIncome", P::UsersIncome, {}, true, {R::Customers}, T::None),
+      e("/usersPayment", P::UsersPayment, {}, true, {R::Customers}, T::None),
+      e("/inventoryBrands", P::InventoryBrands, {}, true, {R::Inventory}, T::None),
+      e("/inventoryUnits", P::InventoryUnits, {}, true, {R::Inventory}, T::None),
+      e("/employees", P::Employees, {}, true, {R::Setting}, T::None),
+      e("/tabels", P::TablesList, {}, true, {R::Setting}, T::None),
+      e("/users", P::UsersList, {lit("page")}, true, {R::Customers}, T::None),
+      e("/product", P::ProductsScreen, {lit("type")}, true, {R::Food}, T::None),
+      e("/expenses", P::Expenses, {}, true, {R::Reports}, T::None),
+      e("/bankAdd", P::AddBank, {lit("type"), lit("id")}, true, {R::Customers}, T::None),
+      e("/banksList", P::BanksList, {lit("type")}, true, {R::Customers}, T::None),
+      e("/crmConfig", P::CrmConfig, {}, true, {R::Setting}, T::None),
+      e("/smses", P::Smses, {}, true, {R::Setting}, T::None),
+      e("/bankTrsansitions", P::BankTransition, {}, true, {R::Customers}, T::None),
+      e("/cheques", P::Cheques, {lit("type")}, true, {R::Customers}, T::None),
+      e("/callingWaiter", P::WaiterCallScreen, {lit("type")}, true, {R::Waiter}, T::None),
+      e("/confirm", P::Confirm, {lit("phoneNumber")}, true, {}, T::None),
+      e("/splash", P::SplashScreen, {lit("data"), lit("link"), lit("rest_id")}, false, {}, T::Default),
+      e("/language", P::ChooseLanguageScreen, {lit("page"), lit("rest_id")}, false, {}, T::Default),
+      e("/sign-in", P::SignInScreen, {}, false, {}, T::Default),
+      e("/order-details", P::OrderDetailsScreen, {lit("order_id")}, false, {R::Orders, R::Pos}, T::None),
+      e("/selldetails", P::SellDetails, {lit("cycleId")}, false, {R::Customers}, T::Default),
+      e("/usersOrder", P::UsersOrders, {lit("user_id"), lit("type"), lit("page")}, false, {R::Customers}, T::Default),
+      e("/test", P::Test, {}, false, {}, T::Default),
+      e("/sign-up", P::SignUpScreen, {}, false, {}, T::Default),
+      e("/orders", P::OrdersScreen, {lit("type")}, false, {R::Orders}, T::None),
+      e("/verification", P::VerificationScreen, {lit("page"), lit("number"), lit("token"), lit("rest_id")}, false, {},
         T::Default),
-      e("/main", "DashboardScreen", {}, true, {}, T::Default),
-      e("/forgot-password", "ForgetPassScreen", {}, false, {}, T::Default),
-      e("/reset-password", "NewPassScreen", {}, false, {}, T::Default),
-      e("/productReport", "ProductReport", {}, true, {R::Reports}, T::None),
-      e("/installation", "InstallationProgressScreen", {lit("download_url")}, true, {}, T::None),
-      e("/tickets", "TicketsScreen", {lit("type")}, true, {}, T::None),
-      e("/newTicket", "NewTicketScreen", {}, true, {}, T::None),
-      e("/ticket", "TicketPage", {lit("id")}, true, {}, T::None),
+      e("/main", P::Dashboard, {}, true, {}, T::Default),
+      e("/forgot-password", P::ForgetPassScreen, {}, false, {}, T::Default),
+      e("/reset-password", P::NewPassScreen, {}, false, {}, T::Default),
+      e("/productReport", P::ProductReport, {}, true, {R::Reports}, T::None),
+      e("/installation", P::InstallationProgressScreen, {lit("download_url")}, true, {}, T::None),
+      e("/tickets", P::TicketsScreen, {lit("type")}, true, {}, T::None),
+      e("/newTicket", P::NewTicketScreen, {}, true, {}, T::None),
+      e("/ticket", P::TicketPage, {lit("id")}, true, {}, T::None),
       // The maintenance page, reached from the splash page under maintenance.
-      e("/update", kUpdatePage, {lit("update"), lit("rest_id")}, false, {}, T::Default),
+      e("/update", P::UpdateScreen, {lit("update"), lit("rest_id")}, false, {}, T::Default),
   };
   return table;
 }
@@ -256,7 +257,7 @@ bool maintenanceOn() {
   return f && f();
 }
 
-QString getRoute(const QString& page) { return maintenanceOn() ? QString::fromUtf8(kUpdatePage) : page; }
+PageId getRoute(PageId page) { return maintenanceOn() ? PageId::UpdateScreen : page; }
 
 void setRightsSource(std::function<const RouteRights*()> source) { rightsSource() = std::move(source); }
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "routes/page_ids.h"
+
 namespace mezalo {
 
 // The module rights a route may need. They follow the role flags of the same
@@ -44,7 +46,7 @@ enum class RouteTransition { None, Default };
 // One entry of the route table.
 struct RouteEntry {
   QString path;
-  QString page;               // the page class the route builds
+  PageId page;                // the page the route builds
   QStringList queryKeys;      // the query keys the page reads
   bool maintenanceGated;      // built through the maintenance gate
   QList<ModuleRight> rights;  // any one of them opens it; empty: no right needed
@@ -55,15 +57,13 @@ struct RouteEntry {
 struct RouteResolution {
   enum class Outcome { Page, Refused, Unknown, Ignored };
   Outcome outcome = Outcome::Unknown;
-  QString page;       // the page to build (UpdateScreen under maintenance)
-  ParsedRoute route;  // the parsed text, for the page's arguments
+  PageId page = PageId::Dashboard;  // the page to build (UpdateScreen under maintenance)
+  ParsedRoute route;                // the parsed text, for the page's arguments
   const RouteEntry* entry = nullptr;
   ModuleRight missingRight = ModuleRight::None;  // set when refused
 };
 
 namespace RouteHelper {
-
-inline constexpr const char* kUpdatePage = "UpdateScreen";
 
 // The route table, in its fixed order ("/update" included).
 const QList<RouteEntry>& routes();
@@ -105,7 +105,7 @@ QString getTicketRoute(std::int64_t ticketId);
 void setMaintenanceCheck(std::function<bool()> check);
 bool maintenanceOn();
 // The maintenance gate for one page: UpdateScreen while maintenance is on.
-QString getRoute(const QString& page);
+PageId getRoute(PageId page);
 
 // The rights source; nullptr (the default) refuses every route that needs a right.
 void setRightsSource(std::function<const RouteRights*()> source);

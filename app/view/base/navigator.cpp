@@ -58,10 +58,10 @@ bool Navigator::open(const QString& route, Mode mode) {
     pages_->removeWidget(old.widget);
     old.widget->deleteLater();
   }
-  stack_.append({route, res.page, page});
+  stack_.append({route, pageName(res.page), page});
   pages_->addWidget(page);
   pages_->setCurrentWidget(page);
-  Q_EMIT currentChanged(route, res.page);
+  Q_EMIT currentChanged(route, pageName(res.page));
   return true;
 }
 

@@ -6,38 +6,25 @@
 
 #include "controllers/shell/theme_controller.h"
 #include "platform/translate.h"
-#include "view/screens/auth/sign_in_pages.h"
-#include "view/screens/language/choose_language_screen.h"
-#include "view/screens/update/update_screen.h"
 
 namespace mezalo {
 
 namespace {
-QHash<QString, PageBuilder>& builders() {
-  static QHash<QString, PageBuilder> map;
+QHash<PageId, PageBuilder>& builders() {
+  static QHash<PageId, PageBuilder> map;
   return map;
 }
 }  // namespace
 
-void PageFactory::registerPage(const QString& page, PageBuilder builder) {
-  builders().insert(page, std::move(builder));
-}
+void PageFactory::registerPage(PageId page, PageBuilder builder) { builders().insert(page, std::move(builder)); }
 
-bool PageFactory::hasBuilder(const QString& page) { return builders().contains(page); }
+bool PageFactory::hasBuilder(PageId page) { return builders().contains(page); }
 
-QWidget* PageFactory::build(const QString& page, const ParsedRoute& route, QWidget* parent) {
+QWidget* PageFactory::build(PageId page, const ParsedRoute& route, QWidget* parent) {
   if (auto it = builders().constFind(page); it != builders().cend() && *it) {
     if (QWidget* w = (*it)(route, parent)) return w;
   }
-  return new PlaceholderPage(page, route, parent);
-}
-
-void PageFactory::registerShellPages() {
-  registerPage(QString::fromLatin1(RouteHelper::kUpdatePage),
-               [](const ParsedRoute&, QWidget* parent) { return new UpdateScreen(parent); });
-  registerPage(QStringLiteral("ChooseLanguageScreen"),
-               [](const ParsedRoute&, QWidget* parent) { return new ChooseLanguageScreen(parent); });
-  registerSignInPages();
+  return new PlaceholderPage(pageName(page), route, parent);
 }
 
 PlaceholderPage::PlaceholderPage(const QString& pageName, const ParsedRoute& route, QWidget* parent)

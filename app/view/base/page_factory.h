@@ -8,17 +8,16 @@
 
 namespace mezalo {
 
-// Builds the page a route names, from the route's query. Screens register
-// their builder under the page name of the route table; a page with no
+// Builds the page a route names, from the route's query. Each feature folder
+// of view/screens registers its pages' builders under their page ids (one
+// function per folder, all called by registerScreenPages); a page with no
 // builder yet shows a placeholder.
 using PageBuilder = std::function<QWidget*(const ParsedRoute& route, QWidget* parent)>;
 
 namespace PageFactory {
-void registerPage(const QString& page, PageBuilder builder);
-bool hasBuilder(const QString& page);
-QWidget* build(const QString& page, const ParsedRoute& route, QWidget* parent);
-// The pages the shell itself provides (the maintenance and language pages).
-void registerShellPages();
+void registerPage(PageId page, PageBuilder builder);
+bool hasBuilder(PageId page);
+QWidget* build(PageId page, const ParsedRoute& route, QWidget* parent);
 }  // namespace PageFactory
 
 // The stand-in for a page whose screen is not built yet: its name and a note.

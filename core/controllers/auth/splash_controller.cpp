@@ -6,10 +6,12 @@
 
 #include "api/api_checker.h"
 #include "controllers/auth/auth_controller.h"
+#include "controllers/shell/localization_controller.h"
 #include "platform/logging.h"
 #include "platform/preferences.h"
 #include "platform/registry.h"
 #include "platform/session.h"
+#include "routes/route_helper.h"
 #include "storage/database_helper.h"
 #include "storage/offline_configuration.h"
 #include "sync/request_store.h"
@@ -124,6 +126,26 @@ void SplashController::finishLogout(std::function<void(const LogoutResult&)> don
     Registry::instance().reset();
     if (restartHook()) restartHook()();
   });
+}
+
+std::optional<QString> SplashController::nextRoute(std::int64_t restId,
+                                                   const std::optional<NotificationBody>& notification,
+                                                   const std::optional<DeepLinkBody>& link) const {
+  if (configModel_ && configModel_->maintenance_mode.value_or(false))
+    return RouteHelper::getUpdateRoute(false, currentRestId());
+  if (!notification || link) {
+    const AuthController& auth = find<AuthController>();
+    if (auth.isLoggedIn()) return std::nullopt;
+    if (showIntro()) {
+      if (AppConstants::languages().size() > 1) return RouteHelper::getLanguageRoute(currentRestId());
+      return std::nullopt;
+    }
+    if (auth.isGuestLoggedIn()) return RouteHelper::getInitialRoute(restId, true, true);
+    return QStringLiteral("/sign-in");
+  }
+  if (notification->order_notification == NotificationType::general)
+    return RouteHelper::getNotificationRoute(currentRestId());
+  return std::nullopt;
 }
 
 }  // namespace mezalo

@@ -8,6 +8,7 @@
 
 #include "api/splash_repo.h"
 #include "records/service/config_model.h"
+#include "records/support/notification_body.h"
 
 namespace mezalo {
 
@@ -27,6 +28,15 @@ public:
 
   bool initSharedData() { return repo_.initSharedData(); }
   bool showIntro() const { return repo_.showIntro(); }
+
+  // Where the splash page goes once the configuration is loaded: the
+  // maintenance page; or, when it was opened without a notification (or
+  // with a deep link), nothing for a signed-in user (the dashboard is
+  // already under it), the language page on the first start, the guest's
+  // dashboard, or sign-in; or, for a general notification, the
+  // notification page. None: stay.
+  std::optional<QString> nextRoute(std::int64_t restId, const std::optional<NotificationBody>& notification,
+                                   const std::optional<DeepLinkBody>& link) const;
 
   // Loads the configuration: from the local tables when they hold it (no
   // request), else from the service. `done` gets true when a configuration

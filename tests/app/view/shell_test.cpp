@@ -218,7 +218,7 @@ TEST_F(ShellTest, LoadingOverlayBlocksClicksWhileOn) {
   auto* button = new QPushButton(QStringLiteral("ثبت"), page);
   (new QVBoxLayout(page))->addWidget(button);
   QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
-  PageFactory::registerPage(QStringLiteral("Test"), [page](const ParsedRoute&, QWidget*) { return page; });
+  PageFactory::registerPage(PageId::Test, [page](const ParsedRoute&, QWidget*) { return page; });
   window->host().pushRoute(QStringLiteral("/test"));
   ASSERT_TRUE(waitUntil([&] { return button->isVisible(); }));
 
@@ -239,7 +239,7 @@ TEST_F(ShellTest, LoadingOverlayBlocksClicksWhileOn) {
   EXPECT_FALSE(window->rootView()->frame()->overlay()->isVisible());
   clickThroughWindow();
   EXPECT_EQ(clicks, 1);
-  PageFactory::registerPage(QStringLiteral("Test"), {});
+  PageFactory::registerPage(PageId::Test, {});
 }
 
 TEST_F(ShellTest, SnackBarsOnePerMessageAndConfirm) {

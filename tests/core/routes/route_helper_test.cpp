@@ -129,7 +129,7 @@ TEST_F(RouteTest, EveryPathResolvesToItsPage) {
   for (const auto& [path, page, gated] : sample) {
     const RouteEntry* entry = RH::findRoute(QString::fromUtf8(path));
     ASSERT_NE(entry, nullptr) << path;
-    EXPECT_EQ(entry->page, QString::fromUtf8(page));
+    EXPECT_EQ(pageName(entry->page), QString::fromUtf8(page));
     EXPECT_EQ(entry->maintenanceGated, gated) << path;
   }
 }
@@ -139,21 +139,21 @@ TEST_F(RouteTest, UnknownAndNotificationPaths) {
   EXPECT_EQ(RH::resolve(RH::getNotificationRoute(2)).outcome, RouteResolution::Outcome::Ignored);
   const RouteResolution update = RH::resolve(RH::getUpdateRoute(false, 2));
   EXPECT_EQ(update.outcome, RouteResolution::Outcome::Page);
-  EXPECT_EQ(update.page, QStringLiteral("UpdateScreen"));
+  EXPECT_EQ(pageName(update.page), QStringLiteral("UpdateScreen"));
 }
 
 TEST_F(RouteTest, MaintenanceGate) {
   maintenance = true;
-  EXPECT_EQ(RH::resolve(QStringLiteral("/?rest_id=1")).page, QStringLiteral("UpdateScreen"));
-  EXPECT_EQ(RH::resolve(QStringLiteral("/setting")).page, QStringLiteral("UpdateScreen"));
-  EXPECT_EQ(RH::resolve(QStringLiteral("/sign-in")).page, QStringLiteral("SignInScreen"));
-  EXPECT_EQ(RH::resolve(RH::getOrdersRoute(1)).page, QStringLiteral("OrdersScreen"));
+  EXPECT_EQ(pageName(RH::resolve(QStringLiteral("/?rest_id=1")).page), QStringLiteral("UpdateScreen"));
+  EXPECT_EQ(pageName(RH::resolve(QStringLiteral("/setting")).page), QStringLiteral("UpdateScreen"));
+  EXPECT_EQ(pageName(RH::resolve(QStringLiteral("/sign-in")).page), QStringLiteral("SignInScreen"));
+  EXPECT_EQ(pageName(RH::resolve(RH::getOrdersRoute(1)).page), QStringLiteral("OrdersScreen"));
   // The gate is asked at each opening.
   maintenance = false;
-  EXPECT_EQ(RH::resolve(QStringLiteral("/")).page, QStringLiteral("DashboardScreen"));
+  EXPECT_EQ(pageName(RH::resolve(QStringLiteral("/")).page), QStringLiteral("DashboardScreen"));
   // No configuration (no check installed): every gated route shows its page.
   RH::setMaintenanceCheck({});
-  EXPECT_EQ(RH::resolve(QStringLiteral("/setting")).page, QStringLiteral("SettingScreen"));
+  EXPECT_EQ(pageName(RH::resolve(QStringLiteral("/setting")).page), QStringLiteral("SettingScreen"));
 }
 
 TEST_F(RouteTest, RightsGate) {

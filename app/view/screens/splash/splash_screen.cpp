@@ -159,27 +159,8 @@ void SplashScreen::route() {
 }
 
 void SplashScreen::chooseNext(std::int64_t restId) {
-  const auto& config = mezalo::find<SplashController>().configModel();
-  if (config && config->maintenance_mode.value_or(false)) {
-    uiHost().replaceRoute(RouteHelper::getUpdateRoute(false, currentRestId()));
-    return;
-  }
-  if (!notification_ || link_) {
-    AuthController& auth = mezalo::find<AuthController>();
-    if (auth.isLoggedIn()) return;
-    if (mezalo::find<SplashController>().showIntro()) {
-      if (AppConstants::languages().size() > 1) uiHost().replaceRoute(RouteHelper::getLanguageRoute(currentRestId()));
-      return;
-    }
-    if (auth.isGuestLoggedIn()) {
-      uiHost().replaceRoute(RouteHelper::getInitialRoute(restId, true, true));
-      return;
-    }
-    uiHost().replaceRoute(QStringLiteral("/sign-in"));
-    return;
-  }
-  if (notification_->order_notification == NotificationType::general)
-    uiHost().replaceRoute(RouteHelper::getNotificationRoute(currentRestId()));
+  if (auto next = mezalo::find<SplashController>().nextRoute(restId, notification_, link_))
+    uiHost().replaceRoute(*next);
 }
 
 void SplashScreen::rebuild() {

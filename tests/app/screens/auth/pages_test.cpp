@@ -12,6 +12,7 @@
 #include "view/screens/auth/sign_in_screen.h"
 #include "view/screens/auth/sign_in_widget.h"
 #include "view/screens/placeholder/placeholder_pages.h"
+#include "view/screens/screen_pages.h"
 #include "view/screens/update/update_screen.h"
 
 using namespace mezalo;
@@ -27,7 +28,7 @@ protected:
     SignInFixture::SetUp();
     // The application's style, as the root view applies it.
     applyTheme(find<ThemeController>().currentTheme());
-    PageFactory::registerShellPages();
+    registerScreenPages();
     window = std::make_unique<QWidget>();
     window->resize(1300, 800);
     auto* layout = new QVBoxLayout(window.get());

@@ -152,3 +152,44 @@ TEST_F(SplashTest, SignOutWithTheServiceUpSendsTheOrdersFirstAndKeepsDeviceRows)
 
 }  // namespace
 }  // namespace sync_test
+
+namespace sync_test {
+namespace {
+
+TEST_F(SplashTest, WhereTheSplashPageGoesNext) {
+  mezalo::NotificationBody general;
+  general.order_notification = mezalo::NotificationType::general;
+  struct Case {
+    const char* name;
+    bool maintenance, signedIn, firstStart, guest;
+    std::optional<mezalo::NotificationBody> notification;
+    std::optional<QString> next;
+  } cases[] = {
+      {"maintenance", true, true, false, false, std::nullopt, QStringLiteral("/update?update=false&rest_id=0")},
+      {"signed in", false, true, false, false, std::nullopt, std::nullopt},
+      {"first start", false, false, true, false, std::nullopt, QStringLiteral("/language?page=splash&rest_id=0")},
+      {"guest", false, false, false, true, std::nullopt, mezalo::RouteHelper::getInitialRoute(7, true, true)},
+      {"nobody", false, false, false, false, std::nullopt, QStringLiteral("/sign-in")},
+      {"notification", false, true, false, false, general, mezalo::RouteHelper::getNotificationRoute(0)},
+  };
+  for (const Case& c : cases) {
+    restaurant.config["maintenance_mode"] = c.maintenance;
+    secrets.secrets.insert(QStringLiteral("login_token"), restaurant.token);
+    auto loaded = loadConfig();
+    ASSERT_TRUE(loaded && *loaded && **loaded) << c.name;
+    find<mezalo::ApiClient>().setToken(c.signedIn ? std::optional<QString>(QStringLiteral("t")) : std::nullopt);
+    if (c.signedIn)
+      secrets.secrets.insert(QStringLiteral("login_token"), QStringLiteral("t"));
+    else
+      secrets.secrets.clear();
+    prefs->setValue(QStringLiteral("intro"), c.firstStart);
+    if (c.guest)
+      prefs->setValue(QStringLiteral("plinquart_guest_id"), QStringLiteral("9"));
+    else
+      prefs->remove(QStringLiteral("plinquart_guest_id"));
+    EXPECT_EQ(splash().nextRoute(7, c.notification, std::nullopt), c.next) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace sync_test

@@ -1,4 +1,4 @@
-#include "view/screens/auth/sign_in_pages.h"
+#include "view/screens/auth/auth_pages.h"
 
 #include "view/base/page_factory.h"
 #include "view/screens/auth/sign_in_screen.h"
@@ -6,17 +6,16 @@
 
 namespace mezalo {
 
-void registerSignInPages() {
-  PageFactory::registerPage(QStringLiteral("SignInScreen"),
+void registerAuthPages() {
+  PageFactory::registerPage(PageId::SignInScreen,
                             [](const ParsedRoute&, QWidget* parent) { return new SignInScreen(parent); });
-  PageFactory::registerPage(QStringLiteral("ForgetPassScreen"),
+  PageFactory::registerPage(PageId::ForgetPassScreen,
                             [](const ParsedRoute&, QWidget* parent) { return new ForgetPassScreen(parent); });
-  PageFactory::registerPage(QStringLiteral("NewPassScreen"),
+  PageFactory::registerPage(PageId::NewPassScreen,
                             [](const ParsedRoute&, QWidget* parent) { return new NewPassScreen(parent); });
-  PageFactory::registerPage(QStringLiteral("VerificationScreen"),
+  PageFactory::registerPage(PageId::VerificationScreen,
                             [](const ParsedRoute&, QWidget* parent) { return new VerificationScreen(parent); });
-  PageFactory::registerPage(QStringLiteral("Test"),
-                            [](const ParsedRoute&, QWidget* parent) { return new Test(parent); });
+  PageFactory::registerPage(PageId::Test, [](const ParsedRoute&, QWidget* parent) { return new Test(parent); });
 }
 
 }  // namespace mezalo

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace mezalo {
+
+// Registers the pages of this folder with the page factory.
+void registerAuthPages();
+
+}  // namespace mezalo

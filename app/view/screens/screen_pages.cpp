@@ -1,0 +1,19 @@
+#include "view/screens/screen_pages.h"
+
+#include "view/screens/auth/auth_pages.h"
+#include "view/screens/installation/installation_pages.h"
+#include "view/screens/language/language_pages.h"
+#include "view/screens/splash/splash_pages.h"
+#include "view/screens/update/update_pages.h"
+
+namespace mezalo {
+
+void registerScreenPages() {
+  registerAuthPages();
+  registerSplashPages();
+  registerInstallationPages();
+  registerLanguagePages();
+  registerUpdatePages();
+}
+
+}  // namespace mezalo

@@ -1,0 +1,13 @@
+#include "view/screens/update/update_pages.h"
+
+#include "view/base/page_factory.h"
+#include "view/screens/update/update_screen.h"
+
+namespace mezalo {
+
+void registerUpdatePages() {
+  PageFactory::registerPage(PageId::UpdateScreen,
+                            [](const ParsedRoute&, QWidget* parent) { return new UpdateScreen(parent); });
+}
+
+}  // namespace mezalo
