@@ -18,6 +18,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(Q_OS_LINUX)
+#include <fontconfig/fontconfig.h>
+#endif
+
 #include "composition_root.h"
 #include "module_support_win32.h"
 #include "platform/logging.h"
@@ -259,6 +263,10 @@ bool handleTopLevelMessage(MezaloViewControllerRef, MezaloNativeWindow, std::uin
 
 void reloadSystemFonts(MezaloEngineRef engine) {
   if (engine == nullptr) return;
+#if defined(Q_OS_LINUX)
+  // fontconfig reads its configuration and font folders again.
+  FcInitReinitialize();
+#endif
   // Qt reads its font database again when an application font comes or goes;
   // the bundled fonts stay as they are.
   const int probe = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/sans-regular.ttf"));

@@ -59,7 +59,10 @@ bool HostWindow::onOpened() {
 
   MezaloEngineRef engine = engine_.engineOf(controller_);
   MezaloViewRef view = engine_.viewOf(controller_);
-  if (engine == nullptr || view == nullptr) return false;
+  if (engine == nullptr || view == nullptr) {
+    reportFailure(engine ? "The view controller has no view." : "The view controller has no engine.");
+    return false;
+  }
   registerNativePlugins(engine_, engine);
   embedChild(engine_.nativeWindowOf(view));
   engine_.setNextFrameCallback(engine, &HostWindow::revealAfterFrame, this);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine_interface.h"
+#include "failure.h"
 
 namespace host {
 
@@ -58,7 +59,10 @@ bool Window::open(const std::wstring& title, Point origin, Size size) {
   const std::uint32_t dpi = engine_.dpiForMonitor(system_.monitorAt(origin));
   const WindowGeometry geometry = scaledWindowGeometry(origin, size, dpi);
   NativeWindow window = system_.createWindow(title, geometry, *this);
-  if (window == nullptr) return false;
+  if (window == nullptr) {
+    reportFailure("Failed to create the window.");
+    return false;
+  }
   handle_ = window;
   windowMade_ = true;
   applyTitleBarTheme(system_, window);

@@ -176,13 +176,22 @@ TEST_F(HostWindowTest, AnEngineThatCannotStartLeavesOneLineNoPluginsAndExitCodeO
   }
 }
 
-TEST_F(HostWindowTest, AControllerWithoutAViewFailsQuietlyAndIsDestroyedWithTheWindow) {
+TEST_F(HostWindowTest, EveryOtherFailureToOpenLeavesItsOwnLineAndExitCodeOne) {
+  // No view: the controller made is destroyed with the window.
   engine.noView = true;
   testing::internal::CaptureStderr();
   EXPECT_EQ(host::runMainWindow(system, engine, project(), [] {}), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "The view controller has no view.\n");
   EXPECT_EQ(engine.liveControllers, 0);
-  EXPECT_TRUE(only(log, {"registrar", "show"}).empty());
+  EXPECT_TRUE(only(log, {"registrar ", "show"}).empty());
+
+  // No window: the engine is never started.
+  log.clear();
+  system.failCreate = true;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(host::runMainWindow(system, engine, project(), [] {}), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to create the window.\n");
+  EXPECT_EQ(indexOf(log, "createEngine"), -1);
 }
 
 TEST_F(HostWindowTest, TheEngineSeesEveryMessageFirstAndAHandledOneGoesNoFurther) {
