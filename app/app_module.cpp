@@ -9,7 +9,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -171,7 +170,8 @@ MezaloEngineRef createEngine(const MezaloEngineProperties* properties) {
   // The application has one entry point.
   const std::string entryPoint = properties->entry_point ? properties->entry_point : "";
   if (!entryPoint.empty() && entryPoint != "main") {
-    std::fprintf(stderr, "The application module has no entry point \"%s\".\n", entryPoint.c_str());
+    qCCritical(lcPlatform).noquote() << "the application module has no entry point"
+                                     << QString::fromStdString(entryPoint);
     return nullptr;
   }
   // The asset folder and the ICU data file are accepted and not used: the
@@ -191,7 +191,7 @@ MezaloEngineRef createEngine(const MezaloEngineProperties* properties) {
     engine->applicationArgc = static_cast<int>(engine->applicationArguments.size());
     engine->ownApplication = std::make_unique<QApplication>(engine->applicationArgc, engine->applicationArgv.data());
   } else if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-    std::fprintf(stderr, "The application module needs a widget application; the host made another kind.\n");
+    qCCritical(lcPlatform) << "the application module needs a widget application; the host made another kind";
     return nullptr;
   }
   QApplication::setApplicationName(QStringLiteral("mezalo_vendor"));

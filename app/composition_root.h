@@ -19,8 +19,8 @@ class TrayNotifier;
 // The one place where the running application is put together. It installs
 // the production implementation of every seam the core offers, then lets the
 // session register the services, open the local database and show the window.
-// The host's entry calls it, and so do the tests that start the whole
-// application as a user would.
+// The module builds it when the host creates the engine (app_module.cpp),
+// and so do the tests that start the whole application as a user would.
 //
 // The seams, each wired here (add the next one to this list and to the
 // constructor):

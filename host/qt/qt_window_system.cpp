@@ -37,10 +37,10 @@ protected:
     if (owner_ == nullptr) return result;
     if (const auto id = QtWindowSystem::messageFor(event->type())) {
       Message message{*id, 0, 0};
-      // The system's suggestion for the new DPI is what Qt has already made
-      // of the window.
-      const QRect frame = frameGeometry();
-      Rect suggested{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+      // The suggestion for the new DPI is what Qt has already made of the
+      // window (its client rectangle on the screen, as setWindowRect takes it).
+      const QRect area = geometry();
+      Rect suggested{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
       if (*id == message::kDpiChanged) message.lparam = reinterpret_cast<std::intptr_t>(&suggested);
       owner_->handleMessage(static_cast<QWidget*>(this), message);
     }
@@ -117,8 +117,7 @@ void QtWindowSystem::setFocus(NativeWindow window) { widget(window)->setFocus();
 void QtWindowSystem::show(NativeWindow window) { widget(window)->showNormal(); }
 
 void QtWindowSystem::setWindowRect(NativeWindow window, const Rect& rect) {
-  widget(window)->move(rect.left, rect.top);
-  widget(window)->resize(rect.right - rect.left, rect.bottom - rect.top);
+  widget(window)->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
 }
 
 void QtWindowSystem::postQuit(int code) { QCoreApplication::exit(code); }

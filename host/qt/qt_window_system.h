@@ -13,7 +13,9 @@ namespace host {
 // The portable host's windows: top-level QWidgets. Qt's events of such a
 // window are mapped onto the host's messages and go through the owner's
 // handleMessage as Windows messages do, after Qt's own handling. A user's
-// close destroys the window (its destroy message reaches the owner). No
+// close destroys the window (its destroy message reaches the owner). A new
+// window's frame goes to the origin and its client area gets the size; later
+// rectangles of a top-level window are its client area on the screen. No
 // window class, console or theme setting exists here: the theme read answers
 // "no value", so the title bar is left as the desktop draws it.
 class QtWindowSystem final : public WindowSystem {
