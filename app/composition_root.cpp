@@ -18,7 +18,7 @@ namespace mezalo {
 
 CompositionRoot::CompositionRoot() : CompositionRoot(Options{}) {}
 
-CompositionRoot::CompositionRoot(Options options) {
+CompositionRoot::CompositionRoot(Options options) : arguments_(std::move(options.arguments)) {
   auto keychain = std::make_unique<KeychainCredentialStore>();
   if (keychain->isAvailable()) {
     keychain_ = std::move(keychain);
@@ -29,16 +29,31 @@ CompositionRoot::CompositionRoot(Options options) {
     setCredentialStore(memorySecrets_.get());
   }
 
-  printers_ = std::make_unique<QtPrinterService>();
-  setPrinterService(printers_.get());
-
-  connectivity_ = makeSystemConnectivityMonitor();
-  setAppConnectivity(connectivity_.get());
-
-  notifier_ = std::make_unique<TrayNotifier>(QApplication::applicationName());
-  setAppNotifier(notifier_.get());
+  if (!options.hosted) {
+    installPrinters();
+    installConnectivity();
+    installNotifier();
+  }
 
   session_ = std::make_unique<AppSession>(std::move(options.session));
+}
+
+void CompositionRoot::installPrinters() {
+  if (printers_) return;
+  printers_ = std::make_unique<QtPrinterService>();
+  setPrinterService(printers_.get());
+}
+
+void CompositionRoot::installConnectivity() {
+  if (connectivity_) return;
+  connectivity_ = makeSystemConnectivityMonitor();
+  setAppConnectivity(connectivity_.get());
+}
+
+void CompositionRoot::installNotifier() {
+  if (notifier_) return;
+  notifier_ = std::make_unique<TrayNotifier>(QApplication::applicationName());
+  setAppNotifier(notifier_.get());
 }
 
 CompositionRoot::~CompositionRoot() {

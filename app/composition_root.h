@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <expected>
 #include <memory>
 
@@ -18,8 +19,8 @@ class TrayNotifier;
 // The one place where the running application is put together. It installs
 // the production implementation of every seam the core offers, then lets the
 // session register the services, open the local database and show the window.
-// The host's entry calls it, and so do the tests that start the whole
-// application as a user would.
+// The module builds it when the host creates the engine (app_module.cpp),
+// and so do the tests that start the whole application as a user would.
 //
 // The seams, each wired here (add the next one to this list and to the
 // constructor):
@@ -29,6 +30,14 @@ class TrayNotifier;
 //  - printers: QtPrinterService (CUPS, or the Windows spooler);
 //  - connectivity: the system's network information;
 //  - notifier: the system tray;
+//    these three are installed by installPrinters, installConnectivity and
+//    installNotifier: the constructor calls them when the application runs on
+//    its own; started by the host program (Options::hosted), the host's
+//    plug-in registrations call them in the host's order (connectivity,
+//    notifications, printing) and until then each seam keeps its inert
+//    default;
+//  - file dialog, URL opener: no seam yet; the host's file_selector and
+//    url_launcher plug-ins register without binding anything;
 //  - UI host: the main window's QtUiHost (installed by the window it serves);
 //  - translation rows and category names: the local database and the menu
 //    (installed with the core's services, see registerServices);
@@ -38,6 +47,11 @@ class CompositionRoot {
 public:
   struct Options {
     AppSession::Options session;
+    // The application's command line, without the program name.
+    QStringList arguments;
+    // Started by the host program: its plug-ins bind the printers, the
+    // connectivity and the notifier (see the list above).
+    bool hosted = false;
   };
 
   CompositionRoot();
@@ -49,13 +63,21 @@ public:
   // Starts the session (registration, database, window, start-up steps).
   std::expected<void, QString> start();
 
+  // Each installs its seam's production implementation; a second call does
+  // nothing.
+  void installPrinters();
+  void installConnectivity();
+  void installNotifier();
+
   AppSession& session() { return *session_; }
+  const QStringList& arguments() const { return arguments_; }
   // False when no OS credential store answered: the login lasts this run only.
   bool keepsLogin() const { return keychain_ != nullptr; }
 
   static const QString& loginNotKeptNotice();
 
 private:
+  QStringList arguments_;
   std::unique_ptr<KeychainCredentialStore> keychain_;
   std::unique_ptr<MemoryCredentialStore> memorySecrets_;
   std::unique_ptr<QtPrinterService> printers_;

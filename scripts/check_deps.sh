@@ -17,7 +17,8 @@ cd "$(dirname "$0")/.."
 # tools the cache records).
 PROGRAMS=(bash cmake ninja ccache pkg-config git clang-format xvfb-run xauth Xvfb dbus-run-session
   gnome-keyring-daemon cupsd lpadmin lp)
-OPTIONAL_PROGRAMS=(clang-19 clang++-19 x86_64-w64-mingw32-g++-posix)
+OPTIONAL_PROGRAMS=(clang-19 clang++-19 x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-gcc-posix
+  x86_64-w64-mingw32-windres x86_64-w64-mingw32-objdump)
 
 declare -A wanted=()
 for p in $(bash scripts/deps.sh --list); do wanted[$p]=1; done

@@ -9,7 +9,7 @@ PKGS=(
   build-essential cmake ninja-build ccache pkg-config git clang-format
   qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-httpserver-dev qt6-charts-dev
   libqt6svg6 qt6-l10n-tools libgl-dev libegl-dev libglu1-mesa-dev libqt6opengl6-dev zlib1g-dev
-  libsqlite3-dev nlohmann-json3-dev libxlsxwriter-dev libqrencode-dev qtkeychain-qt6-dev
+  libsqlite3-dev nlohmann-json3-dev libxlsxwriter-dev libqrencode-dev qtkeychain-qt6-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core xvfb xauth dbus gnome-keyring cups cups-client cups-bsd
   g++-mingw-w64-x86-64-posix clang-19 libclang-rt-19-dev

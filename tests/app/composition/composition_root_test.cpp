@@ -145,6 +145,38 @@ TEST_F(ComposedApplication, EverySeamHoldsItsProductionImplementation) {
             QStringLiteral("نوشیدنی"));
 }
 
+TEST_F(ComposedApplication, StartedByTheHostThePlugInSeamsWaitForTheirRegistration) {
+  mezalo::CompositionRoot::Options options;
+  options.session.showWindow = false;
+  options.hosted = true;
+  options.arguments = {QStringLiteral("a"), QStringLiteral("b c")};
+  root = std::make_unique<mezalo::CompositionRoot>(options);
+  EXPECT_EQ(root->arguments(), (QStringList{QStringLiteral("a"), QStringLiteral("b c")}));
+  EXPECT_TRUE(root->keepsLogin());
+  // The inert defaults, until the host's plug-ins bind the seams.
+  EXPECT_NE(dynamic_cast<mezalo::FakePrinterService*>(&mezalo::printerService()), nullptr);
+  EXPECT_NE(dynamic_cast<mezalo::RecordingNotifier*>(&mezalo::appNotifier()), nullptr);
+  EXPECT_EQ(mezalo::installedAppConnectivity(), nullptr);
+
+  root->installConnectivity();
+  root->installNotifier();
+  root->installPrinters();
+  mezalo::PrinterService* printers = &mezalo::printerService();
+  EXPECT_NE(dynamic_cast<mezalo::QtPrinterService*>(printers), nullptr);
+  EXPECT_NE(dynamic_cast<mezalo::TrayNotifier*>(&mezalo::appNotifier()), nullptr);
+  ASSERT_NE(mezalo::installedAppConnectivity(), nullptr);
+  EXPECT_EQ(dynamic_cast<mezalo::FakeConnectivityMonitor*>(mezalo::installedAppConnectivity()), nullptr);
+  root->installPrinters();  // bound once
+  EXPECT_EQ(&mezalo::printerService(), printers);
+
+  // The session starts as without a host, and the shut-down unbinds them.
+  auto started = root->start();
+  ASSERT_TRUE(started.has_value()) << started.error().toStdString();
+  closeApplication();
+  EXPECT_NE(dynamic_cast<mezalo::FakePrinterService*>(&mezalo::printerService()), nullptr);
+  EXPECT_EQ(mezalo::installedAppConnectivity(), nullptr);
+}
+
 TEST_F(ComposedApplication, TheLoginIsKeptInTheOsStoreAcrossStartsUntilSignOut) {
   startApplication();
   ASSERT_NO_FATAL_FAILURE(signInOnThePage());
