@@ -41,7 +41,7 @@ AppSession::~AppSession() {
   window_.reset();
 }
 
-std::expected<void, QString> AppSession::start() {
+Result<void> AppSession::start() {
   QPointer<AppSession> self(this);
   SplashController::setRestartHook([self] {
     if (self) self->restart();
@@ -49,7 +49,7 @@ std::expected<void, QString> AppSession::start() {
   return build();
 }
 
-std::expected<void, QString> AppSession::build() {
+Result<void> AppSession::build() {
   auto tables = getDiInit();
   if (!tables) return std::unexpected(tables.error());
   registerWiring();

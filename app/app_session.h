@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QString>
 #include <expected>
+
 #include <memory>
+#include "util/error.h"
 
 #include "view/root_view.h"
 
@@ -34,7 +36,7 @@ public:
   // Registers the services, opens the local database, shows the window and
   // starts the steps after its first frame. An error when the translation
   // tables cannot be loaded.
-  std::expected<void, QString> start();
+  Result<void> start();
 
   MainWindow* window() const { return window_.get(); }
   // How many times sign-out has rebuilt the application.
@@ -45,7 +47,7 @@ Q_SIGNALS:
   void restarted();
 
 private:
-  std::expected<void, QString> build();
+  Result<void> build();
   void restart();
 
   Options options_;

@@ -74,7 +74,7 @@ const QString& CompositionRoot::loginNotKeptNotice() {
   return text;
 }
 
-std::expected<void, QString> CompositionRoot::start() {
+Result<void> CompositionRoot::start() {
   auto started = session_->start();
   if (!started) return started;
   if (!keepsLogin()) showCustomSnackBar(loginNotKeptNotice(), true);

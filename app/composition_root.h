@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <expected>
+
 #include <memory>
+#include "util/error.h"
 
 #include "app_session.h"
 
@@ -61,7 +63,7 @@ public:
   CompositionRoot& operator=(const CompositionRoot&) = delete;
 
   // Starts the session (registration, database, window, start-up steps).
-  std::expected<void, QString> start();
+  Result<void> start();
 
   // Each installs its seam's production implementation; a second call does
   // nothing.

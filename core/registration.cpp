@@ -141,9 +141,9 @@ void registerServices() {
   r.lazyPut<ProductController>(makeProductController);
   // Menu-name translations are the rows of the local table; a menu item's
   // category falls back to the category's name in the menu.
-  LocalizationController::setRowSource([]() -> std::expected<std::vector<Json>, QString> {
+  LocalizationController::setRowSource([]() -> Result<std::vector<Json>> {
     auto rows = DatabaseHelper::instance().query("SELECT * FROM translations");
-    if (!rows) return std::unexpected(rows.error().message);
+    if (!rows) return std::unexpected(rows.error());
     return std::move(*rows);
   });
   LocalizationController::setCategoryNameLookup([](std::int64_t categoryId) {
@@ -156,7 +156,7 @@ void registerServices() {
       [] { return static_cast<const RouteRights*>(Registry::instance().findIfCreated<UserController>()); });
 }
 
-std::expected<TranslationTables, QString> getDiInit() {
+Result<TranslationTables> getDiInit() {
   appPreferences();  // open the store before anything asks for it
   registerServices();
   auto tables = loadTranslationTables();

@@ -3,6 +3,8 @@
 #include <QString>
 #include <expected>
 
+#include "util/error.h"
+
 #include "controllers/shell/localization_controller.h"
 
 namespace mezalo {
@@ -11,7 +13,7 @@ namespace mezalo {
 // type (nothing is created here but the preferences store), followed by the
 // loading of the translation tables, which also become the trKey lookup.
 // Runs at start and again after sign-out (after Registry::reset()).
-std::expected<TranslationTables, QString> getDiInit();
+Result<TranslationTables> getDiInit();
 
 // The registrations alone (tests, and getDiInit).
 void registerServices();

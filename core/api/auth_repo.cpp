@@ -27,21 +27,22 @@ const QString kLegacyTokenPref = QStringLiteral("multivendor_token");
 
 // Reads `value` as one record of type R; a failed read names the table.
 template <class R>
-std::expected<Json, QString> recordRow(const char* table, const Json& value) {
-  if (!value.is_object()) return std::unexpected(QStringLiteral("%1: not an object").arg(QLatin1String(table)));
+Result<Json> recordRow(const char* table, const Json& value) {
+  if (!value.is_object())
+    return failure(Error::Kind::BadRow, QStringLiteral("%1: not an object").arg(QLatin1String(table)));
   auto record = R::fromJson(value);
   if (!record)
-    return std::unexpected(QStringLiteral("%1: %2").arg(QLatin1String(table), QString::fromStdString(record.error())));
+    return failure(Error::Kind::BadRow,
+                   QStringLiteral("%1: %2").arg(QLatin1String(table), QString::fromStdString(record.error())));
   return record->toJson();
 }
 
 // Reads every element of `list` as a record of type R (absent: none).
 template <class R>
-std::expected<std::vector<Json>, QString> recordRows(const char* table, const Json& list,
-                                                     const char* dropKey = nullptr) {
+Result<std::vector<Json>> recordRows(const char* table, const Json& list, const char* dropKey = nullptr) {
   std::vector<Json> rows;
   if (list.is_null()) return rows;
-  if (!list.is_array()) return std::unexpected(QStringLiteral("%1: not a list").arg(QLatin1String(table)));
+  if (!list.is_array()) return failure(Error::Kind::BadRow, QStringLiteral("%1: not a list").arg(QLatin1String(table)));
   for (Json item : list) {
     if (dropKey && item.is_object()) item.erase(dropKey);
     auto row = recordRow<R>(table, item);
@@ -69,7 +70,7 @@ void AuthRepo::login(const QString& phone, const QString& password, const QStrin
   client_.postData(QString::fromLatin1(kLoginPath), body, context, std::move(done));
 }
 
-std::expected<void, QString> AuthRepo::saveUserToken(const QString& token) {
+Result<void> AuthRepo::saveUserToken(const QString& token) {
   client_.setToken(token);
   std::optional<QString> language;
   if (preferences_.contains(kLanguagePref)) language = preferences_.string(kLanguagePref);
@@ -82,10 +83,10 @@ std::expected<void, QString> AuthRepo::saveUserToken(const QString& token) {
   return {};
 }
 
-std::expected<void, QString> AuthRepo::saveLogin(const Json& reply) {
+Result<void> AuthRepo::saveLogin(const Json& reply) {
   auto& db = DatabaseHelper::instance();
-  if (auto open = db.initializeDatabase(); !open) return std::unexpected(open.error().message);
-  if (!reply.is_object()) return std::unexpected(QStringLiteral("login reply is not an object"));
+  if (auto open = db.initializeDatabase(); !open) return std::unexpected(open.error());
+  if (!reply.is_object()) return failure(Error::Kind::BadRow, QStringLiteral("login reply is not an object"));
 
   auto member = [&](const char* key) -> Json {
     auto it = reply.find(key);
@@ -105,13 +106,13 @@ std::expected<void, QString> AuthRepo::saveLogin(const Json& reply) {
   if (!currencies) return std::unexpected(currencies.error());
 
   auto tx = db.transaction();
-  if (!tx) return std::unexpected(tx.error().message);
-  if (auto r = db.insert("apps_sessions", *session); !r) return std::unexpected(r.error().message);
-  if (auto r = db.insert("vendors", *vendor); !r) return std::unexpected(r.error().message);
-  if (auto r = db.insertAll("data_settings", *dataSettings); !r) return std::unexpected(r.error().message);
-  if (auto r = db.insertAll("business_settings", *businessSettings); !r) return std::unexpected(r.error().message);
-  if (auto r = db.insertAll("currencies", *currencies); !r) return std::unexpected(r.error().message);
-  if (auto r = tx->commit(); !r) return std::unexpected(r.error().message);
+  if (!tx) return std::unexpected(tx.error());
+  if (auto r = db.insert("apps_sessions", *session); !r) return std::unexpected(r.error());
+  if (auto r = db.insert("vendors", *vendor); !r) return std::unexpected(r.error());
+  if (auto r = db.insertAll("data_settings", *dataSettings); !r) return std::unexpected(r.error());
+  if (auto r = db.insertAll("business_settings", *businessSettings); !r) return std::unexpected(r.error());
+  if (auto r = db.insertAll("currencies", *currencies); !r) return std::unexpected(r.error());
+  if (auto r = tx->commit(); !r) return std::unexpected(r.error());
   return {};
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <expected>
 
+#include "util/error.h"
+
 #include "api/api_client.h"
 #include "util/json.h"
 
@@ -38,14 +40,14 @@ public:
   // and currentRestId() under "rest_id". When the credential store does not
   // answer, the token stays with the client for this run only and the error
   // is returned; the headers and "rest_id" are set all the same.
-  std::expected<void, QString> saveUserToken(const QString& token);
+  Result<void> saveUserToken(const QString& token);
 
   // Writes the login reply's records to the local tables in one transaction:
   // `session` to apps_sessions (without its token), `vendor` to vendors,
   // `data_setting` (without "translations") to data_settings,
   // `business_setting` to business_settings and `currency` to currencies.
   // Nothing is stored when any of them fails; the failure is returned.
-  std::expected<void, QString> saveLogin(const Json& reply);
+  Result<void> saveLogin(const Json& reply);
 
   // Removes the stored token, empties "cart_list", removes "user_address",
   // and rebuilds the client's headers with nothing given. Returns true.

@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QString>
 #include <expected>
+
 #include <memory>
+#include "util/error.h"
 
 namespace mezalo {
 
@@ -14,25 +16,25 @@ public:
   virtual ~CredentialStore() = default;
   // The secret under `key`: empty text when there is none; an error when the
   // store cannot be reached.
-  virtual std::expected<QString, QString> read(const QString& key) = 0;
-  virtual std::expected<void, QString> write(const QString& key, const QString& secret) = 0;
-  virtual std::expected<void, QString> remove(const QString& key) = 0;
+  virtual Result<QString> read(const QString& key) = 0;
+  virtual Result<void> write(const QString& key, const QString& secret) = 0;
+  virtual Result<void> remove(const QString& key) = 0;
 };
 
 // Secrets kept in memory only (tests; and the fallback when no store answers).
 class MemoryCredentialStore final : public CredentialStore {
 public:
-  std::expected<QString, QString> read(const QString& key) override {
-    if (failing) return std::unexpected(QStringLiteral("credential store unavailable"));
+  Result<QString> read(const QString& key) override {
+    if (failing) return failure(Error::Kind::Credential, QStringLiteral("credential store unavailable"));
     return secrets.value(key);
   }
-  std::expected<void, QString> write(const QString& key, const QString& secret) override {
-    if (failing) return std::unexpected(QStringLiteral("credential store unavailable"));
+  Result<void> write(const QString& key, const QString& secret) override {
+    if (failing) return failure(Error::Kind::Credential, QStringLiteral("credential store unavailable"));
     secrets.insert(key, secret);
     return {};
   }
-  std::expected<void, QString> remove(const QString& key) override {
-    if (failing) return std::unexpected(QStringLiteral("credential store unavailable"));
+  Result<void> remove(const QString& key) override {
+    if (failing) return failure(Error::Kind::Credential, QStringLiteral("credential store unavailable"));
     secrets.remove(key);
     return {};
   }

@@ -41,52 +41,52 @@ const QString kNoAnswer = QStringLiteral("credential store: no answer");
 KeychainCredentialStore::KeychainCredentialStore(QString service, int timeoutMs)
     : service_(std::move(service)), timeoutMs_(timeoutMs) {}
 
-std::expected<QString, QString> KeychainCredentialStore::read(const QString& key) {
+Result<QString> KeychainCredentialStore::read(const QString& key) {
   auto* job = new QKeychain::ReadPasswordJob(service_);
   job->setInsecureFallback(false);
   job->setKey(key);
   if (!runToEnd(job, timeoutMs_)) {
     job->setAutoDelete(true);
-    return std::unexpected(kNoAnswer);
+    return failure(Error::Kind::Credential, kNoAnswer);
   }
-  std::expected<QString, QString> result;
+  Result<QString> result;
   if (job->error() == QKeychain::NoError)
     result = job->textData();
   else if (job->error() == QKeychain::EntryNotFound)
     result = QString();
   else
-    result = std::unexpected(describe(*job));
+    result = failure(Error::Kind::Credential, describe(*job));
   job->deleteLater();
   return result;
 }
 
-std::expected<void, QString> KeychainCredentialStore::write(const QString& key, const QString& secret) {
+Result<void> KeychainCredentialStore::write(const QString& key, const QString& secret) {
   auto* job = new QKeychain::WritePasswordJob(service_);
   job->setInsecureFallback(false);
   job->setKey(key);
   job->setTextData(secret);
   if (!runToEnd(job, timeoutMs_)) {
     job->setAutoDelete(true);
-    return std::unexpected(kNoAnswer);
+    return failure(Error::Kind::Credential, kNoAnswer);
   }
-  std::expected<void, QString> result;
-  if (job->error() != QKeychain::NoError) result = std::unexpected(describe(*job));
+  Result<void> result;
+  if (job->error() != QKeychain::NoError) result = failure(Error::Kind::Credential, describe(*job));
   job->deleteLater();
   return result;
 }
 
-std::expected<void, QString> KeychainCredentialStore::remove(const QString& key) {
+Result<void> KeychainCredentialStore::remove(const QString& key) {
   auto* job = new QKeychain::DeletePasswordJob(service_);
   job->setInsecureFallback(false);
   job->setKey(key);
   if (!runToEnd(job, timeoutMs_)) {
     job->setAutoDelete(true);
-    return std::unexpected(kNoAnswer);
+    return failure(Error::Kind::Credential, kNoAnswer);
   }
-  std::expected<void, QString> result;
+  Result<void> result;
   // Removing what is not there is not a failure.
   if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
-    result = std::unexpected(describe(*job));
+    result = failure(Error::Kind::Credential, describe(*job));
   job->deleteLater();
   return result;
 }

@@ -16,9 +16,9 @@ class KeychainCredentialStore final : public CredentialStore {
 public:
   explicit KeychainCredentialStore(QString service = QStringLiteral("mezalo_vendor"), int timeoutMs = 10'000);
 
-  std::expected<QString, QString> read(const QString& key) override;
-  std::expected<void, QString> write(const QString& key, const QString& secret) override;
-  std::expected<void, QString> remove(const QString& key) override;
+  Result<QString> read(const QString& key) override;
+  Result<void> write(const QString& key, const QString& secret) override;
+  Result<void> remove(const QString& key) override;
 
   // True when a store answers (a read of a probe key succeeds or finds nothing).
   bool isAvailable();

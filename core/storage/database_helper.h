@@ -42,6 +42,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "util/error.h"
 #include "util/json.h"
 
 struct sqlite3;
@@ -49,27 +50,10 @@ struct sqlite3_stmt;
 
 namespace mezalo {
 
-// Why an operation failed.
-struct DbError {
-  enum class Kind {
-    Open,             // the folder or the file cannot be opened
-    NewerSchema,      // the file was made by a newer release: refused, left unchanged
-    Schema,           // creating or upgrading the tables failed (rolled back)
-    Sql,              // SQLite reported an error (missing table, constraint, ...)
-    UnknownTable,     // a table name that the schema does not have
-    UnknownColumn,    // a column name that the table does not have
-    BadRow,           // a row that is not a map, or an empty one
-    NotFound,         // the row to change does not exist
-    PendingRequests,  // sign-out emptying refused: queued requests remain
-    Credential,       // the credential store did not answer
-  };
-  Kind kind = Kind::Sql;
-  QString message;
-  int sqliteCode = 0;  // the SQLite result code, 0 when not from SQLite
-};
-
+// The storage layer's results carry the one error type (util/error.h).
+using DbError = Error;
 template <class T>
-using DbResult = std::expected<T, DbError>;
+using DbResult = Result<T>;
 
 using DbRows = std::vector<Json>;
 using DbParams = std::vector<Json>;

@@ -101,7 +101,7 @@ DbResult<std::int64_t> DatabaseHelper::getRestId() {
 
 DbResult<std::optional<QString>> DatabaseHelper::getToken() {
   auto token = credentialStore().read(QLatin1String(kTokenKey));
-  if (!token) return std::unexpected(makeSessionError(DbError::Kind::Credential, token.error()));
+  if (!token) return std::unexpected(token.error());
   if (token->trimmed().isEmpty()) return std::optional<QString>{};
   return std::optional<QString>{*token};
 }

@@ -40,7 +40,7 @@ public:
   // The loading flag is off again before `done` runs, in every case.
   void login(const QString& phone, const QString& password, const QString& restId, LoginCallback done);
 
-  std::expected<void, QString> saveLogin(const Json& reply) { return repo_.saveLogin(reply); }
+  Result<void> saveLogin(const Json& reply) { return repo_.saveLogin(reply); }
   bool isLoggedIn() const { return repo_.isLoggedIn(); }
   bool isGuestLoggedIn() const { return repo_.isGuestLoggedIn(); }
   bool isNotificationActive() const { return repo_.isNotificationActive(); }

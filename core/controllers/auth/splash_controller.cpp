@@ -61,7 +61,7 @@ void SplashController::getConfigData(QObject* context, ConfigDone done) {
       auto config = ConfigModel::fromJson(response.body);
       if (!config) {
         Q_EMIT self->changed();
-        done(std::unexpected(QString::fromStdString(config.error())));
+        done(failure(Error::Kind::Format, QString::fromStdString(config.error())));
         return;
       }
       self->configModel_ = std::move(*config);

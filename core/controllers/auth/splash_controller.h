@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QString>
 #include <expected>
+
 #include <functional>
 #include <optional>
+#include "util/error.h"
 
 #include "api/splash_repo.h"
 #include "records/service/config_model.h"
@@ -42,7 +44,7 @@ public:
   // request), else from the service. `done` gets true when a configuration
   // is held now, false when the load failed (the failure is shown; a 401
   // clears the login), or an error when the configuration could not be read.
-  using ConfigDone = std::function<void(std::expected<bool, QString>)>;
+  using ConfigDone = std::function<void(Result<bool>)>;
   void getConfigData(QObject* context, ConfigDone done);
 
   // Sign-out never loses unsent work: queued requests are sent first, and

@@ -50,9 +50,9 @@ void StartupSequence::run(std::function<void(const Result&)> done) {
     return finish(failed(QStringLiteral("restaurant"), r.error().message));
 
   QPointer<StartupSequence> self(this);
-  splash.getConfigData(this, [self, finish](std::expected<bool, QString> loaded) {
+  splash.getConfigData(this, [self, finish](mezalo::Result<bool> loaded) {
     if (!self) return;
-    if (!loaded) return finish(failed(QStringLiteral("configuration"), loaded.error()));
+    if (!loaded) return finish(failed(QStringLiteral("configuration"), loaded.error().message));
     if (!*loaded) {
       Result r;
       r.outcome = Outcome::ConfigFailed;
@@ -67,7 +67,7 @@ void StartupSequence::afterConfig(std::function<void(const Result&)> done) {
   if (auto r = find<OrderController>().init(); !r) return done(failed(QStringLiteral("orders"), r.error().message));
   if (auto r = find<ProductController>().init(); !r) return done(failed(QStringLiteral("menu"), r.error().message));
   if (auto r = find<LocalizationController>().init(); !r)
-    return done(failed(QStringLiteral("translations"), r.error()));
+    return done(failed(QStringLiteral("translations"), r.error().message));
   if (auto r = find<UserController>().init(); !r) return done(failed(QStringLiteral("people"), r.error().message));
   find<SyncDataController>().init();
 

@@ -15,14 +15,15 @@ constexpr const char* kUserWho = "UserController:";
 
 // Reads an asset holding a JSON list of records.
 template <class R>
-std::expected<std::vector<R>, QString> readAssetList(const QString& path) {
+Result<std::vector<R>> readAssetList(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::unexpected(QStringLiteral("cannot open ") + path);
+  if (!file.open(QIODevice::ReadOnly)) return failure(Error::Kind::Io, QStringLiteral("cannot open ") + path);
   const QByteArray bytes = file.readAll();
   auto decoded = decodeJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  if (!decoded) return std::unexpected(path + QStringLiteral(": ") + QString::fromStdString(decoded.error()));
+  if (!decoded)
+    return failure(Error::Kind::Format, path + QStringLiteral(": ") + QString::fromStdString(decoded.error()));
   auto list = readRecordList<R>(*decoded);
-  if (!list) return std::unexpected(path + QStringLiteral(": ") + QString::fromStdString(list.error()));
+  if (!list) return failure(Error::Kind::Format, path + QStringLiteral(": ") + QString::fromStdString(list.error()));
   return std::move(*list);
 }
 
@@ -109,7 +110,7 @@ void UserController::getPermissions() {
   Q_EMIT changed();
 }
 
-std::expected<void, QString> UserController::fetchProvinces() {
+Result<void> UserController::fetchProvinces() {
   auto list = readAssetList<Province>(provincesPath_);
   if (!list) return std::unexpected(list.error());
   provinces_ = std::move(*list);
@@ -117,7 +118,7 @@ std::expected<void, QString> UserController::fetchProvinces() {
   return {};
 }
 
-std::expected<void, QString> UserController::fetchCities() {
+Result<void> UserController::fetchCities() {
   auto list = readAssetList<City>(citiesPath_);
   if (!list) return std::unexpected(list.error());
   cities_ = std::move(*list);

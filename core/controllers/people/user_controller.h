@@ -4,10 +4,12 @@
 #include <QString>
 #include <cstdint>
 #include <expected>
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+#include "util/error.h"
 
 #include "api/api_client.h"
 #include "records/people/city.h"
@@ -61,8 +63,8 @@ public:
   DbResult<void> getRoles();
   DbResult<void> getVendor();
   void getPermissions();
-  std::expected<void, QString> fetchProvinces();
-  std::expected<void, QString> fetchCities();
+  Result<void> fetchProvinces();
+  Result<void> fetchCities();
 
   std::optional<UserModel> getUserById(std::int64_t id) const;
   std::int64_t getUserWaletById(std::int64_t id) const;

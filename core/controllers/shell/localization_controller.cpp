@@ -19,15 +19,16 @@ const QList<LanguageModel>& languages() {
 }
 }  // namespace AppConstants
 
-std::expected<TranslationTables, QString> loadTranslationTables(const QString& dir) {
+Result<TranslationTables> loadTranslationTables(const QString& dir) {
   TranslationTables tables;
   for (const LanguageModel& lang : AppConstants::languages()) {
     const QString path = dir + QLatin1Char('/') + lang.languageCode + QStringLiteral(".json");
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::unexpected(QStringLiteral("cannot read ") + path);
+    if (!file.open(QIODevice::ReadOnly)) return failure(Error::Kind::Io, QStringLiteral("cannot read ") + path);
     const QByteArray bytes = file.readAll();
     auto decoded = decodeJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (!decoded || !decoded->is_object()) return std::unexpected(path + QStringLiteral(" is not a JSON object"));
+    if (!decoded || !decoded->is_object())
+      return failure(Error::Kind::Format, path + QStringLiteral(" is not a JSON object"));
     QMap<QString, QString> table;
     for (auto it = decoded->begin(); it != decoded->end(); ++it)
       table.insert(QString::fromStdString(it.key()), QString::fromStdString(textForm(it.value())));
@@ -112,7 +113,7 @@ bool LocalizationController::setLanguage(const QString& languageCode) {
   return false;
 }
 
-std::expected<void, QString> LocalizationController::getTranslate() {
+Result<void> LocalizationController::getTranslate() {
   const RowSource& source = rowSource();
   if (!source) {
     setTranslationRows({});

@@ -6,8 +6,10 @@
 #include <QString>
 #include <cstdint>
 #include <expected>
+
 #include <functional>
 #include <vector>
+#include "util/error.h"
 
 #include "util/json.h"
 
@@ -32,8 +34,7 @@ using TranslationTables = QMap<QString, QMap<QString, QString>>;
 
 // Reads "<dir>/<code>.json" for every language (the bundled tables by
 // default). A missing file or one that is not a JSON object is an error.
-std::expected<TranslationTables, QString> loadTranslationTables(
-    const QString& dir = QStringLiteral(":/assets/language"));
+Result<TranslationTables> loadTranslationTables(const QString& dir = QStringLiteral(":/assets/language"));
 
 // The text of `key` for `locale`: its own table, then a table of the same
 // language, then Persian, then the key itself.
@@ -45,7 +46,7 @@ class LocalizationController : public QObject {
   Q_OBJECT
 public:
   // Reads the rows of `translations` (every row; the controller sorts them).
-  using RowSource = std::function<std::expected<std::vector<Json>, QString>()>;
+  using RowSource = std::function<Result<std::vector<Json>>()>;
   // The name of a category by id from the product controller's list ("" when none).
   using CategoryNameLookup = std::function<QString(std::int64_t)>;
 
@@ -59,8 +60,8 @@ public:
   bool setLanguage(const QString& languageCode);
 
   // Loads the menu-name rows (from the installed row source) and signals a change.
-  std::expected<void, QString> init() { return getTranslate(); }
-  std::expected<void, QString> getTranslate();
+  Result<void> init() { return getTranslate(); }
+  Result<void> getTranslate();
   // Takes the rows directly: split by kind, deleted rows left out.
   void setTranslationRows(const std::vector<Json>& rows);
 

@@ -139,7 +139,7 @@ public:
   void setReportDateSink(std::function<void(JalaliDate)> sink) { reportDateSink_ = std::move(sink); }
   // Selects an expense map (and its type), and hands its local Jalali day to
   // the report date. An error when the date is not ISO-8601 text.
-  std::expected<void, QString> setExpense(const Json& expense);
+  Result<void> setExpense(const Json& expense);
   // Selects the account and opens its editor ("/bankAdd?type=K&id=ID").
   void getBankEdit(std::int64_t accountId, std::int64_t kind);
 

@@ -168,16 +168,16 @@ void RestaurantController::setExpenseType(std::optional<ExpenseTypeModel> type) 
   Q_EMIT changed();
 }
 
-std::expected<void, QString> RestaurantController::setExpense(const Json& expense) {
+Result<void> RestaurantController::setExpense(const Json& expense) {
   const Json typeId = expense.is_object() && expense.contains("expense_type") ? expense["expense_type"] : Json();
   auto rows = loadLocalRecords<ExpenseTypeModel>(db_, "SELECT * FROM expenses_type WHERE id = ?", kMoneyWho, {typeId});
-  if (!rows) return std::unexpected(rows.error().message);
+  if (!rows) return std::unexpected(rows.error());
   if (!rows->empty()) selectedExpenseType_ = rows->front();
   selectedExpense_ = expense;
   std::optional<Timestamp> date;
   if (expense.is_object() && expense.contains("date") && expense["date"].is_string())
     date = Timestamp::parse(expense["date"].get_ref<const std::string&>());
-  if (!date) return std::unexpected(QStringLiteral("the expense's date is not an ISO-8601 date"));
+  if (!date) return failure(Error::Kind::BadRow, QStringLiteral("the expense's date is not an ISO-8601 date"));
   if (reportDateSink_) reportDateSink_(toJalali(date->toLocalDateTime().date()));
   Q_EMIT changed();
   return {};

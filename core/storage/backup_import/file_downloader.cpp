@@ -46,7 +46,7 @@ void downloadAndStoreFile(const QString& fileName, const QUrl& url, QObject* con
                           std::function<void(DownloadResult)> done) {
   const QString name = safeFileName(fileName);
   if (name.isEmpty()) {
-    done(std::unexpected(QStringLiteral("no usable file name")));
+    done(failure(Error::Kind::BadRow, QStringLiteral("no usable file name")));
     return;
   }
   ensureDir(serviceFilesDir());
@@ -58,7 +58,7 @@ void downloadAndStoreFile(const QString& fileName, const QUrl& url, QObject* con
     return;
   }
   if (!isAllowedDownloadUrl(url)) {
-    done(std::unexpected(QStringLiteral("refused download address")));
+    done(failure(Error::Kind::Network, QStringLiteral("refused download address")));
     return;
   }
   QNetworkRequest request(url);
@@ -70,14 +70,14 @@ void downloadAndStoreFile(const QString& fileName, const QUrl& url, QObject* con
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     DownloadResult result;
     if (reply->error() != QNetworkReply::NoError && status == 0) {
-      result = std::unexpected(reply->errorString());
+      result = failure(Error::Kind::Network, reply->errorString());
     } else if (status != 200) {
       qCDebug(lcImport) << "Failed to download file:" << status;
       result = QString();
     } else {
       QSaveFile file(path);
       if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !file.commit()) {
-        result = std::unexpected(QStringLiteral("cannot write ") + path);
+        result = failure(Error::Kind::Io, QStringLiteral("cannot write ") + path);
       } else {
         qCDebug(lcImport).noquote() << "File downloaded and saved to" << path;
         result = path;
@@ -180,7 +180,7 @@ void StreamingDownload::fail(const QString& error) {
     reply_->disconnect(this);
     reply_->abort();
   }
-  Q_EMIT finished(std::unexpected(error));
+  Q_EMIT finished(failure(Error::Kind::Network, error));
 }
 
 }  // namespace mezalo

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QUrl>
 #include <expected>
+
 #include <functional>
 #include <memory>
+#include "util/error.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -35,7 +37,7 @@ QNetworkAccessManager& downloadNetwork();
 // sent; status 200 writes the body (atomically) and gives the path; any other
 // status gives the empty text and writes nothing. A transfer or write failure
 // gives an error. `done` is not called when `context` is gone.
-using DownloadResult = std::expected<QString, QString>;
+using DownloadResult = Result<QString>;
 void downloadAndStoreFile(const QString& fileName, const QUrl& url, QObject* context,
                           std::function<void(DownloadResult)> done);
 

@@ -312,8 +312,8 @@ void InstallationProcess::start(const QUrl& downloadUrl) {
     if (!result) {
       stage_ = Stage::DownloadFailed;
       progress_ = 0;
-      setStatus(QString::fromUtf8(kDownloadErrorPrefix) + result.error());
-      Q_EMIT failed(result.error());
+      setStatus(QString::fromUtf8(kDownloadErrorPrefix) + result.error().message);
+      Q_EMIT failed(result.error().message);
       return;
     }
     onDownloaded(*result);

@@ -83,7 +83,7 @@ protected:
     options.session.showWindow = false;
     root = std::make_unique<mezalo::CompositionRoot>(options);
     auto started = root->start();
-    ASSERT_TRUE(started.has_value()) << started.error().toStdString();
+    ASSERT_TRUE(started.has_value()) << started.error().message.toStdString();
     ASSERT_TRUE(waitUntil([&] { return !rootView().isRunning() && !rootView().isShowingLoading(); }, 20000));
   }
   void closeApplication() {
@@ -171,7 +171,7 @@ TEST_F(ComposedApplication, StartedByTheHostThePlugInSeamsWaitForTheirRegistrati
 
   // The session starts as without a host, and the shut-down unbinds them.
   auto started = root->start();
-  ASSERT_TRUE(started.has_value()) << started.error().toStdString();
+  ASSERT_TRUE(started.has_value()) << started.error().message.toStdString();
   closeApplication();
   EXPECT_NE(dynamic_cast<mezalo::FakePrinterService*>(&mezalo::printerService()), nullptr);
   EXPECT_EQ(mezalo::installedAppConnectivity(), nullptr);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 
 #include "sync_fixture.h"
@@ -39,7 +40,11 @@ TEST_F(RequestQueueTest, ElevenRequestsDrainTenThenOneThreeSecondsApart) {
   for (int i = 0; i < 11; ++i) queue(1000 + i, "product_status", Json{{"id", i + 1}, {"status", 1}});
   worker().init();
   runTurn(1);
-  EXPECT_EQ(postedIds(), (QList<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  // The ten oldest go out at once, on connections of their own: the service
+  // may take them in any order.
+  QList<std::int64_t> first = postedIds();
+  std::sort(first.begin(), first.end());
+  EXPECT_EQ(first, (QList<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   EXPECT_EQ(queued(), 1);
   // The pause runs from the end of the turn.
   clock.advance(2999);

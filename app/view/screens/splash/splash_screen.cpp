@@ -142,7 +142,7 @@ void SplashScreen::route() {
   ++routingSteps_;
   const std::int64_t restId = currentRestId();
   QPointer<SplashScreen> self(this);
-  mezalo::find<SplashController>().getConfigData(this, [self, restId](std::expected<bool, QString> loaded) {
+  mezalo::find<SplashController>().getConfigData(this, [self, restId](mezalo::Result<bool> loaded) {
     if (!self) return;
     if (!loaded || !*loaded) {
       if (!loaded) qCDebug(lcUi).noquote() << "splash: the configuration could not be read:" << loaded.error();

@@ -69,8 +69,8 @@ protected:
   void loadConfig(bool customerVerification) {
     restaurant.config["customer_verification"] = customerVerification;
     std::optional<bool> done;
-    mezalo::find<mezalo::SplashController>().getConfigData(
-        nullptr, [&](std::expected<bool, QString> r) { done = r.has_value() && *r; });
+    mezalo::find<mezalo::SplashController>().getConfigData(nullptr,
+                                                           [&](mezalo::Result<bool> r) { done = r.has_value() && *r; });
     ASSERT_TRUE(testing_support::waitUntil([&] { return done.has_value(); }));
     ASSERT_TRUE(*done);
   }

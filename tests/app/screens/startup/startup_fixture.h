@@ -100,7 +100,7 @@ protected:
     if (withConfiguration) {
       mezalo::registerServices();
       auto saved = mezalo::find<mezalo::AuthController>().saveLogin(reply);
-      ASSERT_TRUE(saved.has_value()) << saved.error().toStdString();
+      ASSERT_TRUE(saved.has_value()) << saved.error().message.toStdString();
       mezalo::Registry::instance().clear();
       // The settings that the first-run import brings with the restaurant.
       int id = 900;
@@ -121,7 +121,7 @@ protected:
     mezalo::AppSession::Options options;
     session = std::make_unique<mezalo::AppSession>(options);
     auto started = session->start();
-    ASSERT_TRUE(started.has_value()) << started.error().toStdString();
+    ASSERT_TRUE(started.has_value()) << started.error().message.toStdString();
   }
 
   mezalo::RootView& root() { return *session->window()->rootView(); }

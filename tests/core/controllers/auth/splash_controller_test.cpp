@@ -33,9 +33,9 @@ protected:
 
   SplashController& splash() { return find<SplashController>(); }
 
-  std::optional<std::expected<bool, QString>> loadConfig() {
-    std::optional<std::expected<bool, QString>> got;
-    splash().getConfigData(nullptr, [&](std::expected<bool, QString> r) { got = r; });
+  std::optional<mezalo::Result<bool>> loadConfig() {
+    std::optional<mezalo::Result<bool>> got;
+    splash().getConfigData(nullptr, [&](mezalo::Result<bool> r) { got = r; });
     EXPECT_TRUE(waitUntil([&] { return got.has_value(); }));
     return got;
   }

@@ -110,7 +110,7 @@ TEST_F(ShellFixture, FontSizesAreFixedAtFirstRead) {
 
 TEST_F(ShellFixture, RegistrationIsLazyAndLoadsTheTables) {
   auto tables = getDiInit();
-  ASSERT_TRUE(tables.has_value()) << tables.error().toStdString();
+  ASSERT_TRUE(tables.has_value()) << tables.error().message.toStdString();
   EXPECT_EQ(Registry::instance().instanceCount(), 0u);
   EXPECT_TRUE(tables->contains(QStringLiteral("fa_IR")));
   EXPECT_TRUE(tables->contains(QStringLiteral("en_US")));
@@ -183,7 +183,7 @@ TEST_F(ShellFixture, MenuNamesFollowTheLanguageAndSkipDeletedRows) {
   LocalizationController loc(*prefs);
   ASSERT_TRUE(loc.setLanguage(QStringLiteral("fa")));
   LocalizationController::setRowSource([] {
-    return std::expected<std::vector<Json>, QString>(std::vector<Json>{
+    return mezalo::Result<std::vector<Json>>(std::vector<Json>{
         row("App\\Models\\Food", 7, "fa", "name", "old deleted", 1),
         row("App\\Models\\Food", 7, "fa", "description", "desc"),
         row("App\\Models\\Food", 7, "en", "name", "Pizza"),
@@ -218,7 +218,8 @@ TEST_F(ShellFixture, MenuNamesFollowTheLanguageAndSkipDeletedRows) {
   loc.setTranslationRows({row("Food", 11, "en", "name", "gone", 1)});
   EXPECT_EQ(loc.translate(11, Json{{"name", "Soup"}}, QStringLiteral("food")), QStringLiteral("Soup"));
 
-  LocalizationController::setRowSource(
-      [] { return std::expected<std::vector<Json>, QString>(std::unexpected(QStringLiteral("no table"))); });
+  LocalizationController::setRowSource([] {
+    return mezalo::Result<std::vector<Json>>(mezalo::failure(mezalo::Error::Kind::Io, QStringLiteral("no table")));
+  });
   EXPECT_FALSE(loc.getTranslate().has_value());
 }

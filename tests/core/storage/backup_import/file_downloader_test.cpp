@@ -35,7 +35,7 @@ TEST(DownloadAndStoreFile, DownloadsOnceKeepsNothingOnFailureAndStaysInItsFolder
     mezalo::downloadAndStoreFile(name, service.baseUrl().resolved(QUrl(path)), &context,
                                  [&](mezalo::DownloadResult r) { got = r; });
     EXPECT_TRUE(waitUntil([&] { return got.has_value(); }));
-    return got.value_or(std::unexpected(QStringLiteral("timeout")));
+    return got.value_or(mezalo::failure(mezalo::Error::Kind::Io, QStringLiteral("timeout")));
   };
 
   // A hostile name is stored under its base name, inside the data folder.
@@ -97,12 +97,12 @@ TEST(StreamingDownload, ReportsProgressAndRefusesErrorPagesAndUnsafeAddresses) {
                      [&](const mezalo::DownloadResult& r) { result = r; });
     download.start(url, target);
     EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
-    return result.value_or(std::unexpected(QStringLiteral("timeout")));
+    return result.value_or(mezalo::failure(mezalo::Error::Kind::Io, QStringLiteral("timeout")));
   };
 
   std::vector<std::pair<qint64, qint64>> progress;
   auto ok = run(service.baseUrl().resolved(QUrl(QStringLiteral("/backup.json"))), &progress);
-  ASSERT_TRUE(ok) << ok.error().toStdString();
+  ASSERT_TRUE(ok) << ok.error().message.toStdString();
   EXPECT_EQ(QFileInfo(target).size(), body.size());
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back().first, body.size());
@@ -119,7 +119,7 @@ TEST(StreamingDownload, ReportsProgressAndRefusesErrorPagesAndUnsafeAddresses) {
   QFile::remove(target);
   auto failed = run(service.baseUrl().resolved(QUrl(QStringLiteral("/error.json"))));
   ASSERT_FALSE(failed);
-  EXPECT_TRUE(failed.error().contains(QStringLiteral("500")));
+  EXPECT_TRUE(failed.error().message.contains(QStringLiteral("500")));
   EXPECT_FALSE(QFile::exists(target));
 
   EXPECT_FALSE(run(QUrl(QStringLiteral("http://example.com/backup.json"))));
