@@ -13,8 +13,10 @@ namespace fake {
 // body. Multipart endpoints answer 200 to any form.
 void installRestaurantRoutes(FakeService& service);
 
-// The people, employee and role endpoints. "store_employee" with an "id"
-// answers with the saved account under "vendor" as the service does.
+// The people, employee and role endpoints. "add_user" stores the person
+// (a new one gets the next id) and answers with the stored row as JSON text
+// under "data"; "store_employee" with an "id" answers with the saved account
+// under "vendor", as the service does.
 void installUserRoutes(FakeService& service);
 
 // A POST route that checks the required keys of a JSON body (helper of both).

@@ -1,12 +1,73 @@
+#include <map>
+#include <memory>
+
+#include "fake_service/fake_restaurant.h"
 #include "fake_service/restaurant_routes.h"
 #include "util/json.h"
 
 namespace fake {
 
+namespace {
+
+using mezalo::Json;
+
+// The people the stand-in has stored through add_user, by id.
+struct StoredPeople {
+  std::map<std::int64_t, Json> byId;
+  std::int64_t nextId = 501;
+};
+
+// A whole number from a body's text value; none when it is not one.
+std::optional<std::int64_t> wholeText(const Json& body, const char* key) {
+  const auto it = body.find(key);
+  if (it == body.end() || !it->is_string()) return std::nullopt;
+  return mezalo::parseWhole(it->get_ref<const std::string&>());
+}
+
+// add_user as the service answers it: a new person ("type" "new") gets the
+// next id, an edited one ("id") keeps its id and its other columns; the
+// stored row comes back as JSON text under "data".
+Reply addUser(StoredPeople& people, const RecordedRequest& request, const QString& saved) {
+  auto body = mezalo::decodeJson(request.body.toStdString());
+  if (!body || !body->is_object())
+    return Reply::json(400, errorBody(QStringLiteral("validation"), QStringLiteral("بدنه نامعتبر است")));
+  for (const char* key : {"f_name", "phone"}) {
+    if (!body->contains(key))
+      return Reply::json(422, errorBody(QStringLiteral("validation"),
+                                        QStringLiteral("فیلد %1 الزامی است").arg(QString::fromLatin1(key))));
+  }
+  const std::optional<std::int64_t> editedId = wholeText(*body, "id");
+  const std::int64_t id = editedId.value_or(people.nextId);
+  if (!editedId) ++people.nextId;
+  Json& row = people.byId[id];
+  if (row.is_null()) row = Json{{"id", id}, {"rest_id", 7}, {"status", 1}, {"deleted", 0}, {"wallet_balance", 0}};
+  for (const char* key :
+       {"f_name", "l_name", "phone", "address", "land_phone", "social_id", "zone_id", "company", "title", "alias",
+        "economic_number", "registration_number", "birth_date", "date_of_marriage", "date_of_membership"}) {
+    if (const auto it = body->find(key); it != body->end()) row[key] = *it;
+  }
+  if (auto type = wholeText(*body, "user_type")) row["type"] = *type;
+  if (auto province = wholeText(*body, "province_id")) row["province_id"] = *province;
+  if (auto city = wholeText(*body, "city_id")) row["city_id"] = *city;
+  if (const auto it = body->find("wallet_balance"); it != body->end() && it->is_string()) {
+    std::string digits = it->get<std::string>();
+    std::erase(digits, ',');
+    row["wallet_balance"] = mezalo::parseWhole(digits).value_or(0);
+  }
+  row["updated_at"] = "2024-03-10T08:15:30.000000Z";
+  if (!row.contains("created_at")) row["created_at"] = row["updated_at"];
+  const Json reply{{"message", saved.toStdString()}, {"data", mezalo::encodeCompact(row)}};
+  return Reply::json(200, QByteArray::fromStdString(mezalo::encodeCompact(reply)));
+}
+
+}  // namespace
+
 void installUserRoutes(FakeService& service) {
   const QString saved = QStringLiteral("با موفقیت ذخیره شد");
   const QString removed = QStringLiteral("با موفقیت حذف شد");
-  routeJson(service, QStringLiteral("add_user"), {QStringLiteral("f_name"), QStringLiteral("phone")}, saved);
+  auto people = std::make_shared<StoredPeople>();
+  service.route("POST", QStringLiteral("/api/v1/vendor/add_user"),
+                [people, saved](const RecordedRequest& request) { return addUser(*people, request, saved); });
   routeJson(service, QStringLiteral("delete_user"), {QStringLiteral("id")}, removed);
   routeJson(service, QStringLiteral("status_user"), {QStringLiteral("id"), QStringLiteral("status")}, saved);
   routeJson(service, QStringLiteral("delete_employee"), {QStringLiteral("id")}, removed);

@@ -1,0 +1,207 @@
+#include "controllers/people/person_editor.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+#include "controllers/orders/order_controller.h"
+#include "controllers/people/user_controller.h"
+#include "platform/ui_host.h"
+#include "util/timestamp.h"
+
+namespace mezalo {
+
+namespace {
+
+QString personText(const std::optional<std::string>& value) {
+  return value ? QString::fromStdString(*value) : QString();
+}
+
+// A loosely typed value (national id, postal code) as the field shows it.
+QString personText(const Json& value) {
+  if (value.is_null()) return {};
+  return QString::fromStdString(textForm(value));
+}
+
+std::optional<JalaliDate> personDate(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  const auto parsed = Timestamp::parse(*text);
+  if (!parsed) return std::nullopt;
+  const JalaliDate date = toJalali(parsed->toLocalDateTime().date());
+  if (date.year == 0) return std::nullopt;
+  return date;
+}
+
+// The day as the service takes it: its local midnight in ISO-8601 text.
+std::string sentDate(const JalaliDate& date) {
+  const QDateTime midnight(fromJalali(date), QTime(0, 0), Qt::LocalTime);
+  return Timestamp::fromDateTime(midnight).toIso();
+}
+
+std::string sent(const QString& text) { return text.toStdString(); }
+
+}  // namespace
+
+std::optional<PersonEditorMode> personEditorModeFrom(std::string_view text) {
+  if (text == "userUpdate") return PersonEditorMode::userUpdate;
+  if (text == "user") return PersonEditorMode::user;
+  if (text == "order") return PersonEditorMode::order;
+  return std::nullopt;
+}
+
+PersonForm loadPersonForm(PersonForm form, const std::optional<UserModel>& person,
+                          const std::vector<Province>& provinces, const std::vector<City>& cities, JalaliDate today) {
+  const QString phone = form.phone;
+  form = PersonForm{};
+  form.phone = phone;
+  form.membershipDate = today;
+  if (!person) return form;
+  const UserModel& p = *person;
+  form.company = personText(p.company);
+  form.title = personText(p.title);
+  form.firstName = personText(p.f_name);
+  form.lastName = personText(p.l_name);
+  form.alias = personText(p.alias);
+  form.personType = p.type;
+  form.walletBalance = QString::number(p.wallet_balance);
+  for (const Province& province : provinces) {
+    if (p.province_id && province.id == p.province_id) form.provinceId = p.province_id;
+  }
+  for (const City& city : cities) {
+    if (p.city_id && city.id == p.city_id) form.cityId = p.city_id;
+  }
+  form.address = personText(p.address);
+  form.landPhone = personText(p.land_phone);
+  form.economicNumber = personText(p.economic_number);
+  form.registrationNumber = personText(p.registration_number);
+  form.nationalId = personText(p.social_id);
+  form.postalCode = personText(p.zone_id);
+  form.birthDate = personDate(p.birth_date);
+  form.marriageDate = personDate(p.date_of_marriage);
+  form.membershipDate = personDate(p.date_of_membership).value_or(today);
+  return form;
+}
+
+Json personBody(const PersonForm& form, const std::optional<UserModel>& chosen) {
+  Json body = Json::object();
+  body["f_name"] = sent(form.firstName);
+  body["l_name"] = sent(form.lastName);
+  body["phone"] = sent(form.phone);
+  body["address"] = sent(form.address);
+  body["land_phone"] = sent(form.landPhone);
+  body["social_id"] = sent(form.nationalId);
+  body["zone_id"] = sent(form.postalCode);
+  body["wallet_balance"] = sent(form.walletBalance);
+  body["company"] = sent(form.company);
+  body["title"] = sent(form.title);
+  body["alias"] = sent(form.alias);
+  body["user_type"] = std::to_string(form.personType);
+  body["economic_number"] = sent(form.economicNumber);
+  body["registration_number"] = sent(form.registrationNumber);
+  if (form.provinceId) body["province_id"] = std::to_string(*form.provinceId);
+  if (form.cityId) body["city_id"] = std::to_string(*form.cityId);
+  if (form.birthDate) body["birth_date"] = sentDate(*form.birthDate);
+  if (form.marriageDate) body["date_of_marriage"] = sentDate(*form.marriageDate);
+  body["date_of_membership"] = sentDate(form.membershipDate);
+  if (!chosen || !chosen->l_name)
+    body["type"] = "new";
+  else
+    body["id"] = chosen->id ? std::to_string(*chosen->id) : std::string();
+  return body;
+}
+
+std::optional<PersonFormError> checkPersonForm(const PersonForm& form, bool personChosen) {
+  using Shown = PersonFormError::Shown;
+  if (form.lastName.isEmpty())
+    return PersonFormError{Shown::snackBar, QStringLiteral("نام خانوادگی شخص نمیتواند خالی باشد")};
+  if (!personChosen && form.phone.isEmpty())
+    return PersonFormError{Shown::snackBar, QStringLiteral("شماره شخص نمیتواند خالی باشد")};
+  if (form.firstName.isEmpty()) return PersonFormError{Shown::notice, QStringLiteral("مشخصات را صحیح وارد کنید")};
+  return std::nullopt;
+}
+
+bool orderCustomerNeedsPost(const PersonForm& form, const std::optional<UserModel>& chosen) {
+  if (!chosen) return true;
+  const UserModel& p = *chosen;
+  return form.firstName != personText(p.f_name) || form.lastName != personText(p.l_name) ||
+         form.landPhone != personText(p.land_phone) || form.address != personText(p.address) ||
+         form.nationalId != personText(p.social_id);
+}
+
+std::optional<UserModel> personOfReply(const ApiResponse& reply) {
+  if (!reply.body.is_object()) return std::nullopt;
+  const auto data = reply.body.find("data");
+  if (data == reply.body.end()) return std::nullopt;
+  Json record = *data;
+  if (record.is_string()) {
+    auto decoded = decodeJson(record.get_ref<const std::string&>());
+    if (!decoded) return std::nullopt;
+    record = std::move(*decoded);
+  }
+  if (!record.is_object()) return std::nullopt;
+  auto person = UserModel::fromJson(record);
+  if (!person) return std::nullopt;
+  return std::move(*person);
+}
+
+QString replyText(const ApiResponse& reply) {
+  if (!reply.bodyString.isEmpty()) return reply.bodyString;
+  if (reply.body.is_null()) return {};
+  return QString::fromStdString(encodeCompact(reply.body));
+}
+
+PersonEditor::PersonEditor(PersonEditorMode mode, UserController& users, OrderController* orders, QObject* parent)
+    : QObject(parent), mode_(mode), users_(users), orders_(orders) {
+  const auto& chosen = users_.selectedUser();
+  form_.phone = chosen ? personText(chosen->phone) : QString();
+  form_ = loadPersonForm(std::move(form_), chosen, users_.provinces(), users_.cities(), jalaliToday());
+  lastLoaded_ = chosen;
+}
+
+bool PersonEditor::syncWithChosenPerson() {
+  const auto& chosen = users_.selectedUser();
+  if (chosen == lastLoaded_) return false;
+  form_ = loadPersonForm(std::move(form_), chosen, users_.provinces(), users_.cities(), jalaliToday());
+  lastLoaded_ = chosen;
+  return true;
+}
+
+PersonEditor::SendOutcome PersonEditor::send() {
+  SendOutcome outcome;
+  if (sending_) return outcome;
+  const std::optional<UserModel> chosen = users_.selectedUser();
+  if (auto error = checkPersonForm(form_, chosen.has_value())) {
+    if (error->shown == PersonFormError::Shown::snackBar)
+      showCustomSnackBar(error->message, true);
+    else
+      outcome.notice = error->message;
+    return outcome;
+  }
+  const Json body = personBody(form_, chosen);
+  if (mode_ == PersonEditorMode::order) {
+    const bool needsPost = orderCustomerNeedsPost(form_, chosen);
+    if (orders_) orders_->setUser(body);
+    outcome.closeDialog = true;
+    if (needsPost) post(body, false);
+    outcome.posted = needsPost;
+    return outcome;
+  }
+  sending_ = true;
+  post(body, true);
+  outcome.posted = true;
+  return outcome;
+}
+
+void PersonEditor::post(const Json& body, bool thenOpenPeople) {
+  // The reply is handled on the people controller, which outlives the dialog
+  // (in mode "order" the dialog has closed before the reply comes).
+  UserController* users = &users_;
+  QPointer<PersonEditor> self(this);
+  users_.addUser(body, [users, self, thenOpenPeople](const ApiResponse& reply) {
+    ErrorSnackBar::showErrorSnackBar(replyText(reply));
+    if (auto person = personOfReply(reply)) users->setItem(std::move(*person));
+    if (self) self->sending_ = false;
+    if (thenOpenPeople) uiHost().replaceAllRoutes(QStringLiteral("/users?page=0"));
+  });
+}
+
+}  // namespace mezalo

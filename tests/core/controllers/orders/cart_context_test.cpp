@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "api/product_repo.h"
+#include "api/restaurant_repo.h"
+#include "controllers/menu/product_controller.h"
+#include "controllers/orders/cart_context.h"
+#include "controllers/orders/order_cart.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/preferences.h"
+#include "platform/ui_host.h"
+#include "support/temp_paths.h"
+
+using namespace mezalo;
+
+namespace {
+
+// A chooser the running program would not have: this test never asks for a choice.
+class NoChooser : public VariationChooser {
+public:
+  void choose(std::vector<Variations>, std::optional<std::vector<Variant>>, Done done) override { done(std::nullopt); }
+};
+
+class ControllerCartContextTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    setUiHost(&ui_);
+    ASSERT_TRUE(db_.initializeDatabase().has_value());
+    food(1, "قهوه", 10000, 0);
+    food(2, "چای", 6000, 1);  // deleted: no longer on the menu
+    insert("add_ons", Json{{"id", 8}, {"name", "شکر"}, {"price", 500}, {"status", 1}, {"deleted", 0}});
+    insert("banks", Json{{"id", 4}, {"type", 0}, {"name", "ملت"}, {"balance", 0.0}, {"deleted", 0}});
+    insert("restaurants", Json{{"id", 7}, {"vendor_type", 2}, {"tax", 9}, {"default_bank", 4}});
+    insert("inventory", Json{{"id", 20}, {"item_id", 8}, {"unit_price", 450}, {"date", "2024-05-10T00:00:00.000Z"}});
+    insert("crm_wallet", Json{{"id", 3}, {"type", 0}, {"amount", 10.0}, {"status", 1}});
+    ASSERT_TRUE(products_.getProducts().has_value());
+    ASSERT_TRUE(restaurant_.getBanks() && restaurant_.getBusinessSetting() && restaurant_.getInventory() &&
+                restaurant_.getCrmWallets());
+  }
+  void TearDown() override { setUiHost(nullptr); }
+
+  void insert(const char* table, const Json& row) { ASSERT_TRUE(db_.insert(table, row).has_value()) << table; }
+  void food(std::int64_t id, const char* name, std::int64_t price, int deleted) {
+    insert("food", Json{{"id", id},
+                        {"name", name},
+                        {"price", price},
+                        {"discount", 0},
+                        {"discount_type", "amount"},
+                        {"status", 1},
+                        {"deleted", deleted},
+                        {"avg_rating", 0.0},
+                        {"variations", "null"}});
+  }
+
+  testing_support::TempPaths paths_;
+  RecordingUiHost ui_;
+  std::unique_ptr<Preferences> prefs_ = makeMemoryPreferences();
+  ApiClient client_{*prefs_};
+  ProductRepo productRepo_{client_};
+  RestaurantRepo restaurantRepo_{client_};
+  DatabaseHelper db_{paths_.root() + QStringLiteral("/cart.db")};
+  ProductController products_{db_, productRepo_};
+  RestaurantController restaurant_{restaurantRepo_, db_};
+};
+
+}  // namespace
+
+TEST_F(ControllerCartContextTest, ReadsTheMenuAndTheVenueAsTheyStand) {
+  ControllerCartContext context(products_, restaurant_);
+  ASSERT_NE(context.productById(1), nullptr);
+  EXPECT_EQ(context.productById(1)->price, 10000);
+  EXPECT_EQ(context.productById(2), nullptr);
+  ASSERT_EQ(context.addOns().size(), 1u);
+  EXPECT_EQ(context.vendorType(), 2);
+  EXPECT_EQ(context.lastItemPrice(8), 450);
+  EXPECT_EQ(context.taxRate(), 9);
+  EXPECT_EQ(context.defaultBank()->id, 4);
+  EXPECT_EQ(context.chosenClubDiscount(), nullptr);
+  restaurant_.setWallet(3);
+  ASSERT_NE(context.chosenClubDiscount(), nullptr);
+  EXPECT_EQ(context.chosenClubDiscount()->id, 3);
+
+  // A menu change reaches the lookups.
+  food(5, "کیک", 12500, 0);
+  ASSERT_TRUE(products_.getProducts().has_value());
+  ASSERT_NE(context.productById(5), nullptr);
+  EXPECT_EQ(context.productById(5)->price, 12500);
+
+  // The cart over the running program's context: a stock-costed add-on and the restaurant's tax.
+  NoChooser chooser;
+  OrderCart cart(context, chooser);
+  cart.setShownProducts(products_.products());
+  cart._addProduct(0);
+  cart._selectRow(0);
+  cart._addAddOns(0);
+  ASSERT_EQ(cart.lines().size(), 2u);
+  EXPECT_EQ(cart.lines()[1].price, 450);
+  EXPECT_EQ(cart.totals().tax, QStringLiteral("940"));  // 9% of 10,450, cut
+  EXPECT_EQ(cart.paymentAccount()->id, 4);
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+// Stand-ins of the order cart's seams, and builders of menu items, add-ons,
+// variation groups and choices. No test framework here: the benchmarks use
+// them too.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "controllers/orders/cart_context.h"
+
+namespace cart_test {
+
+using namespace mezalo;
+
+// A fixed menu and venue.
+class MenuContext : public CartContext {
+public:
+  std::vector<ProductModel> menu;  // items on the menu
+  std::vector<AddOnModel> addOnList;
+  std::int64_t vendor = 0;
+  std::map<std::int64_t, std::int64_t> purchasePrices;  // stock item -> newest unit price
+  std::int64_t tax = 0;
+  std::optional<CrmWalletModel> club;
+  std::optional<BankModel> bank;
+
+  const ProductModel* productById(std::int64_t id) const override {
+    for (const ProductModel& item : menu) {
+      if (item.id == id) return &item;
+    }
+    return nullptr;
+  }
+  std::vector<AddOnModel> addOns() const override { return addOnList; }
+  std::int64_t vendorType() const override { return vendor; }
+  std::int64_t lastItemPrice(std::int64_t itemId) const override {
+    const auto it = purchasePrices.find(itemId);
+    return it == purchasePrices.end() ? 0 : it->second;
+  }
+  std::int64_t taxRate() const override { return tax; }
+  const CrmWalletModel* chosenClubDiscount() const override { return club ? &*club : nullptr; }
+  std::optional<BankModel> defaultBank() const override { return bank; }
+};
+
+// A variation dialog that keeps each request until the test answers it.
+class ScriptedChooser : public VariationChooser {
+public:
+  struct Request {
+    std::vector<Variations> groups;
+    std::optional<std::vector<Variant>> preset;
+    Done done;
+  };
+  std::vector<Request> requests;
+
+  void choose(std::vector<Variations> groups, std::optional<std::vector<Variant>> preset, Done done) override {
+    requests.push_back({std::move(groups), std::move(preset), std::move(done)});
+  }
+  // Confirms the last request with these variants (on the groups it was given).
+  void confirm(std::vector<Variant> variants) {
+    Request r = takeLast();
+    r.done(Choice{std::move(r.groups), std::move(variants)});
+  }
+  // Confirms the last request with what the dialog was given as its preset.
+  void confirmPreset() {
+    Request r = takeLast();
+    r.done(Choice{std::move(r.groups), r.preset.value_or(std::vector<Variant>{})});
+  }
+  void dismiss() { takeLast().done(std::nullopt); }
+
+private:
+  Request takeLast() {
+    Request r = std::move(requests.back());
+    requests.pop_back();
+    return r;
+  }
+};
+
+inline ProductModel item(std::int64_t id, const char* name, std::int64_t price, std::int64_t discount = 0,
+                         const char* discountType = "amount", std::optional<std::vector<Variations>> groups = {}) {
+  ProductModel p;
+  p.id = id;
+  p.name = name;
+  p.price = price;
+  p.discount = discount;
+  p.discount_type = discountType;
+  p.variations = std::move(groups);
+  p.status = 1;
+  p.deleted = 0;
+  return p;
+}
+
+inline AddOnModel addOn(std::int64_t id, const char* name, std::int64_t price) {
+  AddOnModel a;
+  a.id = id;
+  a.name = name;
+  a.price = price;
+  return a;
+}
+
+inline VariationValue option(const char* label, std::optional<std::int64_t> price = {}) {
+  VariationValue v;
+  v.label = label;
+  v.optionPrice = price;
+  return v;
+}
+
+inline VariationCollectionValue trayItem(std::int64_t foodId, std::int64_t count, std::optional<double> discount = {}) {
+  VariationCollectionValue c;
+  c.food_id = foodId;
+  c.count = count;
+  c.discount = discount;
+  return c;
+}
+
+inline Variations valueGroup(const char* name, std::vector<VariationValue> values, bool multi = false) {
+  Variations g;
+  g.name = name;
+  g.type = multi ? VariationType::multi : VariationType::single;
+  g.values = std::move(values);
+  g.required = VariationRequired::on;
+  return g;
+}
+
+inline Variations trayGroup(const char* name, std::vector<VariationCollectionValue> items) {
+  Variations g;
+  g.name = name;
+  g.type = VariationType::collection;
+  g.collections = std::move(items);
+  return g;
+}
+
+inline Variant valueChoice(std::vector<VariationValue> chosen) {
+  Variant v;
+  v.type = VariantType::value;
+  v.values = std::move(chosen);
+  return v;
+}
+
+inline Variant trayChoice(std::vector<VariationCollectionValue> items) {
+  Variant v;
+  v.type = VariantType::collection;
+  v.collections = std::move(items);
+  return v;
+}
+
+}  // namespace cart_test
