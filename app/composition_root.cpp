@@ -11,6 +11,8 @@
 #include "platform/registry.h"
 #include "platform/tray_notifier.h"
 #include "platform/ui_host.h"
+#include "printing/document_renderer.h"
+#include "printing/pdf_renderer.h"
 #include "printing/printer_service.h"
 #include "storage/database_helper.h"
 
@@ -32,6 +34,9 @@ CompositionRoot::CompositionRoot(Options options) {
   printers_ = std::make_unique<QtPrinterService>();
   setPrinterService(printers_.get());
 
+  documents_ = std::make_unique<PdfRenderer>();
+  setDocumentRenderer(documents_.get());
+
   connectivity_ = makeSystemConnectivityMonitor();
   setAppConnectivity(connectivity_.get());
 
@@ -49,6 +54,7 @@ CompositionRoot::~CompositionRoot() {
   DatabaseHelper::resetInstance();
   setAppNotifier(nullptr);
   setAppConnectivity(nullptr);
+  setDocumentRenderer(nullptr);
   setPrinterService(nullptr);
   setCredentialStore(nullptr);
 }

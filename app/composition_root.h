@@ -12,6 +12,7 @@ class ConnectivityMonitor;
 class CredentialStore;
 class KeychainCredentialStore;
 class MemoryCredentialStore;
+class PdfRenderer;
 class QtPrinterService;
 class TrayNotifier;
 
@@ -27,6 +28,7 @@ class TrayNotifier;
 //    a store in memory, with a notice once per start that the login cannot be
 //    kept;
 //  - printers: QtPrinterService (CUPS, or the Windows spooler);
+//  - documents: PdfRenderer (the document model to PDF, with the bundled fonts);
 //  - connectivity: the system's network information;
 //  - notifier: the system tray;
 //  - UI host: the main window's QtUiHost (installed by the window it serves);
@@ -59,6 +61,7 @@ private:
   std::unique_ptr<KeychainCredentialStore> keychain_;
   std::unique_ptr<MemoryCredentialStore> memorySecrets_;
   std::unique_ptr<QtPrinterService> printers_;
+  std::unique_ptr<PdfRenderer> documents_;
   std::unique_ptr<ConnectivityMonitor> connectivity_;
   std::unique_ptr<TrayNotifier> notifier_;
   std::unique_ptr<AppSession> session_;

@@ -27,10 +27,11 @@ namespace {
 // Line metrics, in multiples of the largest size of a paragraph. The Arabic
 // face's own ascent and descent (1.37 and 0.74 of its size) make room for
 // stacked marks that Persian text does not use; its letters and the
-// companion's brackets and Latin letters stay within 0.9 above and 0.4 below
-// the baseline.
-constexpr double kAscent = 0.9;
-constexpr double kLineHeight = 1.3;
+// companion's brackets and Latin letters stay within about 0.85 above and
+// 0.4 below the baseline. Lines of 1.25 sizes keep a receipt's rows close to
+// the 10 points per row that the roll height allows.
+constexpr double kAscent = 0.88;
+constexpr double kLineHeight = 1.25;
 
 // Font files already added to the process's font database, with their family.
 QHash<QString, QString>& loadedFaces() {

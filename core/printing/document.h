@@ -92,7 +92,7 @@ struct Table {
   QString background = QStringLiteral("#ffffff");
   QString borderColor = QStringLiteral("#000000");
   double borderWidth = 0.5;  // 0: no borders
-  double cellPadding = 1.5;
+  double cellPadding = 0.75;
   bool operator==(const Table&) const = default;
 };
 

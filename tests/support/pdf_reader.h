@@ -10,6 +10,8 @@
 // order ("تاریخ : 1403/1/5 9:7" reads back "تاریخ 9:7 1403/1/5 :"), so compare
 // per line with readsAs(): each Persian word and each other token present.
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
@@ -175,8 +177,12 @@ inline std::vector<PdfFont> pdfFonts(const QString& pdfPath) {
   return fonts;
 }
 
-// Writes the pages as PNG files "<prefix>-<n>.png" at that resolution; true when done.
+// Writes the pages as PNG files "<prefix>-<n>.png" at that resolution (the
+// pages of an earlier run removed first); true when done.
 inline bool pdfToPng(const QString& pdfPath, const QString& prefix, int dpi) {
+  const QFileInfo where(prefix);
+  QDir dir = where.dir();
+  for (const QString& old : dir.entryList({where.fileName() + QStringLiteral("-*.png")}, QDir::Files)) dir.remove(old);
   return runTool(QStringLiteral("pdftoppm"),
                  {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdfPath, prefix})
       .has_value();

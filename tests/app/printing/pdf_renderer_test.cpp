@@ -284,3 +284,35 @@ TEST_F(PdfRendererTest, APageWhoseBlocksDoNotFitCarriesOnOverSheetsOfItsSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long order (30 lines with choices and add-ons, as the benchmark prints)
+// still fits the roll height computed for it.
+TEST_F(PdfRendererTest, ALongOrderFitsTheRollHeightComputedForIt) {
+  c.lines.clear();
+  for (int i = 0; i < 30; ++i) {
+    const std::int64_t id = 100 + i;
+    const std::string name = "پیتزا مخصوص شماره " + std::to_string(i + 1);
+    c.menu[id] = name;
+    auto line = orderLine(id, name, 10000 + 500 * i, 1 + i % 3);
+    chooseOptions(line, i % 2 == 0 ? std::vector<std::string>{"بزرگ", "نان نازک", "پنیر پیتزا اضافه", "قارچ"}
+                                   : std::vector<std::string>{"متوسط"});
+    std::vector<AddOns> addOns{addOn("سس اضافه", 1000, 1 + i % 2)};
+    if (i % 3 == 0) addOns.push_back(addOn("نوشابه", 2500, std::nullopt));
+    line.add_ons = addOns;
+    c.lines.push_back(line);
+  }
+  const QString receipt = write(customer(), outputDir() + QStringLiteral("/customer-30-lines.pdf"));
+  const QString ticket = write(kitchen(), outputDir() + QStringLiteral("/kitchen-30-lines.pdf"));
+  for (const QString& pdf : {receipt, ticket}) {
+    const auto info = pdfInfo(pdf);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->pages, 1) << pdf.toStdString();
+    QString prefix = pdf;
+    prefix.chop(4);
+    EXPECT_TRUE(pdfToPng(pdf, prefix, 203));
+  }
+}
+
+}  // namespace
