@@ -42,8 +42,7 @@ testing_support::ReceiptCase& bigOrder() {
 doc::Document customerModel() {
   auto& c = bigOrder();
   doc::Document d;
-  Receipt::restaurantCustomerPdf(c.order, c.lines, d, std::nullopt, Receipt::rollHeight(c.lines, c.sources),
-                                 c.sources);
+  Receipt::restaurantCustomerPdf(c.order, c.lines, d, std::nullopt, Receipt::rollHeight(c.lines, c.sources), c.sources);
   return d;
 }
 
