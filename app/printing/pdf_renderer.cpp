@@ -228,7 +228,8 @@ private:
   void add(const Table& table, double width, std::vector<Slice>& out) {
     const std::size_t n = table.columns.size();
     if (n == 0) return;
-    const double pad = table.cellPadding;
+    const double pad = table.cellPaddingX;
+    const double padY = table.cellPaddingY;
     std::vector<double> widths(n, 0);
     double taken = 0, weights = 0;
     for (std::size_t c = 0; c < n; ++c) {
@@ -262,7 +263,7 @@ private:
         cells.push_back(type_.text(cell.runs, std::max(widths[c] - 2 * pad, 1.0), cell.align));
         height = std::max(height, cells.back().height);
       }
-      height += 2 * pad;
+      height += 2 * padY;
       const QColor background = row.background.isEmpty() ? tableBackground : colorOf(row.background, tableBackground);
       out.push_back({height, [=](QPainter& p, double x, double y) {
                        p.fillRect(QRectF(x * k, y * k, width * k, height * k), background);

@@ -91,8 +91,9 @@ struct Table {
   std::vector<TableRow> rows;
   QString background = QStringLiteral("#ffffff");
   QString borderColor = QStringLiteral("#000000");
-  double borderWidth = 0.5;  // 0: no borders
-  double cellPadding = 0.75;
+  double borderWidth = 0.5;    // 0: no borders
+  double cellPaddingX = 1.5;   // at the left and right of a cell's text
+  double cellPaddingY = 0.75;  // above and below it
   bool operator==(const Table&) const = default;
 };
 
@@ -128,6 +129,8 @@ struct Box {
   bool operator==(const Box&) const;
 };
 
+// One block of a page: read it with std::get_if, std::holds_alternative or
+// std::visit.
 struct Block : std::variant<Paragraph, LabelledRow, SpreadRow, Table, Divider, Gap, Image, Box> {
   using variant::variant;
 };
