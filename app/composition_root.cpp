@@ -11,6 +11,8 @@
 #include "platform/registry.h"
 #include "platform/tray_notifier.h"
 #include "platform/ui_host.h"
+#include "printing/document_renderer.h"
+#include "printing/pdf_renderer.h"
 #include "printing/printer_service.h"
 #include "storage/database_helper.h"
 
@@ -28,6 +30,10 @@ CompositionRoot::CompositionRoot(Options options) : arguments_(std::move(options
     memorySecrets_ = std::make_unique<MemoryCredentialStore>();
     setCredentialStore(memorySecrets_.get());
   }
+
+  // Documents are drawn by the module itself, hosted or not.
+  documents_ = std::make_unique<PdfRenderer>();
+  setDocumentRenderer(documents_.get());
 
   if (!options.hosted) {
     installPrinters();
@@ -64,6 +70,7 @@ CompositionRoot::~CompositionRoot() {
   DatabaseHelper::resetInstance();
   setAppNotifier(nullptr);
   setAppConnectivity(nullptr);
+  setDocumentRenderer(nullptr);
   setPrinterService(nullptr);
   setCredentialStore(nullptr);
 }

@@ -15,6 +15,7 @@ class ConnectivityMonitor;
 class CredentialStore;
 class KeychainCredentialStore;
 class MemoryCredentialStore;
+class PdfRenderer;
 class QtPrinterService;
 class TrayNotifier;
 
@@ -30,6 +31,7 @@ class TrayNotifier;
 //    a store in memory, with a notice once per start that the login cannot be
 //    kept;
 //  - printers: QtPrinterService (CUPS, or the Windows spooler);
+//  - documents: PdfRenderer (the document model to PDF, with the bundled fonts);
 //  - connectivity: the system's network information;
 //  - notifier: the system tray;
 //    these three are installed by installPrinters, installConnectivity and
@@ -83,6 +85,7 @@ private:
   std::unique_ptr<KeychainCredentialStore> keychain_;
   std::unique_ptr<MemoryCredentialStore> memorySecrets_;
   std::unique_ptr<QtPrinterService> printers_;
+  std::unique_ptr<PdfRenderer> documents_;
   std::unique_ptr<ConnectivityMonitor> connectivity_;
   std::unique_ptr<TrayNotifier> notifier_;
   std::unique_ptr<AppSession> session_;

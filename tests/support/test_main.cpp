@@ -7,6 +7,9 @@
 #ifdef MEZALO_TEST_WIDGETS
 #include <QApplication>
 #endif
+#ifdef MEZALO_TEST_GUI
+#include <QGuiApplication>
+#endif
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -14,6 +17,8 @@ int main(int argc, char** argv) {
 #ifdef MEZALO_TEST_WIDGETS
   QApplication app(argc, argv);
   QApplication::setLayoutDirection(Qt::RightToLeft);
+#elif defined(MEZALO_TEST_GUI)
+  QGuiApplication app(argc, argv);
 #else
   QCoreApplication app(argc, argv);
 #endif

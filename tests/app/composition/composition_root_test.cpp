@@ -30,6 +30,8 @@
 #include "platform/session.h"
 #include "platform/tray_notifier.h"
 #include "platform/ui_host.h"
+#include "printing/document_renderer.h"
+#include "printing/pdf_renderer.h"
 #include "printing/printer_service.h"
 #include "routes/route_helper.h"
 #include "storage/database_helper.h"
@@ -121,6 +123,7 @@ TEST_F(ComposedApplication, EverySeamHoldsItsProductionImplementation) {
   ASSERT_TRUE(root->keepsLogin()) << "no Secret Service answered: run under tests/tools/with_keyring.sh";
   EXPECT_NE(dynamic_cast<mezalo::KeychainCredentialStore*>(&mezalo::credentialStore()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::QtPrinterService*>(&mezalo::printerService()), nullptr);
+  EXPECT_NE(dynamic_cast<mezalo::PdfRenderer*>(&mezalo::renderer()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::TrayNotifier*>(&mezalo::appNotifier()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::QtUiHost*>(&mezalo::uiHost()), nullptr);
   ASSERT_NE(mezalo::installedAppConnectivity(), nullptr);

@@ -1,0 +1,96 @@
+#pragma once
+
+// The thermal customer receipt and kitchen ticket of an order, for a 75 mm
+// receipt printer, as document models: every text, face, size and row is
+// computed here; the renderer only draws them.
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "printing/document.h"
+#include "records/orders/order_detail_model.h"
+#include "records/orders/order_model.h"
+#include "util/timestamp.h"
+
+namespace mezalo {
+
+// What the receipts read besides the order: the restaurant's profile, the
+// dining tables and the menu. fromControllers() takes them from the
+// registered controllers; tests fill them in.
+struct ReceiptSources {
+  std::string restaurantName;
+  std::string restaurantAddress;
+  std::string restaurantPhone;
+  // The description of the first dining table with that number.
+  std::function<std::optional<std::string>(std::int64_t tableNumber)> tableDescription;
+  // The name of the menu item with that id; none when it is not on the menu
+  // (or has no name).
+  std::function<std::optional<std::string>(std::int64_t foodId)> menuItemName;
+  // The moment printed for an order without a creation time.
+  std::function<QDateTime()> now;
+
+  // RestaurantController's restaurant, OrderController's table descriptions,
+  // ProductController's menu items (all of them, switched off and deleted ones
+  // too), the application clock.
+  static ReceiptSources fromControllers();
+};
+
+class Receipt {
+public:
+  // The receipt roll's page width (75 mm) and margins, in points.
+  static constexpr double kPageWidth = 212.59842519685043;
+  static constexpr double kMargin = 10;
+  // The customer page's height without lines (120 mm); the kitchen page is
+  // kKitchenShorter points shorter than the customer page.
+  static constexpr double kBaseHeight = 340.15748031496065;
+  static constexpr double kKitchenShorter = 80;
+
+  // The customer page's height for these lines: the base, and per line 10,
+  // 10 per add-on, 15 x (k + 1) for a variant text with k >= 1 line breaks,
+  // 25 for every whole 34 characters of its menu item's name.
+  static double rollHeight(std::span<const OrderDetailModel> lines, const ReceiptSources& sources);
+
+  // The chosen options and tray items of a line: " A , B", broken into lines
+  // before the first blank at or after every 25th character; "" without choices.
+  static QString getVariantsAsString(const OrderDetailModel& line, const ReceiptSources& sources);
+
+  // "1403/1/5 9:7": the Jalali date and the clock time in the restaurant's
+  // local time, without leading zeros.
+  static QString getJalaliWithDayTime(const Timestamp& time);
+
+  // The order's number, else its id, else 0.
+  static QString orderNumberText(const OrderModel& order);
+  // "ندارد" without a table, "بیرون بر" for table 0, else the number, a blank
+  // and the table's description.
+  static QString tableText(const OrderModel& order, const ReceiptSources& sources);
+
+  // What the customer pays for the lines: price x quantity of every line and
+  // of every add-on (an add-on without a quantity counts once).
+  static std::int64_t linesTotal(std::span<const OrderDetailModel> lines);
+
+  // Adds one customer-receipt page of the roll height to the document. A logo
+  // file that is given but cannot be read is left out.
+  static doc::Document& restaurantCustomerPdf(const OrderModel& order, std::span<const OrderDetailModel> lines,
+                                              doc::Document& document, const std::optional<QString>& logoPath,
+                                              double rollHeight, const ReceiptSources& sources);
+  // Adds one kitchen-ticket page, kKitchenShorter points shorter than the roll
+  // height, to the document: no amount and no currency on it.
+  static doc::Document& restaurantKitchenPdf(const OrderModel& order, std::span<const OrderDetailModel> lines,
+                                             doc::Document& document, double rollHeight, const ReceiptSources& sources);
+
+  // The customer line table: total, unit price, quantity, name (left to
+  // right), each add-on on a grey row under its line.
+  static doc::Table _cartTable(std::span<const OrderDetailModel> lines, const ReceiptSources& sources);
+  // The kitchen line table: quantity and name, each add-on on a grey row.
+  static doc::Table _restaurantCartTable(std::span<const OrderDetailModel> lines, const ReceiptSources& sources);
+
+  // The grey of the add-on rows.
+  static constexpr const char* kAddOnBackground = "#d3d3d3";
+};
+
+}  // namespace mezalo
