@@ -68,6 +68,26 @@ bool isHttpAnswer(QNetworkReply* reply) {
   return error != QNetworkReply::ProtocolFailure && error != QNetworkReply::ProtocolUnknownError;
 }
 
+// For a transport failure: whether the request can have reached the service.
+// A refused or unresolved connection, a failed TLS handshake or a proxy that
+// would not connect sent nothing; a cut connection, a time-out or an abort
+// after sending may have.
+ApiResponse::Delivery deliveryOf(QNetworkReply* reply) {
+  switch (reply->error()) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+      return ApiResponse::Delivery::NotSent;
+    default:
+      return ApiResponse::Delivery::Unknown;
+  }
+}
+
 int statusOf(QNetworkReply* reply) { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
 
 QString reasonOf(QNetworkReply* reply) {
@@ -176,9 +196,10 @@ QString ApiClient::noInternetMessage() {
   return message;
 }
 
-ApiResponse ApiClient::noInternet() {
+ApiResponse ApiClient::noInternet(ApiResponse::Delivery delivery) {
   ApiResponse r;
   r.statusCode = 1;
+  r.delivery = delivery;
   r.statusText = noInternetMessage();
   return r;
 }
@@ -245,6 +266,7 @@ bool ApiClient::restaurantCheck(QObject* context, const Callback& done) {
   ApiResponse refused;
   refused.statusCode = 401;
   refused.statusText = QStringLiteral("Unauthorized");
+  refused.delivery = ApiResponse::Delivery::NotSent;
   deliverLater(this, context, done, refused);
   return false;
 }
@@ -298,7 +320,7 @@ void ApiClient::sendJson(const QByteArray& verb, const QString& path, const QByt
   track(
       reply, Limit::Timed, context,
       [showResponce](QNetworkReply* r) {
-        if (!isHttpAnswer(r)) return noInternet();
+        if (!isHttpAnswer(r)) return noInternet(deliveryOf(r));
         const QByteArray bytes = r->readAll();
         const ApiResponse response = handleResponse(statusOf(r), reasonOf(r), r->rawHeader("Content-Type"), bytes);
         if (showResponce)
@@ -343,7 +365,7 @@ void ApiClient::postDataWithFile(const QString& path, const Fields& fields, cons
     if (!file.open(QIODevice::ReadOnly)) {
       qCDebug(lcApi).noquote() << "upload: cannot read the file" << baseName(*filePath);
       delete multi;
-      deliverLater(this, context, std::move(done), noInternet());
+      deliverLater(this, context, std::move(done), noInternet(ApiResponse::Delivery::NotSent));
       return;
     }
     QHttpPart part = filePartHeader(QStringLiteral("image"), baseName(*filePath));
@@ -357,7 +379,7 @@ void ApiClient::postDataWithFile(const QString& path, const Fields& fields, cons
   track(
       reply, Limit::Untimed, context,
       [](QNetworkReply* r) {
-        if (!isHttpAnswer(r)) return noInternet();
+        if (!isHttpAnswer(r)) return noInternet(deliveryOf(r));
         const int status = statusOf(r);
         const QByteArray bytes = r->readAll();
         if (status == 200) {
@@ -383,7 +405,7 @@ void ApiClient::postDataWithMultiFiles(const Fields& fields, const QStringList& 
     if (!file->open(QIODevice::ReadOnly)) {
       qCDebug(lcApi).noquote() << "upload: cannot read the file" << baseName(filePaths[i]);
       delete multi;
-      deliverLater(this, context, std::move(done), noInternet());
+      deliverLater(this, context, std::move(done), noInternet(ApiResponse::Delivery::NotSent));
       return;
     }
     // Keys are the file's position: two files can never share one.
@@ -401,7 +423,7 @@ void ApiClient::postDataWithMultiFiles(const Fields& fields, const QStringList& 
   track(
       reply, Limit::Untimed, context,
       [](QNetworkReply* r) {
-        if (!isHttpAnswer(r)) return noInternet();
+        if (!isHttpAnswer(r)) return noInternet(deliveryOf(r));
         ApiResponse response;
         response.statusCode = statusOf(r);
         response.statusText = QString::fromUtf8(r->readAll());
@@ -425,7 +447,7 @@ void ApiClient::downloadFile(const QUrl& url, const QString& destination, QObjec
   auto file = std::make_shared<QSaveFile>(destination);
   if (!file->open(QIODevice::WriteOnly)) {
     qCDebug(lcApi).noquote() << "download: cannot write" << destination;
-    deliverLater(this, context, std::move(done), noInternet());
+    deliverLater(this, context, std::move(done), noInternet(ApiResponse::Delivery::NotSent));
     return;
   }
   QNetworkReply* reply = network_->get(request);
@@ -437,7 +459,7 @@ void ApiClient::downloadFile(const QUrl& url, const QString& destination, QObjec
       [file, destination](QNetworkReply* r) {
         if (!isHttpAnswer(r)) {
           file->cancelWriting();
-          return noInternet();
+          return noInternet(deliveryOf(r));
         }
         const int status = statusOf(r);
         if (status != 200) {

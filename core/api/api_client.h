@@ -117,7 +117,7 @@ public:
   static ApiResponse handleResponse(int statusCode, const QString& reasonPhrase, const QByteArray& contentType,
                                     const QByteArray& bytes);
   // The response of an unreachable server: status 1 and the translated text.
-  static ApiResponse noInternet();
+  static ApiResponse noInternet(ApiResponse::Delivery delivery = ApiResponse::Delivery::Unknown);
   // The translated "connection_to_api_server_failed", taken once.
   static QString noInternetMessage();
 

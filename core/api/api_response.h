@@ -10,7 +10,15 @@ namespace mezalo {
 // could not be reached (no connection, time-out, a reply that could not be
 // read); statusText then holds the translated "connection_to_api_server_failed".
 struct ApiResponse {
+  // Whether the request reached the service. Answered: an HTTP answer came
+  // back. NotSent: it never left (the connection was refused, the host is
+  // unknown, TLS failed, or it was stopped here). Unknown: it may have
+  // reached the service and been carried out (no answer, a time-out, a
+  // connection cut after sending).
+  enum class Delivery { Answered, NotSent, Unknown };
+
   int statusCode = 0;
+  Delivery delivery = Delivery::Answered;
   // The reason phrase, or the service's own message for its error bodies.
   QString statusText;
   // The reply text as received (filled for plain replies; see handleResponse).

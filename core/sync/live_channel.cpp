@@ -15,6 +15,17 @@ namespace mezalo {
 
 namespace {
 
+// Lowers each table's code to the ceiling's, where the ceiling has one.
+void lowerCodes(Json& codes, const Json& ceiling) {
+  if (!codes.is_object() || !ceiling.is_object()) return;
+  for (auto it = ceiling.begin(); it != ceiling.end(); ++it) {
+    if (it.key() == "restId" || !codes.contains(it.key())) continue;
+    const auto cap = wholeValue(it.value());
+    const auto now = wholeValue(codes[it.key()]);
+    if (cap && now && *cap < *now) codes[it.key()] = std::to_string(*cap);
+  }
+}
+
 std::optional<QString> storedToken() {
   auto token = credentialStore().read(QStringLiteral("login_token"));
   if (!token || token->isEmpty()) return std::nullopt;
@@ -75,6 +86,7 @@ void SocketController::dropSocket() {
   old->disconnect(this);
   old->close();
   old->deleteLater();
+  Q_EMIT channelLost();
 }
 
 void SocketController::initSocket() {
@@ -118,6 +130,7 @@ void SocketController::initSocket() {
   connect(ws, &QWebSocket::disconnected, this, [this, ws] {
     if (ws != socket_) return;
     setConnected(false);
+    Q_EMIT channelLost();
     qCDebug(lcLive) << "Disconnected from WebSocket server";
     scheduleReconnection();
   });
@@ -149,10 +162,13 @@ void SocketController::setConnected(bool on) {
   Q_EMIT changed();
 }
 
-bool SocketController::newUpdate() {
+bool SocketController::newUpdate() { return newUpdate(Json::object()); }
+
+bool SocketController::newUpdate(const Json& ceiling) {
   if (stopped_ || !tokenSource_()) return false;
   std::optional<Json> codes = codeSource_();
   if (!codes) return false;
+  lowerCodes(*codes, ceiling);
   if (!hasChannel()) return false;
   const Json frame{{"event", "new_update"}, {"data", std::move(*codes)}};
   const qint64 sent = socket_->sendTextMessage(QString::fromStdString(encodeCompact(frame)));
@@ -197,6 +213,7 @@ void SocketController::handleOne(const QString& text) {
     }
     qCDebug(lcLive) << "_handleNewUpdate";
     applier_(data);
+    Q_EMIT updatesApplied(data);
   } else if (name == "notification") {
     if (!data.is_string()) {
       qCDebug(lcLive) << "Error handling frame: notification data is not a text";

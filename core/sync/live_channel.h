@@ -41,6 +41,10 @@ public:
   // Sends the highest update code of every local table, when signed in and
   // a connection is open. False when nothing was sent.
   bool newUpdate();
+  // The same, with no table's code above `ceiling` (table -> code, as
+  // collectUpdateCodes gives them): the service then sends every row of
+  // those tables newer than the ceiling again, whatever arrived since.
+  bool newUpdate(const Json& ceiling);
   // Closes the connection for good: no reconnection, no frame handled after.
   void stop();
 
@@ -66,6 +70,11 @@ Q_SIGNALS:
   void changed();
   // One frame has been handled (tests and the side bar's status).
   void frameHandled();
+  // A "new_update" frame's rows have been stored (the answer to an exchange
+  // of update codes, or a push of the service's own).
+  void updatesApplied(const mezalo::Json& updates);
+  // The connection ended: exchanges sent on it will not be answered.
+  void channelLost();
 
 private:
   void setConnected(bool on);

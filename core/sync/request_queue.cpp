@@ -27,11 +27,14 @@ constexpr int kReadAhead = 4 * SyncDataController::kBatchSize;
 
 }  // namespace
 
-SyncDataController::SyncDataController(QObject* parent) : QObject(parent) {
+SyncDataController::SyncDataController(QObject* parent) : QObject(parent), held_(DatabaseHelper::instance()) {
   poster_ = [](const QString& path, const Json& body, QObject* context, PostDone done) {
     find<ApiClient>().postData(path, body, context, std::move(done));
   };
-  turnEnd_ = [] { find<SocketController>().newUpdate(); };
+  turnEnd_ = [this] { return find<SocketController>().newUpdate(held_.exchangeCeiling()); };
+  SocketController& live = find<SocketController>();
+  connect(&live, &SocketController::updatesApplied, this, &SyncDataController::liveUpdatesApplied);
+  connect(&live, &SocketController::channelLost, this, &SyncDataController::liveChannelLost);
   loginCheck_ = [] { return find<ApiClient>().token().has_value(); };
 }
 
@@ -41,6 +44,8 @@ void SyncDataController::init() {
   qCDebug(lcQueue) << "sync data inited";
   if (isRunning_ || stopped_) return;
   isRunning_ = true;
+  // Requests that were out when the program stopped have unknown outcomes.
+  held_.restore();
   turn();
 }
 
@@ -98,6 +103,7 @@ std::vector<Json> SyncDataController::dueRequests() {
     if (!id) continue;
     const auto subject = subjectOf(row);
     const bool behindAnother = subject && !subjects.insert(*subject).second;
+    if (held_.isHeld(*id)) continue;  // it keeps its subject's later requests waiting too
     auto b = backoff_.find(*id);
     if (b != backoff_.end() && b->second.dueAtMs > now) continue;
     if (behindAnother) continue;
@@ -143,37 +149,46 @@ void SyncDataController::post(const Json& row) {
     park(*requestId, row, QString::fromStdString(request.error()));
     return;
   }
+  // Before a request that must never be carried out twice leaves, it is
+  // marked on disk: a stop while it is out leaves its outcome unknown.
+  const bool guarded = HeldRequests::isGuarded(*operation, body);
+  if (guarded && !held_.markAttempt(*requestId)) return;  // tried again next turn
   ++inFlight_;
   poster_(QString::fromLatin1(operation->path), *request, this,
-          [this, id = *requestId, operation, body](const ApiResponse& reply) {
-            if (!stopped_) settle(id, *operation, body, reply);
+          [this, id = *requestId, operation, body, guarded](const ApiResponse& reply) {
+            if (!stopped_) settle(id, *operation, body, guarded, reply);
             finishOne();
           });
 }
 
 void SyncDataController::settle(std::int64_t requestId, const QueueOperationInfo& operation, const Json& body,
-                                const ApiResponse& reply) {
+                                bool guarded, const ApiResponse& reply) {
   qCDebug(lcQueue).noquote() << QStringLiteral("result(%1) = %2").arg(requestId).arg(reply.statusCode);
   DatabaseHelper& db = DatabaseHelper::instance();
+  using Delivery = ApiResponse::Delivery;
   if (reply.statusCode == 200) {
     backoff_.erase(requestId);
     if (operation.operation == QueueOperation::PlaceOrder) {
       const Json& r = reply.body;
       const auto localId = r.is_object() ? wholeValue(r.value("id", Json())) : std::nullopt;
       const auto serverId = r.is_object() ? wholeValue(r.value("order_id", Json())) : std::nullopt;
-      if (!localId || !serverId) {
-        // Placed, but the reply cannot be used: the server's row will
-        // complete the request when it arrives; the service knows the order
-        // by its local id, so posting it again creates no second one.
-        qCDebug(lcQueue) << "An order reply without its ids; the order waits for its live update";
-        retryLater(requestId);
+      auto done = localId && serverId ? completePlacedOrder(db, *localId, *serverId, r.value("date", Json()), requestId)
+                                      : failure(Error::Kind::BadRow, QStringLiteral("the reply names no order"));
+      if (!done) {
+        // Placed, but not completed here: the order's row completes the
+        // request when the live channel brings it. Never posted again.
+        qCDebug(lcQueue).noquote() << "A placed order waits for its live update:" << done.error().message;
+        if (guarded)
+          held_.hold(requestId);
+        else
+          retryLater(requestId);
         return;
       }
       ordersSettled_ = true;
-      if (auto done = completePlacedOrder(db, *localId, *serverId, r.value("date", Json()), requestId); !done)
-        qCDebug(lcQueue).noquote() << "Error completing a placed order:" << done.error().message;
+      if (guarded) held_.clearAttempt(requestId);
       return;
     }
+    if (guarded) held_.clearAttempt(requestId);
     if (operation.operation == QueueOperation::OrderStatus) {
       ordersSettled_ = true;
       ErrorSnackBar::showErrorSnackBar(reply.bodyString.isEmpty() ? QString::fromStdString(encodeCompact(reply.body))
@@ -184,15 +199,36 @@ void SyncDataController::settle(std::int64_t requestId, const QueueOperationInfo
     return;
   }
   const int s = reply.statusCode;
-  const bool refused = s >= 400 && s < 500 && s != 401 && s != 408 && s != 429;
+  const bool answered = reply.delivery == Delivery::Answered;
+  const bool refused = answered && s >= 400 && s < 500 && s != 401 && s != 408 && s != 429;
   if (refused) {
+    if (guarded) held_.clearAttempt(requestId);
     Json row{{"id", requestId}, {"name", std::string(operation.name)}, {"data", Json::array({body})}};
     QString reason = reply.statusText.isEmpty() ? QStringLiteral("status %1").arg(s) : reply.statusText;
     park(requestId, row, reason);
     return;
   }
+  // Not carried out for sure: it never left, or the service turned it away
+  // before doing anything (not signed in, too many requests).
+  const bool notCarriedOut = reply.delivery == Delivery::NotSent || (answered && (s == 401 || s == 429));
+  if (guarded && !notCarriedOut) {
+    // No answer, a time-out, a reset, a 5xx or 408: the service may have it.
+    held_.hold(requestId);
+    Q_EMIT changed();
+    return;
+  }
+  if (guarded) held_.clearAttempt(requestId);
   retryLater(requestId);
 }
+
+void SyncDataController::liveUpdatesApplied(const Json& updates) {
+  if (stopped_) return;
+  const std::vector<std::int64_t> released = held_.answerReceived(updates);
+  for (std::int64_t id : released) backoff_.erase(id);  // due at the next turn
+  Q_EMIT changed();
+}
+
+void SyncDataController::liveChannelLost() { held_.channelLost(); }
 
 void SyncDataController::retryLater(std::int64_t requestId) {
   Backoff b;
@@ -278,7 +314,8 @@ void SyncDataController::endTurn() {
     Q_EMIT syncEvents().ordersSettled();
   }
   ++turns_;
-  if (turnEnd_) turnEnd_();
+  // The update codes go out once per turn; their answer settles held requests.
+  if (turnEnd_ && turnEnd_()) held_.exchangeSent();
   Q_EMIT turnFinished();
   if (stopped_) return;
   timer_ = appClock().callLater(kTurnPauseMs, this, [this] { turn(); });

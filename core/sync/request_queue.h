@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "sync/held_requests.h"
 #include "util/json.h"
 
 namespace mezalo {
@@ -23,13 +24,20 @@ struct QueueOperationInfo;
 // live channel to send the local update codes, and waits 3 seconds from the
 // end of the turn (on appClock()).
 //
-// Settling: a 200 removes the request (an accepted order first moves the
-// local order and its lines to the server's id and dates); an unreachable
-// server, a 5xx, a 401 or another retriable answer moves it behind the others
-// and holds it back for a growing pause (3 s, 6 s, ... capped at one minute);
-// a malformed row, an unknown operation or a refusal as invalid (another 4xx)
-// is parked: taken out of the queue into the device's "parked_requests"
-// settings and shown to the user, never retried.
+// Settling, on each request's own reply:
+//  - a 200 removes the request (an accepted order first moves the local
+//    order, its lines and its later requests to the service's id and date);
+//  - a request that never left (connection refused, unknown host, TLS), or
+//    that the service refused without doing it (401, 429), moves behind the
+//    others and waits a growing pause (3 s, 6 s, ... capped at one minute);
+//  - a request whose outcome is unknown (no answer, a time-out, a reset, a
+//    5xx or 408): when posting it twice could do it twice (a new order, a
+//    status change with payments: HeldRequests), it is held until the live
+//    channel shows whether the service has it; any other request sets a
+//    value, so it is simply retried as above;
+//  - a malformed row, an unknown operation or a refusal as invalid (another
+//    4xx) is parked: taken out of the queue into the device's
+//    "parked_requests" settings and shown to the user, never retried.
 class SyncDataController : public QObject {
   Q_OBJECT
 public:
@@ -61,9 +69,18 @@ public:
   int turnsDone() const { return turns_; }
 
   // Seams: how requests are posted (the API client by default) and what runs
-  // at the end of each turn (the live channel's newUpdate by default).
+  // at the end of each turn (the live channel's newUpdate by default; true
+  // when the update codes were sent).
   void setPoster(Poster poster) { poster_ = std::move(poster); }
-  void setTurnEnd(std::function<void()> end) { turnEnd_ = std::move(end); }
+  void setTurnEnd(std::function<bool()> end) { turnEnd_ = std::move(end); }
+
+  // The live channel (connected to the SocketController when this worker is
+  // made): a "new_update" frame was applied, or the connection ended.
+  void liveUpdatesApplied(const Json& updates);
+  void liveChannelLost();
+  // Requests held because their outcome is unknown.
+  std::size_t heldCount() const { return held_.heldCount(); }
+  bool isHeld(std::int64_t requestId) const { return held_.isHeld(requestId); }
   // Whether a login is held (the API client's token by default). Without one
   // nothing is posted: the service would refuse every request, and the queue
   // waits until a sign-in instead of posting the same requests over and over.
@@ -80,7 +97,8 @@ private:
   };
   void turn();
   void post(const Json& row);
-  void settle(std::int64_t requestId, const QueueOperationInfo& operation, const Json& body, const ApiResponse& reply);
+  void settle(std::int64_t requestId, const QueueOperationInfo& operation, const Json& body, bool guarded,
+              const ApiResponse& reply);
   void retryLater(std::int64_t requestId);
   void park(std::int64_t requestId, const Json& row, const QString& reason);
   void finishOne();
@@ -97,7 +115,8 @@ private:
   std::map<std::int64_t, Backoff> backoff_;
   std::optional<Clock::TimerId> timer_;
   Poster poster_;
-  std::function<void()> turnEnd_;
+  std::function<bool()> turnEnd_;
+  HeldRequests held_;
   std::function<bool()> loginCheck_;
   bool waitingForLogin_ = false;
 };

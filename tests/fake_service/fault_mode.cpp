@@ -32,6 +32,8 @@ FaultKind FaultMode::decide(const RecordedRequest& request) {
   if (u < edge) return FaultKind::ServerError;
   edge += shares_.dropAfterCommit;
   if (u < edge) return FaultKind::DropAfterCommit;
+  edge += shares_.pushThenDrop;
+  if (u < edge) return FaultKind::PushThenDrop;
   edge += shares_.lateReply;
   if (u < edge) return FaultKind::LateReply;
   return FaultKind::None;
@@ -44,6 +46,9 @@ void FaultMode::applied(FaultKind kind) {
       break;
     case FaultKind::DropAfterCommit:
       ++counts_.dropsAfterCommit;
+      break;
+    case FaultKind::PushThenDrop:
+      ++counts_.pushesThenDrops;
       break;
     case FaultKind::LateReply:
       ++counts_.lateReplies;

@@ -13,13 +13,14 @@ namespace fake {
 // each fault. A request meets at most one fault.
 struct FaultShares {
   double serverError = 0;          // answered 500, nothing committed
-  double dropAfterCommit = 0;      // committed, then the connection is cut unanswered
+  double dropAfterCommit = 0;      // committed, then the connection is cut unanswered (no live update)
+  double pushThenDrop = 0;         // committed, the new rows pushed on the live channel, then the reply cut
   double lateReply = 0;            // committed, answered only after `lateByMs` (on appClock())
   double socketClose = 0;          // per client frame: the live socket is closed instead of answered
   std::int64_t lateByMs = 31'000;  // past the client's 30-second limit
 };
 
-enum class FaultKind { None, ServerError, DropAfterCommit, LateReply };
+enum class FaultKind { None, ServerError, DropAfterCommit, PushThenDrop, LateReply };
 
 // The stand-in's seeded fault mode. Each decision is a function of the seed,
 // the request (path and body) and how many times that same request came
@@ -31,6 +32,7 @@ public:
     int requests = 0;  // requests decided on while on
     int serverErrors = 0;
     int dropsAfterCommit = 0;
+    int pushesThenDrops = 0;
     int lateReplies = 0;
     int socketCloses = 0;
     int frames = 0;  // client frames decided on while on

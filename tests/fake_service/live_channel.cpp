@@ -8,6 +8,7 @@ using mezalo::Json;
 
 LiveChannel::LiveChannel(FakeService& service, QueueRoutes& data) : service_(service), data_(data) {
   service_.setFrameHandler([this](QWebSocket* socket, const QString& text) { onFrame(socket, text); });
+  data_.setPusher([this](const Json& updates) { pushUpdates(updates); });
 }
 
 void LiveChannel::pushUpdates(const Json& updates) {
@@ -48,7 +49,7 @@ void LiveChannel::onFrame(QWebSocket* socket, const QString& text) {
   std::stable_sort(updates.begin(), updates.end(),
                    [](const Json& a, const Json& b) { return a["type"] == "orders" && b["type"] != "orders"; });
   ++answered_;
-  if (updates.empty()) return;
+  // Every exchange is answered, with an empty list when nothing is newer.
   Json reply{{"event", "new_update"}, {"data", updates}};
   socket->sendTextMessage(QString::fromStdString(reply.dump()));
 }

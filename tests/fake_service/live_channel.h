@@ -9,9 +9,10 @@
 
 namespace fake {
 
-// The stand-in's side of the live channel: answers a client's "new_update"
-// (its highest update code per table) with every row newer than those codes,
-// and pushes frames and notifications on demand.
+// The stand-in's side of the live channel: answers every client "new_update"
+// (its highest update code per table) with every row newer than those codes
+// (an empty list when there is none), and pushes frames and notifications on
+// demand.
 class LiveChannel {
 public:
   LiveChannel(FakeService& service, QueueRoutes& data);

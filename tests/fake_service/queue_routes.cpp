@@ -118,7 +118,8 @@ Reply QueueRoutes::finish(const QString& path, Reply reply) {
   if (reply.status == 200) ++accepted_[path];
   reply.delayMs = delayMs_;
   if (drop_.remove(path)) reply.dropAfterCommit = true;
-  if (faults_ && planned_ == FaultKind::DropAfterCommit) reply.dropAfterCommit = true;
+  if (faults_ && (planned_ == FaultKind::DropAfterCommit || planned_ == FaultKind::PushThenDrop))
+    reply.dropAfterCommit = true;
   if (faults_ && planned_ == FaultKind::LateReply) reply.clockDelayMs = faults_->shares().lateByMs;
   if (faults_) faults_->applied(planned_);
   planned_ = FaultKind::None;
@@ -139,6 +140,7 @@ Reply QueueRoutes::placeOrder(const RecordedRequest& req) {
   Json* known = nullptr;
   for (auto& row : tables_["orders"])
     if (row.value(isEdit ? "id" : "timestamp", Json()) == Json(*localId)) known = &row;
+  if (!isEdit && !recognizesRepeats_) known = nullptr;
   std::int64_t serverId = 0;
   if (known && !isEdit) {
     serverId = known->value("id", std::int64_t(0));
@@ -172,6 +174,16 @@ Reply QueueRoutes::placeOrder(const RecordedRequest& req) {
       }
     }
   }
+  if (planned_ == FaultKind::PushThenDrop && pusher_) {
+    // The service tells every device of the new order before the reply is lost.
+    std::vector<Json> lines;
+    for (const auto& line : rows("order_details"))
+      if (line.value("order_id", Json()) == Json(serverId)) lines.push_back(line);
+    for (const auto& order : rows("orders"))
+      if (order.value("id", Json()) == Json(serverId))
+        pusher_(Json::array({Json{{"type", "orders"}, {"data", Json::array({order})}},
+                             Json{{"type", "order_details"}, {"data", lines}}}));
+  }
   Json reply{{"id", *localId}, {"order_id", serverId}, {"date", orderDate_.toStdString()}};
   return finish(path, Reply::json(200, QByteArray::fromStdString(reply.dump())));
 }
@@ -192,7 +204,30 @@ Reply QueueRoutes::statusUpdate(const RecordedRequest& req) {
   for (const auto& row : rows("orders")) {
     if (&row == found) {
       Json changed = row;
-      changed["order_status"] = body.value("status", Json());
+      std::string status = body.value("status", std::string());
+      if (status == "unpaid_delivered") status = "delivered";
+      changed["order_status"] = status;
+      // Payment lines: one ledger entry per payer, listed in the order's
+      // `cycle_ids`. Applied every time they come.
+      const Json cycles = body.value("cycle_ids", Json());
+      const Json payers = cycles.is_string() ? parseBody(QByteArray::fromStdString(cycles.get<std::string>())) : Json();
+      if (payers.is_array() && !payers.empty()) {
+        Json ids = Json::array();
+        const Json held = changed.value("cycle_ids", Json());
+        const Json known = held.is_string() ? parseBody(QByteArray::fromStdString(held.get<std::string>())) : Json();
+        if (known.is_array()) ids = known;
+        for (const Json& payer : payers) {
+          const std::int64_t cycleId = nextCycleId_++;
+          putRow("financial_cycle", Json{{"id", cycleId},
+                                         {"type", 0},
+                                         {"relation_id", changed.value("id", Json())},
+                                         {"bank_id", payer.value("bankId", Json())},
+                                         {"amount", payer.value("amount", Json(0.0))}});
+          ids.push_back(cycleId);
+        }
+        changed["cycle_ids"] = ids.dump();
+        changed["payment_status"] = "paid";
+      }
       putRow("orders", changed);
       return finish(req.path, message("Order status updated"));
     }
@@ -237,6 +272,13 @@ Reply QueueRoutes::finishCall(const RecordedRequest& req) {
   row["status"] = 1;
   putRow("calling_waiters", row);
   return finish(req.path, message("Call finished"));
+}
+
+int QueueRoutes::paymentsOf(std::int64_t orderId) const {
+  int n = 0;
+  for (const auto& row : rows("financial_cycle"))
+    if (row.value("relation_id", Json()) == Json(orderId)) ++n;
+  return n;
 }
 
 }  // namespace fake

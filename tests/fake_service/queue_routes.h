@@ -31,8 +31,17 @@ public:
   // Rows of `table` whose update code is above `code`.
   std::vector<mezalo::Json> rowsAfter(const std::string& table, std::int64_t code) const;
 
-  // Orders the service accepted (each once, however often it was posted).
+  // Orders the service holds. With repeats recognised (the default) a
+  // repeated placement of an order it holds (same local id) answers with that
+  // order; without, every placement is a new order, as a service that keeps
+  // the local id only as data does.
   int acceptedOrders() const { return int(rows("orders").size()); }
+  void setRecognizesRepeats(bool on) { recognizesRepeats_ = on; }
+  // Where the service pushes rows of its own (the live channel's pushUpdates).
+  void setPusher(std::function<void(const mezalo::Json& updates)> push) { pusher_ = std::move(push); }
+  // Ledger entries recorded for order payments: payer maps of a status
+  // change's `cycle_ids`, one entry each, keyed by the order's id.
+  int paymentsOf(std::int64_t orderId) const;
   std::int64_t nextOrderId() const { return nextOrderId_; }
   void setNextOrderId(std::int64_t id) { nextOrderId_ = id; }
   // The date given to accepted orders ("2024-05-01T10:00:00.000Z" by default).
@@ -67,6 +76,9 @@ private:
   std::int64_t updateCode_ = 1000;
   std::int64_t nextOrderId_ = 5001;
   std::int64_t nextLineId_ = 90001;
+  std::int64_t nextCycleId_ = 70001;
+  bool recognizesRepeats_ = true;
+  std::function<void(const mezalo::Json&)> pusher_;
   QString orderDate_ = QStringLiteral("2024-05-01T10:00:00.000Z");
   QSet<QString> drop_;
   QHash<QString, std::deque<std::pair<int, QByteArray>>> fail_;

@@ -1,12 +1,15 @@
 // The road of an order under a bad connection: 500 orders (five rounds of
-// 100, each on its own seed, device and service), with edits and status
-// changes among them, are placed through OrderController while the
+// 100, each on its own seed, device and service), with edits, status changes
+// and payments among them, are placed through OrderController while the
 // request queue and the live channel run against the stand-in service, which
-// drops replies after committing, answers 500, answers too late and closes
-// the live socket, all chosen by a seed. Then the faults stop, the queue
-// drains, and both sides must agree: every order exactly once, under the
-// server's id, with its lines and its last status; nothing queued; nothing
-// parked.
+// drops replies after committing (some after pushing the new order on the
+// live channel), answers 500, answers too late and closes the live socket,
+// all chosen by a seed. It runs twice: against a service that recognises a
+// repeated placement by its local id, and against one that applies every
+// placement it receives as a new order (and every payment it receives). Then
+// the faults stop, the queue drains, and both sides must agree: every order
+// exactly once, under the server's id, with its lines, its last status and
+// each payment once; nothing queued; nothing parked.
 #include <gtest/gtest.h>
 
 #include <QLoggingCategory>
@@ -59,14 +62,18 @@ struct Expected {
   std::string status = "pending";
   std::int64_t amount = 0;
   std::int64_t lines = 0;
+  int payments = 0;
 };
 
 struct Totals {
-  int placed = 0, edits = 0, statusChanges = 0, requests = 0, dropsAfterCommit = 0, serverErrors = 0, lateReplies = 0,
-      socketCloses = 0, duplicates = 0, losses = 0;
+  int placed = 0, edits = 0, statusChanges = 0, payments = 0, requests = 0, dropsAfterCommit = 0, pushesThenDrops = 0,
+      serverErrors = 0, lateReplies = 0, socketCloses = 0, duplicates = 0, doublePayments = 0, losses = 0;
 };
 
-class SoakTest : public ::testing::TestWithParam<std::uint64_t>, protected testing_support::SignedInDevice {
+// A seed, and whether the service recognises a repeated placement.
+using SoakParam = std::tuple<std::uint64_t, bool>;
+
+class SoakTest : public ::testing::TestWithParam<SoakParam>, protected testing_support::SignedInDevice {
 protected:
   void SetUp() override {
     // Thousands of requests: the debug console would dwarf the run.
@@ -76,20 +83,31 @@ protected:
     // The application's own wiring: the order list follows the queue and the live channel.
     mezalo::registerServices();
     data.setFaultMode(&faults);
+    data.setRecognizesRepeats(recognizes());
     live.setFaultMode(&faults);
   }
 
-  // The rounds' sums; the rarer faults must have come up in some round.
-  static inline Totals totals;
+  static std::uint64_t seed() { return std::get<0>(GetParam()); }
+  static bool recognizes() { return std::get<1>(GetParam()); }
+
+  // The rounds' sums per kind of service; the rarer faults must have come up
+  // in some round.
+  static inline Totals totals[2];
   static void TearDownTestSuite() {
-    std::printf(
-        "[ figures  ] soak, all rounds: %d orders placed, %d edits, %d status changes; %d requests posted under "
-        "faults; %d replies dropped after commit, %d answered 500, %d answered past the time limit, %d live sockets "
-        "closed; %d duplicates, %d losses\n",
-        totals.placed, totals.edits, totals.statusChanges, totals.requests, totals.dropsAfterCommit,
-        totals.serverErrors, totals.lateReplies, totals.socketCloses, totals.duplicates, totals.losses);
-    if (totals.placed > 0 && (totals.lateReplies == 0 || totals.socketCloses == 0))
-      ADD_FAILURE() << "no late reply or no closed socket came up in any round";
+    for (int mode = 0; mode < 2; ++mode) {
+      const Totals& t = totals[mode];
+      if (t.placed == 0) continue;
+      std::printf(
+          "[ figures  ] soak, all rounds, service %s: %d orders placed, %d edits, %d status changes, %d payments; %d "
+          "requests posted under faults; %d replies dropped after commit (%d after pushing the new rows), %d "
+          "answered 500, %d answered past the time limit, %d live sockets closed; %d duplicates, %d double payments, "
+          "%d losses\n",
+          mode ? "recognising repeats" : "applying every placement", t.placed, t.edits, t.statusChanges, t.payments,
+          t.requests, t.dropsAfterCommit + t.pushesThenDrops, t.pushesThenDrops, t.serverErrors, t.lateReplies,
+          t.socketCloses, t.duplicates, t.doublePayments, t.losses);
+      if (t.lateReplies == 0 || t.socketCloses == 0 || t.pushesThenDrops == 0)
+        ADD_FAILURE() << "a rarer fault never came up in any round";
+    }
   }
 
   void TearDown() override {
@@ -174,14 +192,18 @@ protected:
     return std::nullopt;
   }
 
+  // A fifth of the replies lost after the service committed (two fifths of
+  // those after it pushed the new rows on the live channel), a tenth answered
+  // 500 without committing.
   fake::FaultMode faults{
-      GetParam(),
-      fake::FaultShares{.serverError = 0.10, .dropAfterCommit = 0.20, .lateReply = 0.015, .socketClose = 0.08}};
+      seed(),
+      fake::FaultShares{
+          .serverError = 0.10, .dropAfterCommit = 0.12, .pushThenDrop = 0.08, .lateReply = 0.015, .socketClose = 0.08}};
   std::map<std::int64_t, Expected> expected;
 };
 
 TEST_P(SoakTest, OrdersThroughLostRepliesErrorsAndClosedSocketsArriveExactlyOnce) {
-  std::mt19937_64 rng(GetParam());
+  std::mt19937_64 rng(seed());
   auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
   auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
 
@@ -189,7 +211,7 @@ TEST_P(SoakTest, OrdersThroughLostRepliesErrorsAndClosedSocketsArriveExactlyOnce
   socket().initSocket();
   worker().init();
 
-  int placed = 0, edits = 0, statusChanges = 0;
+  int placed = 0, edits = 0, statusChanges = 0, payments = 0;
   while (placed < kOrders) {
     const auto& list = orders().orderList();
     if (list.empty() || chance(0.6)) {
@@ -206,7 +228,15 @@ TEST_P(SoakTest, OrdersThroughLostRepliesErrorsAndClosedSocketsArriveExactlyOnce
       const auto key = placedAs(*order.id);
       ASSERT_TRUE(key) << "an order the counter never placed: " << *order.id;
       const std::string status = kStatuses[pick(std::size(kStatuses))];
-      ASSERT_TRUE(orders().orderStatus(status, *order.id));
+      if (status == "delivered" && chance(0.5)) {
+        // Paid by one payer: the service records the payment.
+        const Json payer{{"type", 0}, {"bankId", 4}, {"amount", double(expected[*key].amount)}};
+        ASSERT_TRUE(orders().orderStatus(status, *order.id, Json::array({payer}), 0));
+        ++expected[*key].payments;
+        ++payments;
+      } else {
+        ASSERT_TRUE(orders().orderStatus(status, *order.id));
+      }
       expected[*key].status = status;
       ++statusChanges;
     } else {
@@ -228,7 +258,11 @@ TEST_P(SoakTest, OrdersThroughLostRepliesErrorsAndClosedSocketsArriveExactlyOnce
         Json cart;
         cartOf(*order.id, lines, &rows, &cart);
         ASSERT_TRUE(orders().placeOrder(row, cart, rows));
-        expected[*key] = Expected{order.orderStatus.value_or("pending"), 1000 * lines, lines};
+        // An edit changes the lines and the amount; payments recorded stay.
+        Expected& e = expected[*key];
+        e.status = order.orderStatus.value_or("pending");
+        e.amount = 1000 * lines;
+        e.lines = lines;
         ++edits;
       }
     }
@@ -272,8 +306,39 @@ TEST_P(SoakTest, OrdersThroughLostRepliesErrorsAndClosedSocketsArriveExactlyOnce
     if (row.value("order_amount", std::int64_t(-1)) != it->second.amount)
       faultsFound.push_back("order " + std::to_string(localId) + " has the amount of an earlier edit");
   }
+  // Each payment once.
+  int doublePayments = 0;
+  for (const auto& [localId, e] : expected) {
+    if (!serverIdOf.contains(localId)) continue;
+    const int recorded = data.paymentsOf(serverIdOf[localId]);
+    if (recorded > e.payments) doublePayments += recorded - e.payments;
+    if (recorded != e.payments) {
+      std::string posts;
+      for (const auto& r : service.requestsTo(QStringLiteral("/api/v1/vendor/pos/order-status"))) {
+        const Json b = Json::parse(r.body.toStdString(), nullptr, false);
+        if (b.is_object() && mezalo::wholeValue(b.value("order_id", Json())) == serverIdOf[localId])
+          posts += " post(" + b.value("status", Json()).dump() + ", " + b.value("cycle_ids", Json()).dump() + ")";
+      }
+      faultsFound.push_back("order " + std::to_string(localId) + " has " + std::to_string(recorded) +
+                            " payments recorded of " + std::to_string(e.payments) + ":" + posts);
+    }
+  }
   // A duplicate is any server order beyond one per placed order (a second
   // copy, or a copy under an id the counter never placed).
+  for (const auto& [localId, n] : copies) {
+    if (n <= 1) continue;
+    std::string posts;
+    for (const auto& r : service.requestsTo(QStringLiteral("/api/v1/vendor/pos/place-order"))) {
+      const Json b = Json::parse(r.body.toStdString(), nullptr, false);
+      if (b.is_object() && b.value("order_id", Json()) == Json(localId))
+        posts += " post(code=" + b.value("update_code", Json()).dump() + ")";
+    }
+    for (const Json& row : data.rows("orders"))
+      if (row.value("timestamp", std::int64_t(0)) == localId)
+        posts += " row(id=" + row.value("id", Json()).dump() + ")";
+    faultsFound.push_back("order " + std::to_string(localId) + " is on the server " + std::to_string(n) +
+                          " times:" + posts);
+  }
   int losses = 0;
   for (const auto& [localId, e] : expected) {
     if (!copies.contains(localId)) {
@@ -309,30 +374,40 @@ TEST_P(SoakTest, OrdersThroughLostRepliesErrorsAndClosedSocketsArriveExactlyOnce
   for (const Json& p : *parked) faultsFound.push_back("parked: " + p.value("settings", Json()).dump());
 
   std::printf(
-      "[ figures  ] soak (seed %llu): %d orders placed, %d edits, %d status changes; %d requests posted; faults injected: "
-      "%d replies dropped after commit, %d answered 500, %d answered past the time limit, %d live sockets closed "
-      "(of %d frames); %d duplicates, %d losses\n",
-      static_cast<unsigned long long>(GetParam()), placed, edits, statusChanges, injected.requests,
-      injected.dropsAfterCommit, injected.serverErrors, injected.lateReplies, injected.socketCloses, injected.frames,
-      duplicates, losses);
+      "[ figures  ] soak (seed %llu, service %s): %d orders placed, %d edits, %d status changes, %d payments; %d "
+      "requests posted; faults injected: %d replies dropped after commit (%d after pushing the new rows), %d "
+      "answered 500, %d answered past the time limit, %d live sockets closed (of %d frames); %d duplicates, %d "
+      "double payments, %d losses\n",
+      static_cast<unsigned long long>(seed()), recognizes() ? "recognising repeats" : "applying every placement",
+      placed, edits, statusChanges, payments, injected.requests, injected.dropsAfterCommit + injected.pushesThenDrops,
+      injected.pushesThenDrops, injected.serverErrors, injected.lateReplies, injected.socketCloses, injected.frames,
+      duplicates, doublePayments, losses);
   EXPECT_EQ(duplicates, 0);
+  EXPECT_EQ(doublePayments, 0);
   EXPECT_EQ(losses, 0);
   EXPECT_GT(injected.dropsAfterCommit, 0);
   EXPECT_GT(injected.serverErrors, 0);
+  Totals& totals = SoakTest::totals[recognizes() ? 1 : 0];
   totals.placed += placed;
   totals.edits += edits;
   totals.statusChanges += statusChanges;
+  totals.payments += payments;
   totals.requests += injected.requests;
   totals.dropsAfterCommit += injected.dropsAfterCommit;
+  totals.pushesThenDrops += injected.pushesThenDrops;
   totals.serverErrors += injected.serverErrors;
   totals.lateReplies += injected.lateReplies;
   totals.socketCloses += injected.socketCloses;
   totals.duplicates += duplicates;
+  totals.doublePayments += doublePayments;
   totals.losses += losses;
   for (std::size_t i = 0; i < faultsFound.size() && i < 15; ++i) ADD_FAILURE() << faultsFound[i];
   EXPECT_TRUE(faultsFound.empty()) << faultsFound.size() << " faults";
 }
 
-INSTANTIATE_TEST_SUITE_P(FiveRounds, SoakTest, ::testing::Values(20261214u, 7719u, 424242u, 90001u, 31337u));
+// Five rounds against each kind of service.
+INSTANTIATE_TEST_SUITE_P(FiveRounds, SoakTest,
+                         ::testing::Combine(::testing::Values(20261214u, 7719u, 424242u, 90001u, 31337u),
+                                            ::testing::Bool()));
 
 }  // namespace

@@ -24,6 +24,7 @@ protected:
   void nextTurn(int expectedTurn) {
     clock.advance(SyncDataController::kTurnPauseMs);
     runTurn(expectedTurn);
+    testing_support::pumpEvents(3);  // the live channel's answer to the turn's exchange
   }
   std::int64_t queued() { return count("SELECT COUNT(*) FROM requests"); }
   QList<std::int64_t> postedIds() {
@@ -193,15 +194,22 @@ TEST_F(RequestQueueTest, RequestsOnOneOrderGoOneAtATimeAndKeepTheirOrderThroughA
   queue(1700000000004, "order_status_update",
         Json{{"order_id", local}, {"status", "delivered"}, {"cycle_ids", "null"}, {"timestamp", local}});
   queue(1700000000005, "product_status", Json{{"id", 9}, {"status", 1}});  // another thing: not held back
-  data.failNext(kPlacePath, 500);
+  data.failNext(kPlacePath, 500);                                          // refused before anything was stored
+  auto& socket = find<mezalo::SocketController>();
+  socket.initSocket();
+  ASSERT_TRUE(waitUntil([&] { return socket.hasChannel(); }));
   worker().init();
   runTurn(1);
-  // Only the placing went, with the unrelated request; it failed, and the
-  // status changes stay behind it.
+  // Only the placing went, with the unrelated request; its outcome is
+  // unknown to the counter, so it waits for the live channel's answer (which
+  // shows no such order, sent past the grace a request given up on may
+  // still need to reach the service) before it goes again; the status
+  // changes stay behind it.
   EXPECT_EQ(service.requestsTo(kPlacePath).size(), 1);
   EXPECT_EQ(service.requestsTo(QStringLiteral("/api/v1/vendor/pos/order-status")).size(), 0);
   EXPECT_EQ(data.acceptedCount(kStatusPath), 1);
-  for (int turn = 2; turn <= 5; ++turn) nextTurn(turn);
+  const int graceTurns = int(mezalo::HeldRequests::kSettleGraceMs / SyncDataController::kTurnPauseMs);
+  for (int turn = 2; turn <= graceTurns + 5; ++turn) nextTurn(turn);
   EXPECT_EQ(queued(), 0);
   QStringList statuses;
   for (const auto& r : service.requestsTo(QStringLiteral("/api/v1/vendor/pos/order-status")))

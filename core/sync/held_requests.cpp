@@ -1,0 +1,245 @@
+#include "sync/held_requests.h"
+
+#include "platform/clock.h"
+#include "platform/logging.h"
+#include "sync/request_store.h"
+
+namespace mezalo {
+
+namespace {
+
+// A status change carries payment lines when its `cycle_ids` holds a list.
+bool carriesPayments(const Json& cycleIds) {
+  if (!cycleIds.is_string()) return false;
+  const std::string& text = cycleIds.get_ref<const std::string&>();
+  if (text.empty() || text == "null") return false;
+  auto decoded = decodeJson(text);
+  return decoded && decoded->is_array() && !decoded->empty();
+}
+
+}  // namespace
+
+bool HeldRequests::isGuarded(const QueueOperationInfo& operation, const Json& body) {
+  if (!body.is_object()) return false;
+  switch (operation.operation) {
+    case QueueOperation::PlaceOrder:
+      // A new order (the service knows it by no id yet): a second placement
+      // is a second order. An edit names the order the service knows.
+      return body.value("update_code", Json()).is_null();
+    case QueueOperation::OrderStatus:
+      return carriesPayments(body.value("cycle_ids", Json()));
+    default:
+      return false;
+  }
+}
+
+void HeldRequests::restore() {
+  marks_.clear();
+  auto rows = db_.localConfigRows(kAttemptsConfigName);
+  if (rows && !rows->empty()) {
+    const Json settings = rows->back().value("settings", Json());
+    auto decoded = settings.is_string() ? decodeJson(settings.get<std::string>()) : std::expected<Json, std::string>();
+    if (decoded && decoded->is_object())
+      for (auto it = decoded->begin(); it != decoded->end(); ++it)
+        if (auto id = parseWhole(it.key())) marks_[*id] = it.value();
+  }
+  bool dropped = false;
+  for (auto it = marks_.begin(); it != marks_.end();) {
+    auto queued = db_.queryFirst("SELECT id FROM requests WHERE id = ?", {Json(it->first)});
+    if (queued && !*queued) {
+      it = marks_.erase(it);
+      dropped = true;
+      continue;
+    }
+    held_[it->first] = newHold(it->first);
+    qCDebug(lcQueue) << "request" << it->first << "was out when the program stopped: held until the service shows it";
+    ++it;
+  }
+  if (dropped) saveMarks();
+}
+
+bool HeldRequests::markAttempt(std::int64_t requestId) {
+  if (marks_.contains(requestId)) return true;
+  auto codes = db_.getLastUpdate();
+  if (!codes) {
+    qCWarning(lcQueue).noquote() << "cannot read the update codes:" << codes.error().message;
+    return false;
+  }
+  codes->erase("restId");
+  marks_[requestId] = std::move(*codes);
+  if (!saveMarks()) {
+    marks_.erase(requestId);
+    return false;
+  }
+  return true;
+}
+
+Json HeldRequests::minimumMarkedCodes() const {
+  Json ceiling = Json::object();
+  for (const auto& [id, codes] : marks_) {
+    if (!codes.is_object()) continue;
+    for (auto it = codes.begin(); it != codes.end(); ++it) {
+      const auto code = wholeValue(it.value());
+      if (!code) continue;
+      const auto held = ceiling.contains(it.key()) ? wholeValue(ceiling[it.key()]) : std::nullopt;
+      if (!held || *code < *held) ceiling[it.key()] = std::to_string(*code);
+    }
+  }
+  return ceiling;
+}
+
+void HeldRequests::clearAttempt(std::int64_t requestId) {
+  held_.erase(requestId);
+  if (marks_.erase(requestId)) saveMarks();
+}
+
+HeldRequests::Held HeldRequests::newHold(std::int64_t requestId) const {
+  Held held{exchangesSent_, appClock().nowMs() + kSettleGraceMs, Json()};
+  auto order = db_.queryFirst(
+      "SELECT o.update_code FROM orders o JOIN requests r ON r.data_id = o.id WHERE r.id = ? AND r.name = ?",
+      {Json(requestId), Json(std::string(operationName(QueueOperation::OrderStatus)))});
+  if (order && *order) held.orderCode = (**order).value("update_code", Json());
+  return held;
+}
+
+void HeldRequests::hold(std::int64_t requestId) {
+  held_[requestId] = newHold(requestId);
+  qCDebug(lcQueue) << "request" << requestId << "has an unknown outcome: held until the live channel answers";
+}
+
+Json HeldRequests::exchangeCeiling() {
+  std::int64_t localMax = 0;
+  if (auto top = db_.queryFirst("SELECT MAX(update_code) AS top FROM orders"); top && *top)
+    localMax = wholeValue((**top).value("top", Json())).value_or(0);
+  nextOrdersCode_ = nextWindowTop_ = localMax;
+  Json ceiling = minimumMarkedCodes();
+  if (ceiling.empty()) return ceiling;
+  // No higher than what the device had when the oldest marked request left,
+  // nor than what any exchange still waiting sent.
+  std::int64_t cap = ceiling.contains("orders") ? wholeValue(ceiling["orders"]).value_or(localMax) : localMax;
+  cap = std::min(cap, localMax);
+  for (const Exchange& waiting : outstanding_) cap = std::min(cap, waiting.ordersCode);
+  // The window: the newest orders at or below that; the orders code sent is
+  // one below the oldest of them.
+  std::int64_t code = cap;
+  if (auto oldest = db_.queryFirst(
+          "SELECT MIN(update_code) AS low FROM (SELECT update_code FROM orders WHERE update_code IS NOT NULL AND "
+          "update_code <= ? ORDER BY update_code DESC LIMIT ?)",
+          {Json(cap), Json(kWindowOrders)});
+      oldest && *oldest) {
+    if (auto low = wholeValue((**oldest).value("low", Json()))) code = *low - 1;
+  }
+  ceiling["orders"] = std::to_string(code);
+  nextOrdersCode_ = code;
+  nextWindowTop_ = cap;
+  return ceiling;
+}
+
+void HeldRequests::exchangeSent() {
+  outstanding_.push_back(Exchange{++exchangesSent_, appClock().nowMs(), nextOrdersCode_, nextWindowTop_});
+}
+
+void HeldRequests::channelLost() { outstanding_.clear(); }
+
+bool HeldRequests::answers(const Exchange& exchange, const Json& updates) const {
+  for (const Json& entry : updates) {
+    if (!entry.is_object() || entry.value("type", Json()) != "orders") continue;
+    for (const Json& row : entry.value("data", Json::array())) {
+      if (!row.is_object()) continue;
+      const auto code = wholeValue(row.value("update_code", Json()));
+      if (code && *code > exchange.ordersCode && *code <= exchange.windowTop) return true;
+    }
+  }
+  return false;
+}
+
+void HeldRequests::settleCarriedOut() {
+  for (auto it = held_.begin(); it != held_.end();) {
+    const std::int64_t id = it->first;
+    auto row = db_.queryFirst("SELECT * FROM requests WHERE id = ?", {Json(id)});
+    if (!row) {
+      ++it;
+      continue;
+    }
+    if (!*row) {
+      // Completed by the frame itself (the placed order arrived).
+      it = held_.erase(it);
+      clearAttempt(id);
+      continue;
+    }
+    if (statusChangeArrived(**row, it->second)) {
+      it = held_.erase(it);
+      if (auto gone = RequestStore(db_).deleteRequestById(id); !gone)
+        qCWarning(lcQueue).noquote() << "cannot drop a completed request:" << gone.error().message;
+      clearAttempt(id);
+      qCDebug(lcQueue) << "request" << id << "was carried out: the service shows the order's status and payments";
+      continue;
+    }
+    ++it;
+  }
+}
+
+std::vector<std::int64_t> HeldRequests::answerReceived(const Json& updates) {
+  settleCarriedOut();
+  // Which exchange does this frame answer? The newest whose window it
+  // brings an order in; or, for an exchange with no window, simply the
+  // oldest one waiting.
+  std::optional<std::uint64_t> answeredSeq;
+  for (auto it = outstanding_.rbegin(); it != outstanding_.rend() && !answeredSeq; ++it)
+    if (it->windowTop > it->ordersCode && answers(*it, updates)) answeredSeq = it->seq;
+  if (!answeredSeq && !outstanding_.empty() && outstanding_.front().windowTop <= outstanding_.front().ordersCode)
+    answeredSeq = outstanding_.front().seq;
+  if (!answeredSeq) return {};  // a push of the service's own, not an answer
+  // That exchange and every older one are done with.
+  std::int64_t sentAtMs = 0;
+  while (!outstanding_.empty() && outstanding_.front().seq <= *answeredSeq) {
+    sentAtMs = outstanding_.front().sentAtMs;
+    outstanding_.pop_front();
+  }
+  // What the answer did not show carried out, was not: released.
+  std::vector<std::int64_t> released;
+  for (auto it = held_.begin(); it != held_.end();) {
+    if (*answeredSeq <= it->second.afterExchange || sentAtMs < it->second.notBeforeMs) {
+      ++it;
+      continue;
+    }
+    qCDebug(lcQueue) << "request" << it->first << "was not carried out: released for one more post";
+    released.push_back(it->first);
+    it = held_.erase(it);
+  }
+  return released;
+}
+
+bool HeldRequests::statusChangeArrived(const Json& requestRow, const Held& held) {
+  const Json name = requestRow.value("name", Json());
+  if (!name.is_string() || name.get<std::string>() != operationName(QueueOperation::OrderStatus)) return false;
+  const Json data = requestRow.value("data", Json());
+  auto decoded = data.is_string() ? decodeJson(data.get<std::string>()) : std::expected<Json, std::string>();
+  if (!decoded || !decoded->is_array() || decoded->empty()) return false;
+  const Json& body = (*decoded)[0];
+  const auto orderId = wholeValue(requestRow.value("data_id", Json()));
+  if (!orderId) return false;
+  auto order = db_.queryFirst("SELECT order_status, cycle_ids, update_code FROM orders WHERE id = ?", {Json(*orderId)});
+  if (!order || !*order) return false;
+  const Json& o = **order;
+  std::string status = body.value("status", std::string());
+  if (status == "unpaid_delivered") status = "delivered";
+  // The service's row, newer than the one held when the change was sent,
+  // with that status and the payments it recorded.
+  const auto code = wholeValue(o.value("update_code", Json()));
+  const auto before = wholeValue(held.orderCode);
+  if (!code || (before && *code <= *before)) return false;
+  return o.value("order_status", Json()) == Json(status) && carriesPayments(o.value("cycle_ids", Json()));
+}
+
+bool HeldRequests::saveMarks() {
+  Json all = Json::object();
+  for (const auto& [id, codes] : marks_) all[std::to_string(id)] = codes;
+  if (auto saved = db_.saveLocalConfig(kAttemptsConfigName, all); !saved) {
+    qCWarning(lcQueue).noquote() << "cannot save the request marks:" << saved.error().message;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace mezalo

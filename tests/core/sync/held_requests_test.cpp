@@ -1,0 +1,182 @@
+// Exactly once, whatever the service does with a repeated request: a new
+// order or a payment whose outcome is unknown is held until the live channel
+// shows whether the service has it. The stand-in here applies every
+// placement it receives, as a service that keeps the local id only as data.
+#include <QHostAddress>
+#include <QTcpServer>
+
+#include "records/orders/order_model.h"
+#include "sync_fixture.h"
+
+namespace sync_test::held {
+namespace {
+
+using mezalo::find;
+using mezalo::SyncDataController;
+using testing_support::waitUntil;
+
+const QString kPlacePath = QStringLiteral("/api/v1/vendor/pos/place-order");
+const QString kStatusPath = QStringLiteral("/api/v1/vendor/pos/order-status");
+constexpr std::int64_t kLocal = 1700000000001;
+
+class HeldRequestsTest : public SyncFixture {
+protected:
+  void SetUp() override {
+    SyncFixture::SetUp();
+    if (HasFatalFailure()) return;
+    data.setRecognizesRepeats(false);
+  }
+  SyncDataController& worker() { return find<SyncDataController>(); }
+  mezalo::SocketController& socket() { return find<mezalo::SocketController>(); }
+  void runTurn(int expectedTurn) {
+    ASSERT_TRUE(waitUntil([&] { return worker().turnsDone() >= expectedTurn; }));
+  }
+  void nextTurn(int expectedTurn) {
+    clock.advance(SyncDataController::kTurnPauseMs);
+    runTurn(expectedTurn);
+    testing_support::pumpEvents(3);
+  }
+  void openChannel() {
+    socket().initSocket();
+    ASSERT_TRUE(waitUntil([&] { return socket().hasChannel(); }));
+  }
+  std::int64_t queued() { return count("SELECT COUNT(*) FROM requests"); }
+  std::int64_t placementId() { return count("SELECT id FROM requests WHERE name = 'add_new_order'"); }
+};
+
+TEST_F(HeldRequestsTest, ALostReplyWaitsForTheLiveChannelAndIsNeverPostedAgain) {
+  localOrder(kLocal);
+  queue(1700000000002, "add_new_order", orderBody(kLocal));
+  data.dropNextReplyAfterCommit(kPlacePath);  // the service stores it, the reply is lost
+  worker().init();
+  runTurn(1);
+  ASSERT_EQ(service.requestsTo(kPlacePath).size(), 1);
+  EXPECT_TRUE(worker().isHeld(1700000000002));
+  // The live channel is down for a while: the order waits, unsent to the eye.
+  for (int turn = 2; turn <= 6; ++turn) nextTurn(turn);
+  EXPECT_EQ(service.requestsTo(kPlacePath).size(), 1);
+  EXPECT_EQ(queued(), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE id = ?", {Json(kLocal)}), 1);
+
+  // The channel comes up: the answer to the next exchange carries the order,
+  // which completes the request.
+  openChannel();
+  nextTurn(7);
+  ASSERT_TRUE(waitUntil([&] { return queued() == 0; }));
+  for (int turn = 8; turn <= 10; ++turn) nextTurn(turn);
+  EXPECT_EQ(service.requestsTo(kPlacePath).size(), 1) << "posted once before the failure, never after";
+  EXPECT_EQ(data.acceptedOrders(), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE id = 5001 AND update_code IS NOT NULL"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), 1);
+  EXPECT_EQ(worker().heldCount(), 0u);
+}
+
+TEST_F(HeldRequestsTest, AnAnswerWithoutTheOrderReleasesItForOneMorePost) {
+  localOrder(kLocal);
+  queue(1700000000002, "add_new_order", orderBody(kLocal));
+  data.failNext(kPlacePath, 500);  // refused, nothing stored; the counter cannot know
+  openChannel();
+  worker().init();
+  runTurn(1);  // posted, 500, held; the turn's exchange is answered without the order
+  // Answers to exchanges sent within the grace after the failure decide nothing:
+  // the request may still be on its way to the service.
+  int turn = 1;
+  for (; turn * SyncDataController::kTurnPauseMs < mezalo::HeldRequests::kSettleGraceMs;) {
+    nextTurn(++turn);
+    ASSERT_EQ(worker().heldCount(), 1u) << "turn " << turn;
+  }
+  for (int more = 0; more < 3 && worker().heldCount() != 0; ++more) nextTurn(++turn);
+  ASSERT_EQ(worker().heldCount(), 0u);
+  nextTurn(++turn);
+  ASSERT_TRUE(waitUntil([&] { return queued() == 0; }));
+  EXPECT_EQ(service.requestsTo(kPlacePath).size(), 2);
+  EXPECT_EQ(data.acceptedOrders(), 1);
+}
+
+TEST_F(HeldRequestsTest, ARequestThatNeverLeftIsPostedAgainWithoutWaitingForTheChannel) {
+  localOrder(kLocal);
+  queue(1700000000002, "add_new_order", orderBody(kLocal));
+  // Nothing listens on the service's port: the connection is refused.
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+  const quint16 dead = probe.serverPort();
+  probe.close();
+  const QUrl live = find<mezalo::ApiClient>().baseUrl();
+  find<mezalo::ApiClient>().setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(dead)));
+  worker().init();
+  runTurn(1);
+  EXPECT_FALSE(worker().isHeld(placementId()));
+  find<mezalo::ApiClient>().setBaseUrl(live);
+  nextTurn(2);  // the first retry is the next turn; no live channel needed
+  ASSERT_TRUE(waitUntil([&] { return queued() == 0; }));
+  EXPECT_EQ(data.acceptedOrders(), 1);
+  EXPECT_EQ(service.requestsTo(kPlacePath).size(), 1);
+}
+
+TEST_F(HeldRequestsTest, AfterARestartARequestThatWasOutStaysHeldUntilTheChannelAnswers) {
+  localOrder(kLocal);
+  queue(1700000000002, "add_new_order", orderBody(kLocal));
+  data.dropNextReplyAfterCommit(kPlacePath);
+  worker().init();
+  runTurn(1);
+  ASSERT_TRUE(worker().isHeld(1700000000002));
+  // The program stops and starts again (the worker and the channel anew).
+  mezalo::Registry::instance().reset();
+  testing_support::pumpEvents(3);
+  worker().init();
+  runTurn(1);
+  EXPECT_TRUE(worker().isHeld(1700000000002)) << "its mark on disk survives";
+  nextTurn(2);
+  EXPECT_EQ(service.requestsTo(kPlacePath).size(), 1);
+  openChannel();
+  nextTurn(3);
+  ASSERT_TRUE(waitUntil([&] { return queued() == 0; }));
+  nextTurn(4);
+  EXPECT_EQ(service.requestsTo(kPlacePath).size(), 1);
+  EXPECT_EQ(data.acceptedOrders(), 1);
+}
+
+TEST_F(HeldRequestsTest, APaymentWhoseReplyIsLostIsRecordedOnce) {
+  // The order rows through the real record (it keeps `cycle_ids`).
+  mezalo::registerRecord<mezalo::OrderModel>("orders");
+  // An order the service knows, completed with one payer.
+  ASSERT_TRUE(db().insert("orders", Json{{"id", 5001},
+                                         {"order_status", "confirmed"},
+                                         {"update_code", 3},
+                                         {"cycle_ids", "null"},
+                                         {"timestamp", kLocal}}));
+  data.putRow("orders",
+              Json{{"id", 5001}, {"order_status", "confirmed"}, {"timestamp", kLocal}, {"cycle_ids", "null"}});
+  const Json payer{{"type", 0}, {"bankId", 4}, {"amount", 25000.0}};
+  queue(1700000000003, "order_status_update",
+        Json{{"order_id", 5001},
+             {"status", "delivered"},
+             {"cycle_ids", mezalo::encodeCompact(Json::array({payer}))},
+             {"timestamp", kLocal},
+             {"remaining", 0}});
+  data.dropNextReplyAfterCommit(kStatusPath);
+  worker().init();
+  runTurn(1);
+  EXPECT_TRUE(worker().isHeld(1700000000003));
+  nextTurn(2);
+  EXPECT_EQ(service.requestsTo(kStatusPath).size(), 1);
+  openChannel();
+  nextTurn(3);
+  ASSERT_TRUE(waitUntil([&] { return queued() == 0; }));
+  for (int turn = 4; turn <= 6; ++turn) nextTurn(turn);
+  EXPECT_EQ(service.requestsTo(kStatusPath).size(), 1);
+  EXPECT_EQ(data.paymentsOf(5001), 1);
+
+  // A status change without payments sets a value: retried as before.
+  queue(1700000000010, "order_status_update",
+        Json{{"order_id", 5001}, {"status", "completed"}, {"cycle_ids", "null"}, {"timestamp", kLocal}});
+  data.failNext(kStatusPath, 500);
+  nextTurn(7);
+  EXPECT_FALSE(worker().isHeld(count("SELECT id FROM requests")));
+  nextTurn(8);
+  ASSERT_TRUE(waitUntil([&] { return queued() == 0; }));
+  EXPECT_EQ(data.paymentsOf(5001), 1);
+}
+
+}  // namespace
+}  // namespace sync_test::held
