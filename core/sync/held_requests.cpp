@@ -2,6 +2,8 @@
 
 #include "platform/clock.h"
 #include "platform/logging.h"
+#include "platform/registry.h"
+#include "sync/owed_rows.h"
 #include "sync/request_store.h"
 
 namespace mezalo {
@@ -10,6 +12,7 @@ namespace {
 
 // A status change carries payment lines when its `cycle_ids` holds a list.
 bool carriesPayments(const Json& cycleIds) {
+  if (cycleIds.is_array()) return !cycleIds.empty();
   if (!cycleIds.is_string()) return false;
   const std::string& text = cycleIds.get_ref<const std::string&>();
   if (text.empty() || text == "null") return false;
@@ -111,6 +114,10 @@ Json HeldRequests::exchangeCeiling() {
   std::int64_t localMax = 0;
   if (auto top = db_.queryFirst("SELECT MAX(update_code) AS top FROM orders"); top && *top)
     localMax = wholeValue((**top).value("top", Json())).value_or(0);
+  // Rows still owed lower what the exchange sends (collectUpdateCodes).
+  Json owedCodes{{"orders", std::to_string(localMax)}};
+  find<OwedRows>().lower(owedCodes);
+  localMax = std::min(localMax, wholeValue(owedCodes["orders"]).value_or(localMax));
   nextOrdersCode_ = nextWindowTop_ = localMax;
   Json ceiling = minimumMarkedCodes();
   if (ceiling.empty()) return ceiling;
@@ -153,7 +160,7 @@ bool HeldRequests::answers(const Exchange& exchange, const Json& updates) const 
   return false;
 }
 
-void HeldRequests::settleCarriedOut() {
+void HeldRequests::settleCarriedOut(const Json& updates) {
   for (auto it = held_.begin(); it != held_.end();) {
     const std::int64_t id = it->first;
     auto row = db_.queryFirst("SELECT * FROM requests WHERE id = ?", {Json(id)});
@@ -167,7 +174,7 @@ void HeldRequests::settleCarriedOut() {
       clearAttempt(id);
       continue;
     }
-    if (statusChangeArrived(**row, it->second)) {
+    if (statusChangeArrived(**row, it->second, updates)) {
       it = held_.erase(it);
       if (auto gone = RequestStore(db_).deleteRequestById(id); !gone)
         qCWarning(lcQueue).noquote() << "cannot drop a completed request:" << gone.error().message;
@@ -180,7 +187,7 @@ void HeldRequests::settleCarriedOut() {
 }
 
 std::vector<std::int64_t> HeldRequests::answerReceived(const Json& updates) {
-  settleCarriedOut();
+  settleCarriedOut(updates);
   // Which exchange does this frame answer? The newest whose window it
   // brings an order in; or, for an exchange with no window, simply the
   // oldest one waiting.
@@ -210,7 +217,7 @@ std::vector<std::int64_t> HeldRequests::answerReceived(const Json& updates) {
   return released;
 }
 
-bool HeldRequests::statusChangeArrived(const Json& requestRow, const Held& held) {
+bool HeldRequests::statusChangeArrived(const Json& requestRow, const Held& held, const Json& updates) {
   const Json name = requestRow.value("name", Json());
   if (!name.is_string() || name.get<std::string>() != operationName(QueueOperation::OrderStatus)) return false;
   const Json data = requestRow.value("data", Json());
@@ -219,9 +226,18 @@ bool HeldRequests::statusChangeArrived(const Json& requestRow, const Held& held)
   const Json& body = (*decoded)[0];
   const auto orderId = wholeValue(requestRow.value("data_id", Json()));
   if (!orderId) return false;
-  auto order = db_.queryFirst("SELECT order_status, cycle_ids, update_code FROM orders WHERE id = ?", {Json(*orderId)});
-  if (!order || !*order) return false;
-  const Json& o = **order;
+  Json o;
+  for (const Json& entry : updates) {
+    if (!entry.is_object() || entry.value("type", Json()) != "orders") continue;
+    for (const Json& row : entry.value("data", Json::array()))
+      if (row.is_object() && wholeValue(row.value("id", Json())) == *orderId) o = row;
+  }
+  if (o.is_null()) {
+    auto order =
+        db_.queryFirst("SELECT order_status, cycle_ids, update_code FROM orders WHERE id = ?", {Json(*orderId)});
+    if (!order || !*order) return false;
+    o = **order;
+  }
   std::string status = body.value("status", std::string());
   if (status == "unpaid_delivered") status = "delivered";
   // The service's row, newer than the one held when the change was sent,

@@ -99,7 +99,9 @@ private:
   Held newHold(std::int64_t requestId) const;
   // A held status change with payments: complete when its order comes back
   // from the service (a newer update code) with that status and payments.
-  bool statusChangeArrived(const Json& requestRow, const Held& held);
+  // The order is read from the frame first: while the order has a later
+  // request queued, the frame's copy is not stored.
+  bool statusChangeArrived(const Json& requestRow, const Held& held, const Json& updates);
 
   // An exchange of update codes sent while requests are marked. Its orders
   // code is lowered to `ordersCode`, below `windowTop`; the orders whose codes
@@ -119,7 +121,7 @@ private:
   static constexpr int kWindowOrders = 32;
   bool answers(const Exchange& exchange, const Json& updates) const;
   // Held requests the frame shows carried out: done, whichever frame it is.
-  void settleCarriedOut();
+  void settleCarriedOut(const Json& updates);
   Json minimumMarkedCodes() const;
 
   DatabaseHelper& db_;

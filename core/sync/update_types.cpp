@@ -4,8 +4,10 @@
 #include <set>
 
 #include "platform/logging.h"
+#include "platform/registry.h"
 #include "storage/database_helper.h"
 #include "sync/order_completion.h"
+#include "sync/owed_rows.h"
 #include "sync/request_store.h"
 #include "sync/sync_events.h"
 #include "util/text.h"
@@ -219,13 +221,22 @@ void applyLiveUpdates(const Json& updates) {
       if (!isOrders) deleteUnconfirmed(db, type->table, "order_id", byOrder, queued, orderColumn);
       // The local copy of an order with a queued placement stays until that
       // request is settled: the server's older copy must not overwrite it.
-      keep = [queued, orderColumn](const Json& row) {
+      // Set aside, it is owed: asked for again until a copy as new arrives.
+      keep = [queued, orderColumn, table = type->table](const Json& row) {
         auto id = wholeValue(row.value(orderColumn, Json()));
-        return !id || !queued.contains(*id);
+        if (!id || !queued.contains(*id)) return true;
+        const auto rowId = wholeValue(row.value("id", Json()));
+        const auto code = wholeValue(row.value("update_code", Json()));
+        if (rowId && code) find<OwedRows>().owe(table, *rowId, *code);
+        return false;
       };
     }
     auto done = storeUpdate(*type, data, keep);
-    if (!done) qCDebug(lcLive).noquote() << "Error in socket_controller _handleNewUpdate" << qstr(done.error());
+    if (!done) {
+      qCDebug(lcLive).noquote() << "Error in socket_controller _handleNewUpdate" << qstr(done.error());
+      continue;
+    }
+    if (OwedRows& owed = find<OwedRows>(); !owed.empty()) owed.stored(type->table, done->rows);
   }
 }
 
@@ -235,6 +246,7 @@ std::optional<Json> collectUpdateCodes() {
     qCDebug(lcLive).noquote() << "Error reading update codes:" << codes.error().message;
     return std::nullopt;
   }
+  find<OwedRows>().lower(*codes);
   return *codes;
 }
 

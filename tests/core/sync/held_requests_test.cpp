@@ -101,12 +101,12 @@ TEST_F(HeldRequestsTest, ARequestThatNeverLeftIsPostedAgainWithoutWaitingForTheC
   ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
   const quint16 dead = probe.serverPort();
   probe.close();
-  const QUrl live = find<mezalo::ApiClient>().baseUrl();
+  const QUrl serviceUrl = find<mezalo::ApiClient>().baseUrl();
   find<mezalo::ApiClient>().setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(dead)));
   worker().init();
   runTurn(1);
   EXPECT_FALSE(worker().isHeld(placementId()));
-  find<mezalo::ApiClient>().setBaseUrl(live);
+  find<mezalo::ApiClient>().setBaseUrl(serviceUrl);
   nextTurn(2);  // the first retry is the next turn; no live channel needed
   ASSERT_TRUE(waitUntil([&] { return queued() == 0; }));
   EXPECT_EQ(data.acceptedOrders(), 1);
