@@ -78,6 +78,39 @@ TEST_F(LiveUpdatesTest, AnEditedOrdersNewLinesSurviveAnOlderServerCopy) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 1);
 }
 
+TEST_F(LiveUpdatesTest, RowsSetAsideForAQueuedEditAreAskedForAgainUntilStored) {
+  ASSERT_TRUE(db().insert("orders", Json{{"id", 5001}, {"order_status", "pending"}, {"update_code", 7}}));
+  ASSERT_TRUE(db().insert("order_details", Json{{"id", 2}, {"order_id", 5001}, {"quantity", 3}}));
+  Json body = orderBody(5001);
+  body["update_code"] = 7;
+  queue(1700000000002, "add_new_order", body);
+  // The service's copy of the edit arrives before the edit's reply, beside a
+  // newer row of another order that raises the table's code.
+  const Json frame = Json::array(
+      {Json{{"type", "orders"},
+            {"data", Json::array({Json{{"id", 5001}, {"order_status", "pending"}, {"update_code", 20}},
+                                  Json{{"id", 5002}, {"order_status", "pending"}, {"update_code", 22}}})}},
+       Json{{"type", "order_details"},
+            {"data", Json::array({Json{{"id", 90}, {"order_id", 5001}, {"quantity", 3}, {"update_code", 21}},
+                                  Json{{"id", 91}, {"order_id", 5002}, {"quantity", 1}, {"update_code", 23}}})}}});
+  applyLiveUpdates(frame);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM order_details WHERE id = 90"), 0);  // set aside
+  auto codes = mezalo::collectUpdateCodes();
+  ASSERT_TRUE(codes);
+  EXPECT_EQ((*codes)["orders"], "19") << "asked for from below the set-aside copy";
+  EXPECT_EQ((*codes)["order_details"], "20");
+
+  // The edit is settled; the next answer brings the rows again and they stay.
+  ASSERT_TRUE(db().execute("DELETE FROM requests"));
+  mezalo::Registry::instance().reset();  // and a restart on the way: the debt is on disk
+  EXPECT_EQ((*mezalo::collectUpdateCodes())["order_details"], "20");
+  applyLiveUpdates(frame);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM order_details WHERE id = 90"), 1);
+  codes = mezalo::collectUpdateCodes();
+  EXPECT_EQ((*codes)["orders"], "22");
+  EXPECT_EQ((*codes)["order_details"], "23");
+}
+
 TEST_F(LiveUpdatesTest, FramesAreAppliedInArrivalOrder) {
   auto& socket = mezalo::find<mezalo::SocketController>();
   // The first frame's reload hands in a second frame while the first is
