@@ -109,7 +109,8 @@ QString genericError() { return QStringLiteral("خطایی پیش آمده"); }
 void showErrorSnackBar(const QString& text) {
   auto strips = stripsOf(text);
   if (auto* failure = std::get_if<Failure>(&strips)) {
-    qCDebug(lcUi).noquote() << QStringLiteral("error in error snackbar : %1 %2").arg(QString::fromLatin1(failure->why), text);
+    qCDebug(lcUi).noquote()
+        << QStringLiteral("error in error snackbar : %1 %2").arg(QString::fromLatin1(failure->why), text);
     showCustomSnackBar(genericError(), true);
     return;
   }

@@ -90,12 +90,8 @@ void installUserRoutes(FakeService& service) {
         return 0;
       };
       reply["vendor"] =
-          mezalo::Json{{"id", whole("id")},
-                       {"role_id", whole("role_id")},
-                       {"f_name", text("f_name")},
-                       {"l_name", text("l_name")},
-                       {"phone", text("phone")},
-                       {"status", 1}};
+          mezalo::Json{{"id", whole("id")},        {"role_id", whole("role_id")}, {"f_name", text("f_name")},
+                       {"l_name", text("l_name")}, {"phone", text("phone")},      {"status", 1}};
     }
     return Reply::json(200, QByteArray::fromStdString(mezalo::encodeCompact(reply)));
   });

@@ -41,7 +41,7 @@ inline QDir screenshotDir(const QString& area) {
 inline bool saveScreenshot(QWidget* window, const QString& area, const QString& name) {
   pumpEvents(60);
   const QPixmap shot = window->screen()->grabWindow(0, window->x(), window->y(), window->frameGeometry().width(),
-                                                     window->frameGeometry().height());
+                                                    window->frameGeometry().height());
   return shot.save(screenshotDir(area).filePath(name + QStringLiteral(".png")));
 }
 

@@ -57,7 +57,7 @@ CustomAppBar::CustomAppBar(DurvanScaffold* page, QWidget* parent) : QWidget(pare
   bar_->setFixedHeight(kHeight);
   outer->addWidget(bar_);
   auto* row = new QHBoxLayout(bar_);
-  row->setContentsMargins(0, 0, 12, 0);
+  row->setContentsMargins(12, 0, 12, 0);
   row->setSpacing(8);
 
   const ThemeData t = activeTheme();
@@ -99,7 +99,8 @@ CustomAppBar::CustomAppBar(DurvanScaffold* page, QWidget* parent) : QWidget(pare
 void CustomAppBar::refreshTheme() {
   const ThemeData t = activeTheme();
   menu_->setIcon(AppIcons::icon(AppIcon::Menu, 50, QColor(t.schemeSecondary)));
-  const bool dark = Registry::instance().isRegistered<ThemeController>() && mezalo::find<ThemeController>().isDarkTheme();
+  const bool dark =
+      Registry::instance().isRegistered<ThemeController>() && mezalo::find<ThemeController>().isDarkTheme();
   theme_->setIcon(dark ? AppIcon::Sun : AppIcon::Moon, QColor(t.primary));
 }
 

@@ -23,9 +23,7 @@ DurvanSwitch::DurvanSwitch(bool status, const Options& options, QWidget* parent)
   connect(slide_, &ClockAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
-QSize DurvanSwitch::sizeHint() const {
-  return QSize(qCeil(options_.trackWidth), qCeil(options_.trackHeight + 5));
-}
+QSize DurvanSwitch::sizeHint() const { return QSize(qCeil(options_.trackWidth), qCeil(options_.trackHeight + 5)); }
 
 void DurvanSwitch::setStatus(bool status) {
   if (status == status_) return;
@@ -66,7 +64,8 @@ void DurvanSwitch::paintEvent(QPaintEvent*) {
 }
 
 void DurvanSwitch::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) Q_EMIT changeRequested(!status_);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    Q_EMIT changeRequested(!status_);
 }
 
 void DurvanSwitch::keyPressEvent(QKeyEvent* event) {

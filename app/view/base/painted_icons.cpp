@@ -1,9 +1,9 @@
 #include "view/base/painted_icons.h"
 
 #include <QFont>
-#include <algorithm>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace mezalo {
 

@@ -155,7 +155,8 @@ void QtUiHost::navigate(int mode, const QString& route) {
 
 void QtUiHost::confirm(const QString& text, std::function<void(bool)> answer) {
   // "بله" closes at once; the answer follows the close.
-  auto* popUp = PopUp::open(window_, [](PopUp& p) { p.accept(); }, text);
+  auto* popUp = PopUp::open(
+      window_, [](PopUp& p) { p.accept(); }, text);
   confirm_ = popUp;
   connect(popUp, &QDialog::finished, this, [answer = std::move(answer)](int result) {
     if (answer) answer(result == QDialog::Accepted);

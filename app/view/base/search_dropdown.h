@@ -8,6 +8,7 @@
 #include "controllers/shell/search_choice.h"
 #include "platform/clock.h"
 #include "util/json.h"
+#include "view/base/rounded_box.h"
 
 class QLineEdit;
 class QListWidget;
@@ -16,7 +17,6 @@ class QLabel;
 namespace mezalo {
 
 class CustomTextField;
-class RoundedBox;
 
 // The search field of the forms: a CustomTextField under which, while it has
 // the focus, the items matching the typed text float in a panel 200 high.

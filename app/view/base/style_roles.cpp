@@ -52,7 +52,8 @@ QString applicationStyleSheet(const ThemeData& t) {
 
 void setRole(QWidget* widget, const char* role) {
   widget->setProperty("role", QString::fromLatin1(role));
-  if (qstrcmp(role, "blackPage") == 0 || qstrcmp(role, "transparent") == 0) widget->setAttribute(Qt::WA_StyledBackground);
+  if (qstrcmp(role, "blackPage") == 0 || qstrcmp(role, "transparent") == 0)
+    widget->setAttribute(Qt::WA_StyledBackground);
   repolish(widget);
 }
 

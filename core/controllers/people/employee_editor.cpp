@@ -14,9 +14,7 @@
 namespace mezalo {
 
 namespace {
-QString text(const std::optional<std::string>& value) {
-  return value ? QString::fromStdString(*value) : QString();
-}
+QString text(const std::optional<std::string>& value) { return value ? QString::fromStdString(*value) : QString(); }
 }  // namespace
 
 SplitPhone splitPhone(const QString& stored, const QString& fallbackDialCode) {
@@ -37,9 +35,9 @@ QString replyBodyText(const ApiResponse& reply) {
 EmployeeEditor::EmployeeEditor(int profileFlag, std::int64_t employeeId, UserController& users, QString dialCode,
                                QObject* parent)
     : QObject(parent),
-      mode_(profileFlag == 1      ? EmployeeEditorMode::profile
-            : employeeId == 0     ? EmployeeEditorMode::add
-                                  : EmployeeEditorMode::edit),
+      mode_(profileFlag == 1  ? EmployeeEditorMode::profile
+            : employeeId == 0 ? EmployeeEditorMode::add
+                              : EmployeeEditorMode::edit),
       employeeId_(employeeId),
       users_(users),
       dialCode_(std::move(dialCode)) {

@@ -48,10 +48,10 @@ class EmployeeEditor : public QObject {
   Q_OBJECT
 public:
   struct Outcome {
-    bool sent = false;      // a request went out and was answered
-    bool saved = false;     // status 200
-    bool closes = false;    // the dialog closes
-    QString notice;         // a failed check's message (shown as the validation notice)
+    bool sent = false;    // a request went out and was answered
+    bool saved = false;   // status 200
+    bool closes = false;  // the dialog closes
+    QString notice;       // a failed check's message (shown as the validation notice)
   };
 
   // `profileFlag` 1 is the own profile; `employeeId` 0 a new account. The

@@ -7,12 +7,12 @@
 #include <QVBoxLayout>
 
 #include "api/api_client.h"
-#include "controllers/people/employee_editor.h"
+#include "app/view/view_fixture.h"
 #include "controllers/auth/splash_controller.h"
+#include "controllers/people/employee_editor.h"
 #include "controllers/people/user_controller.h"
 #include "fake_service/restaurant_routes.h"
 #include "registration.h"
-#include "support/signed_in_device.h"
 #include "view/base/code_picker_widget.h"
 #include "view/base/custom_app_bar.h"
 #include "view/base/custom_button.h"
@@ -32,31 +32,14 @@ using testing_support::waitUntil;
 const QString kStoreEmployee = QStringLiteral("/api/v1/vendor/store_employee");
 const QString kPlaceOrder = QStringLiteral("/api/v1/vendor/pos/place-order");
 
-class AppBarActionsTest : public ::testing::Test, protected testing_support::SignedInDevice {
+class AppBarActionsTest : public SignedInViewFixture {
 protected:
   void SetUp() override {
-    install(QStringLiteral("tok-SECRET-42"), QStringLiteral("87654321"));
+    SignedInViewFixture::SetUp();
     if (HasFatalFailure()) return;
-    mezalo::Registry::instance().clear();
-    mezalo::registerServices();
-    mezalo::Registry::instance().lazyPut<mezalo::ApiClient>();
-    fake::installUserRoutes(service);
-    QApplication::setLayoutDirection(Qt::RightToLeft);
-    mezalo::applyTheme(mezalo::lightTheme());
-    window = std::make_unique<QWidget>();
-    window->resize(800, 650);
-    host = std::make_unique<mezalo::QtUiHost>(window.get());
-    mezalo::setUiHost(host.get());
     page = new mezalo::DurvanScaffold(new QWidget, nullptr, window.get());
     (new QVBoxLayout(window.get()))->addWidget(page);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  }
-  void TearDown() override {
-    testing_support::pumpEvents();
-    host.reset();
-    window.reset();
-    uninstall();
+    showWindow();
   }
 
   mezalo::CustomAppBar& bar() { return *page->appBar(); }
@@ -75,9 +58,15 @@ protected:
   // A queued placement of the local order `id`.
   void queueOrder(std::int64_t id) {
     const Json body{{"cart", Json::array({Json{{"food_id", 7}, {"price", 1000}, {"quantity", 2}}})},
-                    {"restaurant_id", 12},       {"payment_status", "unpaid"}, {"order_status", "pending"},
-                    {"order_type", "take_away"}, {"order_id", id},            {"restaurant_discount_amount", 0},
-                    {"total_tax_amount", 0},     {"order_amount", 2000},       {"table_number", "0"},
+                    {"restaurant_id", 12},
+                    {"payment_status", "unpaid"},
+                    {"order_status", "pending"},
+                    {"order_type", "take_away"},
+                    {"order_id", id},
+                    {"restaurant_discount_amount", 0},
+                    {"total_tax_amount", 0},
+                    {"order_amount", 2000},
+                    {"table_number", "0"},
                     {"time", "12:00"}};
     ASSERT_TRUE(db().insert("orders", Json{{"id", id}, {"order_status", "pending"}}));
     ASSERT_TRUE(db().insert("requests", Json{{"id", id},
@@ -87,8 +76,6 @@ protected:
                                              {"date", std::to_string(id)}}));
   }
 
-  std::unique_ptr<QWidget> window;
-  std::unique_ptr<mezalo::QtUiHost> host;
   mezalo::DurvanScaffold* page = nullptr;
 };
 

@@ -128,9 +128,8 @@ TEST_F(FrameTest, APageOpenedWhileCoveredShowsTheLayer) {
   auto* navigator = new mezalo::Navigator(window.get());
   window->layout()->addWidget(navigator);
   host->setNavigator(navigator);
-  mezalo::PageFactory::registerPage(mezalo::PageId::Test, [&](const mezalo::ParsedRoute&, QWidget* parent) {
-    return framedPage(parent, &clicks);
-  });
+  mezalo::PageFactory::registerPage(
+      mezalo::PageId::Test, [&](const mezalo::ParsedRoute&, QWidget* parent) { return framedPage(parent, &clicks); });
   showWindow();
   LoadingGuard busy;
   host->pushRoute(QStringLiteral("/test"));

@@ -5,9 +5,9 @@
 
 #include "platform/ui_host.h"
 
-using mezalo::ErrorSnackBar::showErrorSnackBar;
 using mezalo::LoadingGuard;
 using mezalo::RecordingUiHost;
+using mezalo::ErrorSnackBar::showErrorSnackBar;
 
 namespace {
 

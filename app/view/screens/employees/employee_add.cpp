@@ -24,8 +24,8 @@ namespace mezalo {
 
 EmployeeAdd::EmployeeAdd(int profileFlag, std::int64_t employeeId, QWidget* parent)
     : QWidget(parent),
-      editor_(new EmployeeEditor(profileFlag, employeeId, mezalo::find<UserController>(), EmployeeEditor::defaultDialCode(),
-                                 this)) {
+      editor_(new EmployeeEditor(profileFlag, employeeId, mezalo::find<UserController>(),
+                                 EmployeeEditor::defaultDialCode(), this)) {
   setObjectName(QStringLiteral("employeeAdd"));
   setLayoutDirection(Qt::RightToLeft);
   const ThemeData t = activeTheme();
@@ -76,11 +76,12 @@ EmployeeAdd::EmployeeAdd(int profileFlag, std::int64_t employeeId, QWidget* pare
     return o;
   };
   firstName_ = new CustomTextField(field(QStringLiteral(" نام"), QStringLiteral("نام  را وارد کنید")), form);
-  lastName_ = new CustomTextField(
-      field(QStringLiteral("نام خانوادگی"), QStringLiteral("نام خانوادگی را وارد کنید")), form);
+  lastName_ =
+      new CustomTextField(field(QStringLiteral("نام خانوادگی"), QStringLiteral("نام خانوادگی را وارد کنید")), form);
   const bool wide = PlatformHelper::isDesktopLike(parent && parent->window() ? parent->window()->width() : 0);
-  CustomTextField::Options phone = field(wide ? trKey(QStringLiteral("phone")) : QStringLiteral("شماره تلفن را وارد کنید"),
-                                         QStringLiteral("شماره تلفن را وارد کنید"));
+  CustomTextField::Options phone =
+      field(wide ? trKey(QStringLiteral("phone")) : QStringLiteral("شماره تلفن را وارد کنید"),
+            QStringLiteral("شماره تلفن را وارد کنید"));
   phone.inputType = CustomTextField::InputType::Phone;
   phone.isPhone = true;
   phone.countryDialCode = editor_->dialCode();
