@@ -4,8 +4,10 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 #include "app/view/view_fixture.h"
+#include "controllers/menu/product_controller.h"
 #include "controllers/people/user_controller.h"
 #include "controllers/venue/restaurant_controller.h"
 #include "view/base/custom_text_field.h"
@@ -176,6 +178,53 @@ TEST_F(SearchDropdownTest, PickingAnAccountHandsItOverAtOnceAndWritesItsNameLate
   ASSERT_TRUE(d->isPanelShown());
   EXPECT_TRUE(d->emptyLabel()->isVisible());
   EXPECT_EQ(d->emptyLabel()->text(), QStringLiteral("دیتایی وجود ندارد"));
+}
+
+TEST_F(SearchDropdownTest, EveryKindHandsItsPickToItsController) {
+  loadAccounts();
+  auto& restaurant = mezalo::find<mezalo::RestaurantController>();
+  auto& products = mezalo::find<mezalo::ProductController>();
+  const Json thing{{"id", 1}, {"name", "Shir"}};
+  struct Case {
+    SearchKind kind;
+    std::function<bool()> handedOver;
+  };
+  const Case cases[] = {
+      {SearchKind::toBank,
+       [&] {
+         return restaurant.selectedToBank() && restaurant.selectedToBank()->id == 1 && !restaurant.selectedBank();
+       }},
+      {SearchKind::unit, [&] { return restaurant.selectedUnit() == thing; }},
+      {SearchKind::brand, [&] { return restaurant.selectedBrand() == thing; }},
+      {SearchKind::item, [&] { return restaurant.selectedItem() == thing; }},
+      {SearchKind::productItem, [&] { return products.usageItem() == thing; }},
+  };
+  showWindow();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    SearchDropdown* d = dropdown(c.kind, {thing});
+    QSignalSpy changed(d, &SearchDropdown::changed);
+    focus(d);
+    clock.advance(350);
+    ASSERT_TRUE(d->isPanelShown());
+    EXPECT_FALSE(c.handedOver());
+    d->pick(0);
+    EXPECT_TRUE(c.handedOver());
+    clock.advance(350);
+    EXPECT_EQ(d->text(), QStringLiteral("Shir"));
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toString(), QStringLiteral("Shir"));
+    delete d;
+  }
+  // Any other kind only writes the name: no controller changes.
+  restaurant.setItem(Json::object());
+  SearchDropdown* d = dropdown(SearchKind::other, {thing});
+  focus(d);
+  clock.advance(350);
+  d->pick(0);
+  clock.advance(350);
+  EXPECT_EQ(d->text(), QStringLiteral("Shir"));
+  EXPECT_EQ(restaurant.selectedItem(), Json::object());
 }
 
 TEST_F(SearchDropdownTest, TheListFollowsTheFieldAfterAWindowChange) {
