@@ -2,10 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegion>
 #include <QVBoxLayout>
 
 #include "platform/ui_host.h"
@@ -78,17 +76,10 @@ PopUp::PopUp(Action action, QWidget* parent, const QString& message) : QDialog(p
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(container_);
   setFixedSize(300, std::max(height, column->sizeHint().height()));
+  keepRoundedShape(this, 10);
 
   connect(yes_, &QPushButton::clicked, this, &PopUp::onYes);
   connect(no_, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void PopUp::resizeEvent(QResizeEvent* event) {
-  // Only the rounded card shows, also where windows cannot be see-through.
-  QPainterPath card;
-  card.addRoundedRect(QRectF(rect()), 10, 10);
-  setMask(QRegion(card.toFillPolygon().toPolygon()));
-  QDialog::resizeEvent(event);
 }
 
 void PopUp::onYes() {

@@ -41,9 +41,6 @@ public:
   LoadingContainer* container() const { return container_; }
   bool isRunning() const { return running_; }
 
-protected:
-  void resizeEvent(QResizeEvent* event) override;
-
 private:
   void onYes();
 

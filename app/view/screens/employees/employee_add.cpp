@@ -32,6 +32,8 @@ EmployeeAdd::EmployeeAdd(int profileFlag, std::int64_t employeeId, QWidget* pare
   auto* card = new RoundedBox(this);
   card->setObjectName(QStringLiteral("employeeCard"));
   card->setFill(QColor(t.background));
+  // A thin edge sets the card off from a page of the same colour.
+  card->setBorder(QColor(t.secondaryHeader));
   card->setRadius(10);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -129,6 +131,7 @@ QDialog* EmployeeAdd::openDialog(QWidget* parent, int profileFlag, std::int64_t 
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(editor);
   dialog->setFixedSize(450, 600);
+  keepRoundedShape(dialog, 10);
   connect(editor, &EmployeeAdd::closeRequested, dialog, &QDialog::accept);
   dialog->open();
   return dialog;
