@@ -9,6 +9,7 @@
 #include "platform/ui_host.h"
 #include "view/base/active_theme.h"
 #include "view/base/loading.h"
+#include "view/base/modal_barrier.h"
 #include "view/base/rounded_box.h"
 #include "view/base/style_roles.h"
 
@@ -90,6 +91,7 @@ void PopUp::onYes() {
 PopUp* PopUp::open(QWidget* parent, Action action, const QString& message) {
   auto* popUp = new PopUp(std::move(action), parent, message);
   popUp->setAttribute(Qt::WA_DeleteOnClose);
+  dimBehind(popUp);
   popUp->QDialog::open();
   return popUp;
 }

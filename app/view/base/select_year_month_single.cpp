@@ -6,6 +6,7 @@
 #include "controllers/orders/order_controller.h"
 #include "platform/registry.h"
 #include "view/base/active_theme.h"
+#include "view/base/modal_barrier.h"
 #include "view/base/rounded_box.h"
 #include "view/base/style_roles.h"
 
@@ -85,6 +86,7 @@ QDialog* SelectYearMonthSingle::open(QWidget* parent, Mode mode, int year, int m
   connect(dialog, &QDialog::finished, dialog, [result, done = std::move(done)] {
     if (done) done(*result);
   });
+  dimBehind(dialog);
   dialog->open();
   return dialog;
 }

@@ -79,6 +79,11 @@ TEST_F(SmallControlsTest, PopUpYesRunsTheActionOnceUnderItsOwnLoadingLayer) {
   EXPECT_EQ(popUp->yesButton()->text(), QStringLiteral("بله"));
   EXPECT_EQ(popUp->noButton()->text(), QStringLiteral("خیر"));
   EXPECT_EQ(popUp->size(), QSize(300, 120));
+  // The page behind steps back while it is open.
+  auto* dim = window->findChild<QWidget*>(QStringLiteral("modalBarrier"));
+  ASSERT_NE(dim, nullptr);
+  EXPECT_TRUE(dim->isVisible());
+  EXPECT_EQ(dim->geometry(), window->rect());
   // "بله" at the start side: right to left, to the right of "خیر".
   EXPECT_GT(popUp->yesButton()->mapTo(popUp, QPoint()).x(), popUp->noButton()->mapTo(popUp, QPoint()).x());
 
@@ -97,6 +102,7 @@ TEST_F(SmallControlsTest, PopUpYesRunsTheActionOnceUnderItsOwnLoadingLayer) {
   EXPECT_FALSE(host->isLoading());
   flushDeletes();
   EXPECT_FALSE(popUp);  // closed by the action's end, and gone
+  EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("modalBarrier")), nullptr);
 
   // "خیر": closes, runs nothing.
   popUp = PopUp::confirmAndRun(window.get(), [&](PopUp::Done) { ++runs; });

@@ -17,6 +17,7 @@
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
+#include "view/base/modal_barrier.h"
 #include "view/base/rounded_box.h"
 #include "view/base/style_roles.h"
 
@@ -133,6 +134,7 @@ QDialog* EmployeeAdd::openDialog(QWidget* parent, int profileFlag, std::int64_t 
   dialog->setFixedSize(450, 600);
   keepRoundedShape(dialog, 10);
   connect(editor, &EmployeeAdd::closeRequested, dialog, &QDialog::accept);
+  dimBehind(dialog);
   dialog->open();
   return dialog;
 }
