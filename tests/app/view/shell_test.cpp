@@ -18,6 +18,7 @@
 #include "registration.h"
 #include "routes/route_helper.h"
 #include "support/wait.h"
+#include "view/base/durvan_scaffold.h"
 #include "view/base/loading.h"
 #include "view/base/navigator.h"
 #include "view/base/page_factory.h"
@@ -124,6 +125,10 @@ TEST_F(ShellTest, StoredLoginOpensTheDashboardAndStartupFailureOffersRetry) {
   startWindow(true);
   EXPECT_EQ(nav().currentRoute(), QStringLiteral("/?from-splash=false&rest_id=12&first_launch=true"));
   EXPECT_EQ(nav().currentPageName(), QStringLiteral("DashboardScreen"));
+  // The page not built yet stands in the page frame, with the app bar.
+  auto* framed = qobject_cast<DurvanScaffold*>(nav().currentPage());
+  ASSERT_NE(framed, nullptr);
+  ASSERT_NE(framed->appBar(), nullptr);
 
   // Switching the theme rebuilds without changing the page.
   nav().push(QStringLiteral("/setting"));
