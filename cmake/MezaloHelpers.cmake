@@ -54,3 +54,22 @@ if(MEZALO_FUZZ)
   target_compile_options(mezalo_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   target_link_options(mezalo_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# mezalo_add_screenshot_test(NAME name TARGET test-program FILTER gtest-filter [WRAPPER command ...])
+# The screenshot run of a test program: the cases FILTER names, in a real X
+# server (xvfb-run, the xcb platform, not offscreen). They save PNG files
+# under <build>/screenshots/<area>/ (MEZALO_SCREENSHOT_DIR, see
+# tests/support/screenshots.h) for a person to look at; in the program's
+# ordinary offscreen run the same cases skip.
+function(mezalo_add_screenshot_test)
+  cmake_parse_arguments(S "" "NAME;TARGET;FILTER" "WRAPPER" ${ARGN})
+  if(NOT S_NAME OR NOT S_TARGET OR NOT S_FILTER)
+    message(FATAL_ERROR "mezalo_add_screenshot_test needs NAME, TARGET and FILTER")
+  endif()
+  target_compile_definitions(${S_TARGET} PRIVATE MEZALO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+  add_test(NAME ${S_NAME}
+    COMMAND ${S_WRAPPER} xvfb-run -a -s "-screen 0 1400x900x24 -dpi 96" $<TARGET_FILE:${S_TARGET}>
+      --gtest_filter=${S_FILTER})
+  set_tests_properties(${S_NAME} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;TZ=Asia/Tehran;MEZALO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

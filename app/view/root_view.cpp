@@ -34,11 +34,12 @@ RootView::RootView(QtUiHost& host, Hooks hooks, QWidget* parent)
   loading_ = new Loading(this);
   failure_ = new NoInternetScreen(this);
   failure_->setObjectName(QStringLiteral("startupFailure"));
-  navigator_ = new Navigator;
-  frame_ = new LoadingContainer(navigator_, this);
+  // The pages sit in the navigator; each framed page covers its own body
+  // while the loading flag is on (DurvanScaffold).
+  navigator_ = new Navigator(this);
   layers_->addWidget(loading_);
   layers_->addWidget(failure_);
-  layers_->addWidget(frame_);
+  layers_->addWidget(navigator_);
   layers_->setCurrentWidget(loading_);
   connect(failure_, &NoInternetScreen::retryRequested, this, &RootView::retry);
 
@@ -126,10 +127,9 @@ void RootView::rebuild() {
     if (!isShowingFailure()) layers_->setCurrentWidget(loading_);
     return;
   }
-  layers_->setCurrentWidget(frame_);
+  layers_->setCurrentWidget(navigator_);
   if (firstPageShown_) return;  // later rebuilds keep the page stack
   firstPageShown_ = true;
-  host_.setLoadingContainer(frame_);
   const bool loggedIn = hooks_.isLoggedIn ? hooks_.isLoggedIn() : mezalo::find<AuthController>().isLoggedIn();
   const QString first =
       loggedIn ? RouteHelper::getInitialRoute(currentRestId(), false, true) : QStringLiteral("/sign-in");

@@ -12,13 +12,12 @@ class QStackedLayout;
 namespace mezalo {
 
 class Loading;
-class LoadingContainer;
 class Navigator;
 class NoInternetScreen;
 class QtUiHost;
 
 // The root of the window: the loading view while the start-up steps run,
-// then the page frame with its first page ("/sign-in" without a stored
+// then the page stack with its first page ("/sign-in" without a stored
 // login, else the dashboard of the current restaurant). When the steps stop
 // (no configuration, or a step failed) it shows why with a retry button that
 // runs them again, never an endless loading view.
@@ -48,7 +47,6 @@ public:
   // How the last run of the steps ended; none before the first ends.
   const std::optional<StartupSequence::Result>& lastResult() const { return lastResult_; }
   Navigator* navigator() const { return navigator_; }
-  LoadingContainer* frame() const { return frame_; }
   NoInternetScreen* failureView() const { return failure_; }
 
 Q_SIGNALS:
@@ -68,7 +66,6 @@ private:
   QStackedLayout* layers_;
   Loading* loading_;
   NoInternetScreen* failure_;
-  LoadingContainer* frame_;
   Navigator* navigator_;
   std::optional<StartupSequence::Result> lastResult_;
   bool running_ = false;

@@ -192,8 +192,9 @@ QByteArray ApiClient::header(const QByteArray& name) const {
 }
 
 QString ApiClient::noInternetMessage() {
-  static const QString message = trKey(QStringLiteral("connection_to_api_server_failed"));
-  return message;
+  // Looked up at each failure, so a translation loaded after the first
+  // failure is the one shown.
+  return trKey(QStringLiteral("connection_to_api_server_failed"));
 }
 
 ApiResponse ApiClient::noInternet(ApiResponse::Delivery delivery) {

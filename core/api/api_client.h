@@ -118,7 +118,7 @@ public:
                                     const QByteArray& bytes);
   // The response of an unreachable server: status 1 and the translated text.
   static ApiResponse noInternet(ApiResponse::Delivery delivery = ApiResponse::Delivery::Unknown);
-  // The translated "connection_to_api_server_failed", taken once.
+  // The translated "connection_to_api_server_failed" (the current translation).
   static QString noInternetMessage();
 
   // Runs `start` and a local event loop until its callback fires. For callers

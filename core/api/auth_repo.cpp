@@ -98,6 +98,9 @@ Result<void> AuthRepo::saveLogin(const Json& reply) {
   (*session)["session_id"] = nullptr;
   auto vendor = recordRow<VendorModel>("vendors", member("vendor"));
   if (!vendor) return std::unexpected(vendor.error());
+  // The reply's account leaves "deleted" out: the signed-in account is live,
+  // and a NULL there would hide it from the people's controller.
+  if (Json& deleted = (*vendor)["deleted"]; deleted.is_null()) deleted = 0;
   auto dataSettings = recordRows<DataSettingModel>("data_settings", member("data_setting"), "translations");
   if (!dataSettings) return std::unexpected(dataSettings.error());
   auto businessSettings = recordRows<BusinessSettingModel>("business_settings", member("business_setting"));

@@ -7,17 +7,25 @@
 
 namespace mezalo {
 
-// Everything core code asks of the screen: snack bars, the page frame's
-// loading overlay, navigation by route, and confirmation pop-ups. The
-// application implements it with widgets; tests record it.
+// Everything core code asks of the screen: snack bars, the validation
+// notice, the page frame's loading overlay, navigation by route, and
+// confirmation pop-ups. The application implements it with widgets; tests
+// record it.
 class UiHost {
 public:
   virtual ~UiHost() = default;
 
   // A floating message for 3 seconds, red when `isError`, green otherwise.
+  // Messages shown while one is on screen wait and follow in order.
   virtual void showSnackBar(const QString& text, bool isError) = 0;
 
-  // The page frame's shared loading flag; while on, the overlay blocks clicks.
+  // The forms' notice for incomplete input: "خطا" over `message` at the top
+  // of the window for 3 seconds.
+  virtual void showValidationNotice(const QString& message) = 0;
+
+  // The page frame's loading flag, counted: each "on" opens one operation and
+  // its "off" closes it; the overlay stays while any is open. An "off" with
+  // none open changes nothing. Prefer LoadingGuard, which never forgets the off.
   virtual void setLoading(bool on) = 0;
   virtual bool isLoading() const = 0;
 
@@ -28,13 +36,49 @@ public:
   virtual void replaceAllRoutes(const QString& route) = 0;  // the whole stack becomes this page
   virtual void popRoute() = 0;
 
-  // "آیا مطمئنید؟" with "بله" / "خیر"; the answer arrives later.
+  // "آیا مطمئنید؟" with "بله" / "خیر"; the dialog closes at the press and
+  // the answer arrives afterwards.
   virtual void confirm(const QString& text, std::function<void(bool)> answer) = 0;
 };
 
 UiHost& uiHost();
 // Installs a host; nullptr restores the silent one. The caller keeps ownership.
 void setUiHost(UiHost* host);
+
+// One open operation of the loading flag: on while the guard lives, off when
+// it is released or destroyed (so a failure path that drops it still ends
+// its part). For asynchronous work keep it in the callback, e.g.
+//   auto busy = std::make_shared<LoadingGuard>();
+//   repo.post(body, this, [busy](const ApiResponse& r) { busy->release(); ... });
+// A callback that never runs (its context gone) still releases it.
+class LoadingGuard {
+public:
+  LoadingGuard();
+  ~LoadingGuard();
+  LoadingGuard(LoadingGuard&& other) noexcept;
+  LoadingGuard& operator=(LoadingGuard&& other) noexcept;
+  LoadingGuard(const LoadingGuard&) = delete;
+  LoadingGuard& operator=(const LoadingGuard&) = delete;
+
+  // Ends this operation now; later calls do nothing.
+  void release();
+  bool isHeld() const { return held_; }
+
+private:
+  bool held_ = true;
+};
+
+// The count behind the loading flag: `on` opens one operation, `off` closes
+// one (none open: nothing). Returns true when the flag's value changed.
+class LoadingCount {
+public:
+  bool change(bool on);
+  bool isOn() const { return open_ > 0; }
+  int open() const { return open_; }
+
+private:
+  int open_ = 0;
+};
 
 // A host that records what was asked of it (tests, and the silent default).
 class RecordingUiHost : public UiHost {
@@ -44,16 +88,19 @@ public:
     bool isError;
   };
   QList<Snack> snacks;
-  QList<QString> routes;  // "push:/x", "replace:/x", "replaceAll:/x", "pop"
-  QList<bool> loadingHistory;
+  QList<QString> notices;
+  QList<QString> routes;       // "push:/x", "replace:/x", "replaceAll:/x", "pop"
+  QList<bool> loadingHistory;  // every call, as made
   bool nextConfirmAnswer = true;
 
   void showSnackBar(const QString& text, bool isError) override { snacks.append({text, isError}); }
+  void showValidationNotice(const QString& message) override { notices.append(message); }
   void setLoading(bool on) override {
-    loading_ = on;
+    count_.change(on);
     loadingHistory.append(on);
   }
-  bool isLoading() const override { return loading_; }
+  bool isLoading() const override { return count_.isOn(); }
+  int openOperations() const { return count_.open(); }
   void pushRoute(const QString& r) override { routes.append(QStringLiteral("push:") + r); }
   void replaceRoute(const QString& r) override { routes.append(QStringLiteral("replace:") + r); }
   void replaceAllRoutes(const QString& r) override { routes.append(QStringLiteral("replaceAll:") + r); }
@@ -61,18 +108,32 @@ public:
   void confirm(const QString&, std::function<void(bool)> answer) override { answer(nextConfirmAnswer); }
 
 private:
-  bool loading_ = false;
+  LoadingCount count_;
 };
 
 // Shows `text` in a snack bar; nothing when it is empty.
 void showCustomSnackBar(const QString& text, bool isError = true);
 
-// Shows a failure body: one red snack bar per message of its `errors` list
-// ("خطایی پیش آمده" once when the list is empty), a green one for a body
-// with `message`, nothing for JSON null, and "خطایی پیش آمده" in red when
-// the text is not a JSON map.
+// Shows the validation notice titled "خطا"; nothing when `message` is empty.
+void showValidationNotice(const QString& message);
+
+// Turns the body of a service reply into snack bars:
+//  1. JSON null: nothing.
+//  2. A non-null "errors": it must be a list of objects; one red strip per
+//     element's "message" (an element without one shows nothing), or one
+//     "خطایی پیش آمده" for an empty list. The reply's own "message" is not
+//     looked at then.
+//  3. Otherwise a non-null "message": one green strip.
+//  4. Otherwise nothing.
+//  5. A body that breaks these rules (no JSON, no object, "errors" no list,
+//     an element no object, a message no text) shows only "خطایی پیش آمده"
+//     and logs "error in error snackbar : <why> <body>". The whole body is
+//     checked before anything shows, so a broken body never shows half its
+//     messages.
 namespace ErrorSnackBar {
 void showErrorSnackBar(const QString& text);
-}
+// The generic failure text.
+QString genericError();
+}  // namespace ErrorSnackBar
 
 }  // namespace mezalo

@@ -75,4 +75,22 @@ std::optional<PageId> pageIdNamed(const QString& name) {
   return std::nullopt;
 }
 
+bool isWorkspacePage(PageId page) {
+  switch (page) {
+    case P::SplashScreen:
+    case P::ChooseLanguageScreen:
+    case P::SignInScreen:
+    case P::SignUpScreen:
+    case P::VerificationScreen:
+    case P::Confirm:
+    case P::ForgetPassScreen:
+    case P::NewPassScreen:
+    case P::InstallationProgressScreen:
+    case P::UpdateScreen:
+      return false;
+    default:
+      return true;
+  }
+}
+
 }  // namespace mezalo

@@ -61,6 +61,10 @@ enum class PageId {
   UpdateScreen,
 };
 
+// Whether the page belongs to the signed-in workspace, framed with the app
+// bar and the side bar; the pages of start-up, sign-in and sign-up are not.
+bool isWorkspacePage(PageId page);
+
 // The page's class name ("DashboardScreen"), shown by a placeholder and in logs.
 QString pageName(PageId page);
 std::optional<PageId> pageIdNamed(const QString& name);

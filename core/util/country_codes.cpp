@@ -115,4 +115,10 @@ QString CountryCodes::dialCodeOf(const QString& isoCode) {
   return {};
 }
 
+QString CountryCodes::formDialCode(const QString& remembered, const QString& country) {
+  if (!remembered.isEmpty()) return remembered;
+  const QList<CountryCode>& countries = countryList();
+  return countries.at(selectionIndex(countries, country)).dialCode;
+}
+
 }  // namespace mezalo

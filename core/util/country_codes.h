@@ -28,6 +28,10 @@ qsizetype selectionIndex(const QList<CountryCode>& countries, const QString& sel
 QList<CountryCode> favourites(const QList<CountryCode>& countries, const QStringList& favorites);
 // The dialling code of a two-letter country code; "" when the list has no such country.
 QString dialCodeOf(const QString& isoCode);
+// The dialling code a phone form starts with: the one remembered from the
+// last sign-in, else the one of the service's country (the first country's
+// when `country` names none).
+QString formDialCode(const QString& remembered, const QString& country);
 }  // namespace CountryCodes
 
 }  // namespace mezalo

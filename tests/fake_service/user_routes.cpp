@@ -81,13 +81,17 @@ void installUserRoutes(FakeService& service) {
     mezalo::Json reply{{"message", saved.toStdString()}};
     if (body->contains("id")) {
       const auto text = [&](const char* key) { return body->value(key, mezalo::Json("")); };
+      // Ids come as numbers (or, from older forms, as text).
+      const auto whole = [&](const char* key) -> std::int64_t {
+        const auto it = body->find(key);
+        if (it == body->end()) return 0;
+        if (it->is_number_integer()) return it->get<std::int64_t>();
+        if (it->is_string()) return mezalo::parseWhole(it->get<std::string>()).value_or(0);
+        return 0;
+      };
       reply["vendor"] =
-          mezalo::Json{{"id", mezalo::parseWhole(body->value("id", std::string("0"))).value_or(0)},
-                       {"role_id", mezalo::parseWhole(body->value("role_id", std::string("0"))).value_or(0)},
-                       {"f_name", text("f_name")},
-                       {"l_name", text("l_name")},
-                       {"phone", text("phone")},
-                       {"status", 1}};
+          mezalo::Json{{"id", whole("id")},        {"role_id", whole("role_id")}, {"f_name", text("f_name")},
+                       {"l_name", text("l_name")}, {"phone", text("phone")},      {"status", 1}};
     }
     return Reply::json(200, QByteArray::fromStdString(mezalo::encodeCompact(reply)));
   });

@@ -1,6 +1,6 @@
 // The host's window with the real module under Xvfb (the host_screenshots
 // test): the sign-in page at 1280 × 720 and the same window 500 pixels wide,
-// saved as PNG files under the build folder for a person to look at.
+// saved as PNG files under build/screenshots/host for a person to look at.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include "core/host_window.h"
 #include "host_programs.h"
 #include "qt/qt_window_system.h"
+#include "support/screenshots.h"
 #include "support/wait.h"
 
 namespace {
@@ -32,13 +33,12 @@ void settle() { testing_support::pumpEvents(60); }
 QPixmap shoot(QWidget* window) { return window->screen()->grabWindow(window->winId()); }
 
 TEST(HostScreenshots, TheSignInPageWideAndNarrow) {
-  if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "runs under Xvfb (host_screenshots)";
+  if (!testing_support::isScreenshotRun()) GTEST_SKIP() << "runs under Xvfb (host_screenshots)";
   host_test::StandInService service;
   ASSERT_TRUE(service.start());
   qputenv("MEZALO_API_URL", service.apiUrl().toUtf8());
   qputenv("MEZALO_SOCKET_URL", service.socketUrl().toUtf8());
-  const QDir shots(QStringLiteral(MEZALO_SCREENSHOT_DIR));
-  ASSERT_TRUE(shots.mkpath(QStringLiteral(".")));
+  const QDir shots = testing_support::screenshotDir(QStringLiteral("host"));
 
   const std::filesystem::path module(MEZALO_APP_MODULE);
   auto engine = host::loadEngineModule(module);

@@ -179,6 +179,8 @@ CustomTextField::CustomTextField(const Options& options, QWidget* parent) : QWid
   connect(edit_, &QLineEdit::returnPressed, this, &CustomTextField::onSubmit);
 }
 
+QValidator* makeDigitsOnlyFilter(QObject* parent) { return new FieldFilter(FieldFilter::Mode::Digits, {}, parent); }
+
 QString CustomTextField::text() const { return edit_->text(); }
 
 void CustomTextField::setText(const QString& text) { edit_->setText(text); }

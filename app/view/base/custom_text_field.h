@@ -10,6 +10,7 @@
 
 class QLabel;
 class QLineEdit;
+class QValidator;
 class QToolButton;
 class QFrame;
 
@@ -85,5 +86,9 @@ private:
   QString accepted_;  // the text after the last edit, for the amount rules
   bool obscure_ = true;
 };
+
+// The digits-only rule of the text field's number and phone modes, for
+// other lines that take a whole number: anything but 0 to 9 is dropped.
+QValidator* makeDigitsOnlyFilter(QObject* parent);
 
 }  // namespace mezalo

@@ -86,11 +86,27 @@ bool LoadingOverlay::eventFilter(QObject* watched, QEvent* e) {
   }
 }
 
-LoadingContainer::LoadingContainer(QWidget* child, QWidget* parent) : QWidget(parent), child_(child) {
+LoadingFlag& LoadingFlag::instance() {
+  static LoadingFlag flag;
+  return flag;
+}
+
+void LoadingFlag::set(bool on) {
+  if (on_ == on) return;
+  on_ = on;
+  Q_EMIT changed(on);
+}
+
+LoadingContainer::LoadingContainer(QWidget* child, QWidget* parent, Follow follow) : QWidget(parent), child_(child) {
+  setObjectName(QStringLiteral("loadingContainer"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(child_);
   overlay_ = new LoadingOverlay(child_, this);
+  if (follow == Follow::SharedFlag) {
+    connect(&LoadingFlag::instance(), &LoadingFlag::changed, this, &LoadingContainer::setLoading);
+    setLoading(LoadingFlag::instance().isOn());
+  }
 }
 
 void LoadingContainer::setLoading(bool on) {
@@ -98,7 +114,6 @@ void LoadingContainer::setLoading(bool on) {
     overlay_->setGeometry(rect());
     overlay_->show();
     overlay_->raise();
-    overlay_->setFocus();
   } else {
     overlay_->hide();
   }

@@ -32,11 +32,32 @@ private:
   QWidget* covered_;
 };
 
-// Wraps a page's content and covers it while the loading flag is on.
+// The one loading flag as the widgets see it: the UI host sets it from its
+// count of open operations, and every LoadingContainer that follows it
+// covers its content while it is on.
+class LoadingFlag : public QObject {
+  Q_OBJECT
+public:
+  static LoadingFlag& instance();
+  bool isOn() const { return on_; }
+  void set(bool on);
+
+Q_SIGNALS:
+  void changed(bool on);
+
+private:
+  bool on_ = false;
+};
+
+// Wraps content (a page frame's body, a pop-up's box) and covers it while
+// the loading flag is on. What lies outside it (the app bar, the drawer,
+// dialogs) stays usable. A container made while the flag is on starts
+// covered.
 class LoadingContainer : public QWidget {
   Q_OBJECT
 public:
-  explicit LoadingContainer(QWidget* child, QWidget* parent = nullptr);
+  enum class Follow { SharedFlag, Manual };
+  explicit LoadingContainer(QWidget* child, QWidget* parent = nullptr, Follow follow = Follow::SharedFlag);
   void setLoading(bool on);
   bool isLoading() const;
   QWidget* child() const { return child_; }

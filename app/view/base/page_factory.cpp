@@ -24,16 +24,18 @@ QWidget* PageFactory::build(PageId page, const ParsedRoute& route, QWidget* pare
   if (auto it = builders().constFind(page); it != builders().cend() && *it) {
     if (QWidget* w = (*it)(route, parent)) return w;
   }
-  return new PlaceholderPage(pageName(page), route, parent);
+  return new PlaceholderPage(page, route, parent);
 }
 
-PlaceholderPage::PlaceholderPage(const QString& pageName, const ParsedRoute& route, QWidget* parent)
-    : QWidget(parent), pageName_(pageName) {
+PlaceholderPage::PlaceholderPage(PageId page, const ParsedRoute& route, QWidget* parent)
+    : DurvanScaffold(Options{nullptr, nullptr, isWorkspacePage(page), QColor()}, parent),
+      pageName_(mezalo::pageName(page)) {
   setObjectName(QStringLiteral("placeholderPage"));
-  setProperty("pageName", pageName);
-  auto* layout = new QVBoxLayout(this);
+  setProperty("pageName", pageName_);
+  auto* content = new QWidget;
+  auto* layout = new QVBoxLayout(content);
   layout->addStretch();
-  auto* title = new QLabel(pageName, this);
+  auto* title = new QLabel(pageName_, content);
   title->setObjectName(QStringLiteral("placeholderTitle"));
   title->setAlignment(Qt::AlignCenter);
   QFont f = title->font();
@@ -41,19 +43,20 @@ PlaceholderPage::PlaceholderPage(const QString& pageName, const ParsedRoute& rou
   f.setBold(true);
   title->setFont(f);
   layout->addWidget(title);
-  auto* note = new QLabel(trKey(QStringLiteral("page_in_progress")), this);
+  auto* note = new QLabel(trKey(QStringLiteral("page_in_progress")), content);
   note->setObjectName(QStringLiteral("placeholderNote"));
   note->setAlignment(Qt::AlignCenter);
   layout->addWidget(note);
   if (!route.query.isEmpty()) {
     QStringList args;
     for (auto it = route.query.cbegin(); it != route.query.cend(); ++it) args << it.key() + QStringLiteral(": ") + *it;
-    auto* query = new QLabel(args.join(QStringLiteral("، ")), this);
+    auto* query = new QLabel(args.join(QStringLiteral("، ")), content);
     query->setObjectName(QStringLiteral("placeholderArgs"));
     query->setAlignment(Qt::AlignCenter);
     layout->addWidget(query);
   }
   layout->addStretch();
+  setBody(content);
 }
 
 }  // namespace mezalo

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "routes/route_helper.h"
+#include "view/base/durvan_scaffold.h"
 
 namespace mezalo {
 
@@ -20,11 +21,13 @@ bool hasBuilder(PageId page);
 QWidget* build(PageId page, const ParsedRoute& route, QWidget* parent);
 }  // namespace PageFactory
 
-// The stand-in for a page whose screen is not built yet: its name and a note.
-class PlaceholderPage : public QWidget {
+// The stand-in for a page whose screen is not built yet: its name and a note,
+// in the page frame (with the app bar when it is a page of the signed-in
+// workspace).
+class PlaceholderPage : public DurvanScaffold {
   Q_OBJECT
 public:
-  PlaceholderPage(const QString& pageName, const ParsedRoute& route, QWidget* parent = nullptr);
+  PlaceholderPage(PageId page, const ParsedRoute& route, QWidget* parent = nullptr);
   QString pageName() const { return pageName_; }
 
 private:

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace mezalo {
 
@@ -154,6 +155,87 @@ QPixmap PaintedIcons::check(int size, const QColor& colour) {
   tick.lineTo(size * 0.44, size * 0.68);
   tick.lineTo(size * 0.74, size * 0.36);
   p.drawPath(tick);
+  return pixmap;
+}
+
+QPixmap PaintedIcons::profile(int size, const QColor& colour) {
+  QPixmap pixmap = canvas(size, size);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal s = size;
+  p.setPen(QPen(colour, std::max<qreal>(1.2, s * 0.08)));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QRectF(s * 0.06, s * 0.06, s * 0.88, s * 0.88));
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour);
+  p.drawEllipse(QPointF(s * 0.5, s * 0.38), s * 0.15, s * 0.15);
+  // The shoulders, cut by the ring.
+  QPainterPath clip;
+  clip.addEllipse(QRectF(s * 0.06, s * 0.06, s * 0.88, s * 0.88));
+  p.setClipPath(clip);
+  p.drawEllipse(QRectF(s * 0.22, s * 0.6, s * 0.56, s * 0.5));
+  return pixmap;
+}
+
+QPixmap PaintedIcons::logOut(int size, const QColor& colour) {
+  QPixmap pixmap = canvas(size, size);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal s = size;
+  QPen pen(colour, std::max<qreal>(1.2, s * 0.09), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  p.setPen(pen);
+  // The door frame, open on its right side.
+  QPainterPath door;
+  door.moveTo(s * 0.5, s * 0.12);
+  door.lineTo(s * 0.14, s * 0.12);
+  door.lineTo(s * 0.14, s * 0.88);
+  door.lineTo(s * 0.5, s * 0.88);
+  p.drawPath(door);
+  // The arrow leaving through it.
+  p.drawLine(QPointF(s * 0.38, s * 0.5), QPointF(s * 0.88, s * 0.5));
+  QPainterPath head;
+  head.moveTo(s * 0.7, s * 0.32);
+  head.lineTo(s * 0.88, s * 0.5);
+  head.lineTo(s * 0.7, s * 0.68);
+  p.drawPath(head);
+  return pixmap;
+}
+
+QPixmap PaintedIcons::sortMark(int size, const QColor& colour, Sort sort) {
+  QPixmap pixmap = canvas(size, size);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  const qreal s = size;
+  auto triangle = [&](bool up, qreal top, const QColor& c) {
+    QPainterPath t;
+    if (up) {
+      t.moveTo(s * 0.5, top);
+      t.lineTo(s * 0.78, top + s * 0.3);
+      t.lineTo(s * 0.22, top + s * 0.3);
+    } else {
+      t.moveTo(s * 0.22, top);
+      t.lineTo(s * 0.78, top);
+      t.lineTo(s * 0.5, top + s * 0.3);
+    }
+    t.closeSubpath();
+    p.setBrush(c);
+    p.drawPath(t);
+  };
+  QColor faint = colour;
+  faint.setAlphaF(colour.alphaF() * 0.35f);
+  switch (sort) {
+    case Sort::Ascending:
+      triangle(true, s * 0.35, colour);
+      break;
+    case Sort::Descending:
+      triangle(false, s * 0.35, colour);
+      break;
+    case Sort::None:
+      triangle(true, s * 0.12, faint);
+      triangle(false, s * 0.58, faint);
+      break;
+  }
   return pixmap;
 }
 

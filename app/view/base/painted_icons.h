@@ -28,6 +28,13 @@ QPixmap countryBadge(const QString& isoCode, int width, int height);
 QPixmap noInternet(int size, const QColor& colour);
 QPixmap refresh(int size, const QColor& colour);
 QPixmap check(int size, const QColor& colour);
+// The app bar's pictures: the own profile (a head over shoulders in a
+// ring) and sign-out (an open door with an arrow leaving it).
+QPixmap profile(int size, const QColor& colour);
+QPixmap logOut(int size, const QColor& colour);
+// The data table's sort mark: a triangle up, down, or both faint.
+enum class Sort { Ascending, Descending, None };
+QPixmap sortMark(int size, const QColor& colour, Sort sort);
 }  // namespace PaintedIcons
 
 }  // namespace mezalo

@@ -1,88 +1,49 @@
 #include "view/base/qt_ui_host.h"
 
-#include <QHBoxLayout>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QEvent>
+#include <QWidget>
 
-#include "controllers/shell/theme_controller.h"
 #include "view/base/loading.h"
 #include "view/base/navigator.h"
+#include "view/base/pop_up.h"
 
 namespace mezalo {
 
 namespace {
 enum NavMode { kPush, kReplace, kReplaceAll, kPop };
+
+QList<QtUiHost*>& liveHosts() {
+  static QList<QtUiHost*> hosts;
+  return hosts;
 }
+}  // namespace
 
-SnackBar::SnackBar(const QString& text, bool isError, QWidget* parent) : QLabel(text, parent), isError_(isError) {
-  setObjectName(isError ? QStringLiteral("snackBarError") : QStringLiteral("snackBarSuccess"));
-  setWordWrap(true);
-  setAlignment(Qt::AlignCenter);
-  setLayoutDirection(Qt::RightToLeft);
-  fill_ = QColor(isError ? lightTheme().schemeError : lightTheme().canvas);
-  QPalette p = palette();
-  p.setColor(QPalette::WindowText, Qt::white);
-  setPalette(p);
-  setMargin(12);
-  timer_.setSingleShot(true);
-  timer_.setInterval(kDurationMs);
-  connect(&timer_, &QTimer::timeout, this, &QObject::deleteLater);
-  timer_.start();
+QtUiHost::QtUiHost(QWidget* window, QObject* parent) : QObject(parent), window_(window) {
+  liveHosts().append(this);
+  if (window_) window_->installEventFilter(this);
 }
-
-void SnackBar::paintEvent(QPaintEvent* event) {
-  {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill_);
-    painter.drawRoundedRect(rect(), 8, 8);
-  }
-  QLabel::paintEvent(event);
-}
-
-void SnackBar::mousePressEvent(QMouseEvent* event) { pressX_ = static_cast<int>(event->position().x()); }
-
-void SnackBar::mouseReleaseEvent(QMouseEvent* event) {
-  if (std::abs(static_cast<int>(event->position().x()) - pressX_) > width() / 4) deleteLater();
-}
-
-ConfirmDialog::ConfirmDialog(const QString& text, QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("confirmDialog"));
-  setWindowTitle(QStringLiteral("آیا مطمئنید؟"));
-  setLayoutDirection(Qt::RightToLeft);
-  auto* layout = new QVBoxLayout(this);
-  auto* title = new QLabel(QStringLiteral("آیا مطمئنید؟"), this);
-  title->setObjectName(QStringLiteral("confirmTitle"));
-  title->setAlignment(Qt::AlignCenter);
-  layout->addWidget(title);
-  if (!text.isEmpty()) {
-    auto* body = new QLabel(text, this);
-    body->setObjectName(QStringLiteral("confirmText"));
-    body->setWordWrap(true);
-    body->setAlignment(Qt::AlignCenter);
-    layout->addWidget(body);
-  }
-  auto* buttons = new QHBoxLayout;
-  yes_ = new QPushButton(QStringLiteral("بله"), this);
-  no_ = new QPushButton(QStringLiteral("خیر"), this);
-  yes_->setObjectName(QStringLiteral("confirmYes"));
-  no_->setObjectName(QStringLiteral("confirmNo"));
-  buttons->addWidget(yes_);
-  buttons->addWidget(no_);
-  layout->addLayout(buttons);
-  connect(yes_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(no_, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-QtUiHost::QtUiHost(QWidget* window, QObject* parent) : QObject(parent), window_(window) {}
 
 QtUiHost::~QtUiHost() {
+  liveHosts().removeOne(this);
   if (&uiHost() == this) setUiHost(nullptr);
-  // Dialogs still open or waiting for deletion go with the host, at once.
-  for (const QPointer<ConfirmDialog>& d : std::exchange(dialogs_, {})) delete d.data();
+  // Operations still open end with the window they covered.
+  if (loading_.isOn()) LoadingFlag::instance().set(false);
+  // Dialogs and strips still open go with the host, at once.
+  delete confirm_.data();
+  delete current_.data();
+  delete notice_.data();
+}
+
+QtUiHost* QtUiHost::serving(QWidget* widget) {
+  QWidget* window = widget ? widget->window() : nullptr;
+  for (QtUiHost* host : liveHosts()) {
+    if (!host->window_) continue;
+    if (host->window_ == window || host->window_->isAncestorOf(widget)) return host;
+    // A dialog over the host's window.
+    for (QWidget* w = window; w; w = w->parentWidget())
+      if (w == host->window_) return host;
+  }
+  return dynamic_cast<QtUiHost*>(&uiHost());
 }
 
 void QtUiHost::setNavigator(Navigator* navigator) {
@@ -96,52 +57,74 @@ int QtUiHost::takePendingRoutes(const QString& path) {
       [&path](const std::pair<int, QString>& p) { return RouteHelper::parseRoute(p.second).path == path; }));
 }
 
-void QtUiHost::setLoadingContainer(LoadingContainer* container) {
-  container_ = container;
-  if (container_) container_->setLoading(loading_);
-}
-
 void QtUiHost::showSnackBar(const QString& text, bool isError) {
-  if (text.isEmpty() || !window_) return;
-  auto* snack = new SnackBar(text, isError, window_);
-  snacks_.append(snack);
-  // Re-stack once the bar is fully gone (its pointer is cleared by then).
-  connect(snack, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { layoutSnackBars(); }); });
-  snack->show();
-  layoutSnackBars();
+  if (text.isEmpty()) return;
+  enqueue(text, isError ? SnackBar::Look::FloatingError : SnackBar::Look::FloatingSuccess, SnackBar::kFloatingMs);
 }
 
-QList<SnackBar*> QtUiHost::snackBars() const {
-  QList<SnackBar*> out;
-  for (const auto& s : snacks_)
-    if (!s.isNull()) out.append(s.data());
+int QtUiHost::showSnackBarFor(const QString& text, bool isError, int durationMs) {
+  if (text.isEmpty()) return 0;
+  return enqueue(text, isError ? SnackBar::Look::FloatingError : SnackBar::Look::FloatingSuccess, durationMs);
+}
+
+void QtUiHost::showPlainSnackBar(const QString& text) { enqueue(text, SnackBar::Look::Plain, SnackBar::kPlainMs); }
+
+int QtUiHost::enqueue(const QString& text, SnackBar::Look look, int durationMs) {
+  if (!window_) return 0;
+  const int id = nextStripId_++;
+  queue_.append({id, text, look, durationMs});
+  if (!current_) showNext();
+  return id;
+}
+
+void QtUiHost::dismissSnackBar(int id) {
+  if (current_ && currentStrip_.id == id) {
+    current_->dismiss();
+    return;
+  }
+  queue_.removeIf([id](const Strip& s) { return s.id == id; });
+}
+
+QList<QtUiHost::Strip> QtUiHost::snackBars() const {
+  QList<Strip> out;
+  if (current_) out.append(currentStrip_);
+  out.append(queue_);
   return out;
 }
 
-void QtUiHost::layoutSnackBars() {
-  snacks_.removeIf([](const QPointer<SnackBar>& s) { return s.isNull(); });
-  if (!window_) return;
-  const int w = window_->width();
-  // At desktop-like widths the bar keeps to the left part of the window.
-  const int rightMargin = PlatformHelper::isDesktopLike(w) ? w * 70 / 100 : 16;
-  const int barWidth = std::max(120, w - rightMargin - 16);
-  int bottom = window_->height() - 16;
-  for (qsizetype i = snacks_.size() - 1; i >= 0; --i) {
-    SnackBar* s = snacks_[i];
-    s->setFixedWidth(barWidth);
-    s->adjustSize();
-    bottom -= s->height();
-    s->move(16, bottom);
-    s->raise();
-    bottom -= 8;
+void QtUiHost::showNext() {
+  if (queue_.isEmpty() || !window_) return;
+  currentStrip_ = queue_.takeFirst();
+  auto* bar = new SnackBar(currentStrip_.text, currentStrip_.look, window_);
+  bar->setDuration(currentStrip_.durationMs);
+  current_ = bar;
+  connect(bar, &SnackBar::dismissed, this, [this, bar] {
+    if (current_ == bar) current_ = nullptr;
+    showNext();
+  });
+  bar->start();
+  Q_EMIT snackBarShown(bar);
+}
+
+void QtUiHost::showValidationNotice(const QString& message) {
+  if (message.isEmpty() || !window_) return;
+  // A new notice takes the place of the one on screen.
+  if (notice_) delete notice_.data();
+  notice_ = new ValidationNotice(message, window_);
+  notice_->start();
+}
+
+bool QtUiHost::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_ && event->type() == QEvent::Resize) {
+    if (current_) current_->place();
   }
+  return QObject::eventFilter(watched, event);
 }
 
 void QtUiHost::setLoading(bool on) {
-  if (loading_ == on) return;
-  loading_ = on;
-  if (container_) container_->setLoading(on);
-  Q_EMIT loadingChanged(on);
+  if (!loading_.change(on)) return;
+  LoadingFlag::instance().set(loading_.isOn());
+  Q_EMIT loadingChanged(loading_.isOn());
 }
 
 void QtUiHost::pushRoute(const QString& route) { navigate(kPush, route); }
@@ -171,15 +154,13 @@ void QtUiHost::navigate(int mode, const QString& route) {
 }
 
 void QtUiHost::confirm(const QString& text, std::function<void(bool)> answer) {
-  auto* dialog = new ConfirmDialog(text, window_);
-  confirm_ = dialog;
-  dialogs_.removeIf([](const QPointer<ConfirmDialog>& d) { return d.isNull(); });
-  dialogs_.append(dialog);
-  connect(dialog, &QDialog::finished, this, [dialog, answer = std::move(answer)](int result) {
-    dialog->deleteLater();
+  // "بله" closes at once; the answer follows the close.
+  auto* popUp = PopUp::open(
+      window_, [](PopUp& p) { p.accept(); }, text);
+  confirm_ = popUp;
+  connect(popUp, &QDialog::finished, this, [answer = std::move(answer)](int result) {
     if (answer) answer(result == QDialog::Accepted);
   });
-  dialog->open();
 }
 
 }  // namespace mezalo

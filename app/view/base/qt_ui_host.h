@@ -1,98 +1,90 @@
 #pragma once
 
-#include <QDialog>
-#include <QLabel>
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include "platform/ui_host.h"
-
-class QPushButton;
+#include "view/base/pop_up.h"
+#include "view/base/snack_bars.h"
 
 namespace mezalo {
 
-class LoadingContainer;
 class Navigator;
 
-// A floating message at the foot of the window: white text on red (errors)
-// or green, dismissed after three seconds or by a horizontal swipe.
-class SnackBar : public QLabel {
-  Q_OBJECT
-public:
-  static constexpr int kDurationMs = 3000;
-  SnackBar(const QString& text, bool isError, QWidget* parent);
-  bool isError() const { return isError_; }
-  QTimer& dismissTimer() { return timer_; }
-
-protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-  bool isError_;
-  QColor fill_;
-  QTimer timer_;
-  int pressX_ = 0;
-};
-
-// "آیا مطمئنید؟" with "بله" and "خیر".
-class ConfirmDialog : public QDialog {
-  Q_OBJECT
-public:
-  ConfirmDialog(const QString& text, QWidget* parent);
-  QPushButton* yesButton() const { return yes_; }
-  QPushButton* noButton() const { return no_; }
-
-private:
-  QPushButton* yes_;
-  QPushButton* no_;
-};
-
-// The widgets behind the UI host: snack bars over `window`, the loading
-// overlay of the page frame, named routes on the navigator and confirmation
-// pop-ups. Navigation asked for before the navigator exists waits for it.
+// The widgets behind the UI host for one window: its snack bars (queued,
+// one on screen at a time), the validation notice, the loading flag that the
+// page frames' bodies follow (counted: the overlay stays until the last open
+// operation ends), named routes on the navigator, and confirmation through
+// PopUp. Navigation asked for before the navigator exists waits for it.
 class QtUiHost : public QObject, public UiHost {
   Q_OBJECT
 public:
   explicit QtUiHost(QWidget* window, QObject* parent = nullptr);
   ~QtUiHost() override;
 
+  // The host whose window holds `widget` (the installed host when none does).
+  static QtUiHost* serving(QWidget* widget);
+
   void setNavigator(Navigator* navigator);
   // Removes the requests still waiting for the navigator that open `path`;
   // returns how many there were.
   int takePendingRoutes(const QString& path);
-  void setLoadingContainer(LoadingContainer* container);
 
   void showSnackBar(const QString& text, bool isError) override;
+  // A floating strip that stays `durationMs`; returns its id.
+  int showSnackBarFor(const QString& text, bool isError, int durationMs);
+  // CustomSnackBar::show's plain red strip, in the same queue.
+  void showPlainSnackBar(const QString& text);
+  // Takes a strip away, on screen or still waiting.
+  void dismissSnackBar(int id);
+  void showValidationNotice(const QString& message) override;
   void setLoading(bool on) override;
-  bool isLoading() const override { return loading_; }
+  bool isLoading() const override { return loading_.isOn(); }
+  int openOperations() const { return loading_.open(); }
   void pushRoute(const QString& route) override;
   void replaceRoute(const QString& route) override;
   void replaceAllRoutes(const QString& route) override;
   void popRoute() override;
   void confirm(const QString& text, std::function<void(bool)> answer) override;
 
-  QList<SnackBar*> snackBars() const;
-  ConfirmDialog* openConfirm() const { return confirm_; }
+  struct Strip {
+    int id = 0;
+    QString text;
+    SnackBar::Look look = SnackBar::Look::FloatingError;
+    int durationMs = 0;
+    bool isError() const { return look != SnackBar::Look::FloatingSuccess; }
+  };
+  // The strip on screen, then those waiting behind it.
+  QList<Strip> snackBars() const;
+  // The strip on screen (none between strips).
+  SnackBar* currentSnackBar() const { return current_; }
+  ValidationNotice* currentNotice() const { return notice_; }
+  PopUp* openConfirm() const { return confirm_; }
 
 Q_SIGNALS:
   void loadingChanged(bool on);
+  // A strip came on screen.
+  void snackBarShown(mezalo::SnackBar* bar);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  void layoutSnackBars();
+  int enqueue(const QString& text, SnackBar::Look look, int durationMs);
+  void showNext();
   void navigate(int mode, const QString& route);
 
   QPointer<QWidget> window_;
   QPointer<Navigator> navigator_;
-  QPointer<LoadingContainer> container_;
-  QList<QPointer<SnackBar>> snacks_;
+  QList<Strip> queue_;
+  QPointer<SnackBar> current_;
+  Strip currentStrip_;
+  int nextStripId_ = 1;
+  QPointer<ValidationNotice> notice_;
   QList<std::pair<int, QString>> pending_;
-  QPointer<ConfirmDialog> confirm_;
-  QList<QPointer<ConfirmDialog>> dialogs_;
-  bool loading_ = false;
+  QPointer<PopUp> confirm_;
+  LoadingCount loading_;
 };
 
 }  // namespace mezalo

@@ -1,7 +1,9 @@
 #include "view/base/rounded_box.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 namespace mezalo {
 
@@ -30,5 +32,35 @@ void RoundedBox::paintEvent(QPaintEvent*) {
   p.setBrush(fill_.isValid() ? QBrush(fill_) : Qt::NoBrush);
   p.drawRoundedRect(r, radius_, radius_);
 }
+
+namespace {
+
+class RoundedShape : public QObject {
+public:
+  RoundedShape(QWidget* window, qreal radius) : QObject(window), window_(window), radius_(radius) {
+    window->installEventFilter(this);
+    apply();
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Resize) apply();
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  void apply() {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(window_->rect()), radius_, radius_);
+    window_->setMask(QRegion(path.toFillPolygon().toPolygon()));
+  }
+
+  QWidget* window_;
+  qreal radius_;
+};
+
+}  // namespace
+
+void keepRoundedShape(QWidget* window, qreal radius) { new RoundedShape(window, radius); }
 
 }  // namespace mezalo

@@ -29,4 +29,9 @@ private:
   qreal radius_ = 10;
 };
 
+// Keeps a frameless window's shape to a rounded rectangle of `radius`, so
+// only its rounded card shows, also where windows cannot be see-through (no
+// compositor): its corners take no paint and no click.
+void keepRoundedShape(QWidget* window, qreal radius);
+
 }  // namespace mezalo

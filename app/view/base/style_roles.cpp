@@ -26,6 +26,7 @@ QString applicationStyleSheet(const ThemeData& t) {
              "*[textRole=\"muted\"] { color: %3; }"
              "*[textRole=\"onPrimary\"] { color: white; background: transparent; }"
              "*[textRole=\"error\"] { color: %4; }"
+             "*[textRole=\"success\"] { color: %6; }"
              // Surfaces.
              "QFrame[role=\"card\"] { background: %5; border-radius: 5px; }"
              "QFrame[role=\"divider\"] { background: %3; border: none; }"
@@ -36,13 +37,23 @@ QString applicationStyleSheet(const ThemeData& t) {
              "QToolButton[role=\"bareTool\"] { border: none; background: transparent; }"
              "QPushButton[role=\"link\"] { background: transparent; border: none; padding: 0 2px; color: %1; }"
              "QPushButton[role=\"link\"]:disabled { color: %3; }"
-             "QPushButton[role=\"roundButton\"] { border-radius: 28px; padding: 0; }")
-             .arg(t.schemePrimary, t.schemeSecondary, t.disabled, t.schemeError, t.card);
+             "QPushButton[role=\"roundButton\"] { border-radius: 28px; padding: 0; }"
+             "QWidget[role=\"transparent\"] { background: transparent; }"
+             // The number picker's field: a thin outline, square corners.
+             "QLineEdit[role=\"pickerField\"] { border: 1px solid %7; border-radius: 0; padding: 2px; color: %2; "
+             "background: transparent; }"
+             // The lists of the search drop-down and the Jalali chooser.
+             "QListWidget[role=\"searchList\"] { background: transparent; border: none; color: %2; }"
+             "QListWidget[role=\"searchList\"]::item { padding: 6px 10px; }"
+             "QListWidget[role=\"searchList\"]::item:hover { background: %8; }")
+             .arg(t.schemePrimary, t.schemeSecondary, t.disabled, t.schemeError, t.card, t.canvas, t.primary,
+                  t.secondaryHeader);
 }
 
 void setRole(QWidget* widget, const char* role) {
   widget->setProperty("role", QString::fromLatin1(role));
-  if (qstrcmp(role, "blackPage") == 0) widget->setAttribute(Qt::WA_StyledBackground);
+  if (qstrcmp(role, "blackPage") == 0 || qstrcmp(role, "transparent") == 0)
+    widget->setAttribute(Qt::WA_StyledBackground);
   repolish(widget);
 }
 

@@ -14,9 +14,11 @@ struct ThemeData;
 //   role:      "card" (rounded card background), "divider", "bareEdit" (a
 //              line edit without frame inside a drawn box), "bareTool",
 //              "link" (a flat text button), "roundButton" (a circle),
-//              "blackPage"
+//              "blackPage", "transparent" (no background), "pickerField"
+//              (the number picker's outlined field), "searchList" (the
+//              lists of the search drop-down and the Jalali chooser)
 //   textRole:  "primary", "secondary", "muted", "onPrimary" (white on the
-//              primary colour), "error"
+//              primary colour), "error", "success" (the canvas green)
 QString applicationStyleSheet(const ThemeData& theme);
 
 void setRole(QWidget* widget, const char* role);

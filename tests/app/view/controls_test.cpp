@@ -15,6 +15,7 @@
 #include "fake_service/fake_service.h"
 #include "platform/translate.h"
 #include "support/wait.h"
+#include "util/price_helper.h"
 #include "view/base/code_picker_widget.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_hover_button.h"
@@ -58,6 +59,17 @@ TEST(CustomTextFieldTest, AmountModeGroupsThousandsAsTyped) {
   }
   EXPECT_EQ(seen, (QStringList{"1", "12", "123", "1,234", "12,345", "123,456", "1,234,567"}));
   EXPECT_TRUE(edit->inputMethodHints() & Qt::ImhDigitsOnly);
+  // The text in the field is the shown amount: with rial current the same
+  // typing shows the same text (the factor applies only when it is read back).
+  PriceHelper::setCurrency(Currency::rial);
+  edit->clear();
+  QStringList inRial;
+  for (QChar key : QStringLiteral("1234567")) {
+    QTest::keyClick(edit, key.toLatin1());
+    inRial << edit->text();
+  }
+  PriceHelper::setCurrency(Currency::toman);
+  EXPECT_EQ(inRial, seen);
 
   // Letters, a lone period and a second period are refused; the changes reported match the text.
   QSignalSpy changes(f, &CustomTextField::changed);

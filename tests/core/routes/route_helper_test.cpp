@@ -134,6 +134,14 @@ TEST_F(RouteTest, EveryPathResolvesToItsPage) {
   }
 }
 
+TEST_F(RouteTest, WorkspacePagesAreThoseAfterSignIn) {
+  for (const char* path : {"/main", "/orders", "/order-details", "/setting", "/test"})
+    EXPECT_TRUE(isWorkspacePage(RH::findRoute(QString::fromUtf8(path))->page)) << path;
+  for (const char* path : {"/splash", "/language", "/sign-in", "/sign-up", "/verification", "/confirm",
+                           "/forgot-password", "/reset-password", "/installation", "/update"})
+    EXPECT_FALSE(isWorkspacePage(RH::findRoute(QString::fromUtf8(path))->page)) << path;
+}
+
 TEST_F(RouteTest, UnknownAndNotificationPaths) {
   EXPECT_EQ(RH::resolve(QStringLiteral("/nowhere?a=1")).outcome, RouteResolution::Outcome::Unknown);
   EXPECT_EQ(RH::resolve(RH::getNotificationRoute(2)).outcome, RouteResolution::Outcome::Ignored);

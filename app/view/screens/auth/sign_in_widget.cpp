@@ -45,10 +45,7 @@ SignInWidget::SignInWidget(const QString& country, bool customerVerification, QW
   const ThemeData t = activeTheme();
 
   // The remembered dialling code, else the one of the configured country.
-  const QList<CountryCode>& countries = CountryCodes::countryList();
-  const QString remembered = auth_.getUserCountryCode();
-  dialCode_ =
-      !remembered.isEmpty() ? remembered : countries.at(CountryCodes::selectionIndex(countries, country)).dialCode;
+  dialCode_ = CountryCodes::formDialCode(auth_.getUserCountryCode(), country);
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);

@@ -21,10 +21,11 @@ VerificationScreen::VerificationScreen(QWidget* parent) : QWidget(parent) {
   setRole(this, "blackPage");
 }
 
-Test::Test(QWidget* parent) : QWidget(parent) {
+Test::Test(QWidget* parent) : DurvanScaffold(nullptr, nullptr, parent) {
   setObjectName(QStringLiteral("testScreen"));
-  auto* layout = new QVBoxLayout(this);
-  button_ = new QPushButton(QStringLiteral("test"), this);
+  auto* content = new QWidget;
+  auto* layout = new QVBoxLayout(content);
+  button_ = new QPushButton(QStringLiteral("test"), content);
   button_->setObjectName(QStringLiteral("testButton"));
   button_->setFlat(true);
   layout->addWidget(button_, 0, Qt::AlignCenter);
@@ -32,6 +33,7 @@ Test::Test(QWidget* parent) : QWidget(parent) {
     if (auto loaded = mezalo::find<OrderController>().getorders(); !loaded)
       qCDebug(lcUi) << "test page: the orders could not be reloaded";
   });
+  setBody(content);
 }
 
 }  // namespace mezalo

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "view/base/durvan_scaffold.h"
+
 class QPushButton;
 
 namespace mezalo {
@@ -27,9 +29,9 @@ public:
   explicit VerificationScreen(QWidget* parent = nullptr);
 };
 
-// "/test": one button that reloads the orders and their lines from the
-// local tables.
-class Test : public QWidget {
+// "/test": a framed page with one button that reloads the orders and their
+// lines from the local tables.
+class Test : public DurvanScaffold {
   Q_OBJECT
 public:
   explicit Test(QWidget* parent = nullptr);

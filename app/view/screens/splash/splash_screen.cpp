@@ -51,14 +51,6 @@ std::optional<Body> readArgument(const ParsedRoute& route, const QString& key) {
   return *body;
 }
 
-// The bar just shown by the application's host, to change how long it stays.
-SnackBar* latestSnackBar() {
-  auto* host = dynamic_cast<QtUiHost*>(&uiHost());
-  if (!host) return nullptr;
-  const QList<SnackBar*> bars = host->snackBars();
-  return bars.isEmpty() ? nullptr : bars.last();
-}
-
 }  // namespace
 
 SplashScreen::SplashScreen(std::optional<NotificationBody> notification, std::optional<DeepLinkBody> link,
@@ -127,12 +119,16 @@ void SplashScreen::onConnectivity(const QList<LinkKind>& kinds) {
   // A wired link counts: this is a desktop counter.
   const bool online = countsAsConnected(kinds);
   if (online) {
-    if (SnackBar* current = latestSnackBar()) current->dismissTimer().start(0);  // dismissed as when it expires
+    if (auto* host = dynamic_cast<QtUiHost*>(&uiHost()); host && offlineNotice_) host->dismissSnackBar(offlineNotice_);
+    offlineNotice_ = 0;
     showCustomSnackBar(trKey(QStringLiteral("connected")), false);
     route();
   } else {
-    showCustomSnackBar(trKey(QStringLiteral("no_connection")), true);
-    if (SnackBar* notice = latestSnackBar()) notice->dismissTimer().start(kOfflineNoticeMs);
+    // The notice stays until the link is back.
+    if (auto* host = dynamic_cast<QtUiHost*>(&uiHost()))
+      offlineNotice_ = host->showSnackBarFor(trKey(QStringLiteral("no_connection")), true, kOfflineNoticeMs);
+    else
+      showCustomSnackBar(trKey(QStringLiteral("no_connection")), true);
   }
 }
 

@@ -59,6 +59,7 @@ private:
   NoInternetScreen* noInternet_;
   std::optional<QList<LinkKind>> lastLinks_;
   bool firstEvent_ = true;
+  int offlineNotice_ = 0;  // the strip saying the link is down
   bool routing_ = false;
   int routingSteps_ = 0;
   Clock::TimerId wait_ = 0;

@@ -18,7 +18,7 @@ class SplashPageTest : public StartupFixture {
 protected:
   QStringList snackTexts() {
     QStringList out;
-    for (auto* bar : host().snackBars()) out << bar->text();
+    for (const auto& bar : host().snackBars()) out << bar.text;
     return out;
   }
 };
@@ -44,9 +44,9 @@ TEST_F(SplashPageTest, NoConnectionViewRetryAndOneRoutingStepAtATime) {
   const qsizetype before = host().snackBars().size();  // the failed request's own
   links.set({LinkKind::None});
   ASSERT_EQ(host().snackBars().size(), before + 1);
-  EXPECT_EQ(host().snackBars().last()->text(), offline);
-  EXPECT_TRUE(host().snackBars().last()->isError());
-  EXPECT_GT(host().snackBars().last()->dismissTimer().interval(), 3600 * 1000);
+  EXPECT_EQ(host().snackBars().last().text, offline);
+  EXPECT_TRUE(host().snackBars().last().isError());
+  EXPECT_GT(host().snackBars().last().durationMs, 3600 * 1000);
   links.set({LinkKind::None});  // the same result again: nothing more
   EXPECT_EQ(host().snackBars().size(), before + 1);
   QTest::mouseClick(page->noInternetView()->retryButton(), Qt::LeftButton);

@@ -112,6 +112,10 @@ TEST_F(AuthFixture, SignInStoresTheLoginAndSetsTheRestaurantHeaders) {
 
   EXPECT_EQ(rowCount("apps_sessions"), 1);
   EXPECT_EQ(rowCount("vendors"), 1);
+  // The signed-in account is a live row, so the people's controller finds it.
+  auto accounts = DatabaseHelper::instance().query("SELECT id FROM vendors WHERE deleted = 0");
+  ASSERT_TRUE(accounts);
+  EXPECT_EQ(accounts->size(), 1U);
   EXPECT_EQ(rowCount("data_settings"), 2);
   EXPECT_EQ(rowCount("business_settings"), 3);
   EXPECT_EQ(rowCount("currencies"), 1);

@@ -1,0 +1,125 @@
+#include "view/base/app_icons.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPainter>
+#include <optional>
+
+#include "platform/logging.h"
+#include "view/base/painted_icons.h"
+
+namespace mezalo {
+
+namespace {
+
+// The glyph of each font icon (the font's own code points). The pager's
+// marks point along the reading direction, so right to left they swap.
+std::optional<char16_t> glyphOf(AppIcon icon) {
+  const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+  switch (icon) {
+    case AppIcon::Menu:
+      return 0xe5d2;  // menu
+    case AppIcon::Sun:
+      return 0xe518;  // light_mode
+    case AppIcon::Moon:
+      return 0xe51c;  // dark_mode
+    case AppIcon::Add:
+      return 0xe145;  // add
+    case AppIcon::Remove:
+      return 0xe15b;  // remove
+    case AppIcon::Search:
+      return 0xe8b6;  // search
+    case AppIcon::Close:
+      return 0xe5cd;  // close
+    case AppIcon::Check:
+      return 0xe5ca;  // check
+    case AppIcon::Edit:
+      return 0xe3c9;  // edit
+    case AppIcon::Delete:
+      return 0xe872;  // delete
+    case AppIcon::List:
+      return 0xe896;  // list
+    case AppIcon::ExpandMore:
+      return 0xe5cf;  // expand_more
+    case AppIcon::FirstPage:
+      return rtl ? 0xe5dd : 0xe5dc;  // last_page : first_page
+    case AppIcon::PreviousPage:
+      return rtl ? 0xe5cc : 0xe5cb;  // chevron_right : chevron_left
+    case AppIcon::NextPage:
+      return rtl ? 0xe5cb : 0xe5cc;
+    case AppIcon::LastPage:
+      return rtl ? 0xe5dc : 0xe5dd;
+    case AppIcon::Profile:
+    case AppIcon::LogOut:
+    case AppIcon::Eye:
+    case AppIcon::EyeOff:
+    case AppIcon::Lock:
+    case AppIcon::SortAscending:
+    case AppIcon::SortDescending:
+    case AppIcon::SortNone:
+      break;
+  }
+  return std::nullopt;
+}
+
+QPixmap drawGlyph(char16_t glyph, int size, const QColor& colour) {
+  const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+  QPixmap pm(QSize(size, size) * ratio);
+  pm.setDevicePixelRatio(ratio);
+  pm.fill(Qt::transparent);
+  const QString family = AppIcons::fontFamily();
+  if (family.isEmpty()) return pm;
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  QFont f(family);
+  f.setPixelSize(size);
+  f.setStyleStrategy(QFont::NoFontMerging);
+  p.setFont(f);
+  p.setPen(colour);
+  p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, QString(QChar(glyph)));
+  return pm;
+}
+
+}  // namespace
+
+QString AppIcons::fontFamily() {
+  static const QString family = [] {
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/icons/material-icons.ttf"));
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty()) {
+      qCWarning(lcUi) << "the icon font could not be loaded";
+      return QString();
+    }
+    return families.first();
+  }();
+  return family;
+}
+
+bool AppIcons::isFontGlyph(AppIcon icon) { return glyphOf(icon).has_value(); }
+
+QPixmap AppIcons::pixmap(AppIcon icon, int size, const QColor& colour) {
+  size = std::max(1, size);
+  if (auto glyph = glyphOf(icon)) return drawGlyph(*glyph, size, colour);
+  switch (icon) {
+    case AppIcon::Profile:
+      return PaintedIcons::profile(size, colour);
+    case AppIcon::LogOut:
+      return PaintedIcons::logOut(size, colour);
+    case AppIcon::Eye:
+      return PaintedIcons::eye(colour, false).pixmap(size, size);
+    case AppIcon::EyeOff:
+      return PaintedIcons::eye(colour, true).pixmap(size, size);
+    case AppIcon::Lock:
+      return PaintedIcons::lock(colour).pixmap(size, size);
+    case AppIcon::SortAscending:
+      return PaintedIcons::sortMark(size, colour, PaintedIcons::Sort::Ascending);
+    case AppIcon::SortDescending:
+      return PaintedIcons::sortMark(size, colour, PaintedIcons::Sort::Descending);
+    default:
+      return PaintedIcons::sortMark(size, colour, PaintedIcons::Sort::None);
+  }
+}
+
+QIcon AppIcons::icon(AppIcon icon, int size, const QColor& colour) { return QIcon(pixmap(icon, size, colour)); }
+
+}  // namespace mezalo

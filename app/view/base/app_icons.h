@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+
+namespace mezalo {
+
+// The icons of the screens, by our own ids. Most are glyphs of the bundled
+// Material icon font (Debian's fonts-material-design-icons-iconfont, built
+// into the module); the application's own pictures (the profile and sign-out
+// pictures, the eye, the lock) and the data table's sort marks are drawn by
+// PaintedIcons.
+enum class AppIcon {
+  Menu,
+  Profile,  // own picture: a head and shoulders
+  LogOut,   // own picture: a door with an arrow
+  Sun,
+  Moon,
+  Add,
+  Remove,
+  Eye,     // own picture (PaintedIcons::eye)
+  EyeOff,  // own picture, crossed
+  Lock,    // own picture
+  Search,
+  Close,
+  Check,
+  Edit,
+  Delete,
+  List,
+  ExpandMore,
+  // The data table's pager and sort marks.
+  FirstPage,
+  PreviousPage,  // the chevron pointing back in the reading direction
+  NextPage,
+  LastPage,
+  SortAscending,   // own drawing: a triangle up
+  SortDescending,  // own drawing: a triangle down
+  SortNone,        // own drawing: both, faint
+};
+
+namespace AppIcons {
+// The icon `size` pixels square in `colour`.
+QPixmap pixmap(AppIcon icon, int size, const QColor& colour);
+QIcon icon(AppIcon icon, int size, const QColor& colour);
+// Whether the icon is a glyph of the icon font (else our own drawing).
+bool isFontGlyph(AppIcon icon);
+// The icon font's family once loaded; empty when it could not be loaded
+// (font glyphs are then drawn as empty pictures and a line is logged).
+QString fontFamily();
+}  // namespace AppIcons
+
+}  // namespace mezalo

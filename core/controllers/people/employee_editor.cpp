@@ -1,0 +1,157 @@
+#include "controllers/people/employee_editor.h"
+
+#include <QPointer>
+
+#include "controllers/auth/auth_controller.h"
+#include "controllers/auth/sign_in_steps.h"
+#include "controllers/auth/splash_controller.h"
+#include "controllers/people/user_controller.h"
+#include "platform/logging.h"
+#include "platform/registry.h"
+#include "platform/ui_host.h"
+#include "util/country_codes.h"
+
+namespace mezalo {
+
+namespace {
+QString text(const std::optional<std::string>& value) { return value ? QString::fromStdString(*value) : QString(); }
+}  // namespace
+
+SplitPhone splitPhone(const QString& stored, const QString& fallbackDialCode) {
+  QString best;
+  for (const CountryCode& country : CountryCodes::countryList())
+    if (!country.dialCode.isEmpty() && stored.startsWith(country.dialCode) && country.dialCode.size() > best.size())
+      best = country.dialCode;
+  if (best.isEmpty()) return {fallbackDialCode, stored};
+  return {best, stored.mid(best.size())};
+}
+
+QString replyBodyText(const ApiResponse& reply) {
+  if (!reply.bodyString.isEmpty()) return reply.bodyString;
+  if (reply.body.is_null()) return {};
+  return QString::fromStdString(encodeCompact(reply.body));
+}
+
+EmployeeEditor::EmployeeEditor(int profileFlag, std::int64_t employeeId, UserController& users, QString dialCode,
+                               QObject* parent)
+    : QObject(parent),
+      mode_(profileFlag == 1  ? EmployeeEditorMode::profile
+            : employeeId == 0 ? EmployeeEditorMode::add
+                              : EmployeeEditorMode::edit),
+      employeeId_(employeeId),
+      users_(users),
+      dialCode_(std::move(dialCode)) {
+  const auto& selected = users_.selectedEmployee();
+  if (employeeId_ != 0 && selected) {
+    initial_.firstName = text(selected->f_name);
+    initial_.lastName = text(selected->l_name);
+    if (selected->phone && !selected->phone->empty()) {
+      // The stored phone less its own dialling code, which the form keeps,
+      // so saving it unchanged sends the same number.
+      const SplitPhone split = splitPhone(QString::fromStdString(*selected->phone), dialCode_);
+      dialCode_ = split.dialCode;
+      initial_.phone = split.number;
+    }
+  }
+}
+
+QString EmployeeEditor::defaultDialCode() {
+  Registry& registry = Registry::instance();
+  QString remembered;
+  if (registry.isRegistered<AuthController>()) remembered = registry.find<AuthController>().getUserCountryCode();
+  QString country;
+  if (registry.isRegistered<SplashController>()) {
+    const auto& config = registry.find<SplashController>().configModel();
+    if (config && config->country) country = QString::fromStdString(*config->country);
+  }
+  return CountryCodes::formDialCode(remembered, country);
+}
+
+QString EmployeeEditor::title() const {
+  switch (mode_) {
+    case EmployeeEditorMode::profile:
+      return QStringLiteral("به روز رسانی پروفایل ");
+    case EmployeeEditorMode::edit:
+      return QStringLiteral("به روز رسانی نیرو ");
+    case EmployeeEditorMode::add:
+      break;
+  }
+  return QStringLiteral(" افزودن نیروی جدید");
+}
+
+QString EmployeeEditor::buttonLabel() const {
+  return mode_ == EmployeeEditorMode::add ? QStringLiteral("افزودن نیروی جدید") : title();
+}
+
+std::optional<QString> EmployeeEditor::check(const EmployeeForm& form) {
+  if (addPath()) {
+    const auto& role = users_.selectedRole();
+    if (form.lastName.isEmpty() || form.phone.isEmpty() || form.password.isEmpty() || !role || !role->id)
+      return QStringLiteral("مشخصات را صحیح وارد کنید");
+    return std::nullopt;
+  }
+  if (mode_ == EmployeeEditorMode::edit && !users_.selectedRole()) {
+    const auto& employee = users_.selectedEmployee();
+    users_.getRoleById(employee ? employee->role_id.value_or(0) : 0);
+  }
+  if (form.lastName.isEmpty()) return QStringLiteral("نام خانوادگی صحیح وارد کنید");
+  if (mode_ == EmployeeEditorMode::edit && !(users_.selectedRole() && users_.selectedRole()->id))
+    return QStringLiteral("نقش را صحیح وارد کنید");
+  if (form.phone.isEmpty()) return QStringLiteral("شماره تلفن را صحیح وارد کنید");
+  return std::nullopt;
+}
+
+Json EmployeeEditor::body(const EmployeeForm& form) const {
+  Json out = Json::object();
+  const auto& employee = users_.selectedEmployee();
+  const auto& role = users_.selectedRole();
+  if (!addPath()) out["id"] = employee && employee->id ? *employee->id : 0;
+  out["f_name"] = form.firstName.toStdString();
+  out["l_name"] = form.lastName.toStdString();
+  out["phone"] = SignInSteps::fullPhone(dialCode_, form.phone).toStdString();
+  // The own profile keeps the account's role; the other forms send the chosen one.
+  std::optional<std::int64_t> roleId;
+  if (mode_ == EmployeeEditorMode::profile && !addPath())
+    roleId = employee ? employee->role_id : std::nullopt;
+  else
+    roleId = role ? role->id : std::nullopt;
+  out["role_id"] = roleId ? Json(*roleId) : Json();
+  out["password"] = form.password.toStdString();
+  return out;
+}
+
+bool EmployeeEditor::save(const EmployeeForm& form, std::function<void(const Outcome&)> done) {
+  if (busy_) return false;
+  if (auto failed = check(form)) {
+    showValidationNotice(*failed);
+    if (done) done(Outcome{false, false, false, *failed});
+    return true;
+  }
+  setBusy(true);
+  QPointer<EmployeeEditor> self(this);
+  auto answered = [self, done = std::move(done)](const ApiResponse& reply) {
+    ErrorSnackBar::showErrorSnackBar(replyBodyText(reply));
+    if (!self) return;
+    self->setBusy(false);
+    Outcome outcome;
+    outcome.sent = true;
+    outcome.saved = reply.isOk();
+    outcome.closes = outcome.saved;
+    if (!outcome.saved) qCDebug(lcPeople) << "employee editor: store_employee answered" << reply.statusCode;
+    if (done) done(outcome);
+  };
+  const Json sent = body(form);
+  if (mode_ == EmployeeEditorMode::profile && !addPath())
+    users_.updateEmployee(sent, std::move(answered));
+  else
+    users_.addEmployee(sent, std::move(answered));
+  return true;
+}
+
+void EmployeeEditor::setBusy(bool busy) {
+  if (busy_ == busy) return;
+  busy_ = busy;
+  Q_EMIT busyChanged(busy);
+}
+
+}  // namespace mezalo
