@@ -115,4 +115,12 @@ QString CountryCodes::dialCodeOf(const QString& isoCode) {
   return {};
 }
 
+std::optional<QString> CountryCodes::withoutDialCode(const QString& phone) {
+  qsizetype longest = 0;
+  for (const CountryCode& country : countryList())
+    if (country.dialCode.size() > longest && phone.startsWith(country.dialCode)) longest = country.dialCode.size();
+  if (longest == 0) return std::nullopt;
+  return phone.mid(longest);
+}
+
 }  // namespace mezalo

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace mezalo {
 
@@ -28,6 +29,11 @@ qsizetype selectionIndex(const QList<CountryCode>& countries, const QString& sel
 QList<CountryCode> favourites(const QList<CountryCode>& countries, const QStringList& favorites);
 // The dialling code of a two-letter country code; "" when the list has no such country.
 QString dialCodeOf(const QString& isoCode);
+// The national number of a phone stored with its dialling code in front:
+// the phone without the longest dialling code of the list that begins it
+// ("+989121234567" gives "9121234567", "+12025550123" gives "2025550123");
+// none when no code of the list begins it.
+std::optional<QString> withoutDialCode(const QString& phone);
 }  // namespace CountryCodes
 
 }  // namespace mezalo
