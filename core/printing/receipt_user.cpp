@@ -32,7 +32,25 @@ bool isCanceled(const OrderModel& order) { return order.orderStatus == order_sta
 }  // namespace
 
 ReceiptUser::ReceiptUser() : ReceiptUser(DocumentSources::fromControllers()) {}
-ReceiptUser::ReceiptUser(DocumentSources sources) : sources_(std::move(sources)) {}
+ReceiptUser::ReceiptUser(DocumentSources sources) : sources_(std::move(sources)) {
+  ledgerIndex_.reserve(sources_.ledger.size());
+  for (std::size_t i = 0; i < sources_.ledger.size(); ++i)
+    if (const auto& id = sources_.ledger[i].id) ledgerIndex_.emplace(*id, i);
+}
+
+double ReceiptUser::ledgerSum(std::span<const std::int64_t> ids, std::optional<std::int64_t> type) const {
+  const std::unordered_set<std::int64_t> unique(ids.begin(), ids.end());
+  double sum = 0;
+  for (const std::int64_t id : unique) {
+    const auto [from, to] = ledgerIndex_.equal_range(id);
+    for (auto it = from; it != to; ++it) {
+      const FinancialCycleModel& entry = sources_.ledger[it->second];
+      if (entry.deleted == 1 || (type && entry.type != *type)) continue;
+      sum += entry.amount.value_or(0);
+    }
+  }
+  return sum;
+}
 
 void ReceiptUser::generateThermalPDFForUser(std::vector<OrderModel> orders, std::vector<InventoryModel> purchases,
                                             int page, QObject* context, std::function<void(QString)> done) {
@@ -102,11 +120,7 @@ double ReceiptUser::unitPrice(const OrderDetailModel& line) {
 
 double ReceiptUser::calculatePays(const OrderModel& order) const {
   if (!order.cycleIds) return 0;
-  const std::unordered_set<std::int64_t> ids(order.cycleIds->begin(), order.cycleIds->end());
-  double paid = 0;
-  for (const FinancialCycleModel& entry : sources_.ledger)
-    if (entry.id && ids.contains(*entry.id) && entry.deleted != 1) paid += entry.amount.value_or(0);
-  return paid;
+  return ledgerSum(*order.cycleIds, std::nullopt);
 }
 
 ReceiptUser::SalesTotals ReceiptUser::salesTotals(std::span<const OrderModel> orders,
@@ -199,13 +213,7 @@ Document ReceiptUser::getBaseReceiptForOrder(std::span<const OrderModel> orders,
 // ---- Purchases --------------------------------------------------------------
 
 double ReceiptUser::calculatePays(const InventoryModel& purchase) const {
-  const CycleIdList list = readCycleIdListTolerant(purchase.cycle_ids);
-  const std::unordered_set<std::int64_t> ids(list.begin(), list.end());
-  double paid = 0;
-  for (const FinancialCycleModel& entry : sources_.ledger)
-    if (entry.id && ids.contains(*entry.id) && entry.type == ledger_entry_type::kStockPurchase && entry.deleted != 1)
-      paid += entry.amount.value_or(0);
-  return paid;
+  return ledgerSum(readCycleIdListTolerant(purchase.cycle_ids), ledger_entry_type::kStockPurchase);
 }
 
 ReceiptUser::PurchaseTotals ReceiptUser::purchaseTotals(std::span<const InventoryModel> purchases) const {

@@ -11,6 +11,7 @@
 #include <expected>
 #include <functional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "printing/document.h"
@@ -101,7 +102,13 @@ public:
   const DocumentSources& sources() const { return sources_; }
 
 private:
+  // The sum of the held entries (none deleted) with these ids, each entry
+  // once, of any type or of `type` alone.
+  double ledgerSum(std::span<const std::int64_t> ids, std::optional<std::int64_t> type) const;
+
   DocumentSources sources_;
+  // The held ledger entries by id: their places in sources_.ledger.
+  std::unordered_multimap<std::int64_t, std::size_t> ledgerIndex_;
 };
 
 }  // namespace mezalo

@@ -87,7 +87,9 @@ TEST_F(A4InvoiceTest, PagesCloseAtThirtyRowUnitsWithHeadsOnEachAndTotalsOnTheLas
       EXPECT_EQ(got[p].margins, Margins::all(10));
       ASSERT_TRUE(got[p].border.has_value());
       EXPECT_EQ(got[p].border->width, 1);
-      EXPECT_EQ(pageLines(Page{.footer = got[p].footer}), QStringList{qs("مهر و امضای فروشندهمهر و امضای خریدار")});
+      QStringList footer;
+      testing_support::appendLines(got[p].footer, footer);
+      EXPECT_EQ(footer, QStringList{qs("مهر و امضای فروشندهمهر و امضای خریدار")});
       EXPECT_TRUE(pageLines(got[p]).value(0).startsWith(qs("شماره فاکتور : 57")));
     }
   }
