@@ -129,18 +129,14 @@ QString symbolHead(const char* label) {
 
 Cell cell(QString t) { return Cell{{regular(std::move(t), 8)}, Align::center}; }
 
-namespace {
-
-Table bordered(std::vector<Column> columns) {
+Table borderedTable(std::vector<Column> columns, double paddingY) {
   Table t;
   t.columns = std::move(columns);
   t.borderWidth = 1;
   t.cellPaddingX = 3;
-  t.cellPaddingY = 1.5;
+  t.cellPaddingY = paddingY;
   return t;
 }
-
-}  // namespace
 
 std::vector<Page> framePages(const Sheet& sheet) {
   std::vector<int> units;
@@ -158,7 +154,7 @@ std::vector<Page> framePages(const Sheet& sheet) {
     p.border =
         PageBorder{1, QStringLiteral("#000000"), last && !range.full ? sheet.lastPagePadding : sheet.fullPagePadding};
     p.blocks = sheet.header;
-    Table table = bordered(sheet.columns);
+    Table table = borderedTable(sheet.columns);
     table.headerRows = 1;
     table.rows.reserve(range.end - range.begin + 1);
     table.rows.push_back(sheet.heads);
@@ -175,7 +171,7 @@ std::vector<Page> framePages(const Sheet& sheet) {
 }
 
 Table totalsTable(const std::vector<std::pair<QString, QString>>& labelsAndValues) {
-  Table t = bordered({Column::flex(1), Column::flex(1)});
+  Table t = borderedTable({Column::flex(1), Column::flex(1)});
   for (const auto& [label, value] : labelsAndValues) t.rows.push_back(TableRow{{cell(value), cell(label)}, QString()});
   return t;
 }

@@ -100,6 +100,8 @@ QString symbolHead(const char* label);
 
 // A cell of the tables: centred, regular 8.
 doc::Cell cell(QString text);
+// A table with 1-point black lines round and between all cells.
+doc::Table borderedTable(std::vector<doc::Column> columns, double paddingY = 1.5);
 // The table of the totals: a value (left) and its label (right) a row.
 doc::Table totalsTable(const std::vector<std::pair<QString, QString>>& labelsAndValues);
 // A side-by-side row of two halves: the totals table at the left and, at the

@@ -119,9 +119,11 @@ std::vector<Page> Receipt::_ordersTable(const OrderModel& order, std::span<const
   std::int64_t number = 0;
   for (const OrderDetailModel& line : lines) {
     const QStringList addOnLines = addOnTextLines(line);
-    Cell description{
-        {regular(line.food_details ? QString::fromStdString(line.food_details->name.value_or("")) : QString(), 8)},
-        Align::center};
+    Cell description;
+    description.align = Align::center;
+    description.runs.reserve(2 + static_cast<std::size_t>(addOnLines.size()));
+    description.runs.push_back(
+        regular(line.food_details ? QString::fromStdString(line.food_details->name.value_or("")) : QString(), 8));
     if (line.variation && !line.variation->empty())
       description.runs.push_back(
           regular(QStringLiteral(" ( ") + getVariantsAsString(line, sources) + QStringLiteral(" )"), 8));
