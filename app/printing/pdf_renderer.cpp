@@ -363,8 +363,23 @@ private:
     out.push_back({g.height, [](QPainter&, double, double) {}});
   }
 
-  static QImage pictureOf(const Image& image) {
-    return image.data.isEmpty() ? QImage(image.path) : QImage::fromData(image.data);
+  // A picture is read once per document: every page that shows it (a logo
+  // in each page's heading) draws the same image, which the PDF holds once.
+  QImage pictureOf(const Image& image) {
+    const QByteArray key = image.data.isEmpty() ? QByteArrayLiteral("file:") + image.path.toUtf8() : image.data;
+    if (const auto it = pictures_.constFind(key); it != pictures_.constEnd()) return *it;
+    QImage picture = image.data.isEmpty() ? QImage(image.path) : QImage::fromData(image.data);
+    pictures_.insert(key, picture);
+    return picture;
+  }
+  // The same for an enlarged sharp picture of a drawn width.
+  QImage sharpenedOf(const Image& image, const QImage& picture, double drawnWidth) {
+    const QByteArray key = (image.data.isEmpty() ? QByteArrayLiteral("file:") + image.path.toUtf8() : image.data) +
+                           QByteArrayLiteral("@") + QByteArray::number(drawnWidth, 'f', 3);
+    if (const auto it = sharpPictures_.constFind(key); it != sharpPictures_.constEnd()) return *it;
+    QImage sharp = sharpened(picture, drawnWidth);
+    sharpPictures_.insert(key, sharp);
+    return sharp;
   }
 
   // The drawn size of a picture in that width; empty when it cannot be read.
@@ -404,7 +419,7 @@ private:
       return;
     }
     const double w = size->width(), h = size->height();
-    if (!image.smooth) picture = sharpened(picture, w);
+    if (!image.smooth) picture = sharpenedOf(image, picture, w);
     const double k = k_;
     const bool smooth = image.smooth;
     out.push_back({h, [picture, w, h, width, k, smooth](QPainter& p, double x, double y) {
@@ -482,6 +497,8 @@ private:
 
   Typesetter& type_;
   double k_;
+  QHash<QByteArray, QImage> pictures_;
+  QHash<QByteArray, QImage> sharpPictures_;
 };
 
 QPageLayout pageLayoutOf(const Page& page) {
