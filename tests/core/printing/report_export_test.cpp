@@ -11,7 +11,10 @@
 #include <QThread>
 
 #include "controllers/orders/order_controller.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/app_settings.h"
 #include "platform/file_opener.h"
+#include "printing/a4_qr_code.h"
 #include "printing/document_renderer.h"
 #include "printing/report_export.h"
 #include "registration.h"
@@ -217,6 +220,20 @@ TEST_F(ReportEntryTest, AReportThatCannotBeDrawnShowsTheRedSnackBarAndOpensNothi
   EXPECT_EQ(run(ReportExport::kIncome), QString()) << "no restaurant profile";
   EXPECT_EQ(ui.snacks.size(), 2);
   EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+TEST_F(ReportEntryTest, TheControllersGiveThePeriodAndTheHeldRecords) {
+  auto& orders = find<OrderController>();
+  orders.setOrderNumberType(kPeriodMonth);
+  const ReportSources s = ReportSources::fromControllers();
+  EXPECT_EQ(s.periodKind, kPeriodMonth);
+  EXPECT_EQ(s.reportDate, (JalaliDate{1403, 2, 10}));
+  EXPECT_EQ(s.orders.data(), orders.reportOrders().data());
+  EXPECT_EQ(s.expenses.data(), find<RestaurantController>().expenses().data());
+  EXPECT_EQ(s.purchases.data(), find<RestaurantController>().inventories().data());
+  const auto qr = A4QrCode::Sources::fromControllers();
+  EXPECT_EQ(qr.restaurantId.has_value(), find<RestaurantController>().restaurant().has_value());
+  EXPECT_EQ(qr.menuSite, serviceSettings().menuSite.toString());
 }
 
 }  // namespace report_export_test
