@@ -172,8 +172,10 @@ QByteArray ApiClient::header(const QByteArray& name) const {
 }
 
 QString ApiClient::noInternetMessage() {
-  static const QString message = trKey(QStringLiteral("connection_to_api_server_failed"));
-  return message;
+  // Looked up on each use: a text kept from a call made before the
+  // translation table was loaded (or before the language changed) would stay
+  // untranslated.
+  return trKey(QStringLiteral("connection_to_api_server_failed"));
 }
 
 ApiResponse ApiClient::noInternet() {

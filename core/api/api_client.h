@@ -118,7 +118,7 @@ public:
                                     const QByteArray& bytes);
   // The response of an unreachable server: status 1 and the translated text.
   static ApiResponse noInternet();
-  // The translated "connection_to_api_server_failed", taken once.
+  // The translated "connection_to_api_server_failed" in the current language.
   static QString noInternetMessage();
 
   // Runs `start` and a local event loop until its callback fires. For callers
