@@ -179,7 +179,9 @@ void SelectVariationDialog::addOptionRows(std::size_t group, QVBoxLayout* column
     check->setFont(f);
     check->setCursor(Qt::PointingHandCursor);
     setTextRole(check, "secondary");
+    // As wide as its box and label, so a press beside it is no tick.
     row->addWidget(check);
+    row->addStretch();
     column->addWidget(tile);
     b.options.push_back(check);
     connect(check, &QCheckBox::clicked, this, [this, group, v](bool on) {
