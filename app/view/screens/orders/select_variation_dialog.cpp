@@ -28,13 +28,12 @@ namespace {
 constexpr int kCardWidth = 500;
 constexpr int kPadding = 10;
 
-QLabel* textLabel(const QString& text, int pointSize, QWidget* parent, bool bold = false) {
+QLabel* textLabel(const QString& text, int pixelSize, QWidget* parent, bool bold = false) {
   auto* label = new QLabel(text, parent);
   QFont f = label->font();
-  f.setPointSize(pointSize);
+  f.setPixelSize(pixelSize);
   f.setBold(bold);
   label->setFont(f);
-  label->setWordWrap(true);
   setTextRole(label, "secondary");
   return label;
 }
@@ -111,7 +110,13 @@ SelectVariationDialog::SelectVariationDialog(const std::vector<Variations>& grou
 
   blocks_.resize(choice_.size());
   for (std::size_t g = 0; g < choice_.size(); ++g) cardColumn->addWidget(makeBlock(g));
-  column->addWidget(card, 0, Qt::AlignHCenter);
+  // Centred, 500 wide where the window allows, narrower where it does not.
+  card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  auto* centred = new QHBoxLayout;
+  centred->addStretch();
+  centred->addWidget(card, 100);
+  centred->addStretch();
+  column->addLayout(centred);
 
   CustomButton::Options o;
   o.label = QStringLiteral("تایید");
@@ -120,7 +125,12 @@ SelectVariationDialog::SelectVariationDialog(const std::vector<Variations>& grou
   confirm_ = new CustomButton(o, content);
   confirm_->setObjectName(QStringLiteral("variationConfirm"));
   confirm_->setMaximumWidth(kCardWidth);
-  column->addWidget(confirm_, 0, Qt::AlignHCenter);
+  confirm_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  auto* centredButton = new QHBoxLayout;
+  centredButton->addStretch();
+  centredButton->addWidget(confirm_, 100);
+  centredButton->addStretch();
+  column->addLayout(centredButton);
   column->addStretch();
 
   fillTrays();
@@ -141,7 +151,7 @@ QWidget* SelectVariationDialog::makeBlock(std::size_t group) {
   b.box = box;
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-  column->setSpacing(8);
+  column->setSpacing(6);
   if (!g.name.empty()) {
     b.title = textLabel(QString::fromStdString(g.name), 20, box, true);
     b.title->setObjectName(QStringLiteral("variationTitle"));
@@ -163,7 +173,7 @@ void SelectVariationDialog::addOptionRows(std::size_t group, QVBoxLayout* column
   const Variations& g = choice_.groups()[group];
   Block& b = blocks_[group];
   if (g.type == VariationType::multi && g.max > 0) {
-    auto* limit = textLabel(QStringLiteral("حداکثر %1 گزینه").arg(g.max), 12, b.box);
+    auto* limit = textLabel(QStringLiteral("حداکثر %1 گزینه").arg(g.max), 13, b.box);
     limit->setObjectName(QStringLiteral("variationLimit"));
     setTextRole(limit, "muted");
     column->addWidget(limit);
@@ -171,11 +181,11 @@ void SelectVariationDialog::addOptionRows(std::size_t group, QVBoxLayout* column
   for (std::size_t v = 0; v < g.values.size(); ++v) {
     auto* tile = raisedTile(b.box);
     auto* row = new QHBoxLayout(tile);
-    row->setContentsMargins(12, 8, 12, 8);
+    row->setContentsMargins(12, 2, 12, 2);
     auto* check = new QCheckBox(QString::fromStdString(g.values[v].label.value_or("")), tile);
     check->setObjectName(QStringLiteral("variationOption"));
     QFont f = check->font();
-    f.setPointSize(15);
+    f.setPixelSize(15);
     check->setFont(f);
     check->setCursor(Qt::PointingHandCursor);
     setTextRole(check, "secondary");
@@ -204,7 +214,7 @@ void SelectVariationDialog::addTrayRows(std::size_t group, QVBoxLayout* column) 
 
   auto* tile = raisedTile(b.box);
   auto* row = new QHBoxLayout(tile);
-  row->setContentsMargins(12, 6, 12, 6);
+  row->setContentsMargins(12, 4, 12, 4);
   auto* plus = new QLabel(tile);
   plus->setPixmap(AppIcons::pixmap(AppIcon::Add, 22, QColor(t.schemeSecondary)));
   b.adder = new QComboBox(tile);
@@ -255,7 +265,7 @@ void SelectVariationDialog::fillTray(std::size_t group) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     auto* tile = raisedTile(b.trayRows);
     auto* row = new QHBoxLayout(tile);
-    row->setContentsMargins(12, 6, 12, 6);
+    row->setContentsMargins(12, 2, 12, 2);
     auto* name = textLabel(nameOf(items[i].food_id), 15, tile);
     name->setObjectName(QStringLiteral("trayName"));
     auto* picker = new NumberPicker(static_cast<int>(choice_.count(group, i)), tile);

@@ -50,7 +50,7 @@ WalletCard::WalletCard(const CrmWalletModel& discount, bool chosen, QWidget* par
   description_->setObjectName(QStringLiteral("walletDescription"));
   description_->setWordWrap(true);
   QFont f = description_->font();
-  f.setPointSize(16);
+  f.setPixelSize(16);
   f.setBold(true);
   description_->setFont(f);
   amount_ = new QLabel(club_text::amountCaption() + club_text::amount(discount), this);
