@@ -76,6 +76,8 @@ DurvanTable::DurvanTable(QWidget* parent) : QWidget(parent) {
 
 DurvanTable::~DurvanTable() { removeHoverText(); }
 
+HoverTextLabel* DurvanTable::hoverLabel() const { return hoverLabel_.data(); }
+
 TableHeaderCell* DurvanTable::headerCell(int column) const {
   return column >= 0 && column < static_cast<int>(headerCells_.size()) ? headerCells_[column] : nullptr;
 }

@@ -113,7 +113,7 @@ public:
   // The row (index in the page) under the pointer, -1 for none.
   int hoveredRow() const { return hoveredRow_; }
   // The floating hover text while one is shown.
-  HoverTextLabel* hoverLabel() const { return hoverLabel_; }
+  HoverTextLabel* hoverLabel() const;
   bool rowsTakeTaps() const { return static_cast<bool>(bind_.tap); }
   int rowHeight() const { return bind_.rowHeight; }
 
