@@ -103,14 +103,14 @@ BENCHMARK(BM_Core_ReadColumnValues)->Unit(benchmark::kMillisecond);
 void BM_Core_TypeCustomerSearchKey(benchmark::State& state) {
   DurvanTableState& s = coreState();
   int length = 0;
-  std::size_t shown = 0;
   for (auto _ : state) {
     length = length % typed().size() + 1;
     s.setSearchText(kCustomer, typed().left(length));
-    shown = s.getShowables().rows.size() + s.shownRows().size();
+    benchmark::DoNotOptimize(s.getShowables());
   }
+  s.setSearchText(kCustomer, typed());
+  state.counters["rows_left"] = static_cast<double>(s.shownRows().size());
   s.setSearchText(kCustomer, QString());
-  state.counters["rows_left"] = static_cast<double>(shown);
 }
 BENCHMARK(BM_Core_TypeCustomerSearchKey)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,6 @@
 #include "view/base/durvan_table.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -49,9 +48,9 @@ DurvanTable::DurvanTable(QWidget* parent) : QWidget(parent) {
   heading->setRadius(15);
   heading->setFill(QColor(activeTheme().card));
   heading_ = heading;
-  headingRow_ = new QHBoxLayout(heading_);
+  headingRow_ = new EqualColumnsLayout(heading_);
   headingRow_->setContentsMargins(0, 0, 0, 0);
-  headingRow_->setSpacing(0);
+  headingRow_->setSpacing(8);
   list_->addWidget(heading_);
   list_->addStretch(1);
   scroll_->setWidget(content_);
@@ -124,7 +123,7 @@ void DurvanTable::syncHeading(bool animate) {
   }
   while (static_cast<int>(headerCells_.size()) < columns) {
     auto* cell = new TableHeaderCell(this, static_cast<int>(headerCells_.size()), heading_);
-    headingRow_->addWidget(cell, 1);
+    headingRow_->addColumn(cell);
     cell->show();
     headerCells_.push_back(cell);
   }

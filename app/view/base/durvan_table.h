@@ -15,10 +15,10 @@
 
 class QScrollArea;
 class QVBoxLayout;
-class QHBoxLayout;
 
 namespace mezalo {
 
+class EqualColumnsLayout;
 class TableHeaderCell;
 class TableRowCard;
 class TablePager;
@@ -157,7 +157,7 @@ private:
   QWidget* content_ = nullptr;
   QVBoxLayout* list_ = nullptr;
   QWidget* heading_ = nullptr;
-  QHBoxLayout* headingRow_ = nullptr;
+  EqualColumnsLayout* headingRow_ = nullptr;
   std::vector<TableHeaderCell*> headerCells_;
   std::vector<TableRowCard*> cards_;
   std::vector<std::uint32_t> pageRows_;

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -203,6 +204,77 @@ void TableHeaderCell::setBoxHeight(double fraction) {
   box_->setFixedHeight(static_cast<int>(std::lround(fraction * (DurvanTable::kSearchBoxHeight + kBoxPadding))));
 }
 
+// ---- Columns ------------------------------------------------------------------
+
+EqualColumnsLayout::~EqualColumnsLayout() {
+  for (QLayoutItem* item : items_) delete item;
+}
+
+void EqualColumnsLayout::addColumn(QWidget* widget, Qt::Alignment alignment) {
+  if (widget) {
+    addChildWidget(widget);
+    auto* item = new QWidgetItemV2(widget);
+    item->setAlignment(alignment);
+    items_.push_back(item);
+  } else {
+    items_.push_back(new QSpacerItem(0, 0, QSizePolicy::Ignored, QSizePolicy::Ignored));
+  }
+  invalidate();
+}
+
+QLayoutItem* EqualColumnsLayout::itemAt(int index) const {
+  return index >= 0 && index < count() ? items_[index] : nullptr;
+}
+
+QLayoutItem* EqualColumnsLayout::takeAt(int index) {
+  if (index < 0 || index >= count()) return nullptr;
+  QLayoutItem* item = items_[index];
+  items_.erase(items_.begin() + index);
+  invalidate();
+  return item;
+}
+
+QRect EqualColumnsLayout::columnRect(int index) const {
+  const QRect area = contentsRect();
+  const int n = count();
+  if (n == 0 || index < 0 || index >= n) return {};
+  const int gap = std::max(0, spacing());
+  const double width = (area.width() - gap * (n - 1)) / double(n);
+  const int x0 = area.left() + static_cast<int>(std::lround(index * (width + gap)));
+  const int x1 = area.left() + static_cast<int>(std::lround(index * (width + gap) + width));
+  const QRect column(x0, area.top(), std::max(0, x1 - x0), area.height());
+  return QStyle::visualRect(parentWidget() ? parentWidget()->layoutDirection() : Qt::LeftToRight, area, column);
+}
+
+QSize EqualColumnsLayout::sizeHint() const {
+  int height = 0;
+  for (QLayoutItem* item : items_) height = std::max(height, item->sizeHint().height());
+  const QMargins m = contentsMargins();
+  return {m.left() + m.right(), height + m.top() + m.bottom()};
+}
+
+QSize EqualColumnsLayout::minimumSize() const {
+  int height = 0;
+  for (QLayoutItem* item : items_)
+    if (!item->alignment()) height = std::max(height, item->minimumSize().height());
+  const QMargins m = contentsMargins();
+  return {m.left() + m.right(), height + m.top() + m.bottom()};
+}
+
+void EqualColumnsLayout::setGeometry(const QRect& rect) {
+  QLayout::setGeometry(rect);
+  for (int i = 0; i < count(); ++i) {
+    QLayoutItem* item = items_[i];
+    const QRect column = columnRect(i);
+    if (!item->alignment()) {
+      item->setGeometry(column);
+      continue;
+    }
+    const QSize size = item->sizeHint().expandedTo(item->minimumSize()).boundedTo(item->maximumSize());
+    item->setGeometry(QStyle::alignedRect(Qt::LeftToRight, item->alignment(), size.boundedTo(column.size()), column));
+  }
+}
+
 // ---- Rows ---------------------------------------------------------------------
 
 TableRowCard::TableRowCard(DurvanTable* table, int index, const std::vector<QWidget*>& cells, int rowHeight,
@@ -215,19 +287,12 @@ TableRowCard::TableRowCard(DurvanTable* table, int index, const std::vector<QWid
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
   }
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
+  columns_ = new EqualColumnsLayout(this);
+  columns_->setContentsMargins(0, 2, 0, 2);
+  columns_->setSpacing(8);
   for (QWidget* cell : cells) {
-    auto* box = new QWidget(this);
-    box->setObjectName(QStringLiteral("tableCell"));
-    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    box->setFixedHeight(rowHeight);
-    auto* centre = new QVBoxLayout(box);
-    centre->setContentsMargins(4, 2, 4, 2);
-    if (cell) centre->addWidget(cell, 0, Qt::AlignCenter);
-    row->addWidget(box, 1);
-    boxes_.push_back(box);
+    columns_->addColumn(cell, Qt::AlignCenter);
+    cells_.push_back(cell);
   }
   watch(this);
 }

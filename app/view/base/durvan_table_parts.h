@@ -13,7 +13,36 @@
 
 class QToolButton;
 
+#include <QLayout>
+
 namespace mezalo {
+
+// Columns of equal width side by side, the first at the reading start: an
+// item with an alignment sits at its size (at most the column's) inside its
+// column, one without fills it. Rows and headings share it, so a heading
+// stands over its cells whatever the cells hold.
+class EqualColumnsLayout : public QLayout {
+public:
+  explicit EqualColumnsLayout(QWidget* parent = nullptr) : QLayout(parent) {}
+  ~EqualColumnsLayout() override;
+
+  void addItem(QLayoutItem* item) override { items_.push_back(item); }
+  // A column holding `widget` (none: an empty column).
+  void addColumn(QWidget* widget, Qt::Alignment alignment = {});
+  int count() const override { return static_cast<int>(items_.size()); }
+  QLayoutItem* itemAt(int index) const override;
+  QLayoutItem* takeAt(int index) override;
+  // The area of column `index`, inside the margins.
+  QRect columnRect(int index) const;
+
+  QSize sizeHint() const override;
+  QSize minimumSize() const override;
+  void setGeometry(const QRect& rect) override;
+  Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+
+private:
+  std::vector<QLayoutItem*> items_;
+};
 
 class ClockAnimation;
 class CustomTextField;
@@ -83,9 +112,11 @@ public:
   int index() const { return index_; }
   bool isHighlighted() const { return highlighted_; }
   void setHighlighted(bool on);
-  // The box of cell `column` (the built cell is its only child).
-  QWidget* cellBox(int column) const { return boxes_[column]; }
-  int cellCount() const { return static_cast<int>(boxes_.size()); }
+  // The built cell of `column` (none when its builder gave none) and its
+  // column's area in the card.
+  QWidget* cell(int column) const { return cells_[column]; }
+  QRect columnRect(int column) const { return columns_->columnRect(column); }
+  int cellCount() const { return static_cast<int>(cells_.size()); }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -107,7 +138,8 @@ private:
   bool tappable_;
   bool highlighted_ = false;
   bool pressed_ = false;
-  std::vector<QWidget*> boxes_;
+  std::vector<QWidget*> cells_;
+  EqualColumnsLayout* columns_;
 };
 
 // A button of the pager: a page number (30 × 30, the current page in the

@@ -101,6 +101,9 @@ protected:
     testing_support::pumpEvents(3);
   }
   void click(QWidget* target) { clickAt(target, target->rect().center()); }
+  static QPoint inColumn(mezalo::TableRowCard* row, int column, QPoint offset) {
+    return row->columnRect(column).topLeft() + offset;
+  }
 
   DurvanTable* table = nullptr;
   std::vector<int> reported;
@@ -211,7 +214,7 @@ TEST_F(DurvanTableTest, HoverFollowsThePointerAndATapRemovesItFirst) {
   table->build(args(dishes(30)));
   showWindow();
   mezalo::TableRowCard* row = table->rowCards()[2];
-  moveTo(row->cellBox(0), {10, 20});
+  moveTo(row, inColumn(row, 0, {10, 20}));
   EXPECT_EQ(table->hoveredRow(), 2);
   EXPECT_TRUE(row->isHighlighted());
   ASSERT_NE(table->hoverLabel(), nullptr);
@@ -222,21 +225,21 @@ TEST_F(DurvanTableTest, HoverFollowsThePointerAndATapRemovesItFirst) {
     const QPoint pointer = cell->mapTo(window.get(), at);
     EXPECT_EQ(table->hoverLabel()->pos(), pointer + QPoint(DurvanTable::kHoverTextOffset, 0));
   };
-  expectBeside(row->cellBox(0), {10, 20});
+  expectBeside(row, inColumn(row, 0, {10, 20}));
 
   // Onto another cell of the same row (over its button, too): same row, the text follows.
-  moveTo(row->cellBox(1), {30, 25});
+  moveTo(row->cell(1), {3, 3});
   EXPECT_EQ(table->hoveredRow(), 2);
   EXPECT_TRUE(row->isHighlighted());
-  expectBeside(row->cellBox(1), {30, 25});
-  QWidget* button = row->cellBox(2)->findChild<QPushButton*>();
+  expectBeside(row->cell(1), {3, 3});
+  QWidget* button = row->cell(2);
   moveTo(button, {5, 5});
   EXPECT_EQ(table->hoveredRow(), 2);
   expectBeside(button, {5, 5});
   EXPECT_EQ(window->findChildren<mezalo::HoverTextLabel*>().size(), 1);
 
   // To the next row, then out of the rows.
-  moveTo(table->rowCards()[3]->cellBox(0), {10, 10});
+  moveTo(table->rowCards()[3], inColumn(table->rowCards()[3], 0, {10, 10}));
   EXPECT_EQ(table->hoveredRow(), 3);
   EXPECT_FALSE(row->isHighlighted());
   EXPECT_EQ(table->hoverLabel()->text(), QStringLiteral("۲ × dish 3"));
@@ -246,13 +249,13 @@ TEST_F(DurvanTableTest, HoverFollowsThePointerAndATapRemovesItFirst) {
   EXPECT_FALSE(table->rowCards()[3]->isHighlighted());
 
   // A tap removes the hover text before the screen hears of it.
-  moveTo(table->rowCards()[4]->cellBox(0), {10, 10});
+  moveTo(table->rowCards()[4]->cell(0), {2, 2});
   ASSERT_NE(table->hoverLabel(), nullptr);
-  clickAt(table->rowCards()[4]->cellBox(0), {10, 10});
+  clickAt(table->rowCards()[4]->cell(0), {2, 2});
   EXPECT_EQ(tapped, QStringList{"dish 4"});
   EXPECT_FALSE(hoverShownAtTap);
   // A click on a cell's own button is the button's, not the row's.
-  click(table->rowCards()[5]->cellBox(2)->findChild<QPushButton*>());
+  click(table->rowCards()[5]->cell(2));
   EXPECT_EQ(tapped, QStringList{"dish 4"});
   // The keyboard: a focused row takes Enter and Space.
   table->rowCards()[6]->setFocus(Qt::TabFocusReason);
@@ -280,12 +283,12 @@ TEST_F(DurvanTableTest, WithoutRowTapCellsTakeNoTaps) {
   EXPECT_FALSE(table->rowsTakeTaps());
   EXPECT_NE(row->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_EQ(row->focusPolicy(), Qt::NoFocus);
-  clickAt(row->cellBox(0), {10, 10});
+  clickAt(row->cell(0), {2, 2});
   EXPECT_EQ(spy.presses, 1);  // passed on to the window
   EXPECT_TRUE(tapped.isEmpty());
 
   table->build(args(dishes(5), true));
-  clickAt(table->rowCards()[1]->cellBox(0), {10, 10});
+  clickAt(table->rowCards()[1]->cell(0), {2, 2});
   EXPECT_EQ(spy.presses, 1);
   EXPECT_EQ(tapped, QStringList{"dish 1"});
 }
@@ -306,10 +309,11 @@ TEST_F(DurvanTableTest, NarrowerThanTheLeastWidthTheRowsScrollSideways) {
   EXPECT_EQ(table->rowCards()[0]->width(), 1000);
   // Cells are of equal width, headings above their cells.
   mezalo::TableRowCard* row = table->rowCards()[0];
-  EXPECT_EQ(row->cellBox(0)->width(), row->cellBox(2)->width());
-  EXPECT_EQ(table->headerCell(1)->mapTo(table, QPoint()).x(), row->cellBox(1)->mapTo(table, QPoint()).x());
+  EXPECT_NEAR(row->columnRect(0).width(), row->columnRect(2).width(), 1);
+  EXPECT_EQ(table->headerCell(1)->mapTo(table, QPoint()).x(), row->mapTo(table, row->columnRect(1).topLeft()).x());
   // Right to left: the first column stands at the right.
-  EXPECT_GT(row->cellBox(0)->x(), row->cellBox(2)->x());
+  EXPECT_GT(row->columnRect(0).x(), row->columnRect(2).x());
+  EXPECT_TRUE(row->columnRect(0).contains(row->cell(0)->geometry().center()));
 
   // Another least width is honoured.
   auto a = args(dishes(25));
