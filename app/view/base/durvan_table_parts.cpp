@@ -150,12 +150,16 @@ TableHeaderCell::TableHeaderCell(DurvanTable* table, int column, QWidget* parent
   o.radius = 15;
   o.showBorder = true;
   o.borderColor = colour(activeTheme().divider);
+  // On the page's colour, so the box shows on the heading's card in either theme.
+  o.fillColor = colour(activeTheme().background);
   o.fontSize = Dimensions::fontSizeDefault();
   field_ = new CustomTextField(o, box_);
   holder->field = field_;
   box_->setFixedHeight(0);
   box_->hide();
   column_layout->addWidget(box_);
+  // A cell shorter than the heading (another column's box is open) keeps its title at the top.
+  column_layout->addStretch(1);
 
   slide_ = new ClockAnimation(this);
   connect(slide_, &ClockAnimation::valueChanged, this, &TableHeaderCell::setBoxHeight);
@@ -267,7 +271,8 @@ void EqualColumnsLayout::setGeometry(const QRect& rect) {
     QLayoutItem* item = items_[i];
     const QRect column = columnRect(i);
     if (!item->alignment()) {
-      item->setGeometry(column);
+      // Across the column, from its top down as far as the item grows.
+      item->setGeometry(QRect(column.topLeft(), column.size().boundedTo(item->maximumSize())));
       continue;
     }
     const QSize size = item->sizeHint().expandedTo(item->minimumSize()).boundedTo(item->maximumSize());

@@ -156,6 +156,9 @@ TEST_F(DurvanTableTest, TypingFiltersAtEachKeyAndAClosedBoxKeepsItsText) {
   EXPECT_EQ(name->searchBoxHeight(), DurvanTable::kSearchBoxHeight + 6);
   QLineEdit* edit = name->searchField()->lineEdit();
   ASSERT_TRUE(edit->hasFocus());
+  // The other headings keep their titles at the top, level with this one's.
+  EXPECT_EQ(table->headerCell(1)->titleButton()->mapTo(table, QPoint()).y(),
+            name->titleButton()->mapTo(table, QPoint()).y());
 
   const struct {
     char key;
