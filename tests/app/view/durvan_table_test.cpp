@@ -265,6 +265,13 @@ TEST_F(DurvanTableTest, HoverFollowsThePointerAndATapRemovesItFirst) {
   QTest::keyClick(table->rowCards()[6], Qt::Key_Return);
   QTest::keyClick(table->rowCards()[6], Qt::Key_Space);
   EXPECT_EQ(tapped, (QStringList{"dish 4", "dish 6", "dish 6"}));
+
+  // A table that goes takes its hover text with it.
+  moveTo(table->rowCards()[7]->cell(0), {2, 2});
+  ASSERT_NE(table->hoverLabel(), nullptr);
+  delete table;
+  table = nullptr;
+  EXPECT_TRUE(window->findChildren<mezalo::HoverTextLabel*>().isEmpty());
 }
 
 // Sees the presses that no widget of the table took.
