@@ -5,7 +5,8 @@
 // values, typing a customer search one key at a time, sorting by amount
 // then by date, paging forward. Then the widget on the offscreen platform:
 // the same through DurvanTable, each step including the page of 20 rows of
-// cells it builds, laid out and drawn.
+// cells it builds, laid out and drawn; and a page of plain one-label cells,
+// the table's own share.
 //
 // Counters: "records_MB" is what the records take (resident memory grown
 // while reading them), "table_MB" the table's own indices and column values,
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <fstream>
@@ -239,6 +241,26 @@ void BM_Widget_ShowNextPage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Widget_ShowNextPage)->Unit(benchmark::kMillisecond);
+
+// The same with one plain label per cell: what the table itself costs, apart
+// from the cells a screen builds.
+void BM_Widget_ShowNextPagePlainCells(benchmark::State& state) {
+  Screen& s = screen();
+  mezalo::DurvanTableArgs<OrderModel> args;
+  args.rows = orders().newestFirst;
+  args.columns = testing_support::orderListColumns();
+  for (auto& column : args.columns)
+    column.cell = [](const OrderModel& o) { return new QLabel(QString::number(o.id.value_or(0))); };
+  s.table->build(std::move(args));
+  settle(s.window);
+  const int last = s.table->state().getShowables().lastPage;
+  for (auto _ : state) {
+    const int page = s.table->state().page();
+    s.table->goToPage(page >= last ? 0 : page + 1);
+    settle(s.window);
+  }
+}
+BENCHMARK(BM_Widget_ShowNextPagePlainCells)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
