@@ -4,6 +4,8 @@
 
 #include "platform/connectivity.h"
 #include "platform/credential_store.h"
+#include "platform/desktop_file_opener.h"
+#include "platform/file_opener.h"
 #include "platform/keychain_credential_store.h"
 #include "platform/logging.h"
 #include "platform/notifier.h"
@@ -34,6 +36,8 @@ CompositionRoot::CompositionRoot(Options options) : arguments_(std::move(options
   // Documents are drawn by the module itself, hosted or not.
   documents_ = std::make_unique<PdfRenderer>();
   setDocumentRenderer(documents_.get());
+  files_ = std::make_unique<DesktopFileOpener>();
+  setFileOpener(files_.get());
 
   if (!options.hosted) {
     installPrinters();
@@ -70,6 +74,7 @@ CompositionRoot::~CompositionRoot() {
   DatabaseHelper::resetInstance();
   setAppNotifier(nullptr);
   setAppConnectivity(nullptr);
+  setFileOpener(nullptr);
   setDocumentRenderer(nullptr);
   setPrinterService(nullptr);
   setCredentialStore(nullptr);

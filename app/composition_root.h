@@ -13,6 +13,7 @@ namespace mezalo {
 
 class ConnectivityMonitor;
 class CredentialStore;
+class DesktopFileOpener;
 class KeychainCredentialStore;
 class MemoryCredentialStore;
 class PdfRenderer;
@@ -32,6 +33,8 @@ class TrayNotifier;
 //    kept;
 //  - printers: QtPrinterService (CUPS, or the Windows spooler);
 //  - documents: PdfRenderer (the document model to PDF, with the bundled fonts);
+//  - file opener: DesktopFileOpener (a written document or workbook handed to
+//    the system's default program);
 //  - connectivity: the system's network information;
 //  - notifier: the system tray;
 //    these three are installed by installPrinters, installConnectivity and
@@ -86,6 +89,7 @@ private:
   std::unique_ptr<MemoryCredentialStore> memorySecrets_;
   std::unique_ptr<QtPrinterService> printers_;
   std::unique_ptr<PdfRenderer> documents_;
+  std::unique_ptr<DesktopFileOpener> files_;
   std::unique_ptr<ConnectivityMonitor> connectivity_;
   std::unique_ptr<TrayNotifier> notifier_;
   std::unique_ptr<AppSession> session_;

@@ -1,11 +1,15 @@
 #pragma once
-// Writes a first-run backup of a busy restaurant for the import and data
-// table benchmarks: a small menu (categories, add-ons, items with a size
-// group) and N orders with three lines each, every row in the full form the
-// service sends; orders in every state of the orders lists, two in three
-// with a named customer. Rows are written one at a time, so the generator's
-// memory does not grow with N.
+// Writes a first-run backup of a busy restaurant for the import and report
+// benchmarks: a small menu (categories, add-ons, items with a size group), N
+// orders with three lines each over two Jalali years, and on request
+// expenses (some long-life) and stock purchases, every row in the full form
+// the service sends. Rows are written one at a time, so the generator's
+// memory does not grow with N. The data table's benchmark asks for orders in
+// every state of the orders lists, two in three with a named customer
+// (OrderMix::lists); the others keep the counter's mix: delivered and paid,
+// or pending and unpaid.
 
+#include <QDate>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -26,14 +30,25 @@ constexpr std::int64_t kRestId = 12;
 constexpr std::int64_t kItems = 40;
 constexpr std::int64_t kLinesPerOrder = 3;
 
-inline std::string stampOf(std::int64_t i) {
-  // Spread over a year of days, 09:00 to 22:59.
+// The first day of the spread: 1403/1/1.
+inline const QDate& firstDay() {
+  static const QDate day(2024, 3, 20);
+  return day;
+}
+constexpr int kSpreadDays = 730;  // two Jalali years, 1403 and 1404
+
+inline std::string stampOnDay(int day, int minuteOfDay) {
+  const QDate d = firstDay().addDays(day % kSpreadDays);
   char buf[64];
-  const int day = static_cast<int>(i / 120 % 365);
-  const int month = 1 + day / 31 % 12, dom = 1 + day % 28;
-  const int minute = static_cast<int>(i * 7 % (14 * 60));
-  std::snprintf(buf, sizeof buf, "2024-%02d-%02dT%02d:%02d:00.000000Z", month, dom, 9 + minute / 60, minute % 60);
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:00.000000Z", d.year(), d.month(), d.day(), minuteOfDay / 60,
+                minuteOfDay % 60);
   return buf;
+}
+
+inline std::string stampOf(std::int64_t i) {
+  // 120 orders a day over two Jalali years (and round again), 05:30 to
+  // 19:29 UTC: 09:00 to 22:59 in Tehran.
+  return stampOnDay(static_cast<int>(i / 120 % kSpreadDays), 330 + static_cast<int>(i * 7 % (14 * 60)));
 }
 
 // The size group of a menu item, and the choice of its first option, as
@@ -209,9 +224,14 @@ inline std::optional<std::pair<std::string, std::string>> customerOf(std::int64_
   return std::pair{std::string(first[i % 12]) + " " + family[i / 12 % 12], std::string(number)};
 }
 
+// Which orders the generator writes: the counter's (nine in ten delivered
+// and paid, the rest pending and unpaid, no customer named), or those of the
+// orders lists (below).
+enum class OrderMix { counter, lists };
+
 // The states of the orders lists, by order: most delivered and paid; some
 // delivered and unpaid, some still open (unpaid or paid), some canceled.
-inline void setState(testing_support::ServiceOrder& o, std::int64_t i) {
+inline void setListState(testing_support::ServiceOrder& o, std::int64_t i) {
   switch (i % 20) {
     case 0:
     case 1:
@@ -244,7 +264,7 @@ inline void setState(testing_support::ServiceOrder& o, std::int64_t i) {
   }
 }
 
-inline Json orderRow(std::int64_t i) {
+inline Json orderRow(std::int64_t i, OrderMix mix = OrderMix::counter) {
   testing_support::ServiceOrder o;
   o.id = orderId(i);
   o.number = i + 1;
@@ -252,30 +272,80 @@ inline Json orderRow(std::int64_t i) {
   if (i % 4 == 0) o.userId = 500 + i % 300;
   o.amount = 450000 + i % 50 * 10000;
   o.tax = 36000;
-  setState(o, i);
+  if (mix == OrderMix::lists) {
+    setListState(o, i);
+  } else {
+    o.paid = i % 10 != 0;
+    o.status = o.paid ? "delivered" : "pending";
+  }
   o.paymentMethod = i % 2 ? "card" : "cash";
   o.takeAway = i % 4 == 3;
   if (!o.takeAway) o.table = 1 + i % 20;
   o.at = stampOf(i);
-  o.confirmed = o.status != "pending";
+  o.confirmed = mix == OrderMix::counter || o.status != "pending";
   o.otp = 1000 + i % 9000;
   if (o.paid) o.cycleIds = "[" + std::to_string(7000 + i) + "]";
   o.updateCode = i + 1;
-  if (auto customer = customerOf(i)) {
+  if (auto customer = mix == OrderMix::lists ? customerOf(i) : std::nullopt) {
     o.customerName = customer->first;
     o.customerNumber = customer->second;
   }
   return testing_support::serviceOrderRow(o);
 }
 
-// Calls `visit(type, row)` for every row of the backup, in file order.
-inline void forEachRow(std::int64_t orders, const std::function<void(const char*, const Json&)>& visit) {
+// Expense `k`: every tenth a long-life one (type 1) of 2 to 5 years, spread
+// over the two years.
+inline Json expenseRow(std::int64_t k) {
+  const bool longLife = k % 10 == 0;
+  const std::string at = stampOnDay(static_cast<int>(k * 37 % kSpreadDays), 6 * 60);
+  return Json{{"id", 50'000 + k},
+              {"rest_id", kRestId},
+              {"type", longLife ? 1 : 0},
+              {"life_time", longLife ? Json(2 + k % 4) : Json()},
+              {"expense_type", 1 + k % 8},
+              {"description", longLife ? "خرید تجهیزات " + std::to_string(k) : "هزینه جاری " + std::to_string(k)},
+              {"amount", longLife ? 120'000'000 + k * 1000 : 350'000 + k % 40 * 25'000},
+              {"date", at},
+              {"cycle_ids", "[" + std::to_string(90'000 + k) + "]"},
+              {"deleted", 0},
+              {"created_at", at},
+              {"updated_at", at},
+              {"update_code", k + 1},
+              {"seller_id", nullptr}};
+}
+
+// Stock purchase `k` of one of 60 items from one of 25 suppliers.
+inline Json purchaseRow(std::int64_t k) {
+  const std::string at = stampOnDay(static_cast<int>(k * 13 % kSpreadDays), 7 * 60);
+  const std::int64_t unit = 40'000 + k % 30 * 5'000;
+  return Json{{"id", 70'000 + k},
+              {"rest_id", kRestId},
+              {"item_id", 1 + k % 60},
+              {"seller_id", 800 + k % 25},
+              {"amount", 2.5 + static_cast<double>(k % 8)},
+              {"unit_price", unit},
+              {"total_price", unit * (3 + k % 8)},
+              {"total_discount", k % 5 == 0 ? 10'000 : 0},
+              {"date", at},
+              {"cycle_ids", "[" + std::to_string(120'000 + k) + "]"},
+              {"deleted", 0},
+              {"created_at", at},
+              {"updated_at", at},
+              {"update_code", k + 1}};
+}
+
+// Calls `visit(type, row)` for every row of the backup, in file order; with
+// expenses and stock purchases when asked for.
+inline void forEachRow(std::int64_t orders, const std::function<void(const char*, const Json&)>& visit,
+                       std::int64_t expenses = 0, std::int64_t purchases = 0) {
   for (std::int64_t c = 1; c <= 6; ++c) visit("categories", categoryRow(c));
   for (std::int64_t a = 1; a <= 4; ++a) visit("add_ons", addOnRow(a));
   for (std::int64_t f = 1; f <= kItems; ++f) visit("food", foodRow(f));
   for (std::int64_t i = 0; i < orders; ++i) visit("orders", orderRow(i));
   for (std::int64_t i = 0; i < orders; ++i)
     for (std::int64_t j = 0; j < kLinesPerOrder; ++j) visit("order_details", lineRow(i, j));
+  for (std::int64_t k = 0; k < expenses; ++k) visit("vendor_expenses", expenseRow(k));
+  for (std::int64_t k = 0; k < purchases; ++k) visit("inventory", purchaseRow(k));
 }
 
 inline std::int64_t rowCount(std::int64_t orders) { return 6 + 4 + kItems + orders * (1 + kLinesPerOrder); }

@@ -57,7 +57,7 @@ const Orders& orders() {
     auto list = std::make_shared<std::vector<OrderModel>>();
     list->reserve(kOrders);
     for (std::int64_t i = 0; i < kOrders; ++i) {
-      auto order = OrderModel::fromJson(bench_backup::orderRow(i));
+      auto order = OrderModel::fromJson(bench_backup::orderRow(i, bench_backup::OrderMix::lists));
       if (!order) std::abort();
       list->push_back(std::move(*order));
     }

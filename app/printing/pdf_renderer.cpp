@@ -6,11 +6,13 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,13 +35,24 @@ namespace {
 constexpr double kAscent = 0.88;
 constexpr double kLineHeight = 1.25;
 
+// A slice that ends this close below the bottom of its sheet still fits
+// (rows that share a page's height exactly).
+constexpr double kFitTolerance = 1e-6;
+
 // Font files already added to the process's font database, with their family.
 QHash<QString, QString>& loadedFaces() {
   static QHash<QString, QString> faces;
   return faces;
 }
 
+// Documents may be drawn on several threads at once.
+QMutex& facesLock() {
+  static QMutex lock;
+  return lock;
+}
+
 std::expected<QString, QString> loadFace(const QString& file) {
+  QMutexLocker locker(&facesLock());
   auto& faces = loadedFaces();
   if (const auto it = faces.constFind(file); it != faces.constEnd()) return *it;
   const int id = QFontDatabase::addApplicationFont(file);
@@ -158,9 +171,21 @@ QColor colorOf(const QString& text, const QColor& fallback) {
 // A horizontal slice of a page that is never split: a block, or one row of a
 // table. It draws itself with its top-left at (x, y) in points.
 struct Slice {
+  using Draw = std::function<void(QPainter&, double x, double y)>;
+  Slice(double h, Draw d) : height(h), draw(std::move(d)) {}
+
   double height = 0;
-  std::function<void(QPainter&, double x, double y)> draw;
+  Draw draw;
+  // For a row of a table with column heads: the heads, drawn first when the
+  // row begins a further sheet.
+  std::shared_ptr<const std::vector<Slice>> heads;
 };
+
+double heightOf(const std::vector<Slice>& slices) {
+  double h = 0;
+  for (const Slice& s : slices) h += s.height;
+  return h;
+}
 
 class PageComposer {
 public:
@@ -172,6 +197,27 @@ public:
   }
 
 private:
+  // The width of the runs' widest line when nothing wraps.
+  double naturalWidth(const std::vector<Run>& runs) { return type_.text(runs, 1e6, Align::right).naturalWidth; }
+
+  // How wide a block wants to be within `width`: its text or picture; blocks
+  // that fill whatever width they get want none of their own.
+  double naturalWidth(const Block& block, double width) {
+    if (const auto* p = std::get_if<Paragraph>(&block)) return std::min(naturalWidth(p->runs), width);
+    if (const auto* r = std::get_if<LabelledRow>(&block))
+      return std::min(naturalWidth({r->label}) + naturalWidth({r->value}), width);
+    if (const auto* s = std::get_if<SpreadRow>(&block)) {
+      double sum = 0;
+      for (const Run& run : s->items) sum += naturalWidth({run});
+      return std::min(sum, width);
+    }
+    if (const auto* i = std::get_if<Image>(&block)) {
+      const auto size = pictureSize(pictureOf(*i), *i, width);
+      return size ? size->width() : 0;
+    }
+    return 0;
+  }
+
   void add(const Paragraph& p, double width, std::vector<Slice>& out) {
     Text t = type_.text(p.runs, width, p.align, p.maxLines);
     const double k = k_;
@@ -225,28 +271,44 @@ private:
                    }});
   }
 
+  // The column widths of a table at that width (see doc::Table).
+  std::vector<double> columnWidths(const Table& table, double width) {
+    const std::size_t n = table.columns.size();
+    std::vector<double> widths(n, 0);
+    double fixed = 0, content = 0, weights = 0;
+    for (std::size_t c = 0; c < n; ++c) {
+      const Column& col = table.columns[c];
+      if (col.kind == Column::Kind::fixed) {
+        widths[c] = col.value;
+        fixed += col.value;
+      } else if (col.kind == Column::Kind::content) {
+        for (const TableRow& row : table.rows)
+          if (c < row.cells.size())
+            widths[c] = std::max(widths[c], naturalWidth(row.cells[c].runs) + 2 * table.cellPaddingX);
+        content += widths[c];
+      } else {
+        weights += col.value;
+      }
+    }
+    if (weights > 0) {
+      const double rest = std::max(width - fixed - content, 0.0);
+      for (std::size_t c = 0; c < n; ++c)
+        if (table.columns[c].kind == Column::Kind::flex) widths[c] = rest * table.columns[c].value / weights;
+    } else if (content > 0) {
+      // Stretched (or narrowed) to the full width, each in proportion.
+      const double scale = std::max(width - fixed, 0.0) / content;
+      for (std::size_t c = 0; c < n; ++c)
+        if (table.columns[c].kind == Column::Kind::content) widths[c] *= scale;
+    }
+    return widths;
+  }
+
   void add(const Table& table, double width, std::vector<Slice>& out) {
     const std::size_t n = table.columns.size();
     if (n == 0) return;
     const double pad = table.cellPaddingX;
     const double padY = table.cellPaddingY;
-    std::vector<double> widths(n, 0);
-    double taken = 0, weights = 0;
-    for (std::size_t c = 0; c < n; ++c) {
-      const Column& col = table.columns[c];
-      if (col.kind == Column::Kind::fixed) widths[c] = col.value;
-      if (col.kind == Column::Kind::content) {
-        for (const TableRow& row : table.rows)
-          if (c < row.cells.size())
-            widths[c] = std::max(widths[c], type_.text(row.cells[c].runs, width, Align::right).naturalWidth + 2 * pad);
-      }
-      if (col.kind == Column::Kind::flex) weights += col.value;
-      taken += widths[c];
-    }
-    const double rest = std::max(width - taken, 0.0);
-    for (std::size_t c = 0; c < n; ++c)
-      if (table.columns[c].kind == Column::Kind::flex && weights > 0)
-        widths[c] = rest * table.columns[c].value / weights;
+    const std::vector<double> widths = columnWidths(table, width);
     std::vector<double> lefts(n, 0);
     for (std::size_t c = 1; c < n; ++c) lefts[c] = lefts[c - 1] + widths[c - 1];
 
@@ -254,7 +316,10 @@ private:
     const QColor border = colorOf(table.borderColor, Qt::black);
     const double borderWidth = table.borderWidth;
     const double k = k_;
-    for (const TableRow& row : table.rows) {
+    auto heads = std::make_shared<std::vector<Slice>>();
+    const std::size_t headerRows = static_cast<std::size_t>(std::max(table.headerRows, 0));
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+      const TableRow& row = table.rows[r];
       std::vector<Text> cells;
       double height = 0;
       for (std::size_t c = 0; c < n; ++c) {
@@ -265,18 +330,24 @@ private:
       }
       height += 2 * padY;
       const QColor background = row.background.isEmpty() ? tableBackground : colorOf(row.background, tableBackground);
-      out.push_back({height, [=](QPainter& p, double x, double y) {
-                       p.fillRect(QRectF(x * k, y * k, width * k, height * k), background);
-                       for (std::size_t c = 0; c < n; ++c)
-                         cells[c].draw(p, k, x + lefts[c] + pad, y + (height - cells[c].height) / 2);
-                       if (borderWidth <= 0) return;
-                       p.save();
-                       p.setPen(QPen(border, borderWidth * k));
-                       p.setBrush(Qt::NoBrush);
-                       for (std::size_t c = 0; c < n; ++c)
-                         p.drawRect(QRectF((x + lefts[c]) * k, y * k, widths[c] * k, height * k));
-                       p.restore();
-                     }});
+      Slice slice{height, [=](QPainter& p, double x, double y) {
+                    p.fillRect(QRectF(x * k, y * k, width * k, height * k), background);
+                    for (std::size_t c = 0; c < n; ++c)
+                      cells[c].draw(p, k, x + lefts[c] + pad, y + (height - cells[c].height) / 2);
+                    if (borderWidth <= 0) return;
+                    p.save();
+                    p.setPen(QPen(border, borderWidth * k));
+                    p.setBrush(Qt::NoBrush);
+                    for (std::size_t c = 0; c < n; ++c)
+                      p.drawRect(QRectF((x + lefts[c]) * k, y * k, widths[c] * k, height * k));
+                    p.restore();
+                  }};
+      if (r < headerRows) {
+        heads->push_back(slice);
+      } else if (headerRows > 0) {
+        slice.heads = heads;
+      }
+      out.push_back(std::move(slice));
     }
   }
 
@@ -292,21 +363,111 @@ private:
     out.push_back({g.height, [](QPainter&, double, double) {}});
   }
 
-  void add(const Image& image, double width, std::vector<Slice>& out) {
-    QImage picture(image.path);
-    if (picture.isNull() || picture.height() == 0) {
-      qCDebug(lcPrinting) << "a picture that cannot be read is left out:" << image.path;
-      return;
-    }
+  // A picture is read once per document: every page that shows it (a logo
+  // in each page's heading) draws the same image, which the PDF holds once.
+  QImage pictureOf(const Image& image) {
+    const QByteArray key = image.data.isEmpty() ? QByteArrayLiteral("file:") + image.path.toUtf8() : image.data;
+    if (const auto it = pictures_.constFind(key); it != pictures_.constEnd()) return *it;
+    QImage picture = image.data.isEmpty() ? QImage(image.path) : QImage::fromData(image.data);
+    pictures_.insert(key, picture);
+    return picture;
+  }
+  // The same for an enlarged sharp picture of a drawn width.
+  QImage sharpenedOf(const Image& image, const QImage& picture, double drawnWidth) {
+    const QByteArray key = (image.data.isEmpty() ? QByteArrayLiteral("file:") + image.path.toUtf8() : image.data) +
+                           QByteArrayLiteral("@") + QByteArray::number(drawnWidth, 'f', 3);
+    if (const auto it = sharpPictures_.constFind(key); it != sharpPictures_.constEnd()) return *it;
+    QImage sharp = sharpened(picture, drawnWidth);
+    sharpPictures_.insert(key, sharp);
+    return sharp;
+  }
+
+  // The drawn size of a picture in that width; empty when it cannot be read.
+  static std::optional<QSizeF> pictureSize(const QImage& picture, const Image& image, double width) {
+    if (picture.isNull() || picture.height() == 0) return std::nullopt;
     const double aspect = static_cast<double>(picture.width()) / picture.height();
     double h = image.height, w = h * aspect;
     if (w > width) {
       w = width;
       h = w / aspect;
     }
+    return QSizeF(w, h);
+  }
+
+  // A picture drawn without smoothing is enlarged here, pixel by pixel, to
+  // about 300 dpi at its drawn size: the PDF writer never asks a viewer to
+  // smooth pictures, and at that grain no viewer's smoothing blurs the
+  // squares. A black-and-white picture stays one bit deep, so it is stored
+  // without loss.
+  static QImage sharpened(const QImage& picture, double drawnWidth) {
+    const int factor = std::max(1, static_cast<int>(std::ceil(drawnWidth / 72.0 * 300.0 / picture.width())));
+    const bool mono = picture.depth() == 1;
+    QImage big = picture.scaled(picture.width() * factor, picture.height() * factor, Qt::IgnoreAspectRatio,
+                                Qt::FastTransformation);
+    // The PDF writer keeps a one-bit picture as such only with black first in
+    // its colour table.
+    if (!mono) return big;
+    return big.convertToFormat(QImage::Format_Grayscale8)
+        .convertToFormat(QImage::Format_Mono, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, Qt::ThresholdDither);
+  }
+
+  void add(const Image& image, double width, std::vector<Slice>& out) {
+    QImage picture = pictureOf(image);
+    const auto size = pictureSize(picture, image, width);
+    if (!size) {
+      qCDebug(lcPrinting) << "a picture that cannot be read is left out:" << image.path;
+      return;
+    }
+    const double w = size->width(), h = size->height();
+    if (!image.smooth) picture = sharpenedOf(image, picture, w);
     const double k = k_;
-    out.push_back({h, [picture, w, h, width, k](QPainter& p, double x, double y) {
+    const bool smooth = image.smooth;
+    out.push_back({h, [picture, w, h, width, k, smooth](QPainter& p, double x, double y) {
+                     p.save();
+                     p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+                     // Sharp pictures are stored without loss, never as JPEG.
+                     p.setRenderHint(QPainter::LosslessImageRendering, !smooth);
                      p.drawImage(QRectF((x + (width - w) / 2) * k, y * k, w * k, h * k), picture);
+                     p.restore();
+                   }});
+  }
+
+  void add(const SideBySide& row, double width, std::vector<Slice>& out) {
+    const std::size_t n = row.parts.size();
+    if (n == 0) return;
+    std::vector<double> widths(n, 0);
+    double taken = 0, weights = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const Part& part = row.parts[i];
+      if (part.width.kind == Column::Kind::fixed) widths[i] = part.width.value;
+      if (part.width.kind == Column::Kind::content)
+        for (const Block& b : part.blocks) widths[i] = std::max(widths[i], naturalWidth(b, width));
+      if (part.width.kind == Column::Kind::flex) weights += part.width.value;
+      taken += widths[i];
+    }
+    const double rest = std::max(width - taken, 0.0);
+    for (std::size_t i = 0; i < n; ++i)
+      if (row.parts[i].width.kind == Column::Kind::flex && weights > 0)
+        widths[i] = rest * row.parts[i].width.value / weights;
+
+    std::vector<std::vector<Slice>> parts(n);
+    std::vector<double> lefts(n, 0), heights(n, 0);
+    double height = row.height;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i > 0) lefts[i] = lefts[i - 1] + widths[i - 1];
+      compose(row.parts[i].blocks, std::max(widths[i], 1.0), parts[i]);
+      heights[i] = heightOf(parts[i]);
+      if (row.height <= 0) height = std::max(height, heights[i]);
+    }
+    const bool centred = row.valign == VAlign::center;
+    out.push_back({height, [parts, lefts, heights, height, centred](QPainter& p, double x, double y) {
+                     for (std::size_t i = 0; i < parts.size(); ++i) {
+                       double at = y + (centred ? (height - heights[i]) / 2 : 0);
+                       for (const Slice& s : parts[i]) {
+                         s.draw(p, x + lefts[i], at);
+                         at += s.height;
+                       }
+                     }
                    }});
   }
 
@@ -336,6 +497,8 @@ private:
 
   Typesetter& type_;
   double k_;
+  QHash<QByteArray, QImage> pictures_;
+  QHash<QByteArray, QImage> sharpPictures_;
 };
 
 QPageLayout pageLayoutOf(const Page& page) {
@@ -343,30 +506,171 @@ QPageLayout pageLayoutOf(const Page& page) {
                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
-// The PDF writer keeps page sizes in whole points. Writes the exact size of
-// each page into its /MediaBox in place (padded with blanks, so no offset in
-// the file moves).
-void writeExactPageSizes(QByteArray& pdf, const std::vector<QSizeF>& sizes) {
-  static const QByteArray key = QByteArrayLiteral("/MediaBox [0 0 ");
-  qsizetype from = 0;
-  for (const QSizeF& size : sizes) {
-    const qsizetype at = pdf.indexOf(key, from);
-    if (at < 0) return;
-    const qsizetype start = at + key.size();
-    const qsizetype end = pdf.indexOf(']', start);
-    if (end < 0) return;
-    const qsizetype room = end - start;
+// The PDF writer keeps page sizes in whole points. This device passes the
+// PDF on to the real output as it is written, putting the exact size of each
+// page into its /MediaBox on the way (padded with blanks, so no offset in the
+// file moves). The size of a sheet is known when the sheet starts; its
+// /MediaBox is written when it ends.
+class ExactPageSizes final : public QIODevice {
+public:
+  ExactPageSizes(QIODevice& out, const std::vector<QSizeF>& sizes) : out_(out), sizes_(sizes) {
+    open(QIODevice::WriteOnly);
+  }
+
+  // Writes what is still held; false when the output failed.
+  bool finish() {
+    pass(true);
+    return ok_;
+  }
+  QString outputError() const { return out_.errorString(); }
+
+protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 length) override {
+    held_.append(data, length);
+    pass(false);
+    return ok_ ? length : -1;
+  }
+
+private:
+  static const QByteArray& key() {
+    static const QByteArray k = QByteArrayLiteral("/MediaBox [0 0 ");
+    return k;
+  }
+
+  void forward(qsizetype length) {
+    if (length <= 0) return;
+    if (ok_ && out_.write(held_.constData(), length) != length) ok_ = false;
+    held_.remove(0, length);
+  }
+
+  void pass(bool last) {
+    for (;;) {
+      const qsizetype at = held_.indexOf(key());
+      if (at < 0) break;
+      const qsizetype start = at + key().size();
+      const qsizetype end = held_.indexOf(']', start);
+      if (end < 0) {
+        forward(at);  // the rest of the box is still to come
+        if (!last) return;
+        break;
+      }
+      if (page_ < sizes_.size()) patch(start, end - start, sizes_[page_]);
+      ++page_;
+      forward(end);
+    }
+    // Keep what could be the beginning of a key.
+    forward(last ? held_.size() : held_.size() - (key().size() - 1));
+  }
+
+  void patch(qsizetype start, qsizetype room, const QSizeF& size) {
     for (int decimals = 6; decimals >= 2; --decimals) {
       QByteArray exact =
           QByteArray::number(size.width(), 'f', decimals) + ' ' + QByteArray::number(size.height(), 'f', decimals);
       if (exact.size() > room) continue;
       exact.append(QByteArray(room - exact.size(), ' '));
-      pdf.replace(start, room, exact);
-      break;
+      held_.replace(start, room, exact);
+      return;
     }
-    from = end;
   }
-}
+
+  QIODevice& out_;
+  const std::vector<QSizeF>& sizes_;
+  QByteArray held_;
+  std::size_t page_ = 0;
+  bool ok_ = true;
+};
+
+// Draws the pages' sheets one after the other.
+class SheetWriter {
+public:
+  // `sizes` gets the size of each sheet as it starts.
+  SheetWriter(QPdfWriter& writer, Typesetter& type, std::vector<QSizeF>& sizes)
+      : writer_(writer), composer_(type), k_(type.k()), sizes_(sizes) {}
+
+  std::expected<void, QString> draw(const Page& page) {
+    if (!(page.width > 0 && page.height > 0 && page.innerWidth() > 0))
+      return std::unexpected(QStringLiteral("a page has no room inside its margins"));
+    const double inset = page.border ? page.border->width + page.border->padding : 0;
+    const double left = page.margins.left + inset;
+    const double width = page.innerWidth();
+    std::vector<Slice> slices, footer;
+    composer_.compose(page.blocks, width, slices);
+    composer_.compose(page.footer, width, footer);
+    const double top = page.margins.top + inset;
+    const double footerTop = page.height - page.margins.bottom - inset - heightOf(footer);
+    const double bottom = footerTop + kFitTolerance;
+
+    const auto startSheet = [&]() -> std::expected<void, QString> {
+      if (!start(page)) return std::unexpected(QStringLiteral("the PDF writer refused a page"));
+      drawFrame(page, footer, left, footerTop);
+      return {};
+    };
+    if (auto started = startSheet(); !started) return started;
+    double y = top;
+    for (const Slice& s : slices) {
+      if (y + s.height > bottom && y > top) {
+        // Carried on over a further sheet of the same size.
+        if (auto started = startSheet(); !started) return started;
+        y = top;
+        if (s.heads)
+          for (const Slice& head : *s.heads) {
+            head.draw(painter_, left, y);
+            y += head.height;
+          }
+      }
+      s.draw(painter_, left, y);
+      y += s.height;
+    }
+    return {};
+  }
+
+  bool end() { return !painter_.isActive() || painter_.end(); }
+
+private:
+  // Starts a sheet of the page's size; the painter works in device units
+  // with its origin moved so that y counts from the sheet's real top.
+  bool start(const Page& page) {
+    const QPageLayout layout = pageLayoutOf(page);
+    writer_.setPageLayout(layout);
+    if (painter_.isActive()) {
+      if (!writer_.newPage()) return false;
+    } else {
+      if (!painter_.begin(&writer_)) return false;
+      painter_.setRenderHint(QPainter::Antialiasing);
+    }
+    painter_.resetTransform();
+    const double roundedHeight = writer_.pageLayout().fullRectPoints().height();
+    painter_.translate(0, (roundedHeight - page.height) * k_);
+    sizes_.emplace_back(page.width, page.height);
+    return true;
+  }
+
+  // The page's border and footer on the current sheet.
+  void drawFrame(const Page& page, const std::vector<Slice>& footer, double left, double footerTop) {
+    if (const auto& b = page.border; b && b->width > 0) {
+      const double x = page.margins.left + b->width / 2, y = page.margins.top + b->width / 2;
+      const double w = page.contentWidth() - b->width;
+      const double h = page.height - page.margins.top - page.margins.bottom - b->width;
+      painter_.save();
+      painter_.setPen(QPen(colorOf(b->color, Qt::black), b->width * k_));
+      painter_.setBrush(Qt::NoBrush);
+      painter_.drawRect(QRectF(x * k_, y * k_, w * k_, h * k_));
+      painter_.restore();
+    }
+    double y = footerTop;
+    for (const Slice& s : footer) {
+      s.draw(painter_, left, y);
+      y += s.height;
+    }
+  }
+
+  QPdfWriter& writer_;
+  PageComposer composer_;
+  double k_;
+  QPainter painter_;
+  std::vector<QSizeF>& sizes_;
+};
 
 }  // namespace
 
@@ -385,65 +689,35 @@ std::expected<QStringList, QString> PdfRenderer::families() {
 }
 
 std::expected<QByteArray, QString> PdfRenderer::render(const Document& document) {
-  if (document.pages.empty()) return std::unexpected(QStringLiteral("the document has no page"));
-  for (const Page& page : document.pages)
-    if (!(page.width > 0 && page.height > 0 && page.contentWidth() > 0))
-      return std::unexpected(QStringLiteral("a page has no room inside its margins"));
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  if (auto drawn = renderTo(PageStream::of(document), buffer); !drawn) return std::unexpected(drawn.error());
+  return buffer.data();
+}
+
+std::expected<void, QString> PdfRenderer::renderTo(const PageStream& pages, QIODevice& out) {
+  if (pages.count == 0) return std::unexpected(QStringLiteral("the document has no page"));
   auto fams = families();
   if (!fams) return std::unexpected(fams.error());
 
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
   std::vector<QSizeF> sizes;
+  ExactPageSizes exact(out, sizes);
   {
-    QPdfWriter writer(&buffer);
+    QPdfWriter writer(&exact);
     writer.setCreator(QStringLiteral("Mezalo Vendor"));
     Typesetter type(writer, *fams);
-    PageComposer composer(type);
-    const double k = type.k();
-    QPainter painter;
-
-    // Starts a sheet of the page's size; the painter works in device units
-    // with its origin moved so that y counts from the sheet's real top.
-    const auto startSheet = [&](const Page& page) -> bool {
-      const QPageLayout layout = pageLayoutOf(page);
-      if (painter.isActive()) {
-        writer.setPageLayout(layout);
-        if (!writer.newPage()) return false;
-      } else {
-        writer.setPageLayout(layout);
-        if (!painter.begin(&writer)) return false;
-        painter.setRenderHint(QPainter::Antialiasing);
-      }
-      painter.resetTransform();
-      const double roundedHeight = writer.pageLayout().fullRectPoints().height();
-      painter.translate(0, (roundedHeight - page.height) * k);
-      sizes.emplace_back(page.width, page.height);
-      return true;
-    };
-
-    for (const Page& page : document.pages) {
-      std::vector<Slice> slices;
-      composer.compose(page.blocks, page.contentWidth(), slices);
-      if (!startSheet(page)) return std::unexpected(QStringLiteral("the PDF writer refused a page"));
-      const double top = page.margins.top;
-      const double bottom = page.height - page.margins.bottom;
-      double y = top;
-      for (const Slice& s : slices) {
-        if (y + s.height > bottom && y > top) {
-          // Carried on over a further sheet of the same size.
-          if (!startSheet(page)) return std::unexpected(QStringLiteral("the PDF writer refused a page"));
-          y = top;
-        }
-        s.draw(painter, page.margins.left, y);
-        y += s.height;
+    SheetWriter sheets(writer, type, sizes);
+    for (std::size_t i = 0; i < pages.count; ++i) {
+      auto drawn = sheets.draw(pages.page(i));
+      if (!drawn) {
+        sheets.end();
+        return drawn;
       }
     }
-    if (!painter.end()) return std::unexpected(QStringLiteral("the PDF writer failed"));
+    if (!sheets.end()) return std::unexpected(QStringLiteral("the PDF writer failed"));
   }
-  QByteArray pdf = buffer.data();
-  writeExactPageSizes(pdf, sizes);
-  return pdf;
+  if (!exact.finish()) return std::unexpected(QStringLiteral("the PDF cannot be written: ") + exact.outputError());
+  return {};
 }
 
 }  // namespace mezalo

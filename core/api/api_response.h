@@ -18,7 +18,6 @@ struct ApiResponse {
   enum class Delivery { Answered, NotSent, Unknown };
 
   int statusCode = 0;
-  Delivery delivery = Delivery::Answered;
   // The reason phrase, or the service's own message for its error bodies.
   QString statusText;
   // The reply text as received (filled for plain replies; see handleResponse).
@@ -26,6 +25,7 @@ struct ApiResponse {
   // The decoded JSON value; the reply text itself when it is not JSON; null
   // when there is no body.
   Json body;
+  Delivery delivery = Delivery::Answered;
 
   bool isOk() const { return statusCode == 200; }
   bool isUnreachable() const { return statusCode == 1; }

@@ -31,6 +31,16 @@ DocumentRenderer* g_renderer = nullptr;
 
 }  // namespace
 
+std::expected<void, QString> DocumentRenderer::renderTo(const doc::PageStream& pages, QIODevice& out) {
+  doc::Document whole;
+  whole.pages.reserve(pages.count);
+  for (std::size_t i = 0; i < pages.count; ++i) whole.pages.push_back(pages.page(i));
+  auto bytes = render(whole);
+  if (!bytes) return std::unexpected(bytes.error());
+  if (out.write(*bytes) != bytes->size()) return std::unexpected(out.errorString());
+  return {};
+}
+
 DocumentRenderer& renderer() {
   static RefusingRenderer refusing;
   return g_renderer ? *g_renderer : refusing;
@@ -39,15 +49,24 @@ DocumentRenderer& renderer() {
 void setDocumentRenderer(DocumentRenderer* r) { g_renderer = r; }
 
 std::expected<QString, QString> writeDocument(const doc::Document& document, const QString& path) {
-  auto bytes = renderer().render(document);
-  if (!bytes) {
-    qCWarning(lcPrinting) << "document not made:" << bytes.error();
-    return std::unexpected(bytes.error());
-  }
+  return writePages(doc::PageStream::of(document), path);
+}
+
+std::expected<QString, QString> writePages(const doc::PageStream& pages, const QString& path) {
   if (!ensureDir(QFileInfo(path).absolutePath()))
     return std::unexpected(QStringLiteral("cannot make the folder of ") + path);
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly)) {
+    qCWarning(lcPrinting) << "cannot write" << path << file.errorString();
+    return std::unexpected(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString());
+  }
+  auto drawn = renderer().renderTo(pages, file);
+  if (!drawn) {
+    file.cancelWriting();
+    qCWarning(lcPrinting) << "document not made:" << drawn.error();
+    return std::unexpected(drawn.error());
+  }
+  if (!file.commit()) {
     qCWarning(lcPrinting) << "cannot write" << path << file.errorString();
     return std::unexpected(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString());
   }

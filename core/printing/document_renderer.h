@@ -10,6 +10,8 @@
 
 #include "printing/document.h"
 
+class QIODevice;
+
 namespace mezalo {
 
 class DocumentRenderer {
@@ -18,6 +20,13 @@ public:
   // The PDF bytes of the document, or why it could not be made (a face of the
   // document font that cannot be loaded, an empty document, ...).
   virtual std::expected<QByteArray, QString> render(const doc::Document& document) = 0;
+  // Writes the PDF of the pages to `out` (open for writing), building and
+  // drawing one page at a time. This default gathers the pages into one
+  // document and writes what render() gives; a renderer that draws long
+  // documents overrides it so that its memory does not grow with the pages.
+  // Thread-safe in the application's renderer: long documents are drawn off
+  // the UI thread.
+  virtual std::expected<void, QString> renderTo(const doc::PageStream& pages, QIODevice& out);
 };
 
 // The renderer in use; until one is installed, one that refuses every document.
@@ -28,5 +37,8 @@ void setDocumentRenderer(DocumentRenderer* renderer);
 // Renders the document and writes it to `path` (replacing the file whole).
 // On failure nothing is written and the error says why; on success the path.
 std::expected<QString, QString> writeDocument(const doc::Document& document, const QString& path);
+// The same for pages made one at a time; the PDF goes to the file as it is
+// drawn and replaces the old file only when whole.
+std::expected<QString, QString> writePages(const doc::PageStream& pages, const QString& path);
 
 }  // namespace mezalo

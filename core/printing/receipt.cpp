@@ -236,7 +236,7 @@ Document& Receipt::restaurantCustomerPdf(const OrderModel& order, std::span<cons
   auto& b = page.blocks;
   if (logoPath) {
     if (QFileInfo(*logoPath).isReadable())
-      b.push_back(Image{*logoPath, 55});
+      b.push_back(Image::file(*logoPath, 55));
     else
       qCDebug(lcPrinting) << "the logo file cannot be read; the receipt goes without it:" << *logoPath;
   }

@@ -5,12 +5,16 @@
 // computed here; the renderer only draws them.
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "printing/document.h"
 #include "records/orders/order_detail_model.h"
@@ -18,6 +22,8 @@
 #include "util/timestamp.h"
 
 namespace mezalo {
+
+struct DocumentSources;
 
 // What the receipts read besides the order: the restaurant's profile, the
 // dining tables and the menu. fromControllers() takes them from the
@@ -91,6 +97,58 @@ public:
 
   // The grey of the add-on rows.
   static constexpr const char* kAddOnBackground = "#d3d3d3";
+
+  // ---- The A4 sales invoice (a4_invoice.cpp) --------------------------------
+  // Its file in the cache folder: its own, so no print rewrites the invoice
+  // a viewer shows.
+  static constexpr const char* kInvoiceFile = "invoice.pdf";
+
+  // "1403/1/5": the Jalali date in the restaurant's local time.
+  static QString getJalali(const Timestamp& time);
+
+  // The unit price of an invoice line: its amount (a4::lineAmount)
+  // integer-divided by its quantity (absent: 1); 0 for a quantity of 0.
+  static std::int64_t invoiceUnitPrice(const OrderDetailModel& line);
+  // The text lines under a line's name that list its add-ons: "(" and
+  // " name ،" pieces, a new line once 70 characters are gathered, " )" after
+  // the last; none without add-ons.
+  static QStringList addOnTextLines(const OrderDetailModel& line);
+
+  // The pages of the invoice: the header block, the numbered lines under their
+  // column heads (a page closes at 30 row units; a line's add-on text lines
+  // count), the totals on the page of the last line, the signature row on
+  // every page. An order without lines gives one page with heads and totals.
+  static std::vector<doc::Page> _ordersTable(const OrderModel& order, std::span<const OrderDetailModel> lines,
+                                             const DocumentSources& sources);
+  // The header block: the number and date, the restaurant, the owner's
+  // mobile, and the customer.
+  static std::vector<doc::Block> restInitials(const OrderModel& order, const DocumentSources& sources);
+  // The totals block: the figures (the payable amount is the order's
+  // amount), the amounts in words, the restaurant's additional text and the
+  // order's note.
+  static std::vector<doc::Block> bottomInitials(const OrderModel& order, std::span<const OrderDetailModel> lines,
+                                                const DocumentSources& sources);
+  // The signature row at the foot of every page.
+  static std::vector<doc::Block> buyerInitials();
+
+  struct WrittenDocument {
+    doc::Document document;
+    QString path;
+  };
+  // Builds the invoice and writes it as kInvoiceFile in the cache folder;
+  // the document and its path, or why it could not be made. It changes no
+  // report date.
+  static std::expected<WrittenDocument, QString> getBaseReceipt(const OrderModel& order,
+                                                                std::span<const OrderDetailModel> lines,
+                                                                const DocumentSources& sources);
+  // The invoice from start to end (print kind 3): "" for a restaurant that
+  // does not print receipts (VendorType 1 or 2); otherwise the logo fetched,
+  // the invoice written and handed to the file opener without waiting, and
+  // its path. A failure shows the red snack bar, opens nothing and gives "".
+  static void openA4Invoice(const OrderModel& order, std::vector<OrderDetailModel> lines, QObject* context,
+                            std::function<void(QString path)> done);
+  static void openA4Invoice(const OrderModel& order, std::vector<OrderDetailModel> lines, DocumentSources sources,
+                            QObject* context, std::function<void(QString path)> done);
 };
 
 }  // namespace mezalo

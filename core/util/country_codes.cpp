@@ -121,4 +121,13 @@ QString CountryCodes::formDialCode(const QString& remembered, const QString& cou
   return countries.at(selectionIndex(countries, country)).dialCode;
 }
 
+std::optional<QString> CountryCodes::withoutDialCode(const QString& phone) {
+  qsizetype longest = 0;
+  for (const CountryCode& country : countryList())
+    if (!country.dialCode.isEmpty() && country.dialCode.size() > longest && phone.startsWith(country.dialCode))
+      longest = country.dialCode.size();
+  if (longest == 0) return std::nullopt;
+  return phone.mid(longest);
+}
+
 }  // namespace mezalo

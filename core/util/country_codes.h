@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace mezalo {
 
@@ -32,6 +33,12 @@ QString dialCodeOf(const QString& isoCode);
 // last sign-in, else the one of the service's country (the first country's
 // when `country` names none).
 QString formDialCode(const QString& remembered, const QString& country);
+
+// The national number of a phone stored with its dialling code in front:
+// the phone without the longest dialling code of the list that begins it
+// ("+989121234567" gives "9121234567", "+12025550123" gives "2025550123");
+// none when no code of the list begins it.
+std::optional<QString> withoutDialCode(const QString& phone);
 }  // namespace CountryCodes
 
 }  // namespace mezalo

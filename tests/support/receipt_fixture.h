@@ -111,7 +111,8 @@ inline ReceiptCase cafeOrder() {
 
 // The model of a page as text lines: a paragraph's runs joined, a labelled or
 // spread row's items joined, a table row's cells joined by " | " (left to
-// right), "---" for a divider, "[image <path>]" for a picture; gaps left out.
+// right), "---" for a divider, "[image <path>]" for a picture, the parts of a
+// side-by-side row from left to right, then the footer; gaps left out.
 inline void appendLines(const std::vector<mezalo::doc::Block>& blocks, QStringList& out) {
   using namespace mezalo::doc;
   for (const Block& block : blocks) {
@@ -125,14 +126,18 @@ inline void appendLines(const std::vector<mezalo::doc::Block>& blocks, QStringLi
         out << cells.join(QStringLiteral(" | "));
       }
     if (std::holds_alternative<Divider>(block)) out << QStringLiteral("---");
-    if (const auto* i = std::get_if<Image>(&block)) out << QStringLiteral("[image ") + i->path + QLatin1Char(']');
+    if (const auto* i = std::get_if<Image>(&block))
+      out << QStringLiteral("[image ") + (i->data.isEmpty() ? i->path : QStringLiteral("in memory")) + QLatin1Char(']');
     if (const auto* b = std::get_if<Box>(&block)) appendLines(b->children, out);
+    if (const auto* s = std::get_if<SideBySide>(&block))
+      for (const Part& part : s->parts) appendLines(part.blocks, out);
   }
 }
 
 inline QStringList pageLines(const mezalo::doc::Page& page) {
   QStringList out;
   appendLines(page.blocks, out);
+  appendLines(page.footer, out);
   return out;
 }
 

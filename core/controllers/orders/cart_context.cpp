@@ -1,14 +1,15 @@
 #include "controllers/orders/cart_context.h"
 
 #include "controllers/menu/product_controller.h"
+#include "controllers/people/user_controller.h"
 #include "controllers/venue/restaurant_controller.h"
 #include "records/venue/venue_codes.h"
 
 namespace mezalo {
 
 ControllerCartContext::ControllerCartContext(ProductController& products, RestaurantController& restaurant,
-                                             QObject* parent)
-    : QObject(parent), products_(products), restaurant_(restaurant) {
+                                             UserController& people, QObject* parent)
+    : QObject(parent), products_(products), restaurant_(restaurant), people_(people) {
   reindex();
   connect(&products_, &ProductController::changed, this, &ControllerCartContext::reindex);
 }
@@ -51,6 +52,15 @@ std::int64_t ControllerCartContext::taxRate() const {
 const CrmWalletModel* ControllerCartContext::chosenClubDiscount() const {
   const auto& wallet = restaurant_.selectedWallet();
   return wallet ? &*wallet : nullptr;
+}
+
+std::span<const CrmWalletModel> ControllerCartContext::clubDiscounts() const { return restaurant_.crmWallets(); }
+
+void ControllerCartContext::chooseClubDiscount(std::optional<std::int64_t> id) { restaurant_.setWallet(id); }
+
+const UserModel* ControllerCartContext::chosenCustomer() const {
+  const auto& person = people_.selectedUser();
+  return person ? &*person : nullptr;
 }
 
 std::optional<BankModel> ControllerCartContext::defaultBank() const { return restaurant_.defaultBank(); }

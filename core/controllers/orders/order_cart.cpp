@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "controllers/orders/club_discount.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"
@@ -382,6 +383,47 @@ void OrderCart::_reset() {
 
 void OrderCart::_calculate(bool keepDiscountText) { finish(true, keepDiscountText); }
 
+// ---- Customer club -----------------------------------------------------------------------
+
+std::int64_t OrderCart::clubCustomerId() const {
+  const UserModel* customer = context_.chosenCustomer();
+  return customer ? customer->id.value_or(0) : 0;
+}
+
+const CrmWalletModel* OrderCart::appliedClubDiscount() const {
+  const CrmWalletModel* chosen = context_.chosenClubDiscount();
+  const UserModel* customer = context_.chosenCustomer();
+  if (!chosen || !customer || !isEligibleClubDiscount(*chosen, customer->id, clubToday())) return nullptr;
+  return chosen;
+}
+
+void OrderCart::_changeCrmWallet(bool turnOn) {
+  const UserModel* customer = context_.chosenCustomer();
+  if (!customer) return;
+  clubOn_ = !clubOn_ || turnOn;
+  const CrmWalletModel* latest = latestEligibleClubDiscount(context_.clubDiscounts(), customer->id, clubToday());
+  lastSeenClubDiscount_ = latest ? std::optional<CrmWalletModel>(*latest) : std::nullopt;
+  context_.chooseClubDiscount(lastSeenClubDiscount_ ? lastSeenClubDiscount_->id : std::nullopt);
+  finish(true, true);
+}
+
+void OrderCart::_walletList() {
+  if (!clubList_) {
+    qCWarning(lcOrders) << "OrderCart: no club discount list to open";
+    return;
+  }
+  clubList_->open(clubCustomerId());
+}
+
+bool OrderCart::syncClubDiscount() {
+  const CrmWalletModel* chosen = context_.chosenClubDiscount();
+  const std::optional<CrmWalletModel> now = chosen ? std::optional<CrmWalletModel>(*chosen) : std::nullopt;
+  if (now == lastSeenClubDiscount_) return false;
+  lastSeenClubDiscount_ = now;
+  finish(true, true);
+  return true;
+}
+
 void OrderCart::finish(bool recalculate, bool keepDiscountText) {
   if (recalculate) {
     TotalsInput input;
@@ -389,7 +431,7 @@ void OrderCart::finish(bool recalculate, bool keepDiscountText) {
     input.serviceCharge = serviceCharge_;
     input.paid = paid_;
     input.taxRate = context_.taxRate();
-    input.club = context_.chosenClubDiscount();
+    input.club = appliedClubDiscount();
     input.percentMode = percentDiscount_;
     input.typedDiscount = typedDiscount_;
     input.clubOn = clubOn_;

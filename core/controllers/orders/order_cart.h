@@ -139,8 +139,30 @@ public:
   // customer, account and flags stay.
   void _reset();
   // Runs the totals over the lines and writes the panel, the quantity texts
-  // and the discount field's value.
+  // and the discount field's value. The chosen club discount counts only
+  // while it is eligible for the order's customer (appliedClubDiscount).
   void _calculate(bool keepDiscountText);
+
+  // ---- Customer club ---------------------------------------------------------------
+  // The club switch. Nothing without a chosen customer. Otherwise the club
+  // flag flips (`turnOn` forces it on); the customer's latest eligible club
+  // discount becomes the last seen one and the venue's chosen one (none
+  // clears the choice), also when the flag went off; the totals run keeping
+  // the discount text.
+  void _changeCrmWallet(bool turnOn = false);
+  // Opens the club discount list for the chosen customer (clubCustomerId()).
+  // Nothing when no list is set.
+  void _walletList();
+  void setClubDiscountList(ClubDiscountList* list) { clubList_ = list; }
+  // The chosen customer's id; 0 without a customer or an id.
+  std::int64_t clubCustomerId() const;
+  // The venue's chosen club discount when it is eligible for the chosen
+  // customer today; otherwise nullptr, and the totals count no club discount.
+  const CrmWalletModel* appliedClubDiscount() const;
+  // Follows a club discount chosen elsewhere (the list): when the venue's
+  // chosen one differs from the last seen one, it becomes the last seen one
+  // and the totals run keeping the discount text. True when it did.
+  bool syncClubDiscount();
 
   // The price the choice adds to an item's price: options add their option
   // prices, and each tray item adds price × (100 − discount) / 100 × count,
@@ -197,6 +219,7 @@ private:
 
   CartContext& context_;
   VariationChooser& chooser_;
+  ClubDiscountList* clubList_ = nullptr;
 
   std::vector<SelectedFood> lines_;
   std::vector<Link> links_;             // parallel to lines_

@@ -252,6 +252,7 @@ void OrderController::rebuildReportRows() {
   for (const OrderModel& o : orderList_) {
     reportOrders_.push_back(makeReportOrder(o.id.value_or(0), o.orderStatus.value_or(""), o.paymentStatus.value_or(""),
                                             o.isDeleted(), o.createdAt));
+    reportOrders_.back().amount = o.orderAmount;
   }
   reportLines_.clear();
   reportLines_.reserve(allOrderDetails_.size());

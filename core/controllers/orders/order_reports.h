@@ -94,6 +94,7 @@ struct ReportOrder {
   std::string paymentStatus;
   bool deleted = false;
   std::optional<LocalDay> day;
+  std::int64_t amount = 0;  // order_amount
 };
 // Builds the report view of an order, converting its creation time once.
 ReportOrder makeReportOrder(std::int64_t id, std::string orderStatus, std::string paymentStatus, bool deleted,

@@ -18,12 +18,9 @@ QString text(const std::optional<std::string>& value) { return value ? QString::
 }  // namespace
 
 SplitPhone splitPhone(const QString& stored, const QString& fallbackDialCode) {
-  QString best;
-  for (const CountryCode& country : CountryCodes::countryList())
-    if (!country.dialCode.isEmpty() && stored.startsWith(country.dialCode) && country.dialCode.size() > best.size())
-      best = country.dialCode;
-  if (best.isEmpty()) return {fallbackDialCode, stored};
-  return {best, stored.mid(best.size())};
+  const auto national = CountryCodes::withoutDialCode(stored);
+  if (!national) return {fallbackDialCode, stored};
+  return {stored.left(stored.size() - national->size()), *national};
 }
 
 QString replyBodyText(const ApiResponse& reply) {

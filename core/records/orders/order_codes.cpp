@@ -1,5 +1,10 @@
 #include "records/orders/order_codes.h"
 
+#include <QString>
+#include <QStringList>
+
+#include "platform/logging.h"
+
 namespace mezalo {
 
 namespace order_status {
@@ -54,6 +59,25 @@ std::string cycleIdListText(const std::optional<CycleIdList>& list) {
   }
   out += ']';
   return out;
+}
+
+CycleIdList readCycleIdListTolerant(const std::optional<std::string>& text) {
+  CycleIdList ids;
+  if (!text) return ids;
+  QString rest = QString::fromStdString(*text);
+  rest.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+  if (rest.trimmed().isEmpty()) return ids;
+  for (const QString& piece : rest.split(QLatin1Char(','))) {
+    bool ok = false;
+    const qlonglong id = piece.trimmed().toLongLong(&ok);
+    if (ok) {
+      ids.push_back(id);
+    } else {
+      qCDebug(lcVenue).noquote() << "a ledger entry id that is not a whole number is skipped:" << piece.trimmed()
+                                 << "in" << QString::fromStdString(*text);
+    }
+  }
+  return ids;
 }
 
 }  // namespace mezalo

@@ -119,5 +119,11 @@ using CycleIdList = std::vector<std::int64_t>;
 ReadResult<std::optional<CycleIdList>> readCycleIdList(const Json& value);
 // The JSON text of the list, or "null" for none.
 std::string cycleIdListText(const std::optional<CycleIdList>& list);
+// The tolerant reading of a CycleIdList text, for the texts kept as stored
+// (stock purchases, expenses): every "[" and "]" removed, the rest split at
+// ","; each piece, blanks around it ignored, is read as a whole number. Absent
+// text, "", "[]" and "[ ]" give no id; a piece that is not a whole number is
+// skipped (and reported on the debug console), so "[4, x]" gives 4.
+CycleIdList readCycleIdListTolerant(const std::optional<std::string>& text);
 
 }  // namespace mezalo

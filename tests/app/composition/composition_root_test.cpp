@@ -22,6 +22,8 @@
 #include "platform/app_settings.h"
 #include "platform/connectivity.h"
 #include "platform/credential_store.h"
+#include "platform/desktop_file_opener.h"
+#include "platform/file_opener.h"
 #include "platform/keychain_credential_store.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
@@ -124,6 +126,7 @@ TEST_F(ComposedApplication, EverySeamHoldsItsProductionImplementation) {
   EXPECT_NE(dynamic_cast<mezalo::KeychainCredentialStore*>(&mezalo::credentialStore()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::QtPrinterService*>(&mezalo::printerService()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::PdfRenderer*>(&mezalo::renderer()), nullptr);
+  EXPECT_NE(dynamic_cast<mezalo::DesktopFileOpener*>(&mezalo::fileOpener()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::TrayNotifier*>(&mezalo::appNotifier()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::QtUiHost*>(&mezalo::uiHost()), nullptr);
   ASSERT_NE(mezalo::installedAppConnectivity(), nullptr);
@@ -160,6 +163,8 @@ TEST_F(ComposedApplication, StartedByTheHostThePlugInSeamsWaitForTheirRegistrati
   EXPECT_NE(dynamic_cast<mezalo::FakePrinterService*>(&mezalo::printerService()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::RecordingNotifier*>(&mezalo::appNotifier()), nullptr);
   EXPECT_EQ(mezalo::installedAppConnectivity(), nullptr);
+  // The module's own seams are bound at once.
+  EXPECT_NE(dynamic_cast<mezalo::DesktopFileOpener*>(&mezalo::fileOpener()), nullptr);
 
   root->installConnectivity();
   root->installNotifier();
@@ -178,6 +183,7 @@ TEST_F(ComposedApplication, StartedByTheHostThePlugInSeamsWaitForTheirRegistrati
   closeApplication();
   EXPECT_NE(dynamic_cast<mezalo::FakePrinterService*>(&mezalo::printerService()), nullptr);
   EXPECT_EQ(mezalo::installedAppConnectivity(), nullptr);
+  EXPECT_NE(dynamic_cast<mezalo::InertFileOpener*>(&mezalo::fileOpener()), nullptr);
 }
 
 TEST_F(ComposedApplication, TheLoginIsKeptInTheOsStoreAcrossStartsUntilSignOut) {

@@ -247,7 +247,10 @@ TEST_F(PdfRendererTest, ALogoIsDrawnAndOneThatCannotBeReadIsLeftOut) {
 }
 
 TEST_F(PdfRendererTest, APageWhoseBlocksDoNotFitCarriesOnOverSheetsOfItsSize) {
-  Page page{200, 120.5, Margins{10, 10, 10, 10}, {}};
+  Page page;
+  page.width = 200;
+  page.height = 120.5;
+  page.margins = Margins::all(10);
   Table table;
   table.columns = {Column::content(), Column::flex(1)};
   for (int i = 1; i <= 12; ++i)

@@ -9,6 +9,7 @@
 #include "printing/document_renderer.h"
 #include "printing/receipt.h"
 #include "support/receipt_fixture.h"
+#include "support/recording_renderer.h"
 #include "util/price_helper.h"
 
 namespace {
@@ -22,18 +23,7 @@ using testing_support::pageLines;
 
 QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
 using Runs = std::vector<mezalo::doc::Run>;
-
-// Keeps every document it is given; answers with fixed bytes, or refuses.
-class RecordingRenderer : public DocumentRenderer {
-public:
-  std::vector<Document> documents;
-  bool refuse = false;
-  std::expected<QByteArray, QString> render(const Document& d) override {
-    if (refuse) return std::unexpected(QStringLiteral("cannot load the font face x.ttf"));
-    documents.push_back(d);
-    return QByteArrayLiteral("%PDF-1.4 recorded");
-  }
-};
+using testing_support::RecordingRenderer;
 
 class ReceiptTest : public ::testing::Test {
 protected:
@@ -308,7 +298,7 @@ TEST_F(ReceiptTest, ALogoThatCannotBeReadIsLeftOut) {
   Document d;
   Receipt::restaurantCustomerPdf(c.order, c.lines, d, logo, h, c.sources);
   ASSERT_TRUE(std::holds_alternative<Image>(d.pages[0].blocks[0]));
-  EXPECT_EQ(std::get<Image>(d.pages[0].blocks[0]), (Image{logo, 55}));
+  EXPECT_EQ(std::get<Image>(d.pages[0].blocks[0]), Image::file(logo, 55));
 
   Document missing;
   Receipt::restaurantCustomerPdf(c.order, c.lines, missing, dir.filePath(QStringLiteral("gone.png")), h, c.sources);
@@ -319,7 +309,12 @@ TEST(DocumentWriting, WritesTheRenderedBytesOrNothing) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("cache/receipt.pdf"));
   Document d;
-  d.pages.push_back(Page{Receipt::kPageWidth, 300, Margins::all(10), {Paragraph{{regular(QStringLiteral("x"), 8)}}}});
+  Page page;
+  page.width = Receipt::kPageWidth;
+  page.height = 300;
+  page.margins = Margins::all(10);
+  page.blocks = {Paragraph{{regular(QStringLiteral("x"), 8)}}};
+  d.pages.push_back(page);
 
   // Without a renderer nothing can be made.
   auto none = writeDocument(d, path);

@@ -173,3 +173,18 @@ TEST(OrderCodes, LabelsAndLists) {
   EXPECT_EQ(cycleIdListText(CycleIdList{12, 15}), "[12,15]");
   EXPECT_EQ(cycleIdListText(std::nullopt), "null");
 }
+
+TEST(CycleIdList, TheTolerantReadingSkipsWhatIsNoWholeNumber) {
+  const struct {
+    std::optional<std::string> text;
+    CycleIdList ids;
+  } cases[] = {
+      {std::nullopt, {}},  {"", {}},          {"[]", {}},
+      {"[ ]", {}},         {"null", {}},      {"[12, 13]", {12, 13}},
+      {"12,13", {12, 13}}, {" [ 7 ] ", {7}},  {"[4, x]", {4}},
+      {"[4,,5]", {4, 5}},  {"[1.5, 2]", {2}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(readCycleIdListTolerant(c.text), c.ids) << c.text.value_or("(none)");
+  // The strict reading of the order rows still refuses the whole text.
+  EXPECT_FALSE(readCycleIdList(Json("[4, x]")).has_value());
+}

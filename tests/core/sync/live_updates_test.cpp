@@ -57,6 +57,25 @@ TEST_F(LiveUpdatesTest, TheServersCopyOfAQueuedOrderCompletesItsRequest) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 0);
 }
 
+TEST_F(LiveUpdatesTest, AnOrderTheServicePlacedTwiceShowsBothRowsAndRenumbersOnce) {
+  // Placed twice before repeats were held back: both copies carry the local id.
+  const std::int64_t local = 1700000000001;
+  localOrder(local);
+  queue(1700000000002, "add_new_order", orderBody(local));
+  auto copy = [&](std::int64_t id, std::int64_t code) {
+    return Json{{"id", id}, {"timestamp", local}, {"order_status", "pending"}, {"update_code", code}};
+  };
+  applyLiveUpdates(Json::array({Json{{"type", "orders"}, {"data", Json::array({copy(5001, 7), copy(5002, 8)})}}}));
+  EXPECT_EQ(orders(local), 0);
+  EXPECT_EQ(orders(5001), 1);
+  EXPECT_EQ(orders(5002), 1) << "the second copy is not hidden";
+  EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 0);
+  // A later copy of either changes no id.
+  applyLiveUpdates(Json::array({Json{{"type", "orders"}, {"data", Json::array({copy(5002, 9)})}}}));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), 2);
+  EXPECT_EQ(lines(5001), 2);
+}
+
 TEST_F(LiveUpdatesTest, AnEditedOrdersNewLinesSurviveAnOlderServerCopy) {
   // The order is known to the server (update code 7); its former line is
   // marked -1, its new line has no code yet, and the placement is queued.

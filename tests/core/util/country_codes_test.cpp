@@ -35,6 +35,23 @@ TEST(CountryCodes, FavouritesKeepListOrderAndDialCodes) {
   EXPECT_EQ(CountryCodes::dialCodeOf(QStringLiteral("ZZ")), QString());
 }
 
+TEST(CountryCodes, APhoneLosesTheDiallingCodeThatBeginsIt) {
+  const struct {
+    const char* phone;
+    std::optional<QString> national;
+  } cases[] = {
+      {"+989121234567", QStringLiteral("9121234567")},
+      {"+12025550123", QStringLiteral("2025550123")},
+      {"+447911123456", QStringLiteral("7911123456")},
+      {"+98", QString()},
+      {"09121234567", std::nullopt},
+      {"+0001", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CountryCodes::withoutDialCode(QString::fromLatin1(c.phone)), c.national) << c.phone;
+}
+
 TEST(CustomValidator, EveryNumberPassesUnchanged) {
   for (const QString& phone : {QString(), QStringLiteral("+98912"), QStringLiteral("abc")})
     EXPECT_EQ(CustomValidator::isPhoneValid(phone), (PhoneValid{true, phone}));

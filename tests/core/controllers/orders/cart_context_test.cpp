@@ -2,10 +2,13 @@
 
 #include "api/product_repo.h"
 #include "api/restaurant_repo.h"
+#include "api/user_repo.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/orders/cart_context.h"
 #include "controllers/orders/order_cart.h"
+#include "controllers/people/user_controller.h"
 #include "controllers/venue/restaurant_controller.h"
+#include "platform/clock.h"
 #include "platform/preferences.h"
 #include "platform/ui_host.h"
 #include "support/temp_paths.h"
@@ -60,12 +63,14 @@ protected:
   DatabaseHelper db_{paths_.root() + QStringLiteral("/cart.db")};
   ProductController products_{db_, productRepo_};
   RestaurantController restaurant_{restaurantRepo_, db_};
+  UserRepo userRepo_{client_};
+  UserController people_{userRepo_, db_};
 };
 
 }  // namespace
 
 TEST_F(ControllerCartContextTest, ReadsTheMenuAndTheVenueAsTheyStand) {
-  ControllerCartContext context(products_, restaurant_);
+  ControllerCartContext context(products_, restaurant_, people_);
   ASSERT_NE(context.productById(1), nullptr);
   EXPECT_EQ(context.productById(1)->price, 10000);
   EXPECT_EQ(context.productById(2), nullptr);
@@ -96,4 +101,59 @@ TEST_F(ControllerCartContextTest, ReadsTheMenuAndTheVenueAsTheyStand) {
   EXPECT_EQ(cart.lines()[1].price, 450);
   EXPECT_EQ(cart.totals().tax, QStringLiteral("940"));  // 9% of 10,450, cut
   EXPECT_EQ(cart.paymentAccount()->id, 4);
+}
+
+// The club switch and the list's choice over the running program's
+// controllers: the venue's club discounts of the chosen customer, on the
+// application's day.
+TEST_F(ControllerCartContextTest, TheClubFollowsTheVenueAndTheCustomer) {
+  ManualClock clock(1716238800000);  // 21 May 2024, 00:30 in Tehran
+  setAppClock(&clock);
+  insert("crm_wallet", Json{{"id", 11}, {"user_id", 9}, {"type", 0}, {"amount", 10.0}, {"status", 1}});
+  insert("crm_wallet", Json{{"id", 12}, {"user_id", 9}, {"type", 1}, {"amount", 2500.0}, {"status", 1}});
+  insert("crm_wallet", Json{{"id", 13},
+                            {"user_id", 9},
+                            {"type", 1},
+                            {"amount", 9000.0},
+                            {"status", 1},
+                            {"end_date", "2024-05-20T12:00:00.000"}});
+  insert("crm_wallet", Json{{"id", 14}, {"user_id", 9}, {"type", 1}, {"amount", 9000.0}, {"status", 0}});
+  ASSERT_TRUE(restaurant_.getCrmWallets().has_value());
+  ControllerCartContext context(products_, restaurant_, people_);
+  NoChooser chooser;
+  OrderCart cart(context, chooser);
+  // The screen follows the venue's choice on every change, as it does on its build.
+  QObject::connect(&restaurant_, &RestaurantController::changed, &cart, [&cart] { cart.syncClubDiscount(); });
+  cart.setShownProducts(products_.products());
+  cart._addProduct(0);  // 10,000 with tax 9
+
+  cart._changeCrmWallet();
+  EXPECT_FALSE(cart.clubOn()) << "no customer yet";
+
+  UserModel customer;
+  customer.id = 9;
+  people_.setItem(customer);
+  cart._changeCrmWallet();
+  EXPECT_TRUE(cart.clubOn());
+  ASSERT_TRUE(restaurant_.selectedWallet().has_value());
+  EXPECT_EQ(restaurant_.selectedWallet()->id, 12);
+  EXPECT_EQ(cart.totals().payableAmount, 10000 + 900 - 2500);
+
+  // Chosen from the list: followed, keeping the discount text.
+  cart.typeDiscount(QStringLiteral("0"));
+  restaurant_.setWallet(11);
+  EXPECT_EQ(cart.lastSeenClubDiscount()->id, 11);
+  EXPECT_EQ(cart.totals().payableAmount, 10000 + 900 - 1000);
+  EXPECT_EQ(cart.totals().discount, QStringLiteral("0"));
+
+  // Off and on again: the latest eligible once more.
+  cart._changeCrmWallet();
+  cart._changeCrmWallet();
+  EXPECT_EQ(restaurant_.selectedWallet()->id, 12);
+
+  // Chosen elsewhere though not eligible (another person's order, an ended one): not applied.
+  restaurant_.setWallet(13);
+  EXPECT_EQ(cart.appliedClubDiscount(), nullptr);
+  EXPECT_EQ(cart.totals().clubAmount, 0);
+  setAppClock(nullptr);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,7 +26,9 @@ public:
   std::int64_t vendor = 0;
   std::map<std::int64_t, std::int64_t> purchasePrices;  // stock item -> newest unit price
   std::int64_t tax = 0;
-  std::optional<CrmWalletModel> club;
+  std::vector<CrmWalletModel> clubs;   // every club discount loaded
+  std::optional<CrmWalletModel> club;  // the chosen one
+  std::optional<UserModel> customer;
   std::optional<BankModel> bank;
 
   const ProductModel* productById(std::int64_t id) const override {
@@ -42,7 +45,25 @@ public:
   }
   std::int64_t taxRate() const override { return tax; }
   const CrmWalletModel* chosenClubDiscount() const override { return club ? &*club : nullptr; }
+  std::span<const CrmWalletModel> clubDiscounts() const override { return clubs; }
+  void chooseClubDiscount(std::optional<std::int64_t> id) override {
+    club.reset();
+    for (const CrmWalletModel& c : clubs) {
+      if (id && c.id == id) {
+        club = c;
+        return;
+      }
+    }
+  }
+  const UserModel* chosenCustomer() const override { return customer ? &*customer : nullptr; }
   std::optional<BankModel> defaultBank() const override { return bank; }
+};
+
+// A club discount list that records for whom it was opened.
+class RecordingClubList : public ClubDiscountList {
+public:
+  std::vector<std::int64_t> openedFor;
+  void open(std::int64_t customerId) override { openedFor.push_back(customerId); }
 };
 
 // A variation dialog that keeps each request until the test answers it.
@@ -90,6 +111,24 @@ inline ProductModel item(std::int64_t id, const char* name, std::int64_t price, 
   p.status = 1;
   p.deleted = 0;
   return p;
+}
+
+inline UserModel person(std::int64_t id) {
+  UserModel u;
+  u.id = id;
+  return u;
+}
+
+// An active club discount of the customer: type 0 a percentage, else a fixed amount.
+inline CrmWalletModel clubDiscount(std::int64_t id, std::int64_t customerId, std::int64_t type,
+                                   std::optional<double> amount) {
+  CrmWalletModel c;
+  c.id = id;
+  c.user_id = customerId;
+  c.type = type;
+  c.amount = amount;
+  c.status = 1;
+  return c;
 }
 
 inline AddOnModel addOn(std::int64_t id, const char* name, std::int64_t price) {

@@ -451,10 +451,8 @@ TEST(OrderCart, Totals) {
        }},
       {"an empty cart clears the totals and leaves club, service charge and paid",
        [](Env& e) {
-         CrmWalletModel club;
-         club.type = 1;
-         club.amount = 500;
-         e.menu.club = club;
+         e.menu.customer = person(9);
+         e.menu.club = clubDiscount(1, 9, 1, 500);
          OrderCart& c = e.open();
          c.setClubOn(true);
          c.setServiceCharge(1000);

@@ -1,0 +1,57 @@
+#include "controllers/orders/club_discount.h"
+
+#include "controllers/orders/order_reports.h"
+#include "platform/clock.h"
+#include "util/json.h"
+#include "util/price_helper.h"
+
+namespace mezalo {
+
+QDate clubToday() { return appClock().now().date(); }
+
+bool isEligibleClubDiscount(const CrmWalletModel& discount, std::optional<std::int64_t> customerId, QDate today) {
+  if (!customerId || discount.user_id != customerId) return false;
+  if (discount.status != 1) return false;
+  if (discount.start_date && today < localDayOf(*discount.start_date).gregorian) return false;
+  if (discount.end_date && today > localDayOf(*discount.end_date).gregorian) return false;
+  return true;
+}
+
+std::vector<CrmWalletModel> eligibleClubDiscounts(std::span<const CrmWalletModel> discounts,
+                                                  std::optional<std::int64_t> customerId, QDate today) {
+  std::vector<CrmWalletModel> out;
+  for (const CrmWalletModel& discount : discounts) {
+    if (isEligibleClubDiscount(discount, customerId, today)) out.push_back(discount);
+  }
+  return out;
+}
+
+const CrmWalletModel* latestEligibleClubDiscount(std::span<const CrmWalletModel> discounts,
+                                                 std::optional<std::int64_t> customerId, QDate today) {
+  for (auto it = discounts.rbegin(); it != discounts.rend(); ++it) {
+    if (isEligibleClubDiscount(*it, customerId, today)) return &*it;
+  }
+  return nullptr;
+}
+
+namespace club_text {
+
+QString description(const CrmWalletModel& discount) {
+  if (!discount.description || discount.description->empty()) return QStringLiteral("بدون توضیحات");
+  return QString::fromStdString(*discount.description);
+}
+
+const QString& amountCaption() {
+  static const QString text = QStringLiteral("مقدار تخفیف: ");
+  return text;
+}
+
+QString amount(const CrmWalletModel& discount) {
+  const double value = discount.amount.value_or(0.0);
+  if (discount.type == 0) return QString::number(value, 'f', 2) + QLatin1Char('%');
+  return PriceHelper::format(static_cast<double>(truncateToWhole(value)));
+}
+
+}  // namespace club_text
+
+}  // namespace mezalo

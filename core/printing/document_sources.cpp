@@ -1,0 +1,118 @@
+#include "printing/document_sources.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QUrl>
+#include <unordered_set>
+
+#include "controllers/auth/splash_controller.h"
+#include "controllers/people/user_controller.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/file_opener.h"
+#include "platform/logging.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "platform/ui_host.h"
+#include "printing/document_renderer.h"
+#include "storage/backup_import/file_downloader.h"
+#include "storage/database_helper.h"
+#include "util/json.h"
+
+namespace mezalo {
+
+namespace {
+
+std::vector<OrderDetailModel> storedLinesOf(const std::vector<std::int64_t>& orderIds) {
+  std::vector<OrderDetailModel> out;
+  if (orderIds.empty()) return out;
+  Json ids = Json::array();
+  for (std::int64_t id : orderIds) ids.push_back(id);
+  // One bound list of ids, whatever their number; rows in their stored order.
+  auto rows = DatabaseHelper::instance().query(
+      "SELECT * FROM order_details WHERE order_id IN (SELECT value FROM json_each(?)) AND COALESCE(deleted, 0) = 0 "
+      "AND COALESCE(quantity, 0) != -1 ORDER BY rowid",
+      {encodeCompact(ids)});
+  if (!rows) {
+    qCWarning(lcPrinting) << "the order lines cannot be read:" << rows.error().message;
+    return out;
+  }
+  std::unordered_set<std::int64_t> seen;
+  for (const Json& row : *rows) {
+    auto line = OrderDetailModel::fromJson(row);
+    if (!line) {
+      qCDebug(lcPrinting).noquote() << "an unreadable order line is left out:" << QString::fromStdString(line.error());
+      continue;
+    }
+    if (line->id && !seen.insert(*line->id).second) continue;
+    out.push_back(std::move(*line));
+  }
+  return out;
+}
+
+}  // namespace
+
+DocumentSources DocumentSources::fromControllers() {
+  DocumentSources s;
+  static_cast<ReceiptSources&>(s) = ReceiptSources::fromControllers();
+  auto& venue = find<RestaurantController>();
+  s.restaurant = venue.restaurant();
+  s.ledger = venue.cycles();
+  auto* venuePtr = &venue;
+  s.inventoryName = [venuePtr](std::int64_t itemId, std::string_view kind) {
+    return venuePtr->inventoryName(itemId, kind);
+  };
+  auto& people = find<UserController>();
+  if (const auto& owner = people.vendor()) s.ownerPhone = owner->phone;
+  auto* peoplePtr = &people;
+  s.personById = [peoplePtr](std::int64_t id) { return peoplePtr->getUserById(id); };
+  s.walletBalanceOf = [peoplePtr](std::int64_t id) { return peoplePtr->getUserWaletById(id); };
+  if (const auto& config = find<SplashController>().configModel()) {
+    s.configLoaded = true;
+    if (config->base_urls) s.restaurantImageUrl = config->base_urls->restaurant_image_url;
+  }
+  s.linesOfOrders = storedLinesOf;
+  return s;
+}
+
+QString missingSources(const DocumentSources& sources) {
+  if (!sources.restaurant) return QStringLiteral("the restaurant's profile is not loaded");
+  if (!sources.configLoaded) return QStringLiteral("the service configuration is not loaded");
+  return {};
+}
+
+void fetchDocumentLogo(const DocumentSources& sources, QObject* context,
+                       std::function<void(std::optional<QString>)> done) {
+  const std::optional<std::string> logo = sources.restaurant ? sources.restaurant->logo : std::nullopt;
+  if (!logo || logo->empty() || !sources.restaurantImageUrl) {
+    done(std::nullopt);
+    return;
+  }
+  const QString name = QString::fromStdString(*logo);
+  const QUrl url(QString::fromStdString(*sources.restaurantImageUrl) + QLatin1Char('/') + name);
+  downloadAndStoreFile(name, url, context, [done = std::move(done)](DownloadResult result) {
+    if (!result) {
+      qCDebug(lcPrinting) << "the logo cannot be fetched; the document goes without it:" << result.error().message;
+      done(std::nullopt);
+      return;
+    }
+    if (result->isEmpty()) {
+      done(std::nullopt);
+      return;
+    }
+    done(*result);
+  });
+}
+
+std::expected<QString, QString> writeAndOpen(const doc::PageStream& pages, const QString& fileName) {
+  auto written = writePages(pages, QDir(appPaths().cacheDir()).filePath(fileName));
+  if (!written) return written;
+  fileOpener().openFile(*written);
+  return written;
+}
+
+void reportDocumentFailure(const QString& what, const QString& why) {
+  qCWarning(lcPrinting).noquote() << what << "not made:" << why;
+  showCustomSnackBar(QString::fromUtf8(kPrintFailedText), true);
+}
+
+}  // namespace mezalo

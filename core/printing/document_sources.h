@@ -1,0 +1,83 @@
+#pragma once
+
+// What the A4 documents (the invoice, the person statements, the report and
+// the sheet of table QR codes) read besides the records they are given, the
+// restaurant's logo fetched for them, and writing a finished document to the
+// cache folder and opening it with the system's default program.
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "printing/document.h"
+#include "printing/receipt.h"
+#include "records/money/financial_cycle_model.h"
+#include "records/orders/order_detail_model.h"
+#include "records/people/user_model.h"
+#include "records/venue/restaurant_model.h"
+
+namespace mezalo {
+
+struct DocumentSources : ReceiptSources {
+  // The restaurant's profile; none while it is not loaded.
+  std::optional<RestaurantModel> restaurant;
+  // The owner's phone, with its dialling code in front.
+  std::optional<std::string> ownerPhone;
+  // Whether the service configuration is loaded, and its address of
+  // restaurant pictures (logos).
+  bool configLoaded = false;
+  std::optional<std::string> restaurantImageUrl;
+  // The person with that id, or none.
+  std::function<std::optional<UserModel>(std::int64_t id)> personById;
+  // The wallet balance of the person with that id; 0 when there is none.
+  std::function<std::int64_t(std::int64_t id)> walletBalanceOf;
+  // The held ledger entries (none deleted).
+  std::vector<FinancialCycleModel> ledger;
+  // The name of a stock item ("item"), of its brand ("brand") or of its unit
+  // ("unit"); "" when it is not held.
+  std::function<std::string(std::int64_t itemId, std::string_view kind)> inventoryName;
+  // The stored lines of these orders that are still part of them (not
+  // deleted, quantity not -1), one per line id, in the order stored.
+  std::function<std::vector<OrderDetailModel>(const std::vector<std::int64_t>& orderIds)> linesOfOrders;
+  // The local file of the restaurant's logo; none: the documents go without.
+  std::optional<QString> logoPath;
+
+  std::int64_t vendorType() const { return restaurant ? restaurant->vendor_type.value_or(0) : 0; }
+
+  // The registered controllers' data: RestaurantController's profile, ledger
+  // and stock names, UserController's people and owner's account,
+  // SplashController's configuration, the order lines of the local
+  // database, and what the receipts read (ReceiptSources::fromControllers).
+  static DocumentSources fromControllers();
+};
+
+// The red snack bar of a document that could not be made.
+inline constexpr const char* kPrintFailedText = "مشکلی در پرینت به وجود آمده است";
+
+// Why a document cannot be made before it is drawn: the restaurant's profile
+// or the service configuration is not loaded. Empty when it can.
+QString missingSources(const DocumentSources& sources);
+
+// Fetches the restaurant's logo into the service files folder
+// (downloadAndStoreFile, once) and gives its local path: none when the
+// restaurant has no logo, the configuration no picture address, or the
+// download fails; a logo never stops a document. `done` is not called when
+// `context` is gone.
+void fetchDocumentLogo(const DocumentSources& sources, QObject* context,
+                       std::function<void(std::optional<QString>)> done);
+
+// Writes the pages as `fileName` in the cache folder (replacing the file only
+// when whole) and hands the file to the system's default program without
+// waiting. The full path, or why nothing was written.
+std::expected<QString, QString> writeAndOpen(const doc::PageStream& pages, const QString& fileName);
+
+// Logs why a document failed and shows the red snack bar; nothing is opened.
+void reportDocumentFailure(const QString& what, const QString& why);
+
+}  // namespace mezalo
