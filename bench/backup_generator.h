@@ -4,13 +4,17 @@
 // orders with three lines each over two Jalali years, and on request
 // expenses (some long-life) and stock purchases, every row in the full form
 // the service sends. Rows are written one at a time, so the generator's
-// memory does not grow with N.
+// memory does not grow with N. The data table's benchmark asks for orders in
+// every state of the orders lists, two in three with a named customer
+// (OrderMix::lists); the others keep the counter's mix: delivered and paid,
+// or pending and unpaid.
 
 #include <QDate>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "records/orders/product.h"
@@ -207,7 +211,60 @@ inline Json lineRow(std::int64_t i, std::int64_t j) {
               {"update_code", id}};
 }
 
-inline Json orderRow(std::int64_t i) {
+// The customer of order `i` named at the counter, or none (every third
+// order): 12 first names by 12 family names, and a mobile number.
+inline std::optional<std::pair<std::string, std::string>> customerOf(std::int64_t i) {
+  static const char* const first[] = {"مریم", "علی",  "زهرا", "رضا",  "سارا",  "حسین",
+                                      "نرگس", "مهدی", "لیلا", "امیر", "فاطمه", "کیوان"};
+  static const char* const family[] = {"احمدی", "رضایی", "محمدی", "کریمی", "حسینی", "موسوی",
+                                       "جعفری", "صادقی", "رحیمی", "نوری",  "قاسمی", "عباسی"};
+  if (i % 3 == 0) return std::nullopt;
+  char number[16];
+  std::snprintf(number, sizeof number, "0912%07lld", static_cast<long long>(i * 7919 % 10'000'000));
+  return std::pair{std::string(first[i % 12]) + " " + family[i / 12 % 12], std::string(number)};
+}
+
+// Which orders the generator writes: the counter's (nine in ten delivered
+// and paid, the rest pending and unpaid, no customer named), or those of the
+// orders lists (below).
+enum class OrderMix { counter, lists };
+
+// The states of the orders lists, by order: most delivered and paid; some
+// delivered and unpaid, some still open (unpaid or paid), some canceled.
+inline void setListState(testing_support::ServiceOrder& o, std::int64_t i) {
+  switch (i % 20) {
+    case 0:
+    case 1:
+      o.status = "canceled";
+      o.canceled = true;
+      o.cancellationReason = "مشتری منصرف شد";
+      o.canceledBy = "restaurant";
+      break;
+    case 2:
+    case 3:
+      o.status = "delivered";
+      break;
+    case 4:
+      o.status = "pending";
+      break;
+    case 5:
+      o.status = "confirmed";
+      break;
+    case 6:
+      o.status = "processing";
+      break;
+    case 7:
+      o.status = "confirmed";
+      o.paid = true;
+      break;
+    default:
+      o.status = "delivered";
+      o.paid = true;
+      break;
+  }
+}
+
+inline Json orderRow(std::int64_t i, OrderMix mix = OrderMix::counter) {
   testing_support::ServiceOrder o;
   o.id = orderId(i);
   o.number = i + 1;
@@ -215,16 +272,24 @@ inline Json orderRow(std::int64_t i) {
   if (i % 4 == 0) o.userId = 500 + i % 300;
   o.amount = 450000 + i % 50 * 10000;
   o.tax = 36000;
-  o.paid = i % 10 != 0;
-  o.status = o.paid ? "delivered" : "pending";
+  if (mix == OrderMix::lists) {
+    setListState(o, i);
+  } else {
+    o.paid = i % 10 != 0;
+    o.status = o.paid ? "delivered" : "pending";
+  }
   o.paymentMethod = i % 2 ? "card" : "cash";
   o.takeAway = i % 4 == 3;
   if (!o.takeAway) o.table = 1 + i % 20;
   o.at = stampOf(i);
-  o.confirmed = true;
+  o.confirmed = mix == OrderMix::counter || o.status != "pending";
   o.otp = 1000 + i % 9000;
   if (o.paid) o.cycleIds = "[" + std::to_string(7000 + i) + "]";
   o.updateCode = i + 1;
+  if (auto customer = mix == OrderMix::lists ? customerOf(i) : std::nullopt) {
+    o.customerName = customer->first;
+    o.customerNumber = customer->second;
+  }
   return testing_support::serviceOrderRow(o);
 }
 

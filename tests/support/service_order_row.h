@@ -31,7 +31,19 @@ struct ServiceOrder {
   std::int64_t otp = 1000;
   mezalo::Json cycleIds = "null";
   std::int64_t updateCode = 0;
+  // The customer named at the counter: kept in delivery_address (JSON text).
+  std::optional<std::string> customerName;
+  std::optional<std::string> customerNumber;
 };
+
+// The delivery_address text of an order with a named customer, else null.
+inline mezalo::Json deliveryAddressOf(const ServiceOrder& o) {
+  if (!o.customerName && !o.customerNumber) return nullptr;
+  mezalo::Json address = mezalo::Json::object();
+  if (o.customerName) address["contact_person_name"] = *o.customerName;
+  if (o.customerNumber) address["contact_person_number"] = *o.customerNumber;
+  return mezalo::encodeCompact(address);
+}
 
 // A full "orders" row as the service sends it in a backup or a live update.
 inline mezalo::Json serviceOrderRow(const ServiceOrder& o) {
@@ -74,7 +86,7 @@ inline mezalo::Json serviceOrderRow(const ServiceOrder& o) {
               {"canceled", o.canceled ? at : none},
               {"refund_requested", none},
               {"refunded", none},
-              {"delivery_address", none},
+              {"delivery_address", deliveryAddressOf(o)},
               {"scheduled", 0},
               {"restaurant_discount_amount", 0},
               {"original_delivery_charge", 0},

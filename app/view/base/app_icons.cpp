@@ -41,6 +41,8 @@ std::optional<char16_t> glyphOf(AppIcon icon) {
       return 0xe896;  // list
     case AppIcon::ExpandMore:
       return 0xe5cf;  // expand_more
+    case AppIcon::Print:
+      return 0xe8ad;  // print
     case AppIcon::FirstPage:
       return rtl ? 0xe5dd : 0xe5dc;  // last_page : first_page
     case AppIcon::PreviousPage:

@@ -29,6 +29,7 @@ enum class AppIcon {
   Delete,
   List,
   ExpandMore,
+  Print,
   // The data table's pager and sort marks.
   FirstPage,
   PreviousPage,  // the chevron pointing back in the reading direction

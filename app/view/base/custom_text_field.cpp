@@ -233,9 +233,11 @@ bool CustomTextField::eventFilter(QObject* watched, QEvent* event) {
 void CustomTextField::applyFrameStyle(bool focused) {
   const ThemeData t = theme();
   box_->setFill(options_.fillColor);
-  box_->setRadius(10);
+  box_->setRadius(options_.radius);
   if (!options_.showBorder)
     box_->setBorder(QColor());
+  else if (options_.borderColor.isValid())
+    box_->setBorder(options_.borderColor);
   else
     box_->setBorder(QColor(focused && options_.isEnabled ? t.schemePrimary : t.disabled));
 }

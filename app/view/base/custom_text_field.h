@@ -43,8 +43,10 @@ public:
     bool isPhone = false;
     QString countryDialCode;  // shown in phone mode
     int height = 50;
-    QColor fillColor;  // invalid: the theme's card colour
-    int fontSize = 0;  // 0: the large font size
+    int radius = 10;     // of the box's corners
+    QColor borderColor;  // with showBorder; invalid: grey, the primary colour while focused
+    QColor fillColor;    // invalid: the theme's card colour
+    int fontSize = 0;    // 0: the large font size
   };
 
   explicit CustomTextField(const Options& options, QWidget* parent = nullptr);

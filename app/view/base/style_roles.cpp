@@ -63,6 +63,8 @@ void setTextRole(QWidget* widget, const char* role) {
 }
 
 void repolish(QWidget* widget) {
+  // A widget not polished yet takes its style when it is first shown.
+  if (!widget->testAttribute(Qt::WA_WState_Polished)) return;
   widget->style()->unpolish(widget);
   widget->style()->polish(widget);
   widget->update();

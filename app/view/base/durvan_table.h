@@ -1,0 +1,199 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <vector>
+
+#include "controllers/shell/durvan_table_model.h"
+#include "controllers/shell/table_rows.h"
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace mezalo {
+
+class EqualColumnsLayout;
+class TableHeaderCell;
+class TableRowCard;
+class TablePager;
+class HoverTextLabel;
+
+// The vertical position of a table's list, owned by the screen so that it
+// outlives the table: it follows every scroll, and a jump moves the list
+// (once the list has room for the offset, so a jump made before the first
+// layout lands too).
+class TableScrollController : public QObject {
+  Q_OBJECT
+public:
+  explicit TableScrollController(QObject* parent = nullptr) : QObject(parent) {}
+
+  double offset() const { return offset_; }
+  void jumpTo(double offset);
+
+Q_SIGNALS:
+  // At every change of the list's position.
+  void offsetChanged(double offset);
+  void jumpRequested(double offset);
+
+private:
+  friend class DurvanTable;
+  void follow(double offset);
+
+  double offset_ = 0;
+};
+
+// One column of a table over rows of type T: its heading, the value it is
+// searched and sorted by (none: no search box and no sort), and the builder
+// of its cell for a row (the table owns what it returns).
+template <class T>
+struct DurvanTableColumn {
+  QString title;
+  ColumnValue<T> value;
+  std::function<QWidget*(const T& row)> cell;
+
+  // The positions of `rows` ordered by this column (stable; unchanged for
+  // none or a column without value).
+  std::vector<std::uint32_t> getSorted(SortOrder order, const TableRows<T>& rows) const {
+    std::vector<std::uint32_t> all(rows.size());
+    std::iota(all.begin(), all.end(), 0u);
+    return mezalo::getSorted(value.read(rows), order, all);
+  }
+};
+
+// What a screen passes at each build of its table.
+template <class T>
+struct DurvanTableArgs {
+  std::shared_ptr<const TableRows<T>> rows;
+  std::vector<DurvanTableColumn<T>> columns;
+  int rowHeight = 100;
+  int pageSize = 20;
+  std::function<void(const T& row)> onRowTap;  // none: the cells take no taps
+  int initialPage = 0;                         // read at the first build only
+  std::function<void(int page)> onPageChanged;
+  TableScrollController* scrollController = nullptr;
+  int minWidth = 1000;
+  std::function<std::optional<QString>(const T& row)> hoverText;
+};
+
+// The list view of the management screens: a heading row with a search box
+// and a sort toggle per valued column, a page of row cards of equal-width
+// cells, and a pager. Rows are shown through a TableRows handle (never
+// copied); what is searched, sorted and paged lives in DurvanTableState. A
+// screen keeps one table and calls build() with fresh rows whenever its
+// controller changes; search texts, open boxes and the sort carry over,
+// following the columns of each build.
+class DurvanTable : public QWidget {
+  Q_OBJECT
+public:
+  static constexpr int kHeadingHeight = 40;
+  static constexpr int kSearchBoxHeight = 35;
+  static constexpr int kSearchBoxMs = 200;
+  static constexpr int kCardSpacing = 3;
+  static constexpr int kHoverTextOffset = 20;
+
+  explicit DurvanTable(QWidget* parent = nullptr);
+  ~DurvanTable() override;
+
+  template <class T>
+  void build(DurvanTableArgs<T> args);
+
+  DurvanTableState& state() { return *state_; }
+  QScrollArea* scrollArea() const { return scroll_; }
+  QWidget* headingCard() const { return heading_; }
+  TableHeaderCell* headerCell(int column) const;
+  // The row cards of the page shown, top to bottom.
+  const std::vector<TableRowCard*>& rowCards() const { return cards_; }
+  TablePager* pager() const { return pager_; }
+  // The row (index in the page) under the pointer, -1 for none.
+  int hoveredRow() const { return hoveredRow_; }
+  // The floating hover text while one is shown.
+  HoverTextLabel* hoverLabel() const;
+  bool rowsTakeTaps() const { return static_cast<bool>(bind_.tap); }
+  int rowHeight() const { return bind_.rowHeight; }
+
+  // Called by the parts: the pointer is over a row card at `globalPos`, has
+  // left it, or tapped it.
+  void pointerOverRow(TableRowCard* card, const QPoint& globalPos);
+  void pointerLeftRow(TableRowCard* card);
+  void tapRow(TableRowCard* card);
+  // The heading's taps and typing.
+  void toggleSearchBox(int column);
+  void tapSort(int column);
+  void searchTextChanged(int column, const QString& text);
+  void goToPage(int page);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+private:
+  // The side of a build that does not depend on the row type.
+  struct Binding {
+    std::size_t rowCount = 0;
+    std::vector<QString> titles;
+    std::function<QWidget*(std::uint32_t row, int column)> cell;
+    std::function<void(std::uint32_t row)> tap;
+    std::function<std::optional<QString>(std::uint32_t row)> hover;
+    int rowHeight = 100;
+    int minWidth = 1000;
+  };
+  void apply(Binding binding, std::vector<ColumnValues> values, const DurvanTableState::Options& options,
+             TableScrollController* scrollController);
+  void attachScroll(TableScrollController* controller);
+  void syncHeading(bool animate);
+  void render();
+  void removeHoverText();
+
+  std::unique_ptr<DurvanTableState> state_;
+  Binding bind_;
+  QScrollArea* scroll_ = nullptr;
+  QWidget* content_ = nullptr;
+  QVBoxLayout* list_ = nullptr;
+  QWidget* heading_ = nullptr;
+  EqualColumnsLayout* headingRow_ = nullptr;
+  std::vector<TableHeaderCell*> headerCells_;
+  std::vector<TableRowCard*> cards_;
+  std::vector<std::uint32_t> pageRows_;
+  TablePager* pager_ = nullptr;
+  QPointer<HoverTextLabel> hoverLabel_;
+  int hoveredRow_ = -1;
+  std::optional<QString> hoverText_;
+  QPointer<TableScrollController> scrollController_;
+  QMetaObject::Connection scrollJump_;
+  std::optional<int> pendingJump_;
+};
+
+template <class T>
+void DurvanTable::build(DurvanTableArgs<T> args) {
+  auto rows = args.rows ? args.rows : tableRowsOf(std::vector<T>{});
+  Binding b;
+  b.rowCount = rows->size();
+  b.rowHeight = args.rowHeight;
+  b.minWidth = args.minWidth;
+  std::vector<ColumnValues> values;
+  std::vector<std::function<QWidget*(const T&)>> cells;
+  values.reserve(args.columns.size());
+  for (DurvanTableColumn<T>& column : args.columns) {
+    b.titles.push_back(column.title);
+    values.push_back(column.value.read(*rows));
+    cells.push_back(std::move(column.cell));
+  }
+  b.cell = [rows, cells = std::move(cells)](std::uint32_t row, int column) -> QWidget* {
+    return cells[column] ? cells[column](rows->at(row)) : nullptr;
+  };
+  if (args.onRowTap) b.tap = [rows, tap = std::move(args.onRowTap)](std::uint32_t row) { tap(rows->at(row)); };
+  if (args.hoverText)
+    b.hover = [rows, hover = std::move(args.hoverText)](std::uint32_t row) { return hover(rows->at(row)); };
+  apply(std::move(b), std::move(values),
+        {.pageSize = args.pageSize, .initialPage = args.initialPage, .onPageChanged = std::move(args.onPageChanged)},
+        args.scrollController);
+}
+
+}  // namespace mezalo

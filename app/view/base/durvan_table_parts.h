@@ -1,0 +1,191 @@
+#pragma once
+
+// The pieces DurvanTable lays out: the heading cell of a column, the card of
+// one row, the pager and the floating hover text.
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+#include "controllers/shell/durvan_table_model.h"
+
+class QToolButton;
+
+#include <QLayout>
+
+namespace mezalo {
+
+// Columns of equal width side by side, the first at the reading start: an
+// item with an alignment sits at its size (at most the column's) inside its
+// column, one without fills it. Rows and headings share it, so a heading
+// stands over its cells whatever the cells hold.
+class EqualColumnsLayout : public QLayout {
+public:
+  explicit EqualColumnsLayout(QWidget* parent = nullptr) : QLayout(parent) {}
+  ~EqualColumnsLayout() override;
+
+  void addItem(QLayoutItem* item) override { items_.push_back(item); }
+  // A column holding `widget` (none: an empty column).
+  void addColumn(QWidget* widget, Qt::Alignment alignment = {});
+  int count() const override { return static_cast<int>(items_.size()); }
+  QLayoutItem* itemAt(int index) const override;
+  QLayoutItem* takeAt(int index) override;
+  // The area of column `index`, inside the margins.
+  QRect columnRect(int index) const;
+
+  QSize sizeHint() const override;
+  QSize minimumSize() const override;
+  void setGeometry(const QRect& rect) override;
+  Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+
+private:
+  std::vector<QLayoutItem*> items_;
+};
+
+class ClockAnimation;
+class CustomTextField;
+class DurvanTable;
+
+// The title area of a heading cell: a search mark (for a valued column) and
+// the title on one line, cut with an ellipsis; a tap toggles the search box.
+class HeadingTitle : public QAbstractButton {
+  Q_OBJECT
+public:
+  explicit HeadingTitle(QWidget* parent = nullptr);
+  void setContent(const QString& title, bool searchMark);
+  bool hasSearchMark() const { return searchMark_; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return {0, 24}; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  bool searchMark_ = false;
+};
+
+// The heading cell of one column: the title area and the sort toggle (a
+// valued column only) in a row 40 high, and under it the search box, which
+// opens and closes over 200 ms.
+class TableHeaderCell : public QWidget {
+  Q_OBJECT
+public:
+  TableHeaderCell(DurvanTable* table, int column, QWidget* parent = nullptr);
+
+  // Shows the column's state; `animate` runs the search box's open or close.
+  void setState(const QString& title, bool hasValue, SortOrder order, bool open, const QString& search, bool animate);
+
+  HeadingTitle* titleButton() const { return title_; }
+  QToolButton* sortButton() const { return sort_; }
+  CustomTextField* searchField() const { return field_; }
+  SortOrder shownOrder() const { return order_; }
+  // Whether the search box is (or is becoming) open, and its current height.
+  bool isSearchBoxOpen() const { return open_; }
+  int searchBoxHeight() const;
+
+private:
+  void setBoxHeight(double fraction);
+
+  DurvanTable* table_;
+  int column_;
+  HeadingTitle* title_;
+  QToolButton* sort_;
+  QWidget* box_;
+  CustomTextField* field_;
+  ClockAnimation* slide_;
+  SortOrder order_ = SortOrder::none;
+  bool hasValue_ = false;
+  bool open_ = false;
+};
+
+// The card of one row of the page: equal-width cells `rowHeight` high,
+// highlighted while the pointer is over the row; with taps on, a tap (or
+// Enter or Space while it has the focus) taps the row.
+class TableRowCard : public QWidget {
+  Q_OBJECT
+public:
+  TableRowCard(DurvanTable* table, int index, const std::vector<QWidget*>& cells, int rowHeight, bool tappable,
+               QWidget* parent = nullptr);
+
+  int index() const { return index_; }
+  bool isHighlighted() const { return highlighted_; }
+  void setHighlighted(bool on);
+  // The built cell of `column` (none when its builder gave none) and its
+  // column's area in the card.
+  QWidget* cell(int column) const { return cells_[column]; }
+  QRect columnRect(int column) const { return columns_->columnRect(column); }
+  int cellCount() const { return static_cast<int>(cells_.size()); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+private:
+  void watch(QWidget* widget);
+
+  QPointer<DurvanTable> table_;
+  int index_;
+  bool tappable_;
+  bool highlighted_ = false;
+  bool pressed_ = false;
+  std::vector<QWidget*> cells_;
+  EqualColumnsLayout* columns_;
+};
+
+// A button of the pager: a page number (30 × 30, the current page in the
+// primary colour) or an arrow.
+class PagerButton : public QAbstractButton {
+  Q_OBJECT
+public:
+  PagerButton(const PagerItem& item, QWidget* parent = nullptr);
+  const PagerItem& item() const { return item_; }
+  QSize sizeHint() const override { return {30, 30}; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  PagerItem item_;
+};
+
+// The row under the list: arrows, page buttons and "..." texts.
+class TablePager : public QWidget {
+  Q_OBJECT
+public:
+  explicit TablePager(DurvanTable* table, QWidget* parent = nullptr);
+  void setItems(const std::vector<PagerItem>& items);
+  const std::vector<PagerItem>& items() const { return items_; }
+  std::vector<PagerButton*> buttons() const;
+  // The button of page `page` (counted from 0), if shown.
+  PagerButton* pageButton(int page) const;
+  PagerButton* arrow(PagerItem::Kind kind) const;
+  // What a reader sees, in reading order: "‹ 1 ... 3 [4] 5 ... 10 ›".
+  QString text() const;
+
+private:
+  DurvanTable* table_;
+  std::vector<PagerItem> items_;
+};
+
+// The floating hover text: white text in a rounded box of black at 70 %,
+// on the top-level window, taking no pointer input.
+class HoverTextLabel : public QLabel {
+  Q_OBJECT
+public:
+  explicit HoverTextLabel(QWidget* window);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace mezalo
