@@ -33,7 +33,9 @@ void ClockAnimation::tick() {
   timer_ = 0;
   const std::int64_t elapsed = appClock().nowMs() - startMs_;
   const double t = std::clamp(static_cast<double>(elapsed) / durationMs_, 0.0, 1.0);
-  const double eased = curve_ == Curve::EaseOut ? 1 - (1 - t) * (1 - t) * (1 - t) : t;
+  double eased = t;
+  if (curve_ == Curve::EaseOut) eased = 1 - (1 - t) * (1 - t) * (1 - t);
+  if (curve_ == Curve::EaseInOut) eased = t < 0.5 ? 4 * t * t * t : 1 - 4 * (1 - t) * (1 - t) * (1 - t);
   value_ = t >= 1 ? to_ : from_ + (to_ - from_) * eased;
   Q_EMIT valueChanged(value_);
   if (t >= 1) {
