@@ -16,6 +16,8 @@ struct LoginAccount {
   QString password;
   std::int64_t userId = 1;
   bool phoneVerified = true;
+  // The account's role (its rights), sent as the vendor's "role_id"; none: not sent.
+  std::optional<std::int64_t> roleId;
 };
 
 // The small in-memory restaurant that the stand-in serves. Tests change its
