@@ -250,7 +250,9 @@ void SideBarPanel::buildHeader(QVBoxLayout* column) {
     autoPrint_ = new AutoPrintButton(false, content_);
     column->addWidget(autoPrint_);
   }
-  if (!expanded && !PlatformHelper::isMobileLike(windowWidth())) {
+  // The narrow panel's logo and round button (a panel that is wide, as in a
+  // drawer, has the wide button already).
+  if (!expanded && !wide_ && !PlatformHelper::isMobileLike(windowWidth())) {
     column->addSpacing(20);
     auto* small = new QLabel(content_);
     small->setObjectName(QStringLiteral("sideBarSmallLogo"));

@@ -108,6 +108,17 @@ protected:
     testing_support::pumpEvents(3);
   }
 
+  // Shows the window (under Xvfb, with no window manager, it is active only
+  // in the application's own notion).
+  void showWindow() {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QApplication::setActiveWindow(window.get());
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+  }
+
   // Deletes what was handed to deleteLater, as the event loop would.
   static void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

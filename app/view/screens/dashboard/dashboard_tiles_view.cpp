@@ -16,6 +16,8 @@ void drawLine(QPainter& p, const QRect& box, const QString& text, int px, bool b
   QFont f = p.font();
   f.setPixelSize(px);
   f.setBold(bold);
+  // Scaled down to fit before anything is cut.
+  while (px > 8 && QFontMetrics(f).horizontalAdvance(text) > box.width()) f.setPixelSize(--px);
   p.setFont(f);
   p.setPen(colour);
   p.drawText(box, Qt::AlignCenter, p.fontMetrics().elidedText(text, Qt::ElideRight, box.width()));
@@ -95,7 +97,7 @@ void DashboardTableTile::paintEvent(QPaintEvent*) {
     drawLine(p, QRect(6, y, w, 22), tile_.description, big ? 14 : 12, false, ink);
     y += 22;
   }
-  if (!tile_.elapsed.isEmpty()) drawLine(p, QRect(6, y, w, 18), tile_.elapsed, 11, false, ink);
+  if (!tile_.elapsed.isEmpty()) drawLine(p, QRect(4, y, width() - 8, 18), tile_.elapsed, big ? 11 : 10, false, ink);
 }
 
 // ---- Counter -----------------------------------------------------------------

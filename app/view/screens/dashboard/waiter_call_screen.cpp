@@ -44,18 +44,31 @@ protected:
 
 }  // namespace
 
+ConfirmFace::ConfirmFace(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+  setCursor(Qt::PointingHandCursor);
+}
+
+void ConfirmFace::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(activeTheme().primary).darker(isDown() ? 120 : 108));
+  p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+  p.setPen(Qt::white);
+  p.setFont(font());
+  p.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap, text());
+}
+
 // ---- Tile --------------------------------------------------------------------
 
 WaiterTileView::WaiterTileView(int side, QWidget* parent)
-    : QWidget(parent), confirm_(new QPushButton(QStringLiteral("برای تایید کلیک کنید"), this)) {
+    : QWidget(parent), confirm_(new ConfirmFace(QStringLiteral("برای تایید کلیک کنید"), this)) {
   setFixedSize(side, side);
   setCursor(Qt::PointingHandCursor);
   confirm_->setObjectName(QStringLiteral("waiterConfirm"));
-  confirm_->setFlat(true);
-  setTextRole(confirm_, "onPrimary");
   QFont f = confirm_->font();
   f.setBold(true);
-  f.setPixelSize(side >= 150 ? 13 : 10);
+  f.setPixelSize(side >= 150 ? 14 : 11);
   confirm_->setFont(f);
   confirm_->hide();
   connect(confirm_, &QPushButton::clicked, this, [this] {

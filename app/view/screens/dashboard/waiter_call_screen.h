@@ -8,9 +8,20 @@
 #include "platform/clock.h"
 #include "records/venue/rest_table_model.h"
 
-class QPushButton;
+#include <QPushButton>
 
 namespace mezalo {
+
+// The armed tile's one button: its text in white bold on the primary colour,
+// wrapped to the tile.
+class ConfirmFace : public QPushButton {
+  Q_OBJECT
+public:
+  ConfirmFace(const QString& text, QWidget* parent);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+};
 
 class DurvanScaffold;
 class SideBarPanel;
@@ -43,7 +54,7 @@ private:
 
   WaiterTile tile_;
   bool armed_ = false;
-  QPushButton* confirm_;
+  ConfirmFace* confirm_;
 };
 
 // The grid: one tile per table of the list the page kept, waiting times
