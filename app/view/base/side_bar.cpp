@@ -58,7 +58,9 @@ protected:
 
 bool servicesRegistered() { return Registry::instance().isRegistered<UserController>(); }
 
-QColor tertiaryOf(const ThemeData& t) { return QColor(t.schemeTertiary.isEmpty() ? t.schemeSecondary : t.schemeTertiary); }
+QColor tertiaryOf(const ThemeData& t) {
+  return QColor(t.schemeTertiary.isEmpty() ? t.schemeSecondary : t.schemeTertiary);
+}
 
 }  // namespace
 
@@ -190,7 +192,11 @@ void SideBarPanel::rebuild() {
   }
   QPointer<SideBarPanel> self(this);
   items_ = SideBar::getItems(
-      *permission, [self](int id) { if (self) self->onItemTap(id); }, selection_.sub, selection_.subSub);
+      *permission,
+      [self](int id) {
+        if (self) self->onItemTap(id);
+      },
+      selection_.sub, selection_.subSub);
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(10, 10, 10, 10);
   column->setSpacing(4);
@@ -321,7 +327,8 @@ void SideBarPanel::refreshFooter() {
   if (!dot_ || !servicesRegistered()) return;
   static_cast<ConnectionDot*>(dot_)->setConnected(mezalo::find<SocketController>().isConnected());
   const auto& restaurant = mezalo::find<RestaurantController>().restaurant();
-  if (name_) name_->setText(QString::fromStdString(restaurant ? restaurant->name.value_or(std::string()) : std::string()));
+  if (name_)
+    name_->setText(QString::fromStdString(restaurant ? restaurant->name.value_or(std::string()) : std::string()));
   if (logo_) {
     const auto& config = mezalo::find<SplashController>().configModel();
     const std::optional<std::string> base =

@@ -106,7 +106,8 @@ void SideBarRow::paintEvent(QPaintEvent*) {
 
 // ---- Collapsible -------------------------------------------------------------
 
-Collapsible::Collapsible(QWidget* parent) : QWidget(parent), content_(new QWidget(this)), size_(new ClockAnimation(this)) {
+Collapsible::Collapsible(QWidget* parent)
+    : QWidget(parent), content_(new QWidget(this)), size_(new ClockAnimation(this)) {
   auto* layout = new QVBoxLayout(content_);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

@@ -140,8 +140,8 @@ std::vector<PendingCall> reversedCalls(const OrdersSnapshot& orders) {
   return {orders.calls.rbegin(), orders.calls.rend()};
 }
 
-std::vector<WaiterTile> waiterTiles(const std::vector<RestTableModel>& tables,
-                                    const std::vector<PendingCall>& reversed, std::int64_t nowMs) {
+std::vector<WaiterTile> waiterTiles(const std::vector<RestTableModel>& tables, const std::vector<PendingCall>& reversed,
+                                    std::int64_t nowMs) {
   std::vector<WaiterTile> out;
   out.reserve(tables.size());
   for (const RestTableModel& table : tables) {

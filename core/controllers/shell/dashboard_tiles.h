@@ -105,7 +105,7 @@ struct WaiterTile {
 std::vector<PendingCall> reversedCalls(const OrdersSnapshot& orders);
 // One tile per table of `tables`, in order; a calling table shows the first of
 // its calls in `reversed` (the one the controller lists last).
-std::vector<WaiterTile> waiterTiles(const std::vector<RestTableModel>& tables,
-                                    const std::vector<PendingCall>& reversed, std::int64_t nowMs);
+std::vector<WaiterTile> waiterTiles(const std::vector<RestTableModel>& tables, const std::vector<PendingCall>& reversed,
+                                    std::int64_t nowMs);
 
 }  // namespace mezalo

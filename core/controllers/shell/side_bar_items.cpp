@@ -14,7 +14,19 @@ bool tapNavigates(TapRule rule) { return rule != TapRule::Toggle && rule != TapR
 namespace {
 
 // When an entry is listed.
-enum class Listed { Always, Pos, Waiter, Orders, Accounting, Reports, Customers, Inventory, Setting, MenuType0, MenuType1 };
+enum class Listed {
+  Always,
+  Pos,
+  Waiter,
+  Orders,
+  Accounting,
+  Reports,
+  Customers,
+  Inventory,
+  Setting,
+  MenuType0,
+  MenuType1
+};
 
 bool isListed(Listed when, const Permission& p) {
   switch (when) {
@@ -149,7 +161,12 @@ const std::vector<GroupRow>& groupTable() {
        R::Navigate,
        "/products",
        {{20, "افزودن جدید", L::Always, R::NewProduct, "/product?type=0", {}}, nav(21, "لیست", "/products")}},
-      {12, "پشتیبانی", MenuIcon::Headphones, L::Always, R::Navigate, "/tickets?type=0",
+      {12,
+       "پشتیبانی",
+       MenuIcon::Headphones,
+       L::Always,
+       R::Navigate,
+       "/tickets?type=0",
        {nav(121, "تیکت ها", "/tickets?type=0")}},
   };
   return table;

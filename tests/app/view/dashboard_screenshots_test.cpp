@@ -23,8 +23,14 @@ protected:
     if (HasFatalFailure()) return;
     window->setWindowTitle(QStringLiteral("مزالو"));
     grant({"pos", "waiter", "orders", "acounting", "reports", "customers", "inventory", "setting", "food"});
-    loadVenue({{1, "کنار پنجره"}, {2, nullptr}, {3, "بالکن"}, {4, nullptr}, {5, nullptr}, {6, "سالن بزرگ"},
-               {7, nullptr}, {8, nullptr}});
+    loadVenue({{1, "کنار پنجره"},
+               {2, nullptr},
+               {3, "بالکن"},
+               {4, nullptr},
+               {5, nullptr},
+               {6, "سالن بزرگ"},
+               {7, nullptr},
+               {8, nullptr}});
     for (int i = 0; i < 9; ++i)
       insertRow("users", Json{{"id", 100 + i}, {"f_name", "مشتری"}, {"type", i < 7 ? 0 : 1}, {"deleted", 0}});
     ASSERT_TRUE(mezalo::find<mezalo::UserController>().getUsers().has_value());
@@ -32,25 +38,38 @@ protected:
     insertRow("orders", orderRow(502, 3, "confirmed", minutesAgo(12)));
     insertRow("orders", orderRow(503, 6, "pending", minutesAgo(40)));
     insertRow("orders", orderRow(504, nullptr, "pending", minutesAgo(3)));
-    insertRow("calling_waiters", Json{{"id", 1}, {"table_id", 1}, {"status", "pending"}, {"created_at", minutesAgo(4)}});
-    insertRow("calling_waiters", Json{{"id", 2}, {"table_id", 5}, {"status", "pending"}, {"created_at", minutesAgo(75)}});
+    insertRow("calling_waiters",
+              Json{{"id", 1}, {"table_id", 1}, {"status", "pending"}, {"created_at", minutesAgo(4)}});
+    insertRow("calling_waiters",
+              Json{{"id", 2}, {"table_id", 5}, {"status", "pending"}, {"created_at", minutesAgo(75)}});
     const char* names[] = {"پیتزا مخصوص", "لاته", "سالاد سزار", "چیزکیک"};
     for (int i = 0; i < 4; ++i) {
       insertRow("food", Json{{"id", 10 + i}, {"name", names[i]}, {"price", 100000}, {"deleted", 0}, {"status", 1}});
       insertRow("orders", orderRow(600 + i, 2, "delivered", minutesAgo(300)));
       insertRow("order_details",
-                Json{{"id", 900 + i}, {"order_id", 600 + i}, {"food_id", 10 + i}, {"quantity", 9 - 2 * i}, {"price", 1000},
-                     {"food_details", mezalo::encodeCompact(Json{{"id", 10 + i}, {"name", names[i]}, {"price", 1000},
-                                                                 {"discount", 0}, {"avg_rating", 0}})},
+                Json{{"id", 900 + i},
+                     {"order_id", 600 + i},
+                     {"food_id", 10 + i},
+                     {"quantity", 9 - 2 * i},
+                     {"price", 1000},
+                     {"food_details",
+                      mezalo::encodeCompact(Json{
+                          {"id", 10 + i}, {"name", names[i]}, {"price", 1000}, {"discount", 0}, {"avg_rating", 0}})},
                      {"deleted", 0}});
     }
-    insertRow("order_details",
-              Json{{"id", 999}, {"order_id", 600}, {"food_id", 77}, {"quantity", 2}, {"price", 1000},
-                   {"food_details", mezalo::encodeCompact(
-                                        Json{{"id", 77}, {"name", "x"}, {"price", 1000}, {"discount", 0}, {"avg_rating", 0}})},
-                   {"deleted", 0}});
+    insertRow(
+        "order_details",
+        Json{{"id", 999},
+             {"order_id", 600},
+             {"food_id", 77},
+             {"quantity", 2},
+             {"price", 1000},
+             {"food_details", mezalo::encodeCompact(Json{
+                                  {"id", 77}, {"name", "x"}, {"price", 1000}, {"discount", 0}, {"avg_rating", 0}})},
+             {"deleted", 0}});
     ASSERT_TRUE(mezalo::find<mezalo::ProductController>().getProducts().has_value());
-    insertRow("app_update", Json{{"id", 1}, {"device", "windows"}, {"version", 2.0}, {"link", "https://mezalo.example"}});
+    insertRow("app_update",
+              Json{{"id", 1}, {"device", "windows"}, {"version", 2.0}, {"link", "https://mezalo.example"}});
     ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().getAppUpdate().has_value());
     ASSERT_TRUE(mezalo::find<mezalo::OrderController>().init().has_value());
   }

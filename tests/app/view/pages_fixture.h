@@ -52,12 +52,9 @@ protected:
       role[f] = 0;
     for (const char* f : flags) role[f] = 1;
     insertRow("employee_roles", role);
-    insertRow("vendors", mezalo::Json{{"id", 1},
-                                      {"role_id", 1},
-                                      {"f_name", "رضا"},
-                                      {"l_name", "کریمی"},
-                                      {"status", "1"},
-                                      {"deleted", 0}});
+    insertRow("vendors",
+              mezalo::Json{
+                  {"id", 1}, {"role_id", 1}, {"f_name", "رضا"}, {"l_name", "کریمی"}, {"status", "1"}, {"deleted", 0}});
     auto& users = mezalo::find<mezalo::UserController>();
     users.setSignedInCheck([] { return true; });
     users.setVendorTypeSource([vendorType] { return vendorType; });
@@ -70,11 +67,12 @@ protected:
     insertRow("restaurants", mezalo::Json{{"id", 1}, {"name", "کافه نارنج"}, {"logo", "logo.png"}, {"vendor_type", 0}});
     int id = 1;
     for (const auto& [number, description] : tables)
-      insertRow("rest_tables", mezalo::Json{{"id", id++},
-                                            {"table_number", number},
-                                            {"table_description", description ? mezalo::Json(description) : mezalo::Json()},
-                                            {"deleted", 0},
-                                            {"is_active", 1}});
+      insertRow("rest_tables",
+                mezalo::Json{{"id", id++},
+                             {"table_number", number},
+                             {"table_description", description ? mezalo::Json(description) : mezalo::Json()},
+                             {"deleted", 0},
+                             {"is_active", 1}});
     ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().getBusinessSetting().has_value());
   }
 

@@ -76,8 +76,12 @@ TEST(PrintHelperOpen, FailsWhenTheDatabaseCannotBeOpened) {
 // The automatic-printing switch: off at start, its signal, and its two sets.
 TEST_F(DbTest, AutoPrintSwitchSeedsItsSetsWhenTurnedOn) {
   const auto order = [](std::int64_t id, Json updateCode) {
-    return Json{{"id", id},           {"order_amount", 1000}, {"payment_status", "unpaid"}, {"order_status", "pending"},
-                {"order_type", "indoor"}, {"update_code", updateCode}};
+    return Json{{"id", id},
+                {"order_amount", 1000},
+                {"payment_status", "unpaid"},
+                {"order_status", "pending"},
+                {"order_type", "indoor"},
+                {"update_code", updateCode}};
   };
   ASSERT_TRUE(db().insert("orders", order(101, 5)));
   ASSERT_TRUE(db().insert("orders", order(102, 6)));

@@ -34,7 +34,8 @@ TEST(ElapsedTextTest, HoursMinutesDaysAndNow) {
       {-26 * 60 * kElapsedMinute, "همین الان", "همین الان"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(elapsedText(elapsedAgo(c.agoMs), kElapsedNow, ElapsedStyle::Dashboard).toStdString(), c.dashboard) << c.agoMs;
+    EXPECT_EQ(elapsedText(elapsedAgo(c.agoMs), kElapsedNow, ElapsedStyle::Dashboard).toStdString(), c.dashboard)
+        << c.agoMs;
     EXPECT_EQ(elapsedText(elapsedAgo(c.agoMs), kElapsedNow, ElapsedStyle::TableGrid).toStdString(), c.grid) << c.agoMs;
   }
   EXPECT_EQ(elapsedText(std::nullopt, kElapsedNow, ElapsedStyle::TableGrid), QStringLiteral("همین الان"));

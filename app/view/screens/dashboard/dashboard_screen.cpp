@@ -306,9 +306,8 @@ QWidget* DashboardScreen::buildBanner(QWidget* parent) {
   download->setIconGlyph(AppIcon::Download, false);
   download->setFixedSize(56, 44);
   download->setObjectName(QStringLiteral("dashboardBannerButton"));
-  connect(download, &QAbstractButton::clicked, this, [] {
-    openUpdateAddress(mezalo::find<RestaurantController>().appUpdate(), serviceSettings().webSite);
-  });
+  connect(download, &QAbstractButton::clicked, this,
+          [] { openUpdateAddress(mezalo::find<RestaurantController>().appUpdate(), serviceSettings().webSite); });
   row->addWidget(download);
   return banner;
 }
@@ -361,14 +360,18 @@ QLabel* DashboardScreen::bannerVersion() const { return childNamed<QLabel>(conte
 QAbstractButton* DashboardScreen::bannerButton() const {
   return childNamed<QAbstractButton>(content_, "dashboardBannerButton");
 }
-DurvanSwitch* DashboardScreen::autoPrintSwitch() const { return childNamed<DurvanSwitch>(content_, "dashboardAutoPrint"); }
+DurvanSwitch* DashboardScreen::autoPrintSwitch() const {
+  return childNamed<DurvanSwitch>(content_, "dashboardAutoPrint");
+}
 QAbstractButton* DashboardScreen::greetingButton() const {
   return childNamed<QAbstractButton>(content_, "dashboardGreeting");
 }
 QAbstractButton* DashboardScreen::signOutButton() const {
   return childNamed<QAbstractButton>(content_, "dashboardSignOut");
 }
-QAbstractButton* DashboardScreen::themeButton() const { return childNamed<QAbstractButton>(content_, "dashboardTheme"); }
+QAbstractButton* DashboardScreen::themeButton() const {
+  return childNamed<QAbstractButton>(content_, "dashboardTheme");
+}
 QLabel* DashboardScreen::footerLabel() const { return childNamed<QLabel>(content_, "dashboardFooter"); }
 
 void DashboardScreen::showEvent(QShowEvent* event) {

@@ -192,15 +192,26 @@ TEST_F(DashboardTest, TheUpdateBannerOpensOnlyASafeAddress) {
 TEST_F(DashboardTest, BestSellersAndAMissingItem) {
   grant({"pos"});
   loadVenue({{1, nullptr}});
-  insertRow("food", Json{{"id", 7}, {"name", "پیتزا مخصوص"}, {"image", "pizza.png"}, {"price", 250000}, {"deleted", 0},
-                         {"status", 1}, {"category_id", 1}});
+  insertRow("food", Json{{"id", 7},
+                         {"name", "پیتزا مخصوص"},
+                         {"image", "pizza.png"},
+                         {"price", 250000},
+                         {"deleted", 0},
+                         {"status", 1},
+                         {"category_id", 1}});
   ASSERT_TRUE(mezalo::find<mezalo::ProductController>().getProducts().has_value());
   insertRow("orders", orderRow(10, 1, "delivered", minutesAgo(30)));
   const auto line = [&](std::int64_t id, std::int64_t food, std::int64_t quantity) {
-    insertRow("order_details",
-              Json{{"id", id}, {"order_id", 10}, {"food_id", food}, {"quantity", quantity}, {"price", 1000},
-                   {"food_details", mezalo::encodeCompact(Json{{"id", food}, {"name", "x"}, {"price", 1000}, {"discount", 0}, {"avg_rating", 0}})},
-                   {"deleted", 0}});
+    insertRow(
+        "order_details",
+        Json{{"id", id},
+             {"order_id", 10},
+             {"food_id", food},
+             {"quantity", quantity},
+             {"price", 1000},
+             {"food_details", mezalo::encodeCompact(Json{
+                                  {"id", food}, {"name", "x"}, {"price", 1000}, {"discount", 0}, {"avg_rating", 0}})},
+             {"deleted", 0}});
   };
   line(1, 7, 3);
   line(2, 99, 1);

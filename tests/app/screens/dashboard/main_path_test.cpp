@@ -64,7 +64,8 @@ TEST_F(CounterRoad, DashboardTileSideBarAndAConfirmedCall) {
   ASSERT_TRUE(run([&] {
     auto* page = qobject_cast<mezalo::DashboardScreen*>(nav().currentPage());
     return page && !page->isShowingLoading() && !page->tableTiles().isEmpty();
-  })) << "stuck on " << nav().currentRoute().toStdString();
+  })) << "stuck on "
+      << nav().currentRoute().toStdString();
   auto* dashboard = qobject_cast<mezalo::DashboardScreen*>(nav().currentPage());
   mezalo::DashboardTableTile* busy = nullptr;
   for (auto* tile : dashboard->tableTiles())
@@ -80,11 +81,13 @@ TEST_F(CounterRoad, DashboardTileSideBarAndAConfirmedCall) {
   // A guest at the first table calls a waiter: the call comes on the live channel.
   ASSERT_TRUE(waitUntil([&] { return service.openSockets() >= 1; }));
   const std::int64_t table = dashboard->tableTiles().first()->tile().tableNumber;
-  const mezalo::Json call{{"id", 3001},       {"rest_id", restaurant.restId}, {"table_id", table},
-                          {"status", "pending"}, {"update_code", 1},            {"created_at", "2024-05-01T10:00:00.000"}};
+  const mezalo::Json call{{"id", 3001},        {"rest_id", restaurant.restId},
+                          {"table_id", table}, {"status", "pending"},
+                          {"update_code", 1},  {"created_at", "2024-05-01T10:00:00.000"}};
   service.sendToAll(QString::fromStdString(mezalo::encodeCompact(mezalo::Json{
       {"event", "new_update"},
-      {"data", mezalo::Json::array({mezalo::Json{{"type", "calling_waiters"}, {"data", mezalo::Json::array({call})}}})}})));
+      {"data",
+       mezalo::Json::array({mezalo::Json{{"type", "calling_waiters"}, {"data", mezalo::Json::array({call})}}})}})));
   ASSERT_TRUE(run([&] { return mezalo::find<mezalo::OrderController>().waiterCalls().size() == 1; }, 20000));
   EXPECT_EQ(dashboard->counters()[2]->value(), 1);
 

@@ -33,10 +33,12 @@ PendingCall pendingCall(std::int64_t id, std::int64_t tableNumber, std::int64_t 
 
 TEST(DashboardTilesTest, ColourTimeAndTapOfEachTable) {
   OrdersSnapshot s;
-  s.openOrders = {openOrder(10, 1, 90 * kTileMinute), openOrder(11, 2, 30 * kTileMinute), openOrder(20, 3, 50 * kTileMinute),
-                  openOrder(30, 3, 10 * kTileMinute)};
-  s.calls = {pendingCall(1, 1, 5 * kTileMinute), pendingCall(2, 4, 2 * 60 * kTileMinute), pendingCall(3, 4, kTileMinute)};
-  const auto tiles = dashboardTiles({tileTable(1, "کنار پنجره"), tileTable(2), tileTable(3), tileTable(4), tileTable(5)}, s, kTileNow);
+  s.openOrders = {openOrder(10, 1, 90 * kTileMinute), openOrder(11, 2, 30 * kTileMinute),
+                  openOrder(20, 3, 50 * kTileMinute), openOrder(30, 3, 10 * kTileMinute)};
+  s.calls = {pendingCall(1, 1, 5 * kTileMinute), pendingCall(2, 4, 2 * 60 * kTileMinute),
+             pendingCall(3, 4, kTileMinute)};
+  const auto tiles =
+      dashboardTiles({tileTable(1, "کنار پنجره"), tileTable(2), tileTable(3), tileTable(4), tileTable(5)}, s, kTileNow);
   ASSERT_EQ(tiles.size(), 5u);
   // An open order and a call: red with the call's time, and a tap opens the order.
   EXPECT_EQ(tiles[0], (DashboardTile{1, "کنار پنجره", TileState::Calling, "5 دقیقه ", TileTap::OpenOrder, 10}));
@@ -53,7 +55,8 @@ TEST(DashboardTilesTest, Counters) {
   people[1].type = 1;  // a supplier
   people[4].type = 3;  // an employee
   OrdersSnapshot s;
-  s.openOrders = {openOrder(1, 3, 0), openOrder(2, 3, 0), openOrder(3, 5, 0), openOrder(4, std::nullopt, 0), openOrder(5, 0, 0)};
+  s.openOrders = {openOrder(1, 3, 0), openOrder(2, 3, 0), openOrder(3, 5, 0), openOrder(4, std::nullopt, 0),
+                  openOrder(5, 0, 0)};
   s.calls = {pendingCall(1, 2, 0), pendingCall(2, 2, 0), pendingCall(3, 7, 0)};
   EXPECT_EQ(dashboardCounters(people, s), (DashboardCounters{4, 4, 3}));
   EXPECT_EQ(dashboardCounters({}, {}), (DashboardCounters{0, 0, 0}));
@@ -76,8 +79,8 @@ TEST(DashboardTilesTest, UpdateBannerAndItsAddress) {
   setUrlOpener(&opener);
   const QUrl web(QStringLiteral("https://mezalo.example/"));
   // Another scheme from the service opens nothing.
-  for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", "http://mezalo.example/app.exe", "ms-settings:",
-                           "not an address"})
+  for (const char* link :
+       {"file:///etc/passwd", "javascript:alert(1)", "http://mezalo.example/app.exe", "ms-settings:", "not an address"})
     EXPECT_FALSE(openUpdateAddress(update(2, link), web)) << link;
   EXPECT_TRUE(opener.opened.isEmpty());
   EXPECT_TRUE(openUpdateAddress(update(2, "https://dl.mezalo.example/vendor-2.0.exe"), web));
@@ -117,7 +120,8 @@ TEST(DashboardTilesTest, BestSellersGreetingAndAddresses) {
 
 TEST(WaiterTilesTest, TheCallTheControllerListsLaterIsShown) {
   OrdersSnapshot s;
-  s.calls = {pendingCall(1, 2, 75 * kTileMinute), pendingCall(2, 3, 30'000), pendingCall(3, 2, 3 * 24 * 60 * kTileMinute), pendingCall(4, 9, 0)};
+  s.calls = {pendingCall(1, 2, 75 * kTileMinute), pendingCall(2, 3, 30'000),
+             pendingCall(3, 2, 3 * 24 * 60 * kTileMinute), pendingCall(4, 9, 0)};
   const auto reversed = reversedCalls(s);
   ASSERT_EQ(reversed.size(), 4u);
   EXPECT_EQ(reversed[0].id, 4);
@@ -135,15 +139,20 @@ class DashboardOrdersTest : public shell_test::ShellFixture {};
 
 TEST_F(DashboardOrdersTest, ReadsOpenOrdersAndCallsThroughTheOrderController) {
   const auto orderRow = [](std::int64_t id, Json tableNumber, const char* status) {
-    return Json{{"id", id},          {"order_amount", 1000},       {"payment_status", "unpaid"},
-                {"order_status", status}, {"order_type", "indoor"}, {"table_number", tableNumber},
+    return Json{{"id", id},
+                {"order_amount", 1000},
+                {"payment_status", "unpaid"},
+                {"order_status", status},
+                {"order_type", "indoor"},
+                {"table_number", tableNumber},
                 {"created_at", "2024-03-21T05:00:00.000Z"}};
   };
   insert("orders", orderRow(1, 3, "pending"));
   insert("orders", orderRow(2, 3, "delivered"));
   insert("orders", orderRow(3, nullptr, "confirmed"));
   insert("orders", orderRow(4, 5, "canceled"));
-  insert("calling_waiters", Json{{"id", 8}, {"table_id", 3}, {"status", "pending"}, {"created_at", "2024-03-21T05:40:00.000Z"}});
+  insert("calling_waiters",
+         Json{{"id", 8}, {"table_id", 3}, {"status", "pending"}, {"created_at", "2024-03-21T05:40:00.000Z"}});
   insert("calling_waiters", Json{{"id", 9}, {"table_id", 4}, {"status", "done"}});
   auto& orders = find<OrderController>();
   ASSERT_TRUE(orders.init().has_value());

@@ -41,16 +41,14 @@ protected:
   }
 
   static mezalo::DatabaseHelper& db() { return mezalo::DatabaseHelper::instance(); }
-  void insert(const char* table, const mezalo::Json& row) {
-    ASSERT_TRUE(db().insert(table, row).has_value()) << table;
-  }
+  void insert(const char* table, const mezalo::Json& row) { ASSERT_TRUE(db().insert(table, row).has_value()) << table; }
 
   // Gives the signed-in account a role with these flags (every other 0) and
   // loads the rights.
   void grantRights(std::initializer_list<const char*> flags) {
     mezalo::Json role{{"id", 1}, {"name", "نقش"}, {"status", 1}, {"deleted", 0}};
-    for (const char* f : {"pos", "waiter", "food", "customers", "inventory", "acounting", "orders", "reports",
-                          "setting"})
+    for (const char* f :
+         {"pos", "waiter", "food", "customers", "inventory", "acounting", "orders", "reports", "setting"})
       role[f] = 0;
     for (const char* f : flags) role[f] = 1;
     insert("employee_roles", role);

@@ -84,8 +84,8 @@ TEST(SideBarItemsTest, WhatTheRightsList) {
 }
 
 TEST(SideBarItemsTest, GroupOrderIconsRoutesAndRules) {
-  Permission all = withRights({&Permission::pos, &Permission::accounting, &Permission::food, &Permission::inventory,
-                               &Permission::setting});
+  Permission all = withRights(
+      {&Permission::pos, &Permission::accounting, &Permission::food, &Permission::inventory, &Permission::setting});
   const auto items = SideBar::getItems(all, {}, -1, -1);
   std::vector<int> ids;
   for (const auto& g : items) ids.push_back(g.id);
@@ -179,9 +179,8 @@ TEST(SideBarItemsTest, EveryListedEntryOpensForEveryCombinationOfRights) {
 class SideBarTapTest : public shell_test::ShellFixture {};
 
 TEST_F(SideBarTapTest, EachRuleNavigatesAsItSays) {
-  Permission all = withRights({&Permission::pos, &Permission::waiter, &Permission::customers, &Permission::food,
-                               &Permission::accounting},
-                              1);
+  Permission all = withRights(
+      {&Permission::pos, &Permission::waiter, &Permission::customers, &Permission::food, &Permission::accounting}, 1);
   const auto handler = [this](int id) { ui.routes << QStringLiteral("handler:%1").arg(id); };
   const auto items = SideBar::getItems(all, handler, -1, -1);
   auto& orders = find<OrderController>();
