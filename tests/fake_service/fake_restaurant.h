@@ -16,8 +16,6 @@ struct LoginAccount {
   QString password;
   std::int64_t userId = 1;
   bool phoneVerified = true;
-  // The account's role (its rights), sent as the vendor's "role_id"; none: not sent.
-  std::optional<std::int64_t> roleId;
 };
 
 // The small in-memory restaurant that the stand-in serves. Tests change its
@@ -30,6 +28,8 @@ public:
   std::int64_t restId = 7;
   QString restaurantName = QStringLiteral("کافه نارنج");
   QList<LoginAccount> accounts;
+  // The accounts' role (their rights), sent as the vendor's "role_id"; none: not sent.
+  std::optional<std::int64_t> accountRoleId;
   // Sent as "download_url" in a sign-in reply when not empty.
   QString downloadUrl;
   // 200 normally; 426 when the service wants an update but lets the login in.

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     if (!restaurant.accounts.isEmpty()) {
       cafe.ownerId = restaurant.accounts.first().userId;
       // The owner works as the café's manager (the backup's role 1): every page is open.
-      restaurant.accounts.first().roleId = 1;
+      restaurant.accountRoleId = 1;
     }
     fake::serveSampleBackup(service, restaurant, cafe);
     const fake::LoginAccount& account = restaurant.accounts.first();

@@ -46,7 +46,7 @@ protected:
 
 TEST_F(CounterRoad, DashboardTileSideBarAndAConfirmedCall) {
   mezalo::SideBarShared::instance().reset();
-  restaurant.accounts.first().roleId = 1;  // the café's manager
+  restaurant.accountRoleId = 1;  // the café's manager
   fake::serveSampleBackup(service, restaurant);
   startSession();
   ASSERT_TRUE(waitForStartup());
