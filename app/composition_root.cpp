@@ -5,6 +5,7 @@
 #include "platform/connectivity.h"
 #include "platform/credential_store.h"
 #include "platform/desktop_file_opener.h"
+#include "platform/desktop_url_opener.h"
 #include "platform/file_opener.h"
 #include "platform/keychain_credential_store.h"
 #include "platform/logging.h"
@@ -13,6 +14,7 @@
 #include "platform/registry.h"
 #include "platform/tray_notifier.h"
 #include "platform/ui_host.h"
+#include "platform/url_opener.h"
 #include "printing/document_renderer.h"
 #include "printing/pdf_renderer.h"
 #include "printing/printer_service.h"
@@ -38,6 +40,8 @@ CompositionRoot::CompositionRoot(Options options) : arguments_(std::move(options
   setDocumentRenderer(documents_.get());
   files_ = std::make_unique<DesktopFileOpener>();
   setFileOpener(files_.get());
+  addresses_ = std::make_unique<DesktopUrlOpener>();
+  setUrlOpener(addresses_.get());
 
   if (!options.hosted) {
     installPrinters();
@@ -74,6 +78,7 @@ CompositionRoot::~CompositionRoot() {
   DatabaseHelper::resetInstance();
   setAppNotifier(nullptr);
   setAppConnectivity(nullptr);
+  setUrlOpener(nullptr);
   setFileOpener(nullptr);
   setDocumentRenderer(nullptr);
   setPrinterService(nullptr);

@@ -14,6 +14,7 @@ namespace mezalo {
 class ConnectivityMonitor;
 class CredentialStore;
 class DesktopFileOpener;
+class DesktopUrlOpener;
 class KeychainCredentialStore;
 class MemoryCredentialStore;
 class PdfRenderer;
@@ -35,6 +36,8 @@ class TrayNotifier;
 //  - documents: PdfRenderer (the document model to PDF, with the bundled fonts);
 //  - file opener: DesktopFileOpener (a written document or workbook handed to
 //    the system's default program);
+//  - URL opener: DesktopUrlOpener (a web address, such as the update
+//    banner's, handed to the system's browser);
 //  - connectivity: the system's network information;
 //  - notifier: the system tray;
 //    these three are installed by installPrinters, installConnectivity and
@@ -43,8 +46,9 @@ class TrayNotifier;
 //    plug-in registrations call them in the host's order (connectivity,
 //    notifications, printing) and until then each seam keeps its inert
 //    default;
-//  - file dialog, URL opener: no seam yet; the host's file_selector and
-//    url_launcher plug-ins register without binding anything;
+//  - file dialog: no seam yet; the host's file_selector and url_launcher
+//    plug-ins register without binding anything (the file and URL openers
+//    are the module's own and bound at once);
 //  - UI host: the main window's QtUiHost (installed by the window it serves);
 //  - translation rows and category names: the local database and the menu
 //    (installed with the core's services, see registerServices);
@@ -90,6 +94,7 @@ private:
   std::unique_ptr<QtPrinterService> printers_;
   std::unique_ptr<PdfRenderer> documents_;
   std::unique_ptr<DesktopFileOpener> files_;
+  std::unique_ptr<DesktopUrlOpener> addresses_;
   std::unique_ptr<ConnectivityMonitor> connectivity_;
   std::unique_ptr<TrayNotifier> notifier_;
   std::unique_ptr<AppSession> session_;

@@ -9,6 +9,7 @@
 #include "controllers/orders/order_controller.h"
 #include "controllers/people/user_controller.h"
 #include "controllers/shell/localization_controller.h"
+#include "controllers/shell/page_helper.h"
 #include "controllers/shell/table_page_controller.h"
 #include "controllers/shell/theme_controller.h"
 #include "controllers/venue/restaurant_controller.h"
@@ -119,6 +120,9 @@ void registerServices() {
   r.lazyPut<ThemeController>([] { return std::make_unique<ThemeController>(appPreferences()); });
   r.lazyPut<LocalizationController>([] { return std::make_unique<LocalizationController>(appPreferences()); });
   r.lazyPut<TablePageController>();
+  r.lazyPut<PageHelper>();
+  // Made again at each sign-in, so the start page opens once per sign-in.
+  r.lazyPut<StartPageStep>();
   r.lazyPut<SplashRepo>();
   r.lazyPut<SplashController>([] {
     auto splash = std::make_unique<SplashController>();

@@ -75,4 +75,42 @@ DbResult<void> PrintHelper::saveAutoPrinters(std::vector<AutoPrinter> switches, 
   return {};
 }
 
+AutoPrintState& PrintHelper::autoPrintState() {
+  static AutoPrintState state;
+  return state;
+}
+
+DbResult<std::set<std::int64_t>> PrintHelper::getAllSyncedOrders(DatabaseHelper& db) {
+  auto rows = db.query("SELECT id FROM orders WHERE update_code IS NOT NULL");
+  if (!rows) return std::unexpected(rows.error());
+  std::set<std::int64_t> ids;
+  for (const Json& row : *rows) {
+    const Json& id = row["id"];
+    if (id.is_number_integer()) ids.insert(id.get<std::int64_t>());
+  }
+  return ids;
+}
+
+DbResult<void> PrintHelper::setAutoPrintStatus(bool on, DatabaseHelper& db) {
+  AutoPrintState& state = autoPrintState();
+  if (on) {
+    auto synced = getAllSyncedOrders(db);
+    if (!synced) {
+      qCWarning(lcPrinting).noquote() << "automatic printing stays off: the confirmed orders cannot be read:"
+                                      << synced.error().message;
+      return std::unexpected(synced.error());
+    }
+    state.dontPrint_.clear();
+    state.printed_ = std::move(*synced);
+  }
+  if (state.on_ == on) return {};
+  state.on_ = on;
+  Q_EMIT state.statusChanged(on);
+  return {};
+}
+
+void PrintHelper::addToDontPrint(std::int64_t localOrderId) { autoPrintState().dontPrint_.insert(localOrderId); }
+
+void PrintHelper::removePrintedId(std::int64_t orderId) { autoPrintState().printed_.erase(orderId); }
+
 }  // namespace mezalo

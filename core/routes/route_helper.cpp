@@ -111,7 +111,7 @@ const QList<RouteEntry>& routes() {
       e("/splash", P::SplashScreen, {lit("data"), lit("link"), lit("rest_id")}, false, {}, T::Default),
       e("/language", P::ChooseLanguageScreen, {lit("page"), lit("rest_id")}, false, {}, T::Default),
       e("/sign-in", P::SignInScreen, {}, false, {}, T::Default),
-      e("/order-details", P::OrderDetailsScreen, {lit("order_id")}, false, {R::Orders, R::Pos}, T::None),
+      e("/order-details", P::OrderDetailsScreen, {lit("order_id")}, false, {R::Orders, R::Pos, R::Customers}, T::None),
       e("/selldetails", P::SellDetails, {lit("cycleId")}, false, {R::Customers}, T::Default),
       e("/usersOrder", P::UsersOrders, {lit("user_id"), lit("type"), lit("page")}, false, {R::Customers}, T::Default),
       e("/test", P::Test, {}, false, {}, T::Default),

@@ -56,6 +56,7 @@ Json FakeRestaurant::loginReply(const LoginAccount& account) const {
   vendor["firebase_token"] = nullptr;
   vendor["fcm_token_web"] = nullptr;
   vendor["update_code"] = 4;
+  if (accountRoleId) vendor["role_id"] = *accountRoleId;
 
   auto dataSetting = [&](int id, const char* key, const char* value) {
     Json row = Json::object();

@@ -28,6 +28,8 @@ public:
   std::int64_t restId = 7;
   QString restaurantName = QStringLiteral("کافه نارنج");
   QList<LoginAccount> accounts;
+  // The accounts' role (their rights), sent as the vendor's "role_id"; none: not sent.
+  std::optional<std::int64_t> accountRoleId;
   // Sent as "download_url" in a sign-in reply when not empty.
   QString downloadUrl;
   // 200 normally; 426 when the service wants an update but lets the login in.

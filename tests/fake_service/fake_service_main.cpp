@@ -52,8 +52,11 @@ int main(int argc, char** argv) {
     fake::SampleCafe cafe;
     cafe.restId = restaurant.restId;
     cafe.lastDay = QDate::currentDate();  // the week of orders ends today
-    if (const fake::LoginAccount* owner = restaurant.accounts.isEmpty() ? nullptr : &restaurant.accounts.first())
-      cafe.ownerId = owner->userId;
+    if (!restaurant.accounts.isEmpty()) {
+      cafe.ownerId = restaurant.accounts.first().userId;
+      // The owner works as the café's manager (the backup's role 1): every page is open.
+      restaurant.accountRoleId = 1;
+    }
     fake::serveSampleBackup(service, restaurant, cafe);
     const fake::LoginAccount& account = restaurant.accounts.first();
     out << "sample café: " << restaurant.restaurantName << " (restaurant " << restaurant.restId << ")" << Qt::endl

@@ -51,6 +51,34 @@ std::optional<char16_t> glyphOf(AppIcon icon) {
       return rtl ? 0xe5cb : 0xe5cc;
     case AppIcon::LastPage:
       return rtl ? 0xe5dc : 0xe5dd;
+    case AppIcon::Home:
+      return 0xe88a;  // home
+    case AppIcon::ShoppingBag:
+      return 0xf1cc;  // shopping_bag
+    case AppIcon::ReceiptLong:
+      return 0xef6e;  // receipt_long
+    case AppIcon::Coffee:
+      return 0xefef;  // coffee
+    case AppIcon::Warehouse:
+      return 0xebb8;  // warehouse
+    case AppIcon::Settings:
+      return 0xe8b8;  // settings
+    case AppIcon::Money:
+      return 0xe57d;  // money
+    case AppIcon::Headphones:
+      return 0xf01f;  // headphones
+    case AppIcon::ArrowLeft:
+      return 0xe5c4;  // arrow_back
+    case AppIcon::Print:
+      return 0xe8ad;  // print
+    case AppIcon::Download:
+      return 0xf090;  // download
+    case AppIcon::Smile:
+      return 0xe813;  // sentiment_satisfied
+    case AppIcon::Hourglass:
+      return 0xe88b;  // hourglass_empty
+    case AppIcon::Bell:
+      return 0xe7f4;  // notifications
     case AppIcon::Profile:
     case AppIcon::LogOut:
     case AppIcon::Eye:

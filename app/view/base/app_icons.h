@@ -38,7 +38,25 @@ enum class AppIcon {
   SortAscending,   // own drawing: a triangle up
   SortDescending,  // own drawing: a triangle down
   SortNone,        // own drawing: both, faint
+  // The side bar's groups and marks, and the dashboard's.
+  Home,
+  ShoppingBag,
+  ReceiptLong,
+  Coffee,
+  Warehouse,
+  Settings,
+  Money,
+  Headphones,
+  ArrowLeft,  // the side bar's toggle while narrow: pointing left whatever the direction
+  Print,      // automatic printing
+  Download,
+  Smile,      // the customers counter
+  Hourglass,  // the in-progress counter
+  Bell,       // the table-needs counter
 };
+
+// The last id (tests go through every one).
+inline constexpr AppIcon kLastAppIcon = AppIcon::Bell;
 
 namespace AppIcons {
 // The icon `size` pixels square in `colour`.

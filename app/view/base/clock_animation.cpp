@@ -36,6 +36,7 @@ void ClockAnimation::tick() {
   double eased = t;
   if (curve_ == Curve::EaseOut) eased = 1 - (1 - t) * (1 - t) * (1 - t);
   if (curve_ == Curve::EaseIn) eased = t * t * t;
+  if (curve_ == Curve::EaseInOut) eased = t < 0.5 ? 4 * t * t * t : 1 - 4 * (1 - t) * (1 - t) * (1 - t);
   value_ = t >= 1 ? to_ : from_ + (to_ - from_) * eased;
   Q_EMIT valueChanged(value_);
   if (t >= 1) {

@@ -13,7 +13,7 @@ namespace mezalo {
 class ClockAnimation : public QObject {
   Q_OBJECT
 public:
-  enum class Curve { Linear, EaseIn, EaseOut };
+  enum class Curve { Linear, EaseIn, EaseOut, EaseInOut };
   static constexpr int kFrameMs = 16;
 
   explicit ClockAnimation(QObject* parent = nullptr) : QObject(parent) {}

@@ -110,7 +110,11 @@ void CustomAppBar::updateForWidth(int windowWidth) {
   setFixedHeight(empty_ ? 0 : kHeight);
 }
 
-void CustomAppBar::updateEmployee() {
+void CustomAppBar::updateEmployee() { openOwnProfile(page_ ? static_cast<QWidget*>(page_) : this); }
+
+void CustomAppBar::signOut() { confirmSignOut(page_ ? static_cast<QWidget*>(page_) : this); }
+
+void CustomAppBar::openOwnProfile(QWidget* page) {
   UserController& users = mezalo::find<UserController>();
   std::optional<VendorEmployeeModel> selected = VendorEmployeeModel{};
   std::int64_t id = 0;
@@ -122,11 +126,11 @@ void CustomAppBar::updateEmployee() {
     id = vendor->id.value_or(0);
   }
   users.setEmployee(std::move(selected));
-  EmployeeAdd::openDialog(page_ ? static_cast<QWidget*>(page_) : this, 1, id);
+  EmployeeAdd::openDialog(page, 1, id);
 }
 
-void CustomAppBar::signOut() {
-  PopUp::confirmAndRun(page_ ? static_cast<QWidget*>(page_) : this, [](PopUp::Done done) {
+void CustomAppBar::confirmSignOut(QWidget* page) {
+  PopUp::confirmAndRun(page, [](PopUp::Done done) {
     mezalo::find<SplashController>().logout([done](const SplashController::LogoutResult& result) {
       if (!result.signedOut)
         showCustomSnackBar(result.message.isEmpty() ? ErrorSnackBar::genericError() : result.message, true);

@@ -59,6 +59,10 @@ public:
   // Asks "آیا مطمئنید؟"; "بله" signs out, and a refusal says why in red.
   void signOut();
 
+  // The same two actions for another part of a page (the dashboard's header).
+  static void openOwnProfile(QWidget* page);
+  static void confirmSignOut(QWidget* page);
+
 private:
   void refreshTheme();
 

@@ -6,6 +6,7 @@
 
 #include "controllers/shell/theme_controller.h"
 #include "platform/translate.h"
+#include "view/base/side_bar.h"
 
 namespace mezalo {
 
@@ -28,7 +29,9 @@ QWidget* PageFactory::build(PageId page, const ParsedRoute& route, QWidget* pare
 }
 
 PlaceholderPage::PlaceholderPage(PageId page, const ParsedRoute& route, QWidget* parent)
-    : DurvanScaffold(Options{nullptr, nullptr, isWorkspacePage(page), QColor()}, parent),
+    : DurvanScaffold(Options{nullptr, isWorkspacePage(page) ? SideBarPanel::forRoute(route.path) : nullptr,
+                             isWorkspacePage(page), QColor()},
+                     parent),
       pageName_(mezalo::pageName(page)) {
   setObjectName(QStringLiteral("placeholderPage"));
   setProperty("pageName", pageName_);

@@ -22,8 +22,8 @@ QWidget* build(PageId page, const ParsedRoute& route, QWidget* parent);
 }  // namespace PageFactory
 
 // The stand-in for a page whose screen is not built yet: its name and a note,
-// in the page frame (with the app bar when it is a page of the signed-in
-// workspace).
+// in the page frame (with the app bar and the side bar, its entry
+// highlighted, when it is a page of the signed-in workspace).
 class PlaceholderPage : public DurvanScaffold {
   Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "view/screens/screen_pages.h"
 
 #include "view/screens/auth/auth_pages.h"
+#include "view/screens/dashboard/dashboard_pages.h"
 #include "view/screens/installation/installation_pages.h"
 #include "view/screens/language/language_pages.h"
 #include "view/screens/splash/splash_pages.h"
@@ -14,6 +15,7 @@ void registerScreenPages() {
   registerInstallationPages();
   registerLanguagePages();
   registerUpdatePages();
+  registerDashboardPages();
 }
 
 }  // namespace mezalo

@@ -1,5 +1,7 @@
 #include "controllers/people/user_controller.h"
 
+#include "routes/permission_rights.h"
+
 #include <QFile>
 
 #include "api/user_repo.h"
@@ -226,31 +228,7 @@ void UserController::storeReturnedVendor(const ApiResponse& response) {
 }
 
 bool UserController::hasModuleRight(ModuleRight right) const {
-  if (!permission_) return false;
-  const Permission& p = *permission_;
-  switch (right) {
-    case ModuleRight::None:
-      return true;
-    case ModuleRight::Pos:
-      return p.pos;
-    case ModuleRight::Waiter:
-      return p.waiter;
-    case ModuleRight::Customers:
-      return p.customers;
-    case ModuleRight::Inventory:
-      return p.inventory;
-    case ModuleRight::Accounting:
-      return p.accounting;
-    case ModuleRight::Orders:
-      return p.orders;
-    case ModuleRight::Reports:
-      return p.reports;
-    case ModuleRight::Setting:
-      return p.setting;
-    case ModuleRight::Food:
-      return p.food;
-  }
-  return false;
+  return permission_ && permissionGrants(*permission_, right);
 }
 
 }  // namespace mezalo

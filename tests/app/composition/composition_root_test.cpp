@@ -23,6 +23,7 @@
 #include "platform/connectivity.h"
 #include "platform/credential_store.h"
 #include "platform/desktop_file_opener.h"
+#include "platform/desktop_url_opener.h"
 #include "platform/file_opener.h"
 #include "platform/keychain_credential_store.h"
 #include "platform/notifier.h"
@@ -127,6 +128,7 @@ TEST_F(ComposedApplication, EverySeamHoldsItsProductionImplementation) {
   EXPECT_NE(dynamic_cast<mezalo::QtPrinterService*>(&mezalo::printerService()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::PdfRenderer*>(&mezalo::renderer()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::DesktopFileOpener*>(&mezalo::fileOpener()), nullptr);
+  EXPECT_NE(dynamic_cast<mezalo::DesktopUrlOpener*>(&mezalo::urlOpener()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::TrayNotifier*>(&mezalo::appNotifier()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::QtUiHost*>(&mezalo::uiHost()), nullptr);
   ASSERT_NE(mezalo::installedAppConnectivity(), nullptr);
@@ -165,6 +167,7 @@ TEST_F(ComposedApplication, StartedByTheHostThePlugInSeamsWaitForTheirRegistrati
   EXPECT_EQ(mezalo::installedAppConnectivity(), nullptr);
   // The module's own seams are bound at once.
   EXPECT_NE(dynamic_cast<mezalo::DesktopFileOpener*>(&mezalo::fileOpener()), nullptr);
+  EXPECT_NE(dynamic_cast<mezalo::DesktopUrlOpener*>(&mezalo::urlOpener()), nullptr);
 
   root->installConnectivity();
   root->installNotifier();
@@ -184,6 +187,7 @@ TEST_F(ComposedApplication, StartedByTheHostThePlugInSeamsWaitForTheirRegistrati
   EXPECT_NE(dynamic_cast<mezalo::FakePrinterService*>(&mezalo::printerService()), nullptr);
   EXPECT_EQ(mezalo::installedAppConnectivity(), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::InertFileOpener*>(&mezalo::fileOpener()), nullptr);
+  EXPECT_NE(dynamic_cast<mezalo::InertUrlOpener*>(&mezalo::urlOpener()), nullptr);
 }
 
 TEST_F(ComposedApplication, TheLoginIsKeptInTheOsStoreAcrossStartsUntilSignOut) {

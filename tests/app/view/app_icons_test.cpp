@@ -39,7 +39,7 @@ Ink inkOf(AppIcon icon, const QColor& colour) {
 TEST(AppIconsTest, EveryIdDrawsInTheColourAskedFor) {
   ASSERT_FALSE(AppIcons::fontFamily().isEmpty()) << "the bundled icon font did not load";
   const QColor colour(0x21, 0x96, 0xF3);
-  for (int i = 0; i <= static_cast<int>(AppIcon::SortNone); ++i) {
+  for (int i = 0; i <= static_cast<int>(mezalo::kLastAppIcon); ++i) {
     const auto icon = static_cast<AppIcon>(i);
     const QPixmap pm = AppIcons::pixmap(icon, kSize, colour);
     EXPECT_EQ(pm.deviceIndependentSize().toSize(), QSize(kSize, kSize)) << i;

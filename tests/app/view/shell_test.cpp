@@ -26,6 +26,7 @@
 #include "view/main_window.h"
 #include "view/root_view.h"
 #include "view/screens/auth/sign_in_screen.h"
+#include "view/screens/dashboard/dashboard_screen.h"
 
 using namespace mezalo;
 using testing_support::waitUntil;
@@ -125,10 +126,11 @@ TEST_F(ShellTest, StoredLoginOpensTheDashboardAndStartupFailureOffersRetry) {
   startWindow(true);
   EXPECT_EQ(nav().currentRoute(), QStringLiteral("/?from-splash=false&rest_id=12&first_launch=true"));
   EXPECT_EQ(nav().currentPageName(), QStringLiteral("DashboardScreen"));
-  // The page not built yet stands in the page frame, with the app bar.
-  auto* framed = qobject_cast<DurvanScaffold*>(nav().currentPage());
-  ASSERT_NE(framed, nullptr);
-  ASSERT_NE(framed->appBar(), nullptr);
+  // No restaurant loaded: the dashboard shows the loading view; its page frame has the app bar.
+  auto* dashboard = qobject_cast<DashboardScreen*>(nav().currentPage());
+  ASSERT_NE(dashboard, nullptr);
+  EXPECT_TRUE(dashboard->isShowingLoading());
+  ASSERT_NE(dashboard->frame()->appBar(), nullptr);
 
   // Switching the theme rebuilds without changing the page.
   nav().push(QStringLiteral("/setting"));

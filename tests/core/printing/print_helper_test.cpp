@@ -72,3 +72,51 @@ TEST(PrintHelperOpen, FailsWhenTheDatabaseCannotBeOpened) {
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().kind, DbError::Kind::NewerSchema);
 }
+
+// The automatic-printing switch: off at start, its signal, and its two sets.
+TEST_F(DbTest, AutoPrintSwitchSeedsItsSetsWhenTurnedOn) {
+  const auto order = [](std::int64_t id, Json updateCode) {
+    return Json{{"id", id},
+                {"order_amount", 1000},
+                {"payment_status", "unpaid"},
+                {"order_status", "pending"},
+                {"order_type", "indoor"},
+                {"update_code", updateCode}};
+  };
+  ASSERT_TRUE(db().insert("orders", order(101, 5)));
+  ASSERT_TRUE(db().insert("orders", order(102, 6)));
+  ASSERT_TRUE(db().insert("orders", order(1'711'000'000'123, nullptr)));  // not confirmed yet
+
+  AutoPrintState& state = PrintHelper::autoPrintState();
+  ASSERT_FALSE(PrintHelper::autoPrintStatus());
+  std::vector<bool> heard;
+  QObject listener;
+  QObject::connect(&state, &AutoPrintState::statusChanged, &listener, [&](bool on) { heard.push_back(on); });
+
+  PrintHelper::addToDontPrint(77);
+  ASSERT_TRUE(PrintHelper::setAutoPrintStatus(true, db()));
+  EXPECT_TRUE(PrintHelper::autoPrintStatus());
+  // Every confirmed order counts as printed; the do-not-print set starts empty.
+  EXPECT_EQ(state.printedIds(), (std::set<std::int64_t>{101, 102}));
+  EXPECT_TRUE(state.dontPrintIds().empty());
+  PrintHelper::addToDontPrint(1'711'000'000'123);
+  PrintHelper::removePrintedId(102);
+  EXPECT_EQ(state.printedIds(), (std::set<std::int64_t>{101}));
+  EXPECT_EQ(state.dontPrintIds(), (std::set<std::int64_t>{1'711'000'000'123}));
+
+  // Off keeps the sets; on again seeds them afresh.
+  ASSERT_TRUE(PrintHelper::setAutoPrintStatus(false, db()));
+  EXPECT_EQ(state.dontPrintIds().size(), 1u);
+  ASSERT_TRUE(PrintHelper::setAutoPrintStatus(false, db()));
+  ASSERT_TRUE(PrintHelper::setAutoPrintStatus(true, db()));
+  EXPECT_EQ(state.printedIds(), (std::set<std::int64_t>{101, 102}));
+  EXPECT_TRUE(state.dontPrintIds().empty());
+  EXPECT_EQ(heard, (std::vector<bool>{true, false, true}));
+
+  // A database that cannot be read leaves the switch as it was.
+  ASSERT_TRUE(PrintHelper::setAutoPrintStatus(false, db()));
+  ASSERT_TRUE(db().execute("DROP TABLE orders"));
+  EXPECT_FALSE(PrintHelper::setAutoPrintStatus(true, db()));
+  EXPECT_FALSE(PrintHelper::autoPrintStatus());
+  EXPECT_EQ(heard.size(), 4u);
+}

@@ -27,7 +27,7 @@ namespace mezalo {
 
 namespace {
 constexpr int kBarSteps = 1000;
-const char* const kGreen = "#43a047";
+const char* const kDoneGreen = "#43a047";
 }  // namespace
 
 InstallationProgressScreen::InstallationProgressScreen(QString downloadUrl, QWidget* parent)
@@ -60,7 +60,7 @@ InstallationProgressScreen::InstallationProgressScreen(QString downloadUrl, QWid
 
   check_ = new QLabel(this);
   check_->setObjectName(QStringLiteral("installationCheck"));
-  check_->setPixmap(PaintedIcons::check(48, QColor(QString::fromLatin1(kGreen))));
+  check_->setPixmap(PaintedIcons::check(48, QColor(QString::fromLatin1(kDoneGreen))));
   check_->setFixedSize(48, 48);
   layout->addWidget(check_, 0, Qt::AlignHCenter);
 

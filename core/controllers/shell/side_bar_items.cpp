@@ -1,0 +1,279 @@
+#include "controllers/shell/side_bar_items.h"
+
+#include "controllers/menu/product_controller.h"
+#include "controllers/shell/dashboard_model.h"
+#include "platform/registry.h"
+#include "platform/session.h"
+#include "platform/ui_host.h"
+#include "routes/route_helper.h"
+
+namespace mezalo {
+
+bool tapNavigates(TapRule rule) { return rule != TapRule::Toggle && rule != TapRule::ToggleAndNotify; }
+
+namespace {
+
+// When an entry is listed.
+enum class Listed {
+  Always,
+  Pos,
+  Waiter,
+  Orders,
+  Accounting,
+  Reports,
+  Customers,
+  Inventory,
+  Setting,
+  MenuType0,
+  MenuType1
+};
+
+bool isListed(Listed when, const Permission& p) {
+  switch (when) {
+    case Listed::Always:
+      return true;
+    case Listed::Pos:
+      return p.pos;
+    case Listed::Waiter:
+      return p.waiter;
+    case Listed::Orders:
+      return p.orders;
+    case Listed::Accounting:
+      return p.accounting;
+    case Listed::Reports:
+      return p.reports;
+    case Listed::Customers:
+      return p.customers;
+    case Listed::Inventory:
+      return p.inventory;
+    case Listed::Setting:
+      return p.setting;
+    case Listed::MenuType0:
+      return p.food && p.vendorType == 0;
+    case Listed::MenuType1:
+      // The menu pages need `food` for every vendor type.
+      return p.food && p.vendorType == 1;
+  }
+  return false;
+}
+
+struct EntryRow {
+  int id;
+  const char* title;
+  Listed when;
+  TapRule rule;
+  const char* route;
+  std::vector<EntryRow> children;
+};
+
+struct GroupRow {
+  int id;
+  const char* title;
+  MenuIcon icon;
+  Listed when;
+  TapRule rule;
+  const char* route;  // nullptr: the dashboard's own route
+  std::vector<EntryRow> entries;
+};
+
+using R = TapRule;
+using L = Listed;
+
+EntryRow nav(int id, const char* title, const char* route, Listed when = L::Always) {
+  return {id, title, when, R::Navigate, route, {}};
+}
+
+const std::vector<GroupRow>& groupTable() {
+  static const std::vector<GroupRow> table = {
+      {0, "نمای کلی", MenuIcon::Home, L::Always, R::Navigate, nullptr, {}},
+      {4,
+       "سفارشات",
+       MenuIcon::ShoppingBag,
+       L::Pos,
+       R::NewOrder,
+       "/orders-first",
+       {{41, "ثبت سفارش جدید", L::Always, R::NewOrder, "/orders-first", {}},
+        {42, "پیگیری میز ها", L::Waiter, R::WaiterCalls, "/callingWaiter?type=0", {}},
+        nav(43, "لیست سفارشات", "/orders?type=0", L::Orders)}},
+      {9,
+       "امور مالی",
+       MenuIcon::ReceiptLong,
+       L::Accounting,
+       R::Navigate,
+       "/accountingReport",
+       {{91,
+         "حسابداری",
+         L::Reports,
+         R::Toggle,
+         "",
+         {nav(911, "هزینه ها", "/expenses"), nav(912, "گزارش", "/productReport"),
+          nav(913, "گزارش مالی", "/accountingReport")}},
+        {93,
+         "اشخاص",
+         L::Customers,
+         R::ToggleAndNotify,
+         "",
+         {nav(931, "لیست افراد", "/users?page=0"), nav(932, "پرداخت به اشخاص", "/usersPayment"),
+          nav(933, "دریافت از اشخاص", "/usersIncome")}},
+        {94,
+         "بانکداری",
+         L::Customers,
+         R::ToggleAndNotify,
+         "",
+         {nav(942, "لیست", "/banksList?type=0"), nav(943, "انتقال", "/bankTrsansitions"),
+          nav(944, "چک ها", "/cheques?type=0")}}}},
+      {2,
+       "مدیرت منو",
+       MenuIcon::Coffee,
+       L::MenuType0,
+       R::Navigate,
+       "/products",
+       {nav(21, "لیست غذا ها", "/products"), nav(22, "دسته بندی غذا ها", "/catagories"),
+        nav(23, "افزونه های غذا ", "/addOnes")}},
+      {5,
+       "انبارداری",
+       MenuIcon::Warehouse,
+       L::Inventory,
+       R::Navigate,
+       "/inventory",
+       {nav(51, "موجودی انبار", "/inventory"), nav(54, "لیست کالا ها", "/inventory_items"),
+        nav(52, "برند ها", "/inventoryBrands"), nav(53, "واحد های اندازه گیری", "/inventoryUnits")}},
+      {3,
+       "تنظیمات و مدیریت",
+       MenuIcon::Settings,
+       L::Setting,
+       R::Navigate,
+       "/setting",
+       {nav(30, "پیکربندی رستوران", "/setting"),
+        nav(32, "مدیریت کاربران", "/employees"),
+        nav(31, "میز های رستوران", "/tabels"),
+        nav(33, "مدیریت پرینترها", "/printerSetting"),
+        {34,
+         "باشگاه مشتریان",
+         L::Always,
+         R::ToggleAndNotify,
+         "",
+         {nav(341, "تنظیمات", "/crmConfig"), nav(342, "پیامک ها", "/smses")}}}},
+      {2,
+       "مدیریت منو",
+       MenuIcon::Money,
+       L::MenuType1,
+       R::Navigate,
+       "/products",
+       {{20, "افزودن جدید", L::Always, R::NewProduct, "/product?type=0", {}}, nav(21, "لیست", "/products")}},
+      {12,
+       "پشتیبانی",
+       MenuIcon::Headphones,
+       L::Always,
+       R::Navigate,
+       "/tickets?type=0",
+       {nav(121, "تیکت ها", "/tickets?type=0")}},
+  };
+  return table;
+}
+
+QString routeOf(const char* route) {
+  return route ? QString::fromUtf8(route) : RouteHelper::getInitialRoute(currentRestId(), false, false);
+}
+
+std::function<void()> tapOf(TapRule rule, QString route, int id, const EntryHandler& handler) {
+  return [rule, route = std::move(route), id, handler] { SideBar::runTap(rule, route, id, handler); };
+}
+
+SideBarEntry buildEntry(const EntryRow& row, int level, const Permission& p, const EntryHandler& handler,
+                        int selectedSub, int selectedSubSub) {
+  SideBarEntry e;
+  e.id = row.id;
+  e.level = level;
+  e.title = QString::fromUtf8(row.title);
+  e.rule = row.rule;
+  e.route = QString::fromUtf8(row.route);
+  e.selected = row.id == (level == 2 ? selectedSub : selectedSubSub);
+  e.hasChildren = !row.children.empty();
+  for (const EntryRow& child : row.children)
+    if (isListed(child.when, p)) e.children.push_back(buildEntry(child, 3, p, handler, selectedSub, selectedSubSub));
+  e.onTap = tapOf(e.rule, e.route, e.id, handler);
+  return e;
+}
+
+}  // namespace
+
+namespace SideBar {
+
+std::vector<MenuItemData> getItems(const Permission& permission, EntryHandler handler, int selectedSub,
+                                   int selectedSubSub) {
+  if (!handler) handler = [](int) {};
+  std::vector<MenuItemData> out;
+  for (const GroupRow& g : groupTable()) {
+    if (!isListed(g.when, permission)) continue;
+    MenuItemData item;
+    item.id = g.id;
+    item.title = QString::fromUtf8(g.title);
+    item.icon = g.icon;
+    item.rule = g.rule;
+    item.route = routeOf(g.route);
+    for (const EntryRow& row : g.entries)
+      if (isListed(row.when, permission))
+        item.subItems.push_back(buildEntry(row, 2, permission, handler, selectedSub, selectedSubSub));
+    item.onTap = tapOf(item.rule, item.route, item.id, handler);
+    out.push_back(std::move(item));
+  }
+  return out;
+}
+
+const MenuItemData* findItem(const std::vector<MenuItemData>& items, int id) {
+  for (const MenuItemData& item : items)
+    if (item.id == id) return &item;
+  return nullptr;
+}
+
+SideBarSelection selectionForRoute(const QString& path) {
+  const auto pathOf = [](const QString& route) { return RouteHelper::parseRoute(route).path; };
+  SideBarSelection found;
+  int depth = 0;
+  for (const GroupRow& g : groupTable()) {
+    if (depth < 1 && pathOf(routeOf(g.route)) == path) found = {g.id, -1, -1}, depth = 1;
+    for (const EntryRow& e : g.entries) {
+      if (depth < 2 && e.route[0] != '\0' && pathOf(QString::fromUtf8(e.route)) == path)
+        found = {g.id, e.id, -1}, depth = 2;
+      for (const EntryRow& c : e.children)
+        if (depth < 3 && pathOf(QString::fromUtf8(c.route)) == path) found = {g.id, e.id, c.id}, depth = 3;
+    }
+  }
+  return found;
+}
+
+void runTap(TapRule rule, const QString& route, int id, const EntryHandler& handler) {
+  const auto notify = [&] {
+    if (handler) handler(id);
+  };
+  switch (rule) {
+    case TapRule::NewOrder:
+      DashboardOrders::clearOrderCustomer();
+      uiHost().replaceAllRoutes(route);
+      notify();
+      return;
+    case TapRule::Navigate:
+      uiHost().replaceAllRoutes(route);
+      notify();
+      return;
+    case TapRule::WaiterCalls:
+      // The handler saves the scroll offset before the reload opens the page.
+      notify();
+      DashboardOrders::openWaiterCalls();
+      return;
+    case TapRule::NewProduct:
+      find<ProductController>().getProduct(0, true);
+      notify();
+      return;
+    case TapRule::ToggleAndNotify:
+      notify();
+      return;
+    case TapRule::Toggle:
+      return;
+  }
+}
+
+}  // namespace SideBar
+
+}  // namespace mezalo

@@ -1,0 +1,92 @@
+#pragma once
+
+// The entries of the navigation side bar: which groups and entries the
+// user's rights list, their titles, icons and routes, and what a tap on each
+// does. The panel (app/view/base/side_bar.h) draws them; the dashboard's
+// start-page step and the venue settings' start-page choice use the groups
+// without the panel.
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "records/people/permission.h"
+
+namespace mezalo {
+
+// The icon of a group (the panel maps it to a glyph).
+enum class MenuIcon { Home, ShoppingBag, ReceiptLong, Coffee, Warehouse, Settings, Money, Headphones };
+
+// What a tap on an entry does besides opening or closing it in the panel.
+enum class TapRule {
+  Navigate,         // replaces all pages with the route, then calls the handler with the id
+  NewOrder,         // clears the customer of the next order, then as Navigate ("/orders-first")
+  WaiterCalls,      // calls the handler first, then reloads the waiter calls and replaces all pages with their page
+  NewProduct,       // pushes the empty product editor on top of the current pages, then the handler
+  Toggle,           // only opens or closes the entry (its route is empty)
+  ToggleAndNotify,  // opens or closes the entry, then calls the handler
+};
+
+// Whether a tap with this rule opens a page.
+bool tapNavigates(TapRule rule);
+
+// The panel's entry callback (the entry id); it saves the list's scroll offset.
+using EntryHandler = std::function<void(int)>;
+
+// A sub-entry (level 2) or sub-sub-entry (level 3).
+struct SideBarEntry {
+  int id = 0;
+  int level = 2;
+  QString title;
+  TapRule rule = TapRule::Navigate;
+  QString route;  // the page it opens; empty for Toggle
+  bool selected = false;
+  bool hasChildren = false;
+  std::vector<SideBarEntry> children;
+  std::function<void()> onTap;  // the rule, carried out (through the controllers and the UI host)
+};
+
+// A top-level entry (a group).
+struct MenuItemData {
+  int id = 0;
+  QString title;
+  MenuIcon icon = MenuIcon::Home;
+  TapRule rule = TapRule::Navigate;
+  QString route;
+  std::vector<SideBarEntry> subItems;
+  std::function<void()> onTap;  // the group's own tap action
+};
+
+// The ids of the entry that leads to a page; -1 where none.
+struct SideBarSelection {
+  int group = -1;
+  int sub = -1;
+  int subSub = -1;
+  bool operator==(const SideBarSelection&) const = default;
+};
+
+namespace SideBar {
+
+// The groups the rights list, in display order, with their sub-entries and
+// sub-sub-entries; an entry is selected when its id equals `selectedSub`
+// (level 2) or `selectedSubSub` (level 3). A group whose sub-entries are all
+// hidden is still listed, without them. The menu group needs `food` for
+// vendor type 0 and 1 alike (so it never lists what the route gate refuses);
+// vendor type 2 has none.
+std::vector<MenuItemData> getItems(const Permission& permission, EntryHandler handler, int selectedSub,
+                                   int selectedSubSub);
+
+// The listed group with that id, or none.
+const MenuItemData* findItem(const std::vector<MenuItemData>& items, int id);
+
+// The entry ids that lead to the page of a route path (the deepest entry
+// whose route has that path), whatever the rights; all -1 when none does.
+SideBarSelection selectionForRoute(const QString& path);
+
+// Carries out a tap rule for the entry `id` (what onTap does).
+void runTap(TapRule rule, const QString& route, int id, const EntryHandler& handler);
+
+}  // namespace SideBar
+
+}  // namespace mezalo
