@@ -69,8 +69,6 @@ std::optional<char16_t> glyphOf(AppIcon icon) {
       return 0xf01f;  // headphones
     case AppIcon::ArrowLeft:
       return 0xe5c4;  // arrow_back
-    case AppIcon::Print:
-      return 0xe8ad;  // print
     case AppIcon::Download:
       return 0xf090;  // download
     case AppIcon::Smile:

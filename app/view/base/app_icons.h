@@ -29,7 +29,7 @@ enum class AppIcon {
   Delete,
   List,
   ExpandMore,
-  Print,
+  Print,  // printing, and the automatic-printing switch
   // The data table's pager and sort marks.
   FirstPage,
   PreviousPage,  // the chevron pointing back in the reading direction
@@ -48,7 +48,6 @@ enum class AppIcon {
   Money,
   Headphones,
   ArrowLeft,  // the side bar's toggle while narrow: pointing left whatever the direction
-  Print,      // automatic printing
   Download,
   Smile,      // the customers counter
   Hourglass,  // the in-progress counter
