@@ -10,6 +10,7 @@
 #include "platform/keychain_credential_store.h"
 #include "platform/logging.h"
 #include "platform/notifier.h"
+#include "platform/pending_receipt_dispatch.h"
 #include "platform/qt_printer_service.h"
 #include "platform/registry.h"
 #include "platform/tray_notifier.h"
@@ -18,6 +19,7 @@
 #include "printing/document_renderer.h"
 #include "printing/pdf_renderer.h"
 #include "printing/printer_service.h"
+#include "printing/receipt_dispatch.h"
 #include "storage/database_helper.h"
 
 namespace mezalo {
@@ -42,6 +44,8 @@ CompositionRoot::CompositionRoot(Options options) : arguments_(std::move(options
   setFileOpener(files_.get());
   addresses_ = std::make_unique<DesktopUrlOpener>();
   setUrlOpener(addresses_.get());
+  receipts_ = std::make_unique<PendingReceiptDispatch>();
+  setReceiptDispatch(receipts_.get());
 
   if (!options.hosted) {
     installPrinters();
@@ -81,6 +85,7 @@ CompositionRoot::~CompositionRoot() {
   setUrlOpener(nullptr);
   setFileOpener(nullptr);
   setDocumentRenderer(nullptr);
+  setReceiptDispatch(nullptr);
   setPrinterService(nullptr);
   setCredentialStore(nullptr);
 }

@@ -18,6 +18,7 @@ class DesktopUrlOpener;
 class KeychainCredentialStore;
 class MemoryCredentialStore;
 class PdfRenderer;
+class PendingReceiptDispatch;
 class QtPrinterService;
 class TrayNotifier;
 
@@ -34,6 +35,9 @@ class TrayNotifier;
 //    kept;
 //  - printers: QtPrinterService (CUPS, or the Windows spooler);
 //  - documents: PdfRenderer (the document model to PDF, with the bundled fonts);
+//  - receipt dispatch (Receipt::generateThermalPDF, an order printed on
+//    demand): PendingReceiptDispatch, which says that printing is not
+//    available yet;
 //  - file opener: DesktopFileOpener (a written document or workbook handed to
 //    the system's default program);
 //  - URL opener: DesktopUrlOpener (a web address, such as the update
@@ -95,6 +99,7 @@ private:
   std::unique_ptr<PdfRenderer> documents_;
   std::unique_ptr<DesktopFileOpener> files_;
   std::unique_ptr<DesktopUrlOpener> addresses_;
+  std::unique_ptr<PendingReceiptDispatch> receipts_;
   std::unique_ptr<ConnectivityMonitor> connectivity_;
   std::unique_ptr<TrayNotifier> notifier_;
   std::unique_ptr<AppSession> session_;

@@ -19,6 +19,7 @@
 #include "printing/document.h"
 #include "records/orders/order_detail_model.h"
 #include "records/orders/order_model.h"
+#include "records/venue/venue_codes.h"
 #include "util/timestamp.h"
 
 namespace mezalo {
@@ -48,6 +49,11 @@ struct ReceiptSources {
 
 class Receipt {
 public:
+  // Prints the order's documents of `kind` through the installed dispatch
+  // (receipt_dispatch.h); `done` runs once the print has ended, on every path.
+  static void generateThermalPDF(const OrderModel& order, std::span<const OrderDetailModel> lines, ReceiptKind kind,
+                                 std::function<void()> done = {});
+
   // The receipt roll's page width (75 mm) and margins, in points.
   static constexpr double kPageWidth = 212.59842519685043;
   static constexpr double kMargin = 10;

@@ -204,9 +204,12 @@ Reply QueueRoutes::statusUpdate(const RecordedRequest& req) {
   for (const auto& row : rows("orders")) {
     if (&row == found) {
       Json changed = row;
-      std::string status = body.value("status", std::string());
-      if (status == "unpaid_delivered") status = "delivered";
-      changed["order_status"] = status;
+      // As the counter stores it: "unpaid_delivered" is delivered with the
+      // payment kept; "delivered" is paid unless something remains to pay.
+      const std::string sent = body.value("status", std::string());
+      changed["order_status"] = sent == "unpaid_delivered" ? std::string("delivered") : sent;
+      if (sent == "delivered" && wholeOf(body.value("remaining", Json())).value_or(0) <= 0)
+        changed["payment_status"] = "paid";
       // Payment lines: one ledger entry per payer, listed in the order's
       // `cycle_ids`. Applied every time they come.
       const Json cycles = body.value("cycle_ids", Json());

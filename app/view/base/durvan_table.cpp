@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <numeric>
 
 #include "view/base/active_theme.h"
 #include "view/base/durvan_table_parts.h"
@@ -132,11 +133,34 @@ void DurvanTable::syncHeading(bool animate) {
                               state_->searchText(c), animate);
 }
 
+DurvanTableQuery DurvanTable::query() const {
+  DurvanTableQuery q;
+  for (int c = 0; c < state_->columnCount(); ++c)
+    q.search.push_back(state_->hasValue(c) ? state_->searchText(c) : QString());
+  q.sortColumn = state_->sortOrder() == SortOrder::none ? -1 : state_->sortColumn();
+  q.sortOrder = q.sortColumn < 0 ? SortOrder(SortOrder::none) : state_->sortOrder();
+  q.page = state_->page();
+  q.pageSize = state_->pageSize();
+  return q;
+}
+
 void DurvanTable::render() {
   removeHoverText();
   hoveredRow_ = -1;
-  const DurvanTableState::Showables shown = state_->getShowables();
-  pageRows_.assign(shown.rows.begin(), shown.rows.end());
+  int lastPage = 0;
+  if (bind_.readPage) {
+    const Binding::PageRead read = bind_.readPage(query());
+    // The page the reader landed on is the page shown (a page past the end
+    // is pulled back), and the screen hears of it through the page setter.
+    if (read.page != state_->page()) state_->setPage(read.page);
+    pageRows_.resize(read.rows);
+    std::iota(pageRows_.begin(), pageRows_.end(), 0u);
+    lastPage = read.lastPage;
+  } else {
+    const DurvanTableState::Showables shown = state_->getShowables();
+    pageRows_.assign(shown.rows.begin(), shown.rows.end());
+    lastPage = shown.lastPage;
+  }
   // A card may be the one whose tap led here: it goes once its event is over.
   for (TableRowCard* card : cards_) {
     list_->removeWidget(card);
@@ -155,7 +179,7 @@ void DurvanTable::render() {
     card->show();
     cards_.push_back(card);
   }
-  pager_->setItems(pagerItems(state_->page(), shown.lastPage));
+  pager_->setItems(pagerItems(state_->page(), lastPage));
 }
 
 void DurvanTable::pointerOverRow(TableRowCard* card, const QPoint& globalPos) {

@@ -66,10 +66,36 @@ struct DurvanTableColumn {
   }
 };
 
+// What a table whose rows are read a page at a time asks for: each column's
+// search text (empty for none and for columns without value), the sort in
+// force, and the page.
+struct DurvanTableQuery {
+  std::vector<QString> search;
+  int sortColumn = -1;  // -1: none
+  SortOrder sortOrder = SortOrder::none;
+  int page = 0;
+  int pageSize = 20;
+};
+
+// One page so read: its rows, the page they are (the one asked for, or the
+// last one when it lies beyond), and the last page index (0 without rows).
+template <class T>
+struct DurvanTablePage {
+  std::shared_ptr<const TableRows<T>> rows;
+  int page = 0;
+  int lastPage = 0;
+};
+
 // What a screen passes at each build of its table.
 template <class T>
 struct DurvanTableArgs {
+  // The rows, all of them: the table searches, sorts and pages them itself.
   std::shared_ptr<const TableRows<T>> rows;
+  // Or, for lists too long to hold (the orders of the whole history): the
+  // reader of one page, asked at each build, search, sort and page change.
+  // The rows above are not read then, nor the columns' values, only whether
+  // each column has a value and of which kind.
+  std::function<DurvanTablePage<T>(const DurvanTableQuery&)> readPage;
   std::vector<DurvanTableColumn<T>> columns;
   int rowHeight = 100;
   int pageSize = 20;
@@ -136,6 +162,13 @@ protected:
 private:
   // The side of a build that does not depend on the row type.
   struct Binding {
+    // The paged reader: the rows of the page it read, and where that page is.
+    struct PageRead {
+      std::size_t rows = 0;
+      int page = 0;
+      int lastPage = 0;
+    };
+    std::function<PageRead(const DurvanTableQuery&)> readPage;
     std::size_t rowCount = 0;
     std::vector<QString> titles;
     std::function<QWidget*(std::uint32_t row, int column)> cell;
@@ -149,6 +182,7 @@ private:
   void attachScroll(TableScrollController* controller);
   void syncHeading(bool animate);
   void render();
+  DurvanTableQuery query() const;
   void removeHoverText();
 
   std::unique_ptr<DurvanTableState> state_;
@@ -172,9 +206,11 @@ private:
 
 template <class T>
 void DurvanTable::build(DurvanTableArgs<T> args) {
-  auto rows = args.rows ? args.rows : tableRowsOf(std::vector<T>{});
   Binding b;
-  b.rowCount = rows->size();
+  // The rows shown: all of them, or the page last read (replaced at each read).
+  auto held = std::make_shared<std::shared_ptr<const TableRows<T>>>(
+      !args.readPage && args.rows ? args.rows : tableRowsOf(std::vector<T>{}));
+  b.rowCount = (*held)->size();
   b.rowHeight = args.rowHeight;
   b.minWidth = args.minWidth;
   std::vector<ColumnValues> values;
@@ -182,15 +218,33 @@ void DurvanTable::build(DurvanTableArgs<T> args) {
   values.reserve(args.columns.size());
   for (DurvanTableColumn<T>& column : args.columns) {
     b.titles.push_back(column.title);
-    values.push_back(column.value.read(*rows));
+    if (!args.readPage)
+      values.push_back(column.value.read(**held));
+    else if (column.value.kind() == ColumnKind::text)
+      values.push_back(ColumnValues::texts());
+    else if (column.value.kind() == ColumnKind::number)
+      values.push_back(ColumnValues::numbers());
+    else
+      values.emplace_back();
     cells.push_back(std::move(column.cell));
   }
-  b.cell = [rows, cells = std::move(cells)](std::uint32_t row, int column) -> QWidget* {
-    return cells[column] ? cells[column](rows->at(row)) : nullptr;
+  if (args.readPage)
+    b.readPage = [held, read = std::move(args.readPage)](const DurvanTableQuery& query) {
+      DurvanTablePage<T> page = read(query);
+      *held = page.rows ? std::move(page.rows) : tableRowsOf(std::vector<T>{});
+      return Binding::PageRead{(*held)->size(), page.page, page.lastPage};
+    };
+  b.cell = [held, cells = std::move(cells)](std::uint32_t row, int column) -> QWidget* {
+    return cells[column] ? cells[column]((*held)->at(row)) : nullptr;
   };
-  if (args.onRowTap) b.tap = [rows, tap = std::move(args.onRowTap)](std::uint32_t row) { tap(rows->at(row)); };
+  if (args.onRowTap)
+    b.tap = [held, tap = std::move(args.onRowTap)](std::uint32_t row) {
+      // The page may be read again from inside the call: keep this one.
+      const auto rows = *held;
+      tap(rows->at(row));
+    };
   if (args.hoverText)
-    b.hover = [rows, hover = std::move(args.hoverText)](std::uint32_t row) { return hover(rows->at(row)); };
+    b.hover = [held, hover = std::move(args.hoverText)](std::uint32_t row) { return hover((*held)->at(row)); };
   apply(std::move(b), std::move(values),
         {.pageSize = args.pageSize, .initialPage = args.initialPage, .onPageChanged = std::move(args.onPageChanged)},
         args.scrollController);

@@ -27,6 +27,9 @@ QString applicationStyleSheet(const ThemeData& t) {
              "*[textRole=\"onPrimary\"] { color: white; background: transparent; }"
              "*[textRole=\"error\"] { color: %4; }"
              "*[textRole=\"success\"] { color: %6; }"
+             // An order's payment in the order lists.
+             "*[textRole=\"paid\"] { color: #66BB6A; }"
+             "*[textRole=\"unpaid\"] { color: #EF5350; }"
              // Surfaces.
              "QFrame[role=\"card\"] { background: %5; border-radius: 5px; }"
              "QFrame[role=\"divider\"] { background: %3; border: none; }"

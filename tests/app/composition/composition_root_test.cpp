@@ -28,6 +28,7 @@
 #include "platform/keychain_credential_store.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
+#include "platform/pending_receipt_dispatch.h"
 #include "platform/qt_printer_service.h"
 #include "platform/registry.h"
 #include "platform/session.h"
@@ -36,6 +37,7 @@
 #include "printing/document_renderer.h"
 #include "printing/pdf_renderer.h"
 #include "printing/printer_service.h"
+#include "printing/receipt_dispatch.h"
 #include "routes/route_helper.h"
 #include "storage/database_helper.h"
 #include "support/wait.h"
@@ -129,6 +131,7 @@ TEST_F(ComposedApplication, EverySeamHoldsItsProductionImplementation) {
   EXPECT_NE(dynamic_cast<mezalo::PdfRenderer*>(&mezalo::renderer()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::DesktopFileOpener*>(&mezalo::fileOpener()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::DesktopUrlOpener*>(&mezalo::urlOpener()), nullptr);
+  EXPECT_NE(dynamic_cast<mezalo::PendingReceiptDispatch*>(&mezalo::receiptDispatch()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::TrayNotifier*>(&mezalo::appNotifier()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::QtUiHost*>(&mezalo::uiHost()), nullptr);
   ASSERT_NE(mezalo::installedAppConnectivity(), nullptr);
@@ -168,6 +171,7 @@ TEST_F(ComposedApplication, StartedByTheHostThePlugInSeamsWaitForTheirRegistrati
   // The module's own seams are bound at once.
   EXPECT_NE(dynamic_cast<mezalo::DesktopFileOpener*>(&mezalo::fileOpener()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::DesktopUrlOpener*>(&mezalo::urlOpener()), nullptr);
+  EXPECT_NE(dynamic_cast<mezalo::PendingReceiptDispatch*>(&mezalo::receiptDispatch()), nullptr);
 
   root->installConnectivity();
   root->installNotifier();
@@ -188,6 +192,7 @@ TEST_F(ComposedApplication, StartedByTheHostThePlugInSeamsWaitForTheirRegistrati
   EXPECT_EQ(mezalo::installedAppConnectivity(), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::InertFileOpener*>(&mezalo::fileOpener()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::InertUrlOpener*>(&mezalo::urlOpener()), nullptr);
+  EXPECT_NE(dynamic_cast<mezalo::RecordingReceiptDispatch*>(&mezalo::receiptDispatch()), nullptr);
 }
 
 TEST_F(ComposedApplication, TheLoginIsKeptInTheOsStoreAcrossStartsUntilSignOut) {

@@ -1,0 +1,135 @@
+#include "view/screens/order_lists/order_list_columns.h"
+
+#include <QVBoxLayout>
+
+#include "controllers/orders/order_controller.h"
+#include "controllers/orders/order_rows.h"
+#include "controllers/shell/theme_controller.h"
+#include "platform/registry.h"
+#include "records/orders/order_codes.h"
+#include "records/orders/order_list_values.h"
+#include "util/price_helper.h"
+#include "util/text.h"
+#include "view/base/active_theme.h"
+#include "view/base/app_icons.h"
+#include "view/base/custom_hover_button.h"
+#include "view/base/eye.h"
+#include "view/base/fitted_label.h"
+#include "view/base/style_roles.h"
+
+namespace mezalo {
+
+namespace {
+
+struct Line {
+  QString text;
+  const char* role = "secondary";
+};
+
+// A cell of centred lines, each drawn smaller when it does not fit; the
+// first line in the default size, the others smaller.
+QWidget* linesCell(const std::vector<Line>& lines) {
+  auto* cell = new QWidget;
+  auto* column = new QVBoxLayout(cell);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  column->addStretch(1);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    auto* label = new FittedLabel(lines[i].text, cell);
+    QFont f = label->font();
+    f.setPixelSize(i == 0 ? Dimensions::fontSizeDefault() : 12);
+    label->setFont(f);
+    setTextRole(label, lines[i].role);
+    column->addWidget(label);
+  }
+  column->addStretch(1);
+  return cell;
+}
+
+QString numberText(const OrderListValue& value) { return QString::number(std::get<std::int64_t>(value)); }
+
+QWidget* statusCell(const OrderModel& o) {
+  std::vector<Line> lines{{statusText(o)}, {placeText(o)}};
+  if (auto table = tableLine(o, TableZero::Number)) lines.push_back({*table});
+  QWidget* cell = linesCell(lines);
+  if (o.orderType == order_type::kIndoor && o.tableNumber && Registry::instance().isRegistered<OrderController>()) {
+    if (auto description = find<OrderController>().tableDescription(*o.tableNumber)) {
+      auto* box = new FittedLabel(qstr(*description), cell);
+      box->setObjectName(QStringLiteral("tableDescription"));
+      box->setFixedWidth(100);
+      QFont f = box->font();
+      f.setPixelSize(12);
+      box->setFont(f);
+      setTextRole(box, "secondary");
+      auto* column = static_cast<QVBoxLayout*>(cell->layout());
+      column->insertWidget(column->count() - 1, box, 0, Qt::AlignHCenter);
+    }
+  }
+  return cell;
+}
+
+QWidget* actionsCell(const OrderModel& o, const OrderListActions& actions) {
+  const ThemeData t = activeTheme();
+  auto* cell = new QWidget;
+  auto* column = new QVBoxLayout(cell);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  auto button = [&](AppIcon icon, const QString& label, const QString& hover, const char* name,
+                    const std::function<void(const OrderModel&)>& run) {
+    CustomHoverButton::Options b;
+    b.icon = AppIcons::icon(icon, 20, QColor(t.schemeSecondary));
+    b.label = label;
+    b.background = QColor(t.secondaryHeader);
+    b.hoverBackground = QColor(hover);
+    b.foreground = QColor(t.schemeSecondary);
+    b.hoverForeground = QColor(t.schemeSecondary);
+    b.iconOnLeft = true;
+    auto* widget = new CustomHoverButton(b, cell);
+    widget->setObjectName(QString::fromLatin1(name));
+    if (run) QObject::connect(widget, &QAbstractButton::clicked, widget, [run, o] { run(o); });
+    column->addWidget(widget, 0, Qt::AlignCenter);
+  };
+  button(AppIcon::Print, QStringLiteral("پرینت"), t.primary, "listPrint", actions.print);
+  if (offersCompletion(o))
+    button(AppIcon::Check, QStringLiteral("تکمیل سفارش"), t.canvas, "listComplete", actions.complete);
+  return cell;
+}
+
+}  // namespace
+
+std::vector<DurvanTableColumn<OrderModel>> orderListColumns(const OrderListActions& actions) {
+  const auto value = [](OrderListColumn column) {
+    return [column](const OrderModel& o) { return orderListValue(o, column, PriceHelper::multiplier()); };
+  };
+  const auto number = [value](OrderListColumn column) {
+    return ColumnValue<OrderModel>::number(
+        [read = value(column)](const OrderModel& o) { return static_cast<double>(std::get<std::int64_t>(read(o))); });
+  };
+  const auto text = [value](OrderListColumn column) {
+    return ColumnValue<OrderModel>::text(
+        [read = value(column)](const OrderModel& o) { return qstr(std::get<std::string>(read(o))); });
+  };
+  std::vector<DurvanTableColumn<OrderModel>> c;
+  c.push_back({QString(), {}, [](const OrderModel&) { return new Eye; }});
+  c.push_back({QStringLiteral("شماره سفارش"), number(OrderListColumn::Number), [](const OrderModel& o) {
+                 return linesCell({{numberText(orderListNumber(o.orderNumber, o.id))}});
+               }});
+  c.push_back({QStringLiteral("تاریخ سفارش"), text(OrderListColumn::Date), [](const OrderModel& o) {
+                 return linesCell({{getJalali(o.createdAt)}, {orderTimeText(o.createdAt)}});
+               }});
+  c.push_back({QStringLiteral("اطلاعات مشتری"), text(OrderListColumn::Customer), [](const OrderModel& o) {
+                 const QString name = customerName(o);
+                 const QString phone = customerNumber(o);
+                 return linesCell({{name.isEmpty() ? QStringLiteral("بدون اطلاعات") : name},
+                                   {phone.isEmpty() ? QStringLiteral(" ") : phone}});
+               }});
+  c.push_back({QStringLiteral("مجموع مبلغ"), number(OrderListColumn::Amount), [](const OrderModel& o) {
+                 return linesCell({{PriceHelper::getPrice(static_cast<double>(o.orderAmount))},
+                                   {paymentText(o), isPaid(o) ? "paid" : "unpaid"}});
+               }});
+  c.push_back({QStringLiteral("وضعیت سفارش"), text(OrderListColumn::Status), statusCell});
+  c.push_back({QStringLiteral("عملیات"), {}, [actions](const OrderModel& o) { return actionsCell(o, actions); }});
+  return c;
+}
+
+}  // namespace mezalo

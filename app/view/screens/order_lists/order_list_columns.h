@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "records/orders/order_model.h"
+#include "view/base/durvan_table.h"
+
+namespace mezalo {
+
+// What the actions cell of a row does; an action left empty leaves its
+// button out.
+struct OrderListActions {
+  std::function<void(const OrderModel&)> print;
+  std::function<void(const OrderModel&)> complete;
+};
+
+// The orders list's seven columns over orders: the eye, the number, the
+// date, the customer, the amount, the status and place, the actions. The
+// five valued ones search and sort by the values of
+// records/orders/order_list_values.h (the same the database reads pages
+// by); their cells show the texts of controllers/orders/order_rows.h, dates
+// and times in local time.
+std::vector<DurvanTableColumn<OrderModel>> orderListColumns(const OrderListActions& actions = {});
+
+}  // namespace mezalo

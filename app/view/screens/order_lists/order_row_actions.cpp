@@ -1,0 +1,38 @@
+#include "view/screens/order_lists/order_row_actions.h"
+
+#include "controllers/orders/order_controller.h"
+#include "controllers/orders/order_rows.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/logging.h"
+#include "platform/registry.h"
+#include "platform/ui_host.h"
+#include "view/base/pop_up.h"
+#include "view/screens/printing/select_print.h"
+
+namespace mezalo::OrderRowActions {
+
+SelectPrint* print(QWidget* parent, std::int64_t orderId) {
+  auto& orders = find<OrderController>();
+  const int kind = find<RestaurantController>().printerType();
+  if (printOrderFromRow(orders, orderId, kind) != RowPrint::AskKind) return nullptr;
+  return SelectPrint::open(parent, *orders.selectedOrder(), orders.orderDetails());
+}
+
+PopUp* complete(QWidget* parent, std::int64_t orderId) {
+  return PopUp::confirmAndRun(parent, [orderId](PopUp::Done done) {
+    if (auto r = completeOrder(find<OrderController>(), orderId); !r) {
+      qCWarning(lcOrders).noquote() << "the order could not be completed:" << r.error().message;
+      done();
+      showCustomSnackBar(ErrorSnackBar::genericError(), true);
+      return;
+    }
+    done();
+  });
+}
+
+void openDetails(std::int64_t orderId) {
+  if (auto r = find<OrderController>().getOrderDetails(orderId, true); !r)
+    qCWarning(lcOrders).noquote() << "the order could not be opened:" << r.error().message;
+}
+
+}  // namespace mezalo::OrderRowActions
