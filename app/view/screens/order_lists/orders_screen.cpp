@@ -40,6 +40,7 @@ bool knownType(int type) { return type >= 0 && type <= 3; }
 class TabButton : public QPushButton {
 public:
   TabButton(const QString& text, bool current, QWidget* parent) : QPushButton(text, parent), current_(current) {
+    setProperty("current", current);
     setFixedHeight(50);
     setCursor(Qt::PointingHandCursor);
     QFont f = font();

@@ -1,0 +1,229 @@
+// The orders list driven in a window: its tabs over the whole history read a
+// page at a time, the rows' cells and actions, the page and scroll offset
+// each tab keeps, the amount search in rial, and its narrow layout.
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "app/screens/order_lists/order_lists_fixture.h"
+#include "controllers/shell/table_page_controller.h"
+#include "util/price_helper.h"
+#include "view/base/durvan_table.h"
+#include "view/base/durvan_table_parts.h"
+#include "view/base/fitted_label.h"
+#include "view/screens/order_lists/orders_screen.h"
+
+namespace view_test {
+namespace {
+
+using mezalo::Json;
+using mezalo::OrdersScreen;
+
+class OrdersScreenTest : public OrderListsFixture {
+protected:
+  void SetUp() override {
+    OrderListsFixture::SetUp();
+    if (HasFatalFailure()) return;
+    grant({"pos", "orders"});
+    loadVenue({{5, "تراس"}});
+  }
+  void TearDown() override {
+    mezalo::PriceHelper::setCurrency(mezalo::Currency::toman);
+    OrderListsFixture::TearDown();
+  }
+
+  OrdersScreen* openType(int type) { return open<OrdersScreen>(mezalo::RouteHelper::getOrdersRoute(type)); }
+
+  // The texts of a cell's lines.
+  static QStringList cellTexts(mezalo::TableRowCard* card, int column) {
+    QStringList out;
+    for (auto* label : card->cell(column)->findChildren<mezalo::FittedLabel*>()) out << label->text();
+    return out;
+  }
+  // The order numbers of the rows shown, top to bottom.
+  static QStringList numbers(OrdersScreen* page) {
+    QStringList out;
+    if (!page->table()) return out;
+    for (auto* card : page->table()->rowCards()) out << cellTexts(card, 1).value(0);
+    return out;
+  }
+  static mezalo::TableRowCard* cardOf(OrdersScreen* page, const QString& number) {
+    for (auto* card : page->table()->rowCards())
+      if (cellTexts(card, 1).value(0) == number) return card;
+    return nullptr;
+  }
+  static bool offersCompletion(mezalo::TableRowCard* card) {
+    return card->cell(6)->findChild<QWidget*>(QStringLiteral("listComplete")) != nullptr;
+  }
+};
+
+}  // namespace
+
+TEST_F(OrdersScreenTest, EachTabListsItsOrdersNewestFirstAndNoDeletedOne) {
+  insertRow("orders", order(1, {{"order_status", "pending"}}));
+  insertRow("orders", order(2, {{"order_status", "canceled"}}));
+  insertRow("orders", order(3, {{"order_status", "delivered"}, {"payment_status", "paid"}}));
+  insertRow("orders", order(4, {{"deleted", 1}}));
+  insertRow("orders", order(5, {{"order_status", "delivered"}}));
+  insertRow("orders",
+            order(6, {{"order_status", "confirmed"},
+                      {"payment_status", "paid"},
+                      {"table_number", 5},
+                      {"created_at", "2024-03-20T21:00:00.000000Z"},
+                      {"delivery_address", R"({"contact_person_name":"علی رضایی","phone_number":"09351234567"})"}}));
+  reloadOrders();
+
+  struct Tab {
+    int type;
+    QStringList rows;
+  };
+  const Tab tabs[] = {
+      {0, {"5", "1"}},
+      {1, {"6", "1"}},
+      {2, {"6", "5", "3", "2", "1"}},
+      {3, {"2"}},
+  };
+  for (const Tab& t : tabs) {
+    OrdersScreen* page = openType(t.type);
+    ASSERT_NE(page, nullptr);
+    SCOPED_TRACE(t.type);
+    EXPECT_EQ(numbers(page), t.rows);
+    for (int id = 0; id < 4; ++id) EXPECT_EQ(page->tabs()[id]->property("current").toBool(), id == t.type);
+  }
+
+  OrdersScreen* all = openType(2);
+  ASSERT_NE(all, nullptr);
+  // The row with a customer the counter wrote: name and number.
+  mezalo::TableRowCard* named = cardOf(all, QStringLiteral("6"));
+  ASSERT_NE(named, nullptr);
+  EXPECT_EQ(cellTexts(named, 3), (QStringList{"علی رضایی", "09351234567"}));
+  EXPECT_EQ(cellTexts(named, 2), (QStringList{"1403/1/2", "00:30:00"}));
+  EXPECT_EQ(cellTexts(named, 5), (QStringList{"تایید شده", "درون مجموعه", "شماره میز : 5", "تراس"}));
+  EXPECT_EQ(cellTexts(cardOf(all, QStringLiteral("1")), 3), (QStringList{"بدون اطلاعات", " "}));
+  EXPECT_EQ(cellTexts(cardOf(all, QStringLiteral("1")), 2).value(1), QStringLiteral("آفلاین"));
+  EXPECT_EQ(cellTexts(cardOf(all, QStringLiteral("3")), 4).value(1), QStringLiteral("پرداخت شده"));
+  // Completion: not for a canceled order, nor for a delivered and paid one.
+  EXPECT_TRUE(offersCompletion(cardOf(all, QStringLiteral("1"))));
+  EXPECT_TRUE(offersCompletion(cardOf(all, QStringLiteral("5"))));
+  EXPECT_FALSE(offersCompletion(cardOf(all, QStringLiteral("2"))));
+  EXPECT_FALSE(offersCompletion(cardOf(all, QStringLiteral("3"))));
+}
+
+TEST_F(OrdersScreenTest, TheRouteChoosesTheTabAndAnUnknownTypeListsNothing) {
+  insertRow("orders", order(1));
+  reloadOrders();
+  OrdersScreen* page = open<OrdersScreen>(QStringLiteral("/orders"));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->type(), 0);
+  ASSERT_EQ(page->tabs().size(), 4);
+  EXPECT_EQ(page->tabs()[0]->text(), QStringLiteral("پرداخت نشده"));
+  EXPECT_EQ(page->tabs()[3]->text(), QStringLiteral("لغو شده"));
+  EXPECT_EQ(page->tabs()[0]->property("current").toBool(), true);
+  EXPECT_NE(page->table(), nullptr);
+  EXPECT_FALSE(page->emptyLabel()->isVisible());
+
+  page = openType(5);
+  ASSERT_NE(page, nullptr);
+  for (QPushButton* tab : page->tabs()) EXPECT_FALSE(tab->property("current").toBool());
+  EXPECT_EQ(page->table(), nullptr);
+  EXPECT_TRUE(page->emptyLabel()->isVisible());
+  EXPECT_EQ(page->emptyLabel()->text(), QStringLiteral("سفارشی وجود ندارد"));
+
+  // A tab replaces every page with its own list.
+  click(page->tabs()[3]);
+  EXPECT_EQ(nav->currentRoute(), QStringLiteral("/orders?type=3"));
+  EXPECT_EQ(nav->depth(), 1);
+  page = qobject_cast<OrdersScreen*>(nav->currentPage());
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->emptyLabel()->isVisible());
+
+  // A row opens the order's details on top.
+  page = openType(0);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->table()->rowCards().size(), 1u);
+  QWidget* cell = page->table()->rowCards()[0]->cell(2);
+  QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(4, 4));
+  testing_support::pumpEvents(3);
+  EXPECT_EQ(nav->currentRoute(), QStringLiteral("/order-details?order_id=1"));
+}
+
+TEST_F(OrdersScreenTest, EachTabComesBackToItsPageAndOffset) {
+  for (int i = 1; i <= 100; ++i) insertRow("orders", order(i, {{"order_status", i % 2 ? "delivered" : "pending"}}));
+  reloadOrders();
+  window->resize(1300, 700);
+  OrdersScreen* page = openType(2);
+  ASSERT_NE(page, nullptr);
+  page->table()->goToPage(3);
+  settle();
+  QScrollBar* bar = page->table()->scrollArea()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 300);
+  bar->setValue(300);
+  EXPECT_EQ(numbers(page).value(0), QStringLiteral("40"));
+
+  auto& places = mezalo::find<mezalo::TablePageController>();
+  EXPECT_EQ(places.ordersPage2, 3);
+  EXPECT_EQ(places.ordersOffset2, 300);
+
+  click(page->tabs()[0]);
+  page = qobject_cast<OrdersScreen*>(nav->currentPage());
+  ASSERT_NE(page, nullptr);
+  settle();
+  EXPECT_EQ(page->table()->state().page(), 0);
+  page->table()->goToPage(1);
+  settle();
+  EXPECT_EQ(places.ordersPage0, 1);
+
+  click(page->tabs()[2]);
+  page = qobject_cast<OrdersScreen*>(nav->currentPage());
+  ASSERT_NE(page, nullptr);
+  settle();
+  EXPECT_EQ(page->table()->state().page(), 3);
+  EXPECT_EQ(numbers(page).value(0), QStringLiteral("40"));
+  EXPECT_EQ(page->table()->scrollArea()->verticalScrollBar()->value(), 300);
+  EXPECT_EQ(places.ordersPage0, 1);
+}
+
+TEST_F(OrdersScreenTest, TheAmountSearchReadsTheShownAmountInRial) {
+  insertRow("orders", order(1, {{"order_amount", 12500}}));
+  insertRow("orders", order(2, {{"order_amount", 13500}}));
+  reloadOrders();
+  mezalo::PriceHelper::setCurrency(mezalo::Currency::rial);
+  OrdersScreen* page = openType(2);
+  ASSERT_NE(page, nullptr);
+  page->table()->searchTextChanged(4, QStringLiteral("125000"));
+  EXPECT_EQ(numbers(page), QStringList{"1"});
+  page->table()->searchTextChanged(4, QStringLiteral("125,000"));
+  EXPECT_TRUE(numbers(page).isEmpty());
+  page->table()->searchTextChanged(4, QString());
+  // A sort in force with a search: the amount ascending.
+  page->table()->tapSort(4);
+  EXPECT_EQ(numbers(page), (QStringList{"1", "2"}));
+}
+
+TEST_F(OrdersScreenTest, OnANarrowWindowTheNewOrderButtonIsRoundAndClearsTheCustomer) {
+  insertRow("orders", order(1));
+  reloadOrders();
+  OrdersScreen* wide = openType(0);
+  ASSERT_NE(wide, nullptr);
+  ASSERT_NE(wide->title(), nullptr);
+  EXPECT_EQ(wide->title()->text(), QStringLiteral("لیست تمام سفارشات"));
+  EXPECT_EQ(wide->newOrderButton()->text(), QStringLiteral("ثبت سفارش "));
+  EXPECT_TRUE(wide->frame()->sideBarBesideBody());
+
+  window->resize(500, 800);
+  OrdersScreen* page = openType(0);
+  ASSERT_NE(page, nullptr);
+  settle();
+  EXPECT_EQ(page->title(), nullptr);
+  ASSERT_NE(page->newOrderButton(), nullptr);
+  EXPECT_EQ(page->newOrderButton()->width(), page->newOrderButton()->height());
+  auto& orders = mezalo::find<mezalo::OrderController>();
+  orders.setUser(Json{{"id", 9}, {"f_name", "مریم"}});
+  click(page->newOrderButton());
+  EXPECT_TRUE(orders.user().is_null());
+  EXPECT_EQ(nav->currentRoute(), QStringLiteral("/order?order_id=0&table=0"));
+  EXPECT_EQ(nav->depth(), 1);
+}
+
+}  // namespace view_test
