@@ -22,8 +22,8 @@
 
 #include "backup_generator.h"
 #include "controllers/shell/theme_controller.h"
-#include "support/order_table_columns.h"
 #include "view/base/theme_applier.h"
+#include "view/screens/order_lists/order_list_columns.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ const Orders& orders() {
 
 std::vector<ColumnValues> readValues() {
   std::vector<ColumnValues> values;
-  for (const auto& column : testing_support::orderListColumns())
+  for (const auto& column : mezalo::orderListColumns())
     values.push_back(column.value.read(*orders().newestFirst));
   return values;
 }
@@ -181,7 +181,7 @@ Screen& screen() {
     out->window.layout()->addWidget(out->table);
     mezalo::DurvanTableArgs<OrderModel> args;
     args.rows = orders().newestFirst;
-    args.columns = testing_support::orderListColumns();
+    args.columns = mezalo::orderListColumns();
     args.hoverText = [](const OrderModel& o) { return std::optional<QString>(testing_support::customerName(o)); };
     args.onRowTap = [](const OrderModel&) {};
     out->table->build(std::move(args));
@@ -198,7 +198,7 @@ void BM_Widget_BuildOnAllOrders(benchmark::State& state) {
   for (auto _ : state) {
     mezalo::DurvanTableArgs<OrderModel> args;
     args.rows = orders().newestFirst;
-    args.columns = testing_support::orderListColumns();
+    args.columns = mezalo::orderListColumns();
     s.table->build(std::move(args));
     settle(s.window);
   }
@@ -248,7 +248,7 @@ void BM_Widget_ShowNextPagePlainCells(benchmark::State& state) {
   Screen& s = screen();
   mezalo::DurvanTableArgs<OrderModel> args;
   args.rows = orders().newestFirst;
-  args.columns = testing_support::orderListColumns();
+  args.columns = mezalo::orderListColumns();
   for (auto& column : args.columns)
     column.cell = [](const OrderModel& o) { return new QLabel(QString::number(o.id.value_or(0))); };
   s.table->build(std::move(args));

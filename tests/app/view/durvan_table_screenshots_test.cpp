@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "app/view/view_fixture.h"
-#include "support/order_table_columns.h"
 #include "support/screenshots.h"
 #include "support/service_order_row.h"
 #include "view/base/active_theme.h"
@@ -20,6 +19,7 @@
 #include "view/base/durvan_table_parts.h"
 #include "view/base/style_roles.h"
 #include "view/base/theme_applier.h"
+#include "view/screens/order_lists/order_list_columns.h"
 
 namespace view_test {
 namespace {
@@ -76,7 +76,7 @@ protected:
     column->addWidget(table, 1);
     mezalo::DurvanTableArgs<OrderModel> a;
     a.rows = mezalo::tableRowsOf(persianOrders());
-    a.columns = testing_support::orderListColumns();
+    a.columns = mezalo::orderListColumns();
     a.onRowTap = [](const OrderModel&) {};
     a.hoverText = [](const OrderModel& o) {
       return std::optional<QString>(QStringLiteral("2 چای ماسالا\n1 کیک شکلاتی\n") + QStringLiteral("سفارش ") +

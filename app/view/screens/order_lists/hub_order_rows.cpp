@@ -99,7 +99,7 @@ HoverableDataRow::HoverableDataRow(const OrderModel& order, QWidget* parent) : Q
   QList<QLabel*> third{line(C::text(order, C::Status), 12, true, cells), line(C::text(order, C::Place), 12, false, cells)};
   if (const QString table = C::text(order, C::Table); !table.isEmpty()) third.append(line(table, 12, false, cells));
   if (order.orderType == order_type::kIndoor && order.tableNumber) {
-    if (auto description = find<OrderController>().tableDescription(*order.tableNumber); description) {
+    if (auto description = mezalo::find<OrderController>().tableDescription(*order.tableNumber); description) {
       auto* box = line(QString::fromStdString(*description), 12, false, cells);
       box->setObjectName(QStringLiteral("hubTableDescription"));
       box->setFixedWidth(100);
@@ -141,6 +141,8 @@ HoverableDataRow::HoverableDataRow(const OrderModel& order, QWidget* parent) : Q
 
 HoverableDataRow::~HoverableDataRow() { removeOverlay(); }
 
+HoverTextLabel* HoverableDataRow::hoverLabel() const { return overlay_.data(); }
+
 QStringList HoverableDataRow::texts() const {
   QStringList out;
   for (const QLabel* l : labels_) out << l->text();
@@ -180,7 +182,7 @@ void HoverableDataRow::showOverlay(const QPoint& globalPos) {
   if (globalPos.isNull()) return;
   QWidget* top = window();
   if (!overlay_) {
-    const QString names = QString::fromStdString(find<OrderController>().getOrderDetailsNames(order_));
+    const QString names = QString::fromStdString(mezalo::find<OrderController>().getOrderDetailsNames(order_));
     if (names.isEmpty()) return;
     overlay_ = new HoverTextLabel(top);
     overlay_->setObjectName(QStringLiteral("hubHoverText"));

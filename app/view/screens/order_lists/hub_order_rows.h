@@ -52,7 +52,7 @@ public:
   QStringList texts() const;
   // The colour name of the payment text.
   QString paymentColour() const;
-  HoverTextLabel* hoverLabel() const { return overlay_.data(); }
+  HoverTextLabel* hoverLabel() const;
 
 protected:
   void enterEvent(QEnterEvent* event) override;

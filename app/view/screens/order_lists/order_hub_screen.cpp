@@ -43,7 +43,7 @@ QLabel* heading(const QString& text, int px, QWidget* parent) {
 
 OrderHubScreen::OrderHubScreen(QWidget* parent) : QWidget(parent), model_(new OpenOrdersModel(this)) {
   setObjectName(QStringLiteral("orderHubScreen"));
-  if (registered()) tables_ = find<RestaurantController>().restTables();
+  if (registered()) tables_ = mezalo::find<RestaurantController>().restTables();
   holder_ = new QWidget;
   setRole(holder_, "transparent");
   auto* holderLayout = new QVBoxLayout(holder_);
@@ -55,8 +55,8 @@ OrderHubScreen::OrderHubScreen(QWidget* parent) : QWidget(parent), model_(new Op
   layout->addWidget(frame_);
   if (registered()) {
     const auto again = [this] { rebuild(); };
-    connect(&find<OrderController>(), &OrderController::changed, this, again);
-    connect(&find<ProductController>(), &ProductController::changed, this, again);
+    connect(&mezalo::find<OrderController>(), &OrderController::changed, this, again);
+    connect(&mezalo::find<ProductController>(), &ProductController::changed, this, again);
   }
   layoutBody();
 }
@@ -171,7 +171,7 @@ QWidget* OrderHubScreen::buildStartColumn(QWidget* parent, int windowWidth) {
 
 void OrderHubScreen::rebuild() {
   if (!registered()) return;
-  model_->setOrders(hubOpenOrders(find<OrderController>()));
+  model_->setOrders(hubOpenOrders(mezalo::find<OrderController>()));
   if (grid_) grid_->setOpenOrders(model_->orders());
 }
 

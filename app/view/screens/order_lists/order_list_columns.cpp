@@ -53,7 +53,7 @@ QWidget* statusCell(const OrderModel& o) {
   if (auto table = tableLine(o, TableZero::Number)) lines.push_back({*table});
   QWidget* cell = linesCell(lines);
   if (o.orderType == order_type::kIndoor && o.tableNumber && Registry::instance().isRegistered<OrderController>()) {
-    if (auto description = find<OrderController>().tableDescription(*o.tableNumber)) {
+    if (auto description = mezalo::find<OrderController>().tableDescription(*o.tableNumber)) {
       auto* box = new FittedLabel(qstr(*description), cell);
       box->setObjectName(QStringLiteral("tableDescription"));
       box->setFixedWidth(100);

@@ -12,15 +12,15 @@
 namespace mezalo::OrderRowActions {
 
 SelectPrint* print(QWidget* parent, std::int64_t orderId) {
-  auto& orders = find<OrderController>();
-  const int kind = find<RestaurantController>().printerType();
+  auto& orders = mezalo::find<OrderController>();
+  const int kind = mezalo::find<RestaurantController>().printerType();
   if (printOrderFromRow(orders, orderId, kind) != RowPrint::AskKind) return nullptr;
   return SelectPrint::open(parent, *orders.selectedOrder(), orders.orderDetails());
 }
 
 PopUp* complete(QWidget* parent, std::int64_t orderId) {
   return PopUp::confirmAndRun(parent, [orderId](PopUp::Done done) {
-    if (auto r = completeOrder(find<OrderController>(), orderId); !r) {
+    if (auto r = completeOrder(mezalo::find<OrderController>(), orderId); !r) {
       qCWarning(lcOrders).noquote() << "the order could not be completed:" << r.error().message;
       done();
       showCustomSnackBar(ErrorSnackBar::genericError(), true);
@@ -31,7 +31,7 @@ PopUp* complete(QWidget* parent, std::int64_t orderId) {
 }
 
 void openDetails(std::int64_t orderId) {
-  if (auto r = find<OrderController>().getOrderDetails(orderId, true); !r)
+  if (auto r = mezalo::find<OrderController>().getOrderDetails(orderId, true); !r)
     qCWarning(lcOrders).noquote() << "the order could not be opened:" << r.error().message;
 }
 

@@ -108,7 +108,7 @@ DurvanTablePage<OrderModel> readPage(int type, const DurvanTableQuery& q) {
   query.page = q.page;
   query.pageSize = q.pageSize;
   query.currencyMultiplier = PriceHelper::multiplier();
-  auto page = find<OrderController>().ordersPage(query);
+  auto page = mezalo::find<OrderController>().ordersPage(query);
   if (!page) {
     qCWarning(lcOrders).noquote() << "the orders list could not be read:" << page.error().message;
     return {tableRowsOf(std::vector<OrderModel>{}), 0, 0};
@@ -169,21 +169,21 @@ OrdersScreen::OrdersScreen(int type, QWidget* parent)
 
   if (double* offset = rememberedOffset())
     connect(scroll_, &TableScrollController::offsetChanged, this, [offset](double at) { *offset = at; });
-  if (registered()) connect(&find<OrderController>(), &OrderController::changed, this, [this] { rebuild(); });
+  if (registered()) connect(&mezalo::find<OrderController>(), &OrderController::changed, this, [this] { rebuild(); });
   buildHeader();
   rebuild();
 }
 
 int* OrdersScreen::rememberedPage() const {
   if (!Registry::instance().isRegistered<TablePageController>()) return nullptr;
-  auto& places = find<TablePageController>();
+  auto& places = mezalo::find<TablePageController>();
   int* pages[] = {&places.ordersPage0, &places.ordersPage1, &places.ordersPage2, &places.ordersPage3};
   return knownType(type_) ? pages[type_] : nullptr;
 }
 
 double* OrdersScreen::rememberedOffset() const {
   if (!Registry::instance().isRegistered<TablePageController>()) return nullptr;
-  auto& places = find<TablePageController>();
+  auto& places = mezalo::find<TablePageController>();
   double* offsets[] = {&places.ordersOffset0, &places.ordersOffset1, &places.ordersOffset2, &places.ordersOffset3};
   return knownType(type_) ? offsets[type_] : nullptr;
 }
@@ -224,7 +224,7 @@ void OrdersScreen::buildHeader() {
   }
   newOrder_->setObjectName(QStringLiteral("ordersNewOrder"));
   connect(newOrder_, &QAbstractButton::clicked, this, [] {
-    if (registered()) find<OrderController>().setUser(Json());
+    if (registered()) mezalo::find<OrderController>().setUser(Json());
     uiHost().replaceAllRoutes(RouteHelper::getOrderRoute(0, 0));
   });
   row->addWidget(newOrder_);
@@ -233,7 +233,7 @@ void OrdersScreen::buildHeader() {
 void OrdersScreen::rebuild() {
   std::int64_t rows = 0;
   if (registered() && knownType(type_)) {
-    auto counts = find<OrderController>().orderTabCounts();
+    auto counts = mezalo::find<OrderController>().orderTabCounts();
     if (!counts)
       qCWarning(lcOrders).noquote() << "the orders list's counts could not be read:" << counts.error().message;
     else
@@ -277,7 +277,7 @@ void OrdersScreen::rebuild() {
   a.scrollController = scroll_;
   a.minWidth = 1000;
   a.hoverText = [](const OrderModel& o) -> std::optional<QString> {
-    return QString::fromStdString(find<OrderController>().getOrderDetailsNames(o));
+    return QString::fromStdString(mezalo::find<OrderController>().getOrderDetailsNames(o));
   };
   table_->build(std::move(a));
   if (first) table_->show();
