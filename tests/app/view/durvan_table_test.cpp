@@ -376,3 +376,60 @@ TEST_F(DurvanTableTest, MoreColumnsInALaterBuildStartClosedAndEmpty) {
 
 }  // namespace
 }  // namespace view_test
+
+namespace view_test {
+
+// A list too long to hold: the table asks a reader for each page with its
+// searches, sort and page, and shows what comes back.
+TEST_F(DurvanTableTest, APagedReaderIsAskedForEachPageWithTheSearchesAndTheSort) {
+  const auto all = dishes(45);
+  std::vector<mezalo::DurvanTableQuery> asked;
+  auto reader = [&](const mezalo::DurvanTableQuery& q) {
+    asked.push_back(q);
+    // Filters by name, sorts by price (stable), then pages, as a database would.
+    std::vector<Dish> rows;
+    for (const Dish& d : *all)
+      if (q.search.size() > 0 && d.name.contains(q.search[0])) rows.push_back(d);
+    if (q.sortColumn == 1)
+      std::stable_sort(rows.begin(), rows.end(), [&](const Dish& a, const Dish& b) {
+        return q.sortOrder == SortOrder::inc ? a.price < b.price : a.price > b.price;
+      });
+    const int last = rows.empty() ? 0 : static_cast<int>((rows.size() - 1) / q.pageSize);
+    const int page = std::clamp(q.page, 0, last);
+    std::vector<Dish> shown(rows.begin() + std::min<std::size_t>(rows.size(), page * q.pageSize),
+                            rows.begin() + std::min<std::size_t>(rows.size(), (page + 1) * q.pageSize));
+    return mezalo::DurvanTablePage<Dish>{mezalo::tableRowsOf(std::move(shown)), page, last};
+  };
+  DurvanTableArgs<Dish> a = args(nullptr);
+  a.readPage = reader;
+  a.initialPage = 5;  // beyond the last page: pulled back to it
+  table->build(std::move(a));
+  showWindow();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].page, 5);
+  EXPECT_EQ(asked[0].pageSize, 20);
+  EXPECT_EQ(asked[0].sortColumn, -1);
+  EXPECT_EQ(reported, (std::vector<int>{5, 2}));
+  EXPECT_EQ(shownNames(), (QStringList{"dish 40", "dish 41", "dish 42", "dish 43", "dish 44"}));
+  EXPECT_EQ(table->pager()->text(), QStringLiteral("‹ 1 2 [3]"));
+  EXPECT_EQ(cellsBuilt, 15);  // the page's cells only; no value was read of any row
+
+  // A search and a sort are the reader's: each asks again.
+  table->searchTextChanged(0, QStringLiteral("dish 1"));
+  EXPECT_EQ(asked.back().search, (std::vector<QString>{"dish 1", {}, {}}));
+  EXPECT_EQ(asked.back().page, 2);
+  EXPECT_EQ(table->state().page(), 0);  // 11 rows: one page
+  EXPECT_EQ(shownNames().size(), 11);
+  click(table->headerCell(1)->sortButton());
+  click(table->headerCell(1)->sortButton());
+  EXPECT_EQ(asked.back().sortColumn, 1);
+  EXPECT_EQ(asked.back().sortOrder, SortOrder::dec);
+  EXPECT_EQ(shownNames().front(), QStringLiteral("dish 13"));  // price 1600, first of the highest
+  // A column without value never carries a search.
+  EXPECT_TRUE(asked.back().search[2].isEmpty());
+  // A tap reaches the row of the page read.
+  click(table->rowCards()[1]->cell(0));
+  EXPECT_EQ(tapped.value(0), shownNames().value(1));
+}
+
+}  // namespace view_test

@@ -177,6 +177,11 @@ void HoverableDataRow::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
 }
 
+void HoverableDataRow::hideEvent(QHideEvent* event) {
+  removeOverlay();
+  QWidget::hideEvent(event);
+}
+
 void HoverableDataRow::showOverlay(const QPoint& globalPos) {
   // A pointer position never reported is no place to show it.
   if (globalPos.isNull()) return;

@@ -57,6 +57,11 @@ OrderHubScreen::OrderHubScreen(QWidget* parent) : QWidget(parent), model_(new Op
     const auto again = [this] { rebuild(); };
     connect(&mezalo::find<OrderController>(), &OrderController::changed, this, again);
     connect(&mezalo::find<ProductController>(), &ProductController::changed, this, again);
+    // The buttons take the theme's colours when made: made again.
+    connect(&mezalo::find<ThemeController>(), &ThemeController::changed, this, [this] {
+      layoutKey_ = -1;
+      layoutBody();
+    });
   }
   layoutBody();
 }

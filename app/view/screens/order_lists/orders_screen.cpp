@@ -169,7 +169,14 @@ OrdersScreen::OrdersScreen(int type, QWidget* parent)
 
   if (double* offset = rememberedOffset())
     connect(scroll_, &TableScrollController::offsetChanged, this, [offset](double at) { *offset = at; });
-  if (registered()) connect(&mezalo::find<OrderController>(), &OrderController::changed, this, [this] { rebuild(); });
+  if (registered()) {
+    connect(&mezalo::find<OrderController>(), &OrderController::changed, this, [this] { rebuild(); });
+    connect(&mezalo::find<ThemeController>(), &ThemeController::changed, this, [this] {
+      mobile_ = -1;
+      buildHeader();
+      rebuild();
+    });
+  }
   buildHeader();
   rebuild();
 }

@@ -287,12 +287,30 @@ TEST_F(OrderHubTest, PrintingFromARowByTheDefaultKind) {
   flushDeletes();
   EXPECT_TRUE(open.isNull());
 
+  // While a print runs the chooser stays, and a second press prints nothing more.
+  prints.holdDone = true;
+  QTest::mouseClick(row(page, 901)->printButton(), Qt::LeftButton);
+  chooser = shown<mezalo::SelectPrint>("selectPrint");
+  ASSERT_NE(chooser, nullptr);
+  open = chooser;
+  QTest::mouseClick(chooser->kindButtons()[0], Qt::LeftButton);
+  QTest::mouseClick(chooser->kindButtons()[4], Qt::LeftButton);
+  testing_support::pumpEvents(3);
+  EXPECT_EQ(prints.jobs.size(), 2);
+  EXPECT_EQ(prints.jobs[1].kind, mezalo::ReceiptKind::Customer);
+  EXPECT_TRUE(chooser->isVisible());
+  prints.holdDone = false;
+  std::exchange(prints.heldDone, {})();
+  flushDeletes();
+  EXPECT_TRUE(open.isNull());
+  prints.jobs.clear();
+
   // The A4 invoice as the default: printed without asking.
   setPrintKind(3);
   QTest::mouseClick(row(page, 901)->printButton(), Qt::LeftButton);
   testing_support::pumpEvents(3);
-  ASSERT_EQ(prints.jobs.size(), 2);
-  EXPECT_EQ(prints.jobs[1].kind, mezalo::ReceiptKind::A4Invoice);
+  ASSERT_EQ(prints.jobs.size(), 1);
+  EXPECT_EQ(prints.jobs[0].kind, mezalo::ReceiptKind::A4Invoice);
   EXPECT_EQ(window->findChild<mezalo::SelectPrint*>(), nullptr);
 
   // A kind outside -1 to 4 prints nothing.
@@ -310,7 +328,7 @@ TEST_F(OrderHubTest, PrintingFromARowByTheDefaultKind) {
   ASSERT_TRUE(db().execute("DELETE FROM orders WHERE id = 901").has_value());
   QTest::mouseClick(row(page, 901)->printButton(), Qt::LeftButton);
   testing_support::pumpEvents(3);
-  EXPECT_EQ(prints.jobs.size(), 2);
+  EXPECT_EQ(prints.jobs.size(), 1);
   ASSERT_FALSE(host->snackBars().isEmpty());
   EXPECT_EQ(host->snackBars().last().text, mezalo::orderNotLoadedText());
   EXPECT_TRUE(host->snackBars().last().isError());

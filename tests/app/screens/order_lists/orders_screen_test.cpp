@@ -72,6 +72,7 @@ TEST_F(OrdersScreenTest, EachTabListsItsOrdersNewestFirstAndNoDeletedOne) {
                       {"table_number", 5},
                       {"created_at", "2024-03-20T21:00:00.000000Z"},
                       {"delivery_address", R"({"contact_person_name":"علی رضایی","phone_number":"09351234567"})"}}));
+  line(6, 1, 2, "پیتزا");
   reloadOrders();
 
   struct Tab {
@@ -108,6 +109,12 @@ TEST_F(OrdersScreenTest, EachTabListsItsOrdersNewestFirstAndNoDeletedOne) {
   EXPECT_TRUE(offersCompletion(cardOf(all, QStringLiteral("5"))));
   EXPECT_FALSE(offersCompletion(cardOf(all, QStringLiteral("2"))));
   EXPECT_FALSE(offersCompletion(cardOf(all, QStringLiteral("3"))));
+  // Under the pointer, a row's lines.
+  showWindow();
+  QTest::mouseMove(window->windowHandle(), named->mapTo(window.get(), QPoint(named->width() / 2, 20)));
+  testing_support::pumpEvents(3);
+  ASSERT_NE(all->table()->hoverLabel(), nullptr);
+  EXPECT_EQ(all->table()->hoverLabel()->text(), QStringLiteral("2 پیتزا"));
 }
 
 TEST_F(OrdersScreenTest, TheRouteChoosesTheTabAndAnUnknownTypeListsNothing) {

@@ -1,0 +1,229 @@
+// The order hub and the orders list over a long history: 200,000 orders from
+// the backup generator, 2,000 of them still open on 60 tables, read from the
+// local database as the running program reads them (the held set for the
+// hub, a page at a time for the list). On the offscreen platform, each step
+// with its widgets built, laid out and drawn:
+//  - the hub rebuilt after one open order changed (the open orders read
+//    again, the list's model moved row by row, the grid's tiles and the
+//    page of rows shown);
+//  - one tick of the hub's grid (its time lines only);
+//  - the orders list rebuilt on each tab with a customer search and a sort
+//    by amount in force (the tab's count, one page read, its 20 rows of
+//    cells);
+//  - a page change of that list.
+// Run with TZ unset, as on a user's machine.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QSignalBlocker>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <map>
+#include <memory>
+
+#include "backup_generator.h"
+#include "controllers/orders/order_controller.h"
+#include "controllers/orders/order_hub.h"
+#include "controllers/shell/theme_controller.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "platform/ui_host.h"
+#include "registration.h"
+#include "storage/database_helper.h"
+#include "sync/update_types.h"
+#include "view/base/durvan_table.h"
+#include "view/base/theme_applier.h"
+#include "view/screens/order_lists/hub_order_rows.h"
+#include "view/screens/order_lists/hub_tables_widget.h"
+#include "view/screens/order_lists/order_hub_screen.h"
+#include "view/screens/order_lists/orders_screen.h"
+
+namespace {
+
+using mezalo::Json;
+
+constexpr std::int64_t kOrders = 200'000;
+constexpr std::int64_t kOpen = 2'000;
+constexpr std::int64_t kTables = 60;
+
+bench_backup::History shape() {
+  bench_backup::History h;
+  h.orders = kOrders;
+  h.openToday = kOpen;
+  h.tables = kTables;
+  return h;
+}
+
+mezalo::ManualClock& benchClock() {
+  // 20:00Z on the history's last day.
+  static mezalo::ManualClock clock((bench_backup::epochDay(shape().lastDay) * 86400 + 20 * 3600) * 1000);
+  return clock;
+}
+
+void settle(QWidget& window) {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  window.repaint();
+}
+
+// The history written once into a database of its own, the services
+// registered over it, the tables of the restaurant loaded.
+struct Venue {
+  QTemporaryDir dir;
+  std::unique_ptr<mezalo::FixedPaths> paths;
+  mezalo::RecordingUiHost ui;
+  QWidget window;
+};
+
+Venue& venue() {
+  static Venue* v = [] {
+    auto* out = new Venue;
+    QString root = out->dir.path();
+    bool write = true;
+    // MEZALO_HISTORY_DIR keeps the history between runs.
+    if (const QString kept = qEnvironmentVariable("MEZALO_HISTORY_DIR"); !kept.isEmpty()) {
+      root = kept + QStringLiteral("/hub-%1").arg(kOrders);
+      write = !QFileInfo::exists(root + QStringLiteral("/data/databases/mezalo_db.db"));
+    }
+    out->paths = std::make_unique<mezalo::FixedPaths>(root + QStringLiteral("/data"), root + QStringLiteral("/cache"),
+                                                      root + QStringLiteral("/config"));
+    mezalo::setAppPaths(out->paths.get());
+    mezalo::setAppClock(&benchClock());
+    mezalo::setUiHost(&out->ui);
+    auto& db = mezalo::DatabaseHelper::instance();
+    if (!db.initializeDatabase()) std::abort();
+    mezalo::installRecordReaders();
+    if (write) {
+      std::map<std::string, std::vector<Json>> batch;
+      auto flush = [&] {
+        for (auto& [type, rows] : batch) {
+          if (!rows.empty() && !db.insertEach(type, rows)) std::abort();
+          rows.clear();
+        }
+      };
+      std::size_t n = 0;
+      bench_backup::forEachHistoryRow(shape(), [&](const char* type, const Json& row) {
+        auto read = mezalo::rowReaderFor(type)(row);
+        if (!read) return;
+        batch[type].push_back(std::move(*read));
+        if (++n % 20'000 == 0) flush();
+      });
+      for (std::int64_t t = 1; t <= kTables; ++t)
+        batch["rest_tables"].push_back(
+            Json{{"id", t}, {"table_number", t}, {"table_description", t % 7 ? Json() : Json("تراس")}, {"deleted", 0}});
+      flush();
+    }
+    mezalo::registerServices();
+    if (!mezalo::find<mezalo::OrderController>().init()) std::abort();
+    if (!mezalo::find<mezalo::RestaurantController>().getBusinessSetting()) std::abort();
+    out->window.resize(1300, 900);
+    (new QVBoxLayout(&out->window))->setContentsMargins(0, 0, 0, 0);
+    out->window.show();
+    return out;
+  }();
+  return *v;
+}
+
+mezalo::OrderHubScreen& hub() {
+  static mezalo::OrderHubScreen* page = [] {
+    Venue& v = venue();
+    auto* p = new mezalo::OrderHubScreen(&v.window);
+    v.window.layout()->addWidget(p);
+    p->show();
+    settle(v.window);
+    return p;
+  }();
+  return *page;
+}
+
+// One open order moves between two open states while the screens do not
+// hear of it; then the hub is rebuilt as its controller's signal would.
+void BM_HubRebuildAfterOneOrderChanged(benchmark::State& state) {
+  mezalo::OrderHubScreen& page = hub();
+  auto& orders = mezalo::find<mezalo::OrderController>();
+  const std::int64_t id = page.model()->orderAt(3).id.value_or(0);
+  bool confirmed = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      const QSignalBlocker quiet(&orders);
+      confirmed = !confirmed;
+      if (!orders.orderStatus(confirmed ? "confirmed" : "processing", id)) state.SkipWithError("write failed");
+    }
+    state.ResumeTiming();
+    page.rebuild();
+    settle(venue().window);
+  }
+  state.counters["open_orders"] = static_cast<double>(page.model()->rowCount());
+  state.counters["tiles"] = static_cast<double>(page.grid()->tiles().size());
+}
+BENCHMARK(BM_HubRebuildAfterOneOrderChanged)->Unit(benchmark::kMillisecond);
+
+void BM_HubGridTick(benchmark::State& state) {
+  mezalo::OrderHubScreen& page = hub();
+  for (auto _ : state) {
+    benchClock().setNow(benchClock().nowMs() + 1000);
+    page.grid()->tick();
+    settle(venue().window);
+  }
+}
+BENCHMARK(BM_HubGridTick)->Unit(benchmark::kMillisecond);
+
+// The orders list of one tab with a customer search and the amount sorted
+// descending, as a page of the list.
+mezalo::OrdersScreen& list(int type) {
+  static std::map<int, mezalo::OrdersScreen*> pages;
+  auto& page = pages[type];
+  if (!page) {
+    Venue& v = venue();
+    hub().hide();
+    page = new mezalo::OrdersScreen(type, &v.window);
+    v.window.layout()->addWidget(page);
+    page->show();
+    if (page->table()) {
+      page->table()->searchTextChanged(3, QStringLiteral("مشتری 1"));
+      page->table()->tapSort(4);
+      page->table()->tapSort(4);
+    }
+    settle(v.window);
+  }
+  for (auto& [t, p] : pages) p->setVisible(t == type);
+  return *page;
+}
+
+void BM_OrdersListRebuildWithSearchAndSort(benchmark::State& state) {
+  mezalo::OrdersScreen& page = list(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    page.rebuild();
+    settle(venue().window);
+  }
+  if (page.table()) state.counters["rows_shown"] = static_cast<double>(page.table()->rowCards().size());
+}
+BENCHMARK(BM_OrdersListRebuildWithSearchAndSort)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_OrdersListPageChange(benchmark::State& state) {
+  mezalo::OrdersScreen& page = list(2);
+  int forward = 1;
+  for (auto _ : state) {
+    const int at = page.table()->state().page();
+    page.table()->goToPage(at + forward > 60 ? 0 : at + forward);
+    settle(venue().window);
+  }
+}
+BENCHMARK(BM_OrdersListPageChange)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  mezalo::applyTheme(mezalo::lightTheme());
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
