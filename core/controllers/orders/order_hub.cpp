@@ -67,9 +67,11 @@ void OpenOrdersModel::setOrders(std::vector<OrderModel> orders) {
     beginResetModel();
     orders_ = std::move(orders);
     endResetModel();
+    Q_EMIT ordersReplaced();
     return;
   }
   // A merge of two lists ordered by id, highest first.
+  bool changed = false;
   std::size_t i = 0;
   for (OrderModel& incoming : orders) {
     const std::int64_t id = *incoming.id;
@@ -80,16 +82,19 @@ void OpenOrdersModel::setOrders(std::vector<OrderModel> orders) {
       beginRemoveRows({}, static_cast<int>(i), static_cast<int>(gone - 1));
       orders_.erase(orders_.begin() + static_cast<std::ptrdiff_t>(i), orders_.begin() + static_cast<std::ptrdiff_t>(gone));
       endRemoveRows();
+      changed = true;
     }
     if (i < orders_.size() && *orders_[i].id == id) {
       if (!(orders_[i] == incoming)) {
         orders_[i] = std::move(incoming);
         Q_EMIT dataChanged(index(static_cast<int>(i), 0), index(static_cast<int>(i), ColumnCount - 1));
+        changed = true;
       }
     } else {
       beginInsertRows({}, static_cast<int>(i), static_cast<int>(i));
       orders_.insert(orders_.begin() + static_cast<std::ptrdiff_t>(i), std::move(incoming));
       endInsertRows();
+      changed = true;
     }
     ++i;
   }
@@ -97,7 +102,9 @@ void OpenOrdersModel::setOrders(std::vector<OrderModel> orders) {
     beginRemoveRows({}, static_cast<int>(i), static_cast<int>(orders_.size() - 1));
     orders_.erase(orders_.begin() + static_cast<std::ptrdiff_t>(i), orders_.end());
     endRemoveRows();
+    changed = true;
   }
+  if (changed) Q_EMIT ordersReplaced();
 }
 
 int OpenOrdersModel::rowCount(const QModelIndex& parent) const {

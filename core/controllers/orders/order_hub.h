@@ -85,6 +85,10 @@ public:
   // The text of one cell.
   static QString text(const OrderModel& order, Column column);
 
+Q_SIGNALS:
+  // After a setOrders that changed rows (once, after all its row operations).
+  void ordersReplaced();
+
 private:
   std::vector<OrderModel> orders_;
 };

@@ -263,10 +263,8 @@ IncompleteOrdersTable::IncompleteOrdersTable(OpenOrdersModel* model, QWidget* pa
   connect(previous_, &QPushButton::clicked, this, [this] { setPage(page_ - 1); });
   connect(next_, &QPushButton::clicked, this, [this] { setPage(page_ + 1); });
 
-  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-    connect(model_, signal, this, [this] { render(); });
-  connect(model_, &QAbstractItemModel::modelReset, this, [this] { render(); });
-  connect(model_, &QAbstractItemModel::dataChanged, this, [this] { render(); });
+  // The page is built once per change of the rows, after all its row operations.
+  connect(model_, &OpenOrdersModel::ordersReplaced, this, [this] { render(); });
   render();
 }
 

@@ -181,6 +181,12 @@ OrdersScreen::OrdersScreen(int type, QWidget* parent)
   rebuild();
 }
 
+OrdersScreen::~OrdersScreen() {
+  // The list's scroll bar may still move while the page's widgets go: the
+  // offset kept is the one the user left.
+  QObject::disconnect(scroll_, nullptr, this, nullptr);
+}
+
 int* OrdersScreen::rememberedPage() const {
   if (!Registry::instance().isRegistered<TablePageController>()) return nullptr;
   auto& places = mezalo::find<TablePageController>();

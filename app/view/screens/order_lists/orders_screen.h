@@ -29,6 +29,7 @@ public:
   static constexpr int kPageSize = 20;
 
   explicit OrdersScreen(int type, QWidget* parent = nullptr);
+  ~OrdersScreen() override;
 
   int type() const { return type_; }
   DurvanScaffold* frame() const { return frame_; }
