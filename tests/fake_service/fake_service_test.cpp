@@ -7,6 +7,7 @@
 
 #include "fake_service/fake_service.h"
 #include "fake_service/fault_mode.h"
+#include "fake_service/queue_routes.h"
 #include "support/wait.h"
 
 using testing_support::waitUntil;
@@ -115,4 +116,39 @@ TEST(FaultMode, TheSameSeedMeetsTheSameFaultsAndSharesHold) {
   EXPECT_EQ(off.decide(req), fake::FaultKind::None);
   EXPECT_FALSE(off.closeOnFrame(QStringLiteral("codes")));
   EXPECT_EQ(off.counts().requests, 0);
+}
+
+// The order-status route stores what the counter stores for the same change:
+// "unpaid_delivered" is delivered with the payment kept; "delivered" is paid
+// unless something remains to pay.
+TEST(QueueRoutes, OrderStatusIsStoredAsTheCounterStoresIt) {
+  fake::FakeService service;
+  ASSERT_NE(service.start(), 0);
+  fake::QueueRoutes data(service);
+  for (std::int64_t id : {1, 2, 3, 4})
+    data.putRow("orders", mezalo::Json{{"id", id}, {"order_status", "pending"}, {"payment_status", "unpaid"}});
+  QNetworkAccessManager nam;
+  auto post = [&](const mezalo::Json& body) {
+    QNetworkRequest req(service.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/vendor/pos/order-status"))));
+    req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    QNetworkReply* reply = nam.post(req, QByteArray::fromStdString(body.dump()));
+    waitUntil([&] { return reply->isFinished(); });
+    reply->deleteLater();
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  };
+  EXPECT_EQ(post({{"order_id", 1}, {"status", "unpaid_delivered"}, {"cycle_ids", "null"}}), 200);
+  EXPECT_EQ(post({{"order_id", 2}, {"status", "delivered"}, {"cycle_ids", "null"}}), 200);
+  EXPECT_EQ(post({{"order_id", 3}, {"status", "delivered"}, {"cycle_ids", "null"}, {"remaining", 5000}}), 200);
+  EXPECT_EQ(post({{"order_id", 4}, {"status", "processing"}, {"cycle_ids", "null"}}), 200);
+  struct Expect {
+    const char* status;
+    const char* payment;
+  };
+  const Expect expected[] = {
+      {"delivered", "unpaid"}, {"delivered", "paid"}, {"delivered", "unpaid"}, {"processing", "unpaid"}};
+  ASSERT_EQ(data.rows("orders").size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(data.rows("orders")[i]["order_status"], expected[i].status) << i;
+    EXPECT_EQ(data.rows("orders")[i]["payment_status"], expected[i].payment) << i;
+  }
 }
