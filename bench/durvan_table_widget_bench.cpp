@@ -21,6 +21,7 @@
 #include <numeric>
 
 #include "backup_generator.h"
+#include "controllers/orders/order_rows.h"
 #include "controllers/shell/theme_controller.h"
 #include "view/base/theme_applier.h"
 #include "view/screens/order_lists/order_list_columns.h"
@@ -73,8 +74,7 @@ const Orders& orders() {
 
 std::vector<ColumnValues> readValues() {
   std::vector<ColumnValues> values;
-  for (const auto& column : mezalo::orderListColumns())
-    values.push_back(column.value.read(*orders().newestFirst));
+  for (const auto& column : mezalo::orderListColumns()) values.push_back(column.value.read(*orders().newestFirst));
   return values;
 }
 
@@ -182,7 +182,7 @@ Screen& screen() {
     mezalo::DurvanTableArgs<OrderModel> args;
     args.rows = orders().newestFirst;
     args.columns = mezalo::orderListColumns();
-    args.hoverText = [](const OrderModel& o) { return std::optional<QString>(testing_support::customerName(o)); };
+    args.hoverText = [](const OrderModel& o) { return std::optional<QString>(mezalo::customerName(o)); };
     args.onRowTap = [](const OrderModel&) {};
     out->table->build(std::move(args));
     out->window.show();

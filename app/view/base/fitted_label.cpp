@@ -16,9 +16,7 @@ QFont fittedFont(const QFont& font, const QString& text, int width) {
   return smaller;
 }
 
-FittedLabel::FittedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
-  setAlignment(Qt::AlignCenter);
-}
+FittedLabel::FittedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setAlignment(Qt::AlignCenter); }
 
 QSize FittedLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
 

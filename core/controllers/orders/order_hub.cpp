@@ -80,7 +80,8 @@ void OpenOrdersModel::setOrders(std::vector<OrderModel> orders) {
     while (gone < orders_.size() && *orders_[gone].id > id) ++gone;
     if (gone > i) {
       beginRemoveRows({}, static_cast<int>(i), static_cast<int>(gone - 1));
-      orders_.erase(orders_.begin() + static_cast<std::ptrdiff_t>(i), orders_.begin() + static_cast<std::ptrdiff_t>(gone));
+      orders_.erase(orders_.begin() + static_cast<std::ptrdiff_t>(i),
+                    orders_.begin() + static_cast<std::ptrdiff_t>(gone));
       endRemoveRows();
       changed = true;
     }

@@ -6,31 +6,20 @@
 #include "platform/ui_host.h"
 #include "printing/receipt.h"
 #include "records/orders/order_codes.h"
+#include "records/orders/order_list_values.h"
 #include "records/venue/venue_codes.h"
-#include "util/json.h"
 #include "util/text.h"
 
 namespace mezalo {
 
 namespace {
 
-// A field of the order's address as text (a number written as such); none
-// when the address or the field is missing or null.
-std::optional<QString> addressField(const OrderModel& order, const char* key) {
-  const std::optional<Json>& address = order.deliveryAddress;
-  if (!address || !address->is_object()) return std::nullopt;
-  const auto it = address->find(key);
-  if (it == address->end() || it->is_null()) return std::nullopt;
-  return it->is_string() ? qstr(it->get_ref<const std::string&>()) : qstr(encodeCompact(*it));
-}
-
 bool isIndoor(const OrderModel& order) { return order.orderType == order_type::kIndoor; }
 
 }  // namespace
 
 QString orderNumberText(const OrderModel& order) {
-  const std::int64_t number =
-      order.orderNumber && *order.orderNumber != 0 ? *order.orderNumber : order.id.value_or(0);
+  const std::int64_t number = order.orderNumber && *order.orderNumber != 0 ? *order.orderNumber : order.id.value_or(0);
   return QString::number(number);
 }
 
@@ -43,11 +32,12 @@ QString orderTimeText(const std::optional<Timestamp>& time) {
   return time->toLocalDateTime().toString(QStringLiteral("HH:mm:ss"));
 }
 
-QString customerName(const OrderModel& order) { return addressField(order, "contact_person_name").value_or(QString()); }
+QString customerName(const OrderModel& order) {
+  return qstr(addressCustomerName(order.deliveryAddress).value_or(std::string()));
+}
 
 QString customerNumber(const OrderModel& order) {
-  if (auto number = addressField(order, "contact_person_number")) return *number;
-  return addressField(order, "phone_number").value_or(QString());
+  return qstr(addressCustomerNumber(order.deliveryAddress).value_or(std::string()));
 }
 
 bool isPaid(const OrderModel& order) { return order.paymentStatus == payment_status::kPaid; }
@@ -74,8 +64,7 @@ QString statusText(const OrderModel& order) { return qstr(order_status::label(or
 
 QString orderNotLoadedText() { return QStringLiteral("سفارش برای چاپ بارگذاری نشد"); }
 
-RowPrint printOrderFromRow(OrderController& orders, std::int64_t orderId, int defaultKind,
-                           std::function<void()> done) {
+RowPrint printOrderFromRow(OrderController& orders, std::int64_t orderId, int defaultKind, std::function<void()> done) {
   // The load is synchronous: when it returns the order is selected, or the
   // id matched nothing and the controller said so on the debug console.
   if (auto loaded = orders.getOrderDetails(orderId, false); !loaded)

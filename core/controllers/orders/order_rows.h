@@ -32,11 +32,10 @@ QString getJalali(const std::optional<Timestamp>& time);
 // The local time of day "HH:mm:ss", or "آفلاین" for an order without a
 // creation time (saved here and not yet confirmed by the service).
 QString orderTimeText(const std::optional<Timestamp>& time);
-// The customer's name of the order's address (contact_person_name); empty
-// when there is none.
+// The customer's name and number of the order's address
+// (addressCustomerName, addressCustomerNumber: the number falls back to
+// phone_number); empty when there is none.
 QString customerName(const OrderModel& order);
-// The customer's number of the order's address: contact_person_number, or
-// else phone_number; empty when there is neither.
 QString customerNumber(const OrderModel& order);
 // "پرداخت شده" for a paid order, "پرداخت نشده" otherwise, and its colour.
 bool isPaid(const OrderModel& order);
@@ -57,10 +56,10 @@ QString statusText(const OrderModel& order);
 
 // What printing an order from a row did.
 enum class RowPrint {
-  Printing,  // sent to the print dispatch with the default kind
-  AskKind,   // the default kind is "ask each time": the caller opens the chooser
-  Nothing,   // a default kind outside -1 to 4
-  NotLoaded, // no such order: a red snack bar said so, nothing printed
+  Printing,   // sent to the print dispatch with the default kind
+  AskKind,    // the default kind is "ask each time": the caller opens the chooser
+  Nothing,    // a default kind outside -1 to 4
+  NotLoaded,  // no such order: a red snack bar said so, nothing printed
 };
 
 // Loads the order and its lines as the selected order without opening a

@@ -40,7 +40,7 @@ CustomHoverButton::Options buttonOptions(const QString& label, AppIcon icon, con
 }
 
 // A centred line drawn smaller when it does not fit.
-FittedLabel* line(const QString& text, int px, bool bold, QWidget* parent) {
+FittedLabel* rowLine(const QString& text, int px, bool bold, QWidget* parent) {
   auto* label = new FittedLabel(text, parent);
   QFont f = label->font();
   f.setPixelSize(px);
@@ -51,7 +51,7 @@ FittedLabel* line(const QString& text, int px, bool bold, QWidget* parent) {
 }
 
 // A column of lines: one cell of the row.
-QWidget* cell(const QList<QLabel*>& lines, QWidget* parent) {
+QWidget* rowCell(const QList<QLabel*>& lines, QWidget* parent) {
   auto* box = new QWidget(parent);
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(4, 0, 4, 0);
@@ -89,25 +89,27 @@ HoverableDataRow::HoverableDataRow(const OrderModel& order, QWidget* parent) : Q
   auto* row = new QHBoxLayout(cells);
   row->setContentsMargins(0, 0, 0, 0);
   using C = OpenOrdersModel;
-  QList<QLabel*> first{line(C::text(order, C::Number), 12, false, cells), line(C::text(order, C::Date), 12, false, cells),
-                       line(C::text(order, C::Time), 12, false, cells)};
-  payment_ = line(C::text(order, C::Payment), 12, true, cells);
+  QList<QLabel*> first{rowLine(C::text(order, C::Number), 12, false, cells),
+                       rowLine(C::text(order, C::Date), 12, false, cells),
+                       rowLine(C::text(order, C::Time), 12, false, cells)};
+  payment_ = rowLine(C::text(order, C::Payment), 12, true, cells);
   payment_->setObjectName(QStringLiteral("hubPayment"));
   setTextRole(payment_, isPaid(order) ? "paid" : "unpaid");
-  QList<QLabel*> second{line(C::text(order, C::Customer), 12, false, cells),
-                        line(C::text(order, C::Amount), 12, true, cells), payment_};
-  QList<QLabel*> third{line(C::text(order, C::Status), 12, true, cells), line(C::text(order, C::Place), 12, false, cells)};
-  if (const QString table = C::text(order, C::Table); !table.isEmpty()) third.append(line(table, 12, false, cells));
+  QList<QLabel*> second{rowLine(C::text(order, C::Customer), 12, false, cells),
+                        rowLine(C::text(order, C::Amount), 12, true, cells), payment_};
+  QList<QLabel*> third{rowLine(C::text(order, C::Status), 12, true, cells),
+                       rowLine(C::text(order, C::Place), 12, false, cells)};
+  if (const QString table = C::text(order, C::Table); !table.isEmpty()) third.append(rowLine(table, 12, false, cells));
   if (order.orderType == order_type::kIndoor && order.tableNumber) {
     if (auto description = mezalo::find<OrderController>().tableDescription(*order.tableNumber); description) {
-      auto* box = line(QString::fromStdString(*description), 12, false, cells);
+      auto* box = rowLine(QString::fromStdString(*description), 12, false, cells);
       box->setObjectName(QStringLiteral("hubTableDescription"));
       box->setFixedWidth(100);
       third.append(box);
     }
   }
   labels_ = first + second + third;
-  for (const auto* group : {&first, &second, &third}) row->addWidget(cell(*group, cells), 1);
+  for (const auto* group : {&first, &second, &third}) row->addWidget(rowCell(*group, cells), 1);
   for (QLabel* l : labels_) l->setAttribute(Qt::WA_TransparentForMouseEvents);
   column->addWidget(cells, 4);
 
@@ -133,6 +135,10 @@ HoverableDataRow::HoverableDataRow(const OrderModel& order, QWidget* parent) : Q
   palette.setColor(QPalette::Window, QColor(t.secondaryHeader));
   divider->setPalette(palette);
   column->addWidget(divider);
+
+  // Pointer moves over any part of the row reach the row (a part without
+  // tracking would swallow them).
+  for (QWidget* part : findChildren<QWidget*>()) part->setMouseTracking(true);
 
   const std::int64_t id = order.id.value_or(0);
   connect(complete_, &QAbstractButton::clicked, this, [this, id] { OrderRowActions::complete(window(), id); });
@@ -206,8 +212,7 @@ void HoverableDataRow::removeOverlay() {
 
 // ---- Paged list --------------------------------------------------------------
 
-IncompleteOrdersTable::IncompleteOrdersTable(OpenOrdersModel* model, QWidget* parent)
-    : QWidget(parent), model_(model) {
+IncompleteOrdersTable::IncompleteOrdersTable(OpenOrdersModel* model, QWidget* parent) : QWidget(parent), model_(model) {
   setObjectName(QStringLiteral("hubIncompleteTable"));
   const ThemeData t = activeTheme();
   auto* column = new QVBoxLayout(this);
@@ -219,7 +224,7 @@ IncompleteOrdersTable::IncompleteOrdersTable(OpenOrdersModel* model, QWidget* pa
   auto* titles = new QHBoxLayout(heading);
   titles->setContentsMargins(8, 4, 8, 4);
   for (int section : {OpenOrdersModel::Date, OpenOrdersModel::Amount, OpenOrdersModel::Status}) {
-    auto* title = line(model_->headerData(section, Qt::Horizontal).toString(), 14, true, heading);
+    auto* title = rowLine(model_->headerData(section, Qt::Horizontal).toString(), 14, true, heading);
     titles->addWidget(title, 1);
   }
   column->addWidget(heading);
@@ -308,8 +313,7 @@ void IncompleteOrdersTable::render() {
     list_->insertWidget(static_cast<int>(slots_.size()), slot);
     slots_.push_back(slot);
   }
-  range_->setText(rows == 0 ? QStringLiteral("0 از 0")
-                            : QStringLiteral("%1–%2 از %3").arg(from + 1).arg(to).arg(rows));
+  range_->setText(rows == 0 ? QStringLiteral("0 از 0") : QStringLiteral("%1–%2 از %3").arg(from + 1).arg(to).arg(rows));
   previous_->setEnabled(page_ > 0);
   next_->setEnabled(page_ < lastPage());
 }

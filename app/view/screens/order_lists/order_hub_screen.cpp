@@ -26,9 +26,9 @@ namespace mezalo {
 
 namespace {
 
-bool registered() { return Registry::instance().isRegistered<OrderController>(); }
+bool hubRegistered() { return Registry::instance().isRegistered<OrderController>(); }
 
-QLabel* heading(const QString& text, int px, QWidget* parent) {
+QLabel* hubHeading(const QString& text, int px, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   QFont f = label->font();
   f.setPixelSize(px);
@@ -43,7 +43,7 @@ QLabel* heading(const QString& text, int px, QWidget* parent) {
 
 OrderHubScreen::OrderHubScreen(QWidget* parent) : QWidget(parent), model_(new OpenOrdersModel(this)) {
   setObjectName(QStringLiteral("orderHubScreen"));
-  if (registered()) tables_ = mezalo::find<RestaurantController>().restTables();
+  if (hubRegistered()) tables_ = mezalo::find<RestaurantController>().restTables();
   holder_ = new QWidget;
   setRole(holder_, "transparent");
   auto* holderLayout = new QVBoxLayout(holder_);
@@ -53,7 +53,7 @@ OrderHubScreen::OrderHubScreen(QWidget* parent) : QWidget(parent), model_(new Op
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(frame_);
-  if (registered()) {
+  if (hubRegistered()) {
     const auto again = [this] { rebuild(); };
     connect(&mezalo::find<OrderController>(), &OrderController::changed, this, again);
     connect(&mezalo::find<ProductController>(), &ProductController::changed, this, again);
@@ -118,7 +118,7 @@ QWidget* OrderHubScreen::buildIncompleteCard(QWidget* parent, bool titled) {
   column->setContentsMargins(12, 12, 12, 12);
   column->setSpacing(8);
   if (titled) {
-    title_ = heading(QStringLiteral("لیست سفارشات تکمیل نشده"), 25, card);
+    title_ = hubHeading(QStringLiteral("لیست سفارشات تکمیل نشده"), 25, card);
     title_->setObjectName(QStringLiteral("hubListTitle"));
     column->addWidget(title_);
   }
@@ -133,7 +133,7 @@ QWidget* OrderHubScreen::buildStartColumn(QWidget* parent, int windowWidth) {
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
-  auto* title = heading(QStringLiteral("برای ثبت سفارش کلیک کنید "), 20, box);
+  auto* title = hubHeading(QStringLiteral("برای ثبت سفارش کلیک کنید "), 20, box);
   title->setObjectName(QStringLiteral("hubStartTitle"));
   column->addWidget(title);
 
@@ -153,10 +153,8 @@ QWidget* OrderHubScreen::buildStartColumn(QWidget* parent, int windowWidth) {
     buttons->addWidget(b, 1);
   }
   // Both leave the hub for a new order in place of every page.
-  connect(noTable_, &QPushButton::clicked, this,
-          [] { uiHost().replaceAllRoutes(RouteHelper::getOrderRoute(0, 0)); });
-  connect(takeAway_, &QPushButton::clicked, this,
-          [] { uiHost().replaceAllRoutes(RouteHelper::getOrderRoute(0, -1)); });
+  connect(noTable_, &QPushButton::clicked, this, [] { uiHost().replaceAllRoutes(RouteHelper::getOrderRoute(0, 0)); });
+  connect(takeAway_, &QPushButton::clicked, this, [] { uiHost().replaceAllRoutes(RouteHelper::getOrderRoute(0, -1)); });
   column->addLayout(buttons);
 
   const int side = PlatformHelper::isDesktopLike(windowWidth)  ? 150
@@ -175,7 +173,7 @@ QWidget* OrderHubScreen::buildStartColumn(QWidget* parent, int windowWidth) {
 }
 
 void OrderHubScreen::rebuild() {
-  if (!registered()) return;
+  if (!hubRegistered()) return;
   model_->setOrders(hubOpenOrders(mezalo::find<OrderController>()));
   if (grid_) grid_->setOpenOrders(model_->orders());
 }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 #include <vector>
 
 #include "records/venue/rest_table_model.h"
-
-class QLabel;
-class QPushButton;
 
 namespace mezalo {
 

@@ -21,14 +21,14 @@ namespace mezalo {
 
 namespace {
 
-struct Line {
+struct ListLine {
   QString text;
   const char* role = "secondary";
 };
 
 // A cell of centred lines, each drawn smaller when it does not fit; the
 // first line in the default size, the others smaller.
-QWidget* linesCell(const std::vector<Line>& lines) {
+QWidget* listLinesCell(const std::vector<ListLine>& lines) {
   auto* cell = new QWidget;
   auto* column = new QVBoxLayout(cell);
   column->setContentsMargins(0, 0, 0, 0);
@@ -46,12 +46,12 @@ QWidget* linesCell(const std::vector<Line>& lines) {
   return cell;
 }
 
-QString numberText(const OrderListValue& value) { return QString::number(std::get<std::int64_t>(value)); }
+QString listNumberText(const OrderListValue& value) { return QString::number(std::get<std::int64_t>(value)); }
 
-QWidget* statusCell(const OrderModel& o) {
-  std::vector<Line> lines{{statusText(o)}, {placeText(o)}};
+QWidget* listStatusCell(const OrderModel& o) {
+  std::vector<ListLine> lines{{statusText(o)}, {placeText(o)}};
   if (auto table = tableLine(o, TableZero::Number)) lines.push_back({*table});
-  QWidget* cell = linesCell(lines);
+  QWidget* cell = listLinesCell(lines);
   if (o.orderType == order_type::kIndoor && o.tableNumber && Registry::instance().isRegistered<OrderController>()) {
     if (auto description = mezalo::find<OrderController>().tableDescription(*o.tableNumber)) {
       auto* box = new FittedLabel(qstr(*description), cell);
@@ -68,7 +68,7 @@ QWidget* statusCell(const OrderModel& o) {
   return cell;
 }
 
-QWidget* actionsCell(const OrderModel& o, const OrderListActions& actions) {
+QWidget* listActionsCell(const OrderModel& o, const OrderListActions& actions) {
   const ThemeData t = activeTheme();
   auto* cell = new QWidget;
   auto* column = new QVBoxLayout(cell);
@@ -112,23 +112,23 @@ std::vector<DurvanTableColumn<OrderModel>> orderListColumns(const OrderListActio
   std::vector<DurvanTableColumn<OrderModel>> c;
   c.push_back({QString(), {}, [](const OrderModel&) { return new Eye; }});
   c.push_back({QStringLiteral("شماره سفارش"), number(OrderListColumn::Number), [](const OrderModel& o) {
-                 return linesCell({{numberText(orderListNumber(o.orderNumber, o.id))}});
+                 return listLinesCell({{listNumberText(orderListNumber(o.orderNumber, o.id))}});
                }});
   c.push_back({QStringLiteral("تاریخ سفارش"), text(OrderListColumn::Date), [](const OrderModel& o) {
-                 return linesCell({{getJalali(o.createdAt)}, {orderTimeText(o.createdAt)}});
+                 return listLinesCell({{getJalali(o.createdAt)}, {orderTimeText(o.createdAt)}});
                }});
   c.push_back({QStringLiteral("اطلاعات مشتری"), text(OrderListColumn::Customer), [](const OrderModel& o) {
                  const QString name = customerName(o);
                  const QString phone = customerNumber(o);
-                 return linesCell({{name.isEmpty() ? QStringLiteral("بدون اطلاعات") : name},
-                                   {phone.isEmpty() ? QStringLiteral(" ") : phone}});
+                 return listLinesCell({{name.isEmpty() ? QStringLiteral("بدون اطلاعات") : name},
+                                       {phone.isEmpty() ? QStringLiteral(" ") : phone}});
                }});
   c.push_back({QStringLiteral("مجموع مبلغ"), number(OrderListColumn::Amount), [](const OrderModel& o) {
-                 return linesCell({{PriceHelper::getPrice(static_cast<double>(o.orderAmount))},
-                                   {paymentText(o), isPaid(o) ? "paid" : "unpaid"}});
+                 return listLinesCell({{PriceHelper::getPrice(static_cast<double>(o.orderAmount))},
+                                       {paymentText(o), isPaid(o) ? "paid" : "unpaid"}});
                }});
-  c.push_back({QStringLiteral("وضعیت سفارش"), text(OrderListColumn::Status), statusCell});
-  c.push_back({QStringLiteral("عملیات"), {}, [actions](const OrderModel& o) { return actionsCell(o, actions); }});
+  c.push_back({QStringLiteral("وضعیت سفارش"), text(OrderListColumn::Status), listStatusCell});
+  c.push_back({QStringLiteral("عملیات"), {}, [actions](const OrderModel& o) { return listActionsCell(o, actions); }});
   return c;
 }
 

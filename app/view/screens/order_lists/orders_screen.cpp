@@ -32,7 +32,7 @@ namespace mezalo {
 
 namespace {
 
-bool registered() { return Registry::instance().isRegistered<OrderController>(); }
+bool ordersRegistered() { return Registry::instance().isRegistered<OrderController>(); }
 
 bool knownType(int type) { return type >= 0 && type <= 3; }
 
@@ -95,7 +95,7 @@ protected:
 };
 
 // The page of the table's query, read from the database.
-DurvanTablePage<OrderModel> readPage(int type, const DurvanTableQuery& q) {
+DurvanTablePage<OrderModel> readOrdersPage(int type, const DurvanTableQuery& q) {
   OrderListQuery query;
   query.type = type;
   // The table's columns 1 to 5 are the list's valued columns in order.
@@ -119,8 +119,8 @@ DurvanTablePage<OrderModel> readPage(int type, const DurvanTableQuery& q) {
 }  // namespace
 
 const QList<QString>& OrdersScreen::tabTexts() {
-  static const QList<QString> texts{QStringLiteral("پرداخت نشده"), QStringLiteral("تکمیل نشده"),
-                                    QStringLiteral("همه"), QStringLiteral("لغو شده")};
+  static const QList<QString> texts{QStringLiteral("پرداخت نشده"), QStringLiteral("تکمیل نشده"), QStringLiteral("همه"),
+                                    QStringLiteral("لغو شده")};
   return texts;
 }
 
@@ -169,7 +169,7 @@ OrdersScreen::OrdersScreen(int type, QWidget* parent)
 
   if (double* offset = rememberedOffset())
     connect(scroll_, &TableScrollController::offsetChanged, this, [offset](double at) { *offset = at; });
-  if (registered()) {
+  if (ordersRegistered()) {
     connect(&mezalo::find<OrderController>(), &OrderController::changed, this, [this] { rebuild(); });
     connect(&mezalo::find<ThemeController>(), &ThemeController::changed, this, [this] {
       mobile_ = -1;
@@ -237,7 +237,7 @@ void OrdersScreen::buildHeader() {
   }
   newOrder_->setObjectName(QStringLiteral("ordersNewOrder"));
   connect(newOrder_, &QAbstractButton::clicked, this, [] {
-    if (registered()) mezalo::find<OrderController>().setUser(Json());
+    if (ordersRegistered()) mezalo::find<OrderController>().setUser(Json());
     uiHost().replaceAllRoutes(RouteHelper::getOrderRoute(0, 0));
   });
   row->addWidget(newOrder_);
@@ -245,7 +245,7 @@ void OrdersScreen::buildHeader() {
 
 void OrdersScreen::rebuild() {
   std::int64_t rows = 0;
-  if (registered() && knownType(type_)) {
+  if (ordersRegistered() && knownType(type_)) {
     auto counts = mezalo::find<OrderController>().orderTabCounts();
     if (!counts)
       qCWarning(lcOrders).noquote() << "the orders list's counts could not be read:" << counts.error().message;
@@ -269,7 +269,7 @@ void OrdersScreen::rebuild() {
   }
   DurvanTableArgs<OrderModel> a;
   const int type = type_;
-  a.readPage = [type](const DurvanTableQuery& q) { return readPage(type, q); };
+  a.readPage = [type](const DurvanTableQuery& q) { return readOrdersPage(type, q); };
   QPointer<OrdersScreen> self(this);
   OrderListActions actions;
   actions.print = [self](const OrderModel& o) {

@@ -1,12 +1,11 @@
 #pragma once
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
-
-class QAbstractButton;
-class QLabel;
-class QPushButton;
 
 namespace mezalo {
 

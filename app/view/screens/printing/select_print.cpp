@@ -42,12 +42,9 @@ private:
 
 const QList<QString>& SelectPrint::labels() {
   static const QList<QString> texts{
-      QStringLiteral("چاپ فاکتور مشتری"),
-      QStringLiteral("چاپ فاکتور رستوران"),
-      QStringLiteral("چاپ فاکتور مشتری و رستوران"),
-      QStringLiteral("چاپ فاکتور A4"),
-      QStringLiteral("چاپ بر اساس دسته بندی"),
-      QStringLiteral("چاپ بر اساس دسته بندی و مشتری و رستوران"),
+      QStringLiteral("چاپ فاکتور مشتری"),           QStringLiteral("چاپ فاکتور رستوران"),
+      QStringLiteral("چاپ فاکتور مشتری و رستوران"), QStringLiteral("چاپ فاکتور A4"),
+      QStringLiteral("چاپ بر اساس دسته بندی"),      QStringLiteral("چاپ بر اساس دسته بندی و مشتری و رستوران"),
   };
   return texts;
 }

@@ -11,12 +11,14 @@
 #include "controllers/orders/order_rows.h"
 #include "sync/live_channel.h"
 #include "sync/request_queue.h"
+#include "util/price_helper.h"
 #include "view/base/active_theme.h"
 #include "view/base/durvan_scaffold.h"
 #include "view/base/durvan_table_parts.h"
 #include "view/screens/order_lists/hub_order_rows.h"
 #include "view/screens/order_lists/hub_tables_widget.h"
 #include "view/screens/order_lists/order_hub_screen.h"
+#include "view/screens/order_lists/order_row_actions.h"
 
 namespace view_test {
 namespace {
@@ -204,11 +206,11 @@ TEST_F(OrderHubTest, CompletionKeepsThePaymentAndSurvivesTheServicesAnswer) {
   grant({"pos", "orders"});
   loadVenue({{3, nullptr}});
   // The service holds the unpaid order too, under the same update code.
-  const Json unpaid =
-      order(801, {{"table_number", 3}, {"created_at", minutesAgo(5)}, {"timestamp", 1700}, {"update_code", 1}});
+  Json unpaid = order(801, {{"table_number", 3}, {"created_at", minutesAgo(5)}, {"timestamp", 1700}});
+  const std::int64_t code = data.putRow("orders", unpaid);
+  unpaid["update_code"] = code;
   insertRow("orders", unpaid);
-  ASSERT_EQ(data.putRow("orders", unpaid), 1);
-  insertRow("orders", order(802, {{"payment_status", "paid"}, {"created_at", minutesAgo(5)}, {"update_code", 1}}));
+  insertRow("orders", order(802, {{"payment_status", "paid"}, {"created_at", minutesAgo(5)}, {"update_code", code}}));
   reloadOrders();
   OrderHubScreen* page = openHub();
   ASSERT_NE(page, nullptr);
@@ -226,7 +228,7 @@ TEST_F(OrderHubTest, CompletionKeepsThePaymentAndSurvivesTheServicesAnswer) {
   ASSERT_TRUE(queued.has_value());
   ASSERT_EQ(queued->size(), 1u);
   EXPECT_EQ((*queued)[0]["name"], "order_status_update");
-  const Json body = Json::parse((*queued)[0]["data"].get<std::string>());
+  const Json body = Json::parse((*queued)[0]["data"].get<std::string>())[0];
   EXPECT_EQ(body["status"], "unpaid_delivered");
   EXPECT_EQ(body["cycle_ids"], "null");
   EXPECT_FALSE(body.contains("remaining"));
@@ -252,7 +254,7 @@ TEST_F(OrderHubTest, CompletionKeepsThePaymentAndSurvivesTheServicesAnswer) {
     clock.advance(mezalo::SyncDataController::kTurnPauseMs);
     return count("SELECT COUNT(*) FROM requests") == 0 && live.answered() > answered;
   }));
-  ASSERT_TRUE(testing_support::waitUntil([&] { return stored(801).value("update_code", Json()) != Json(1); }));
+  ASSERT_TRUE(testing_support::waitUntil([&] { return stored(801).value("update_code", Json()) != Json(code); }));
   EXPECT_EQ(stored(801)["order_status"], "delivered");
   EXPECT_EQ(stored(801)["payment_status"], "unpaid");
   EXPECT_EQ(row(page, 801), nullptr);
@@ -323,10 +325,9 @@ TEST_F(OrderHubTest, PrintingFromARowByTheDefaultKind) {
   EXPECT_TRUE(none.jobs.isEmpty());
   mezalo::setReceiptDispatch(&prints);
 
-  // An order gone from the table since the list was built: said at once, nothing printed.
+  // An order that cannot be loaded: said at once, nothing printed.
   setPrintKind(0);
-  ASSERT_TRUE(db().execute("DELETE FROM orders WHERE id = 901").has_value());
-  QTest::mouseClick(row(page, 901)->printButton(), Qt::LeftButton);
+  EXPECT_EQ(mezalo::OrderRowActions::print(window.get(), 4040), nullptr);
   testing_support::pumpEvents(3);
   EXPECT_EQ(prints.jobs.size(), 1);
   ASSERT_FALSE(host->snackBars().isEmpty());

@@ -49,7 +49,8 @@ protected:
                            {"food_id", id},
                            {"price", 1000},
                            {"quantity", quantity},
-                           {"food_details", mezalo::encodeCompact(mezalo::Json{{"name", name}, {"price", 1000}})},
+                           {"food_details", mezalo::encodeCompact(mezalo::Json{
+                                                {"name", name}, {"price", 1000}, {"discount", 0}, {"avg_rating", 0}})},
                            {"deleted", 0}});
   }
   void reloadOrders() { ASSERT_TRUE(mezalo::find<mezalo::OrderController>().init().has_value()); }

@@ -16,11 +16,11 @@ using namespace mezalo;
 
 namespace {
 
-constexpr std::int64_t kNow = 1'711'000'000'000;  // 2024-03-21T05:46:40Z, 09:16:40 in Tehran
+constexpr std::int64_t kRowsNow = 1'711'000'000'000;  // 2024-03-21T05:46:40Z, 09:16:40 in Tehran
 
-OrderModel order(const Json& fields) {
+OrderModel rowOrder(const Json& fields) {
   Json row{{"id", 1}, {"order_amount", 12500}, {"payment_status", "unpaid"}, {"order_status", "pending"}};
-  row.update(fields);
+  if (fields.is_object()) row.update(fields);
   auto read = OrderModel::fromJson(row);
   EXPECT_TRUE(read.has_value()) << row.dump();
   return read ? *read : OrderModel{};
@@ -53,20 +53,23 @@ protected:
     ASSERT_TRUE(db_.insert("orders", row).has_value());
   }
   void storeLine(std::int64_t orderId, std::int64_t id, const char* name) {
-    ASSERT_TRUE(db_.insert("order_details", Json{{"id", id},
-                                                 {"order_id", orderId},
-                                                 {"food_id", id},
-                                                 {"price", 1000},
-                                                 {"quantity", 2},
-                                                 {"food_details", encodeCompact(Json{{"name", name}, {"price", 1000}})},
-                                                 {"deleted", 0}})
-                    .has_value());
+    ASSERT_TRUE(
+        db_.insert("order_details",
+                   Json{{"id", id},
+                        {"order_id", orderId},
+                        {"food_id", id},
+                        {"price", 1000},
+                        {"quantity", 2},
+                        {"food_details",
+                         encodeCompact(Json{{"name", name}, {"price", 1000}, {"discount", 0}, {"avg_rating", 0}})},
+                        {"deleted", 0}})
+            .has_value());
   }
   DbRows requests() { return *db_.query("SELECT * FROM requests ORDER BY id"); }
   Json stored(std::int64_t id) { return **db_.queryFirst("SELECT * FROM orders WHERE id = ?", {id}); }
 
   testing_support::TempPaths paths_;
-  ManualClock clock_{kNow};
+  ManualClock clock_{kRowsNow};
   RecordingUiHost ui_;
   DatabaseHelper db_{paths_.root() + QStringLiteral("/rows.db")};
   OrderController c_{db_};
@@ -75,23 +78,23 @@ protected:
 }  // namespace
 
 TEST(OrderRowTexts, NumberDateTimeAndPlaceAsTheRowsShowThem) {
-  ManualClock clock(kNow);
+  ManualClock clock(kRowsNow);
   setAppClock(&clock);
   // The number: order_number unless absent or 0.
-  EXPECT_EQ(orderNumberText(order({{"id", 77}})), QStringLiteral("77"));
-  EXPECT_EQ(orderNumberText(order({{"id", 77}, {"order_number", 0}})), QStringLiteral("77"));
-  EXPECT_EQ(orderNumberText(order({{"id", 77}, {"order_number", 57}})), QStringLiteral("57"));
+  EXPECT_EQ(orderNumberText(rowOrder({{"id", 77}})), QStringLiteral("77"));
+  EXPECT_EQ(orderNumberText(rowOrder({{"id", 77}, {"order_number", 0}})), QStringLiteral("77"));
+  EXPECT_EQ(orderNumberText(rowOrder({{"id", 77}, {"order_number", 57}})), QStringLiteral("57"));
 
   // A UTC time late in the evening is the next local day (TZ=Asia/Tehran).
-  const OrderModel late = order({{"created_at", "2024-03-20T21:00:00.000000Z"}});
+  const OrderModel late = rowOrder({{"created_at", "2024-03-20T21:00:00.000000Z"}});
   EXPECT_EQ(getJalali(late.createdAt), QStringLiteral("1403/1/2"));
   EXPECT_EQ(orderTimeText(late.createdAt), QStringLiteral("00:30:00"));
   // A local time stays as written.
-  const OrderModel local = order({{"created_at", "2024-03-20T23:59:10.000"}});
+  const OrderModel local = rowOrder({{"created_at", "2024-03-20T23:59:10.000"}});
   EXPECT_EQ(getJalali(local.createdAt), QStringLiteral("1403/1/1"));
   EXPECT_EQ(orderTimeText(local.createdAt), QStringLiteral("23:59:10"));
   // An order saved here and not confirmed: today, offline.
-  const OrderModel offline = order({});
+  const OrderModel offline = rowOrder({});
   EXPECT_EQ(getJalali(offline.createdAt), QString::fromStdString(jalaliText(jalaliToday())));
   EXPECT_EQ(getJalali(offline.createdAt), QStringLiteral("1403/1/2"));
   EXPECT_EQ(orderTimeText(offline.createdAt), QStringLiteral("آفلاین"));
@@ -109,12 +112,12 @@ TEST(OrderRowTexts, NumberDateTimeAndPlaceAsTheRowsShowThem) {
       {{{"order_type", "delivery"}}, "بیرون بر", std::nullopt, std::nullopt},
   };
   for (const PlaceCase& c : places) {
-    const OrderModel o = order(c.fields);
+    const OrderModel o = rowOrder(c.fields);
     EXPECT_EQ(placeText(o), c.place) << c.fields.dump();
     EXPECT_EQ(tableLine(o, TableZero::TakeAway), c.hubLine) << c.fields.dump();
     EXPECT_EQ(tableLine(o, TableZero::Number), c.listLine) << c.fields.dump();
   }
-  EXPECT_EQ(statusText(order({{"order_status", "unpaid_delivered"}})), QStringLiteral("ندارد"));
+  EXPECT_EQ(statusText(rowOrder({{"order_status", "unpaid_delivered"}})), QStringLiteral("ندارد"));
   setAppClock(nullptr);
 }
 
@@ -132,14 +135,14 @@ TEST(OrderRowTexts, CustomerAndPayment) {
       {nullptr, "", ""},
   };
   for (const Case& c : cases) {
-    const OrderModel o = order({{"delivery_address", c.address}});
+    const OrderModel o = rowOrder({{"delivery_address", c.address}});
     EXPECT_EQ(customerName(o), c.name) << c.address.dump();
     EXPECT_EQ(customerNumber(o), c.number) << c.address.dump();
   }
-  EXPECT_EQ(paymentText(order({{"payment_status", "paid"}})), QStringLiteral("پرداخت شده"));
-  EXPECT_EQ(paymentColour(order({{"payment_status", "paid"}})), QStringLiteral("#66BB6A"));
-  EXPECT_EQ(paymentText(order({{"payment_status", "unpaid"}})), QStringLiteral("پرداخت نشده"));
-  EXPECT_EQ(paymentColour(order({})), QStringLiteral("#EF5350"));
+  EXPECT_EQ(paymentText(rowOrder({{"payment_status", "paid"}})), QStringLiteral("پرداخت شده"));
+  EXPECT_EQ(paymentColour(rowOrder({{"payment_status", "paid"}})), QStringLiteral("#66BB6A"));
+  EXPECT_EQ(paymentText(rowOrder({{"payment_status", "unpaid"}})), QStringLiteral("پرداخت نشده"));
+  EXPECT_EQ(paymentColour(rowOrder({})), QStringLiteral("#EF5350"));
 }
 
 TEST(OrderHubTiles, ATableShowsItsNewestOpenOrderAndTheTimeSinceItWasMade) {
@@ -150,9 +153,9 @@ TEST(OrderHubTiles, ATableShowsItsNewestOpenOrderAndTheTimeSinceItWasMade) {
   tables[2].table_number = 4;
   // tables[3] has no number: never busy, even beside an order without a table.
   const std::vector<OrderModel> open{
-      order({{"id", 900}, {"created_at", nullptr}}),
-      order({{"id", 602}, {"table_number", 3}, {"created_at", "2024-03-20T05:46:40.000000Z"}}),
-      order({{"id", 601}, {"table_number", 3}, {"created_at", "2024-03-21T03:41:40.000000Z"}}),
+      rowOrder({{"id", 900}, {"created_at", nullptr}}),
+      rowOrder({{"id", 602}, {"table_number", 3}, {"created_at", "2024-03-20T05:46:40.000000Z"}}),
+      rowOrder({{"id", 601}, {"table_number", 3}, {"created_at", "2024-03-21T03:41:40.000000Z"}}),
   };
   EXPECT_EQ(getOrderIndex(open, 3), 1);
   EXPECT_EQ(getOrderIndex(open, 4), -1);
@@ -160,17 +163,17 @@ TEST(OrderHubTiles, ATableShowsItsNewestOpenOrderAndTheTimeSinceItWasMade) {
   ASSERT_EQ(tiles.size(), 4u);
   EXPECT_FALSE(tiles[0].busy);
   EXPECT_EQ(tiles[0].description, QStringLiteral("پنجره"));
-  EXPECT_EQ(hubTileElapsed(tiles[0], kNow), QString());
+  EXPECT_EQ(hubTileElapsed(tiles[0], kRowsNow), QString());
   EXPECT_TRUE(tiles[1].busy);
   EXPECT_EQ(tiles[1].orderId, 602);
-  EXPECT_EQ(hubTileElapsed(tiles[1], kNow), QStringLiteral("1 روز  "));
+  EXPECT_EQ(hubTileElapsed(tiles[1], kRowsNow), QStringLiteral("1 روز  "));
   EXPECT_FALSE(tiles[2].busy);
   EXPECT_FALSE(tiles[3].busy);
 
   // The time line over the grid's ticks.
   HubTile busy;
   busy.busy = true;
-  const auto ago = [](std::int64_t ms) { return Timestamp::fromUtcMicros((kNow - ms) * 1000); };
+  const auto ago = [](std::int64_t ms) { return Timestamp::fromUtcMicros((kRowsNow - ms) * 1000); };
   struct Case {
     std::optional<Timestamp> since;
     QString text;
@@ -186,7 +189,7 @@ TEST(OrderHubTiles, ATableShowsItsNewestOpenOrderAndTheTimeSinceItWasMade) {
   };
   for (const Case& c : cases) {
     busy.createdAt = c.since;
-    EXPECT_EQ(hubTileElapsed(busy, kNow), c.text);
+    EXPECT_EQ(hubTileElapsed(busy, kRowsNow), c.text);
   }
 }
 
@@ -196,11 +199,11 @@ TEST_F(OrderRowsTest, TheHubsOpenOrdersAreTheHeldOnesNewestFirstWithoutDeletedOn
   store({{"id", 12}, {"order_status", "canceled"}});
   store({{"id", 13}, {"deleted", 1}});
   store({{"id", 14}, {"order_status", "confirmed"}, {"order_type", "take_away"}});
-  store({{"id", kNow - 5}, {"created_at", nullptr}, {"update_code", nullptr}});
+  store({{"id", kRowsNow - 5}, {"created_at", nullptr}, {"update_code", nullptr}});
   ASSERT_TRUE(c_.init());
   std::vector<std::int64_t> ids;
   for (const OrderModel& o : hubOpenOrders(c_)) ids.push_back(o.id.value_or(0));
-  EXPECT_EQ(ids, (std::vector<std::int64_t>{kNow - 5, 14, 10}));
+  EXPECT_EQ(ids, (std::vector<std::int64_t>{kRowsNow - 5, 14, 10}));
 }
 
 TEST_F(OrderRowsTest, PrintingFromARowFollowsTheDefaultKind) {
@@ -255,12 +258,12 @@ TEST_F(OrderRowsTest, CompletionKeepsThePaymentAndQueuesWhatTheServiceStoresTheS
   EXPECT_EQ(stored(51)["payment_status"], "paid");
   const DbRows queued = requests();
   ASSERT_EQ(queued.size(), 2u);
-  const Json unpaid = Json::parse(queued[0]["data"].get<std::string>());
+  const Json unpaid = Json::parse(queued[0]["data"].get<std::string>())[0];
   EXPECT_EQ(queued[0]["name"], "order_status_update");
   EXPECT_EQ(unpaid["status"], "unpaid_delivered");
   EXPECT_EQ(unpaid["cycle_ids"], "null");
   EXPECT_FALSE(unpaid.contains("remaining"));
-  EXPECT_EQ(Json::parse(queued[1]["data"].get<std::string>())["status"], "delivered");
+  EXPECT_EQ(Json::parse(queued[1]["data"].get<std::string>())[0]["status"], "delivered");
   // The completed orders leave the open ones.
   EXPECT_TRUE(hubOpenOrders(c_).empty());
 
@@ -281,7 +284,7 @@ TEST_F(OrderRowsTest, CompletionKeepsThePaymentAndQueuesWhatTheServiceStoresTheS
       {{{"order_status", "canceled"}, {"payment_status", "unpaid"}}, false},
       {{{"order_status", "canceled"}, {"payment_status", "paid"}}, false},
   };
-  for (const Offer& o : offers) EXPECT_EQ(offersCompletion(order(o.fields)), o.offered) << o.fields.dump();
-  EXPECT_EQ(completionStatus(order({{"payment_status", "paid"}})), "delivered");
-  EXPECT_EQ(completionStatus(order({})), "unpaid_delivered");
+  for (const Offer& o : offers) EXPECT_EQ(offersCompletion(rowOrder(o.fields)), o.offered) << o.fields.dump();
+  EXPECT_EQ(completionStatus(rowOrder({{"payment_status", "paid"}})), "delivered");
+  EXPECT_EQ(completionStatus(rowOrder({})), "unpaid_delivered");
 }
