@@ -8,6 +8,7 @@
 
 #include "core/storage/db_fixture.h"
 #include "platform/credential_store.h"
+#include "storage/database_schema.h"
 #include "support/temp_paths.h"
 #include "sync/request_store.h"
 
@@ -61,7 +62,7 @@ TEST(DatabaseOpen, FreshDataFolderGetsTheFileWithEveryTableAtTheCurrentVersion) 
   ASSERT_TRUE(db.initializeDatabase());
   EXPECT_EQ(db.filePath(), paths.paths().dataDir() + QStringLiteral("/databases/mezalo_db.db"));
   EXPECT_TRUE(QFileInfo::exists(db.filePath()));
-  EXPECT_EQ(*db.userVersion(), 68);
+  EXPECT_EQ(*db.userVersion(), kSchemaVersion);
 
   // Tables, columns, declared types, NOT NULL, defaults and keys, in order.
   EXPECT_EQ(describe(db), golden());
@@ -102,7 +103,7 @@ TEST(DatabaseOpen, UpgradeRebuildsTablesButKeepsDeviceSettingsQueueAndLogin) {
 
   DatabaseHelper db(path);
   ASSERT_TRUE(db.initializeDatabase());
-  EXPECT_EQ(*db.userVersion(), 68);
+  EXPECT_EQ(*db.userVersion(), kSchemaVersion);
   // Every table rebuilt to the current layout (the kept table now comes first).
   auto now = describe(db), expected = golden();
   std::sort(now.begin(), now.end());
@@ -165,7 +166,7 @@ TEST(DatabaseOpen, FailedCreateRollsTheStepBackAndTheNextOpenTriesAgain) {
   rawExec(path, "DROP INDEX restaurants;");
   DatabaseHelper db(path);
   ASSERT_TRUE(db.initializeDatabase());
-  EXPECT_EQ(*db.userVersion(), 68);
+  EXPECT_EQ(*db.userVersion(), kSchemaVersion);
   EXPECT_EQ(db.tableNames()->size(), 45u);  // the 44 and the stranger "x"
 }
 

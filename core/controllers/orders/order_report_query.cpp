@@ -1,0 +1,191 @@
+#include "controllers/orders/order_report_query.h"
+
+#include <algorithm>
+
+#include "util/record.h"
+
+namespace mezalo {
+
+namespace {
+
+// Which orders a report counts.
+enum class Basis {
+  Delivered,  // the month report: delivered, not deleted
+  Paid,       // the category report: paid, neither canceled nor deleted
+};
+
+struct CountedOrder {
+  std::int64_t id;
+  std::int64_t key;  // the sub-period
+};
+
+// Up to this many counted orders, their lines are read by their ids;
+// beyond, one range over the index of the lines' orders is cheaper.
+constexpr std::size_t kLineOrdersByList = 2000;
+constexpr std::size_t kLineOrdersPerStatement = 500;
+
+constexpr const char* kLineFilter = " AND COALESCE(deleted, 0) = 0 AND COALESCE(quantity, 0) != -1";
+
+std::string isoDayText(QDate day) { return day.toString(Qt::ISODate).toStdString(); }
+
+// A column read as the order records read it: TypedWhole (null gives
+// `absent`; anything but a whole number makes the row unreadable).
+std::optional<std::int64_t> typedWhole(const DatabaseHelper::RowView& row, int column, std::int64_t absent) {
+  if (row.isInteger(column)) return row.integer(column);
+  if (row.isNull(column)) return absent;
+  return std::nullopt;
+}
+
+// The orders of the period that the report counts, ascending id, each with
+// its sub-period.
+DbResult<std::vector<CountedOrder>> countedOrders(DatabaseHelper& db, const ReportPeriod& period, Basis basis) {
+  std::vector<CountedOrder> out;
+  const auto days = period.days();
+  if (!days) return out;
+  const auto [from, to] = createdAtRange(days->first, days->second);
+  const LocalTimeMap local(days->first.addDays(-2), days->second.addDays(2));
+  // The unary + keeps the planner on the index of creation times, which
+  // also holds the statuses: the pass never reads an order's row.
+  std::string sql =
+      "SELECT id, created_at FROM orders WHERE created_at >= ? AND created_at < ? AND +deleted IS NOT 1 AND ";
+  sql += basis == Basis::Delivered ? "+order_status = 'delivered'"
+                                   : "+payment_status = 'paid' AND +order_status IS NOT 'canceled'";
+  auto done = db.forEachRow(sql, {Json(from), Json(to)}, [&](const DatabaseHelper::RowView& row) {
+    if (!row.isInteger(0)) return true;
+    // The creation time as rule::LenientDate reads it.
+    const auto created = row.isText(1) ? Timestamp::parse(row.text(1)) : rule::LenientDate{}.read(row.value(1)).value();
+    if (!created) return true;
+    if (const auto key = period.keyOf(local.localDayOf(*created))) out.push_back({row.integer(0), *key});
+    return true;
+  });
+  if (!done) return std::unexpected(done.error());
+  std::sort(out.begin(), out.end(), [](const CountedOrder& a, const CountedOrder& b) { return a.id < b.id; });
+  return out;
+}
+
+// One line of a counted order, as the order line record reads it.
+struct CountedLine {
+  const CountedOrder* order;
+  std::int64_t id;
+  std::int64_t foodId;
+  std::int64_t quantity;
+  std::int64_t price;
+};
+
+// Visits the lines of the counted orders (not deleted, not detached), in no
+// particular order: the tallies keep the order in which each key was first met.
+template <class Visit>
+DbResult<void> forLinesOf(DatabaseHelper& db, const std::vector<CountedOrder>& counted, Visit visit) {
+  if (counted.empty()) return {};
+  auto onRow = [&](const DatabaseHelper::RowView& row) {
+    const auto orderId = typedWhole(row, 0, 0);
+    const auto id = typedWhole(row, 1, 0);
+    const auto food = typedWhole(row, 2, 0);
+    const auto quantity = typedWhole(row, 3, 0);
+    if (!orderId || !id || !food || !quantity) return true;  // a line its record cannot read
+    auto it = std::lower_bound(counted.begin(), counted.end(), *orderId,
+                               [](const CountedOrder& o, std::int64_t v) { return o.id < v; });
+    if (it == counted.end() || it->id != *orderId) return true;
+    const std::int64_t price = row.isInteger(4) ? row.integer(4) : rule::Money{}.read(row.value(4)).value();
+    visit(CountedLine{&*it, *id, *food, *quantity, price});
+    return true;
+  };
+  static const std::string select = "SELECT order_id, id, food_id, quantity, price FROM order_details WHERE ";
+  if (counted.size() > kLineOrdersByList) {
+    return db.forEachRow(select + "order_id >= ? AND order_id <= ?" + kLineFilter,
+                         {Json(counted.front().id), Json(counted.back().id)}, onRow);
+  }
+  for (std::size_t start = 0; start < counted.size(); start += kLineOrdersPerStatement) {
+    const std::size_t end = std::min(counted.size(), start + kLineOrdersPerStatement);
+    std::string sql = select + "order_id IN (";
+    DbParams ids;
+    for (std::size_t i = start; i < end; ++i) {
+      sql += i == start ? "?" : ", ?";
+      ids.push_back(counted[i].id);
+    }
+    sql += std::string(")") + kLineFilter;
+    if (auto r = db.forEachRow(sql, ids, onRow); !r) return r;
+  }
+  return {};
+}
+
+// Sums per key that remember where each key was first met: the lowest
+// (order id, line id), which is the order of a walk over the orders by
+// ascending id and each order's lines by ascending line id.
+class FirstMetTally {
+public:
+  void add(std::int64_t key, std::int64_t quantity, std::int64_t amount, const CountedLine& line) {
+    const std::pair<std::int64_t, std::int64_t> at{line.order->id, line.id};
+    auto [it, inserted] = tallies_.try_emplace(key, Tally{0, 0, at});
+    it->second.quantity += quantity;
+    it->second.amount += amount;
+    if (!inserted && at < it->second.first) it->second.first = at;
+  }
+  OrderedCounts quantities() const { return counts(&Tally::quantity); }
+  OrderedCounts amounts() const { return counts(&Tally::amount); }
+
+private:
+  struct Tally {
+    std::int64_t quantity;
+    std::int64_t amount;
+    std::pair<std::int64_t, std::int64_t> first;
+  };
+  OrderedCounts counts(std::int64_t Tally::*field) const {
+    std::vector<const std::pair<const std::int64_t, Tally>*> order;
+    order.reserve(tallies_.size());
+    for (const auto& entry : tallies_) order.push_back(&entry);
+    std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->second.first < b->second.first; });
+    std::vector<OrderedCounts::Entry> entries;
+    entries.reserve(order.size());
+    for (auto* entry : order) entries.emplace_back(entry->first, entry->second.*field);
+    return OrderedCounts::fromEntries(std::move(entries));
+  }
+  std::unordered_map<std::int64_t, Tally> tallies_;
+};
+
+}  // namespace
+
+std::pair<std::string, std::string> createdAtRange(QDate first, QDate last) {
+  return {isoDayText(first.addDays(-2)), isoDayText(last.addDays(3))};
+}
+
+DbResult<OrderMonthReport> queryOrderMonthReport(DatabaseHelper& db, const ReportFilter& filter) {
+  const ReportPeriod period(filter);
+  auto counted = countedOrders(db, period, Basis::Delivered);
+  if (!counted) return std::unexpected(counted.error());
+  OrderMonthReport out;
+  // Ascending id is the order in which the in-memory report meets the orders.
+  if (!period.isDateRange())
+    for (const CountedOrder& order : *counted) out.report.add(order.key, 1);
+  FirstMetTally foods;
+  auto lines = forLinesOf(db, *counted, [&](const CountedLine& line) {
+    foods.add(line.foodId, line.quantity, line.price * line.quantity, line);
+  });
+  if (!lines) return std::unexpected(lines.error());
+  out.allSells = foods.quantities();
+  out.count = foods.amounts();
+  std::vector<OrderedCounts::Entry> best = out.allSells.sortedByValue();
+  if (best.size() > kBestSellingLimit) best.resize(kBestSellingLimit);
+  out.bestSelling = OrderedCounts::fromEntries(std::move(best));
+  return out;
+}
+
+DbResult<CategoryReport> queryCategoryReport(DatabaseHelper& db,
+                                             const std::unordered_map<std::int64_t, std::int64_t>& categoryOfFood,
+                                             const ReportFilter& filter) {
+  const ReportPeriod period(filter);
+  auto counted = countedOrders(db, period, Basis::Paid);
+  if (!counted) return std::unexpected(counted.error());
+  FirstMetTally categories;
+  auto lines = forLinesOf(db, *counted, [&](const CountedLine& line) {
+    auto it = categoryOfFood.find(line.foodId);
+    categories.add(it == categoryOfFood.end() ? 0 : it->second, line.quantity, line.price * line.quantity, line);
+  });
+  if (!lines) return std::unexpected(lines.error());
+  CategoryReport out;
+  out.bestSelling = categories.quantities();
+  out.count = categories.amounts();
+  return out;
+}
+
+}  // namespace mezalo
