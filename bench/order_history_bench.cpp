@@ -1,4 +1,5 @@
-// The counter over a long order history (BEFORE: the whole history in memory).
+// The counter over a long order history: start-up, placing an order, a live
+// update, one page of the orders list, the year report.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -182,23 +183,27 @@ void BM_LiveUpdate100(benchmark::State& state) {
   }
 }
 
+// One page of the all-orders tab sorted by amount, largest first:
+// range(1) 1 searches it by customer ("مشتری 17", about one order in 360);
+// range(2) is the page.
 void BM_ListPage(benchmark::State& state) {
   useHistory(state.range(0), state);
   mezalo::registerServices();
   if (!controller().init()) state.SkipWithError("init failed");
+  mezalo::OrderListQuery query;
+  query.type = static_cast<int>(mezalo::OrderListType::All);
+  if (state.range(1) == 1) query.search[static_cast<std::size_t>(mezalo::OrderListColumn::Customer)] = "مشتری 17";
+  query.sortColumn = mezalo::OrderListColumn::Amount;
+  query.sortOrder = mezalo::SortOrder::Dec;
+  query.page = static_cast<int>(state.range(2));
+  std::int64_t total = 0;
   for (auto _ : state) {
-    // The all-orders tab, searched by customer and sorted by amount, largest first, page 0.
-    std::vector<mezalo::OrderModel> rows;
-    for (const auto& o : controller().orderList()) {
-      if (o.isDeleted()) continue;
-      const std::string address = o.deliveryAddress ? o.deliveryAddress->dump() : std::string();
-      if (address.find("مشتری 17") != std::string::npos) rows.push_back(o);
-    }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return a.orderAmount > b.orderAmount; });
-    if (rows.size() > 20) rows.resize(20);
-    benchmark::DoNotOptimize(rows);
+    auto page = controller().ordersPage(query);
+    if (!page || page->orders.empty()) state.SkipWithError("no page");
+    total = page ? page->total : 0;
+    benchmark::DoNotOptimize(page);
   }
+  state.counters["rows"] = static_cast<double>(total);
 }
 
 void BM_YearReport(benchmark::State& state) {
@@ -218,7 +223,15 @@ void BM_YearReport(benchmark::State& state) {
 BENCHMARK(BM_StartUp) HISTORY_SIZES->Iterations(1);
 BENCHMARK(BM_PlaceOrder) HISTORY_SIZES->Iterations(2);
 BENCHMARK(BM_LiveUpdate100) HISTORY_SIZES->Iterations(1);
-BENCHMARK(BM_ListPage) HISTORY_SIZES;
+BENCHMARK(BM_ListPage)
+    ->ArgNames({"orders", "search", "page"})
+    ->Args({20'000, 1, 0})
+    ->Args({200'000, 1, 0})
+    ->Args({20'000, 0, 0})
+    ->Args({200'000, 0, 0})
+    ->Args({20'000, 0, 999})
+    ->Args({200'000, 0, 9999})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearReport) HISTORY_SIZES;
 
 }  // namespace

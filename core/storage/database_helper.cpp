@@ -10,6 +10,7 @@
 #include "platform/logging.h"
 #include "platform/paths.h"
 #include "storage/database_schema.h"
+#include "storage/order_list_table.h"
 #include "util/text.h"
 
 namespace mezalo {
@@ -172,6 +173,14 @@ DbResult<void> DatabaseHelper::open() {
   db_ = handle;
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   sqlite3_extended_result_codes(db_, 1);
+  // The triggers of the orders list's table call these.
+  if (rc = registerOrderListFunctions(db_); rc != SQLITE_OK) {
+    QString msg = QStringLiteral("cannot register the functions of ") + path_ + QStringLiteral(": ") +
+                  QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    return std::unexpected(makeError(DbError::Kind::Open, msg, rc));
+  }
 
   auto fail = [this](DbError e) -> DbResult<void> {
     clearStatementCache();
@@ -205,6 +214,9 @@ DbResult<void> DatabaseHelper::open() {
   if (!wal) return fail(wal.error());
   if (auto r = exec("PRAGMA synchronous=FULL"); !r) return fail(r.error());
   if (auto r = exec("PRAGMA foreign_keys=OFF"); !r) return fail(r.error());
+  // A page cache of 32 MiB (the default is 2): a search of the orders list
+  // reads its whole table, which then stays in memory.
+  if (auto r = exec("PRAGMA cache_size=-32768"); !r) return fail(r.error());
 
   if (*version != kSchemaVersion) {
     if (auto r = applySchema(*version); !r) return fail(r.error());

@@ -173,15 +173,13 @@ const std::vector<IndexDef>& schemaIndexes() {
       // The reports and the business day: a range of creation times, the
       // statuses read from the index itself.
       {"orders_created", "orders", "created_at, order_status, payment_status, deleted", ""},
-      // The order list's tabs and their counts.
-      {"orders_state", "orders", "order_status, payment_status, deleted", ""},
-      {"orders_payment", "orders", "payment_status, order_status, deleted", ""},
+      {"orders_odd_created", "orders", "id", kOddCreatedAtCondition},
+      // The open orders the counter holds.
       {"orders_open", "orders", "id", kOpenOrderCondition},
       // Orders the service has not confirmed, and the highest update code.
       {"orders_update_code", "orders", "update_code", ""},
       {"orders_table", "orders", "table_number", ""},
       {"orders_user", "orders", "user_id", ""},
-      {"orders_number", "orders", "order_number", ""},
       // An order's lines, and the reports' sums read from the index itself.
       {"order_details_order", "order_details", "order_id, deleted, quantity, food_id, price", ""},
       {"order_details_update_code", "order_details", "update_code", ""},

@@ -55,6 +55,17 @@ const std::vector<IndexDef>& schemaIndexes();
 inline constexpr std::string_view kOpenOrderCondition =
     "order_status IS NOT 'delivered' AND order_status IS NOT 'canceled' AND deleted IS NOT 1";
 
+// Creation times kept as ISO text ("2024-03-20T21:00:00.000000Z", a local
+// time, or one with an offset) are found by a range of their text over the
+// index "orders_created"; the few kept in any other form (another text, a
+// number) by the partial index "orders_odd_created", which declares this
+// condition exactly as written here.
+inline constexpr std::string_view kIsoCreatedAtCondition =
+    "created_at GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*'";
+inline constexpr std::string_view kOddCreatedAtCondition =
+    "created_at IS NOT NULL AND (typeof(created_at) != 'text' OR "
+    "NOT created_at GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*')";
+
 // The table of that name; nullptr when the schema has none.
 const TableDef* findTableDef(std::string_view name);
 

@@ -9,6 +9,7 @@
 #include "platform/logging.h"
 #include "storage/database_helper.h"
 #include "storage/database_schema.h"
+#include "storage/order_list_table.h"
 #include "util/text.h"
 
 namespace mezalo {
@@ -52,7 +53,7 @@ DbResult<void> DatabaseHelper::applySchema(int storedVersion) {
 // One version step; each keeps every row.
 DbResult<void> DatabaseHelper::upgradeStep(int fromVersion) {
   switch (fromVersion) {
-    case 68:  // the indexes of the order lists, the reports and the update codes
+    case 68:  // the indexes of the counter, the reports and the update codes; the orders list's table
       return createIndexes();
     default:
       return std::unexpected(
@@ -60,6 +61,8 @@ DbResult<void> DatabaseHelper::upgradeStep(int fromVersion) {
   }
 }
 
+// The indexes, and the derived table of the orders list built anew from the
+// orders (storage/order_list_table.h). Safe to run again.
 DbResult<void> DatabaseHelper::createIndexes() {
   for (const auto& index : schemaIndexes()) {
     const std::string sql = createIndexStatement(index);
@@ -69,6 +72,14 @@ DbResult<void> DatabaseHelper::createIndexes() {
       return std::unexpected(e);
     }
   }
+  for (const std::string& sql : orderListTableStatements()) {
+    if (auto r = exec(sql.c_str()); !r) {
+      DbError e = r.error();
+      e.message = QStringLiteral("the orders list's table: ") + e.message;
+      return std::unexpected(e);
+    }
+  }
+  columnCache_.clear();
   return {};
 }
 

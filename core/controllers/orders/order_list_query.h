@@ -2,22 +2,21 @@
 
 // The orders list over the whole history, read from the database a page at a
 // time: the list type (the tabs), each column's search and one column's sort
-// run in SQL, and only the page's rows are read.
+// run in SQL over the list's derived table (storage/order_list_table.h), and
+// only the page's orders are read.
 //
-// The columns that have a value are the ones the list searches and sorts by;
-// orderListValue() is that value for one order, and the SQL computes the
-// same from the stored row (the tests compare both on a table of cases).
-// A text value matches a search text it contains (case-sensitive); a number
-// matches a search text that reads as the same number; rows that tie in the
-// sort keep the list's own order, newest (highest id) first.
+// The column values are those of records/orders/order_list_values.h; rows
+// that tie in the sort keep the list's own order, newest (highest id) first.
+// The result is the in-memory list (inOrderList, matchesSearch, a stable sort
+// by orderListValue) over every order of the database; the tests compare both.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "records/orders/order_list_values.h"
 #include "records/orders/order_model.h"
 #include "storage/database_helper.h"
 
@@ -30,16 +29,6 @@ enum class OrderListType : int {
   All = 2,
   Canceled = 3,
 };
-
-// The columns of the orders list that carry a value.
-enum class OrderListColumn : int {
-  Number = 0,  // order_number when present and not 0, otherwise id
-  Date,        // created_at as "2024-03-20 21:00:00.000Z", "null" when absent
-  Customer,    // the address's contact name (or "بدون اطلاعات"), a blank, its number (or a blank)
-  Amount,      // order_amount times the display currency's multiplier
-  Status,      // the status label, the order type, and for an indoor order its table
-};
-inline constexpr std::size_t kOrderListColumns = 5;
 
 enum class SortOrder : int { None = 0, Inc = 1, Dec = 2 };
 
@@ -70,10 +59,6 @@ struct OrderTabCounts {
 DbResult<OrderPage> readOrderPage(DatabaseHelper& db, const OrderListQuery& query);
 DbResult<OrderTabCounts> countOrderTabs(DatabaseHelper& db);
 
-// The value of a column for one order, and whether it matches a search text.
-using OrderListValue = std::variant<std::int64_t, std::string>;
-OrderListValue orderListValue(const OrderModel& order, OrderListColumn column, int currencyMultiplier);
-bool matchesSearch(const OrderListValue& value, const std::string& text);
 // Whether an order belongs to a tab.
 bool inOrderList(const OrderModel& order, int type);
 

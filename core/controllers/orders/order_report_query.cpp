@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "storage/database_schema.h"
 #include "util/record.h"
 
 namespace mezalo {
@@ -42,22 +43,16 @@ DbResult<std::vector<CountedOrder>> countedOrders(DatabaseHelper& db, const Repo
   std::vector<CountedOrder> out;
   const auto days = period.days();
   if (!days) return out;
-  const auto [from, to] = createdAtRange(days->first, days->second);
   const LocalTimeMap local(days->first.addDays(-2), days->second.addDays(2));
   // The unary + keeps the planner on the index of creation times, which
   // also holds the statuses: the pass never reads an order's row.
-  std::string sql =
-      "SELECT id, created_at FROM orders WHERE created_at >= ? AND created_at < ? AND +deleted IS NOT 1 AND ";
-  sql += basis == Basis::Delivered ? "+order_status = 'delivered'"
-                                   : "+payment_status = 'paid' AND +order_status IS NOT 'canceled'";
-  auto done = db.forEachRow(sql, {Json(from), Json(to)}, [&](const DatabaseHelper::RowView& row) {
-    if (!row.isInteger(0)) return true;
-    // The creation time as rule::LenientDate reads it.
-    const auto created = row.isText(1) ? Timestamp::parse(row.text(1)) : rule::LenientDate{}.read(row.value(1)).value();
-    if (!created) return true;
-    if (const auto key = period.keyOf(local.localDayOf(*created))) out.push_back({row.integer(0), *key});
-    return true;
-  });
+  const std::string_view condition = basis == Basis::Delivered ? "+deleted IS NOT 1 AND +order_status = 'delivered'"
+                                                               : "+deleted IS NOT 1 AND +payment_status = 'paid' AND "
+                                                                 "+order_status IS NOT 'canceled'";
+  auto done =
+      forOrdersCreatedAround(db, days->first, days->second, condition, [&](std::int64_t id, const Timestamp& created) {
+        if (const auto key = period.keyOf(local.localDayOf(created))) out.push_back({id, *key});
+      });
   if (!done) return std::unexpected(done.error());
   std::sort(out.begin(), out.end(), [](const CountedOrder& a, const CountedOrder& b) { return a.id < b.id; });
   return out;
@@ -144,6 +139,26 @@ private:
 };
 
 }  // namespace
+
+DbResult<void> forOrdersCreatedAround(DatabaseHelper& db, QDate first, QDate last, std::string_view condition,
+                                      const std::function<void(std::int64_t id, const Timestamp& created)>& visit) {
+  const auto [from, to] = createdAtRange(first, last);
+  const std::string also = condition.empty() ? std::string() : " AND " + std::string(condition);
+  auto onRow = [&](const DatabaseHelper::RowView& row) {
+    if (!row.isInteger(0)) return true;
+    // The creation time as rule::LenientDate reads it.
+    const auto created =
+        row.isText(1) ? Timestamp::parse(row.text(1)) : rule::LenientDate{}.read(row.value(1)).value_or(std::nullopt);
+    if (created) visit(row.integer(0), *created);
+    return true;
+  };
+  const std::string iso = "SELECT id, created_at FROM orders WHERE created_at >= ? AND created_at < ? AND " +
+                          std::string(kIsoCreatedAtCondition) + also;
+  if (auto r = db.forEachRow(iso, {Json(from), Json(to)}, onRow); !r) return r;
+  const std::string odd = "SELECT id, created_at FROM orders INDEXED BY orders_odd_created WHERE " +
+                          std::string(kOddCreatedAtCondition) + also;
+  return db.forEachRow(odd, {}, onRow);
+}
 
 std::pair<std::string, std::string> createdAtRange(QDate first, QDate last) {
   return {isoDayText(first.addDays(-2)), isoDayText(last.addDays(3))};

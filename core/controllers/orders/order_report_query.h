@@ -8,11 +8,13 @@
 // (order_reports.h) on every order and line of the database, read by their
 // records; the tests compare both on a table of cases.
 //
-// Creation times are found by their text in the ISO form the service and
-// this program write ("2024-03-20T21:00:00.000000Z", a local time without
-// the Z, or with an offset); a time in another form counts as none.
+// Creation times are found through the indexes of storage/database_schema.h:
+// a range of their text for the ISO form the service and this program write,
+// and a small partial index for any other form.
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 
 #include "controllers/orders/order_reports.h"
@@ -25,6 +27,13 @@ DbResult<OrderMonthReport> queryOrderMonthReport(DatabaseHelper& db, const Repor
 DbResult<CategoryReport> queryCategoryReport(DatabaseHelper& db,
                                              const std::unordered_map<std::int64_t, std::int64_t>& categoryOfFood,
                                              const ReportFilter& filter);
+
+// Visits the id and creation time of every order that meets `condition`
+// (SQL over the columns of "orders"; "" for none) and may have been created
+// on a local day from `first` to `last`: the caller checks the day. An order
+// whose creation time cannot be read is not visited.
+DbResult<void> forOrdersCreatedAround(DatabaseHelper& db, QDate first, QDate last, std::string_view condition,
+                                      const std::function<void(std::int64_t id, const Timestamp& created)>& visit);
 
 // The `created_at` texts to read for the local days `first` to `last`:
 // from "YYYY-MM-DD" of two days before `first` (included) to that of three

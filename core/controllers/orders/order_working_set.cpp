@@ -123,18 +123,29 @@ DbResult<std::vector<OrderDetailModel>> OrderWorkingSet::readLines(std::span<con
 
 DbResult<OrderSetChange> OrderWorkingSet::load() {
   const QDate day = clockDay();
-  const auto [from, to] = createdAtRange(day, day);
-  // Each part of the union is read through its own index.
-  const std::string sql = "SELECT * FROM orders WHERE id IN (SELECT id FROM orders WHERE " +
-                          std::string(kOpenOrderCondition) +
-                          " UNION SELECT id FROM orders WHERE update_code IS NULL"
-                          " UNION SELECT id FROM orders WHERE created_at >= ? AND created_at < ?) ORDER BY id";
-  auto candidates = readOrders(sql, {Json(from), Json(to)});
-  if (!candidates) return std::unexpected(candidates.error());
   LocalTimeMap local(day.addDays(-2), day.addDays(2));
+  // The open and the unconfirmed orders, each through its own index.
+  std::vector<std::int64_t> candidates;
+  auto open = db_.forEachRow("SELECT id FROM orders INDEXED BY orders_open WHERE " + std::string(kOpenOrderCondition) +
+                                 " UNION SELECT id FROM orders WHERE update_code IS NULL",
+                             {}, [&](const DatabaseHelper::RowView& row) {
+                               if (row.isInteger(0)) candidates.push_back(row.integer(0));
+                               return true;
+                             });
+  if (!open) return std::unexpected(open.error());
+  // The orders created on the business day, by their creation times alone.
+  auto today = forOrdersCreatedAround(db_, day, day, "", [&](std::int64_t id, const Timestamp& created) {
+    if (local.localDayOf(created).gregorian == day) candidates.push_back(id);
+  });
+  if (!today) return std::unexpected(today.error());
+  std::sort(candidates.begin(), candidates.end());
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+
+  auto read = readOrders(candidates);
+  if (!read) return std::unexpected(read.error());
   std::vector<OrderModel> held;
   std::vector<std::int64_t> ids;
-  for (OrderModel& order : *candidates) {
+  for (OrderModel& order : *read) {
     if (!holds(order, day, local)) continue;
     ids.push_back(*order.id);
     held.push_back(std::move(order));
