@@ -1,6 +1,7 @@
 #include "controllers/orders/order_controller.h"
 
 #include "controllers/orders/order_report_query.h"
+#include "platform/clock.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 
@@ -26,7 +27,9 @@ OrderController::OrderController(DatabaseHelper& db, QObject* parent) : QObject(
   selectedDate_ = today;
 }
 
-OrderController::~OrderController() = default;
+OrderController::~OrderController() {
+  if (dayRollTimer_) appClock().cancel(dayRollTimer_);
+}
 
 void OrderController::setUser(Json user) {
   user_ = std::move(user);
@@ -45,6 +48,7 @@ DbResult<void> OrderController::getorders() {
   auto loaded = workingSet_.load();
   if (!loaded) return std::unexpected(loaded.error());
   orderDetails_ = workingSet_.lines();
+  scheduleDayRoll();
   announce(*loaded);
   return {};
 }

@@ -119,7 +119,8 @@ public:
   // a selected order follows it.
   DbResult<void> orderRenumbered(std::int64_t localId, std::int64_t serverId);
   // Reads the held set again when the application clock has moved to
-  // another local day since it was read; otherwise nothing.
+  // another local day since it was read; otherwise nothing. It also runs by
+  // itself just after each local midnight while the set is held.
   DbResult<void> rollBusinessDay();
 
   // ---- Writing ---------------------------------------------------------------
@@ -196,9 +197,11 @@ private:
   void refreshQueue();
   std::vector<OrderModel> filterOrders(const std::function<bool(const OrderModel&)>& keep) const;
   void announce(const OrderSetChange& change);
+  void scheduleDayRoll();
 
   DatabaseHelper& db_;
   mutable OrderWorkingSet workingSet_;
+  std::uint64_t dayRollTimer_ = 0;
   std::optional<OrderModel> selectedOrder_;
   std::vector<OrderDetailModel> orderDetails_;
   std::vector<Json> waiterCalls_;

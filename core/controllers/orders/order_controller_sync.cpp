@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controllers/orders/order_controller.h"
+#include "platform/clock.h"
 #include "platform/logging.h"
 
 namespace mezalo {
@@ -23,7 +24,10 @@ DbResult<void> OrderController::refreshOrders(std::span<const std::int64_t> orde
   if (orderIds.empty()) return {};
   auto change = workingSet_.refresh(orderIds);
   if (!change) return std::unexpected(change.error());
-  if (change->reloaded) orderDetails_ = workingSet_.lines();
+  if (change->reloaded) {  // a new day, or the first read
+    orderDetails_ = workingSet_.lines();
+    scheduleDayRoll();
+  }
   // The selected order follows its row.
   bool selectionChanged = false;
   if (selectedOrder_ && selectedOrder_->id &&
@@ -78,6 +82,20 @@ DbResult<void> OrderController::orderRenumbered(std::int64_t localId, std::int64
   }
   const std::int64_t ids[] = {localId, serverId};
   return refreshOrders(ids);
+}
+
+void OrderController::scheduleDayRoll() {
+  if (dayRollTimer_) appClock().cancel(dayRollTimer_);
+  const QDateTime now = appClock().now();
+  const QDateTime midnight(now.date().addDays(1), QTime(0, 0), Qt::LocalTime);
+  // A second past midnight, so that the clock reads the new day.
+  const std::int64_t delay = std::max<std::int64_t>(now.msecsTo(midnight), 0) + 1000;
+  dayRollTimer_ = appClock().callLater(delay, this, [this] {
+    dayRollTimer_ = 0;
+    if (auto rolled = rollBusinessDay(); !rolled)
+      qCWarning(lcOrders).noquote() << "reading the orders of the new day failed:" << rolled.error().message;
+    if (!dayRollTimer_) scheduleDayRoll();
+  });
 }
 
 DbResult<void> OrderController::rollBusinessDay() {
