@@ -17,7 +17,8 @@
 
 using namespace mezalo;
 
-namespace {
+// Named: the test files of a program are compiled together.
+namespace history_test {
 
 constexpr std::int64_t kOrders = 240;
 
@@ -218,7 +219,9 @@ ReportFilter range(JalaliDate first, JalaliDate second) {
   return f;
 }
 
-}  // namespace
+}  // namespace history_test
+
+using namespace history_test;
 
 TEST_F(OrderHistoryTest, TheHistoryHoldsWhatTheCasesNeed) {
   // Every order is readable, and the forms the index cannot range over are there.
