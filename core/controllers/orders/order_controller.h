@@ -197,6 +197,7 @@ private:
   void refreshQueue();
   std::vector<OrderModel> filterOrders(const std::function<bool(const OrderModel&)>& keep) const;
   void announce(const OrderSetChange& change);
+  DbResult<void> applyChange(std::span<const std::int64_t> orderIds, const OrderSetChange& change);
   void scheduleDayRoll();
 
   DatabaseHelper& db_;

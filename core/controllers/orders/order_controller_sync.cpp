@@ -24,7 +24,11 @@ DbResult<void> OrderController::refreshOrders(std::span<const std::int64_t> orde
   if (orderIds.empty()) return {};
   auto change = workingSet_.refresh(orderIds);
   if (!change) return std::unexpected(change.error());
-  if (change->reloaded) {  // a new day, or the first read
+  return applyChange(orderIds, *change);
+}
+
+DbResult<void> OrderController::applyChange(std::span<const std::int64_t> orderIds, const OrderSetChange& change) {
+  if (change.reloaded) {  // a new day, or the first read
     orderDetails_ = workingSet_.lines();
     scheduleDayRoll();
   }
@@ -44,7 +48,7 @@ DbResult<void> OrderController::refreshOrders(std::span<const std::int64_t> orde
       orderDetails_ = std::move(*lines);
     }
   }
-  if (!change->empty() || selectionChanged) announce(*change);
+  if (!change.empty() || selectionChanged) announce(change);
   return {};
 }
 
@@ -56,7 +60,9 @@ DbResult<void> OrderController::applyStoredRows(const std::string& type, const s
       // The local id the order had here: its unconfirmed row may just have been superseded.
       if (auto local = integerAt(row, "timestamp")) ids.push_back(*local);
     }
-  } else if (type == "order_details") {
+    return refreshOrders(ids);
+  }
+  if (type == "order_details") {
     std::vector<std::int64_t> lineIds;
     for (const Json& row : rows) {
       if (auto order = integerAt(row, "order_id")) ids.push_back(*order);
@@ -69,10 +75,13 @@ DbResult<void> OrderController::applyStoredRows(const std::string& type, const s
       if (line.id && line.order_id && std::binary_search(lineIds.begin(), lineIds.end(), *line.id))
         ids.push_back(*line.order_id);
     }
-  } else {
-    return {};
+    // The orders' rows came with their own update: the lines alone are read.
+    if (ids.empty()) return {};
+    auto change = workingSet_.refreshLines(ids);
+    if (!change) return std::unexpected(change.error());
+    return applyChange(ids, *change);
   }
-  return refreshOrders(ids);
+  return {};
 }
 
 DbResult<void> OrderController::orderRenumbered(std::int64_t localId, std::int64_t serverId) {

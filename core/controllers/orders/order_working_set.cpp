@@ -194,7 +194,27 @@ DbResult<OrderSetChange> OrderWorkingSet::refresh(std::span<const std::int64_t> 
     }
   }
 
-  // The lines of the refreshed orders: those still held are read again.
+  if (auto r = rereadLines(ids, heldNow, change); !r) return std::unexpected(r.error());
+  return change;
+}
+
+DbResult<OrderSetChange> OrderWorkingSet::refreshLines(std::span<const std::int64_t> orderIds) {
+  if (!local_ || dayChanged()) return load();
+  std::vector<std::int64_t> ids(orderIds.begin(), orderIds.end());
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  std::vector<std::int64_t> held;
+  for (std::int64_t id : ids)
+    if (find(id)) held.push_back(id);
+  OrderSetChange change;
+  if (auto r = rereadLines(held, held, change); !r) return std::unexpected(r.error());
+  return change;
+}
+
+// Drops the held lines of the orders `ids` and reads those of `heldNow`
+// (the ones of them still held) again, noting whose lines changed.
+DbResult<void> OrderWorkingSet::rereadLines(const std::vector<std::int64_t>& ids,
+                                            const std::vector<std::int64_t>& heldNow, OrderSetChange& change) {
   auto lines = readLines(heldNow);
   if (!lines) return std::unexpected(lines.error());
   const std::unordered_set<std::int64_t> refreshed(ids.begin(), ids.end());
@@ -218,7 +238,7 @@ DbResult<OrderSetChange> OrderWorkingSet::refresh(std::span<const std::int64_t> 
     return a.id.value_or(0) < b.id.value_or(0);
   });
   lines_ = std::move(merged);
-  return change;
+  return {};
 }
 
 }  // namespace mezalo

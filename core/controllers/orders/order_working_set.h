@@ -53,6 +53,8 @@ public:
   DbResult<OrderSetChange> load();
   // Reads these orders and their lines again and applies them to the set.
   DbResult<OrderSetChange> refresh(std::span<const std::int64_t> orderIds);
+  // Reads the lines of these orders again, for those the set holds.
+  DbResult<OrderSetChange> refreshLines(std::span<const std::int64_t> orderIds);
   // Whether the application clock has moved to another local day since the
   // set was read (the set is then to be loaded again).
   bool dayChanged() const;
@@ -72,6 +74,8 @@ public:
 
 private:
   DbResult<std::vector<OrderModel>> readOrders(std::string_view sql, const DbParams& params);
+  DbResult<void> rereadLines(const std::vector<std::int64_t>& ids, const std::vector<std::int64_t>& heldNow,
+                             OrderSetChange& change);
 
   DatabaseHelper& db_;
   QDate day_;
