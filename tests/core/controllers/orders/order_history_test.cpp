@@ -6,14 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <map>
+#include <memory>
 
+#include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_list_query.h"
 #include "controllers/orders/order_report_query.h"
 #include "controllers/orders/order_reports.h"
+#include "fake_service/sample_backup.h"
+#include "platform/clock.h"
 #include "records/orders/order_detail_model.h"
 #include "storage/database_schema.h"
-#include "support/temp_paths.h"
+#include "sync/update_types.h"
 
 using namespace mezalo;
 
@@ -116,29 +122,63 @@ std::vector<Json> lineRows(std::int64_t i) {
   return out;
 }
 
-class OrderHistoryTest : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    paths_ = new testing_support::TempPaths;
-    db_ = new DatabaseHelper(paths_->root() + QStringLiteral("/history.db"));
-    ASSERT_TRUE(db_->initializeDatabase());
-    for (std::int64_t i = 0; i < kOrders; ++i) {
-      ASSERT_TRUE(db_->insert("orders", orderRow(i)));
-      for (const Json& line : lineRows(i)) ASSERT_TRUE(db_->insert("order_details", line));
-    }
-    auto rows = db_->query("SELECT * FROM orders ORDER BY id");
-    ASSERT_TRUE(rows);
-    orders_ = new std::vector<OrderModel>;
-    for (const Json& row : *rows) {
-      auto order = OrderModel::fromJson(row);
-      ASSERT_TRUE(order) << order.error();
-      orders_->push_back(std::move(*order));
-    }
+// A database holding one history, built once per program run.
+struct History {
+  QTemporaryDir dir;
+  std::unique_ptr<DatabaseHelper> db;
+  std::vector<OrderModel> orders;  // every order, ascending id
+  QDateTime now;                   // a time on its last day
+};
+
+// Stores a row as it is, or (`imported`) as the import reads it.
+void store(DatabaseHelper& db, const char* table, const Json& row, bool imported) {
+  if (!imported) {
+    ASSERT_TRUE(db.insert(table, row));
+    return;
   }
-  static void TearDownTestSuite() {
-    delete orders_;
-    delete db_;
-    delete paths_;
+  auto read = rowReaderFor(table)(row);
+  ASSERT_TRUE(read) << read.error();
+  ASSERT_TRUE(db.insert(table, *read));
+}
+
+void fill(History& h, const std::string& name) {
+  h.db = std::make_unique<DatabaseHelper>(h.dir.path() + QStringLiteral("/history.db"));
+  ASSERT_TRUE(h.db->initializeDatabase());
+  installRecordReaders();
+  if (name == "generated") {  // rows as they are, every time form kept
+    for (std::int64_t i = 0; i < kOrders; ++i) {
+      store(*h.db, "orders", orderRow(i), false);
+      for (const Json& line : lineRows(i)) store(*h.db, "order_details", line, false);
+    }
+    h.now = QDateTime(QDate(2025, 3, 10), QTime(12, 0), Qt::LocalTime);
+  } else {  // the stand-in's sample café: a week of orders up to 2024-05-01
+    const Json backup = fake::sampleBackup();
+    for (const char* table : {"orders", "order_details"})
+      for (const Json& row : backup.at(table)) store(*h.db, table, row, true);
+    h.now = QDateTime(fake::SampleCafe{}.lastDay, QTime(15, 0), Qt::LocalTime);
+  }
+  auto rows = h.db->query("SELECT * FROM orders ORDER BY id");
+  ASSERT_TRUE(rows);
+  for (const Json& row : *rows) {
+    auto order = OrderModel::fromJson(row);
+    ASSERT_TRUE(order) << order.error();
+    h.orders.push_back(std::move(*order));
+  }
+}
+
+class OrderHistoryTest : public ::testing::TestWithParam<std::string> {
+protected:
+  void SetUp() override {
+    static std::map<std::string, std::unique_ptr<History>> made;
+    auto& slot = made[GetParam()];
+    if (!slot) {
+      slot = std::make_unique<History>();
+      fill(*slot, GetParam());
+      if (HasFatalFailure()) return;
+    }
+    db_ = slot->db.get();
+    orders_ = &slot->orders;
+    now_ = slot->now;
   }
 
   // The report rows as the controller built them from the whole history.
@@ -197,9 +237,9 @@ protected:
     return out;
   }
 
-  static inline testing_support::TempPaths* paths_ = nullptr;
   static inline DatabaseHelper* db_ = nullptr;
   static inline std::vector<OrderModel>* orders_ = nullptr;
+  static inline QDateTime now_;
 };
 
 ReportFilter filter(const char* kind, int y, int m = 1, int d = 1) {
@@ -223,7 +263,11 @@ ReportFilter range(JalaliDate first, JalaliDate second) {
 
 using namespace history_test;
 
-TEST_F(OrderHistoryTest, TheHistoryHoldsWhatTheCasesNeed) {
+TEST_P(OrderHistoryTest, TheHistoryHoldsWhatTheCasesNeed) {
+  if (GetParam() != "generated") {
+    EXPECT_EQ(orders_->size(), static_cast<std::size_t>(fake::SampleCafe{}.orders));
+    return;
+  }
   // Every order is readable, and the forms the index cannot range over are there.
   EXPECT_EQ(orders_->size(), static_cast<std::size_t>(kOrders));
   auto odd = db_->queryFirst("SELECT COUNT(*) AS n FROM orders INDEXED BY orders_odd_created WHERE " +
@@ -232,20 +276,44 @@ TEST_F(OrderHistoryTest, TheHistoryHoldsWhatTheCasesNeed) {
   EXPECT_GE((**odd)["n"], kOrders / 8 * 2);
 }
 
-TEST_F(OrderHistoryTest, ReportsOverTheDatabaseEqualTheInMemoryReports) {
+TEST_P(OrderHistoryTest, ReportsOverTheDatabaseEqualTheInMemoryReports) {
   const auto orders = reportOrders();
   const auto lines = reportLines();
   const std::unordered_map<std::int64_t, std::int64_t> categories{{1, 10}, {2, 10}, {3, 20}, {4, 30}};
   const ReportFilter filters[] = {
-      filter(kPeriodYear, 1400),         filter(kPeriodYear, 1401),         filter(kPeriodYear, 1402),
-      filter(kPeriodYear, 1403),         filter(kPeriodYear, 1404),         filter(kPeriodMonth, 1400, 12),
-      filter(kPeriodMonth, 1401, 1),     filter(kPeriodMonth, 1401, 6),     filter(kPeriodMonth, 1401, 7),
-      filter(kPeriodMonth, 1402, 12),    filter(kPeriodMonth, 1403, 1),     filter(kPeriodMonth, 1403, 12),
-      filter(kPeriodDay, 1400, 12, 29),  filter(kPeriodDay, 1401, 1, 1),    filter(kPeriodDay, 1401, 1, 2),
-      filter(kPeriodDay, 1401, 6, 30),   filter(kPeriodDay, 1401, 6, 31),   filter(kPeriodDay, 1402, 12, 29),
-      filter(kPeriodDay, 1403, 1, 1),    filter(kPeriodDay, 1403, 12, 19),  filter(kPeriodDay, 1403, 12, 20),
-      filter(kPeriodDay, 1403, 13, 40),  range({1401, 1, 1}, {1401, 1, 3}), range({1403, 12, 15}, {1404, 1, 1}),
-      range({1400, 1, 1}, {1410, 1, 1}), range({1403, 1, 2}, {1403, 1, 1}), range({1403, 14, 1}, {1403, 1, 1}),
+      filter(kPeriodYear, 1400),
+      filter(kPeriodYear, 1401),
+      filter(kPeriodYear, 1402),
+      filter(kPeriodYear, 1403),
+      filter(kPeriodYear, 1404),
+      filter(kPeriodMonth, 1400, 12),
+      filter(kPeriodMonth, 1401, 1),
+      filter(kPeriodMonth, 1401, 6),
+      filter(kPeriodMonth, 1401, 7),
+      filter(kPeriodMonth, 1402, 12),
+      filter(kPeriodMonth, 1403, 1),
+      filter(kPeriodMonth, 1403, 12),
+      filter(kPeriodDay, 1400, 12, 29),
+      filter(kPeriodDay, 1401, 1, 1),
+      filter(kPeriodDay, 1401, 1, 2),
+      filter(kPeriodDay, 1401, 6, 30),
+      filter(kPeriodDay, 1401, 6, 31),
+      filter(kPeriodDay, 1402, 12, 29),
+      filter(kPeriodDay, 1403, 1, 1),
+      filter(kPeriodDay, 1403, 12, 19),
+      filter(kPeriodDay, 1403, 12, 20),
+      filter(kPeriodDay, 1403, 13, 40),
+      range({1401, 1, 1}, {1401, 1, 3}),
+      range({1403, 12, 15}, {1404, 1, 1}),
+      range({1400, 1, 1}, {1410, 1, 1}),
+      range({1403, 1, 2}, {1403, 1, 1}),
+      range({1403, 14, 1}, {1403, 1, 1}),
+      // The sample café's week, 1403/2/6 to 1403/2/12.
+      filter(kPeriodMonth, 1403, 2),
+      filter(kPeriodDay, 1403, 2, 6),
+      filter(kPeriodDay, 1403, 2, 9),
+      filter(kPeriodDay, 1403, 2, 12),
+      range({1403, 2, 7}, {1403, 2, 10}),
   };
   int nonEmpty = 0;
   for (const ReportFilter& f : filters) {
@@ -263,7 +331,7 @@ TEST_F(OrderHistoryTest, ReportsOverTheDatabaseEqualTheInMemoryReports) {
     EXPECT_EQ(*category, computeCategoryReport(orders, lines, categories, f));
     nonEmpty += !expected.allSells.empty();
   }
-  EXPECT_GE(nonEmpty, 15) << "the cases must reach the orders";
+  EXPECT_GE(nonEmpty, GetParam() == "generated" ? 15 : 6) << "the cases must reach the orders";
 }
 
 // The days of the map are those of the system's zone at every instant,
@@ -284,7 +352,7 @@ TEST(LocalTimeMap, GivesTheSystemZonesDayAndHour) {
   }
 }
 
-TEST_F(OrderHistoryTest, OrdersListPagesEqualTheInMemoryList) {
+TEST_P(OrderHistoryTest, OrdersListPagesEqualTheInMemoryList) {
   auto query = [](int type) {
     OrderListQuery q;
     q.type = type;
@@ -371,3 +439,33 @@ TEST_F(OrderHistoryTest, OrdersListPagesEqualTheInMemoryList) {
   EXPECT_EQ(counts->all, expectedPage(query(2)).total);
   EXPECT_EQ(counts->canceled, expectedPage(query(3)).total);
 }
+
+// The hub's orders: the open ones, those created on the local day, and those
+// the service has not confirmed, with their lines.
+TEST_P(OrderHistoryTest, TheHeldOrdersAreTheOpenTodaysAndUnconfirmedOnes) {
+  ManualClock clock(now_.toMSecsSinceEpoch());
+  setAppClock(&clock);
+  OrderController counter(*db_);
+  ASSERT_TRUE(counter.getorders());
+  std::vector<std::int64_t> expected;
+  for (const OrderModel& o : *orders_) {
+    const bool open = !o.isDeleted() && o.orderStatus != "delivered" && o.orderStatus != "canceled";
+    const bool today = !o.isDeleted() && o.createdAt && localDayOf(*o.createdAt).gregorian == now_.date();
+    if (open || today || !o.updateCode) expected.push_back(*o.id);
+  }
+  EXPECT_EQ(ids(counter.orderList()), expected);
+  EXPECT_GT(expected.size(), 2u);
+  std::size_t lines = 0;
+  for (std::int64_t id : expected) {
+    auto read = db_->queryFirst(
+        "SELECT COUNT(*) AS n FROM order_details WHERE order_id = ? AND COALESCE(deleted, 0) = 0 AND "
+        "COALESCE(quantity, 0) != -1",
+        {id});
+    lines += static_cast<std::size_t>((**read)["n"].get<std::int64_t>());
+  }
+  EXPECT_EQ(counter.allOrderDetails().size(), lines);
+  setAppClock(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Histories, OrderHistoryTest, ::testing::Values("generated", "sample"),
+                         [](const auto& info) { return info.param; });
