@@ -19,7 +19,6 @@
 #include "platform/clock.h"
 #include "records/orders/order_detail_model.h"
 #include "storage/database_schema.h"
-#include "sync/update_types.h"
 
 using namespace mezalo;
 
@@ -130,21 +129,25 @@ struct History {
   QDateTime now;                   // a time on its last day
 };
 
-// Stores a row as it is, or (`imported`) as the import reads it.
+// Stores a row as it is, or (`imported`) as the import stores it: read and
+// written back by its record.
 void store(DatabaseHelper& db, const char* table, const Json& row, bool imported) {
   if (!imported) {
     ASSERT_TRUE(db.insert(table, row));
-    return;
+  } else if (std::string_view(table) == "orders") {
+    auto read = OrderModel::fromJson(row);
+    ASSERT_TRUE(read) << read.error();
+    ASSERT_TRUE(db.insert(table, read->toJson()));
+  } else {
+    auto read = OrderDetailModel::fromJson(row);
+    ASSERT_TRUE(read) << read.error();
+    ASSERT_TRUE(db.insert(table, read->toJson()));
   }
-  auto read = rowReaderFor(table)(row);
-  ASSERT_TRUE(read) << read.error();
-  ASSERT_TRUE(db.insert(table, *read));
 }
 
 void fill(History& h, const std::string& name) {
   h.db = std::make_unique<DatabaseHelper>(h.dir.path() + QStringLiteral("/history.db"));
   ASSERT_TRUE(h.db->initializeDatabase());
-  installRecordReaders();
   if (name == "generated") {  // rows as they are, every time form kept
     for (std::int64_t i = 0; i < kOrders; ++i) {
       store(*h.db, "orders", orderRow(i), false);
