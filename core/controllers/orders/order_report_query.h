@@ -5,8 +5,10 @@
 // creation times, then one over their lines through the index of the lines'
 // orders. Each order's local day comes from a LocalTimeMap of the period.
 // The results are those of computeOrderMonthReport and computeCategoryReport
-// (order_reports.h) on every order and line of the database, read by their
-// records; the tests compare both on a table of cases.
+// (order_reports.h) on every order and line of the database read by their
+// records; the tests compare both on a table of cases. Only the columns the
+// reports use are read, each by its record's rule: a row its record would
+// refuse for another column still counts here.
 //
 // Creation times are found through the indexes of storage/database_schema.h:
 // a range of their text for the ISO form the service and this program write,
