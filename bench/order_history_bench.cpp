@@ -1,6 +1,8 @@
 // The counter over a long order history: start-up, placing an order, a live
 // update, one page of the orders list, the year report.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -97,8 +99,13 @@ void useHistory(std::int64_t orders, benchmark::State& state) {
 
 mezalo::OrderController& controller() { return mezalo::find<mezalo::OrderController>(); }
 
+// Opening the database and starting the order controller as start-up does
+// (the held orders, the waiter calls, the year's sales report). Counters:
+// the heap the controller holds afterwards (the heap in use minus SQLite's
+// own, its page cache included), the held orders and lines, and the growth
+// of the resident size.
 void BM_StartUp(benchmark::State& state) {
-  double heldMb = 0;
+  double heldMb = 0, rssMb = 0, orders = 0, lines = 0;
   for (auto _ : state) {
     state.PauseTiming();
     useHistory(state.range(0), state);
@@ -106,15 +113,23 @@ void BM_StartUp(benchmark::State& state) {
     mezalo::DatabaseHelper::resetInstance();
     mezalo::registerServices();
     const long before = statusKb("VmRSS");
+    const auto heapBefore = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(sqlite3_memory_used());
     state.ResumeTiming();
     if (!mezalo::DatabaseHelper::instance().initializeDatabase()) state.SkipWithError("open failed");
     if (!controller().init()) state.SkipWithError("init failed");
     benchmark::DoNotOptimize(controller().orderUnpaid());
     state.PauseTiming();
-    heldMb = static_cast<double>(statusKb("VmRSS") - before) / 1024.0;
+    heldMb = (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(sqlite3_memory_used()) - heapBefore) /
+             (1024.0 * 1024.0);
+    rssMb = static_cast<double>(statusKb("VmRSS") - before) / 1024.0;
+    orders = static_cast<double>(controller().orderList().size());
+    lines = static_cast<double>(controller().allOrderDetails().size());
     state.ResumeTiming();
   }
   state.counters["held_MB"] = heldMb;
+  state.counters["rss_growth_MB"] = rssMb;
+  state.counters["orders"] = orders;
+  state.counters["lines"] = lines;
 }
 
 Json counterOrder(std::int64_t id) {

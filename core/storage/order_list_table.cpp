@@ -96,6 +96,11 @@ std::string orderListTabCondition(int tab, std::string_view row) {
   }
 }
 
+std::string_view orderListCountColumn(int tab) {
+  static constexpr std::string_view kColumns[kOrderListTabs] = {"unpaid", "incomplete", "all_orders", "canceled"};
+  return tab >= 0 && tab < kOrderListTabs ? kColumns[tab] : std::string_view();
+}
+
 int registerOrderListFunctions(sqlite3* db) {
   for (const Function& f : kFunctions) {
     const int rc =
@@ -108,15 +113,18 @@ int registerOrderListFunctions(sqlite3* db) {
 
 namespace {
 
-// Adds (or, with "-", takes) the row `row` to the counts of its tabs.
+// Adds (or, with "-", takes) the row `row` to the counts of its tabs: one
+// row of counts, made again when a sign-out emptied the table.
 std::string countStatement(const std::string& row, const char* sign) {
-  std::string sql = "INSERT INTO order_list_counts (tab, total) VALUES ";
+  std::string columns, values, sums;
   for (int tab = 0; tab < kOrderListTabs; ++tab) {
-    if (tab) sql += ", ";
-    sql += "(" + std::to_string(tab) + ", " + sign + "(CASE WHEN " + orderListTabCondition(tab, row) +
-           " THEN 1 ELSE 0 END))";
+    const std::string column(orderListCountColumn(tab));
+    columns += ", " + column;
+    values += std::string(", ") + sign + "(CASE WHEN " + orderListTabCondition(tab, row) + " THEN 1 ELSE 0 END)";
+    sums += (tab ? ", " : "") + column + " = " + column + " + excluded." + column;
   }
-  return sql + " ON CONFLICT (tab) DO UPDATE SET total = total + excluded.total;";
+  return "INSERT INTO order_list_counts (id" + columns + ") VALUES (0" + values + ") ON CONFLICT (id) DO UPDATE SET " +
+         sums + ";";
 }
 
 }  // namespace
@@ -132,7 +140,8 @@ const std::vector<std::string>& orderListTableStatements() {
         "DROP TABLE IF EXISTS order_list_counts",
         "CREATE TABLE order_list (id INTEGER PRIMARY KEY, list_number INTEGER, list_date TEXT, list_customer TEXT, "
         "list_amount INTEGER, list_status TEXT, order_status, payment_status, deleted)",
-        "CREATE TABLE order_list_counts (tab INTEGER PRIMARY KEY, total INTEGER NOT NULL)",
+        "CREATE TABLE order_list_counts (id INTEGER PRIMARY KEY, unpaid INTEGER NOT NULL, incomplete INTEGER NOT "
+        "NULL, all_orders INTEGER NOT NULL, canceled INTEGER NOT NULL)",
         // The tabs.
         "CREATE INDEX order_list_payment ON order_list (payment_status, order_status, deleted)",
         "CREATE INDEX order_list_state ON order_list (order_status, deleted)",

@@ -7,8 +7,8 @@
 // import, a local order, a renumbering, a sign-out); the list then searches,
 // sorts and counts a table a tenth the size of "orders" without parsing a
 // row's JSON. Beside it, "order_list_counts" keeps the number of rows of
-// each tab (one row per tab; a missing row counts 0), kept by triggers on
-// "order_list", so a tab's count does not grow with the history.
+// each tab (one row, id 0, a column per tab; none counts 0), kept by
+// triggers on "order_list", so a tab's count does not grow with the history.
 //
 // Its values are computed by SQL functions of this connection that call the
 // same C++ as the in-memory values, so every connection to the file must
@@ -26,8 +26,10 @@ namespace mezalo {
 
 inline constexpr std::string_view kOrderListTable = "order_list";
 
-// The tabs of the orders list, as "order_list_counts" numbers them.
+// The tabs of the orders list.
 inline constexpr int kOrderListTabs = 4;
+// The column of "order_list_counts" that counts a tab; empty for an unknown tab.
+std::string_view orderListCountColumn(int tab);
 
 // The condition of a tab over the columns "order_list" shares with
 // "orders", for the row named by `row` ("new.", "old.", "" for the table's

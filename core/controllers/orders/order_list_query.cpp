@@ -147,7 +147,9 @@ DbResult<std::int64_t> countRows(DatabaseHelper& db, const Sql& filter) {
 
 // The rows of a tab, kept by the list's triggers.
 DbResult<std::int64_t> tabRows(DatabaseHelper& db, int tab) {
-  auto counted = db.queryFirst("SELECT total FROM order_list_counts WHERE tab = ?", {tab});
+  const std::string_view column = orderListCountColumn(tab);
+  if (column.empty()) return 0;
+  auto counted = db.queryFirst("SELECT " + std::string(column) + " FROM order_list_counts WHERE id = 0");
   if (!counted) return std::unexpected(counted.error());
   return firstWhole(*counted);
 }

@@ -229,15 +229,19 @@ DbResult<void> OrderWorkingSet::rereadLines(const std::vector<std::int64_t>& ids
                                  [](const OrderDetailModel* x, const OrderDetailModel* y) { return *x == *y; });
     if (!same) change.linesChanged.push_back(id);
   }
-  std::vector<OrderDetailModel> merged;
-  merged.reserve(lines_.size() + lines->size());
-  for (OrderDetailModel& line : lines_)
-    if (!refreshed.contains(line.order_id.value_or(0))) merged.push_back(std::move(line));
-  std::move(lines->begin(), lines->end(), std::back_inserter(merged));
-  std::stable_sort(merged.begin(), merged.end(), [](const OrderDetailModel& a, const OrderDetailModel& b) {
+  // The other orders' lines stay where they are; the new ones (in id order)
+  // are merged in, which costs nothing when they come after the rest.
+  const auto byId = [](const OrderDetailModel& a, const OrderDetailModel& b) {
     return a.id.value_or(0) < b.id.value_or(0);
-  });
-  lines_ = std::move(merged);
+  };
+  lines_.erase(
+      std::remove_if(lines_.begin(), lines_.end(),
+                     [&](const OrderDetailModel& line) { return refreshed.contains(line.order_id.value_or(0)); }),
+      lines_.end());
+  const auto kept = static_cast<std::ptrdiff_t>(lines_.size());
+  std::move(lines->begin(), lines->end(), std::back_inserter(lines_));
+  if (kept > 0 && kept < static_cast<std::ptrdiff_t>(lines_.size()) && byId(lines_[kept], lines_[kept - 1]))
+    std::inplace_merge(lines_.begin(), lines_.begin() + kept, lines_.end(), byId);
   return {};
 }
 

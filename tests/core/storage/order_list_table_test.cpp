@@ -48,7 +48,7 @@ void expectInStep(DatabaseHelper& db) {
   }
   for (int tab = 0; tab < kOrderListTabs; ++tab) {
     auto expected = db.queryFirst("SELECT COUNT(*) AS n FROM orders WHERE " + orderListTabCondition(tab));
-    auto kept = db.queryFirst("SELECT total FROM order_list_counts WHERE tab = ?", {tab});
+    auto kept = db.queryFirst("SELECT " + std::string(orderListCountColumn(tab)) + " AS total FROM order_list_counts");
     ASSERT_TRUE(expected && kept);
     const std::int64_t keptRows = *kept ? (**kept)["total"].get<std::int64_t>() : 0;
     EXPECT_EQ(keptRows, (**expected)["n"].get<std::int64_t>()) << "tab " << tab;

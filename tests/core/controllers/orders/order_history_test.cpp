@@ -471,4 +471,4 @@ TEST_P(OrderHistoryTest, TheHeldOrdersAreTheOpenTodaysAndUnconfirmedOnes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Histories, OrderHistoryTest, ::testing::Values("generated", "sample"),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& param) { return param.param; });
