@@ -12,6 +12,7 @@
 //   build/bench/first_run_bench                           # 50,000 orders over a year
 //   build/bench/first_run_bench --benchmark_filter=/5000
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -158,7 +159,7 @@ void BM_FirstRun(benchmark::State& state) {
   mezalo::installRecordReaders();
   mezalo::registerServices();
 
-  double rssAfterImport = 0, importSeconds = 0, ordersSeconds = 0;
+  double rssAfterImport = 0, heapAfterImport = 0, importSeconds = 0, ordersSeconds = 0;
   for (auto _ : state) {
     // Sign in; the reply names the backup.
     std::optional<mezalo::ResponseModel> signedIn;
@@ -190,6 +191,7 @@ void BM_FirstRun(benchmark::State& state) {
     mezalo::find<mezalo::SocketController>().initSocket();
     runUntil([] { return false; }, 500);  // settle
     rssAfterImport = mb(statusKb("VmRSS"));
+    heapAfterImport = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
 
     // Ten counter orders, sent and completed.
     const auto t1 = std::chrono::steady_clock::now();
@@ -216,6 +218,7 @@ void BM_FirstRun(benchmark::State& state) {
     ordersSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
   }
   state.counters["rss_after_import_MB"] = rssAfterImport;
+  state.counters["heap_in_use_MB"] = heapAfterImport;
   state.counters["peak_MB"] = mb(statusKb("VmHWM"));
   state.counters["import_s"] = importSeconds;
   state.counters["ten_orders_s"] = ordersSeconds;
