@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTableView>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 #include "view/base/active_theme.h"
@@ -48,6 +49,12 @@ PersianDatePicker::PersianDatePicker(QDate initial, QDate first, QDate last, QWi
   calendar_->setCalendar(QCalendar(QCalendar::System::Jalali));
   calendar_->setLocale(QLocale(QLocale::Persian, QLocale::Iran));
   calendar_->setFirstDayOfWeek(Qt::Saturday);
+  // The Iranian week ends on Friday alone.
+  QTextCharFormat weekday = calendar_->weekdayTextFormat(Qt::Monday);
+  QTextCharFormat friday = calendar_->weekdayTextFormat(Qt::Saturday);
+  calendar_->setWeekdayTextFormat(Qt::Saturday, weekday);
+  calendar_->setWeekdayTextFormat(Qt::Sunday, weekday);
+  calendar_->setWeekdayTextFormat(Qt::Friday, friday);
   calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   // One letter a day: the Persian short names are whole words.
   calendar_->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);

@@ -68,8 +68,9 @@ PaymentPartBlock::PaymentPartBlock(PaymentParts& parts, std::size_t index, QWidg
     : RoundedBox(parent), parts_(parts), index_(index), block_(parts.blockOf(index)) {
   setObjectName(QStringLiteral("paymentPartBlock"));
   const ThemeData t = activeTheme();
-  setFill(QColor(t.card));
-  setBorder(QColor(t.divider));
+  // The page's colour inside a frame, so the fields' card-coloured boxes stand out.
+  setFill(QColor(t.background));
+  setBorder(QColor(t.secondaryHeader));
   setRadius(10);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(14, 10, 14, 14);

@@ -101,6 +101,8 @@ PaymentPartBlock* PaymentPartsEditor::block(int index) const {
 
 void PaymentPartsEditor::togglePopUp() {
   parts_.togglePopUp();
+  kindList_->setCurrentRow(-1);  // no entry marked from the last pick
+  kindList_->clearSelection();
   popUp_->setVisible(parts_.isPopUpOpen());
 }
 
