@@ -89,9 +89,11 @@ PaymentPartsEditor::PaymentPartsEditor(PaymentParts& parts, QWidget* parent) : Q
   connect(kindButton_, &QPushButton::clicked, this, &PaymentPartsEditor::togglePopUp);
   connect(kindList_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { pick(item->data(Qt::UserRole).toLongLong()); });
+  // Queued: a pick in a picker selects its account, and the picker's list
+  // must not be refilled inside its own click.
   if (Registry::instance().isRegistered<RestaurantController>())
     connect(&mezalo::find<RestaurantController>(), &RestaurantController::changed, this,
-            &PaymentPartsEditor::refreshAccounts);
+            &PaymentPartsEditor::refreshAccounts, Qt::QueuedConnection);
   rebuild();
 }
 

@@ -117,6 +117,25 @@ TEST_F(PaymentPartsFixture, PickingAnAccountSetsThatPartOnly) {
   EXPECT_EQ(form->editor->block(0)->accountPicker()->text(), QString());
 }
 
+TEST_F(PaymentPartsFixture, NewAccountsReachThePickersWithoutARebuild) {
+  TestHost* form = makeHost(PaymentPartsSettings::expense());
+  show();
+  addByClicks(form->editor, QStringLiteral("بانک"));
+  QPointer<PaymentPartBlock> block = form->editor->block(0);
+  type(block->descriptionField(), QStringLiteral("x"));
+  block->accountPicker()->lineEdit()->setFocus();
+  clock.advance(SearchDropdown::kFocusMs);
+  ASSERT_TRUE(block->accountPicker()->isPanelShown());
+  EXPECT_EQ(block->accountPicker()->listView()->count(), 2);
+  // A live update brings a third bank account.
+  ASSERT_TRUE(db().insert("banks", Json{{"id", 11}, {"type", 0}, {"name", "سامان"}, {"deleted", 0}}).has_value());
+  ASSERT_TRUE(find<RestaurantController>().getBanks().has_value());
+  testing_support::pumpEvents(3);
+  ASSERT_TRUE(block) << "the fields keep what is being typed";
+  EXPECT_EQ(block->descriptionField()->text(), QStringLiteral("x"));
+  EXPECT_EQ(block->accountPicker()->listView()->count(), 3);
+}
+
 TEST_F(PaymentPartsFixture, DeletingTheFirstOfThreeRenumbersTheOthersWithTheirValues) {
   TestHost* form = makeHost(PaymentPartsSettings::stockPurchase());
   show();
