@@ -36,6 +36,12 @@ std::optional<std::int64_t> partPickedId(const Json& item) {
   return std::nullopt;
 }
 
+// "مبلغ (تومان)", or "مبلغ " where the form names no currency.
+QString partAmountLabel(const PaymentPartsSettings& settings) {
+  if (!settings.amountLabelWithSymbol) return QStringLiteral("مبلغ ");
+  return QStringLiteral("مبلغ (") + PriceHelper::currencySymbol() + QStringLiteral(")");
+}
+
 }  // namespace
 
 QString PaymentPartBlock::accountLabel(std::int64_t kind) {
@@ -161,10 +167,7 @@ void PaymentPartBlock::buildAccountBlock() {
   description_ =
       field(QStringLiteral("شرح"), QStringLiteral("میتوانید خالی بگذارید"), false, parts_.textOf(i, "description"));
   addAccountPicker(accountLabel(kind), accountHint(kind));
-  const QString amountLabel = parts_.settings().amountLabelWithSymbol
-                                  ? QStringLiteral("مبلغ (") + PriceHelper::currencySymbol() + QStringLiteral(")")
-                                  : QStringLiteral("مبلغ ");
-  amount_ = field(amountLabel, QStringLiteral("مبلغ را وارد کنید"), true, parts_.amountText(i));
+  amount_ = field(partAmountLabel(parts_.settings()), QStringLiteral("مبلغ را وارد کنید"), true, parts_.amountText(i));
   fee_ = field(QStringLiteral("کارمزد "), QStringLiteral("کارمزد را وارد کنید"), true, parts_.feeText(i));
   reference_ = field(QStringLiteral("ارجاع "), QStringLiteral("شماره ارجاع را وارد کنید"), false,
                      parts_.textOf(i, "reference_number"));
@@ -191,10 +194,7 @@ void PaymentPartBlock::buildChequeBlock() {
     connect(issuingBank_, &CustomTextField::changed, this,
             [this](const QString& t) { parts_.setIssuingBank(index_, t); });
   }
-  const QString amountLabel = parts_.settings().amountLabelWithSymbol
-                                  ? QStringLiteral("مبلغ (") + PriceHelper::currencySymbol() + QStringLiteral(")")
-                                  : QStringLiteral("مبلغ ");
-  amount_ = field(amountLabel, QStringLiteral("مبلغ را وارد کنید"), true, parts_.amountText(i));
+  amount_ = field(partAmountLabel(parts_.settings()), QStringLiteral("مبلغ را وارد کنید"), true, parts_.amountText(i));
   connect(amount_, &CustomTextField::changed, this, [this](const QString& t) { parts_.setAmountText(index_, t); });
   const struct {
     F field;
