@@ -298,14 +298,16 @@ TEST_F(OrderControllerTest, FiltersAndReportsLeaveDeletedOrdersOut) {
     ASSERT_TRUE(db_.insert("order_details", line));
   }
   ASSERT_TRUE(c_.getorders());
-  EXPECT_EQ(c_.orderList().size(), 4u);  // the list itself keeps them all
-  EXPECT_TRUE(c_.orderList()[1].isDeleted());
-
   auto ids = [](const std::vector<OrderModel>& list) {
     std::vector<std::int64_t> out;
     for (const auto& o : list) out.push_back(*o.id);
     return out;
   };
+  // The held set leaves out a deleted order the service has confirmed; the
+  // database keeps it.
+  EXPECT_EQ(ids(c_.orderList()), (std::vector<std::int64_t>{1, 3, 4}));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), 4);
+
   EXPECT_EQ(ids(c_.orderDelivered()), (std::vector<std::int64_t>{1}));
   EXPECT_EQ(ids(c_.orderPaid()), (std::vector<std::int64_t>{1, 3}));
   EXPECT_EQ(ids(c_.orderCanceled()), (std::vector<std::int64_t>{3}));
@@ -316,9 +318,26 @@ TEST_F(OrderControllerTest, FiltersAndReportsLeaveDeletedOrdersOut) {
   c_.setSelectedYear(1403);
   c_.setSelectedMonth(1);
   c_.setSelectedDay(2);
-  c_.getOrderMonth();
+  ASSERT_TRUE(c_.getOrderMonth());
   EXPECT_EQ(c_.orderMonthReport().report.entries(), (std::vector<OrderedCounts::Entry>{{0, 1}}));
   EXPECT_EQ(c_.orderMonthReport().count.entries(), (std::vector<OrderedCounts::Entry>{{11, 50000}}));
-  c_.getCategoryReport({{11, 6}});
+  ASSERT_TRUE(c_.getCategoryReport({{11, 6}}));
   EXPECT_EQ(c_.categoryReport().bestSelling.entries(), (std::vector<OrderedCounts::Entry>{{6, 2}}));
+}
+
+TEST_F(OrderControllerTest, ReportDateKeepsATimeOfDayForTheBodies) {
+  // 1403/1/5 10:00 in Tehran (UTC+3:30).
+  clock_.setNow(QDateTime(QDate(2024, 3, 24), QTime(6, 30), Qt::UTC).toMSecsSinceEpoch());
+  OrderController made{db_};
+  EXPECT_EQ(made.selectedDate(), (JalaliDate{1403, 1, 5}));
+  EXPECT_EQ(made.selectedDateTimeText(), "2024-03-24T10:00:00.000") << "the moment it was made";
+
+  made.setSelectedDate(JalaliDate{1403, 1, 7});  // a day picked in the date picker
+  EXPECT_EQ(made.selectedDate(), (JalaliDate{1403, 1, 7}));
+  EXPECT_EQ(made.selectedDateTimeText(), "2024-03-26T00:00:00.000");
+
+  // An expense's own moment, given in UTC, lands on its local day and time.
+  made.setSelectedMoment(QDateTime(QDate(2024, 3, 20), QTime(21, 15, 30, 250), Qt::UTC));
+  EXPECT_EQ(made.selectedDate(), (JalaliDate{1403, 1, 2}));
+  EXPECT_EQ(made.selectedDateTimeText(), "2024-03-21T00:45:30.250");
 }
