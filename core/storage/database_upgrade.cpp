@@ -54,6 +54,7 @@ DbResult<void> DatabaseHelper::applySchema(int storedVersion) {
 DbResult<void> DatabaseHelper::upgradeStep(int fromVersion) {
   switch (fromVersion) {
     case 68:  // the indexes of the counter, the reports and the update codes; the orders list's table
+    case 69:  // the orders list's customer numbers fall back to the address's phone_number
       return createIndexes();
     default:
       return std::unexpected(

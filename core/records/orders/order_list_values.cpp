@@ -36,14 +36,29 @@ std::string orderListDate(const std::optional<Timestamp>& createdAt) {
   return text;
 }
 
+namespace {
+
+std::optional<std::string> addressField(const std::optional<Json>& address, const char* key) {
+  if (!address || !address->is_object()) return std::nullopt;
+  auto it = address->find(key);
+  if (it == address->end() || it->is_null()) return std::nullopt;
+  return it->is_string() ? it->get<std::string>() : encodeCompact(*it);
+}
+
+}  // namespace
+
+std::optional<std::string> addressCustomerName(const std::optional<Json>& deliveryAddress) {
+  return addressField(deliveryAddress, "contact_person_name");
+}
+
+std::optional<std::string> addressCustomerNumber(const std::optional<Json>& deliveryAddress) {
+  if (auto number = addressField(deliveryAddress, "contact_person_number")) return number;
+  return addressField(deliveryAddress, "phone_number");
+}
+
 std::string orderListCustomer(const std::optional<Json>& deliveryAddress) {
-  auto field = [&](const char* key) -> std::optional<std::string> {
-    if (!deliveryAddress || !deliveryAddress->is_object()) return std::nullopt;
-    auto it = deliveryAddress->find(key);
-    if (it == deliveryAddress->end() || it->is_null()) return std::nullopt;
-    return it->is_string() ? it->get<std::string>() : encodeCompact(*it);
-  };
-  return field("contact_person_name").value_or(kNoCustomer) + " " + field("contact_person_number").value_or(" ");
+  return addressCustomerName(deliveryAddress).value_or(kNoCustomer) + " " +
+         addressCustomerNumber(deliveryAddress).value_or(" ");
 }
 
 std::string orderListStatus(const std::optional<std::string>& orderStatus, const std::optional<std::string>& orderType,

@@ -24,13 +24,21 @@ namespace mezalo {
 enum class OrderListColumn : int {
   Number = 0,  // order_number when present and not 0, otherwise id (0 when neither)
   Date,        // created_at as "2024-03-20 21:00:00.000Z", "null" when absent
-  Customer,    // the address's contact name (or "بدون اطلاعات"), a blank, its number (or a blank)
+  Customer,    // the address's customer name (or "بدون اطلاعات"), a blank, its number (or a blank)
   Amount,      // order_amount times the display currency's multiplier
   Status,      // the status label, the order type, and for an indoor order its table
 };
 inline constexpr std::size_t kOrderListColumns = 5;
 
 using OrderListValue = std::variant<std::int64_t, std::string>;
+
+// The customer of an order's address (`delivery_address`): the name is its
+// contact_person_name; the number its contact_person_number, or else its
+// phone_number (what counter orders carried before they also wrote the
+// contact's number). A number stored as a number reads as its digits. None
+// when missing or null.
+std::optional<std::string> addressCustomerName(const std::optional<Json>& deliveryAddress);
+std::optional<std::string> addressCustomerNumber(const std::optional<Json>& deliveryAddress);
 
 std::int64_t orderListNumber(const std::optional<std::int64_t>& orderNumber, const std::optional<std::int64_t>& id);
 std::string orderListDate(const std::optional<Timestamp>& createdAt);

@@ -143,3 +143,25 @@ TEST(DatabaseOpen, TheStepFromVersion68KeepsEveryRowAndBuildsTheIndexesAndTheOrd
   ASSERT_TRUE(plan);
   EXPECT_NE(encodeCompact(*plan).find("orders_update_code"), std::string::npos) << encodeCompact(*plan);
 }
+
+TEST(DatabaseOpen, TheStepFromVersion69ReadsTheCustomersNumberFromThePhoneNumberToo) {
+  QTemporaryDir dir;
+  const QString path = dbtest::dbPathIn(dir);
+  {
+    DatabaseHelper db(path);
+    ASSERT_TRUE(db.initializeDatabase());
+    Json counter = order(1, "pending", "unpaid");
+    counter["delivery_address"] = encodeCompact(Json{{"contact_person_name", "علی"}, {"phone_number", "0935"}});
+    ASSERT_TRUE(db.insert("orders", counter));
+    ASSERT_TRUE(db.insert("orders", order(2, "pending", "unpaid")));
+  }
+  // The file as version 69 left it: the counter order's number not read.
+  dbtest::rawExec(path, "UPDATE order_list SET list_customer = 'علی  ' WHERE id = 1; PRAGMA user_version = 69;");
+
+  DatabaseHelper db(path);
+  ASSERT_TRUE(db.initializeDatabase());
+  EXPECT_EQ(*db.userVersion(), kSchemaVersion);
+  EXPECT_EQ((**db.queryFirst("SELECT list_customer FROM order_list WHERE id = 1"))["list_customer"], "علی 0935");
+  EXPECT_EQ((**db.queryFirst("SELECT list_customer FROM order_list WHERE id = 2"))["list_customer"], "مریم 912");
+  expectInStep(db);
+}

@@ -131,7 +131,7 @@ TEST(DatabaseOpen, UpgradeRebuildsTablesButKeepsDeviceSettingsQueueAndLogin) {
 TEST(DatabaseOpen, FileFromANewerReleaseIsRefusedAndLeftUnchanged) {
   QTemporaryDir dir;
   const QString path = dbtest::dbPathIn(dir);
-  rawExec(path, "CREATE TABLE orders (id INTEGER PRIMARY KEY, future TEXT); PRAGMA user_version = 70;");
+  rawExec(path, "CREATE TABLE orders (id INTEGER PRIMARY KEY, future TEXT); PRAGMA user_version = 71;");
   const QByteArray before = fileHash(path);
 
   DatabaseHelper db(path);
