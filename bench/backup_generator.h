@@ -295,15 +295,20 @@ inline Json orderRow(std::int64_t i, OrderMix mix = OrderMix::counter) {
 }
 
 // A restaurant's history as it grows: `perDay` orders a day, the last of
-// them on the day `lastDay` ("2025-03-10"). The last `openToday` orders of
-// the last day are still open; every earlier order is completed: delivered
-// and paid, except one in 29 delivered unpaid and one in 33 canceled. One
-// order in four carries a customer (name and number) in its address.
+// them on the day `lastDay` ("2025-03-10"). The last `openToday` orders are
+// still open (over the last days when they are more than a day's); every
+// earlier order is completed: delivered and paid, except one in 29
+// delivered unpaid and one in `canceledEvery` canceled (none for 0). Three
+// orders in four are for a table, 1 to `tables` in turn; the others are
+// take-away. One order in four carries a customer (name and number) in its
+// address.
 struct History {
   std::int64_t orders = 0;
   std::int64_t perDay = 300;
   std::string lastDay = "2025-03-10";
   std::int64_t openToday = 20;
+  std::int64_t tables = 20;
+  std::int64_t canceledEvery = 33;
 };
 
 // Days since 1970-01-01 of a "YYYY-MM-DD" text, and back.
@@ -345,7 +350,7 @@ inline Json historyOrderRow(std::int64_t i, const History& h) {
   Json row = orderRow(i);
   const std::string at = historyStamp(i, h);
   const bool open = i >= h.orders - h.openToday;
-  const bool canceled = !open && i % 33 == 0;
+  const bool canceled = !open && h.canceledEvery > 0 && i % h.canceledEvery == 0;
   const bool paid = !open && !canceled && i % 29 != 0;
   row["order_status"] = open ? "pending" : canceled ? "canceled" : "delivered";
   row["payment_status"] = paid ? "paid" : "unpaid";
@@ -354,6 +359,8 @@ inline Json historyOrderRow(std::int64_t i, const History& h) {
   row["delivered"] = open || canceled ? Json() : Json(at);
   row["canceled"] = canceled ? Json(at) : Json();
   row["cycle_ids"] = paid ? "[" + std::to_string(7000 + i) + "]" : std::string("null");
+  if (row.value("order_type", std::string()) == "indoor")
+    row["table_number"] = 1 + i % std::max<std::int64_t>(1, h.tables);
   if (i % 4 == 0)
     row["delivery_address"] =
         mezalo::encodeCompact(Json{{"contact_person_name", "مشتری " + std::to_string(i % 997)},
