@@ -80,8 +80,30 @@ void BM_CategoryReport(benchmark::State& state) {
 BENCHMARK(BM_CategoryReport)->Unit(benchmark::kMillisecond);
 
 // Turning loaded orders into report rows: one local-time and Jalali
-// conversion per order, done once per load.
+// conversion per order, done once per load, through one map of the zone's
+// offsets held for the pass (made in the timed part). Alike with TZ set and
+// unset: the system's zone is asked once per day of the span, not once per
+// order.
 void BM_PrepareReportOrders(benchmark::State& state) {
+  const History& h = history();
+  std::vector<Timestamp> times;
+  times.reserve(h.orders.size());
+  for (std::size_t i = 0; i < h.orders.size(); ++i)
+    times.push_back(Timestamp::fromUtcMicros(1'700'000'000'000'000 + static_cast<std::int64_t>(i) * 60'000'000));
+  const auto dayOf = [](const Timestamp& t) { return QDate(t.year(), t.month(), t.day()); };
+  for (auto _ : state) {
+    const LocalTimeMap local(dayOf(times.front()).addDays(-1), dayOf(times.back()).addDays(1));
+    std::vector<ReportOrder> out;
+    out.reserve(times.size());
+    for (std::size_t i = 0; i < times.size(); ++i)
+      out.push_back(makeReportOrder(static_cast<std::int64_t>(i), "delivered", "paid", false, times[i], local));
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(BM_PrepareReportOrders)->Unit(benchmark::kMillisecond);
+
+// The same converting each order through the system's zone, as before.
+void BM_PrepareReportOrdersEachThroughTheSystemZone(benchmark::State& state) {
   const History& h = history();
   std::vector<Timestamp> times;
   times.reserve(h.orders.size());
@@ -95,7 +117,7 @@ void BM_PrepareReportOrders(benchmark::State& state) {
     benchmark::DoNotOptimize(out);
   }
 }
-BENCHMARK(BM_PrepareReportOrders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareReportOrdersEachThroughTheSystemZone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

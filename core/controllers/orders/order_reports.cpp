@@ -173,6 +173,13 @@ ReportOrder makeReportOrder(std::int64_t id, std::string orderStatus, std::strin
   return out;
 }
 
+ReportOrder makeReportOrder(std::int64_t id, std::string orderStatus, std::string paymentStatus, bool deleted,
+                            const std::optional<Timestamp>& createdAt, const LocalTimeMap& local) {
+  ReportOrder out = makeReportOrder(id, std::move(orderStatus), std::move(paymentStatus), deleted, std::nullopt);
+  if (createdAt) out.day = local.localDayOf(*createdAt);
+  return out;
+}
+
 SalesPeriod::SalesPeriod(const ReportFilter& filter)
     : filter_(filter),
       dateRange_(filter.periodKind == kPeriodDateRange),

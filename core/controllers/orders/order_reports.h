@@ -123,6 +123,10 @@ struct ReportOrder {
 // Builds the report view of an order, converting its creation time once.
 ReportOrder makeReportOrder(std::int64_t id, std::string orderStatus, std::string paymentStatus, bool deleted,
                             const std::optional<Timestamp>& createdAt);
+// The same for a pass over many orders: the local day through a map held for
+// the pass (a time outside its span is converted as above).
+ReportOrder makeReportOrder(std::int64_t id, std::string orderStatus, std::string paymentStatus, bool deleted,
+                            const std::optional<Timestamp>& createdAt, const LocalTimeMap& local);
 
 // One order line as the reports see it (a missing food or quantity is 0).
 struct ReportLine {

@@ -152,3 +152,22 @@ TEST(OrderReports, BestSellingKeepsTheTopTenInFirstMetOrderOnTies) {
   EXPECT_EQ(r.bestSelling.entries(),
             (Entries{{11, 11}, {10, 10}, {9, 9}, {7, 7}, {6, 6}, {5, 5}, {3, 5}, {8, 5}, {4, 4}, {2, 2}}));
 }
+
+TEST(OrderReports, AReportRowMadeThroughAHeldMapHasTheDayOfTheSystemZone) {
+  // Around Tehran's last clock changes (2022) and a night's midnight, UTC and local.
+  const char* const stamps[] = {"2022-03-21T20:29:59Z", "2022-03-21T20:30:00Z", "2022-09-21T19:29:59Z",
+                                "2022-09-21T19:30:00Z", "2024-03-20T20:29:59Z", "2024-03-20T20:30:00Z",
+                                "2024-03-20T23:59:59",  "2021-01-01T00:00:00Z"};
+  const LocalTimeMap local(QDate(2022, 1, 1), QDate(2024, 12, 31));  // the last one lies outside it
+  for (const char* stamp : stamps) {
+    const auto at = Timestamp::parse(stamp);
+    ASSERT_TRUE(at.has_value()) << stamp;
+    const ReportOrder viaSystem = makeReportOrder(1, "delivered", "paid", false, at);
+    const ReportOrder viaMap = makeReportOrder(1, "delivered", "paid", false, at, local);
+    ASSERT_TRUE(viaMap.day.has_value());
+    EXPECT_EQ(viaMap.day->gregorian, viaSystem.day->gregorian) << stamp;
+    EXPECT_EQ(viaMap.day->jalali, viaSystem.day->jalali) << stamp;
+    EXPECT_EQ(viaMap.day->hour, viaSystem.day->hour) << stamp;
+  }
+  EXPECT_FALSE(makeReportOrder(2, "pending", "unpaid", false, std::nullopt, local).day.has_value());
+}
