@@ -103,7 +103,7 @@ DurvanTablePage<OrderModel> readOrdersPage(int type, const DurvanTableQuery& q) 
     query.search[c - 1] = q.search[c].toStdString();
   if (q.sortColumn >= 1 && q.sortColumn <= static_cast<int>(kOrderListColumns) && q.sortOrder != SortOrder::none) {
     query.sortColumn = static_cast<OrderListColumn>(q.sortColumn - 1);
-    query.sortOrder = q.sortOrder == SortOrder::inc ? OrderListSort::Inc : OrderListSort::Dec;
+    query.sortOrder = q.sortOrder;
   }
   query.page = q.page;
   query.pageSize = q.pageSize;
