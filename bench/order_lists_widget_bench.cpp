@@ -10,7 +10,8 @@
 //  - the orders list rebuilt on each tab with a customer search and a sort
 //    by amount in force (the tab's count, one page read, its 20 rows of
 //    cells);
-//  - a page change of that list.
+//  - a page change of that list (its search kept from the build);
+//  - the page alone as the database gives it, with and without a search.
 // Run with TZ unset, as on a user's machine.
 #include <benchmark/benchmark.h>
 
@@ -24,6 +25,7 @@
 #include "backup_generator.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_hub.h"
+#include "controllers/orders/order_list_query.h"
 #include "controllers/shell/theme_controller.h"
 #include "controllers/venue/restaurant_controller.h"
 #include "platform/clock.h"
@@ -205,14 +207,62 @@ BENCHMARK(BM_OrdersListRebuildWithSearchAndSort)->DenseRange(0, 3)->Unit(benchma
 
 void BM_OrdersListPageChange(benchmark::State& state) {
   mezalo::OrdersScreen& page = list(2);
-  int forward = 1;
   for (auto _ : state) {
     const int at = page.table()->state().page();
-    page.table()->goToPage(at + forward > 60 ? 0 : at + forward);
+    page.table()->goToPage(at >= 60 ? 0 : at + 1);
     settle(venue().window);
   }
 }
 BENCHMARK(BM_OrdersListPageChange)->Unit(benchmark::kMillisecond);
+
+// The page alone as the list reads it from the database (no widgets), on
+// the tab "همه": with the customer search and the amount sorted, with the
+// sort only, and with neither; argument: the page.
+void readPages(benchmark::State& state, bool search, bool sort) {
+  venue();
+  mezalo::OrderListQuery query;
+  query.type = 2;
+  if (search) query.search[static_cast<std::size_t>(mezalo::OrderListColumn::Customer)] = "مشتری 1";
+  if (sort) {
+    query.sortColumn = mezalo::OrderListColumn::Amount;
+    query.sortOrder = mezalo::SortOrder::dec;
+  }
+  query.page = static_cast<int>(state.range(0));
+  std::int64_t total = 0;
+  for (auto _ : state) {
+    auto page = mezalo::find<mezalo::OrderController>().ordersPage(query);
+    if (!page) state.SkipWithError("read failed");
+    total = page->total;
+    benchmark::DoNotOptimize(page);
+  }
+  state.counters["rows"] = static_cast<double>(total);
+}
+void BM_OrdersPageSearchedAndSorted(benchmark::State& state) { readPages(state, true, true); }
+// Paging through the same search as the list does, with its memo: the search
+// ran at the list's build; each step reads one page's orders.
+void BM_OrdersPageSearchedAndSortedPaging(benchmark::State& state) {
+  venue();
+  mezalo::OrderListQuery query;
+  query.type = 2;
+  query.search[static_cast<std::size_t>(mezalo::OrderListColumn::Customer)] = "مشتری 1";
+  query.sortColumn = mezalo::OrderListColumn::Amount;
+  query.sortOrder = mezalo::SortOrder::dec;
+  mezalo::OrderListMemo memo;
+  auto& orders = mezalo::find<mezalo::OrderController>();
+  if (!orders.ordersPage(query, &memo)) state.SkipWithError("read failed");
+  for (auto _ : state) {
+    query.page = query.page >= 200 ? 0 : query.page + 1;
+    auto page = orders.ordersPage(query, &memo);
+    if (!page) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(page);
+  }
+}
+BENCHMARK(BM_OrdersPageSearchedAndSortedPaging)->Unit(benchmark::kMillisecond);
+void BM_OrdersPageSorted(benchmark::State& state) { readPages(state, false, true); }
+void BM_OrdersPagePlain(benchmark::State& state) { readPages(state, false, false); }
+BENCHMARK(BM_OrdersPageSearchedAndSorted)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrdersPageSorted)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrdersPagePlain)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "view/base/active_theme.h"
+
 namespace mezalo {
 
 QFont fittedFont(const QFont& font, const QString& text, int width) {
@@ -27,6 +29,60 @@ void FittedLabel::paintEvent(QPaintEvent*) {
   p.setFont(fittedFont());
   p.setPen(palette().color(foregroundRole()));
   p.drawText(contentsRect(), static_cast<int>(alignment()), text());
+}
+
+FittedLines::FittedLines(std::vector<Line> lines, QWidget* parent) : QWidget(parent), lines_(std::move(lines)) {}
+
+QStringList FittedLines::texts() const {
+  QStringList out;
+  for (const Line& line : lines_) out << line.text;
+  return out;
+}
+
+QColor FittedLines::colourOf(Ink ink) {
+  switch (ink) {
+    case Ink::Paid:
+      return QColor(QStringLiteral("#66BB6A"));
+    case Ink::Unpaid:
+      return QColor(QStringLiteral("#EF5350"));
+    case Ink::Secondary:
+      break;
+  }
+  return QColor(activeTheme().schemeSecondary);
+}
+
+namespace {
+constexpr int kLineGap = 4;
+int lineHeight(const QFont& base, int px) {
+  QFont f = base;
+  f.setPixelSize(px);
+  return QFontMetrics(f).height();
+}
+}  // namespace
+
+QSize FittedLines::sizeHint() const {
+  int height = 0;
+  for (const Line& line : lines_) height += lineHeight(font(), line.px) + kLineGap;
+  return {60, std::max(0, height - kLineGap)};
+}
+
+QSize FittedLines::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+void FittedLines::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const int total = sizeHint().height();
+  int y = (height() - total) / 2;
+  for (const Line& line : lines_) {
+    QFont f = font();
+    f.setPixelSize(line.px);
+    const int h = lineHeight(font(), line.px);
+    const int boxWidth = line.maxWidth > 0 ? std::min(width(), line.maxWidth) : width();
+    const QRect box((width() - boxWidth) / 2, y, boxWidth, h);
+    p.setFont(fittedFont(f, line.text, box.width()));
+    p.setPen(colourOf(line.ink));
+    p.drawText(box, Qt::AlignCenter, line.text);
+    y += h + kLineGap;
+  }
 }
 
 }  // namespace mezalo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <vector>
 
 namespace mezalo {
 
@@ -16,6 +17,33 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+};
+
+// Centred lines of text drawn by one widget (no label per line, so a table's
+// page of cells stays light), each drawn smaller when it does not fit; the
+// colours follow the theme when drawn.
+class FittedLines : public QWidget {
+  Q_OBJECT
+public:
+  enum class Ink { Secondary, Paid, Unpaid };
+  struct Line {
+    QString text;
+    int px = 12;
+    Ink ink = Ink::Secondary;
+    int maxWidth = 0;  // a narrower box for the line; 0: the whole width
+  };
+  explicit FittedLines(std::vector<Line> lines, QWidget* parent = nullptr);
+  QStringList texts() const;
+  const std::vector<Line>& lines() const { return lines_; }
+  static QColor colourOf(Ink ink);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  std::vector<Line> lines_;
 };
 
 // The font `font` shrunk so that `text` fits `width` (never below 6 pixels);

@@ -154,25 +154,37 @@ DbResult<std::int64_t> tabRows(DatabaseHelper& db, int tab) {
   return firstWhole(*counted);
 }
 
-}  // namespace
-
-bool inOrderList(const OrderModel& order, int type) {
-  const bool canceled = order.orderStatus == order_status::kCanceled;
-  if (order.isDeleted()) return false;
-  switch (static_cast<OrderListType>(type)) {
-    case OrderListType::Unpaid:
-      return order.paymentStatus == payment_status::kUnpaid && !canceled;
-    case OrderListType::Incomplete:
-      return order.orderStatus != order_status::kDelivered && !canceled;
-    case OrderListType::All:
-      return true;
-    case OrderListType::Canceled:
-      return canceled;
+// The orders of a page's ids, in the ids' order, into `page`.
+DbResult<OrderPage> readPageOrders(DatabaseHelper& db, OrderPage page, const std::vector<std::int64_t>& ids) {
+  Sql rows;
+  rows << "SELECT * FROM orders WHERE id IN (";
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i) rows << ", ";
+    rows.bind(ids[i]);
   }
-  return false;
+  rows << ")";
+  auto read = db.query(rows.text, rows.params);
+  if (!read) return std::unexpected(read.error());
+  std::vector<std::optional<OrderModel>> byPosition(ids.size());
+  for (const Json& row : *read) {
+    auto order = OrderModel::fromJson(row);
+    if (!order || !order->id) continue;
+    auto at = std::find(ids.begin(), ids.end(), *order->id);
+    if (at != ids.end()) byPosition[static_cast<std::size_t>(at - ids.begin())] = std::move(*order);
+  }
+  page.orders.reserve(byPosition.size());
+  for (auto& order : byPosition)
+    if (order) page.orders.push_back(std::move(*order));
+  return page;
 }
 
-DbResult<OrderPage> readOrderPage(DatabaseHelper& db, const OrderListQuery& query) {
+// Whether two queries list the same rows in the same order (pages aside).
+bool sameList(const OrderListQuery& a, const OrderListQuery& b) {
+  return a.type == b.type && a.search == b.search && a.sortColumn == b.sortColumn &&
+         a.sortOrder.index() == b.sortOrder.index() && a.currencyMultiplier == b.currencyMultiplier;
+}
+
+DbResult<OrderPage> readPageDirect(DatabaseHelper& db, const OrderListQuery& query) {
   OrderPage page;
   Sql filter;
   if (!appendFilter(filter, query)) return page;
@@ -208,27 +220,54 @@ DbResult<OrderPage> readOrderPage(DatabaseHelper& db, const OrderListQuery& quer
     ids = std::move(*read);
   }
 
-  // The page's orders, in list order.
-  Sql rows;
-  rows << "SELECT * FROM orders WHERE id IN (";
-  for (std::size_t i = 0; i < ids->ids.size(); ++i) {
-    if (i) rows << ", ";
-    rows.bind(ids->ids[i]);
+  return readPageOrders(db, std::move(page), ids->ids);
+}
+
+}  // namespace
+
+bool inOrderList(const OrderModel& order, int type) {
+  const bool canceled = order.orderStatus == order_status::kCanceled;
+  if (order.isDeleted()) return false;
+  switch (static_cast<OrderListType>(type)) {
+    case OrderListType::Unpaid:
+      return order.paymentStatus == payment_status::kUnpaid && !canceled;
+    case OrderListType::Incomplete:
+      return order.orderStatus != order_status::kDelivered && !canceled;
+    case OrderListType::All:
+      return true;
+    case OrderListType::Canceled:
+      return canceled;
   }
-  rows << ")";
-  auto read = db.query(rows.text, rows.params);
-  if (!read) return std::unexpected(read.error());
-  std::vector<std::optional<OrderModel>> byPosition(ids->ids.size());
-  for (const Json& row : *read) {
-    auto order = OrderModel::fromJson(row);
-    if (!order || !order->id) continue;
-    auto at = std::find(ids->ids.begin(), ids->ids.end(), *order->id);
-    if (at != ids->ids.end()) byPosition[static_cast<std::size_t>(at - ids->ids.begin())] = std::move(*order);
+  return false;
+}
+
+DbResult<OrderPage> readOrderPage(DatabaseHelper& db, const OrderListQuery& query, OrderListMemo* memo) {
+  if (!memo || !hasSearch(query)) return readPageDirect(db, query);
+  if (!memo->searched || !sameList(*memo->searched, query)) {
+    memo->clear();
+    Sql filter;
+    if (appendFilter(filter, query)) {
+      // Every matching id, in list order (a negative limit reads them all).
+      // Counted too, as a page of a search is: the count has SQLite filter
+      // the list's table first and sort only the matches, rather than walk
+      // a sort's index through every order.
+      auto read = readPageIds(db, query, filter, 0, -1, true, false);
+      if (!read) return std::unexpected(read.error());
+      memo->ids = std::move(read->ids);
+    }
+    memo->searched = query;
   }
-  page.orders.reserve(byPosition.size());
-  for (auto& order : byPosition)
-    if (order) page.orders.push_back(std::move(*order));
-  return page;
+  OrderPage page;
+  const int size = std::max(1, query.pageSize);
+  page.total = static_cast<std::int64_t>(memo->ids.size());
+  page.lastPage = page.total > 0 ? static_cast<int>((page.total - 1) / size) : 0;
+  page.page = std::clamp(query.page, 0, page.lastPage);
+  if (page.total == 0) return page;
+  const std::size_t first = static_cast<std::size_t>(page.page) * static_cast<std::size_t>(size);
+  const std::size_t end = std::min(memo->ids.size(), first + static_cast<std::size_t>(size));
+  const std::vector<std::int64_t> ids(memo->ids.begin() + static_cast<std::ptrdiff_t>(first),
+                                      memo->ids.begin() + static_cast<std::ptrdiff_t>(end));
+  return readPageOrders(db, std::move(page), ids);
 }
 
 DbResult<OrderTabCounts> countOrderTabs(DatabaseHelper& db) {

@@ -55,7 +55,24 @@ struct OrderTabCounts {
   std::int64_t canceled = 0;
 };
 
-DbResult<OrderPage> readOrderPage(DatabaseHelper& db, const OrderListQuery& query);
+// What a list keeps between its page reads while the orders stay as they
+// are: the ids of every order that matches the last query with a search, in
+// list order, so paging through a search's results reads only the page's
+// orders instead of searching the whole history again. The list empties it
+// whenever the orders change.
+struct OrderListMemo {
+  std::optional<OrderListQuery> searched;  // its page plays no part
+  std::vector<std::int64_t> ids;
+  void clear() {
+    searched.reset();
+    ids.clear();
+  }
+};
+
+// One page of the list. With a memo, a query with a search is run once over
+// the whole history and its pages are read from the ids kept; a query
+// without a search reads each page through the list's indexes either way.
+DbResult<OrderPage> readOrderPage(DatabaseHelper& db, const OrderListQuery& query, OrderListMemo* memo = nullptr);
 DbResult<OrderTabCounts> countOrderTabs(DatabaseHelper& db);
 
 // Whether an order belongs to a tab.

@@ -21,51 +21,24 @@ namespace mezalo {
 
 namespace {
 
-struct ListLine {
-  QString text;
-  const char* role = "secondary";
-};
+using Ink = FittedLines::Ink;
 
-// A cell of centred lines, each drawn smaller when it does not fit; the
-// first line in the default size, the others smaller.
-QWidget* listLinesCell(const std::vector<ListLine>& lines) {
-  auto* cell = new QWidget;
-  auto* column = new QVBoxLayout(cell);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(2);
-  column->addStretch(1);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    auto* label = new FittedLabel(lines[i].text, cell);
-    QFont f = label->font();
-    f.setPixelSize(i == 0 ? Dimensions::fontSizeDefault() : 12);
-    label->setFont(f);
-    setTextRole(label, lines[i].role);
-    column->addWidget(label);
-  }
-  column->addStretch(1);
-  return cell;
+// A cell of centred lines; the first in the default size, the others smaller.
+QWidget* listLinesCell(std::vector<FittedLines::Line> lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) lines[i].px = i == 0 ? Dimensions::fontSizeDefault() : 12;
+  return new FittedLines(std::move(lines));
 }
 
 QString listNumberText(const OrderListValue& value) { return QString::number(std::get<std::int64_t>(value)); }
 
 QWidget* listStatusCell(const OrderModel& o) {
-  std::vector<ListLine> lines{{statusText(o)}, {placeText(o)}};
+  std::vector<FittedLines::Line> lines{{statusText(o)}, {placeText(o)}};
   if (auto table = tableLine(o, TableZero::Number)) lines.push_back({*table});
-  QWidget* cell = listLinesCell(lines);
-  if (o.orderType == order_type::kIndoor && o.tableNumber && Registry::instance().isRegistered<OrderController>()) {
-    if (auto description = mezalo::find<OrderController>().tableDescription(*o.tableNumber)) {
-      auto* box = new FittedLabel(qstr(*description), cell);
-      box->setObjectName(QStringLiteral("tableDescription"));
-      box->setFixedWidth(100);
-      QFont f = box->font();
-      f.setPixelSize(12);
-      box->setFont(f);
-      setTextRole(box, "secondary");
-      auto* column = static_cast<QVBoxLayout*>(cell->layout());
-      column->insertWidget(column->count() - 1, box, 0, Qt::AlignHCenter);
-    }
-  }
-  return cell;
+  // The table's description, in a box 100 wide.
+  if (o.orderType == order_type::kIndoor && o.tableNumber && Registry::instance().isRegistered<OrderController>())
+    if (auto description = mezalo::find<OrderController>().tableDescription(*o.tableNumber))
+      lines.push_back({qstr(*description), 12, Ink::Secondary, 100});
+  return listLinesCell(std::move(lines));
 }
 
 QWidget* listActionsCell(const OrderModel& o, const OrderListActions& actions) {
@@ -125,7 +98,7 @@ std::vector<DurvanTableColumn<OrderModel>> orderListColumns(const OrderListActio
                }});
   c.push_back({QStringLiteral("مجموع مبلغ"), number(OrderListColumn::Amount), [](const OrderModel& o) {
                  return listLinesCell({{PriceHelper::getPrice(static_cast<double>(o.orderAmount))},
-                                       {paymentText(o), isPaid(o) ? "paid" : "unpaid"}});
+                                       {paymentText(o), 12, isPaid(o) ? Ink::Paid : Ink::Unpaid}});
                }});
   c.push_back({QStringLiteral("وضعیت سفارش"), text(OrderListColumn::Status), listStatusCell});
   c.push_back({QStringLiteral("عملیات"), {}, [actions](const OrderModel& o) { return listActionsCell(o, actions); }});

@@ -95,7 +95,7 @@ protected:
 };
 
 // The page of the table's query, read from the database.
-DurvanTablePage<OrderModel> readOrdersPage(int type, const DurvanTableQuery& q) {
+DurvanTablePage<OrderModel> readOrdersPage(int type, const DurvanTableQuery& q, OrderListMemo* memo) {
   OrderListQuery query;
   query.type = type;
   // The table's columns 1 to 5 are the list's valued columns in order.
@@ -108,7 +108,7 @@ DurvanTablePage<OrderModel> readOrdersPage(int type, const DurvanTableQuery& q) 
   query.page = q.page;
   query.pageSize = q.pageSize;
   query.currencyMultiplier = PriceHelper::multiplier();
-  auto page = mezalo::find<OrderController>().ordersPage(query);
+  auto page = mezalo::find<OrderController>().ordersPage(query, memo);
   if (!page) {
     qCWarning(lcOrders).noquote() << "the orders list could not be read:" << page.error().message;
     return {tableRowsOf(std::vector<OrderModel>{}), 0, 0};
@@ -269,7 +269,11 @@ void OrdersScreen::rebuild() {
   }
   DurvanTableArgs<OrderModel> a;
   const int type = type_;
-  a.readPage = [type](const DurvanTableQuery& q) { return readOrdersPage(type, q); };
+  // A search is run once per build; paging through its results reads only
+  // the page. The next change of the orders builds the table anew.
+  a.readPage = [type, memo = std::make_shared<OrderListMemo>()](const DurvanTableQuery& q) {
+    return readOrdersPage(type, q, memo.get());
+  };
   QPointer<OrdersScreen> self(this);
   OrderListActions actions;
   actions.print = [self](const OrderModel& o) {

@@ -37,9 +37,8 @@ protected:
 
   // The texts of a cell's lines.
   static QStringList cellTexts(mezalo::TableRowCard* card, int column) {
-    QStringList out;
-    for (auto* label : card->cell(column)->findChildren<mezalo::FittedLabel*>()) out << label->text();
-    return out;
+    auto* lines = qobject_cast<mezalo::FittedLines*>(card->cell(column));
+    return lines ? lines->texts() : QStringList();
   }
   // The order numbers of the rows shown, top to bottom.
   static QStringList numbers(OrdersScreen* page) {

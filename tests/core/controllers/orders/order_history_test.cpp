@@ -418,6 +418,10 @@ TEST_P(OrderHistoryTest, OrdersListPagesEqualTheInMemoryList) {
   }
 
   int nonEmpty = 0;
+  // A list's memo, kept from case to case: a search's pages come from the
+  // ids it keeps (the cases page through some searches twice), and equal
+  // the pages read afresh.
+  OrderListMemo memo;
   for (const OrderListQuery& q : cases) {
     std::string trace = "type " + std::to_string(q.type) + " page " + std::to_string(q.page) + " sort " +
                         std::to_string(q.sortColumn ? static_cast<int>(*q.sortColumn) : -1) + "/" +
@@ -431,6 +435,14 @@ TEST_P(OrderHistoryTest, OrdersListPagesEqualTheInMemoryList) {
     EXPECT_EQ(page->page, expected.page);
     EXPECT_EQ(page->lastPage, expected.lastPage);
     EXPECT_EQ(ids(page->orders), ids(expected.orders));
+    for (int again = 0; again < 2; ++again) {
+      auto kept = readOrderPage(*db_, q, &memo);
+      ASSERT_TRUE(kept);
+      EXPECT_EQ(kept->total, expected.total);
+      EXPECT_EQ(kept->page, expected.page);
+      EXPECT_EQ(kept->lastPage, expected.lastPage);
+      EXPECT_EQ(ids(kept->orders), ids(expected.orders));
+    }
     nonEmpty += !expected.orders.empty();
   }
   EXPECT_GT(nonEmpty, static_cast<int>(cases.size() / 2));  // a third of the cases list an unknown type
