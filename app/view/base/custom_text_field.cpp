@@ -170,8 +170,8 @@ CustomTextField::CustomTextField(const Options& options, QWidget* parent) : QWid
     edit_->setValidator(new FieldFilter(FieldFilter::Mode::Digits, {}, edit_));
   else if (options_.isAmount || options_.isWholeAmount)
     edit_->setValidator(new FieldFilter(
-        options_.isAmount ? FieldFilter::Mode::Amount : FieldFilter::Mode::WholeAmount,
-        [this] { return accepted_; }, edit_));
+        options_.isAmount ? FieldFilter::Mode::Amount : FieldFilter::Mode::WholeAmount, [this] { return accepted_; },
+        edit_));
   else if (options_.isNumber)
     edit_->setValidator(new FieldFilter(FieldFilter::Mode::Digits, {}, edit_));
   connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {

@@ -8,9 +8,9 @@
 namespace mezalo {
 
 const std::array<QString, CartTableModel::ColumnCount>& CartTableModel::titles() {
-  static const std::array<QString, ColumnCount> texts{QStringLiteral("کد "),      QStringLiteral("نام "),
+  static const std::array<QString, ColumnCount> texts{QStringLiteral("کد "),       QStringLiteral("نام "),
                                                       QStringLiteral("قیمت واحد"), QStringLiteral("توضیحات "),
-                                                      QStringLiteral("جمع کل "),  QStringLiteral("عملیات ")};
+                                                      QStringLiteral("جمع کل "),   QStringLiteral("عملیات ")};
   return texts;
 }
 

@@ -242,7 +242,8 @@ void OrderEntry::chooseCategory(int index) {
 }
 
 QString OrderEntry::productName(const ProductModel& product) const {
-  QString name = names_ ? names_->translate(product.id.value_or(0), product.toJson(), QStringLiteral("food")) : QString();
+  QString name =
+      names_ ? names_->translate(product.id.value_or(0), product.toJson(), QStringLiteral("food")) : QString();
   if (name.isEmpty()) name = QString::fromStdString(product.name.value_or(""));
   return name;
 }

@@ -68,14 +68,14 @@ public:
   };
 
   // Texts the screen shows.
-  static const QString& title();               // "ثبت سفارش جدید", also when editing
-  static const QString& allCategories();       // "همه"
-  static const QString& printQuestion();       // "یک گزینه انتخاب کنبد"
-  static const QString& saveWithPrinting();    // "ذخیره با چاپ"
-  static const QString& saveWithoutPrinting(); // "ذخیره بدون چاپ"
-  static const QString& emptyEditMessage();    // an edited order saved without lines
-  static const QString& saveFailedMessage();   // the local write failed
-  static const QString& orderMissingMessage(); // the order to edit is not on file
+  static const QString& title();                // "ثبت سفارش جدید", also when editing
+  static const QString& allCategories();        // "همه"
+  static const QString& printQuestion();        // "یک گزینه انتخاب کنبد"
+  static const QString& saveWithPrinting();     // "ذخیره با چاپ"
+  static const QString& saveWithoutPrinting();  // "ذخیره بدون چاپ"
+  static const QString& emptyEditMessage();     // an edited order saved without lines
+  static const QString& saveFailedMessage();    // the local write failed
+  static const QString& orderMissingMessage();  // the order to edit is not on file
 
   // Labels of the drop-downs, in order: (key, text).
   static const std::vector<std::pair<std::string, QString>>& statusLabels();
@@ -84,8 +84,8 @@ public:
   // The table list is taken now, as the picker shows it for the life of the
   // screen; the table comes from the route.
   OrderEntry(Route route, CartContext& context, VariationChooser& chooser, OrderEntryDialogs& dialogs,
-             OrderController& orders, ProductController& products, RestaurantController& venue,
-             UserController& people, const LocalizationController* names = nullptr, QObject* parent = nullptr);
+             OrderController& orders, ProductController& products, RestaurantController& venue, UserController& people,
+             const LocalizationController* names = nullptr, QObject* parent = nullptr);
   ~OrderEntry() override;
 
   OrderCart& cart() { return cart_; }

@@ -406,8 +406,7 @@ OrderTotalsPanel::OrderTotalsPanel(OrderEntry& entry, bool narrow, QWidget* pare
   column->addWidget(valueRow(Subtotal, QStringLiteral(" جمع کل"), false));
   column->addWidget(valueRow(Discount, QStringLiteral(" تخفیف"), true));
   column->addWidget(valueRow(Club, QStringLiteral("باشگاه مشتریان"), false));
-  column->addWidget(
-      valueRow(ServiceCharge, narrow ? QStringLiteral(" هزینه سرویس") : QStringLiteral("سرویس"), false));
+  column->addWidget(valueRow(ServiceCharge, narrow ? QStringLiteral(" هزینه سرویس") : QStringLiteral("سرویس"), false));
   column->addWidget(valueRow(Tax, QStringLiteral(" مالیات"), false));
   column->addWidget(valueRow(Rounding, QStringLiteral(" گرد کردن"), false));
   column->addWidget(valueRow(Payable, QStringLiteral(" قابل پرداخت"), false));
@@ -449,8 +448,8 @@ QColor OrderTotalsPanel::remainingFill() const { return fields_[Remaining]->fill
 void OrderTotalsPanel::refresh() {
   const OrderCart& cart = entry_.cart();
   const TotalsPanel& t = cart.totals();
-  const std::array<const QString*, FieldCount> texts{&t.subtotal, &t.discount, &t.club,    &t.serviceCharge, &t.tax,
-                                                     &t.rounding, &t.payable,  &t.paid,    &t.remaining};
+  const std::array<const QString*, FieldCount> texts{&t.subtotal, &t.discount, &t.club, &t.serviceCharge, &t.tax,
+                                                     &t.rounding, &t.payable,  &t.paid, &t.remaining};
   for (int i = 0; i < FieldCount; ++i) {
     if (fields_[i]->text() != *texts[i]) fields_[i]->setText(*texts[i]);
   }
@@ -482,7 +481,7 @@ OrderActionRow::OrderActionRow(OrderEntry& entry, QWidget* parent) : QWidget(par
   save->setObjectName(QStringLiteral("saveOrder"));
   save->setIcon(AppIcons::icon(entry.editing() ? AppIcon::Edit : AppIcon::Add, 26, QColor(t.schemeOnPrimary)));
   save->setIconSize(QSize(26, 26));
-  save->setProperty("icon", entry.editing() ? QStringLiteral("edit") : QStringLiteral("add"));
+  save->setProperty("iconName", entry.editing() ? QStringLiteral("edit") : QStringLiteral("add"));
   save->setCursor(Qt::PointingHandCursor);
   save->setMinimumHeight(40);
   row->addWidget(clear, 1);

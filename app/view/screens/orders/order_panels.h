@@ -127,7 +127,7 @@ private:
 };
 
 // Clear (one part) and save (three parts; a plus for a new order, a pencil
-// when editing).
+// when editing: its property "iconName" says which, "add" or "edit").
 class OrderActionRow : public QWidget {
   Q_OBJECT
 public:

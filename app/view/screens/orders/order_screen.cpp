@@ -67,8 +67,8 @@ OrderScreen::OrderScreen(OrderEntry::Route route, QWidget* parent) : QWidget(par
   auto& people = mezalo::find<UserController>();
   context_ = std::make_unique<ControllerCartContext>(products, venue, people);
   dialogs_ = std::make_unique<CartDialogs>(this, products, venue);
-  entry_ = std::make_unique<OrderEntry>(route, *context_, *dialogs_, *dialogs_, mezalo::find<OrderController>(), products,
-                                        venue, people, &mezalo::find<LocalizationController>());
+  entry_ = std::make_unique<OrderEntry>(route, *context_, *dialogs_, *dialogs_, mezalo::find<OrderController>(),
+                                        products, venue, people, &mezalo::find<LocalizationController>());
   entry_->cart().setClubDiscountList(dialogs_.get());
   model_ = std::make_unique<CartTableModel>(*entry_);
 
@@ -118,7 +118,16 @@ void OrderScreen::arrange() {
   if (!built_ || narrow != narrow_) {
     built_ = true;
     narrow_ = narrow;
-    frame_->setBody(narrow ? buildNarrow() : buildWide());
+    if (narrow) {
+      frame_->setBody(buildNarrow());
+    } else {
+      // The wide page scrolls rather than hold the window wider than it is,
+      // so the window can always narrow down to the narrow layout.
+      QScrollArea* wide = orderScroll(buildWide(), Qt::Horizontal);
+      wide->setObjectName(QStringLiteral("orderWideScroll"));
+      wide->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      frame_->setBody(wide);
+    }
     refresh();
   }
   if (choices_ && !narrow_) choices_->setSharesWidth(windowWidth() >= kSharedBarFrom);
@@ -138,8 +147,9 @@ QWidget* OrderScreen::buildTabArea(bool narrow) {
   tabStack_->addWidget(addOns_);
   tabStack_->addWidget(note_);
   actions_ = new OrderActionRow(*entry_, area);
-  tabs_ = new PostTabs(entry_->activeTab(), narrow ? Qt::Horizontal : Qt::Vertical,
-                       [this](int index) { entry_->setActiveTab(index); }, area);
+  tabs_ = new PostTabs(
+      entry_->activeTab(), narrow ? Qt::Horizontal : Qt::Vertical, [this](int index) { entry_->setActiveTab(index); },
+      area);
   auto* column = new QVBoxLayout(area);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);

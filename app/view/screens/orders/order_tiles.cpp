@@ -177,8 +177,7 @@ void CategoryStrip::refresh() {
 
 // ---- MenuGrid ---------------------------------------------------------------------------
 
-MenuGrid::MenuGrid(OrderEntry& entry, bool narrow, QWidget* parent)
-    : QWidget(parent), entry_(entry), narrow_(narrow) {
+MenuGrid::MenuGrid(OrderEntry& entry, bool narrow, QWidget* parent) : QWidget(parent), entry_(entry), narrow_(narrow) {
   setObjectName(QStringLiteral("menuGrid"));
   scroll_ = tilesScroll(this, narrow ? Qt::Horizontal : Qt::Vertical);
   scroll_->setWidgetResizable(false);
@@ -194,7 +193,8 @@ MenuGrid::MenuGrid(OrderEntry& entry, bool narrow, QWidget* parent)
 void MenuGrid::refresh() {
   const auto& products = entry_.cart().shownProducts();
   QStringList names;
-  for (const ProductModel& p : products) names << QString::number(p.id.value_or(0)) + QLatin1Char(':') + entry_.productName(p);
+  for (const ProductModel& p : products)
+    names << QString::number(p.id.value_or(0)) + QLatin1Char(':') + entry_.productName(p);
   if (names == shown_) return;
   shown_ = names;
   qDeleteAll(tiles_);
@@ -387,7 +387,10 @@ const QStringList& PostTabs::titles() {
 }
 
 PostTabs::PostTabs(int active, Qt::Orientation orientation, std::function<void(int)> onChange, QWidget* parent)
-    : QWidget(parent), active_(active), previous_(active), onChange_(std::move(onChange)),
+    : QWidget(parent),
+      active_(active),
+      previous_(active),
+      onChange_(std::move(onChange)),
       slide_(new ClockAnimation(this)) {
   setObjectName(QStringLiteral("postTabs"));
   QBoxLayout* box = orientation == Qt::Vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(this))

@@ -71,7 +71,8 @@ protected:
     food(item(kPizza, "پیتزا", 12345));
     VariationValue small = option("کوچک", 0);
     small.defaultOptions = true;
-    food(item(kBurger, "برگر", 5000, 0, "amount", std::vector<Variations>{valueGroup("اندازه", {small, option("بزرگ", 3000)})}));
+    food(item(kBurger, "برگر", 5000, 0, "amount",
+              std::vector<Variations>{valueGroup("اندازه", {small, option("بزرگ", 3000)})}));
     insert("add_ons", Json{{"id", kCream}, {"name", "خامه"}, {"price", 1000}, {"status", 1}, {"deleted", 0}});
     insert("categories", Json{{"id", 40}, {"name", "نوشیدنی"}, {"priority", 1}, {"deleted", 0}});
     insert("banks", Json{{"id", 4}, {"type", 1}, {"name", "صندوق"}, {"balance", 0.0}, {"deleted", 0}});

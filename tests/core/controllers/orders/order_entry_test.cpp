@@ -49,8 +49,12 @@ protected:
     return Json{{"rest_id", 7},
                 {"food_id", foodId},
                 {"order_id", orderId},
-                {"food_details", encodeCompact(Json{{"id", foodId}, {"name", name}, {"price", price}, {"discount", 0},
-                                                     {"discount_type", "amount"}, {"avg_rating", 0}})},
+                {"food_details", encodeCompact(Json{{"id", foodId},
+                                                    {"name", name},
+                                                    {"price", price},
+                                                    {"discount", 0},
+                                                    {"discount_type", "amount"},
+                                                    {"avg_rating", 0}})},
                 {"quantity", qty},
                 {"price", price},
                 {"tax_amount", 0},
@@ -145,7 +149,7 @@ TEST_F(OrderEntryTest, LineDiscountsAreCountedOnceAndOnlyWhenInForce) {
 TEST_F(OrderEntryTest, TheClubIsSavedWithTheOrderAndComesBackWhenEditing) {
   OrderEntry& e = open();
   people.setItem(people.getUserById(kCustomer));  // the person dialog's choice
-  EXPECT_TRUE(e.cart().clubOn());                  // switched on for the customer's discount
+  EXPECT_TRUE(e.cart().clubOn());                 // switched on for the customer's discount
   tap(kPizza);
   const OrderSubmission order = build(kNow);
   EXPECT_EQ(order.row["wallet_amount"], "1234");
@@ -154,8 +158,9 @@ TEST_F(OrderEntryTest, TheClubIsSavedWithTheOrderAndComesBackWhenEditing) {
   EXPECT_EQ(order.row["crm_wallet_amount"], 1234);
   EXPECT_EQ(order.row["order_amount"], 12222);
   EXPECT_EQ(order.row["user_id"], kCustomer);
-  EXPECT_EQ(order.row["delivery_address"],
-            R"({"contact_person_name":"علی رضایی","phone_number":"09121234567","contact_person_number":"09121234567"})");
+  EXPECT_EQ(
+      order.row["delivery_address"],
+      R"({"contact_person_name":"علی رضایی","phone_number":"09121234567","contact_person_number":"09121234567"})");
 
   e.save();
   const Json stored = rows("SELECT * FROM orders WHERE id = ?", {kNow})[0];
@@ -249,27 +254,27 @@ TEST_F(OrderEntryTest, EditingLoadsEveryStoredValueAndSavesTheSameOrder) {
   const Json burgerGroups = writeVariationsList(products.products()[3].variations.value());
   const Json large = writeRecordList(std::vector<Variant>{valueChoice({option("بزرگ", 3000)})});
   const Json cream = Json::array({Json{{"id", kCream}, {"name", "خامه"}, {"price", 1000}, {"quantity", 2}}});
-  storeOrder(Json{{"id", 5001},
-                  {"order_amount", 60000},
-                  {"payment_status", "unpaid"},
-                  {"order_status", "processing"},
-                  {"order_type", "take_away"},
-                  {"table_number", -1},
-                  {"payment_method", "5"},
-                  {"order_note", "بدون شکر"},
-                  {"user_id", kCustomer},
-                  {"crm_wallet_id", kClub},
-                  {"crm_wallet_amount", 1234},
-                  {"delivery_charge", 5000},
-                  {"partially_paid_amount", 1000},
-                  {"restaurant_discount_amount", 0},
-                  {"restaurant_id", 7},
-                  {"created_at", "2024-05-20T20:00:00.000Z"},
-                  {"update_code", 77},
-                  {"deleted", 0}},
-              {line(5001, kBurger, 3, 8000, "برگر", encodeCompact(burgerGroups), encodeCompact(large),
-                    encodeCompact(cream)),
-               line(5001, kTea, 3, 10000, "چای")});
+  storeOrder(
+      Json{{"id", 5001},
+           {"order_amount", 60000},
+           {"payment_status", "unpaid"},
+           {"order_status", "processing"},
+           {"order_type", "take_away"},
+           {"table_number", -1},
+           {"payment_method", "5"},
+           {"order_note", "بدون شکر"},
+           {"user_id", kCustomer},
+           {"crm_wallet_id", kClub},
+           {"crm_wallet_amount", 1234},
+           {"delivery_charge", 5000},
+           {"partially_paid_amount", 1000},
+           {"restaurant_discount_amount", 0},
+           {"restaurant_id", 7},
+           {"created_at", "2024-05-20T20:00:00.000Z"},
+           {"update_code", 77},
+           {"deleted", 0}},
+      {line(5001, kBurger, 3, 8000, "برگر", encodeCompact(burgerGroups), encodeCompact(large), encodeCompact(cream)),
+       line(5001, kTea, 3, 10000, "چای")});
   ASSERT_TRUE(PrintHelper::setAutoPrintStatus(true, db).has_value());
   ASSERT_TRUE(PrintHelper::autoPrintState().printedIds().count(5001));
   std::vector<std::int64_t> printed;
@@ -327,8 +332,12 @@ TEST_F(OrderEntryTest, EditingLoadsEveryStoredValueAndSavesTheSameOrder) {
 }
 
 TEST_F(OrderEntryTest, ALineWhoseItemLeftTheMenuComesBackWhole) {
-  storeOrder(Json{{"id", 5002}, {"order_status", "confirmed"}, {"order_type", "indoor"}, {"payment_status", "unpaid"},
-                  {"update_code", 5}, {"deleted", 0}},
+  storeOrder(Json{{"id", 5002},
+                  {"order_status", "confirmed"},
+                  {"order_type", "indoor"},
+                  {"payment_status", "unpaid"},
+                  {"update_code", 5},
+                  {"deleted", 0}},
              {line(5002, 77, 2, 4000, "کوکتل")});
   OrderEntry& e = edit(5002);
   ASSERT_EQ(e.cart().lines().size(), 1u);
@@ -354,9 +363,13 @@ TEST_F(OrderEntryTest, SavingIsRefusedAndNothingChangesWhen) {
   const Case cases[] = {
       {"an edited order has no lines left",
        [this] {
-         storeOrder(Json{{"id", 5003}, {"order_status", "confirmed"}, {"order_type", "indoor"},
-                           {"payment_status", "unpaid"}, {"update_code", 5}, {"deleted", 0}},
-                      {line(5003, kTea, 1, 10000, "چای")});
+         storeOrder(Json{{"id", 5003},
+                         {"order_status", "confirmed"},
+                         {"order_type", "indoor"},
+                         {"payment_status", "unpaid"},
+                         {"update_code", 5},
+                         {"deleted", 0}},
+                    {line(5003, kTea, 1, 10000, "چای")});
          OrderEntry& e = edit(5003);
          e.cart()._removeProductAddon(0);
          e.save();
@@ -366,7 +379,7 @@ TEST_F(OrderEntryTest, SavingIsRefusedAndNothingChangesWhen) {
       {"the local write fails",
        [this] {
          ASSERT_TRUE(db.execute("CREATE TRIGGER refuse_orders BEFORE INSERT ON orders "
-                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END")
                          .has_value());
          OrderEntry& e = open();
          tap(kTea, 2);
