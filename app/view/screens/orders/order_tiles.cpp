@@ -1,5 +1,6 @@
 #include "view/screens/orders/order_tiles.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -187,7 +188,14 @@ MenuGrid::MenuGrid(OrderEntry& entry, bool narrow, QWidget* parent) : QWidget(pa
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll_);
   if (narrow) setFixedHeight(200);
+  // The tiles follow the viewport's size, which settles after the grid's own.
+  scroll_->viewport()->installEventFilter(this);
   refresh();
+}
+
+bool MenuGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) placeTiles();
+  return QWidget::eventFilter(watched, event);
 }
 
 void MenuGrid::refresh() {
