@@ -5,11 +5,11 @@
 
 #include "controllers/menu/product_controller.h"
 #include "controllers/venue/restaurant_controller.h"
-#include "platform/logging.h"
 #include "platform/registry.h"
 #include "view/screens/orders/print_question.h"
 #include "view/screens/orders/select_variation_dialog.h"
 #include "view/screens/orders/wallet_list.h"
+#include "view/screens/people/user_add.h"
 
 namespace mezalo {
 
@@ -38,25 +38,10 @@ void CartDialogs::choose(std::vector<Variations> groups, std::optional<std::vect
 
 void CartDialogs::open(std::int64_t customerId) { dialog_ = WalletList::openDialog(screen_, venue_, customerId); }
 
-namespace {
-CartDialogs::CustomerDialogOpener& customerOpener() {
-  static CartDialogs::CustomerDialogOpener opener;
-  return opener;
-}
-}  // namespace
-
-void CartDialogs::setCustomerDialogOpener(CustomerDialogOpener opener) { customerOpener() = std::move(opener); }
-
 void CartDialogs::askPrinting(std::function<void(std::optional<bool>)> answer) {
   PrintQuestion::ask(screen_, std::move(answer));
 }
 
-void CartDialogs::openCustomerDialog() {
-  if (!customerOpener()) {
-    qCWarning(lcUi) << "order screen: no person dialog to open";
-    return;
-  }
-  customerOpener()(screen_);
-}
+void CartDialogs::openCustomerDialog() { dialog_ = UserAdd::openDialog(screen_, PersonEditorMode::order); }
 
 }  // namespace mezalo

@@ -38,12 +38,8 @@ public:
   void open(std::int64_t customerId) override;
   // The print question (PrintQuestion).
   void askPrinting(std::function<void(std::optional<bool>)> answer) override;
-  // The person dialog in mode "order" (UserAdd); nothing while none is installed.
+  // The person dialog in mode "order" (UserAdd).
   void openCustomerDialog() override;
-  // How the screen's person dialog opens over a page (the people's screens
-  // install it); none leaves the customer field without a dialog.
-  using CustomerDialogOpener = std::function<void(QWidget* page)>;
-  static void setCustomerDialogOpener(CustomerDialogOpener opener);
 
   // The dialog open now, if any (tests).
   QDialog* openDialog() const { return dialog_; }

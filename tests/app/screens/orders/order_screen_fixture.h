@@ -55,8 +55,9 @@ protected:
                             {"phone", "09121234567"},
                             {"type", 0},
                             {"deleted", 0}});
-    insertRow("crm_wallet",
-              Json{{"id", 3}, {"user_id", kCustomer}, {"type", 0}, {"amount", 10.0}, {"status", 1}, {"description", "ویژه"}});
+    insertRow(
+        "crm_wallet",
+        Json{{"id", 3}, {"user_id", kCustomer}, {"type", 0}, {"amount", 10.0}, {"status", 1}, {"description", "ویژه"}});
     ASSERT_TRUE(find<ProductController>().getProducts().has_value());
     ASSERT_TRUE(find<UserController>().getUsers().has_value());
     ASSERT_TRUE(find<RestaurantController>().getCrmWallets().has_value());
@@ -74,7 +75,8 @@ protected:
   }
   // The restaurant (tax 9, the cash box by default) and its tables (number, description).
   void venueWith(const std::vector<std::pair<std::int64_t, Json>>& tables) {
-    insertRow("restaurants", Json{{"id", 1}, {"name", "کافه نارنج"}, {"vendor_type", 0}, {"tax", 9}, {"default_bank", 4}});
+    insertRow("restaurants",
+              Json{{"id", 1}, {"name", "کافه نارنج"}, {"vendor_type", 0}, {"tax", 9}, {"default_bank", 4}});
     int id = 1;
     for (const auto& [number, description] : tables)
       insertRow("rest_tables", Json{{"id", id++},

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -15,9 +16,11 @@
 #include "view/base/durvan_scaffold.h"
 #include "view/base/durvan_switch.h"
 #include "view/base/page_factory.h"
+#include "view/base/search_dropdown.h"
 #include "view/screens/orders/cart_dialogs.h"
 #include "view/screens/orders/order_panels.h"
 #include "view/screens/orders/print_question.h"
+#include "view/screens/people/user_add.h"
 
 namespace order_screen_test {
 namespace {
@@ -195,6 +198,40 @@ TEST_F(OrderScreenTest, TheCustomerBringsTheClubAndTakesItAway) {
   EXPECT_EQ(page->headerCard()->customerField()->text(), QStringLiteral(" "));
 }
 
+TEST_F(OrderScreenTest, TheCustomerFieldOpensThePersonDialog) {
+  venueWith({});
+  OrderScreen* page = openOrder();
+  click(tileOf(page, kTea));
+  QTest::mouseClick(page->headerCard()->customerField()->lineEdit(), Qt::LeftButton);
+  testing_support::pumpEvents(3);
+  QDialog* dialog = page->dialogs().openDialog();
+  ASSERT_NE(dialog, nullptr);
+  auto* person = dialog->findChild<UserAdd*>();
+  ASSERT_NE(person, nullptr);
+  EXPECT_EQ(person->titleLabel()->text(), QStringLiteral(" بروزرسانی شخص "));
+  // No last name: refused with its message.
+  click(person->sendButton());
+  EXPECT_TRUE(dialog->isVisible());
+  // Found by part of the phone and picked: the chosen person, its names shown.
+  person->phoneSearch()->lineEdit()->setFocus();
+  QTest::keyClicks(person->phoneSearch()->lineEdit(), QStringLiteral("1234"));
+  clock.advance(SearchDropdown::kFocusMs);
+  testing_support::pumpEvents(3);
+  ASSERT_TRUE(person->phoneSearch()->isPanelShown());
+  person->phoneSearch()->pick(0);
+  testing_support::pumpEvents(3);
+  EXPECT_EQ(person->lastNameField()->text(), QStringLiteral("رضایی"));
+  // The order screen follows at once: the customer and its club.
+  EXPECT_EQ(page->headerCard()->customerField()->text(), QStringLiteral("علی رضایی"));
+  EXPECT_TRUE(page->entry().cart().clubOn());
+  QPointer<QDialog> open = dialog;
+  click(person->sendButton());
+  flushDeletes();
+  EXPECT_TRUE(open.isNull() || !open->isVisible());
+  EXPECT_EQ(find<OrderController>().user()["f_name"], "علی");
+  EXPECT_EQ(page->totals()->field(OrderTotalsPanel::Payable)->text(), QStringLiteral("9,900"));
+}
+
 TEST_F(OrderScreenTest, AccountsNamedAlikeAreChosenByPosition) {
   venueWith({});
   OrderScreen* page = openOrder();
@@ -228,8 +265,13 @@ TEST_F(OrderScreenTest, TheNarrowLayoutLeavesReachesItsTabsAndMarksAnEdit) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), 0);
 
   // Editing: the same title, the pencil.
-  insertRow("orders", Json{{"id", 5001}, {"order_status", "confirmed"}, {"order_type", "indoor"},
-                           {"payment_status", "unpaid"}, {"update_code", 3}, {"deleted", 0}});
+  insertRow("orders", Json{{"id", 5001},
+                           {"order_status", "processing"},
+                           {"order_type", "take_away"},
+                           {"table_number", -1},
+                           {"payment_status", "unpaid"},
+                           {"update_code", 3},
+                           {"deleted", 0}});
   ASSERT_TRUE(find<OrderController>().getorders().has_value());
   ASSERT_TRUE(find<OrderController>().getOrderEdit(5001).has_value());
   settle();
@@ -237,6 +279,8 @@ TEST_F(OrderScreenTest, TheNarrowLayoutLeavesReachesItsTabsAndMarksAnEdit) {
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit->titleLabel()->text(), QStringLiteral("ثبت سفارش جدید"));
   EXPECT_EQ(edit->actionRow()->saveButton()->property("iconName").toString(), QStringLiteral("edit"));
+  EXPECT_EQ(edit->choices()->statusBox()->currentText(), QStringLiteral("درحال پخت"));
+  EXPECT_EQ(edit->choices()->typeBox()->currentText(), QStringLiteral("بیرون بر"));
 }
 
 TEST_F(OrderScreenTest, TheTablePicker) {
@@ -262,13 +306,17 @@ TEST_F(OrderScreenTest, TheTablePicker) {
     } else {
       int id = 100;
       for (const auto& [number, description] : c.tables)
-        insertRow("rest_tables", Json{{"id", id++}, {"table_number", number}, {"table_description", description},
-                                      {"deleted", 0}, {"is_active", 1}});
+        insertRow("rest_tables", Json{{"id", id++},
+                                      {"table_number", number},
+                                      {"table_description", description},
+                                      {"deleted", 0},
+                                      {"is_active", 1}});
       ASSERT_TRUE(find<RestaurantController>().getBusinessSetting().has_value());
     }
     OrderScreen* page = openOrder(0, c.openedWith);
     ASSERT_EQ(page->tablePicker()->tiles().size(), static_cast<int>(c.marked.size()));
-    for (int i = 0; i < static_cast<int>(c.marked.size()); ++i) EXPECT_EQ(page->tablePicker()->isMarked(i), c.marked[i]);
+    for (int i = 0; i < static_cast<int>(c.marked.size()); ++i)
+      EXPECT_EQ(page->tablePicker()->isMarked(i), c.marked[i]);
     if (c.tables.size() == 3) {
       EXPECT_EQ(page->tablePicker()->tiles()[1]->subtitle(), QStringLiteral("پنجره"));
       EXPECT_EQ(page->tablePicker()->tiles()[2]->subtitle(), QString());  // present but empty: nothing
@@ -320,8 +368,8 @@ TEST_F(OrderScreenTest, ThePrintQuestionAnswersOnceAndAClickBesideItSaysNothing)
   const Case cases[] = {
       {"with printing", [](PrintQuestion* q) { q->withPrintingButton()->click(); }, true},
       {"without printing", [](PrintQuestion* q) { q->withoutPrintingButton()->click(); }, false},
-      {"a click beside the card",
-       [](PrintQuestion* q) { QTest::mouseClick(q, Qt::LeftButton, {}, QPoint(5, 5)); }, std::nullopt},
+      {"a click beside the card", [](PrintQuestion* q) { QTest::mouseClick(q, Qt::LeftButton, {}, QPoint(5, 5)); },
+       std::nullopt},
       {"Escape", [](PrintQuestion* q) { QTest::keyClick(q, Qt::Key_Escape); }, std::nullopt},
   };
   for (const Case& c : cases) {
