@@ -80,7 +80,8 @@ UserAdd::UserAdd(PersonEditorMode mode, UserController& users, OrderController* 
   column->addWidget(send);
   send_ = send;
 
-  connect(phone_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { editor_.form().phone = text; });
+  connect(phone_->lineEdit(), &QLineEdit::textEdited, this,
+          [this](const QString& text) { editor_.form().phone = text; });
   connect(firstName_->lineEdit(), &QLineEdit::textEdited, this,
           [this](const QString& text) { editor_.form().firstName = text; });
   connect(lastName_->lineEdit(), &QLineEdit::textEdited, this,
