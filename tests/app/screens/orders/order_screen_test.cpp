@@ -232,6 +232,26 @@ TEST_F(OrderScreenTest, TheCustomerFieldOpensThePersonDialog) {
   EXPECT_EQ(page->totals()->field(OrderTotalsPanel::Payable)->text(), QStringLiteral("9,900"));
 }
 
+TEST_F(OrderScreenTest, ANewCustomerIsPostedAndTheReplysPersonBecomesTheCustomer) {
+  venueWith({});
+  OrderScreen* page = openOrder();
+  page->entry().addUser();
+  testing_support::pumpEvents(3);
+  auto* person = page->dialogs().openDialog()->findChild<UserAdd*>();
+  ASSERT_NE(person, nullptr);
+  typeInto(person->phoneSearch()->lineEdit(), QStringLiteral("09350001122"));
+  typeInto(person->firstNameField()->lineEdit(), QStringLiteral("Sara"));
+  typeInto(person->lastNameField()->lineEdit(), QStringLiteral("Karimi"));
+  click(person->sendButton());
+  const QString path = QStringLiteral("/api/v1/vendor/add_user");
+  ASSERT_TRUE(testing_support::waitUntil([&] { return find<UserController>().selectedUser().has_value(); }, 10000));
+  ASSERT_EQ(service.requestsTo(path).size(), 1);
+  EXPECT_NE(service.requestsTo(path).first().body.indexOf("\"type\":\"new\""), -1);
+  EXPECT_EQ(find<UserController>().selectedUser()->l_name, "Karimi");
+  testing_support::pumpEvents(3);
+  EXPECT_EQ(page->headerCard()->customerField()->text(), QStringLiteral("Sara Karimi"));
+}
+
 TEST_F(OrderScreenTest, AccountsNamedAlikeAreChosenByPosition) {
   venueWith({});
   OrderScreen* page = openOrder();
