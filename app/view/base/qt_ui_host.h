@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "platform/ui_host.h"
+#include "view/base/persian_date_picker.h"
 #include "view/base/pop_up.h"
 #include "view/base/snack_bars.h"
 
@@ -46,6 +47,8 @@ public:
   void replaceRoute(const QString& route) override;
   void replaceAllRoutes(const QString& route) override;
   void popRoute() override;
+  // The Persian date picker over the window (PersianDatePicker).
+  void pickDate(const DateRequest& request, std::function<void(std::optional<QDate>)> answer) override;
   void confirm(const QString& text, std::function<void(bool)> answer) override;
 
   struct Strip {
@@ -61,6 +64,7 @@ public:
   SnackBar* currentSnackBar() const { return current_; }
   ValidationNotice* currentNotice() const { return notice_; }
   PopUp* openConfirm() const { return confirm_; }
+  PersianDatePicker* openDatePicker() const { return datePicker_; }
 
 Q_SIGNALS:
   void loadingChanged(bool on);
@@ -84,6 +88,7 @@ private:
   QPointer<ValidationNotice> notice_;
   QList<std::pair<int, QString>> pending_;
   QPointer<PopUp> confirm_;
+  QPointer<PersianDatePicker> datePicker_;
   LoadingCount loading_;
 };
 
