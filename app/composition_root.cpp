@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "controllers/orders/order_entry.h"
 #include "platform/connectivity.h"
 #include "platform/credential_store.h"
 #include "platform/desktop_file_opener.h"
@@ -42,6 +43,11 @@ CompositionRoot::CompositionRoot(Options options) : arguments_(std::move(options
   setFileOpener(files_.get());
   addresses_ = std::make_unique<DesktopUrlOpener>();
   setUrlOpener(addresses_.get());
+  // An order the cashier saved "with printing": its receipts go to the
+  // printers of their roles once the print chooser's receipts are wired here.
+  setSavedOrderPrinter([](std::int64_t orderId) {
+    qCInfo(lcOrders) << "order" << orderId << "saved with printing: no receipt printer is wired yet";
+  });
 
   if (!options.hosted) {
     installPrinters();
@@ -78,6 +84,7 @@ CompositionRoot::~CompositionRoot() {
   DatabaseHelper::resetInstance();
   setAppNotifier(nullptr);
   setAppConnectivity(nullptr);
+  setSavedOrderPrinter({});
   setUrlOpener(nullptr);
   setFileOpener(nullptr);
   setDocumentRenderer(nullptr);

@@ -15,6 +15,7 @@
 #include "controllers/auth/splash_controller.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/orders/order_controller.h"
+#include "controllers/orders/order_entry.h"
 #include "controllers/shell/localization_controller.h"
 #include "fake_service/fake_restaurant.h"
 #include "fake_service/fake_service.h"
@@ -127,6 +128,7 @@ TEST_F(ComposedApplication, EverySeamHoldsItsProductionImplementation) {
   EXPECT_NE(dynamic_cast<mezalo::QtUiHost*>(&mezalo::uiHost()), nullptr);
   ASSERT_NE(mezalo::installedAppConnectivity(), nullptr);
   EXPECT_EQ(dynamic_cast<mezalo::FakeConnectivityMonitor*>(mezalo::installedAppConnectivity()), nullptr);
+  EXPECT_TRUE(static_cast<bool>(mezalo::savedOrderPrinter()));
 
   // Menu names come from the local table.
   ASSERT_TRUE(mezalo::DatabaseHelper::instance().insert("translations",
