@@ -6,10 +6,12 @@
 #include "platform/credential_store.h"
 #include "platform/desktop_file_opener.h"
 #include "platform/desktop_url_opener.h"
+#include "platform/file_dialog.h"
 #include "platform/file_opener.h"
 #include "platform/keychain_credential_store.h"
 #include "platform/logging.h"
 #include "platform/notifier.h"
+#include "platform/qt_file_dialog.h"
 #include "platform/qt_printer_service.h"
 #include "platform/registry.h"
 #include "platform/tray_notifier.h"
@@ -42,6 +44,8 @@ CompositionRoot::CompositionRoot(Options options) : arguments_(std::move(options
   setFileOpener(files_.get());
   addresses_ = std::make_unique<DesktopUrlOpener>();
   setUrlOpener(addresses_.get());
+  fileDialog_ = std::make_unique<QtFileDialog>();
+  setFileDialog(fileDialog_.get());
 
   if (!options.hosted) {
     installPrinters();
@@ -78,6 +82,7 @@ CompositionRoot::~CompositionRoot() {
   DatabaseHelper::resetInstance();
   setAppNotifier(nullptr);
   setAppConnectivity(nullptr);
+  setFileDialog(nullptr);
   setUrlOpener(nullptr);
   setFileOpener(nullptr);
   setDocumentRenderer(nullptr);

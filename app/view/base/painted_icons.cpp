@@ -158,6 +158,51 @@ QPixmap PaintedIcons::check(int size, const QColor& colour) {
   return pixmap;
 }
 
+QPixmap PaintedIcons::upload(int width, int height, const QColor& ink) {
+  QPixmap pixmap = canvas(std::max(1, width), std::max(1, height));
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal w = pixmap.width();
+  const qreal h = pixmap.height();
+  const qreal m = std::min(w, h);
+  QColor faint = ink;
+  faint.setAlphaF(0.08);
+  p.setBrush(faint);
+  p.setPen(QPen(ink, std::max<qreal>(1.5, m * 0.012), Qt::DashLine));
+  p.drawRoundedRect(QRectF(2, 2, w - 4, h - 4), m * 0.08, m * 0.08);
+  // A cloud over an arrow pointing up.
+  const QPointF c(w / 2, h * 0.45);
+  const qreal r = m * 0.12;
+  QPainterPath cloud;
+  cloud.addEllipse(QPointF(c.x() - r * 0.9, c.y() + r * 0.25), r * 0.75, r * 0.75);
+  cloud.addEllipse(QPointF(c.x(), c.y() - r * 0.15), r, r);
+  cloud.addEllipse(QPointF(c.x() + r * 0.95, c.y() + r * 0.3), r * 0.7, r * 0.7);
+  cloud.addRoundedRect(QRectF(c.x() - r * 1.6, c.y() + r * 0.2, r * 3.2, r * 0.85), r * 0.4, r * 0.4);
+  p.setPen(Qt::NoPen);
+  p.setBrush(ink);
+  p.drawPath(cloud.simplified());
+  p.setPen(QPen(Qt::white, std::max<qreal>(1.5, r * 0.22), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawLine(QPointF(c.x(), c.y() + r * 0.85), QPointF(c.x(), c.y() - r * 0.45));
+  p.drawLine(QPointF(c.x() - r * 0.4, c.y() - r * 0.05), QPointF(c.x(), c.y() - r * 0.45));
+  p.drawLine(QPointF(c.x() + r * 0.4, c.y() - r * 0.05), QPointF(c.x(), c.y() - r * 0.45));
+  return pixmap;
+}
+
+QPixmap PaintedIcons::clock(int size, const QColor& ink) {
+  QPixmap pixmap = canvas(size, size);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal s = size;
+  p.setPen(QPen(ink, std::max<qreal>(1.2, s * 0.08)));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QRectF(s * 0.08, s * 0.08, s * 0.84, s * 0.84));
+  p.setPen(QPen(ink, std::max<qreal>(1.2, s * 0.08), Qt::SolidLine, Qt::RoundCap));
+  const QPointF c(s / 2, s / 2);
+  p.drawLine(c, QPointF(s / 2, s * 0.25));
+  p.drawLine(c, QPointF(s * 0.68, s * 0.6));
+  return pixmap;
+}
+
 QPixmap PaintedIcons::profile(int size, const QColor& colour) {
   QPixmap pixmap = canvas(size, size);
   QPainter p(&pixmap);

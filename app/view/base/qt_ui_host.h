@@ -7,6 +7,7 @@
 #include "platform/ui_host.h"
 #include "view/base/pop_up.h"
 #include "view/base/snack_bars.h"
+#include "view/base/time_picker.h"
 
 namespace mezalo {
 
@@ -48,6 +49,10 @@ public:
   void popRoute() override;
   void confirm(const QString& text, std::function<void(bool)> answer) override;
 
+  // ---- Time of day: the time picker over the window (the one open, if any).
+  void askTimeOfDay(const TimeOfDay& start, std::function<void(std::optional<TimeOfDay>)> answer) override;
+  TimePickerDialog* openTimePicker() const { return timePicker_; }
+
   struct Strip {
     int id = 0;
     QString text;
@@ -84,6 +89,7 @@ private:
   QPointer<ValidationNotice> notice_;
   QList<std::pair<int, QString>> pending_;
   QPointer<PopUp> confirm_;
+  QPointer<TimePickerDialog> timePicker_;
   LoadingCount loading_;
 };
 

@@ -4,6 +4,7 @@
 #include "view/screens/dashboard/dashboard_pages.h"
 #include "view/screens/installation/installation_pages.h"
 #include "view/screens/language/language_pages.h"
+#include "view/screens/products/product_pages.h"
 #include "view/screens/splash/splash_pages.h"
 #include "view/screens/update/update_pages.h"
 
@@ -16,6 +17,7 @@ void registerScreenPages() {
   registerLanguagePages();
   registerUpdatePages();
   registerDashboardPages();
+  registerProductPages();
 }
 
 }  // namespace mezalo
