@@ -73,13 +73,27 @@ Reply ProductRoutes::storeFood(const RecordedRequest& request, bool update) {
       if (held.value("id", Json()) == Json(id)) row = held;
     if (row.empty()) return menuReply(404, "Food not found");
   } else {
-    for (const Json& held : data_->rows("food")) nextFoodId_ = std::max(nextFoodId_, held.value("id", std::int64_t(0)) + 1);
+    for (const Json& held : data_->rows("food"))
+      nextFoodId_ = std::max(nextFoodId_, held.value("id", std::int64_t(0)) + 1);
     id = nextFoodId_++;
-    row = Json{{"id", id},     {"image", nullptr},      {"category_ids", "[]"}, {"add_ons", "[]"},
-               {"attributes", "[]"}, {"choice_options", "[]"}, {"tax", 0},    {"tax_type", "percent"},
-               {"status", 1},  {"created_at", kStoredAt},    {"deleted", 0},         {"order_count", 0},
-               {"avg_rating", 0.0},  {"rating_count", 0},      {"rating", nullptr}, {"recommended", 0},
-               {"slug", "food-" + std::to_string(id)},  {"maximum_cart_quantity", nullptr}};
+    row = Json{{"id", id},
+               {"image", nullptr},
+               {"category_ids", "[]"},
+               {"add_ons", "[]"},
+               {"attributes", "[]"},
+               {"choice_options", "[]"},
+               {"tax", 0},
+               {"tax_type", "percent"},
+               {"status", 1},
+               {"created_at", kStoredAt},
+               {"deleted", 0},
+               {"order_count", 0},
+               {"avg_rating", 0.0},
+               {"rating_count", 0},
+               {"rating", nullptr},
+               {"recommended", 0},
+               {"slug", "food-" + std::to_string(id)},
+               {"maximum_cart_quantity", nullptr}};
   }
   const Json translations = formJson(form.value(QStringLiteral("translations")));
   const std::string name = translated(translations, "name");

@@ -31,6 +31,17 @@ QString shownPrice(const Json& value) {
   return QString::number(static_cast<qint64>(std::llround(shown)));
 }
 
+// What a refused or unanswered send shows: the service's own message (the
+// client puts it in the status text), the client's text for an unreachable
+// service, otherwise the generic failure (never a bare reason phrase).
+QString failureText(const ApiResponse& reply) {
+  if (reply.isUnreachable() && !reply.statusText.isEmpty()) return reply.statusText;
+  const bool serviceMessage =
+      reply.body.is_object() && (reply.body.contains("errors") || reply.body.contains("message"));
+  if (serviceMessage && !reply.statusText.isEmpty()) return reply.statusText;
+  return ErrorSnackBar::genericError();
+}
+
 }  // namespace
 
 const QString& ProductEditor::checkMessage() {
@@ -39,8 +50,8 @@ const QString& ProductEditor::checkMessage() {
 }
 
 const QString& ProductEditor::unreadableGroupsMessage() {
-  static const QString text =
-      QStringLiteral("برخی از گروه‌های تغییرات این غذا در این نسخه قابل ویرایش نیستند و بدون تغییر ذخیره می‌شوند");
+  static const QString text = QStringLiteral(
+      "برخی از گروه‌های تغییرات این غذا در این نسخه قابل ویرایش نیستند و بدون تغییر ذخیره می‌شوند");
   return text;
 }
 
@@ -255,7 +266,7 @@ void ProductEditor::finishSend(const ApiResponse& reply) {
     if (reply.isOk())
       ErrorSnackBar::showErrorSnackBar(reply.bodyString);
     else
-      showCustomSnackBar(reply.statusText.isEmpty() ? ErrorSnackBar::genericError() : reply.statusText, true);
+      showCustomSnackBar(failureText(reply), true);
     Q_EMIT sendFinished(false);
     return;
   }

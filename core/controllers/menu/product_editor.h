@@ -110,7 +110,7 @@ public:
   // An option's recipe row from its dialog: none (and the check message)
   // in the same cases.
   static std::optional<ProductUsageVariationValueModel> optionRecipeRow(const Json& stockItem,
-                                                                         const QString& amountText);
+                                                                        const QString& amountText);
 
   // The name holds a non-blank character, the price is not empty, a
   // category is chosen and every group can be ordered.

@@ -20,21 +20,15 @@ std::vector<ProductUsageModel> RecipeRows::shown() const {
   return out;
 }
 
-const ProductUsageModel& RecipeRows::add(std::int64_t itemId, double amount, std::int64_t foodId,
-                                         std::int64_t restId, std::int64_t nowMs) {
+const ProductUsageModel& RecipeRows::add(std::int64_t itemId, double amount, std::int64_t foodId, std::int64_t restId,
+                                         std::int64_t nowMs) {
   std::int64_t id = nowMs;
   for (const ProductUsageModel& row : rows_)
     if (row.id) id = std::max(id, *row.id + 1);
   // The row as a device builds it (the service's marker "new" is not kept).
-  const Json map{{"id", id},
-                 {"new", "1"},
-                 {"rest_id", restId},
-                 {"food_id", foodId},
-                 {"item_id", itemId},
-                 {"amount", amount},
-                 {"deleted", 0},
-                 {"created_at", nullptr},
-                 {"updated_at", nullptr}};
+  const Json map{
+      {"id", id},         {"new", "1"},   {"rest_id", restId},     {"food_id", foodId},    {"item_id", itemId},
+      {"amount", amount}, {"deleted", 0}, {"created_at", nullptr}, {"updated_at", nullptr}};
   auto row = ProductUsageModel::fromJsonSend(map);
   if (!row) {
     // Cannot happen for the map above; keep the plain row rather than none.

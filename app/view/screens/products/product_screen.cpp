@@ -97,7 +97,8 @@ ProductsScreen::ProductsScreen(std::int64_t productId, QWidget* parent) : QWidge
   });
   connect(&products, &ProductController::changed, this, &ProductsScreen::requestRebuild);
   if (Registry::instance().isRegistered<RestaurantController>())
-    connect(&mezalo::find<RestaurantController>(), &RestaurantController::changed, this, &ProductsScreen::requestRebuild);
+    connect(&mezalo::find<RestaurantController>(), &RestaurantController::changed, this,
+            &ProductsScreen::requestRebuild);
   rebuild();
 }
 
@@ -150,15 +151,20 @@ void ProductsScreen::rebuild() {
   column->setContentsMargins(twoColumns_ ? 30 : 14, 20, twoColumns_ ? 30 : 14, 30);
   column->setSpacing(18);
 
-  QLabel* title = formLabel(editor_->isNew() ? QStringLiteral("افزودن غذای جدید") : QStringLiteral("بروزرسانی غذا"),
-                            22, content, true);
+  QLabel* title = formLabel(editor_->isNew() ? QStringLiteral("افزودن غذای جدید") : QStringLiteral("بروزرسانی غذا"), 22,
+                            content, true);
   title->setObjectName(QStringLiteral("productTitle"));
   column->addWidget(title);
   column->addWidget(buildNameAndPicture(content));
   column->addWidget(buildFields(content));
-  column->addWidget(new ProductUsagePanel(*editor_, mezalo::find<ProductController>(), [this] { requestRebuild(); }, content));
-  column->addWidget(
-      new VariationGroupsCard(editor_->groups(), mezalo::find<ProductController>(), width, [this] { requestRebuild(); }, content));
+  // Dialogs of the panels belong to the page and may outlive a build.
+  QPointer<ProductsScreen> self(this);
+  const auto rebuildLater = [self] {
+    if (self) self->requestRebuild();
+  };
+  ProductController& products = mezalo::find<ProductController>();
+  column->addWidget(new ProductUsagePanel(*editor_, products, rebuildLater, this, content));
+  column->addWidget(new VariationGroupsCard(editor_->groups(), products, width, rebuildLater, this, content));
 
   CustomButton::Options send;
   if (editor_->isNew()) {
@@ -201,7 +207,8 @@ QWidget* ProductsScreen::buildNameAndPicture(QWidget* parent) {
   setRole(holder, "transparent");
 
   CustomTextField* name =
-      formField(QStringLiteral("نام"), twoColumns_ ? QStringLiteral("نام غذا را وارد کنید ...") : QStringLiteral("نام غذا را وارد کنید"),
+      formField(QStringLiteral("نام"),
+                twoColumns_ ? QStringLiteral("نام غذا را وارد کنید ...") : QStringLiteral("نام غذا را وارد کنید"),
                 !twoColumns_, QStringLiteral("productName"), holder);
   name->setText(texts.name);
   connect(name, &CustomTextField::changed, this, [this](const QString& t) { editor_->texts().name = t; });
@@ -332,7 +339,8 @@ QWidget* ProductsScreen::buildFields(QWidget* parent) {
       editor_->chooseCategory(category->itemData(index).toLongLong());
   });
   const bool dark = darkThemeOn();
-  auto* start = new TimeTile(QStringLiteral("زمان شروع"), ProductEditor::timeText(editor_->startInForce()), dark, holder);
+  auto* start =
+      new TimeTile(QStringLiteral("زمان شروع"), ProductEditor::timeText(editor_->startInForce()), dark, holder);
   start->setObjectName(QStringLiteral("startTimeTile"));
   connect(start, &QAbstractButton::clicked, this, [this] { editor_->selectStartTime(); });
   auto* end = new TimeTile(QStringLiteral("زمان پایان"), ProductEditor::timeText(editor_->endInForce()), dark, holder);
@@ -360,8 +368,7 @@ QWidget* ProductsScreen::buildFields(QWidget* parent) {
   auto* preparing = new CustomTextField(number, holder);
   preparing->setObjectName(QStringLiteral("productPreparingTime"));
   preparing->setText(texts.preparingTime);
-  connect(preparing, &CustomTextField::changed, this,
-          [this](const QString& t) { editor_->texts().preparingTime = t; });
+  connect(preparing, &CustomTextField::changed, this, [this](const QString& t) { editor_->texts().preparingTime = t; });
 
   QWidget* priceRow = buildAmountRow(QStringLiteral("قیمت"), price, holder);
   QWidget* discountRow = buildAmountRow(QStringLiteral("تخفیف"), discount, holder);

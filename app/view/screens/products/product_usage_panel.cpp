@@ -108,7 +108,7 @@ StockNames stockNames() {
 // ---- The menu item's panel ----------------------------------------------------
 
 ProductUsagePanel::ProductUsagePanel(ProductEditor& editor, ProductController& products, std::function<void()> changed,
-                                     QWidget* parent)
+                                     QWidget* dialogOwner, QWidget* parent)
     : QWidget(parent), editor_(editor), changed_(std::move(changed)) {
   setObjectName(QStringLiteral("productUsagePanel"));
   auto* outer = new QVBoxLayout(this);
@@ -120,11 +120,8 @@ ProductUsagePanel::ProductUsagePanel(ProductEditor& editor, ProductController& p
   column->setContentsMargins(16, 12, 16, 16);
   column->setSpacing(10);
   add_ = panelHeader(column, QStringLiteral("مواد اولیه غذا"), true, card, QStringLiteral("usageAdd"));
-  connect(add_, &QToolButton::clicked, this, [this, &products] {
-    AddItemDialog::open(window(), editor_, products, [this] {
-      if (changed_) changed_();
-    });
-  });
+  connect(add_, &QToolButton::clicked, this,
+          [this, &products, dialogOwner] { AddItemDialog::open(dialogOwner, editor_, products, changed_); });
 
   // _day: the rows in two columns.
   auto* grid = new QGridLayout;
@@ -174,7 +171,7 @@ QToolButton* ProductUsagePanel::deleteButton(int tile) const {
 
 OptionUsagePanel::OptionUsagePanel(const std::vector<ProductUsageVariationValueModel>& rows, bool twoColumns,
                                    ProductController& products, Add add, Remove remove, const QString& name,
-                                   QWidget* parent)
+                                   QWidget* dialogOwner, QWidget* parent)
     : QWidget(parent), columns_(twoColumns ? 2 : 1) {
   setObjectName(name);
   auto* column = new QVBoxLayout(this);
@@ -182,7 +179,7 @@ OptionUsagePanel::OptionUsagePanel(const std::vector<ProductUsageVariationValueM
   column->setSpacing(10);
   add_ = panelHeader(column, QStringLiteral("مواد اولیه گزینه"), false, this, name + QStringLiteral("_add"));
   connect(add_, &QToolButton::clicked, this,
-          [this, &products, add] { AddItemVariationValueDialog::open(window(), products, add); });
+          [&products, add, dialogOwner] { AddItemVariationValueDialog::open(dialogOwner, products, add); });
 
   const ThemeData t = activeTheme();
   auto* grid = new QGridLayout;
@@ -199,8 +196,8 @@ OptionUsagePanel::OptionUsagePanel(const std::vector<ProductUsageVariationValueM
     label->setObjectName(QStringLiteral("optionUsageText"));
     label->setWordWrap(true);
     row->addWidget(label, 1);
-    QToolButton* del = iconButton(AppIcon::Delete, {}, tile, name + QStringLiteral("_remove_%1").arg(i),
-                                  QColor(t.schemeError));
+    QToolButton* del =
+        iconButton(AppIcon::Delete, {}, tile, name + QStringLiteral("_remove_%1").arg(i), QColor(t.schemeError));
     del->setIconSize(QSize(24, 24));
     connect(del, &QToolButton::clicked, this, [remove, i] { remove(i); });
     row->addWidget(del);

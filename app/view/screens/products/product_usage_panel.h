@@ -29,12 +29,14 @@ StockNames stockNames();
 
 // productUsage: the menu item's recipe rows (those not removed) as tiles,
 // each with its delete button, and the add button that opens AddItemDialog.
-// `changed` runs after a row was added or removed.
+// `changed` runs after a row was added or removed. The dialogs belong to
+// `dialogOwner` (the page), which outlives the panels: a pick in a dialog
+// can make the page rebuild its panels while the dialog is open.
 class ProductUsagePanel : public QWidget {
   Q_OBJECT
 public:
   ProductUsagePanel(ProductEditor& editor, ProductController& products, std::function<void()> changed,
-                    QWidget* parent = nullptr);
+                    QWidget* dialogOwner, QWidget* parent = nullptr);
   QToolButton* addButton() const { return add_; }
   // The tiles' texts and delete buttons, in the panel's order.
   QList<QWidget*> tiles() const;
@@ -59,8 +61,11 @@ public:
   using Add = std::function<void(ProductUsageVariationValueModel)>;
   using Remove = std::function<void(std::size_t position)>;
 
+  // `add` is handed to the dialog, owned by `dialogOwner`: it must not
+  // depend on widgets that a rebuild replaces.
   OptionUsagePanel(const std::vector<ProductUsageVariationValueModel>& rows, bool twoColumns,
-                   ProductController& products, Add add, Remove remove, const QString& name, QWidget* parent = nullptr);
+                   ProductController& products, Add add, Remove remove, const QString& name, QWidget* dialogOwner,
+                   QWidget* parent = nullptr);
   QToolButton* addButton() const { return add_; }
   int columns() const { return columns_; }
   QStringList tileTexts() const;

@@ -52,11 +52,12 @@ QBoxLayout* lineOrColumn(bool line) {
 }  // namespace
 
 VariationGroupsCard::VariationGroupsCard(VariationGroupsEditor& groups, ProductController& products, int windowWidth,
-                                         std::function<void()> rebuild, QWidget* parent)
+                                         std::function<void()> rebuild, QWidget* dialogOwner, QWidget* parent)
     : QWidget(parent),
       groups_(groups),
       products_(products),
       rebuild_(std::move(rebuild)),
+      dialogOwner_(dialogOwner),
       oneRow_(windowWidth > kOneRowWidth),
       desktopLike_(PlatformHelper::isDesktopLike(windowWidth)),
       mobileLike_(PlatformHelper::isMobileLike(windowWidth)) {
@@ -126,10 +127,10 @@ QWidget* VariationGroupsCard::groupBlock(std::size_t g, QWidget* parent) {
   connect(name, &CustomTextField::changed, this, [this, g](const QString& text) { groups_.setName(g, text); });
   kind->addWidget(name, 2);
   auto* boxes = new QHBoxLayout;
-  QCheckBox* multi = formCheck(QStringLiteral("انتخاب چندگانه"), group.type == VariationType::multi, block,
-                               name2("groupMulti", g));
-  QCheckBox* single = formCheck(QStringLiteral("انتخاب تکی"), group.type == VariationType::single, block,
-                                name2("groupSingle", g));
+  QCheckBox* multi =
+      formCheck(QStringLiteral("انتخاب چندگانه"), group.type == VariationType::multi, block, name2("groupMulti", g));
+  QCheckBox* single =
+      formCheck(QStringLiteral("انتخاب تکی"), group.type == VariationType::single, block, name2("groupSingle", g));
   connect(multi, &QCheckBox::clicked, this, [this, g] {
     groups_.chooseMultiple(g);
     changedShape();
@@ -185,24 +186,22 @@ QWidget* VariationGroupsCard::optionRow(std::size_t g, std::size_t o, QWidget* p
   column->setSpacing(6);
 
   QBoxLayout* line = lineOrColumn(desktopLike_);
-  QCheckBox* byDefault = formCheck(QStringLiteral("پیشفرض"), option.defaultOptions == std::optional<bool>(true),
-                                   holder, name3("optionDefault", g, o));
+  QCheckBox* byDefault = formCheck(QStringLiteral("پیشفرض"), option.defaultOptions == std::optional<bool>(true), holder,
+                                   name3("optionDefault", g, o));
   connect(byDefault, &QCheckBox::clicked, this, [this, g, o](bool ticked) {
     groups_.tapDefault(g, o, ticked);
     changedShape();
   });
   line->addWidget(byDefault, 0, desktopLike_ ? Qt::AlignBottom : Qt::Alignment());
-  CustomTextField* label =
-      cardField(QStringLiteral("نام گزینه"), QStringLiteral("نام گزینه را وارد کنید"),
-                QString::fromStdString(option.label.value_or(std::string())), desktopLike_, holder,
-                name3("optionLabel", g, o));
+  CustomTextField* label = cardField(QStringLiteral("نام گزینه"), QStringLiteral("نام گزینه را وارد کنید"),
+                                     QString::fromStdString(option.label.value_or(std::string())), desktopLike_, holder,
+                                     name3("optionLabel", g, o));
   connect(label, &CustomTextField::changed, this,
           [this, g, o](const QString& text) { groups_.setOptionLabel(g, o, text); });
   line->addWidget(label, 2);
-  CustomTextField* price =
-      cardField(QStringLiteral("قیمت گزینه"), QStringLiteral("قیمت گزینه را وارد کنید"),
-                VariationGroupsEditor::optionPriceText(option.optionPrice), desktopLike_, holder,
-                name3("optionPrice", g, o), true);
+  CustomTextField* price = cardField(QStringLiteral("قیمت گزینه"), QStringLiteral("قیمت گزینه را وارد کنید"),
+                                     VariationGroupsEditor::optionPriceText(option.optionPrice), desktopLike_, holder,
+                                     name3("optionPrice", g, o), true);
   connect(price, &CustomTextField::changed, this,
           [this, g, o](const QString& text) { groups_.setOptionPriceText(g, o, text); });
   line->addWidget(price, 2);
@@ -214,17 +213,21 @@ QWidget* VariationGroupsCard::optionRow(std::size_t g, std::size_t o, QWidget* p
   line->addWidget(remove, 0, desktopLike_ ? Qt::AlignBottom : Qt::AlignHCenter);
   column->addLayout(line);
 
+  // The dialog may outlive this card (a pick makes the page rebuild): its
+  // action holds the page's groups and rebuild, not the card.
+  VariationGroupsEditor* groups = &groups_;
+  const std::function<void()> rebuild = rebuild_;
   auto* usage = new OptionUsagePanel(
       option.product_usage, desktopLike_, products_,
-      [this, g, o](ProductUsageVariationValueModel row) {
-        groups_.addOptionUsage(g, o, std::move(row));
-        changedShape();
+      [groups, rebuild, g, o](ProductUsageVariationValueModel row) {
+        groups->addOptionUsage(g, o, std::move(row));
+        if (rebuild) rebuild();
       },
-      [this, g, o](std::size_t position) {
-        groups_.removeOptionUsage(g, o, position);
-        changedShape();
+      [groups, rebuild, g, o](std::size_t position) {
+        groups->removeOptionUsage(g, o, position);
+        if (rebuild) rebuild();
       },
-      name3("optionUsage", g, o), holder);
+      name3("optionUsage", g, o), dialogOwner_, holder);
   column->addWidget(usage);
   return holder;
 }
@@ -240,8 +243,7 @@ QWidget* VariationGroupsCard::entryBlock(std::size_t g, std::size_t e, QWidget* 
   column->setSpacing(8);
 
   auto* top = new QHBoxLayout;
-  QLabel* food =
-      formLabel(VariationGroupsEditor::foodName(entry.food_id, products_.products()), 15, holder, true);
+  QLabel* food = formLabel(VariationGroupsEditor::foodName(entry.food_id, products_.products()), 15, holder, true);
   food->setObjectName(name3("entryName", g, e));
   top->addWidget(food);
   top->addStretch();
@@ -269,8 +271,8 @@ QWidget* VariationGroupsCard::entryBlock(std::size_t g, std::size_t e, QWidget* 
   QBoxLayout* fields = lineOrColumn(desktopLike_);
   for (const Spec& s : specs) {
     CustomTextField* field =
-        cardField(QString::fromUtf8(s.title), QString::fromUtf8(s.hint), VariationGroupsEditor::entryText(entry, s.field),
-                  true, holder, name3(s.name, g, e));
+        cardField(QString::fromUtf8(s.title), QString::fromUtf8(s.hint),
+                  VariationGroupsEditor::entryText(entry, s.field), true, holder, name3(s.name, g, e));
     const EntryKind which = s.field;
     connect(field, &CustomTextField::changed, this,
             [this, g, e, which](const QString& text) { groups_.setEntryText(g, e, which, text); });
@@ -289,7 +291,8 @@ QWidget* VariationGroupsCard::trayPicker(std::size_t g, QWidget* parent) {
   combo->setCursor(Qt::PointingHandCursor);
   const QIcon add = AppIcons::icon(AppIcon::Add, 18, QColor(activeTheme().primary));
   for (const ProductModel* p : groups_.trayChoices(g, products_.products()))
-    combo->addItem(add, QString::fromStdString(p->name.value_or(std::string())), QVariant::fromValue(p->id.value_or(0)));
+    combo->addItem(add, QString::fromStdString(p->name.value_or(std::string())),
+                   QVariant::fromValue(p->id.value_or(0)));
   combo->setCurrentIndex(-1);
   connect(combo, &QComboBox::activated, this, [this, g, combo](int index) {
     if (index < 0) return;

@@ -28,8 +28,9 @@ public:
   // Above this window width a group's name and kind stand in one row.
   static constexpr int kOneRowWidth = 1000;
 
+  // The recipe dialogs of the options belong to `dialogOwner` (the page).
   VariationGroupsCard(VariationGroupsEditor& groups, ProductController& products, int windowWidth,
-                      std::function<void()> rebuild, QWidget* parent = nullptr);
+                      std::function<void()> rebuild, QWidget* dialogOwner, QWidget* parent = nullptr);
 
   bool namesInOneRow() const { return oneRow_; }
 
@@ -43,6 +44,7 @@ private:
   VariationGroupsEditor& groups_;
   ProductController& products_;
   std::function<void()> rebuild_;
+  QWidget* dialogOwner_;
   bool oneRow_;
   bool desktopLike_;
   bool mobileLike_;
