@@ -170,21 +170,20 @@ QPixmap PaintedIcons::upload(int width, int height, const QColor& ink) {
   p.setBrush(faint);
   p.setPen(QPen(ink, std::max<qreal>(1.5, m * 0.012), Qt::DashLine));
   p.drawRoundedRect(QRectF(2, 2, w - 4, h - 4), m * 0.08, m * 0.08);
-  // A cloud over an arrow pointing up.
-  const QPointF c(w / 2, h * 0.45);
-  const qreal r = m * 0.12;
-  QPainterPath cloud;
-  cloud.addEllipse(QPointF(c.x() - r * 0.9, c.y() + r * 0.25), r * 0.75, r * 0.75);
-  cloud.addEllipse(QPointF(c.x(), c.y() - r * 0.15), r, r);
-  cloud.addEllipse(QPointF(c.x() + r * 0.95, c.y() + r * 0.3), r * 0.7, r * 0.7);
-  cloud.addRoundedRect(QRectF(c.x() - r * 1.6, c.y() + r * 0.2, r * 3.2, r * 0.85), r * 0.4, r * 0.4);
-  p.setPen(Qt::NoPen);
-  p.setBrush(ink);
-  p.drawPath(cloud.simplified());
-  p.setPen(QPen(Qt::white, std::max<qreal>(1.5, r * 0.22), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.drawLine(QPointF(c.x(), c.y() + r * 0.85), QPointF(c.x(), c.y() - r * 0.45));
-  p.drawLine(QPointF(c.x() - r * 0.4, c.y() - r * 0.05), QPointF(c.x(), c.y() - r * 0.45));
-  p.drawLine(QPointF(c.x() + r * 0.4, c.y() - r * 0.05), QPointF(c.x(), c.y() - r * 0.45));
+  // An arrow rising out of an open tray.
+  const qreal u = m * 0.1;
+  const QPointF c(w / 2, h * 0.46);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(ink, std::max<qreal>(2, u * 0.45), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawLine(QPointF(c.x(), c.y() + u * 1.2), QPointF(c.x(), c.y() - u * 1.6));
+  p.drawLine(QPointF(c.x() - u, c.y() - u * 0.6), QPointF(c.x(), c.y() - u * 1.6));
+  p.drawLine(QPointF(c.x() + u, c.y() - u * 0.6), QPointF(c.x(), c.y() - u * 1.6));
+  QPainterPath tray;
+  tray.moveTo(c.x() - u * 2, c.y() + u * 0.6);
+  tray.lineTo(c.x() - u * 2, c.y() + u * 2);
+  tray.lineTo(c.x() + u * 2, c.y() + u * 2);
+  tray.lineTo(c.x() + u * 2, c.y() + u * 0.6);
+  p.drawPath(tray);
   return pixmap;
 }
 

@@ -62,18 +62,26 @@ QWidget* formDivider(QWidget* parent) {
   return line;
 }
 
-RatioTile::RatioTile(double ratio, int minimumHeight, QWidget* parent)
-    : RoundedBox(parent), ratio_(ratio), minimumHeight_(minimumHeight) {
-  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
+RatioTile::RatioTile(double ratio, int minimumHeight, int maximumHeight, QWidget* parent)
+    : RoundedBox(parent), ratio_(ratio), minimumHeight_(minimumHeight), maximumHeight_(maximumHeight) {
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFixedHeight(minimumHeight_);
 }
 
-int RatioTile::heightForWidth(int width) const {
-  return std::max(minimumHeight_, static_cast<int>(std::lround(width / ratio_)));
+int RatioTile::heightFor(int width) const {
+  return std::clamp(static_cast<int>(std::lround(width / ratio_)), minimumHeight_, maximumHeight_);
 }
 
-QSize RatioTile::sizeHint() const { return {static_cast<int>(minimumHeight_ * ratio_), minimumHeight_}; }
+QSize RatioTile::sizeHint() const { return {static_cast<int>(minimumHeight_ * ratio_), height()}; }
+
+void RatioTile::resizeEvent(QResizeEvent* event) {
+  RoundedBox::resizeEvent(event);
+  const int wanted = heightFor(width());
+  if (wanted != height()) setFixedHeight(wanted);
+  // A height changed from inside a resize does not reach the tile's own
+  // layout by itself: lay the content out in the final box.
+  if (layout()) layout()->setGeometry(rect());
+}
 
 TimeTile::TimeTile(const QString& label, const QString& time, bool dark, QWidget* parent)
     : QAbstractButton(parent), label_(label), time_(time), dark_(dark) {
@@ -99,11 +107,14 @@ void TimeTile::paintEvent(QPaintEvent*) {
   f.setPixelSize(Dimensions::fontSizeLarge());
   p.setFont(f);
   p.setPen(QColor(t.schemeSecondary));
+  // The label beside the clock at the start, the time at the end.
   const QRect textBox = rect().adjusted(12 + side + 10, 0, -(12 + side + 10), 0);
-  p.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), label_);
+  const Qt::Alignment start = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+  const Qt::Alignment end = Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight);
+  p.drawText(textBox, Qt::AlignVCenter | start, label_);
   f.setBold(true);
   p.setFont(f);
-  p.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight), time_);
+  p.drawText(textBox, Qt::AlignVCenter | end, time_);
 }
 
 }  // namespace mezalo

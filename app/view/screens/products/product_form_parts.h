@@ -26,19 +26,24 @@ QToolButton* iconButton(AppIcon icon, const QString& text, QWidget* parent, cons
 // A thin line across.
 QWidget* formDivider(QWidget* parent);
 
-// A rounded tile whose height follows its width (`ratio` = width / height),
-// inside grid layouts that ask for heights for widths.
+// A rounded tile whose height follows its width (`ratio` = width / height,
+// kept between `minimumHeight` and `maximumHeight`, so a wide window does
+// not turn a tile into a tall empty box): it takes its height again at each
+// resize.
 class RatioTile : public RoundedBox {
   Q_OBJECT
 public:
-  RatioTile(double ratio, int minimumHeight, QWidget* parent = nullptr);
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override;
+  RatioTile(double ratio, int minimumHeight, int maximumHeight, QWidget* parent = nullptr);
+  int heightFor(int width) const;
   QSize sizeHint() const override;
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   double ratio_;
   int minimumHeight_;
+  int maximumHeight_;
 };
 
 // The availability tiles: a clock, the label and the time in force.

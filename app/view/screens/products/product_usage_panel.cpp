@@ -24,6 +24,7 @@ namespace mezalo {
 namespace {
 
 constexpr int kDialogWidth = 500;
+constexpr int kDialogHeight = 360;
 
 // The stock items the pickers offer: those not deleted, as their maps.
 std::vector<Json> offeredStockItems() {
@@ -50,7 +51,7 @@ QToolButton* panelHeader(QVBoxLayout* column, const QString& title, bool bold, Q
 // square of the focus colour.
 RatioTile* productTile(const QString& text, QWidget* parent, QToolButton** remove) {
   const ThemeData t = activeTheme();
-  auto* tile = new RatioTile(10.0, 40, parent);
+  auto* tile = new RatioTile(10.0, 40, 60, parent);
   tile->setObjectName(QStringLiteral("usageTile"));
   tile->setBorder(QColor(t.primary));
   tile->setFill(QColor(t.card));
@@ -85,13 +86,14 @@ void showRecipeDialog(QDialog* dialog, QWidget* parent) {
   dialog->setAttribute(Qt::WA_TranslucentBackground);
   dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
   const QWidget* window = parent ? parent->window() : nullptr;
-  // Room under the card for the picker's list.
+  // The card is the whole dialog, with room at its foot for the picker's list.
   const int width = window ? std::min(kDialogWidth, window->width() - 20) : kDialogWidth;
-  dialog->resize(width, 460);
+  dialog->resize(width, kDialogHeight);
   if (window) {
     const QPoint centre = window->mapToGlobal(window->rect().center());
-    dialog->move(centre.x() - dialog->width() / 2, centre.y() - 190);
+    dialog->move(centre.x() - dialog->width() / 2, centre.y() - dialog->height() / 2);
   }
+  keepRoundedShape(dialog, 15);
   dimBehind(dialog);
   dialog->open();
 }
@@ -186,21 +188,21 @@ OptionUsagePanel::OptionUsagePanel(const std::vector<ProductUsageVariationValueM
   grid->setSpacing(10);
   const StockNames names = stockNames();
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    auto* tile = new RatioTile(4.0, 44, this);
+    auto* tile = new RatioTile(4.0, 44, 64, this);
     tile->setObjectName(name + QStringLiteral("_tile_%1").arg(i));
-    tile->setFill(QColor(t.secondaryHeader));
+    tile->setFill(QColor(t.card));
+    tile->setBorder(QColor(t.divider));
     tile->setRadius(8);
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(10, 2, 4, 2);
     auto* label = formLabel(recipeTileText(rows[i].amount, rows[i].item_id, names), 14, tile);
     label->setObjectName(QStringLiteral("optionUsageText"));
-    label->setWordWrap(true);
-    row->addWidget(label, 1);
+    row->addWidget(label, 1, Qt::AlignVCenter);
     QToolButton* del =
         iconButton(AppIcon::Delete, {}, tile, name + QStringLiteral("_remove_%1").arg(i), QColor(t.schemeError));
     del->setIconSize(QSize(24, 24));
     connect(del, &QToolButton::clicked, this, [remove, i] { remove(i); });
-    row->addWidget(del);
+    row->addWidget(del, 0, Qt::AlignVCenter);
     grid->addWidget(tile, static_cast<int>(i) / columns_, static_cast<int>(i) % columns_);
   }
   for (int c = 0; c < columns_; ++c) grid->setColumnStretch(c, 1);
@@ -230,8 +232,7 @@ RecipeItemDialog::RecipeItemDialog(ProductController& products, QWidget* parent)
   outer->setContentsMargins(0, 0, 0, 0);
   RoundedBox* card = formCard(this, "recipeDialogCard");
   card->setRadius(15);
-  outer->addWidget(card, 0, Qt::AlignTop);
-  outer->addStretch();
+  outer->addWidget(card);
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(20, 16, 20, 20);
   column->setSpacing(14);
@@ -241,6 +242,8 @@ RecipeItemDialog::RecipeItemDialog(ProductController& products, QWidget* parent)
   pick.hint = QStringLiteral("نام مواد اولیه را وارد کنید ");
   pick.items = offeredStockItems();
   pick.kind = SearchKind::productItem;
+  // The fields stand out from the card in the page's colour.
+  pick.fillColor = QColor(activeTheme().background);
   picker_ = new SearchDropdown(pick, card);
   picker_->setObjectName(QStringLiteral("recipeItemPicker"));
   column->addWidget(picker_);
@@ -248,6 +251,7 @@ RecipeItemDialog::RecipeItemDialog(ProductController& products, QWidget* parent)
   CustomTextField::Options amount;
   amount.title = QStringLiteral("میزان مواد اولیه");
   amount.hintText = QStringLiteral("  میزان مواد اولیه را وارد کنید");
+  amount.fillColor = pick.fillColor;
   amount_ = new CustomTextField(amount, card);
   amount_->setObjectName(QStringLiteral("recipeAmount"));
   column->addWidget(amount_);
@@ -259,6 +263,7 @@ RecipeItemDialog::RecipeItemDialog(ProductController& products, QWidget* parent)
   add_ = new CustomButton(button, card);
   add_->setObjectName(QStringLiteral("recipeAddButton"));
   column->addWidget(add_);
+  column->addStretch();
   connect(add_, &QPushButton::clicked, this, [this] {
     if (newItem()) accept();
   });
