@@ -54,6 +54,11 @@ protected:
     reloadMenu();
   }
 
+  void TearDown() override {
+    // A skipped case set nothing up.
+    if (testing_support::isScreenshotRun()) ProductScreenFixture::TearDown();
+  }
+
   void scrollTo(mezalo::ProductsScreen* page, const char* objectName) {
     auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("productScroll"));
     QWidget* target = page->findChild<QWidget*>(QString::fromLatin1(objectName));
