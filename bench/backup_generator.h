@@ -166,12 +166,11 @@ inline Json foodRow(std::int64_t id) {
 
 inline std::int64_t orderId(std::int64_t i) { return 1'000'000 + i; }
 
-// The line `j` of order `i`.
-inline Json lineRow(std::int64_t i, std::int64_t j) {
+// The line `j` of order `i`, created at `at`.
+inline Json lineRow(std::int64_t i, std::int64_t j, const std::string& at) {
   const std::int64_t item = 1 + (i * 7 + j * 13) % kItems;
   const std::int64_t quantity = 1 + (i + j) % 3;
   const bool sized = item % 2 == 1;
-  const std::string at = stampOf(i);
   mezalo::Product snapshot;
   snapshot.id = item;
   snapshot.name = "غذای شماره " + std::to_string(item);
@@ -210,6 +209,8 @@ inline Json lineRow(std::int64_t i, std::int64_t j) {
               {"total_add_on_price", j == 0 ? 25000 * quantity : 0},
               {"update_code", id}};
 }
+
+inline Json lineRow(std::int64_t i, std::int64_t j) { return lineRow(i, j, stampOf(i)); }
 
 // The customer of order `i` named at the counter, or none (every third
 // order): 12 first names by 12 family names, and a mobile number.
@@ -293,6 +294,77 @@ inline Json orderRow(std::int64_t i, OrderMix mix = OrderMix::counter) {
   return testing_support::serviceOrderRow(o);
 }
 
+// A restaurant's history as it grows: `perDay` orders a day, the last of
+// them on the day `lastDay` ("2025-03-10"). The last `openToday` orders of
+// the last day are still open; every earlier order is completed: delivered
+// and paid, except one in 29 delivered unpaid and one in 33 canceled. One
+// order in four carries a customer (name and number) in its address.
+struct History {
+  std::int64_t orders = 0;
+  std::int64_t perDay = 300;
+  std::string lastDay = "2025-03-10";
+  std::int64_t openToday = 20;
+};
+
+// Days since 1970-01-01 of a "YYYY-MM-DD" text, and back.
+inline std::int64_t epochDay(const std::string& day) {
+  int y = 0, m = 0, d = 0;
+  std::sscanf(day.c_str(), "%d-%d-%d", &y, &m, &d);
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const std::int64_t yoe = y - era * 400;
+  const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+}
+inline std::string dayText(std::int64_t z) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", static_cast<int>(yoe + era * 400 + (m <= 2)), m, d);
+  return buf;
+}
+
+// The creation time of order `i` of the history: 08:00Z to 21:59Z of its day.
+inline std::string historyStamp(std::int64_t i, const History& h) {
+  const std::int64_t daysBack = (h.orders - 1 - i) / h.perDay;
+  const std::int64_t slot = i % h.perDay;
+  const std::int64_t minute = slot * (14 * 60) / h.perDay;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%sT%02d:%02d:%02d.000000Z", dayText(epochDay(h.lastDay) - daysBack).c_str(),
+                static_cast<int>(8 + minute / 60), static_cast<int>(minute % 60), static_cast<int>(i % 60));
+  return buf;
+}
+
+inline Json historyOrderRow(std::int64_t i, const History& h) {
+  Json row = orderRow(i);
+  const std::string at = historyStamp(i, h);
+  const bool open = i >= h.orders - h.openToday;
+  const bool canceled = !open && i % 33 == 0;
+  const bool paid = !open && !canceled && i % 29 != 0;
+  row["order_status"] = open ? "pending" : canceled ? "canceled" : "delivered";
+  row["payment_status"] = paid ? "paid" : "unpaid";
+  for (const char* key : {"created_at", "updated_at", "schedule_at", "pending"}) row[key] = at;
+  row["confirmed"] = at;
+  row["delivered"] = open || canceled ? Json() : Json(at);
+  row["canceled"] = canceled ? Json(at) : Json();
+  row["cycle_ids"] = paid ? "[" + std::to_string(7000 + i) + "]" : std::string("null");
+  if (i % 4 == 0)
+    row["delivery_address"] =
+        mezalo::encodeCompact(Json{{"contact_person_name", "مشتری " + std::to_string(i % 997)},
+                                   {"contact_person_number", "0912" + std::to_string(1000000 + i % 997)}});
+  return row;
+}
+
+inline Json historyLineRow(std::int64_t i, std::int64_t j, const History& h) {
+  return lineRow(i, j, historyStamp(i, h));
+}
+
 // Expense `k`: every tenth a long-life one (type 1) of 2 to 5 years, spread
 // over the two years.
 inline Json expenseRow(std::int64_t k) {
@@ -348,16 +420,29 @@ inline void forEachRow(std::int64_t orders, const std::function<void(const char*
   for (std::int64_t k = 0; k < purchases; ++k) visit("inventory", purchaseRow(k));
 }
 
+// The same for a history: the menu, then its orders and their lines.
+inline void forEachHistoryRow(const History& h, const std::function<void(const char*, const Json&)>& visit) {
+  for (std::int64_t c = 1; c <= 6; ++c) visit("categories", categoryRow(c));
+  for (std::int64_t a = 1; a <= 4; ++a) visit("add_ons", addOnRow(a));
+  for (std::int64_t f = 1; f <= kItems; ++f) visit("food", foodRow(f));
+  for (std::int64_t i = 0; i < h.orders; ++i) visit("orders", historyOrderRow(i, h));
+  for (std::int64_t i = 0; i < h.orders; ++i)
+    for (std::int64_t j = 0; j < kLinesPerOrder; ++j) visit("order_details", historyLineRow(i, j, h));
+}
+
 inline std::int64_t rowCount(std::int64_t orders) { return 6 + 4 + kItems + orders * (1 + kLinesPerOrder); }
 
-// Writes the backup to `path`; false when the file cannot be written.
-inline bool writeBackup(const std::string& path, std::int64_t orders) {
+using RowSource = std::function<void(const std::function<void(const char*, const Json&)>&)>;
+
+// Writes the backup of the rows `source` visits to `path`; false when the
+// file cannot be written.
+inline bool writeBackup(const std::string& path, const RowSource& source) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!out) return false;
   std::string current;
   bool first = true;
   std::fputc('{', out.get());
-  forEachRow(orders, [&](const char* type, const Json& row) {
+  source([&](const char* type, const Json& row) {
     if (current != type) {
       if (!current.empty()) std::fputs("],", out.get());
       std::fprintf(out.get(), "\"%s\":[", type);
@@ -371,6 +456,10 @@ inline bool writeBackup(const std::string& path, std::int64_t orders) {
   });
   std::fputs("]}", out.get());
   return std::ferror(out.get()) == 0;
+}
+
+inline bool writeBackup(const std::string& path, std::int64_t orders) {
+  return writeBackup(path, [orders](const auto& visit) { forEachRow(orders, visit); });
 }
 
 }  // namespace bench_backup

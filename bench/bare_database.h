@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "storage/database_helper.h"
+#include "storage/order_list_table.h"
 
 // The floor the benchmarks compare against: the application's tables and
 // file settings, opened straight through SQLite with nothing of ours between.
@@ -18,6 +19,8 @@ inline sqlite3* openBareDatabase(const QTemporaryDir& dir, benchmark::State& sta
   }
   sqlite3* db = nullptr;
   sqlite3_open(path.toUtf8().constData(), &db);
+  // The triggers of the orders list call these, on every connection.
+  if (mezalo::registerOrderListFunctions(db) != SQLITE_OK) state.SkipWithError("functions failed");
   sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
   return db;
 }

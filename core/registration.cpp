@@ -46,16 +46,32 @@ void reloadIfMade(R (C::*method)()) {
   }
 }
 
+void warnIfFailed(const DbResult<void>& done, const char* what) {
+  if (!done) qCWarning(lcUi).noquote() << what << "failed:" << done.error().message;
+}
+
+// Rows of the order controller's tables stored by a live update: the held
+// orders take the changed ones; the waiter calls are read again (only the
+// pending ones are held, through their index).
+bool applyToOrders(const std::string& type, const std::vector<Json>& rows) {
+  if (type != "orders" && type != "order_details" && type != "calling_waiters") return false;
+  auto* orders = Registry::instance().findIfCreated<OrderController>();
+  if (!orders) return true;  // made later, it reads the tables then
+  if (type == "calling_waiters") {
+    warnIfFailed(orders->getWaiterCalls(false), "reading the waiter calls");
+  } else {
+    warnIfFailed(orders->applyStoredRows(type, rows), "applying stored orders");
+  }
+  return true;
+}
+
 // What a stored update type means for the controllers that hold its rows.
 void reloadFor(const std::string& type) {
   using RC = RestaurantController;
   using UC = UserController;
+  // A whole type imported: the held orders are read again (they are few).
   if (type == "orders" || type == "order_details") return reloadIfMade(&OrderController::getorders);
-  if (type == "calling_waiters") {
-    if (auto* orders = Registry::instance().findIfCreated<OrderController>(); orders && !orders->getWaiterCalls(false))
-      qCWarning(lcUi) << "reload of the waiter calls failed";
-    return;
-  }
+  if (type == "calling_waiters") return (void)applyToOrders(type, {});
   if (type == "food" || type == "categories" || type == "add_ons" || type == "product_usage")
     return reloadIfMade(&ProductController::getProducts);
   if (type == "restaurants" || type == "restaurant_schedule") return reloadIfMade(&RC::getBusinessSetting);
@@ -86,10 +102,17 @@ void reloadFor(const std::string& type) {
 std::unique_ptr<SyncEvents> makeSyncEvents() {
   auto events = std::make_unique<SyncEvents>();
   SyncEvents* e = events.get();
-  QObject::connect(e, &SyncEvents::rowsStored, e,
-                   [](const std::string& type, const std::vector<Json>&) { reloadFor(type); });
+  QObject::connect(e, &SyncEvents::rowsStored, e, [](const std::string& type, const std::vector<Json>& rows) {
+    if (!applyToOrders(type, rows)) reloadFor(type);
+  });
   QObject::connect(e, &SyncEvents::typeReloaded, e, [](const std::string& type) { reloadFor(type); });
-  QObject::connect(e, &SyncEvents::ordersSettled, e, [] { reloadIfMade(&OrderController::getorders); });
+  QObject::connect(e, &SyncEvents::orderPlaced, e, [](std::int64_t localId, std::int64_t serverId) {
+    if (auto* orders = Registry::instance().findIfCreated<OrderController>())
+      warnIfFailed(orders->orderRenumbered(localId, serverId), "moving a placed order to its new id");
+  });
+  // The turn's renumbered orders came with orderPlaced; a new local day
+  // changes which orders are held.
+  QObject::connect(e, &SyncEvents::ordersSettled, e, [] { reloadIfMade(&OrderController::rollBusinessDay); });
   return events;
 }
 

@@ -85,10 +85,16 @@ ReportSources ReportSources::fromControllers() {
   const auto& orders = find<OrderController>();
   s.periodKind = orders.orderNumberType();
   s.reportDate = orders.selectedDate();
-  s.orders = orders.reportOrders();
   const auto& venue = find<RestaurantController>();
   s.expenses = venue.expenses();
   s.purchases = venue.inventories();
+  if (const auto days = s.period().days()) {
+    auto paid = orders.paidOrdersAround(days->first, days->second);
+    if (paid)
+      s.orders = std::move(*paid);
+    else
+      qCWarning(lcPrinting) << "paid orders of the report unreadable:" << paid.error().message;
+  }
   return s;
 }
 

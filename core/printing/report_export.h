@@ -22,13 +22,14 @@
 namespace mezalo {
 
 // What the money reports read: the restaurant (name, logo, closing time) and
-// the configuration of DocumentSources, the report date and period kind, and
-// the held orders, expenses and stock purchases (viewed, not copied: used
-// only while the selection is made).
+// the configuration of DocumentSources, the report date and period kind, the
+// paid orders of the period (read from the database), and the held expenses
+// and stock purchases (viewed, not copied: used only while the selection is
+// made).
 struct ReportSources : DocumentSources {
   std::string periodKind = kPeriodYear;
   JalaliDate reportDate;
-  std::span<const ReportOrder> orders;
+  std::vector<ReportOrder> orders;
   std::span<const VendorExpenseModel> expenses;
   std::span<const InventoryModel> purchases;
 
@@ -37,7 +38,7 @@ struct ReportSources : DocumentSources {
   // A stock item's name ("" when unknown).
   std::string itemName(std::int64_t itemId) const;
 
-  // OrderController's report date, period kind and report rows;
+  // OrderController's report date, period kind and the period's paid orders;
   // RestaurantController's profile, expenses, purchases and stock names.
   static ReportSources fromControllers();
 };

@@ -10,6 +10,7 @@
 #include "platform/logging.h"
 #include "platform/paths.h"
 #include "storage/database_schema.h"
+#include "storage/order_list_table.h"
 #include "util/text.h"
 
 namespace mezalo {
@@ -172,6 +173,14 @@ DbResult<void> DatabaseHelper::open() {
   db_ = handle;
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   sqlite3_extended_result_codes(db_, 1);
+  // The triggers of the orders list's table call these.
+  if (rc = registerOrderListFunctions(db_); rc != SQLITE_OK) {
+    QString msg = QStringLiteral("cannot register the functions of ") + path_ + QStringLiteral(": ") +
+                  QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    return std::unexpected(makeError(DbError::Kind::Open, msg, rc));
+  }
 
   auto fail = [this](DbError e) -> DbResult<void> {
     clearStatementCache();
@@ -205,6 +214,9 @@ DbResult<void> DatabaseHelper::open() {
   if (!wal) return fail(wal.error());
   if (auto r = exec("PRAGMA synchronous=FULL"); !r) return fail(r.error());
   if (auto r = exec("PRAGMA foreign_keys=OFF"); !r) return fail(r.error());
+  // A page cache of 32 MiB (the default is 2): a search of the orders list
+  // reads its whole table, which then stays in memory.
+  if (auto r = exec("PRAGMA cache_size=-32768"); !r) return fail(r.error());
 
   if (*version != kSchemaVersion) {
     if (auto r = applySchema(*version); !r) return fail(r.error());
@@ -265,106 +277,6 @@ DbResult<int> DatabaseHelper::userVersion() {
   return v.is_number_integer() ? static_cast<int>(v.get<std::int64_t>()) : 0;
 }
 
-DbResult<void> DatabaseHelper::applySchema(int storedVersion) {
-  if (auto r = exec("BEGIN EXCLUSIVE"); !r) return r;
-  DbResult<void> step = storedVersion == 0 ? createTables() : upgradeTables();
-  if (step) {
-    std::string pragma = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
-    step = exec(pragma.c_str());
-  }
-  if (step) step = exec("COMMIT");
-  if (!step) {
-    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    columnCache_.clear();
-    DbError e = step.error();
-    e.kind = DbError::Kind::Schema;
-    e.message = (storedVersion == 0 ? QStringLiteral("creating the tables failed: ")
-                                    : QStringLiteral("upgrading the tables failed: ")) +
-                e.message;
-    qCWarning(lcStorage).noquote() << e.message;
-    return std::unexpected(e);
-  }
-  columnCache_.clear();
-  return {};
-}
-
-DbResult<void> DatabaseHelper::createTables() {
-  for (const auto& table : schemaTables()) {
-    const std::string sql = createTableStatement(table);
-    if (auto r = exec(sql.c_str()); !r) {
-      DbError e = r.error();
-      e.message = QStringLiteral("table ") + qstr(table.name) + QStringLiteral(": ") + e.message;
-      return std::unexpected(e);
-    }
-  }
-  return {};
-}
-
-// Rebuilds every table but "local_configs". The request queue and the stored
-// login are carried over the rebuild: unsent work is never lost and the user
-// stays signed in.
-DbResult<void> DatabaseHelper::upgradeTables() {
-  static constexpr std::string_view kCarried[] = {"requests", "apps_sessions"};
-  auto existing = tableNames();
-  if (!existing) return std::unexpected(existing.error());
-  std::vector<std::string_view> carried;
-  for (std::string_view t : kCarried) {
-    if (std::find(existing->begin(), existing->end(), t) == existing->end()) continue;
-    std::string sql = "CREATE TEMP TABLE " + quoteIdentifier("carry_" + std::string(t)) + " AS SELECT * FROM main." +
-                      quoteIdentifier(t);
-    if (auto r = exec(sql.c_str()); !r) return r;
-    carried.push_back(t);
-  }
-  for (std::string_view t : upgradeDropOrder()) {
-    std::string sql = "DROP TABLE IF EXISTS main." + quoteIdentifier(t);
-    if (auto r = exec(sql.c_str()); !r) return r;
-  }
-  columnCache_.clear();
-  if (auto r = createTables(); !r) return r;
-
-  for (std::string_view t : carried) {
-    const std::string temp = "carry_" + std::string(t);
-    auto oldCols = query("SELECT name FROM pragma_table_info(?, 'temp')", {Json(temp)});
-    if (!oldCols) return std::unexpected(oldCols.error());
-    const TableDef* def = findTableDef(t);
-    std::string cols;
-    for (const auto& c : *oldCols) {
-      const std::string& name = c["name"].get_ref<const std::string&>();
-      if (!def || !def->hasColumn(name)) continue;
-      if (!cols.empty()) cols += ", ";
-      cols += quoteIdentifier(name);
-    }
-    if (!cols.empty()) {
-      std::string copy = "INSERT OR REPLACE INTO main." + quoteIdentifier(t) + " (" + cols + ") SELECT " + cols +
-                         " FROM temp." + quoteIdentifier(temp);
-      if (auto r = exec(copy.c_str()); !r) return r;
-    }
-    std::string drop = "DROP TABLE temp." + quoteIdentifier(temp);
-    if (auto r = exec(drop.c_str()); !r) return r;
-  }
-
-  // An older file may hold the login token in the clear: move it to the
-  // credential store (unless that already holds one) and wipe the column.
-  if (std::find(carried.begin(), carried.end(), "apps_sessions") != carried.end()) {
-    auto first = queryFirst(
-        "SELECT session_id FROM apps_sessions WHERE session_id IS NOT NULL AND session_id <> '' "
-        "ORDER BY rowid LIMIT 1");
-    if (!first) return std::unexpected(first.error());
-    if (*first) {
-      const Json& token = (**first)["session_id"];
-      const QString text = token.is_string() ? QString::fromStdString(token.get<std::string>())
-                                             : QString::fromStdString(textForm(token));
-      auto stored = credentialStore().read(QLatin1String(kTokenKey));
-      if (stored && stored->isEmpty()) {
-        if (!credentialStore().write(QLatin1String(kTokenKey), text))
-          qCWarning(lcStorage) << "the stored login could not be moved to the credential store";
-      }
-    }
-    if (auto r = exec("UPDATE apps_sessions SET session_id = NULL"); !r) return r;
-  }
-  return {};
-}
-
 // ---- Generic SQL ---------------------------------------------------------------
 
 DbResult<void> DatabaseHelper::execute(std::string_view sql, const DbParams& params) {
@@ -373,13 +285,13 @@ DbResult<void> DatabaseHelper::execute(std::string_view sql, const DbParams& par
   return {};
 }
 
-DbResult<DbRows> DatabaseHelper::query(std::string_view sql, const DbParams& params) {
+DbResult<sqlite3_stmt*> DatabaseHelper::prepareBound(std::string_view sql, const DbParams& params) {
   if (auto r = ensureOpen(); !r) return std::unexpected(r.error());
   StmtGuard g;
   const char* tail = nullptr;
   int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &g.stmt, &tail);
   if (rc != SQLITE_OK) return std::unexpected(sqlError(rc, "prepare"));
-  if (!g.stmt) return DbRows{};  // blank statement
+  if (!g.stmt) return nullptr;  // blank statement
   if (tail && tail < sql.data() + sql.size() && !onlyBlanks(std::string(tail, sql.data() + sql.size()).c_str()))
     return std::unexpected(makeError(DbError::Kind::Sql, QStringLiteral("one statement at a time")));
   if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(g.stmt))
@@ -390,11 +302,50 @@ DbResult<DbRows> DatabaseHelper::query(std::string_view sql, const DbParams& par
     rc = bindValue(g.stmt, static_cast<int>(i + 1), params[i]);
     if (rc != SQLITE_OK) return std::unexpected(sqlError(rc, "bind"));
   }
+  sqlite3_stmt* out = g.stmt;
+  g.stmt = nullptr;
+  return out;
+}
+
+DbResult<DbRows> DatabaseHelper::query(std::string_view sql, const DbParams& params) {
+  auto prepared = prepareBound(sql, params);
+  if (!prepared) return std::unexpected(prepared.error());
+  StmtGuard g{*prepared};
+  if (!g.stmt) return DbRows{};
   DbRows rows;
+  int rc = 0;
   while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) rows.push_back(readRow(g.stmt));
   if (rc != SQLITE_DONE) return std::unexpected(sqlError(rc, "step"));
   return rows;
 }
+
+DbResult<void> DatabaseHelper::forEachRow(std::string_view sql, const DbParams& params,
+                                          const std::function<bool(const RowView&)>& visit) {
+  auto prepared = prepareBound(sql, params);
+  if (!prepared) return std::unexpected(prepared.error());
+  StmtGuard g{*prepared};
+  if (!g.stmt) return {};
+  const RowView row(g.stmt);
+  int rc = 0;
+  while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
+    if (!visit(row)) return {};
+  }
+  if (rc != SQLITE_DONE) return std::unexpected(sqlError(rc, "step"));
+  return {};
+}
+
+// ---- Rows read in place ------------------------------------------------------------
+
+int DatabaseHelper::RowView::size() const { return sqlite3_column_count(stmt_); }
+bool DatabaseHelper::RowView::isNull(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
+bool DatabaseHelper::RowView::isInteger(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_INTEGER; }
+bool DatabaseHelper::RowView::isText(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_TEXT; }
+std::int64_t DatabaseHelper::RowView::integer(int i) const { return sqlite3_column_int64(stmt_, i); }
+std::string_view DatabaseHelper::RowView::text(int i) const {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+  return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i))) : std::string_view();
+}
+Json DatabaseHelper::RowView::value(int i) const { return columnValue(stmt_, i); }
 
 DbResult<std::optional<Json>> DatabaseHelper::queryFirst(std::string_view sql, const DbParams& params) {
   auto rows = query(sql, params);

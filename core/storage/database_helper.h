@@ -2,9 +2,10 @@
 // DatabaseHelper: the one owner of the local SQLite database.
 //
 // The file is "<data>/databases/mezalo_db.db" (appPaths().databaseDir()).
-// Opening creates the tables in a new file, rebuilds them when the file comes
-// from an older schema version (keeping the device settings, the request queue
-// and the stored login), and refuses a file from a newer release. The
+// Opening creates the tables in a new file, upgrades a file of an older
+// schema version step by step keeping every row (a file older than
+// kFirstSteppedVersion is rebuilt, keeping the device settings, the request
+// queue and the stored login), and refuses a file from a newer release. The
 // connection runs in WAL mode with synchronous=FULL and a busy timeout.
 //
 // Everything runs synchronously on the calling (UI) thread and returns
@@ -35,6 +36,7 @@
 #include <QString>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,8 +95,9 @@ public:
   // ---- Opening ---------------------------------------------------------------
 
   // Opens the file (creating the folder and the file when missing) and brings
-  // the schema to kSchemaVersion: creates every table in a new file, rebuilds
-  // them in a file of an older version. A file of a newer version is refused
+  // the schema to kSchemaVersion: creates every table and index in a new file,
+  // runs the upgrade steps on a file of an older version (rebuilding the
+  // tables of one older than kFirstSteppedVersion). A file of a newer version is refused
   // (Kind::NewerSchema) and left unchanged. A failed creation or upgrade rolls
   // the whole step back (Kind::Schema): the file keeps its old tables and
   // version. Returns at once once open; after a failure the next call tries again.
@@ -110,6 +113,26 @@ public:
   DbResult<void> execute(std::string_view sql, const DbParams& params = {});
   // Runs a query; every row as a Json map in column order.
   DbResult<DbRows> query(std::string_view sql, const DbParams& params = {});
+  // A row of forEachRow, read where it lies: valid only during the visit.
+  class RowView {
+  public:
+    int size() const;
+    bool isNull(int column) const;
+    bool isInteger(int column) const;  // stored as an INTEGER value
+    bool isText(int column) const;
+    std::int64_t integer(int column) const;
+    std::string_view text(int column) const;  // the value's text form
+    Json value(int column) const;             // as query() reads it
+
+  private:
+    friend class DatabaseHelper;
+    explicit RowView(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    sqlite3_stmt* stmt_;
+  };
+  // Runs a query and hands its rows to `visit` one at a time, keeping none:
+  // for passes over many rows (the reports). `visit` returns false to stop.
+  DbResult<void> forEachRow(std::string_view sql, const DbParams& params,
+                            const std::function<bool(const RowView&)>& visit);
   // The first row of a query, or none.
   DbResult<std::optional<Json>> queryFirst(std::string_view sql, const DbParams& params = {});
   // Rows changed by the last statement; id of the last inserted row.
@@ -233,9 +256,13 @@ private:
   DbResult<void> applySchema(int storedVersion);
   DbResult<void> createTables();
   DbResult<void> upgradeTables();
+  DbResult<void> upgradeStep(int fromVersion);
+  DbResult<void> createIndexes();
   DbResult<void> scrubSecrets();
   DbResult<void> exec(const char* sql);
   DbResult<sqlite3_stmt*> prepareCached(const std::string& sql);
+  // A statement prepared and bound, owned by the caller; nullptr for a blank one.
+  DbResult<sqlite3_stmt*> prepareBound(std::string_view sql, const DbParams& params);
   DbResult<std::int64_t> insertRow(std::string_view table, const Json& row);
   DbResult<const std::vector<std::string>*> cachedColumns(std::string_view table);
   void clearStatementCache();

@@ -168,6 +168,36 @@ std::string createTableStatement(const TableDef& table) {
   return sql;
 }
 
+const std::vector<IndexDef>& schemaIndexes() {
+  static const std::vector<IndexDef> indexes{
+      // The reports and the business day: a range of creation times, the
+      // statuses read from the index itself.
+      {"orders_created", "orders", "created_at, order_status, payment_status, deleted", ""},
+      {"orders_odd_created", "orders", "id", kOddCreatedAtCondition},
+      // The open orders the counter holds.
+      {"orders_open", "orders", "id", kOpenOrderCondition},
+      // Orders the service has not confirmed, and the highest update code.
+      {"orders_update_code", "orders", "update_code", ""},
+      {"orders_table", "orders", "table_number", ""},
+      {"orders_user", "orders", "user_id", ""},
+      // An order's lines, and the reports' sums read from the index itself.
+      {"order_details_order", "order_details", "order_id, deleted, quantity, food_id, price", ""},
+      {"order_details_update_code", "order_details", "update_code", ""},
+      {"calling_waiters_status", "calling_waiters", "status", ""},
+  };
+  return indexes;
+}
+
+std::string createIndexStatement(const IndexDef& index) {
+  std::string sql = "CREATE INDEX IF NOT EXISTS " + quoteIdentifier(index.name) + " ON " +
+                    quoteIdentifier(index.table) + " (" + std::string(index.columns) + ")";
+  if (!index.where.empty()) {
+    sql += " WHERE ";
+    sql += index.where;
+  }
+  return sql;
+}
+
 const std::vector<std::string_view>& upgradeDropOrder() {
   static const std::vector<std::string_view> order(kDropOrder.begin(), kDropOrder.end());
   return order;

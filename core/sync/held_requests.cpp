@@ -127,11 +127,14 @@ Json HeldRequests::exchangeCeiling() {
   cap = std::min(cap, localMax);
   for (const Exchange& waiting : outstanding_) cap = std::min(cap, waiting.ordersCode);
   // The window: the newest orders at or below that; the orders code sent is
-  // one below the oldest of them.
+  // one below the oldest of them. Orders with a request in the queue are no
+  // part of it: their local copies are kept while the service's move on to
+  // newer codes, so an answer would never bring them back at their codes.
   std::int64_t code = cap;
   if (auto oldest = db_.queryFirst(
           "SELECT MIN(update_code) AS low FROM (SELECT update_code FROM orders WHERE update_code IS NOT NULL AND "
-          "update_code <= ? ORDER BY update_code DESC LIMIT ?)",
+          "update_code <= ? AND id NOT IN (SELECT data_id FROM requests WHERE data_id IS NOT NULL) "
+          "ORDER BY update_code DESC LIMIT ?)",
           {Json(cap), Json(kWindowOrders)});
       oldest && *oldest) {
     if (auto low = wholeValue((**oldest).value("low", Json()))) code = *low - 1;

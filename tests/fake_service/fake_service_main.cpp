@@ -1,13 +1,16 @@
 // Starts the stand-in service by hand so a person can try the application.
 //
-//   fake_service_app [--port 8080] [--socket-port 3200] [--sample]
+//   fake_service_app [--port 8080] [--socket-port 3200] [--sample [--orders 48] [--days 7]]
 //
 // With --sample it serves the sample café: sign-in, configuration, the
 // vendor endpoints, the live channel and a first-run backup with a menu,
-// people, money and a week of orders.
+// people, money and a week of orders (or `--orders` orders over `--days`
+// days up to today). Port 0 takes a free port; the first line printed
+// names the addresses.
 #include <QCoreApplication>
 #include <QDate>
 #include <QTextStream>
+#include <algorithm>
 #include <memory>
 
 #include "fake_service/fake_restaurant.h"
@@ -23,11 +26,14 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments();
   quint16 port = 8080, socketPort = 3200;
   bool sample = false;
+  int orders = 48, days = 7;
   for (int i = 1; i < args.size(); ++i) {
     if (args[i] == QStringLiteral("--sample")) sample = true;
     if (i + 1 >= args.size()) continue;
     if (args[i] == QStringLiteral("--port")) port = args[i + 1].toUShort();
     if (args[i] == QStringLiteral("--socket-port")) socketPort = args[i + 1].toUShort();
+    if (args[i] == QStringLiteral("--orders")) orders = args[i + 1].toInt();
+    if (args[i] == QStringLiteral("--days")) days = args[i + 1].toInt();
   }
   fake::FakeService service;
   if (!service.start(port) || !service.startSocket(socketPort)) {
@@ -52,7 +58,10 @@ int main(int argc, char** argv) {
     live = std::make_unique<fake::LiveChannel>(service, *queue);
     fake::SampleCafe cafe;
     cafe.restId = restaurant.restId;
-    cafe.lastDay = QDate::currentDate();  // the week of orders ends today
+    cafe.lastDay = QDate::currentDate();  // the orders end today
+    cafe.orders = orders;
+    cafe.days = days;
+    queue->setNextOrderId(std::max<std::int64_t>(queue->nextOrderId(), 4001 + orders));  // after the café's orders
     if (!restaurant.accounts.isEmpty()) {
       cafe.ownerId = restaurant.accounts.first().userId;
       // The owner works as the café's manager (the backup's role 1): every page is open.

@@ -627,7 +627,9 @@ struct Builder {
     std::int64_t lineId = 80001;
     for (int n = 0; n < cafe.orders; ++n) {
       const std::int64_t orderId = 4001 + n;
-      const QDate day = cafe.lastDay.addDays(-(6 - n * 7 / std::max(1, cafe.orders)));
+      const int days = std::max(1, cafe.days);
+      const QDate day =
+          cafe.lastDay.addDays(-(days - 1 - static_cast<int>(std::int64_t{n} * days / std::max(1, cafe.orders))));
       const int minute = 8 * 60 + 30 + (n * 37) % (14 * 60);
       const std::string at = stamp(day, minute);
       const bool last = day == cafe.lastDay;

@@ -15,10 +15,11 @@ class FakeRestaurant;
 struct SampleCafe {
   std::int64_t restId = 7;
   std::int64_t ownerId = 11;  // the signing-in account's user id
-  // The orders fall on the seven days up to this one (a fixed day keeps the
+  // The orders fall on the `days` days up to this one (a fixed day keeps the
   // backup the same on every run; the hand-started stand-in passes today).
   QDate lastDay = QDate(2024, 5, 1);
   int orders = 48;
+  int days = 7;
 };
 
 // The first-run backup of a small café with a Persian menu: one JSON object

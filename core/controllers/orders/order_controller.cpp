@@ -1,7 +1,7 @@
 #include "controllers/orders/order_controller.h"
 
-#include <unordered_set>
-
+#include "controllers/orders/order_report_query.h"
+#include "platform/clock.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 
@@ -17,7 +17,7 @@ bool is(const std::optional<std::string>& value, std::string_view expected) { re
 
 OrderController::OrderController() : OrderController(DatabaseHelper::instance()) {}
 
-OrderController::OrderController(DatabaseHelper& db, QObject* parent) : QObject(parent), db_(db) {
+OrderController::OrderController(DatabaseHelper& db, QObject* parent) : QObject(parent), db_(db), workingSet_(db) {
   const JalaliDate today = jalaliToday();
   filter_.year = today.year;
   filter_.month = today.month;
@@ -27,7 +27,9 @@ OrderController::OrderController(DatabaseHelper& db, QObject* parent) : QObject(
   selectedDate_ = today;
 }
 
-OrderController::~OrderController() = default;
+OrderController::~OrderController() {
+  if (dayRollTimer_) appClock().cancel(dayRollTimer_);
+}
 
 void OrderController::setUser(Json user) {
   user_ = std::move(user);
@@ -39,70 +41,34 @@ void OrderController::setUser(Json user) {
 DbResult<void> OrderController::init() {
   if (auto r = getorders(); !r) return r;
   if (auto r = getWaiterCalls(false); !r) return r;
-  getOrderMonth();
-  return {};
-}
-
-DbResult<std::vector<OrderDetailModel>> OrderController::readLines(std::string_view sql, const DbParams& params) {
-  auto rows = db_.query(sql, params);
-  if (!rows) return std::unexpected(rows.error());
-  std::vector<OrderDetailModel> out;
-  out.reserve(rows->size());
-  std::unordered_set<std::int64_t> seen;
-  for (const Json& row : *rows) {
-    auto line = OrderDetailModel::fromJson(row);
-    if (!line) {
-      qCDebug(lcOrders).noquote() << "OrderController: an unreadable order line:"
-                                  << QString::fromStdString(line.error());
-      continue;
-    }
-    if (line->id && !seen.insert(*line->id).second) continue;  // one per line id
-    out.push_back(std::move(*line));
-  }
-  return out;
+  return getOrderMonth();
 }
 
 DbResult<void> OrderController::getorders() {
-  auto rows = db_.query("SELECT * FROM orders ORDER BY id ASC");
-  if (!rows) return std::unexpected(rows.error());
-  std::vector<OrderModel> orders;
-  orders.reserve(rows->size());
-  for (const Json& row : *rows) {
-    auto order = OrderModel::fromJson(row);
-    if (!order) {
-      qCDebug(lcOrders).noquote() << "OrderController: an unreadable order:" << QString::fromStdString(order.error());
-      continue;
-    }
-    orders.push_back(std::move(*order));
-  }
-  auto lines =
-      readLines("SELECT * FROM order_details WHERE COALESCE(deleted, 0) = ? AND COALESCE(quantity, 0) != ?", {0, -1});
-  if (!lines) return std::unexpected(lines.error());
-  orderList_ = std::move(orders);
-  allOrderDetails_ = std::move(*lines);
-  orderDetails_ = allOrderDetails_;
-  rebuildReportRows();
-  Q_EMIT changed();
+  auto loaded = workingSet_.load();
+  if (!loaded) return std::unexpected(loaded.error());
+  orderDetails_ = workingSet_.lines();
+  scheduleDayRoll();
+  announce(*loaded);
   return {};
 }
 
+void OrderController::announce(const OrderSetChange& change) {
+  if (!change.empty()) Q_EMIT ordersChanged(change);
+  Q_EMIT changed();
+}
+
 DbResult<bool> OrderController::loadOrder(std::int64_t orderId, const char* who) {
-  auto row = db_.queryFirst("SELECT * FROM orders WHERE id = ?", {orderId});
-  if (!row) return std::unexpected(row.error());
-  if (!*row) {
+  auto order = findOrder(orderId);
+  if (!order) return std::unexpected(order.error());
+  if (!*order) {
     qCDebug(lcOrders).noquote() << who << "no order" << orderId;
     return false;
   }
-  auto order = OrderModel::fromJson(**row);
-  if (!order) {
-    qCDebug(lcOrders).noquote() << who << QString::fromStdString(order.error());
-    return false;
-  }
-  auto lines = readLines(
-      "SELECT * FROM order_details WHERE order_id = ? AND COALESCE(quantity, 0) != ? AND COALESCE(deleted, 0) = ?",
-      {orderId, -1, 0});
+  const std::int64_t ids[] = {orderId};
+  auto lines = workingSet_.readLines(ids);
   if (!lines) return std::unexpected(lines.error());
-  selectedOrder_ = std::move(*order);
+  selectedOrder_ = std::move(**order);
   orderDetails_ = std::move(*lines);
   Q_EMIT changed();
   return true;
@@ -150,7 +116,7 @@ DbResult<void> OrderController::getWaiterCalls(bool open) {
 
 std::vector<OrderModel> OrderController::filterOrders(const std::function<bool(const OrderModel&)>& keep) const {
   std::vector<OrderModel> out;
-  for (const OrderModel& o : orderList_) {
+  for (const OrderModel& o : orderList()) {
     if (!o.isDeleted() && keep(o)) out.push_back(o);
   }
   return out;
@@ -180,9 +146,40 @@ std::vector<OrderModel> OrderController::orderNotDelivered() const {
   });
 }
 
+DbResult<OrderPage> OrderController::ordersPage(const OrderListQuery& query) const { return readOrderPage(db_, query); }
+
+DbResult<std::vector<ReportOrder>> OrderController::paidOrdersAround(QDate first, QDate last) const {
+  return queryPaidOrders(db_, first, last);
+}
+
+DbResult<OrderTabCounts> OrderController::orderTabCounts() const { return countOrderTabs(db_); }
+
+DbResult<std::optional<OrderModel>> OrderController::findOrder(std::int64_t orderId) const {
+  if (const OrderModel* held = workingSet_.find(orderId)) return std::optional<OrderModel>(*held);
+  const std::int64_t ids[] = {orderId};
+  auto read = workingSet_.readOrders(ids);
+  if (!read) return std::unexpected(read.error());
+  if (read->empty()) return std::optional<OrderModel>();
+  return std::optional<OrderModel>(std::move(read->front()));
+}
+
 std::string OrderController::getOrderDetailsNames(const OrderModel& order) const {
+  const std::int64_t id = order.id.value_or(0);
+  std::vector<OrderDetailModel> read;
+  const std::vector<OrderDetailModel>* lines = &allOrderDetails();
+  if (!workingSet_.find(id)) {
+    const std::int64_t ids[] = {id};
+    auto fromDb = workingSet_.readLines(ids);
+    if (!fromDb) {
+      qCDebug(lcOrders).noquote() << "OrderController: the lines of" << id
+                                  << "could not be read:" << fromDb.error().message;
+      return {};
+    }
+    read = std::move(*fromDb);
+    lines = &read;
+  }
   std::string out;
-  for (const OrderDetailModel& line : allOrderDetails_) {
+  for (const OrderDetailModel& line : *lines) {
     if (line.order_id != order.id || line.isDetached()) continue;
     if (!out.empty()) out += '\n';
     out += line.quantity ? std::to_string(*line.quantity) : std::string("null");
@@ -246,32 +243,24 @@ void OrderController::setExportType(const std::string& type) {
   Q_EMIT changed();
 }
 
-void OrderController::rebuildReportRows() {
-  reportOrders_.clear();
-  reportOrders_.reserve(orderList_.size());
-  for (const OrderModel& o : orderList_) {
-    reportOrders_.push_back(makeReportOrder(o.id.value_or(0), o.orderStatus.value_or(""), o.paymentStatus.value_or(""),
-                                            o.isDeleted(), o.createdAt));
-    reportOrders_.back().amount = o.orderAmount;
-  }
-  reportLines_.clear();
-  reportLines_.reserve(allOrderDetails_.size());
-  for (const OrderDetailModel& l : allOrderDetails_) {
-    reportLines_.push_back({l.order_id.value_or(0), l.food_id.value_or(0), l.quantity.value_or(0), l.price});
-  }
-}
-
-void OrderController::getOrderMonth() {
-  orderMonthReport_ = computeOrderMonthReport(reportOrders_, reportLines_, filter_);
+DbResult<void> OrderController::getOrderMonth() {
+  auto report = queryOrderMonthReport(db_, filter_);
+  if (!report) return std::unexpected(report.error());
+  orderMonthReport_ = std::move(*report);
   Q_EMIT changed();
+  return {};
 }
 
-void OrderController::getCategoryReport() {
-  getCategoryReport(categoryLookup_ ? categoryLookup_() : std::unordered_map<std::int64_t, std::int64_t>{});
+DbResult<void> OrderController::getCategoryReport() {
+  return getCategoryReport(categoryLookup_ ? categoryLookup_() : std::unordered_map<std::int64_t, std::int64_t>{});
 }
 
-void OrderController::getCategoryReport(const std::unordered_map<std::int64_t, std::int64_t>& categoryOfFood) {
-  categoryReport_ = computeCategoryReport(reportOrders_, reportLines_, categoryOfFood, filter_);
+DbResult<void> OrderController::getCategoryReport(
+    const std::unordered_map<std::int64_t, std::int64_t>& categoryOfFood) {
+  auto report = queryCategoryReport(db_, categoryOfFood, filter_);
+  if (!report) return std::unexpected(report.error());
+  categoryReport_ = std::move(*report);
+  return {};
 }
 
 }  // namespace mezalo

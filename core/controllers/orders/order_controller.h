@@ -1,24 +1,36 @@
 #pragma once
 
-// The counter's orders: reads orders, order lines and waiter calls from the
-// local tables, and carries out order work locally first. Placing or editing
-// an order, changing its status and finishing a waiter call are written to
-// the local tables together with their queued request, in one transaction,
-// and the request queue sends them later.
+// The counter's orders: holds the working set of orders, order lines and
+// waiter calls, reads the rest from the local tables when asked, and carries
+// out order work locally first. Placing or editing an order, changing its
+// status and finishing a waiter call are written to the local tables
+// together with their queued request, in one transaction, and the request
+// queue sends them later.
 //
-// It also holds the report filter the report screens share and computes the
-// sales statistics from the loaded orders (controllers/orders/order_reports.h).
+// What it holds does not grow with the history (order_working_set.h): the
+// open orders, the orders of the current business day and those the service
+// has not confirmed, with their lines; the selected order with its lines; the
+// pending waiter calls. The orders list pages (order_list_query.h) and the
+// reports (order_report_query.h) are read from the database over the whole
+// history. After a local write, a queue completion or a live update the held
+// set is refreshed for the orders that changed only, and ordersChanged says
+// which.
+//
+// It also holds the report filter the report screens share.
 
 #include <QObject>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "controllers/orders/order_list_query.h"
 #include "controllers/orders/order_reports.h"
+#include "controllers/orders/order_working_set.h"
 #include "records/orders/order_detail_model.h"
 #include "records/orders/order_model.h"
 #include "storage/database_helper.h"
@@ -38,12 +50,13 @@ public:
   ~OrderController() override;
 
   // ---- State -----------------------------------------------------------------
-  // Every order, ascending id, deleted ones included (the filters and the
-  // reports leave those out).
-  const std::vector<OrderModel>& orderList() const { return orderList_; }
-  // The lines of all orders, without deleted lines and lines that left their
-  // order (quantity -1), one per line id.
-  const std::vector<OrderDetailModel>& allOrderDetails() const { return allOrderDetails_; }
+  // The held orders (the working set), ascending id, with deleted ones that
+  // the service has not confirmed yet. Orders beyond it: ordersPage,
+  // findOrder.
+  const std::vector<OrderModel>& orderList() const { return workingSet_.orders(); }
+  // The lines of the held orders, without deleted lines and lines that left
+  // their order (quantity -1), one per line id, ascending line id.
+  const std::vector<OrderDetailModel>& allOrderDetails() const { return workingSet_.lines(); }
   const std::optional<OrderModel>& selectedOrder() const { return selectedOrder_; }
   const std::vector<OrderDetailModel>& orderDetails() const { return orderDetails_; }
   // The pending waiter calls, as their rows.
@@ -51,11 +64,13 @@ public:
   // The customer of the order being edited, as a record map (null when none).
   const Json& user() const { return user_; }
   void setUser(Json user);
+  // The local day whose orders are held (see order_working_set.h).
+  QDate businessDay() const { return workingSet_.businessDay(); }
 
   // ---- Reading ---------------------------------------------------------------
   // getorders, then getWaiterCalls(false), then getOrderMonth.
   DbResult<void> init();
-  // Reloads the orders and all order lines; notifies.
+  // Reads the held orders and their lines again; notifies.
   DbResult<void> getorders();
   // Loads one order as the selected order with its lines; with `open`, opens
   // the order-details page (in place of the current page when `off`).
@@ -69,14 +84,27 @@ public:
   // Reloads the pending waiter calls; with `open`, shows the waiter-call page.
   DbResult<void> getWaiterCalls(bool open);
 
-  // Filters over orderList(), in its order. Deleted orders are left out.
+  // Filters over orderList() (the held orders), in its order. Deleted orders
+  // are left out. The orders list's tabs over the whole history: ordersPage.
   std::vector<OrderModel> orderCanceled() const;
   std::vector<OrderModel> orderUnpaid() const;
   std::vector<OrderModel> orderPaid() const;
   std::vector<OrderModel> orderDelivered() const;
   std::vector<OrderModel> orderNotDelivered() const;
 
-  // One text line per line of the order ("2 پیتزا"), joined by "\n".
+  // One page of the orders list over the whole history (tab, searches,
+  // sort), and the number of orders of each tab.
+  DbResult<OrderPage> ordersPage(const OrderListQuery& query) const;
+  DbResult<OrderTabCounts> orderTabCounts() const;
+  // The paid orders over the whole history, neither canceled nor deleted,
+  // that may have been created on a local day from `first` to `last`, as the
+  // income report reads them (the caller checks each order's day).
+  DbResult<std::vector<ReportOrder>> paidOrdersAround(QDate first, QDate last) const;
+  // An order by id: the held one, or else the one in the database.
+  DbResult<std::optional<OrderModel>> findOrder(std::int64_t orderId) const;
+
+  // One text line per line of the order ("2 پیتزا"), joined by "\n"; the
+  // lines of an order that is not held are read from the database.
   std::string getOrderDetailsNames(const OrderModel& order) const;
 
   // The description of the first dining table with that number; the lookup
@@ -84,6 +112,20 @@ public:
   using TableLookup = std::function<std::optional<std::string>(std::int64_t tableNumber)>;
   void setTableLookup(TableLookup lookup) { tableLookup_ = std::move(lookup); }
   std::optional<std::string> tableDescription(std::int64_t tableNumber) const;
+
+  // ---- Changes from the queue and the live channel (order_controller_sync.cpp)
+  // Reads these orders and their lines again, applies them to the held set
+  // and to the selected order, and signals what changed.
+  DbResult<void> refreshOrders(std::span<const std::int64_t> orderIds);
+  // Rows of "orders" or "order_details" as a live update stored them.
+  DbResult<void> applyStoredRows(const std::string& type, const std::vector<Json>& rows);
+  // An order saved here under `localId` is now the service's `serverId`;
+  // a selected order follows it.
+  DbResult<void> orderRenumbered(std::int64_t localId, std::int64_t serverId);
+  // Reads the held set again when the application clock has moved to
+  // another local day since it was read; otherwise nothing. It also runs by
+  // itself just after each local midnight while the set is held.
+  DbResult<void> rollBusinessDay();
 
   // ---- Writing ---------------------------------------------------------------
   // Stores a new or edited order and queues its placement (QueueOperation::PlaceOrder), all in one
@@ -131,18 +173,16 @@ public:
   void setSelectedDate(JalaliDate date);
   void setExportType(const std::string& type);
 
-  // Computes orderMonthReport() for the current filter and notifies.
-  void getOrderMonth();
-  // Computes categoryReport() for the current filter (no notification). The
-  // categories come from the category lookup (the menu items) unless given.
-  void getCategoryReport();
-  void getCategoryReport(const std::unordered_map<std::int64_t, std::int64_t>& categoryOfFood);
+  // Computes orderMonthReport() over the whole history for the current
+  // filter and notifies.
+  DbResult<void> getOrderMonth();
+  // Computes categoryReport() over the whole history for the current filter
+  // (no notification). The categories come from the category lookup (the
+  // menu items) unless given.
+  DbResult<void> getCategoryReport();
+  DbResult<void> getCategoryReport(const std::unordered_map<std::int64_t, std::int64_t>& categoryOfFood);
   const OrderMonthReport& orderMonthReport() const { return orderMonthReport_; }
   const CategoryReport& categoryReport() const { return categoryReport_; }
-
-  // The report rows of the loaded orders and lines (rebuilt by getorders).
-  const std::vector<ReportOrder>& reportOrders() const { return reportOrders_; }
-  const std::vector<ReportLine>& reportLines() const { return reportLines_; }
 
   // Seams the registration fills in: the request queue's refresh after a
   // request was added, and the menu items' categories for the category report.
@@ -151,18 +191,22 @@ public:
   void setCategoryLookup(CategoryLookup lookup) { categoryLookup_ = std::move(lookup); }
 
 Q_SIGNALS:
+  // Anything the screens show changed.
   void changed();
+  // The held orders changed (emitted before changed()).
+  void ordersChanged(const mezalo::OrderSetChange& change);
 
 private:
-  DbResult<std::vector<OrderDetailModel>> readLines(std::string_view sql, const DbParams& params);
   DbResult<bool> loadOrder(std::int64_t orderId, const char* who);
-  void rebuildReportRows();
   void refreshQueue();
   std::vector<OrderModel> filterOrders(const std::function<bool(const OrderModel&)>& keep) const;
+  void announce(const OrderSetChange& change);
+  DbResult<void> applyChange(std::span<const std::int64_t> orderIds, const OrderSetChange& change);
+  void scheduleDayRoll();
 
   DatabaseHelper& db_;
-  std::vector<OrderModel> orderList_;
-  std::vector<OrderDetailModel> allOrderDetails_;
+  mutable OrderWorkingSet workingSet_;
+  std::uint64_t dayRollTimer_ = 0;
   std::optional<OrderModel> selectedOrder_;
   std::vector<OrderDetailModel> orderDetails_;
   std::vector<Json> waiterCalls_;
@@ -176,8 +220,6 @@ private:
   std::string exportType_ = "pdf";
   OrderMonthReport orderMonthReport_;
   CategoryReport categoryReport_;
-  std::vector<ReportOrder> reportOrders_;
-  std::vector<ReportLine> reportLines_;
 };
 
 }  // namespace mezalo

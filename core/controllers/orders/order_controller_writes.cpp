@@ -58,9 +58,10 @@ DbResult<void> OrderController::placeOrder(const Json& orderRow, const Json& car
       return std::unexpected(r.error());
     if (auto r = tx->commit(); !r) return r;
   }
-  auto reloaded = getorders();
+  const std::int64_t changed[] = {orderId};
+  auto refreshed = refreshOrders(changed);
   refreshQueue();
-  return reloaded;
+  return refreshed;
 }
 
 DbResult<void> OrderController::orderStatus(const std::string& status, std::int64_t orderId,
@@ -74,12 +75,10 @@ DbResult<void> OrderController::orderStatus(const std::string& status, std::int6
     }
     order = selectedOrder_;
   } else {
-    for (const OrderModel& o : orderList_) {
-      if (o.id == orderId) {
-        order = o;
-        break;
-      }
-    }
+    // A held order, or else one of the history.
+    auto found = findOrder(orderId);
+    if (!found) return std::unexpected(found.error());
+    order = std::move(*found);
     if (!order) {
       // The order may have been renumbered by the queue meanwhile: write
       // nothing rather than a row holding only the status.
@@ -114,9 +113,10 @@ DbResult<void> OrderController::orderStatus(const std::string& status, std::int6
     if (auto r = tx->commit(); !r) return r;
   }
   selectedOrder_ = std::move(order);
-  auto reloaded = getorders();
+  const std::int64_t changed[] = {selectedOrder_->id.value_or(0)};
+  auto refreshed = refreshOrders(changed);
   refreshQueue();
-  return reloaded;
+  return refreshed;
 }
 
 DbResult<void> OrderController::finishCall(const Json& call) {

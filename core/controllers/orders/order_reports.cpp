@@ -70,6 +70,71 @@ LocalDay localDayOf(const Timestamp& time) {
   return out;
 }
 
+namespace {
+
+constexpr std::int64_t kSecondsPerDay = 86'400;
+
+std::int64_t floorDivide(std::int64_t a, std::int64_t b) {
+  const std::int64_t q = a / b;
+  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+}  // namespace
+
+LocalTimeMap::LocalTimeMap(QDate first, QDate last) {
+  if (!first.isValid() || !last.isValid() || last < first) return;
+  const QDate epoch(1970, 1, 1);
+  fromSeconds_ = epoch.daysTo(first) * kSecondsPerDay;
+  toSeconds_ = (epoch.daysTo(last) + 1) * kSecondsPerDay;
+  // The offset at each UTC midnight; where two days differ, the second at
+  // which it changes is found by halving (a zone changes its offset at most
+  // once a day).
+  int previous = offsetAt(fromSeconds_);
+  offsets_.emplace_back(fromSeconds_, previous);
+  for (std::int64_t day = fromSeconds_ + kSecondsPerDay; day <= toSeconds_; day += kSecondsPerDay) {
+    const int offset = offsetAt(day);
+    if (offset == previous) continue;
+    std::int64_t low = day - kSecondsPerDay, high = day;  // offsetAt(low) == previous, offsetAt(high) == offset
+    while (high - low > 1) {
+      const std::int64_t middle = low + (high - low) / 2;
+      (offsetAt(middle) == previous ? low : high) = middle;
+    }
+    offsets_.emplace_back(high, offset);
+    previous = offset;
+  }
+}
+
+int LocalTimeMap::offsetAt(std::int64_t utcSeconds) const {
+  return QDateTime::fromMSecsSinceEpoch(utcSeconds * 1000, Qt::LocalTime).offsetFromUtc();
+}
+
+JalaliDate LocalTimeMap::jalaliOf(QDate day) const {
+  if (day != lastDay_) {
+    lastDay_ = day;
+    lastJalali_ = toJalali(day);
+  }
+  return lastJalali_;
+}
+
+LocalDay LocalTimeMap::localDayOf(const Timestamp& time) const {
+  Timestamp local = time;
+  if (time.isUtc()) {
+    const std::int64_t usecs = time.usecsSinceEpoch();
+    const std::int64_t seconds = floorDivide(usecs, 1'000'000);
+    if (offsets_.empty() || seconds < fromSeconds_ || seconds >= toSeconds_) return mezalo::localDayOf(time);
+    auto it = std::upper_bound(offsets_.begin(), offsets_.end(), seconds,
+                               [](std::int64_t s, const std::pair<std::int64_t, int>& e) { return s < e.first; });
+    const int offset = std::prev(it)->second;
+    // The wall-clock fields of the local time, read as if they were UTC.
+    local = Timestamp::fromUtcMicros(usecs + std::int64_t{offset} * 1'000'000);
+  }
+  LocalDay out;
+  out.gregorian = QDate(local.year(), local.month(), local.day());
+  out.jalali = jalaliOf(out.gregorian);
+  out.hour = local.hour();
+  return out;
+}
+
 void OrderedCounts::add(std::int64_t key, std::int64_t amount) {
   auto [it, inserted] = index_.try_emplace(key, entries_.size());
   if (inserted) {
@@ -108,46 +173,53 @@ ReportOrder makeReportOrder(std::int64_t id, std::string orderStatus, std::strin
   return out;
 }
 
-namespace {
+SalesPeriod::SalesPeriod(const ReportFilter& filter)
+    : filter_(filter),
+      dateRange_(filter.periodKind == kPeriodDateRange),
+      first_(dateRange_ ? fromJalali(filter.first) : QDate()),
+      second_(dateRange_ ? fromJalali(filter.second) : QDate()) {}
 
-// The filter with its date range converted to Gregorian dates once.
-class PeriodMatcher {
-public:
-  explicit PeriodMatcher(const ReportFilter& filter)
-      : filter_(filter),
-        dateRange_(filter.periodKind == kPeriodDateRange),
-        first_(dateRange_ ? fromJalali(filter.first) : QDate()),
-        second_(dateRange_ ? fromJalali(filter.second) : QDate()) {}
-
-  bool isDateRange() const { return dateRange_; }
-
-  std::optional<std::int64_t> keyOf(const ReportOrder& order) const {
-    if (!order.day) return std::nullopt;
-    const LocalDay& d = *order.day;
-    if (dateRange_) {
-      if (!first_.isValid() || !second_.isValid()) return std::nullopt;
-      if (d.gregorian < first_ || d.gregorian > second_) return std::nullopt;
-      return 0;  // counts, but under no sub-period
-    }
-    if (d.jalali.year != filter_.year) return std::nullopt;
-    if (filter_.periodKind == kPeriodYear) return d.jalali.month;
-    if (d.jalali.month != filter_.month) return std::nullopt;
-    if (filter_.periodKind == kPeriodMonth) return d.jalali.day;
-    if (d.jalali.day != filter_.day) return std::nullopt;
-    return d.hour;
+std::optional<std::int64_t> SalesPeriod::keyOf(const LocalDay& d) const {
+  if (dateRange_) {
+    if (!first_.isValid() || !second_.isValid()) return std::nullopt;
+    if (d.gregorian < first_ || d.gregorian > second_) return std::nullopt;
+    return 0;  // counts, but under no sub-period
   }
+  if (d.jalali.year != filter_.year) return std::nullopt;
+  if (filter_.periodKind == kPeriodYear) return d.jalali.month;
+  if (d.jalali.month != filter_.month) return std::nullopt;
+  if (filter_.periodKind == kPeriodMonth) return d.jalali.day;
+  if (d.jalali.day != filter_.day) return std::nullopt;
+  return d.hour;
+}
 
-private:
-  const ReportFilter& filter_;
-  bool dateRange_;
-  QDate first_;
-  QDate second_;
-};
+std::optional<std::int64_t> SalesPeriod::keyOf(const ReportOrder& order) const {
+  if (!order.day) return std::nullopt;
+  return keyOf(*order.day);
+}
 
-}  // namespace
+std::optional<std::pair<QDate, QDate>> SalesPeriod::days() const {
+  QDate first, last;
+  if (dateRange_) {
+    first = first_;
+    last = second_;
+  } else if (filter_.periodKind == kPeriodYear) {
+    first = fromJalali({filter_.year, 1, 1});
+    last = fromJalali({filter_.year + 1, 1, 1}).addDays(-1);
+  } else if (filter_.periodKind == kPeriodMonth) {
+    first = fromJalali({filter_.year, filter_.month, 1});
+    last =
+        (filter_.month == 12 ? fromJalali({filter_.year + 1, 1, 1}) : fromJalali({filter_.year, filter_.month + 1, 1}))
+            .addDays(-1);
+  } else {
+    first = last = fromJalali({filter_.year, filter_.month, filter_.day});
+  }
+  if (!first.isValid() || !last.isValid() || last < first) return std::nullopt;
+  return std::make_pair(first, last);
+}
 
 std::optional<std::int64_t> periodKeyOf(const ReportOrder& order, const ReportFilter& filter) {
-  return PeriodMatcher(filter).keyOf(order);
+  return SalesPeriod(filter).keyOf(order);
 }
 
 bool inPeriod(const ReportOrder& order, const ReportFilter& filter) { return periodKeyOf(order, filter).has_value(); }
@@ -155,7 +227,7 @@ bool inPeriod(const ReportOrder& order, const ReportFilter& filter) { return per
 OrderMonthReport computeOrderMonthReport(std::span<const ReportOrder> orders, std::span<const ReportLine> lines,
                                          const ReportFilter& filter) {
   OrderMonthReport out;
-  const PeriodMatcher period(filter);
+  const SalesPeriod period(filter);
   std::vector<const ReportOrder*> counted;
   for (const ReportOrder& order : orders) {
     if (order.orderStatus != "delivered" || !isCounted(order)) continue;
@@ -178,7 +250,7 @@ CategoryReport computeCategoryReport(std::span<const ReportOrder> orders, std::s
                                      const std::unordered_map<std::int64_t, std::int64_t>& categoryOfFood,
                                      const ReportFilter& filter) {
   CategoryReport out;
-  const PeriodMatcher period(filter);
+  const SalesPeriod period(filter);
   std::vector<const ReportOrder*> counted;
   for (const ReportOrder& order : orders) {
     if (order.paymentStatus != "paid" || !isCounted(order)) continue;

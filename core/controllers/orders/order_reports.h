@@ -1,8 +1,10 @@
 #pragma once
 
-// Order statistics and sales reports, computed in memory from the loaded
-// orders and order lines. Pure functions: the order controller, the report
-// screens, the tests and the benchmarks call them directly.
+// Order statistics and sales reports: the period rules, the local day of an
+// order, and the reports computed in memory from lists of orders and lines.
+// Pure functions. The order controller computes its reports over the whole
+// history with the streaming pass of order_report_query.h, which gives the
+// same results as these (its tests compare both).
 
 #include <compare>
 #include <cstdint>
@@ -45,6 +47,28 @@ struct LocalDay {
   int hour = 0;
 };
 LocalDay localDayOf(const Timestamp& time);
+
+// The same conversion for passes over many orders: the system's time zone
+// is asked once per day of a span of days (and a few times more where its
+// offset changes), not once per order. Outside the span it falls back to
+// localDayOf.
+class LocalTimeMap {
+public:
+  // Covers the instants from 00:00 UTC of `first` to 24:00 UTC of `last`.
+  LocalTimeMap(QDate first, QDate last);
+  LocalDay localDayOf(const Timestamp& time) const;
+
+private:
+  int offsetAt(std::int64_t utcSeconds) const;  // seconds east of UTC
+  JalaliDate jalaliOf(QDate day) const;
+
+  std::int64_t fromSeconds_ = 0;
+  std::int64_t toSeconds_ = 0;
+  // (first UTC second, offset in seconds), ascending.
+  std::vector<std::pair<std::int64_t, int>> offsets_;
+  mutable QDate lastDay_;
+  mutable JalaliDate lastJalali_;
+};
 
 // A map from whole number to whole number that remembers the order in which
 // its keys were first met.
@@ -123,6 +147,30 @@ struct CategoryReport {
 };
 
 inline constexpr std::size_t kBestSellingLimit = 10;
+
+// The sales filter's period, with its dates converted once. (The money
+// reports' period, by report date and closing hour, is ReportPeriod in
+// report_periods.h.)
+class SalesPeriod {
+public:
+  explicit SalesPeriod(const ReportFilter& filter);
+
+  bool isDateRange() const { return dateRange_; }
+  // Whether a local day and hour falls in the period, and its sub-period
+  // key (the Jalali month, day or hour; 0 for a date range).
+  std::optional<std::int64_t> keyOf(const LocalDay& day) const;
+  // None for an order without a creation time.
+  std::optional<std::int64_t> keyOf(const ReportOrder& order) const;
+  // The first and last local Gregorian day that can fall in the period;
+  // none when no day can (an invalid date or an empty range).
+  std::optional<std::pair<QDate, QDate>> days() const;
+
+private:
+  ReportFilter filter_;
+  bool dateRange_;
+  QDate first_;
+  QDate second_;
+};
 
 // Whether an order falls in the filter's period, and its sub-period key.
 // Never for an order without a creation time.

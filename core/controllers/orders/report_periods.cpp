@@ -49,6 +49,18 @@ std::string ReportPeriod::text() const {
   return {};
 }
 
+std::optional<std::pair<QDate, QDate>> ReportPeriod::days() const {
+  if (kind != kPeriodYear && kind != kPeriodMonth && kind != kPeriodDay) return std::nullopt;
+  ReportFilter filter;
+  filter.periodKind = kind;
+  filter.year = date.year;
+  filter.month = date.month;
+  filter.day = date.day;
+  auto out = SalesPeriod(filter).days();
+  if (out && closingHour) out->second = out->second.addDays(1);  // the last business day ends the next morning
+  return out;
+}
+
 IncomeReport getIncomeReport(std::span<const ReportOrder> orders, const ReportPeriod& period) {
   IncomeReport out;
   for (const ReportOrder& o : orders) {

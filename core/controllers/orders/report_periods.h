@@ -18,6 +18,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controllers/orders/order_reports.h"
@@ -45,6 +46,10 @@ struct ReportPeriod {
   bool contains(const JalaliDate& day) const;
   // "1403", "1403/1" or "1403/1/5" by the kind; "" for another kind.
   std::string text() const;
+  // The Gregorian days an order of the period may have been created on:
+  // those of the period, and the next morning's for a closing hour. None
+  // for another kind.
+  std::optional<std::pair<QDate, QDate>> days() const;
 };
 
 // ---- Income ------------------------------------------------------------------

@@ -14,6 +14,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/logging.h"
 #include "storage/backup_import/backup_reader.h"
 #include "storage/backup_import/file_downloader.h"
@@ -402,6 +406,11 @@ void InstallationProcess::pump() {
         return;
       case FeedEvent::Kind::Done: {
         feed_.reset();
+#ifdef __GLIBC__
+        // The import's batches were made and freed on worker threads: hand
+        // what their heaps keep back to the system.
+        malloc_trim(0);
+#endif
         setStatus(QString::fromUtf8(kImportedText));
         // The backup holds every row of the restaurant: it does not stay on disk.
         if (deleteAfterImport_) QFile::remove(importPath_);

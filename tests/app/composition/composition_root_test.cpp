@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/sign_in_on_page.h"
 #include "composition_root.h"
 #include "controllers/auth/splash_controller.h"
 #include "controllers/menu/product_controller.h"
@@ -103,13 +103,7 @@ protected:
     ASSERT_EQ(nav().currentRoute(), QStringLiteral("/sign-in"));
     auto* page = qobject_cast<mezalo::SignInScreen*>(nav().currentPage());
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return page->form() != nullptr; }, 30000));
-    mezalo::SignInWidget& form = *page->form();
-    form.phoneField()->lineEdit()->setFocus();
-    QTest::keyClicks(form.phoneField()->lineEdit(), QStringLiteral("9121234567"));
-    form.passwordField()->lineEdit()->setFocus();
-    QTest::keyClicks(form.passwordField()->lineEdit(), QStringLiteral("narenj1234"));
-    QTest::mouseClick(form.signInButton(), Qt::LeftButton);
+    ASSERT_TRUE(testing_support::submitSignIn(*page));
     ASSERT_TRUE(waitUntil([&] { return nav().currentRoute() == dashboard(); }, 30000))
         << nav().currentRoute().toStdString();
   }

@@ -18,8 +18,10 @@
 #include "printing/document_renderer.h"
 #include "printing/report_export.h"
 #include "registration.h"
+#include "storage/database_helper.h"
 #include "support/recording_renderer.h"
 #include "support/report_fixture.h"
+#include "support/service_order_row.h"
 #include "support/signed_in_device.h"
 #include "util/price_helper.h"
 
@@ -222,13 +224,35 @@ TEST_F(ReportEntryTest, AReportThatCannotBeDrawnShowsTheRedSnackBarAndOpensNothi
   EXPECT_TRUE(opener.opened.isEmpty());
 }
 
-TEST_F(ReportEntryTest, TheControllersGiveThePeriodAndTheHeldRecords) {
+TEST_F(ReportEntryTest, TheControllersGiveThePeriodThePaidOrdersOfTheHistoryAndTheHeldRecords) {
+  // Orders of the history, read from the database: only the paid ones of
+  // the month 1403/2 (20 April to 20 May 2024) that were not canceled.
+  const auto store = [](std::int64_t id, const char* at, bool paid, const char* status, std::int64_t amount) {
+    ServiceOrder o;
+    o.id = id;
+    o.number = id;
+    o.restaurantId = 1;
+    o.amount = amount;
+    o.paid = paid;
+    o.status = status;
+    o.canceled = std::string(status) == "canceled";
+    o.at = at;
+    o.confirmed = true;
+    ASSERT_TRUE(DatabaseHelper::instance().insert("orders", serviceOrderRow(o)));
+  };
+  store(601, "2024-04-25T08:00:00.000000Z", true, "delivered", 5000);
+  store(602, "2024-05-25T08:00:00.000000Z", true, "delivered", 7000);  // 1403/3/4
+  store(603, "2024-04-26T08:00:00.000000Z", false, "delivered", 9000);
+  store(604, "2024-04-27T08:00:00.000000Z", true, "canceled", 11000);
   auto& orders = find<OrderController>();
   orders.setOrderNumberType(kPeriodMonth);
   const ReportSources s = ReportSources::fromControllers();
   EXPECT_EQ(s.periodKind, kPeriodMonth);
   EXPECT_EQ(s.reportDate, (JalaliDate{1403, 2, 10}));
-  EXPECT_EQ(s.orders.data(), orders.reportOrders().data());
+  const IncomeReport income = getIncomeReport(s.orders, s.period());
+  ASSERT_EQ(income.rows.size(), 1u);
+  EXPECT_EQ(income.rows[0], (IncomeRow{601, JalaliDate{1403, 2, 6}, 5000}));
+  EXPECT_EQ(income.total, 5000);
   EXPECT_EQ(s.expenses.data(), find<RestaurantController>().expenses().data());
   EXPECT_EQ(s.purchases.data(), find<RestaurantController>().inventories().data());
   const auto qr = A4QrCode::Sources::fromControllers();

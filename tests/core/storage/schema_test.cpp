@@ -8,6 +8,7 @@
 
 #include "core/storage/db_fixture.h"
 #include "platform/credential_store.h"
+#include "storage/database_schema.h"
 #include "support/temp_paths.h"
 #include "sync/request_store.h"
 
@@ -61,11 +62,11 @@ TEST(DatabaseOpen, FreshDataFolderGetsTheFileWithEveryTableAtTheCurrentVersion) 
   ASSERT_TRUE(db.initializeDatabase());
   EXPECT_EQ(db.filePath(), paths.paths().dataDir() + QStringLiteral("/databases/mezalo_db.db"));
   EXPECT_TRUE(QFileInfo::exists(db.filePath()));
-  EXPECT_EQ(*db.userVersion(), 68);
+  EXPECT_EQ(*db.userVersion(), kSchemaVersion);
 
   // Tables, columns, declared types, NOT NULL, defaults and keys, in order.
   EXPECT_EQ(describe(db), golden());
-  EXPECT_EQ(db.tableNames()->size(), 44u);
+  EXPECT_EQ(db.tableNames()->size(), 46u);  // the 44 mirrored tables and the orders list's two
 
   // Durability settings of the connection.
   EXPECT_EQ((*db.queryFirst("PRAGMA journal_mode"))->begin().value(), "wal");
@@ -102,7 +103,7 @@ TEST(DatabaseOpen, UpgradeRebuildsTablesButKeepsDeviceSettingsQueueAndLogin) {
 
   DatabaseHelper db(path);
   ASSERT_TRUE(db.initializeDatabase());
-  EXPECT_EQ(*db.userVersion(), 68);
+  EXPECT_EQ(*db.userVersion(), kSchemaVersion);
   // Every table rebuilt to the current layout (the kept table now comes first).
   auto now = describe(db), expected = golden();
   std::sort(now.begin(), now.end());
@@ -165,8 +166,8 @@ TEST(DatabaseOpen, FailedCreateRollsTheStepBackAndTheNextOpenTriesAgain) {
   rawExec(path, "DROP INDEX restaurants;");
   DatabaseHelper db(path);
   ASSERT_TRUE(db.initializeDatabase());
-  EXPECT_EQ(*db.userVersion(), 68);
-  EXPECT_EQ(db.tableNames()->size(), 45u);  // the 44 and the stranger "x"
+  EXPECT_EQ(*db.userVersion(), kSchemaVersion);
+  EXPECT_EQ(db.tableNames()->size(), 47u);  // the 46 and the stranger "x"
 }
 
 TEST(DatabaseOpen, UnopenableFileIsReportedAndRetried) {

@@ -178,5 +178,40 @@ TEST_F(HeldRequestsTest, APaymentWhoseReplyIsLostIsRecordedOnce) {
   EXPECT_EQ(data.paymentsOf(5001), 1);
 }
 
+TEST_F(HeldRequestsTest, AHeldPaymentOfAnOrderTheServiceChangedMeanwhileIsStillSettled) {
+  mezalo::registerRecord<mezalo::OrderModel>("orders");
+  // The only order the counter knows; the service has changed it since (a
+  // waiter moved it on), so its local copy, kept while a request of its own
+  // is queued, carries a code the service no longer has.
+  const Json order{{"id", 5001}, {"order_status", "confirmed"}, {"timestamp", kLocal}, {"cycle_ids", "null"}};
+  const std::int64_t known = data.putRow("orders", order);
+  Json local = order;
+  local["update_code"] = known;
+  ASSERT_TRUE(db().insert("orders", local));
+  Json moved = order;
+  moved["order_status"] = "processing";
+  data.putRow("orders", moved);
+  const Json payer{{"type", 0}, {"bankId", 4}, {"amount", 25000.0}};
+  queue(1700000000003, "order_status_update",
+        Json{{"order_id", 5001},
+             {"status", "delivered"},
+             {"cycle_ids", mezalo::encodeCompact(Json::array({payer}))},
+             {"timestamp", kLocal},
+             {"remaining", 0}});
+  data.failNext(kStatusPath, 500);  // refused, nothing recorded; the counter cannot know
+  openChannel();
+  worker().init();
+  runTurn(1);
+  ASSERT_TRUE(worker().isHeld(1700000000003));
+  // Past the grace, an answer settles it: released, posted once more, recorded once.
+  int turn = 1;
+  while (worker().heldCount() != 0 && turn < 40) nextTurn(++turn);
+  ASSERT_EQ(worker().heldCount(), 0u) << "never settled";
+  nextTurn(++turn);
+  ASSERT_TRUE(waitUntil([&] { return queued() == 0; }));
+  EXPECT_EQ(service.requestsTo(kStatusPath).size(), 2);
+  EXPECT_EQ(data.paymentsOf(5001), 1);
+}
+
 }  // namespace
 }  // namespace sync_test::held

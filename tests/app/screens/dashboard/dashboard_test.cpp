@@ -218,7 +218,7 @@ TEST_F(DashboardTest, BestSellersAndAMissingItem) {
   reloadOrders();
   const auto& orders = mezalo::find<mezalo::OrderController>();
   ASSERT_EQ(orders.allOrderDetails().size(), 2u);
-  ASSERT_EQ(orders.reportOrders().size(), 1u);
+  ASSERT_EQ(orders.orderList().size(), 1u);
   DashboardScreen* page = open();
   const auto tiles = page->bestSellerTiles();
   ASSERT_EQ(tiles.size(), 2);

@@ -2,11 +2,11 @@
 // sign in, the dashboard opens on the café's tables, a tile opens its order,
 // the side bar leads to the waiter page, and a call is confirmed.
 #include <QDeadlineTimer>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "app/screens/startup/startup_fixture.h"
+#include "app/sign_in_on_page.h"
 #include "controllers/orders/order_controller.h"
 #include "fake_service/sample_backup.h"
 #include "view/base/custom_button.h"
@@ -52,13 +52,10 @@ TEST_F(CounterRoad, DashboardTileSideBarAndAConfirmedCall) {
   ASSERT_TRUE(waitForStartup());
   auto* signIn = qobject_cast<mezalo::SignInScreen*>(nav().currentPage());
   ASSERT_NE(signIn, nullptr);
-  ASSERT_TRUE(waitUntil([&] { return signIn->form() != nullptr; }, 30000));
-  mezalo::SignInWidget& form = *signIn->form();
-  form.phoneField()->lineEdit()->setFocus();
-  QTest::keyClicks(form.phoneField()->lineEdit(), QStringLiteral("9121234567"));
-  form.passwordField()->lineEdit()->setFocus();
-  QTest::keyClicks(form.passwordField()->lineEdit(), QStringLiteral("narenj1234"));
-  QTest::mouseClick(form.signInButton(), Qt::LeftButton);
+  ASSERT_TRUE(testing_support::submitSignIn(*signIn));
+  // The clock stands still until the first-run page: the sign-in's time limit runs on it.
+  ASSERT_TRUE(
+      waitUntil([&] { return nav().currentPageName() == QStringLiteral("InstallationProgressScreen"); }, 30000));
 
   // The import, then the dashboard with the café's tables.
   ASSERT_TRUE(run([&] {

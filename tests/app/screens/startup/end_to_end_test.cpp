@@ -1,8 +1,8 @@
 #include <QDeadlineTimer>
-#include <QLineEdit>
 #include <QTest>
 
 #include "app/screens/startup/startup_fixture.h"
+#include "app/sign_in_on_page.h"
 #include "fake_service/sample_backup.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
@@ -47,13 +47,7 @@ TEST_F(FirstDay, SignInOnThePageImportsTheBackupAndOpensTheDashboard) {
   ASSERT_NE(page, nullptr);
   // Until the first-run page the clock stands still: the requests' time
   // limit runs on it, and only the pauses between imported tables need it.
-  ASSERT_TRUE(waitUntil([&] { return page->form() != nullptr; }, 30000));
-  mezalo::SignInWidget& form = *page->form();
-  form.phoneField()->lineEdit()->setFocus();
-  QTest::keyClicks(form.phoneField()->lineEdit(), QStringLiteral("9121234567"));
-  form.passwordField()->lineEdit()->setFocus();
-  QTest::keyClicks(form.passwordField()->lineEdit(), QStringLiteral("narenj1234"));
-  QTest::mouseClick(form.signInButton(), Qt::LeftButton);
+  ASSERT_TRUE(testing_support::submitSignIn(*page));
 
   // The sign-in replaces the stack with the first-run page for the backup.
   ASSERT_TRUE(

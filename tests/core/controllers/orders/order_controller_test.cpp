@@ -298,14 +298,16 @@ TEST_F(OrderControllerTest, FiltersAndReportsLeaveDeletedOrdersOut) {
     ASSERT_TRUE(db_.insert("order_details", line));
   }
   ASSERT_TRUE(c_.getorders());
-  EXPECT_EQ(c_.orderList().size(), 4u);  // the list itself keeps them all
-  EXPECT_TRUE(c_.orderList()[1].isDeleted());
-
   auto ids = [](const std::vector<OrderModel>& list) {
     std::vector<std::int64_t> out;
     for (const auto& o : list) out.push_back(*o.id);
     return out;
   };
+  // The held set leaves out a deleted order the service has confirmed; the
+  // database keeps it.
+  EXPECT_EQ(ids(c_.orderList()), (std::vector<std::int64_t>{1, 3, 4}));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), 4);
+
   EXPECT_EQ(ids(c_.orderDelivered()), (std::vector<std::int64_t>{1}));
   EXPECT_EQ(ids(c_.orderPaid()), (std::vector<std::int64_t>{1, 3}));
   EXPECT_EQ(ids(c_.orderCanceled()), (std::vector<std::int64_t>{3}));
@@ -316,9 +318,9 @@ TEST_F(OrderControllerTest, FiltersAndReportsLeaveDeletedOrdersOut) {
   c_.setSelectedYear(1403);
   c_.setSelectedMonth(1);
   c_.setSelectedDay(2);
-  c_.getOrderMonth();
+  ASSERT_TRUE(c_.getOrderMonth());
   EXPECT_EQ(c_.orderMonthReport().report.entries(), (std::vector<OrderedCounts::Entry>{{0, 1}}));
   EXPECT_EQ(c_.orderMonthReport().count.entries(), (std::vector<OrderedCounts::Entry>{{11, 50000}}));
-  c_.getCategoryReport({{11, 6}});
+  ASSERT_TRUE(c_.getCategoryReport({{11, 6}}));
   EXPECT_EQ(c_.categoryReport().bestSelling.entries(), (std::vector<OrderedCounts::Entry>{{6, 2}}));
 }

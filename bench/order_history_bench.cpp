@@ -1,0 +1,263 @@
+// The counter over a long order history: start-up, placing an order, a live
+// update, one page of the orders list, the year report.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "backup_generator.h"
+#include "controllers/orders/order_controller.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "registration.h"
+#include "storage/database_helper.h"
+#include "sync/update_types.h"
+
+namespace {
+
+using mezalo::Json;
+
+long statusKb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(in, line))
+    if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
+  return -1;
+}
+
+struct HistoryFiles {
+  QTemporaryDir dir;
+  QString root;
+  std::unique_ptr<mezalo::FixedPaths> paths;
+};
+
+bench_backup::History shapeOf(std::int64_t orders) {
+  bench_backup::History h;
+  h.orders = orders;
+  return h;
+}
+
+mezalo::ManualClock& benchClock() {
+  // 20:00Z on the history's last day.
+  static mezalo::ManualClock clock((bench_backup::epochDay("2025-03-10") * 86400 + 20 * 3600) * 1000);
+  return clock;
+}
+
+// Points the application's paths and database at the history of N orders, written once.
+void useHistory(std::int64_t orders, benchmark::State& state) {
+  static std::map<std::int64_t, std::unique_ptr<HistoryFiles>> made;
+  mezalo::Registry::instance().reset();
+  mezalo::DatabaseHelper::resetInstance();
+  mezalo::setAppClock(&benchClock());
+  auto& slot = made[orders];
+  const bool fresh = !slot;
+  bool write = fresh;
+  if (fresh) {
+    slot = std::make_unique<HistoryFiles>();
+    QString root = slot->dir.path();
+    // MEZALO_HISTORY_DIR keeps the histories between runs (one folder per N).
+    if (const QString kept = qEnvironmentVariable("MEZALO_HISTORY_DIR"); !kept.isEmpty()) {
+      root = kept + QStringLiteral("/") + QString::number(orders);
+      write = !QFileInfo::exists(root + QStringLiteral("/data/databases/mezalo_db.db"));
+    }
+    slot->paths = std::make_unique<mezalo::FixedPaths>(root + QStringLiteral("/data"), root + QStringLiteral("/cache"),
+                                                       root + QStringLiteral("/config"));
+  }
+  mezalo::setAppPaths(slot->paths.get());
+  auto& db = mezalo::DatabaseHelper::instance();
+  if (!db.initializeDatabase()) state.SkipWithError("open failed");
+  mezalo::installRecordReaders();
+  if (!write) return;
+  std::map<std::string, std::vector<Json>> batch;
+  auto flush = [&] {
+    for (auto& [type, rows] : batch) {
+      if (rows.empty()) continue;
+      if (!db.insertEach(type, rows)) state.SkipWithError("write failed");
+      rows.clear();
+    }
+  };
+  std::size_t n = 0;
+  bench_backup::forEachHistoryRow(shapeOf(orders), [&](const char* type, const Json& row) {
+    auto read = mezalo::rowReaderFor(type)(row);
+    if (!read) return;
+    batch[type].push_back(std::move(*read));
+    if (++n % 20'000 == 0) flush();
+  });
+  flush();
+}
+
+mezalo::OrderController& controller() { return mezalo::find<mezalo::OrderController>(); }
+
+// Opening the database and starting the order controller as start-up does
+// (the held orders, the waiter calls, the year's sales report). Counters:
+// the heap the controller holds afterwards (the heap in use minus SQLite's
+// own, its page cache included), the held orders and lines, and the growth
+// of the resident size.
+void BM_StartUp(benchmark::State& state) {
+  double heldMb = 0, rssMb = 0, orders = 0, lines = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    useHistory(state.range(0), state);
+    mezalo::Registry::instance().reset();
+    mezalo::DatabaseHelper::resetInstance();
+    mezalo::registerServices();
+    const long before = statusKb("VmRSS");
+    const auto heapBefore = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(sqlite3_memory_used());
+    state.ResumeTiming();
+    if (!mezalo::DatabaseHelper::instance().initializeDatabase()) state.SkipWithError("open failed");
+    if (!controller().init()) state.SkipWithError("init failed");
+    benchmark::DoNotOptimize(controller().orderUnpaid());
+    state.PauseTiming();
+    heldMb = (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(sqlite3_memory_used()) - heapBefore) /
+             (1024.0 * 1024.0);
+    rssMb = static_cast<double>(statusKb("VmRSS") - before) / 1024.0;
+    orders = static_cast<double>(controller().orderList().size());
+    lines = static_cast<double>(controller().allOrderDetails().size());
+    state.ResumeTiming();
+  }
+  state.counters["held_MB"] = heldMb;
+  state.counters["rss_growth_MB"] = rssMb;
+  state.counters["orders"] = orders;
+  state.counters["lines"] = lines;
+}
+
+Json counterOrder(std::int64_t id) {
+  return Json{{"id", id},
+              {"order_amount", 3000},
+              {"payment_status", "unpaid"},
+              {"order_status", "pending"},
+              {"order_type", "take_away"},
+              {"payment_method", "cash"},
+              {"transaction_reference", 0},
+              {"restaurant_id", bench_backup::kRestId},
+              {"delivery_charge", 0},
+              {"partially_paid_amount", 0},
+              {"restaurant_discount_amount", 0},
+              {"total_tax_amount", 0},
+              {"update_code", nullptr},
+              {"table_number", "3"},
+              {"total", 3000},
+              {"wallet_amount", "0"}};
+}
+
+void BM_PlaceOrder(benchmark::State& state) {
+  useHistory(state.range(0), state);
+  mezalo::registerServices();
+  if (!controller().init()) state.SkipWithError("init failed");
+  std::int64_t id = benchClock().nowMs();
+  for (auto _ : state) {
+    ++id;
+    std::vector<Json> lines;
+    for (std::int64_t j = 0; j < 3; ++j) {
+      Json line = bench_backup::lineRow(0, j);
+      line.erase("id");
+      line.erase("update_code");
+      line["order_id"] = id;
+      lines.push_back(line);
+    }
+    if (!controller().placeOrder(counterOrder(id), Json::array(), lines)) state.SkipWithError("place failed");
+    const auto& held = controller().orderList();
+    if (std::none_of(held.begin(), held.end(), [&](const auto& o) { return o.id == id; }))
+      state.SkipWithError("not held");
+  }
+}
+
+void BM_LiveUpdate100(benchmark::State& state) {
+  const std::int64_t orders = state.range(0);
+  useHistory(orders, state);
+  mezalo::registerServices();
+  if (!controller().init()) state.SkipWithError("init failed");
+  const bench_backup::History h = shapeOf(orders);
+  std::int64_t next = orders + 1'000'000;  // beyond the history
+  for (auto _ : state) {
+    state.PauseTiming();
+    Json orderRows = Json::array(), lineRows = Json::array();
+    for (int k = 0; k < 100; ++k, ++next) {
+      Json row = bench_backup::historyOrderRow(orders - 1, h);
+      row["id"] = bench_backup::orderId(next);
+      row["timestamp"] = bench_backup::orderId(next);
+      row["update_code"] = 10'000'000 + next;
+      orderRows.push_back(row);
+      for (std::int64_t j = 0; j < 3; ++j) lineRows.push_back(bench_backup::historyLineRow(next, j, h));
+    }
+    const Json frame = Json::array(
+        {Json{{"type", "orders"}, {"data", orderRows}}, Json{{"type", "order_details"}, {"data", lineRows}}});
+    state.ResumeTiming();
+    mezalo::applyLiveUpdates(frame);
+  }
+}
+
+// One page of the all-orders tab sorted by amount, largest first:
+// range(1) 1 searches it by customer ("مشتری 17", about one order in 360);
+// range(2) is the page.
+void BM_ListPage(benchmark::State& state) {
+  useHistory(state.range(0), state);
+  mezalo::registerServices();
+  if (!controller().init()) state.SkipWithError("init failed");
+  mezalo::OrderListQuery query;
+  query.type = static_cast<int>(mezalo::OrderListType::All);
+  if (state.range(1) == 1) query.search[static_cast<std::size_t>(mezalo::OrderListColumn::Customer)] = "مشتری 17";
+  query.sortColumn = mezalo::OrderListColumn::Amount;
+  query.sortOrder = mezalo::SortOrder::dec;
+  query.page = static_cast<int>(state.range(2));
+  std::int64_t total = 0;
+  for (auto _ : state) {
+    auto page = controller().ordersPage(query);
+    if (!page || page->orders.empty()) state.SkipWithError("no page");
+    total = page ? page->total : 0;
+    benchmark::DoNotOptimize(page);
+  }
+  state.counters["rows"] = static_cast<double>(total);
+}
+
+void BM_YearReport(benchmark::State& state) {
+  useHistory(state.range(0), state);
+  mezalo::registerServices();
+  if (!controller().init()) state.SkipWithError("init failed");
+  controller().setOrderNumberType("year");
+  controller().setSelectedYear(1403);
+  for (auto _ : state) {
+    controller().getOrderMonth();
+    benchmark::DoNotOptimize(controller().orderMonthReport());
+  }
+  state.counters["items"] = static_cast<double>(controller().orderMonthReport().allSells.size());
+}
+
+#define HISTORY_SIZES ->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_StartUp) HISTORY_SIZES->Iterations(1);
+BENCHMARK(BM_PlaceOrder) HISTORY_SIZES->Iterations(2);
+BENCHMARK(BM_LiveUpdate100) HISTORY_SIZES->Iterations(1);
+BENCHMARK(BM_ListPage)
+    ->ArgNames({"orders", "search", "page"})
+    ->Args({20'000, 1, 0})
+    ->Args({200'000, 1, 0})
+    ->Args({20'000, 0, 0})
+    ->Args({200'000, 0, 0})
+    ->Args({20'000, 0, 999})
+    ->Args({200'000, 0, 9999})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearReport) HISTORY_SIZES;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  mezalo::Registry::instance().reset();
+  mezalo::DatabaseHelper::resetInstance();
+  return 0;
+}

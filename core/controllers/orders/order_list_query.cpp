@@ -1,0 +1,245 @@
+#include "controllers/orders/order_list_query.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "records/orders/order_codes.h"
+#include "storage/order_list_table.h"
+
+namespace mezalo {
+
+namespace {
+
+// A statement and its values, built together so every value is bound.
+struct Sql {
+  std::string text;
+  DbParams params;
+  Sql& operator<<(std::string_view part) {
+    text += part;
+    return *this;
+  }
+  Sql& bind(Json value) {
+    text += '?';
+    params.push_back(std::move(value));
+    return *this;
+  }
+};
+
+bool isNumberColumn(OrderListColumn column) {
+  return column == OrderListColumn::Number || column == OrderListColumn::Amount;
+}
+
+// The search text as the whole number a number column could equal; none
+// when no whole number equals it.
+std::optional<std::int64_t> searchWhole(const std::string& text) {
+  const auto number = orderListSearchNumber(text);
+  if (!number || std::trunc(*number) != *number || std::fabs(*number) > 9.0e18) return std::nullopt;
+  return static_cast<std::int64_t>(*number);
+}
+
+// A column's value in "order_list".
+void appendValue(Sql& sql, OrderListColumn column, int multiplier) {
+  switch (column) {
+    case OrderListColumn::Number:
+      sql << "list_number";
+      return;
+    case OrderListColumn::Date:
+      sql << "list_date";
+      return;
+    case OrderListColumn::Customer:
+      sql << "list_customer";
+      return;
+    case OrderListColumn::Amount:
+      sql << "(list_amount * ";
+      sql.bind(multiplier) << ")";
+      return;
+    case OrderListColumn::Status:
+      sql << "list_status";
+      return;
+  }
+}
+
+bool hasSearch(const OrderListQuery& query) {
+  return std::any_of(query.search.begin(), query.search.end(), [](const std::string& s) { return !s.empty(); });
+}
+
+// The list's rows as WHERE conditions: its tab, then each column's search.
+// False when no row can match.
+bool appendFilter(Sql& sql, const OrderListQuery& query) {
+  const std::string tab = orderListTabCondition(query.type);
+  if (tab.empty()) return false;
+  sql << " WHERE " << tab;
+  for (std::size_t i = 0; i < kOrderListColumns; ++i) {
+    const std::string& text = query.search[i];
+    if (text.empty()) continue;
+    const auto column = static_cast<OrderListColumn>(i);
+    if (isNumberColumn(column)) {
+      const auto whole = searchWhole(text);
+      if (!whole) return false;
+      sql << " AND ";
+      appendValue(sql, column, query.currencyMultiplier);
+      sql << " = ";
+      sql.bind(*whole);
+    } else {
+      sql << " AND instr(";
+      appendValue(sql, column, query.currencyMultiplier);
+      sql << ", ";
+      sql.bind(text) << ") > 0";
+    }
+  }
+  return true;
+}
+
+std::int64_t firstWhole(const std::optional<Json>& row) {
+  if (!row || !row->is_object() || row->empty()) return 0;
+  const Json& v = row->begin().value();
+  return v.is_number_integer() ? v.get<std::int64_t>() : 0;
+}
+
+// The ids of one page, in list order, and (with a search) the number of
+// matching rows, counted in the same pass.
+struct PageIds {
+  std::vector<std::int64_t> ids;
+  std::optional<std::int64_t> total;
+};
+
+// Reads `size` ids from row `offset` on. `reversed` reads the list from its
+// end (the caller gives the offset from the end), for the pages past the
+// middle: a sorted page is read along the sort's index, so the last page
+// is as quick as the first.
+DbResult<PageIds> readPageIds(DatabaseHelper& db, const OrderListQuery& query, const Sql& filter, std::int64_t offset,
+                              int size, bool countToo, bool reversed) {
+  const char* ascending = reversed ? " DESC" : " ASC";
+  const char* descending = reversed ? " ASC" : " DESC";
+  Sql sql;
+  sql << (countToo ? "SELECT id, COUNT(*) OVER () FROM order_list" : "SELECT id FROM order_list");
+  sql << filter.text;
+  sql.params = filter.params;
+  sql << " ORDER BY ";
+  if (query.sortColumn && query.sortOrder != SortOrder::none) {
+    // A positive multiplier keeps the order of the stored amounts: the
+    // column's index then serves.
+    if (*query.sortColumn == OrderListColumn::Amount && query.currencyMultiplier > 0)
+      sql << "list_amount";
+    else
+      appendValue(sql, *query.sortColumn, query.currencyMultiplier);
+    sql << (query.sortOrder == SortOrder::inc ? ascending : descending) << ", ";
+  }
+  sql << "id" << descending << " LIMIT ";
+  sql.bind(size) << " OFFSET ";
+  sql.bind(offset);
+  PageIds out;
+  auto done = db.forEachRow(sql.text, sql.params, [&](const DatabaseHelper::RowView& row) {
+    out.ids.push_back(row.integer(0));
+    if (countToo) out.total = row.integer(1);
+    return true;
+  });
+  if (!done) return std::unexpected(done.error());
+  if (reversed) std::reverse(out.ids.begin(), out.ids.end());
+  return out;
+}
+
+DbResult<std::int64_t> countRows(DatabaseHelper& db, const Sql& filter) {
+  auto counted = db.queryFirst("SELECT COUNT(*) FROM order_list" + filter.text, filter.params);
+  if (!counted) return std::unexpected(counted.error());
+  return firstWhole(*counted);
+}
+
+// The rows of a tab, kept by the list's triggers.
+DbResult<std::int64_t> tabRows(DatabaseHelper& db, int tab) {
+  const std::string_view column = orderListCountColumn(tab);
+  if (column.empty()) return 0;
+  auto counted = db.queryFirst("SELECT " + std::string(column) + " FROM order_list_counts WHERE id = 0");
+  if (!counted) return std::unexpected(counted.error());
+  return firstWhole(*counted);
+}
+
+}  // namespace
+
+bool inOrderList(const OrderModel& order, int type) {
+  const bool canceled = order.orderStatus == order_status::kCanceled;
+  if (order.isDeleted()) return false;
+  switch (static_cast<OrderListType>(type)) {
+    case OrderListType::Unpaid:
+      return order.paymentStatus == payment_status::kUnpaid && !canceled;
+    case OrderListType::Incomplete:
+      return order.orderStatus != order_status::kDelivered && !canceled;
+    case OrderListType::All:
+      return true;
+    case OrderListType::Canceled:
+      return canceled;
+  }
+  return false;
+}
+
+DbResult<OrderPage> readOrderPage(DatabaseHelper& db, const OrderListQuery& query) {
+  OrderPage page;
+  Sql filter;
+  if (!appendFilter(filter, query)) return page;
+  const int size = std::max(1, query.pageSize);
+  std::optional<PageIds> ids;
+  if (hasSearch(query)) {
+    // A search reads the list's table once: the page and the count together.
+    auto read = readPageIds(db, query, filter, std::int64_t{std::max(0, query.page)} * size, size, true, false);
+    if (!read) return std::unexpected(read.error());
+    ids = std::move(*read);
+    if (ids->total) {
+      page.total = *ids->total;
+    } else {  // no row on that page: count, and show the last page
+      auto counted = countRows(db, filter);
+      if (!counted) return std::unexpected(counted.error());
+      page.total = *counted;
+    }
+  } else {
+    auto counted = tabRows(db, query.type);
+    if (!counted) return std::unexpected(counted.error());
+    page.total = *counted;
+  }
+  page.lastPage = page.total > 0 ? static_cast<int>((page.total - 1) / size) : 0;
+  page.page = std::clamp(query.page, 0, page.lastPage);
+  if (page.total == 0) return page;
+  if (!ids || ids->ids.empty()) {
+    const std::int64_t first = std::int64_t{page.page} * size;
+    const std::int64_t end = std::min(page.total, first + size);
+    const bool reversed = first > page.total - end;  // nearer the end than the start
+    auto read = reversed ? readPageIds(db, query, filter, page.total - end, static_cast<int>(end - first), false, true)
+                         : readPageIds(db, query, filter, first, size, false, false);
+    if (!read) return std::unexpected(read.error());
+    ids = std::move(*read);
+  }
+
+  // The page's orders, in list order.
+  Sql rows;
+  rows << "SELECT * FROM orders WHERE id IN (";
+  for (std::size_t i = 0; i < ids->ids.size(); ++i) {
+    if (i) rows << ", ";
+    rows.bind(ids->ids[i]);
+  }
+  rows << ")";
+  auto read = db.query(rows.text, rows.params);
+  if (!read) return std::unexpected(read.error());
+  std::vector<std::optional<OrderModel>> byPosition(ids->ids.size());
+  for (const Json& row : *read) {
+    auto order = OrderModel::fromJson(row);
+    if (!order || !order->id) continue;
+    auto at = std::find(ids->ids.begin(), ids->ids.end(), *order->id);
+    if (at != ids->ids.end()) byPosition[static_cast<std::size_t>(at - ids->ids.begin())] = std::move(*order);
+  }
+  page.orders.reserve(byPosition.size());
+  for (auto& order : byPosition)
+    if (order) page.orders.push_back(std::move(*order));
+  return page;
+}
+
+DbResult<OrderTabCounts> countOrderTabs(DatabaseHelper& db) {
+  OrderTabCounts out;
+  std::int64_t* slots[] = {&out.unpaid, &out.incomplete, &out.all, &out.canceled};
+  for (int tab = 0; tab < kOrderListTabs; ++tab) {
+    auto counted = tabRows(db, tab);
+    if (!counted) return std::unexpected(counted.error());
+    *slots[tab] = *counted;
+  }
+  return out;
+}
+
+}  // namespace mezalo

@@ -1,0 +1,52 @@
+#pragma once
+
+// The sales reports over the whole order history in the database, without
+// holding its rows: one pass over the period's orders through the index of
+// creation times, then one over their lines through the index of the lines'
+// orders. Each order's local day comes from a LocalTimeMap of the period.
+// The results are those of computeOrderMonthReport and computeCategoryReport
+// (order_reports.h) on every order and line of the database read by their
+// records; the tests compare both on a table of cases. Only the columns the
+// reports use are read, each by its record's rule: a row its record would
+// refuse for another column still counts here.
+//
+// Creation times are found through the indexes of storage/database_schema.h:
+// a range of their text for the ISO form the service and this program write,
+// and a small partial index for any other form.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "controllers/orders/order_reports.h"
+#include "storage/database_helper.h"
+
+namespace mezalo {
+
+DbResult<OrderMonthReport> queryOrderMonthReport(DatabaseHelper& db, const ReportFilter& filter);
+
+DbResult<CategoryReport> queryCategoryReport(DatabaseHelper& db,
+                                             const std::unordered_map<std::int64_t, std::int64_t>& categoryOfFood,
+                                             const ReportFilter& filter);
+
+// Visits the id and creation time of every order that meets `condition`
+// (SQL over the columns of "orders"; "" for none) and may have been created
+// on a local day from `first` to `last`: the caller checks the day. An order
+// whose creation time cannot be read is not visited.
+DbResult<void> forOrdersCreatedAround(DatabaseHelper& db, QDate first, QDate last, std::string_view condition,
+                                      const std::function<void(std::int64_t id, const Timestamp& created)>& visit);
+
+// The paid orders, neither canceled nor deleted, that may have been created
+// on a local day from `first` to `last` (the caller checks the day), as the
+// income report reads them, ascending id.
+DbResult<std::vector<ReportOrder>> queryPaidOrders(DatabaseHelper& db, QDate first, QDate last);
+
+// The `created_at` texts to read for the local days `first` to `last`:
+// from "YYYY-MM-DD" of two days before `first` (included) to that of three
+// days after `last` (excluded). The margin holds every time kept in UTC or
+// with an offset whose local day lies between them.
+std::pair<std::string, std::string> createdAtRange(QDate first, QDate last);
+
+}  // namespace mezalo

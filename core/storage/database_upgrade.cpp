@@ -1,0 +1,163 @@
+// Bringing the database file to the current schema: creating the tables of
+// a new file, rebuilding those of a file too old to upgrade in place, and the
+// upgrade steps that keep every row.
+#include <sqlite3.h>
+
+#include <algorithm>
+
+#include "platform/credential_store.h"
+#include "platform/logging.h"
+#include "storage/database_helper.h"
+#include "storage/database_schema.h"
+#include "storage/order_list_table.h"
+#include "util/text.h"
+
+namespace mezalo {
+
+// A new file gets every table and index. A file of a version before
+// kFirstSteppedVersion is rebuilt (its mirrored rows are fetched again from
+// the service); a later one runs one step per version, each keeping every
+// row. All of it is one transaction: a failure leaves the file as it was.
+DbResult<void> DatabaseHelper::applySchema(int storedVersion) {
+  if (auto r = exec("BEGIN EXCLUSIVE"); !r) return r;
+  DbResult<void> step;
+  if (storedVersion == 0) {
+    step = createTables();
+    if (step) step = createIndexes();
+  } else if (storedVersion < kFirstSteppedVersion) {
+    step = upgradeTables();
+    if (step) step = createIndexes();
+  } else {
+    for (int version = storedVersion; step && version < kSchemaVersion; ++version) step = upgradeStep(version);
+  }
+  if (step) {
+    std::string pragma = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+    step = exec(pragma.c_str());
+  }
+  if (step) step = exec("COMMIT");
+  if (!step) {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    columnCache_.clear();
+    DbError e = step.error();
+    e.kind = DbError::Kind::Schema;
+    e.message = (storedVersion == 0 ? QStringLiteral("creating the tables failed: ")
+                                    : QStringLiteral("upgrading the tables failed: ")) +
+                e.message;
+    qCWarning(lcStorage).noquote() << e.message;
+    return std::unexpected(e);
+  }
+  columnCache_.clear();
+  return {};
+}
+
+// One version step; each keeps every row.
+DbResult<void> DatabaseHelper::upgradeStep(int fromVersion) {
+  switch (fromVersion) {
+    case 68:  // the indexes of the counter, the reports and the update codes; the orders list's table
+      return createIndexes();
+    default:
+      return std::unexpected(
+          DbError{DbError::Kind::Schema, QStringLiteral("no upgrade step from version %1").arg(fromVersion), 0});
+  }
+}
+
+// The indexes, and the derived table of the orders list built anew from the
+// orders (storage/order_list_table.h). Safe to run again.
+DbResult<void> DatabaseHelper::createIndexes() {
+  for (const auto& index : schemaIndexes()) {
+    const std::string sql = createIndexStatement(index);
+    if (auto r = exec(sql.c_str()); !r) {
+      DbError e = r.error();
+      e.message = QStringLiteral("index ") + qstr(index.name) + QStringLiteral(": ") + e.message;
+      return std::unexpected(e);
+    }
+  }
+  for (const std::string& sql : orderListTableStatements()) {
+    if (auto r = exec(sql.c_str()); !r) {
+      DbError e = r.error();
+      e.message = QStringLiteral("the orders list's table: ") + e.message;
+      return std::unexpected(e);
+    }
+  }
+  columnCache_.clear();
+  return {};
+}
+
+DbResult<void> DatabaseHelper::createTables() {
+  for (const auto& table : schemaTables()) {
+    const std::string sql = createTableStatement(table);
+    if (auto r = exec(sql.c_str()); !r) {
+      DbError e = r.error();
+      e.message = QStringLiteral("table ") + qstr(table.name) + QStringLiteral(": ") + e.message;
+      return std::unexpected(e);
+    }
+  }
+  return {};
+}
+
+// Rebuilds every table but "local_configs". The request queue and the stored
+// login are carried over the rebuild: unsent work is never lost and the user
+// stays signed in.
+DbResult<void> DatabaseHelper::upgradeTables() {
+  static constexpr std::string_view kCarried[] = {"requests", "apps_sessions"};
+  auto existing = tableNames();
+  if (!existing) return std::unexpected(existing.error());
+  std::vector<std::string_view> carried;
+  for (std::string_view t : kCarried) {
+    if (std::find(existing->begin(), existing->end(), t) == existing->end()) continue;
+    std::string sql = "CREATE TEMP TABLE " + quoteIdentifier("carry_" + std::string(t)) + " AS SELECT * FROM main." +
+                      quoteIdentifier(t);
+    if (auto r = exec(sql.c_str()); !r) return r;
+    carried.push_back(t);
+  }
+  for (std::string_view t : upgradeDropOrder()) {
+    std::string sql = "DROP TABLE IF EXISTS main." + quoteIdentifier(t);
+    if (auto r = exec(sql.c_str()); !r) return r;
+  }
+  columnCache_.clear();
+  if (auto r = createTables(); !r) return r;
+
+  for (std::string_view t : carried) {
+    const std::string temp = "carry_" + std::string(t);
+    auto oldCols = query("SELECT name FROM pragma_table_info(?, 'temp')", {Json(temp)});
+    if (!oldCols) return std::unexpected(oldCols.error());
+    const TableDef* def = findTableDef(t);
+    std::string cols;
+    for (const auto& c : *oldCols) {
+      const std::string& name = c["name"].get_ref<const std::string&>();
+      if (!def || !def->hasColumn(name)) continue;
+      if (!cols.empty()) cols += ", ";
+      cols += quoteIdentifier(name);
+    }
+    if (!cols.empty()) {
+      std::string copy = "INSERT OR REPLACE INTO main." + quoteIdentifier(t) + " (" + cols + ") SELECT " + cols +
+                         " FROM temp." + quoteIdentifier(temp);
+      if (auto r = exec(copy.c_str()); !r) return r;
+    }
+    std::string drop = "DROP TABLE temp." + quoteIdentifier(temp);
+    if (auto r = exec(drop.c_str()); !r) return r;
+  }
+
+  // An older file may hold the login token in the clear: move it to the
+  // credential store (unless that already holds one) and wipe the column.
+  if (std::find(carried.begin(), carried.end(), "apps_sessions") != carried.end()) {
+    auto first = queryFirst(
+        "SELECT session_id FROM apps_sessions WHERE session_id IS NOT NULL AND session_id <> '' "
+        "ORDER BY rowid LIMIT 1");
+    if (!first) return std::unexpected(first.error());
+    if (*first) {
+      const Json& token = (**first)["session_id"];
+      const QString text = token.is_string() ? QString::fromStdString(token.get<std::string>())
+                                             : QString::fromStdString(textForm(token));
+      auto stored = credentialStore().read(QLatin1String(kTokenKey));
+      if (stored && stored->isEmpty()) {
+        if (!credentialStore().write(QLatin1String(kTokenKey), text))
+          qCWarning(lcStorage) << "the stored login could not be moved to the credential store";
+      }
+    }
+    if (auto r = exec("UPDATE apps_sessions SET session_id = NULL"); !r) return r;
+  }
+  return {};
+}
+
+}  // namespace mezalo

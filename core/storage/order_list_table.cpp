@@ -1,0 +1,173 @@
+#include "storage/order_list_table.h"
+
+#include <sqlite3.h>
+
+#include <array>
+
+#include "records/orders/order_list_values.h"
+#include "util/json.h"
+
+namespace mezalo {
+
+namespace {
+
+Json valueOf(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+      return Json(static_cast<std::int64_t>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+      return Json(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+      const void* p = sqlite3_value_type(v) == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v))
+                                                           : sqlite3_value_blob(v);
+      const int n = sqlite3_value_bytes(v);
+      return Json(std::string(static_cast<const char*>(p ? p : ""), static_cast<std::size_t>(n)));
+    }
+    default:
+      return Json();
+  }
+}
+
+void resultText(sqlite3_context* context, const std::string& text) {
+  sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+void numberFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  sqlite3_result_int64(context, storedOrderListNumber(valueOf(args[0]), valueOf(args[1])));
+}
+void dateFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  resultText(context, storedOrderListDate(valueOf(args[0])));
+}
+void customerFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  resultText(context, storedOrderListCustomer(valueOf(args[0])));
+}
+void amountFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  sqlite3_result_int64(context, storedOrderAmount(valueOf(args[0])));
+}
+void statusFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  resultText(context, storedOrderListStatus(valueOf(args[0]), valueOf(args[1]), valueOf(args[2])));
+}
+
+struct Function {
+  const char* name;
+  int arguments;
+  void (*call)(sqlite3_context*, int, sqlite3_value**);
+};
+
+constexpr std::array<Function, 5> kFunctions{{
+    {"order_list_number", 2, numberFunction},
+    {"order_list_date", 1, dateFunction},
+    {"order_list_customer", 1, customerFunction},
+    {"order_list_amount", 1, amountFunction},
+    {"order_list_status", 3, statusFunction},
+}};
+
+// The derived columns from the columns of an orders row named by `row`
+// ("new." in a trigger, "" in a SELECT over orders).
+std::string derivedValues(const std::string& row) {
+  const auto c = [&](const char* column) { return row + column; };
+  return c("id") + ", order_list_number(" + c("order_number") + ", " + c("id") + "), order_list_date(" +
+         c("created_at") + "), order_list_customer(" + c("delivery_address") + "), order_list_amount(" +
+         c("order_amount") + "), order_list_status(" + c("order_status") + ", " + c("order_type") + ", " +
+         c("table_number") + "), " + c("order_status") + ", " + c("payment_status") + ", " + c("deleted");
+}
+
+constexpr const char* kColumns =
+    "id, list_number, list_date, list_customer, list_amount, list_status, order_status, payment_status, deleted";
+
+}  // namespace
+
+std::string orderListTabCondition(int tab, std::string_view row) {
+  const std::string r(row);
+  const std::string notDeleted = r + "deleted IS NOT 1";
+  switch (tab) {
+    case 0:
+      return r + "payment_status = 'unpaid' AND " + r + "order_status IS NOT 'canceled' AND " + notDeleted;
+    case 1:
+      // As kOpenOrderCondition, so that "orders_open" serves it on "orders".
+      return r + "order_status IS NOT 'delivered' AND " + r + "order_status IS NOT 'canceled' AND " + notDeleted;
+    case 2:
+      return notDeleted;
+    case 3:
+      return r + "order_status = 'canceled' AND " + notDeleted;
+    default:
+      return {};
+  }
+}
+
+std::string_view orderListCountColumn(int tab) {
+  static constexpr std::string_view kColumns[kOrderListTabs] = {"unpaid", "incomplete", "all_orders", "canceled"};
+  return tab >= 0 && tab < kOrderListTabs ? kColumns[tab] : std::string_view();
+}
+
+int registerOrderListFunctions(sqlite3* db) {
+  for (const Function& f : kFunctions) {
+    const int rc =
+        sqlite3_create_function_v2(db, f.name, f.arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                   nullptr, f.call, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+  }
+  return SQLITE_OK;
+}
+
+namespace {
+
+// Adds (or, with "-", takes) the row `row` to the counts of its tabs: one
+// row of counts, made again when a sign-out emptied the table.
+std::string countStatement(const std::string& row, const char* sign) {
+  std::string columns, values, sums;
+  for (int tab = 0; tab < kOrderListTabs; ++tab) {
+    const std::string column(orderListCountColumn(tab));
+    columns += ", " + column;
+    values += std::string(", ") + sign + "(CASE WHEN " + orderListTabCondition(tab, row) + " THEN 1 ELSE 0 END)";
+    sums += (tab ? ", " : "") + column + " = " + column + " + excluded." + column;
+  }
+  return "INSERT INTO order_list_counts (id" + columns + ") VALUES (0" + values + ") ON CONFLICT (id) DO UPDATE SET " +
+         sums + ";";
+}
+
+}  // namespace
+
+const std::vector<std::string>& orderListTableStatements() {
+  static const std::vector<std::string> statements = [] {
+    // The list row of an order: any row of its id goes first, so that the
+    // counts' triggers see it leave (a REPLACE would remove it unseen).
+    const std::string insert = "DELETE FROM order_list WHERE id = new.id; INSERT INTO order_list (" +
+                               std::string(kColumns) + ") VALUES (" + derivedValues("new.") + ");";
+    return std::vector<std::string>{
+        "DROP TABLE IF EXISTS order_list",
+        "DROP TABLE IF EXISTS order_list_counts",
+        "CREATE TABLE order_list (id INTEGER PRIMARY KEY, list_number INTEGER, list_date TEXT, list_customer TEXT, "
+        "list_amount INTEGER, list_status TEXT, order_status, payment_status, deleted)",
+        "CREATE TABLE order_list_counts (id INTEGER PRIMARY KEY, unpaid INTEGER NOT NULL, incomplete INTEGER NOT "
+        "NULL, all_orders INTEGER NOT NULL, canceled INTEGER NOT NULL)",
+        // The tabs.
+        "CREATE INDEX order_list_payment ON order_list (payment_status, order_status, deleted)",
+        "CREATE INDEX order_list_state ON order_list (order_status, deleted)",
+        // The sorts: a page is read along the column's index.
+        "CREATE INDEX order_list_number ON order_list (list_number)",
+        "CREATE INDEX order_list_date ON order_list (list_date)",
+        "CREATE INDEX order_list_customer ON order_list (list_customer)",
+        "CREATE INDEX order_list_amount ON order_list (list_amount)",
+        "CREATE INDEX order_list_status ON order_list (list_status)",
+        "CREATE TRIGGER order_list_counts_insert AFTER INSERT ON order_list BEGIN " + countStatement("new.", "") +
+            " END",
+        "CREATE TRIGGER order_list_counts_delete AFTER DELETE ON order_list BEGIN " + countStatement("old.", "-") +
+            " END",
+        "DROP TRIGGER IF EXISTS order_list_insert",
+        "DROP TRIGGER IF EXISTS order_list_update",
+        "DROP TRIGGER IF EXISTS order_list_delete",
+        "CREATE TRIGGER order_list_insert AFTER INSERT ON orders BEGIN " + insert + " END",
+        "CREATE TRIGGER order_list_update AFTER UPDATE OF id, order_number, created_at, delivery_address, "
+        "order_amount, order_status, payment_status, order_type, table_number, deleted ON orders BEGIN "
+        "DELETE FROM order_list WHERE id = old.id; " +
+            insert + " END",
+        "CREATE TRIGGER order_list_delete AFTER DELETE ON orders BEGIN DELETE FROM order_list WHERE id = old.id; END",
+        std::string("INSERT INTO order_list (") + kColumns + ") SELECT " + derivedValues("") + " FROM orders",
+    };
+  }();
+  return statements;
+}
+
+}  // namespace mezalo

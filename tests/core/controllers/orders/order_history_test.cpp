@@ -1,0 +1,474 @@
+// The reports and the orders list read from the database against the
+// in-memory functions over every stored order (the oracle), on a history of
+// varied rows: creation times in every stored form around the days a local
+// calendar gets wrong, ties in the sorted columns, deleted and detached lines.
+// Tests run with TZ=Asia/Tehran, which kept daylight saving time until 2022.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "controllers/orders/order_controller.h"
+#include "controllers/orders/order_list_query.h"
+#include "controllers/orders/order_report_query.h"
+#include "controllers/orders/order_reports.h"
+#include "fake_service/sample_backup.h"
+#include "platform/clock.h"
+#include "records/orders/order_detail_model.h"
+#include "storage/database_schema.h"
+
+using namespace mezalo;
+
+// Named: the test files of a program are compiled together.
+namespace history_test {
+
+constexpr std::int64_t kOrders = 240;
+
+std::int64_t secondsOf(const char* iso) {
+  return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toSecsSinceEpoch();
+}
+
+QString utcText(std::int64_t s, const char* format) {
+  return QDateTime::fromSecsSinceEpoch(s, Qt::UTC).toString(QString::fromLatin1(format));
+}
+
+// The creation time of order `i` in one of the forms rows carry.
+Json createdAt(std::int64_t i) {
+  // Around the clock changes of 2022 in Tehran (+04:30 from 1401/1/2 to
+  // 1401/6/30), the turn of the year 1403 and the day before 1403/12/20.
+  static const std::int64_t anchors[] = {secondsOf("2022-03-21T18:00:00Z"), secondsOf("2022-09-21T17:00:00Z"),
+                                         secondsOf("2024-03-19T19:00:00Z"), secondsOf("2025-03-09T19:00:00Z")};
+  const std::int64_t s = anchors[i % 4] + (i / 4) * 1789;  // about half an hour apart, 30 hours in all
+  const QDateTime local = QDateTime::fromSecsSinceEpoch(s, Qt::LocalTime);
+  switch (i % 8) {
+    case 0:  // as the service writes it
+      return utcText(s, "yyyy-MM-ddTHH:mm:ss.zzz000Z").toStdString();
+    case 1:
+      return utcText(s, "yyyy-MM-ddTHH:mm:ss.").toStdString() + "123456Z";
+    case 2:  // a local time, as this program may write it
+      return local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+    case 3:  // with an offset
+      return QDateTime::fromSecsSinceEpoch(s + 12600, Qt::UTC)
+                 .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+                 .toStdString() +
+             "+03:30";
+    case 4:  // a day alone
+      return local.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    case 5:  // forms the text range of the index cannot find
+      return utcText(s, "yyyyMMddTHHmmss").toStdString();
+    case 6:
+      return i % 16 == 6 ? Json(std::int64_t{20240320}) : Json("+" + utcText(s, "yyyy-MM-ddTHH:mm:ssZ").toStdString());
+    default:
+      return Json();
+  }
+}
+
+Json addressOf(std::int64_t i) {
+  switch (i % 6) {
+    case 0:
+      return Json();
+    case 1:
+      return encodeCompact(Json{{"contact_person_name", "مشتری " + std::to_string(i % 20)},
+                                {"contact_person_number", "0912" + std::to_string(i)}});
+    case 2:
+      return encodeCompact(Json{{"contact_person_name", "علی رضایی"}});
+    case 3:
+      return encodeCompact(Json{{"contact_person_number", 9121234}, {"floor", 2}});
+    case 4:
+      return "null";
+    default:
+      return encodeCompact(Json{{"contact_person_name", "مشتری 17"}, {"contact_person_number", nullptr}});
+  }
+}
+
+Json orderRow(std::int64_t i) {
+  static const char* statuses[] = {"pending",  "confirmed", "delivered", "delivered",
+                                   "canceled", "delivered", "processing"};
+  const std::int64_t number = i % 5 == 0 ? 0 : 5000 + (i * 7) % 60;
+  return Json{
+      {"id", 100'000 + (i * 97) % kOrders},  // ids in another order than the times
+      {"order_number", i % 5 == 1 ? Json() : Json(number)},
+      {"order_amount", i % 9 == 0 ? Json(std::to_string(1000 + i % 4 * 500) + ".5") : Json((i * 7919) % 40 * 500)},
+      {"payment_status", i % 3 == 0 ? "unpaid" : "paid"},
+      {"order_status", statuses[(i * 5) % 7]},
+      {"order_type", i % 3 == 0   ? Json("indoor")
+                     : i % 3 == 1 ? Json("take_away")
+                                  : Json()},
+      {"table_number", i % 4 == 0   ? Json(i % 9)
+                       : i % 4 == 1 ? Json("7")
+                       : i % 4 == 2 ? Json()
+                                    : Json(0)},
+      {"deleted", i % 13 == 0 ? 1 : 0},
+      {"delivery_address", addressOf(i)},
+      {"created_at", createdAt(i)},
+      {"update_code", i + 1}};
+}
+
+std::vector<Json> lineRows(std::int64_t i) {
+  std::vector<Json> out;
+  for (std::int64_t j = 0; j <= i % 4; ++j) {
+    out.push_back(Json{{"id", (i * 97) % kOrders * 10 + j + 1},
+                       {"order_id", 100'000 + (i * 97) % kOrders},
+                       {"food_id", 1 + (i + j) % 6},
+                       {"quantity", (i + j) % 17 == 0 ? -1 : 1 + (i * j) % 3},
+                       {"price", (i + j) % 9 == 0 ? Json("2500.0") : Json(1000 * (1 + j))},
+                       {"deleted", (i + j) % 11 == 0 ? 1 : 0},
+                       {"update_code", i + 1}});
+  }
+  return out;
+}
+
+// A database holding one history, built once per program run.
+struct History {
+  QTemporaryDir dir;
+  std::unique_ptr<DatabaseHelper> db;
+  std::vector<OrderModel> orders;  // every order, ascending id
+  QDateTime now;                   // a time on its last day
+};
+
+// Stores a row as it is, or (`imported`) as the import stores it: read and
+// written back by its record.
+void store(DatabaseHelper& db, const char* table, const Json& row, bool imported) {
+  if (!imported) {
+    ASSERT_TRUE(db.insert(table, row));
+  } else if (std::string_view(table) == "orders") {
+    auto read = OrderModel::fromJson(row);
+    ASSERT_TRUE(read) << read.error();
+    ASSERT_TRUE(db.insert(table, read->toJson()));
+  } else {
+    auto read = OrderDetailModel::fromJson(row);
+    ASSERT_TRUE(read) << read.error();
+    ASSERT_TRUE(db.insert(table, read->toJson()));
+  }
+}
+
+void fill(History& h, const std::string& name) {
+  h.db = std::make_unique<DatabaseHelper>(h.dir.path() + QStringLiteral("/history.db"));
+  ASSERT_TRUE(h.db->initializeDatabase());
+  if (name == "generated") {  // rows as they are, every time form kept
+    for (std::int64_t i = 0; i < kOrders; ++i) {
+      store(*h.db, "orders", orderRow(i), false);
+      for (const Json& line : lineRows(i)) store(*h.db, "order_details", line, false);
+    }
+    h.now = QDateTime(QDate(2025, 3, 10), QTime(12, 0), Qt::LocalTime);
+  } else {  // the stand-in's sample café: a week of orders up to 2024-05-01
+    const Json backup = fake::sampleBackup();
+    for (const char* table : {"orders", "order_details"})
+      for (const Json& row : backup.at(table)) store(*h.db, table, row, true);
+    h.now = QDateTime(fake::SampleCafe{}.lastDay, QTime(15, 0), Qt::LocalTime);
+  }
+  auto rows = h.db->query("SELECT * FROM orders ORDER BY id");
+  ASSERT_TRUE(rows);
+  for (const Json& row : *rows) {
+    auto order = OrderModel::fromJson(row);
+    ASSERT_TRUE(order) << order.error();
+    h.orders.push_back(std::move(*order));
+  }
+}
+
+class OrderHistoryTest : public ::testing::TestWithParam<std::string> {
+protected:
+  void SetUp() override {
+    static std::map<std::string, std::unique_ptr<History>> made;
+    auto& slot = made[GetParam()];
+    if (!slot) {
+      slot = std::make_unique<History>();
+      fill(*slot, GetParam());
+      if (HasFatalFailure()) return;
+    }
+    db_ = slot->db.get();
+    orders_ = &slot->orders;
+    now_ = slot->now;
+  }
+
+  // The report rows as the controller built them from the whole history.
+  static std::vector<ReportOrder> reportOrders() {
+    std::vector<ReportOrder> out;
+    for (const OrderModel& o : *orders_)
+      out.push_back(
+          makeReportOrder(*o.id, o.orderStatus.value_or(""), o.paymentStatus.value_or(""), o.isDeleted(), o.createdAt));
+    return out;
+  }
+  static std::vector<ReportLine> reportLines() {
+    auto rows =
+        db_->query("SELECT * FROM order_details WHERE COALESCE(deleted, 0) = 0 AND COALESCE(quantity, 0) != -1");
+    EXPECT_TRUE(rows);
+    std::vector<ReportLine> out;
+    for (const Json& row : *rows) {
+      auto l = OrderDetailModel::fromJson(row);
+      EXPECT_TRUE(l) << l.error();
+      if (l) out.push_back({l->order_id.value_or(0), l->food_id.value_or(0), l->quantity.value_or(0), l->price});
+    }
+    return out;
+  }
+
+  // The orders list as the in-memory table builds it: highest id first,
+  // filtered, stably sorted, paged.
+  static OrderPage expectedPage(const OrderListQuery& q) {
+    std::vector<const OrderModel*> rows;
+    for (auto it = orders_->rbegin(); it != orders_->rend(); ++it) {
+      if (!inOrderList(*it, q.type)) continue;
+      bool keep = true;
+      for (std::size_t c = 0; c < kOrderListColumns && keep; ++c)
+        if (!q.search[c].empty())
+          keep = matchesSearch(orderListValue(*it, static_cast<OrderListColumn>(c), q.currencyMultiplier), q.search[c]);
+      if (keep) rows.push_back(&*it);
+    }
+    if (q.sortColumn && q.sortOrder != SortOrder::none) {
+      std::stable_sort(rows.begin(), rows.end(), [&](const OrderModel* a, const OrderModel* b) {
+        const auto va = orderListValue(*a, *q.sortColumn, q.currencyMultiplier);
+        const auto vb = orderListValue(*b, *q.sortColumn, q.currencyMultiplier);
+        return q.sortOrder == SortOrder::inc ? va < vb : vb < va;
+      });
+    }
+    OrderPage page;
+    page.total = static_cast<std::int64_t>(rows.size());
+    page.lastPage = page.total > 0 ? static_cast<int>((page.total - 1) / q.pageSize) : 0;
+    page.page = std::clamp(q.page, 0, page.lastPage);
+    for (std::size_t i = static_cast<std::size_t>(page.page) * q.pageSize;
+         i < rows.size() && i < static_cast<std::size_t>(page.page + 1) * q.pageSize; ++i)
+      page.orders.push_back(*rows[i]);
+    return page;
+  }
+
+  static std::vector<std::int64_t> ids(const std::vector<OrderModel>& orders) {
+    std::vector<std::int64_t> out;
+    for (const auto& o : orders) out.push_back(o.id.value_or(0));
+    return out;
+  }
+
+  static inline DatabaseHelper* db_ = nullptr;
+  static inline std::vector<OrderModel>* orders_ = nullptr;
+  static inline QDateTime now_;
+};
+
+ReportFilter filter(const char* kind, int y, int m = 1, int d = 1) {
+  ReportFilter f;
+  f.periodKind = kind;
+  f.year = y;
+  f.month = m;
+  f.day = d;
+  return f;
+}
+
+ReportFilter range(JalaliDate first, JalaliDate second) {
+  ReportFilter f;
+  f.periodKind = kPeriodDateRange;
+  f.first = first;
+  f.second = second;
+  return f;
+}
+
+}  // namespace history_test
+
+using namespace history_test;
+
+TEST_P(OrderHistoryTest, TheHistoryHoldsWhatTheCasesNeed) {
+  if (GetParam() != "generated") {
+    EXPECT_EQ(orders_->size(), static_cast<std::size_t>(fake::SampleCafe{}.orders));
+    return;
+  }
+  // Every order is readable, and the forms the index cannot range over are there.
+  EXPECT_EQ(orders_->size(), static_cast<std::size_t>(kOrders));
+  auto odd = db_->queryFirst("SELECT COUNT(*) AS n FROM orders INDEXED BY orders_odd_created WHERE " +
+                             std::string(kOddCreatedAtCondition));
+  ASSERT_TRUE(odd);
+  EXPECT_GE((**odd)["n"], kOrders / 8 * 2);
+}
+
+TEST_P(OrderHistoryTest, ReportsOverTheDatabaseEqualTheInMemoryReports) {
+  const auto orders = reportOrders();
+  const auto lines = reportLines();
+  const std::unordered_map<std::int64_t, std::int64_t> categories{{1, 10}, {2, 10}, {3, 20}, {4, 30}};
+  const ReportFilter filters[] = {
+      filter(kPeriodYear, 1400),
+      filter(kPeriodYear, 1401),
+      filter(kPeriodYear, 1402),
+      filter(kPeriodYear, 1403),
+      filter(kPeriodYear, 1404),
+      filter(kPeriodMonth, 1400, 12),
+      filter(kPeriodMonth, 1401, 1),
+      filter(kPeriodMonth, 1401, 6),
+      filter(kPeriodMonth, 1401, 7),
+      filter(kPeriodMonth, 1402, 12),
+      filter(kPeriodMonth, 1403, 1),
+      filter(kPeriodMonth, 1403, 12),
+      filter(kPeriodDay, 1400, 12, 29),
+      filter(kPeriodDay, 1401, 1, 1),
+      filter(kPeriodDay, 1401, 1, 2),
+      filter(kPeriodDay, 1401, 6, 30),
+      filter(kPeriodDay, 1401, 6, 31),
+      filter(kPeriodDay, 1402, 12, 29),
+      filter(kPeriodDay, 1403, 1, 1),
+      filter(kPeriodDay, 1403, 12, 19),
+      filter(kPeriodDay, 1403, 12, 20),
+      filter(kPeriodDay, 1403, 13, 40),
+      range({1401, 1, 1}, {1401, 1, 3}),
+      range({1403, 12, 15}, {1404, 1, 1}),
+      range({1400, 1, 1}, {1410, 1, 1}),
+      range({1403, 1, 2}, {1403, 1, 1}),
+      range({1403, 14, 1}, {1403, 1, 1}),
+      // The sample café's week, 1403/2/6 to 1403/2/12.
+      filter(kPeriodMonth, 1403, 2),
+      filter(kPeriodDay, 1403, 2, 6),
+      filter(kPeriodDay, 1403, 2, 9),
+      filter(kPeriodDay, 1403, 2, 12),
+      range({1403, 2, 7}, {1403, 2, 10}),
+  };
+  int nonEmpty = 0;
+  for (const ReportFilter& f : filters) {
+    SCOPED_TRACE(f.periodKind + " " + jalaliText({f.year, f.month, f.day}) + " " + jalaliText(f.first) + "-" +
+                 jalaliText(f.second));
+    auto month = queryOrderMonthReport(*db_, f);
+    ASSERT_TRUE(month);
+    const OrderMonthReport expected = computeOrderMonthReport(orders, lines, f);
+    EXPECT_EQ(month->report.entries(), expected.report.entries());
+    EXPECT_EQ(month->allSells.entries(), expected.allSells.entries());
+    EXPECT_EQ(month->count.entries(), expected.count.entries());
+    EXPECT_EQ(month->bestSelling.entries(), expected.bestSelling.entries());
+    auto category = queryCategoryReport(*db_, categories, f);
+    ASSERT_TRUE(category);
+    EXPECT_EQ(*category, computeCategoryReport(orders, lines, categories, f));
+    nonEmpty += !expected.allSells.empty();
+  }
+  EXPECT_GE(nonEmpty, GetParam() == "generated" ? 15 : 6) << "the cases must reach the orders";
+}
+
+// The days of the map are those of the system's zone at every instant,
+// across both clock changes of 2022 and outside its span.
+TEST(LocalTimeMap, GivesTheSystemZonesDayAndHour) {
+  const LocalTimeMap map(QDate(2022, 3, 19), QDate(2022, 9, 24));
+  for (const char* from : {"2022-03-20T12:00:00Z", "2022-09-20T12:00:00Z", "2022-03-01T00:00:00Z"}) {
+    for (std::int64_t s = secondsOf(from); s < secondsOf(from) + 3 * 86'400; s += 7 * 60 + 13) {
+      for (const Timestamp& t : {Timestamp::fromUtcMicros(s * 1'000'000),
+                                 *Timestamp::parse(utcText(s, "yyyy-MM-ddTHH:mm:ss").toStdString())}) {
+        const LocalDay expected = localDayOf(t);
+        const LocalDay got = map.localDayOf(t);
+        ASSERT_EQ(got.gregorian, expected.gregorian) << t.toIso();
+        ASSERT_EQ(got.jalali, expected.jalali) << t.toIso();
+        ASSERT_EQ(got.hour, expected.hour) << t.toIso();
+      }
+    }
+  }
+}
+
+TEST_P(OrderHistoryTest, OrdersListPagesEqualTheInMemoryList) {
+  auto query = [](int type) {
+    OrderListQuery q;
+    q.type = type;
+    q.pageSize = 7;
+    return q;
+  };
+  std::vector<OrderListQuery> cases;
+  // Every tab, every sort both ways, the first, a middle, the last and a page beyond it.
+  for (int type : {0, 1, 2, 3, 4, -1}) {
+    for (int page : {0, 3, 12, 99}) {
+      OrderListQuery q = query(type);
+      q.page = page;
+      cases.push_back(q);
+      for (std::size_t c = 0; c < kOrderListColumns; ++c) {
+        for (SortOrder order : {SortOrder::inc, SortOrder::dec, SortOrder::none}) {
+          q.sortColumn = static_cast<OrderListColumn>(c);
+          q.sortOrder = order;
+          cases.push_back(q);
+        }
+      }
+    }
+  }
+  // Searches, alone, together and with a sort.
+  const std::vector<std::pair<OrderListColumn, std::string>> searches{
+      {OrderListColumn::Number, "5007"},
+      {OrderListColumn::Number, " +5014 "},
+      {OrderListColumn::Number, "5007.0"},
+      {OrderListColumn::Number, "5007.5"},
+      {OrderListColumn::Number, "abc"},
+      {OrderListColumn::Amount, "5000"},
+      {OrderListColumn::Amount, "10005"},
+      {OrderListColumn::Date, "2022-03-21"},
+      {OrderListColumn::Date, ".123456Z"},
+      {OrderListColumn::Date, "null"},
+      {OrderListColumn::Date, " 2"},
+      {OrderListColumn::Customer, "مشتری 17"},
+      {OrderListColumn::Customer, "بدون اطلاعات"},
+      {OrderListColumn::Customer, "9121234"},
+      {OrderListColumn::Customer, "  "},
+      {OrderListColumn::Status, "درون مجموعه"},
+      {OrderListColumn::Status, "شماره میز : 7"},
+      {OrderListColumn::Status, "شماره میز : null"},
+      {OrderListColumn::Status, "بیرون بر "},
+      {OrderListColumn::Status, "تحویل"},
+  };
+  for (const auto& [column, text] : searches) {
+    for (int multiplier : {1, 10}) {
+      OrderListQuery q = query(2);
+      q.currencyMultiplier = multiplier;
+      q.search[static_cast<std::size_t>(column)] = text;
+      cases.push_back(q);
+      q.sortColumn = OrderListColumn::Amount;
+      q.sortOrder = SortOrder::dec;
+      q.page = 1;
+      cases.push_back(q);
+      q.type = 0;
+      q.search[static_cast<std::size_t>(OrderListColumn::Customer)] = "مشتری";
+      cases.push_back(q);
+    }
+  }
+
+  int nonEmpty = 0;
+  for (const OrderListQuery& q : cases) {
+    std::string trace = "type " + std::to_string(q.type) + " page " + std::to_string(q.page) + " sort " +
+                        std::to_string(q.sortColumn ? static_cast<int>(*q.sortColumn) : -1) + "/" +
+                        std::to_string(static_cast<int>(q.sortOrder)) + " x" + std::to_string(q.currencyMultiplier);
+    for (const auto& s : q.search) trace += " [" + s + "]";
+    SCOPED_TRACE(trace);
+    auto page = readOrderPage(*db_, q);
+    ASSERT_TRUE(page);
+    const OrderPage expected = expectedPage(q);
+    EXPECT_EQ(page->total, expected.total);
+    EXPECT_EQ(page->page, expected.page);
+    EXPECT_EQ(page->lastPage, expected.lastPage);
+    EXPECT_EQ(ids(page->orders), ids(expected.orders));
+    nonEmpty += !expected.orders.empty();
+  }
+  EXPECT_GT(nonEmpty, static_cast<int>(cases.size() / 2));  // a third of the cases list an unknown type
+
+  auto counts = countOrderTabs(*db_);
+  ASSERT_TRUE(counts);
+  EXPECT_EQ(counts->unpaid, expectedPage(query(0)).total);
+  EXPECT_EQ(counts->incomplete, expectedPage(query(1)).total);
+  EXPECT_EQ(counts->all, expectedPage(query(2)).total);
+  EXPECT_EQ(counts->canceled, expectedPage(query(3)).total);
+}
+
+// The hub's orders: the open ones, those created on the local day, and those
+// the service has not confirmed, with their lines.
+TEST_P(OrderHistoryTest, TheHeldOrdersAreTheOpenTodaysAndUnconfirmedOnes) {
+  ManualClock clock(now_.toMSecsSinceEpoch());
+  setAppClock(&clock);
+  OrderController counter(*db_);
+  ASSERT_TRUE(counter.getorders());
+  std::vector<std::int64_t> expected;
+  for (const OrderModel& o : *orders_) {
+    const bool open = !o.isDeleted() && o.orderStatus != "delivered" && o.orderStatus != "canceled";
+    const bool today = !o.isDeleted() && o.createdAt && localDayOf(*o.createdAt).gregorian == now_.date();
+    if (open || today || !o.updateCode) expected.push_back(*o.id);
+  }
+  EXPECT_EQ(ids(counter.orderList()), expected);
+  EXPECT_GT(expected.size(), 2u);
+  std::size_t lines = 0;
+  for (std::int64_t id : expected) {
+    auto read = db_->queryFirst(
+        "SELECT COUNT(*) AS n FROM order_details WHERE order_id = ? AND COALESCE(deleted, 0) = 0 AND "
+        "COALESCE(quantity, 0) != -1",
+        {id});
+    lines += static_cast<std::size_t>((**read)["n"].get<std::int64_t>());
+  }
+  EXPECT_EQ(counter.allOrderDetails().size(), lines);
+  setAppClock(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Histories, OrderHistoryTest, ::testing::Values("generated", "sample"),
+                         [](const auto& param) { return param.param; });

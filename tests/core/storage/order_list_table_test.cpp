@@ -1,0 +1,145 @@
+// The orders list's derived table: kept in step with "orders" by every kind
+// of write, its tab counts with it, and built by the upgrade that keeps every row.
+#include "storage/order_list_table.h"
+#include "core/storage/db_fixture.h"
+#include "records/orders/order_list_values.h"
+#include "sync/request_store.h"
+
+using namespace mezalo;
+using dbtest::DbTest;
+
+namespace {
+
+Json order(std::int64_t id, const char* status, const char* payment, Json updateCode = Json(1)) {
+  return Json{
+      {"id", id},
+      {"order_number", id % 3 == 0 ? Json(0) : Json(id + 500)},
+      {"order_amount", "12500.0"},
+      {"order_status", status},
+      {"payment_status", payment},
+      {"order_type", id % 2 ? "indoor" : "take_away"},
+      {"table_number", id % 4},
+      {"deleted", 0},
+      {"delivery_address", encodeCompact(Json{{"contact_person_name", "مریم"}, {"contact_person_number", 912}})},
+      {"created_at", "2024-03-20T21:00:00.000000Z"},
+      {"update_code", updateCode}};
+}
+
+// Every list row equals the values computed from its order, there is one
+// per order, and each tab's count is the number of its orders.
+void expectInStep(DatabaseHelper& db) {
+  auto orders = db.query("SELECT * FROM orders ORDER BY id");
+  auto list = db.query("SELECT * FROM order_list ORDER BY id");
+  ASSERT_TRUE(orders && list);
+  ASSERT_EQ(list->size(), orders->size());
+  for (std::size_t i = 0; i < orders->size(); ++i) {
+    const Json& o = (*orders)[i];
+    const Json& l = (*list)[i];
+    SCOPED_TRACE(encodeCompact(o["id"]));
+    EXPECT_EQ(l["id"], o["id"]);
+    EXPECT_EQ(l["list_number"], storedOrderListNumber(o["order_number"], o["id"]));
+    EXPECT_EQ(l["list_date"], storedOrderListDate(o["created_at"]));
+    EXPECT_EQ(l["list_customer"], storedOrderListCustomer(o["delivery_address"]));
+    EXPECT_EQ(l["list_amount"], storedOrderAmount(o["order_amount"]));
+    EXPECT_EQ(l["list_status"], storedOrderListStatus(o["order_status"], o["order_type"], o["table_number"]));
+    EXPECT_EQ(l["order_status"], o["order_status"]);
+    EXPECT_EQ(l["payment_status"], o["payment_status"]);
+    EXPECT_EQ(l["deleted"], o["deleted"]);
+  }
+  for (int tab = 0; tab < kOrderListTabs; ++tab) {
+    auto expected = db.queryFirst("SELECT COUNT(*) AS n FROM orders WHERE " + orderListTabCondition(tab));
+    auto kept = db.queryFirst("SELECT " + std::string(orderListCountColumn(tab)) + " AS total FROM order_list_counts");
+    ASSERT_TRUE(expected && kept);
+    const std::int64_t keptRows = *kept ? (**kept)["total"].get<std::int64_t>() : 0;
+    EXPECT_EQ(keptRows, (**expected)["n"].get<std::int64_t>()) << "tab " << tab;
+  }
+}
+
+}  // namespace
+
+TEST_F(DbTest, TheOrdersListFollowsEveryWriteOfTheOrders) {
+  // Stored, stored again over itself, and a batch.
+  ASSERT_TRUE(db().insert("orders", order(1, "pending", "unpaid")));
+  ASSERT_TRUE(db().insert("orders", order(1, "delivered", "paid")));
+  ASSERT_TRUE(db().insertAll("orders", {order(2, "pending", "unpaid", Json()), order(3, "canceled", "paid"),
+                                        order(4, "processing", "paid"), order(5, "delivered", "unpaid")}));
+  expectInStep(db());
+  EXPECT_EQ((**db().queryFirst("SELECT list_customer FROM order_list WHERE id = 1"))["list_customer"], "مریم 912");
+
+  // A status change, an edit of the listed columns, a deletion flag.
+  ASSERT_TRUE(db().execute("UPDATE orders SET order_status = 'delivered', payment_status = 'paid' WHERE id = 4"));
+  ASSERT_TRUE(
+      db().execute("UPDATE orders SET delivery_address = NULL, order_number = 77, created_at = 5 WHERE id = 5"));
+  ASSERT_TRUE(db().execute("UPDATE orders SET deleted = 1 WHERE id = 3"));
+  ASSERT_TRUE(db().execute("UPDATE orders SET order_note = 'x' WHERE id = 1"));  // not listed
+  expectInStep(db());
+
+  // The queue renumbers a placed order; unconfirmed rows go; a row is deleted.
+  ASSERT_TRUE(db().updateData("orders", Json{{"id", 900}, {"date", "2024-03-21T08:00:00.000000Z"}}, 2, "id"));
+  expectInStep(db());
+  ASSERT_TRUE(db().insert("orders", order(6, "pending", "unpaid", Json())));
+  ASSERT_TRUE(db().deleteRowsWithNullUpdateCode());
+  ASSERT_TRUE(db().execute("DELETE FROM orders WHERE id = 1"));
+  expectInStep(db());
+  EXPECT_EQ(count("order_list"), 3);  // 3, 4 and 5
+
+  // A rolled-back write leaves the list as it was.
+  {
+    auto tx = db().transaction();
+    ASSERT_TRUE(tx);
+    ASSERT_TRUE(db().insert("orders", order(7, "pending", "unpaid")));
+  }
+  expectInStep(db());
+
+  // Sign-out empties everything; the counts start again from nothing.
+  ASSERT_TRUE(db().deleteDataBase());
+  EXPECT_EQ(count("order_list"), 0);
+  ASSERT_TRUE(db().insert("orders", order(8, "pending", "unpaid")));
+  expectInStep(db());
+}
+
+TEST(DatabaseOpen, TheStepFromVersion68KeepsEveryRowAndBuildsTheIndexesAndTheOrdersList) {
+  QTemporaryDir dir;
+  const QString path = dbtest::dbPathIn(dir);
+  {
+    DatabaseHelper db(path);
+    ASSERT_TRUE(db.initializeDatabase());
+    for (std::int64_t id = 1; id <= 30; ++id)
+      ASSERT_TRUE(db.insert("orders", order(id, id % 3 ? "delivered" : "pending", id % 2 ? "paid" : "unpaid")));
+    ASSERT_TRUE(db.insert("order_details", Json{{"id", 1}, {"order_id", 5}, {"food_id", 2}, {"quantity", 1}}));
+    ASSERT_TRUE(db.insert("local_configs", Json{{"id", 1}, {"name", "printer_type"}, {"settings", "2"}}));
+    ASSERT_TRUE(RequestStore(db).addRequest(QueueOperation::OrderStatus, 5, Json{{"order_id", 5}}));
+  }
+  // The file as version 68 left it: no index, no list table, no trigger.
+  std::string strip =
+      "PRAGMA user_version = 68; DROP TABLE order_list; DROP TABLE order_list_counts; DROP TRIGGER "
+      "order_list_insert; DROP TRIGGER order_list_update; DROP TRIGGER order_list_delete;";
+  for (const auto& index : schemaIndexes()) strip += "DROP INDEX \"" + std::string(index.name) + "\";";
+  dbtest::rawExec(path, strip);
+  ASSERT_EQ(dbtest::rawInt(path,
+                           "SELECT COUNT(*) FROM sqlite_master WHERE type IN ('index', 'trigger') AND "
+                           "name NOT LIKE 'sqlite_%'"),
+            0);
+
+  DatabaseHelper db(path);
+  ASSERT_TRUE(db.initializeDatabase());
+  EXPECT_EQ(*db.userVersion(), kSchemaVersion);
+  EXPECT_EQ((**db.queryFirst("SELECT COUNT(*) AS n FROM orders"))["n"], 30);
+  EXPECT_EQ((**db.queryFirst("SELECT COUNT(*) AS n FROM order_details"))["n"], 1);
+  EXPECT_EQ((**db.queryFirst("SELECT COUNT(*) AS n FROM local_configs"))["n"], 1);
+  EXPECT_EQ(RequestStore(db).isSync()->size(), 1u);
+  for (const auto& index : schemaIndexes()) {
+    EXPECT_EQ((**db.queryFirst("SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'index' AND name = ?",
+                               {std::string(index.name)}))["n"],
+              1)
+        << index.name;
+  }
+  expectInStep(db);
+  // The triggers are back: a new order reaches the list.
+  ASSERT_TRUE(db.insert("orders", order(31, "pending", "unpaid")));
+  expectInStep(db);
+  // The counter's queries use the indexes.
+  auto plan = db.query("EXPLAIN QUERY PLAN SELECT MAX(update_code) FROM orders");
+  ASSERT_TRUE(plan);
+  EXPECT_NE(encodeCompact(*plan).find("orders_update_code"), std::string::npos) << encodeCompact(*plan);
+}
