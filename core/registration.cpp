@@ -156,7 +156,7 @@ void registerServices() {
   r.lazyPut<RestaurantRepo>();
   r.lazyPut<RestaurantController>([] {
     auto c = std::make_unique<RestaurantController>();
-    c->setReportDateSink([](JalaliDate day) { find<OrderController>().setSelectedDate(day); });
+    c->setReportDateSink([](const QDateTime& moment) { find<OrderController>().setSelectedMoment(moment); });
     return c;
   });
   r.lazyPut<UserRepo>();

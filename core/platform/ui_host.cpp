@@ -1,5 +1,6 @@
 #include "platform/ui_host.h"
 
+#include <QCalendar>
 #include <variant>
 #include <vector>
 
@@ -18,6 +19,11 @@ UiHost& uiHost() {
 }
 
 void setUiHost(UiHost* host) { g_host = host; }
+
+UiHost::DateRequest UiHost::DateRequest::formDays(QDate initial) {
+  const QCalendar jalali(QCalendar::System::Jalali);
+  return {initial, jalali.dateFromParts(1402, 1, 1), jalali.dateFromParts(1450, 9, 1)};
+}
 
 LoadingGuard::LoadingGuard() { uiHost().setLoading(true); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -38,6 +39,18 @@ public:
   virtual void replaceRoute(const QString& route) = 0;      // in place of the current page
   virtual void replaceAllRoutes(const QString& route) = 0;  // the whole stack becomes this page
   virtual void popRoute() = 0;
+
+  // The Persian date picker: a Jalali month grid opened at `initial` that
+  // offers the days from `first` to `last`. `answer` gets the picked day
+  // (Gregorian), or none when the picker was closed without one.
+  struct DateRequest {
+    QDate initial;
+    QDate first;
+    QDate last;
+    // The forms' range, 1402/1/1 to 1450/9/1, opened at `initial`.
+    static DateRequest formDays(QDate initial);
+  };
+  virtual void pickDate(const DateRequest& request, std::function<void(std::optional<QDate>)> answer) = 0;
 
   // "آیا مطمئنید؟" with "بله" / "خیر"; the dialog closes at the press and
   // the answer arrives afterwards.
@@ -114,6 +127,13 @@ public:
   void replaceRoute(const QString& r) override { routes.append(QStringLiteral("replace:") + r); }
   void replaceAllRoutes(const QString& r) override { routes.append(QStringLiteral("replaceAll:") + r); }
   void popRoute() override { routes.append(QStringLiteral("pop")); }
+  // Date requests as asked; each is answered at once with `nextDate` (none: cancelled).
+  QList<DateRequest> dateRequests;
+  std::optional<QDate> nextDate;
+  void pickDate(const DateRequest& request, std::function<void(std::optional<QDate>)> answer) override {
+    dateRequests.append(request);
+    if (answer) answer(nextDate);
+  }
   void confirm(const QString&, std::function<void(bool)> answer) override { answer(nextConfirmAnswer); }
 
   // ---- Time of day: each request's start, and the scripted answer (none:

@@ -144,17 +144,24 @@ ReceiptUser::SalesTotals ReceiptUser::salesTotals(std::span<const OrderModel> or
   return t;
 }
 
-std::vector<Block> ReceiptUser::restInitials(const OrderModel& first) const {
+std::vector<Block> ReceiptUser::statementHeader(std::optional<std::int64_t> number,
+                                                const std::optional<Timestamp>& createdAt, const QString& title,
+                                                const QString& personLabel, std::int64_t personId) const {
   a4::Header header;
-  header.number = QString::number(first.id.value_or(0));
-  header.date = dateOf(first.createdAt, sources_);
-  header.title = QStringLiteral("فاکتور فروش (خدمات)");
-  header.personLabel = QStringLiteral(" نام مشتری : ");
-  if (sources_.personById) header.person = sources_.personById(first.userId.value_or(0));
+  header.number = QString::number(number.value_or(0));
+  header.date = dateOf(createdAt, sources_);
+  header.title = title;
+  header.personLabel = personLabel;
+  if (sources_.personById) header.person = sources_.personById(personId);
   header.gapAfterFirstRow = 2;
   header.gapBeforeDivider = 5;
   header.gapAfter = 5;
   return a4::headerBlocks(header, sources_);
+}
+
+std::vector<Block> ReceiptUser::restInitials(const OrderModel& first) const {
+  return statementHeader(first.id, first.createdAt, QStringLiteral("فاکتور فروش (خدمات)"),
+                         QStringLiteral(" نام مشتری : "), first.userId.value_or(0));
 }
 
 std::vector<Block> ReceiptUser::bottomInitialsForOrder(std::span<const OrderModel> orders,
@@ -231,16 +238,8 @@ ReceiptUser::PurchaseTotals ReceiptUser::purchaseTotals(std::span<const Inventor
 }
 
 std::vector<Block> ReceiptUser::restInitialsForInventory(const InventoryModel& first) const {
-  a4::Header header;
-  header.number = QString::number(first.id.value_or(0));
-  header.date = dateOf(first.created_at, sources_);
-  header.title = QStringLiteral("فاکتور خرید");
-  header.personLabel = QStringLiteral(" نام فروشنده : ");
-  if (sources_.personById) header.person = sources_.personById(first.seller_id.value_or(0));
-  header.gapAfterFirstRow = 2;
-  header.gapBeforeDivider = 5;
-  header.gapAfter = 5;
-  return a4::headerBlocks(header, sources_);
+  return statementHeader(first.id, first.created_at, QStringLiteral("فاکتور خرید"), QStringLiteral(" نام فروشنده : "),
+                         first.seller_id.value_or(0));
 }
 
 std::vector<Block> ReceiptUser::bottomInitialsForInventory(std::span<const InventoryModel> purchases) const {

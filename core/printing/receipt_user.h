@@ -102,6 +102,11 @@ public:
   const DocumentSources& sources() const { return sources_; }
 
 private:
+  // The heading of a statement: its first record's number and date, the
+  // title, and the person named after the label.
+  std::vector<doc::Block> statementHeader(std::optional<std::int64_t> number, const std::optional<Timestamp>& createdAt,
+                                          const QString& title, const QString& personLabel,
+                                          std::int64_t personId) const;
   // The sum of the held entries (none deleted) with these ids, each entry
   // once, of any type or of `type` alone.
   double ledgerSum(std::span<const std::int64_t> ids, std::optional<std::int64_t> type) const;

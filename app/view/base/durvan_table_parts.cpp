@@ -482,24 +482,7 @@ PagerButton* TablePager::arrow(PagerItem::Kind kind) const {
   return nullptr;
 }
 
-QString TablePager::text() const {
-  QStringList out;
-  for (const PagerItem& i : items_) switch (i.kind) {
-      case PagerItem::Kind::previous:
-        out << QStringLiteral("‹");
-        break;
-      case PagerItem::Kind::next:
-        out << QStringLiteral("›");
-        break;
-      case PagerItem::Kind::ellipsis:
-        out << QStringLiteral("...");
-        break;
-      case PagerItem::Kind::page:
-        out << (i.current ? QStringLiteral("[%1]") : QStringLiteral("%1")).arg(i.page + 1);
-        break;
-    }
-  return out.join(QLatin1Char(' '));
-}
+QString TablePager::text() const { return pagerText(items_); }
 
 // ---- Hover text ---------------------------------------------------------------
 

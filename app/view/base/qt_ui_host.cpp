@@ -5,6 +5,7 @@
 
 #include "view/base/loading.h"
 #include "view/base/navigator.h"
+#include "view/base/persian_date_picker.h"
 #include "view/base/pop_up.h"
 
 namespace mezalo {
@@ -30,6 +31,7 @@ QtUiHost::~QtUiHost() {
   if (loading_.isOn()) LoadingFlag::instance().set(false);
   // Dialogs and strips still open go with the host, at once.
   delete confirm_.data();
+  delete datePicker_.data();
   delete current_.data();
   delete notice_.data();
   delete timePicker_.data();
@@ -152,6 +154,10 @@ void QtUiHost::navigate(int mode, const QString& route) {
       navigator_->pop();
       break;
   }
+}
+
+void QtUiHost::pickDate(const DateRequest& request, std::function<void(std::optional<QDate>)> answer) {
+  datePicker_ = PersianDatePicker::open(window_, request.initial, request.first, request.last, std::move(answer));
 }
 
 void QtUiHost::confirm(const QString& text, std::function<void(bool)> answer) {

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "platform/ui_host.h"
+#include "view/base/persian_date_picker.h"
 #include "view/base/pop_up.h"
 #include "view/base/snack_bars.h"
 #include "view/base/time_picker.h"
@@ -47,6 +48,8 @@ public:
   void replaceRoute(const QString& route) override;
   void replaceAllRoutes(const QString& route) override;
   void popRoute() override;
+  // The Persian date picker over the window (PersianDatePicker).
+  void pickDate(const DateRequest& request, std::function<void(std::optional<QDate>)> answer) override;
   void confirm(const QString& text, std::function<void(bool)> answer) override;
 
   // ---- Time of day: the time picker over the window (the one open, if any).
@@ -66,6 +69,7 @@ public:
   SnackBar* currentSnackBar() const { return current_; }
   ValidationNotice* currentNotice() const { return notice_; }
   PopUp* openConfirm() const { return confirm_; }
+  PersianDatePicker* openDatePicker() const { return datePicker_; }
 
 Q_SIGNALS:
   void loadingChanged(bool on);
@@ -89,6 +93,7 @@ private:
   QPointer<ValidationNotice> notice_;
   QList<std::pair<int, QString>> pending_;
   QPointer<PopUp> confirm_;
+  QPointer<PersianDatePicker> datePicker_;
   QPointer<TimePickerDialog> timePicker_;
   LoadingCount loading_;
 };

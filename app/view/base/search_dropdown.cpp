@@ -191,6 +191,9 @@ void SearchDropdown::pick(int row) {
   if (row < 0 || row >= static_cast<int>(filtered_.size())) return;
   const Json item = options_.items[filtered_[static_cast<std::size_t>(row)]];
   SearchChoice::handOver(options_.kind, item);
+  const QPointer<SearchDropdown> alive(this);
+  Q_EMIT picked(item);
+  if (!alive) return;  // its owner rebuilt on the pick
   lineEdit()->clearFocus();
   hidePanel();
   restart(pickTimer_, kPickMs, [this, item] {

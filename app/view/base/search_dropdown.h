@@ -68,6 +68,8 @@ public:
 Q_SIGNALS:
   // The text after a typed change, and after a settled pick (not for people).
   void changed(const QString& text);
+  // A line was picked: its item, right after it was handed over.
+  void picked(const mezalo::Json& item);
   // true when the panel appears, false when it is taken away.
   void overlayChanged(bool shown);
 

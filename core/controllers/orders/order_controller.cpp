@@ -24,7 +24,10 @@ OrderController::OrderController(DatabaseHelper& db, QObject* parent) : QObject(
   filter_.day = today.day;
   filter_.first = today;
   filter_.second = today;
-  selectedDate_ = today;
+  // The report date starts as the moment the controller is made.
+  const QDateTime now = appClock().now();
+  selectedDate_ = toJalali(now.date());
+  selectedTime_ = now.time();
 }
 
 OrderController::~OrderController() {
@@ -236,7 +239,17 @@ void OrderController::setSecondSelectedDate(JalaliDate date) {
 }
 void OrderController::setSelectedDate(JalaliDate date) {
   selectedDate_ = date;
+  selectedTime_ = QTime(0, 0);
   Q_EMIT changed();
+}
+void OrderController::setSelectedMoment(const QDateTime& local) {
+  const QDateTime moment = local.toLocalTime();
+  selectedDate_ = toJalali(moment.date());
+  selectedTime_ = moment.time();
+  Q_EMIT changed();
+}
+std::string OrderController::selectedDateTimeText() const {
+  return Timestamp::fromDateTime(QDateTime(fromJalali(selectedDate_), selectedTime_, Qt::LocalTime)).toIso();
 }
 void OrderController::setExportType(const std::string& type) {
   exportType_ = type;

@@ -18,7 +18,9 @@
 //
 // It also holds the report filter the report screens share.
 
+#include <QDateTime>
 #include <QObject>
+#include <QTime>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -161,6 +163,12 @@ public:
   JalaliDate secondSelectedDate() const { return filter_.second; }
   // The shared report date, also the date of new records in the office forms.
   JalaliDate selectedDate() const { return selectedDate_; }
+  // Its time of day: the moment the controller was made, local midnight
+  // after setSelectedDate, the given time after setSelectedMoment.
+  QTime selectedTime() const { return selectedTime_; }
+  // The report date and its time of day as the request bodies send them:
+  // local ISO-8601 without a zone, "2024-03-24T10:00:00.000".
+  std::string selectedDateTimeText() const;
   const std::string& exportType() const { return exportType_; }
   static const std::vector<std::string>& exportTypes();
 
@@ -170,7 +178,10 @@ public:
   void setSelectedDay(int day);
   void setFirstSelectedDate(JalaliDate date);
   void setSecondSelectedDate(JalaliDate date);
+  // A day picked in a date picker: its time of day becomes 00:00.
   void setSelectedDate(JalaliDate date);
+  // A local day and time (an expense's own moment).
+  void setSelectedMoment(const QDateTime& local);
   void setExportType(const std::string& type);
 
   // Computes orderMonthReport() over the whole history for the current
@@ -217,6 +228,7 @@ private:
 
   ReportFilter filter_;
   JalaliDate selectedDate_;
+  QTime selectedTime_;
   std::string exportType_ = "pdf";
   OrderMonthReport orderMonthReport_;
   CategoryReport categoryReport_;

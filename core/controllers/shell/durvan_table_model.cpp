@@ -1,5 +1,7 @@
 #include "controllers/shell/durvan_table_model.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <numeric>
 
@@ -145,6 +147,25 @@ std::size_t DurvanTableState::byteSize() const {
   std::size_t bytes = shown_.capacity() * sizeof(std::uint32_t);
   for (const Column& column : columns_) bytes += column.values.byteSize();
   return bytes;
+}
+
+QString pagerText(std::span<const PagerItem> items) {
+  QStringList out;
+  for (const PagerItem& i : items) switch (i.kind) {
+      case PagerItem::Kind::previous:
+        out << QStringLiteral("‹");
+        break;
+      case PagerItem::Kind::next:
+        out << QStringLiteral("›");
+        break;
+      case PagerItem::Kind::ellipsis:
+        out << QStringLiteral("…");
+        break;
+      case PagerItem::Kind::page:
+        out << (i.current ? QStringLiteral("[%1]") : QStringLiteral("%1")).arg(i.page + 1);
+        break;
+    }
+  return out.join(QLatin1Char(' '));
 }
 
 }  // namespace mezalo

@@ -44,6 +44,8 @@ struct PagerItem {
 // lie between them and the last; the last page and a forward arrow while not
 // on it.
 std::vector<PagerItem> pagerItems(int page, int lastPage);
+// The pager as one line of text, for hover text and tests: "‹ 1 … 4 [5] 6 … 9 ›".
+QString pagerText(std::span<const PagerItem> items);
 
 // The view state of one data table. The screen's remembered page is the only
 // state that outlives it: it comes in as the initial page and goes out

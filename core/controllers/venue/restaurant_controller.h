@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -134,11 +135,11 @@ public:
   void setDefaultBank(std::optional<BankModel> account);
   void setCycle(std::int64_t id);
   void setExpenseType(std::optional<ExpenseTypeModel> type);
-  // Where a chosen expense's day goes: the order controller's shared report
-  // date (wired at registration).
-  void setReportDateSink(std::function<void(JalaliDate)> sink) { reportDateSink_ = std::move(sink); }
-  // Selects an expense map (and its type), and hands its local Jalali day to
-  // the report date. An error when the date is not ISO-8601 text.
+  // Where a chosen expense's moment goes: the order controller's shared
+  // report date and its time of day (wired at registration).
+  void setReportDateSink(std::function<void(const QDateTime&)> sink) { reportDateSink_ = std::move(sink); }
+  // Selects an expense map (and its type), and hands its local day and time
+  // to the report date. An error when the date is not ISO-8601 text.
   Result<void> setExpense(const Json& expense);
   // Selects the account and opens its editor ("/bankAdd?type=K&id=ID").
   void getBankEdit(std::int64_t accountId, std::int64_t kind);
@@ -253,7 +254,7 @@ private:
 
   RestaurantRepo& repo_;
   DatabaseHelper& db_;
-  std::function<void(JalaliDate)> reportDateSink_;
+  std::function<void(const QDateTime&)> reportDateSink_;
 
   int printerType_ = kAskEachTime;
   std::vector<PrinterModel> printers_;

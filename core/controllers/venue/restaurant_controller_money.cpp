@@ -178,7 +178,7 @@ Result<void> RestaurantController::setExpense(const Json& expense) {
   if (expense.is_object() && expense.contains("date") && expense["date"].is_string())
     date = Timestamp::parse(expense["date"].get_ref<const std::string&>());
   if (!date) return failure(Error::Kind::BadRow, QStringLiteral("the expense's date is not an ISO-8601 date"));
-  if (reportDateSink_) reportDateSink_(toJalali(date->toLocalDateTime().date()));
+  if (reportDateSink_) reportDateSink_(date->toLocalDateTime());
   Q_EMIT changed();
   return {};
 }

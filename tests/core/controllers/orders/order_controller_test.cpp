@@ -324,3 +324,20 @@ TEST_F(OrderControllerTest, FiltersAndReportsLeaveDeletedOrdersOut) {
   ASSERT_TRUE(c_.getCategoryReport({{11, 6}}));
   EXPECT_EQ(c_.categoryReport().bestSelling.entries(), (std::vector<OrderedCounts::Entry>{{6, 2}}));
 }
+
+TEST_F(OrderControllerTest, ReportDateKeepsATimeOfDayForTheBodies) {
+  // 1403/1/5 10:00 in Tehran (UTC+3:30).
+  clock_.setNow(QDateTime(QDate(2024, 3, 24), QTime(6, 30), Qt::UTC).toMSecsSinceEpoch());
+  OrderController made{db_};
+  EXPECT_EQ(made.selectedDate(), (JalaliDate{1403, 1, 5}));
+  EXPECT_EQ(made.selectedDateTimeText(), "2024-03-24T10:00:00.000") << "the moment it was made";
+
+  made.setSelectedDate(JalaliDate{1403, 1, 7});  // a day picked in the date picker
+  EXPECT_EQ(made.selectedDate(), (JalaliDate{1403, 1, 7}));
+  EXPECT_EQ(made.selectedDateTimeText(), "2024-03-26T00:00:00.000");
+
+  // An expense's own moment, given in UTC, lands on its local day and time.
+  made.setSelectedMoment(QDateTime(QDate(2024, 3, 20), QTime(21, 15, 30, 250), Qt::UTC));
+  EXPECT_EQ(made.selectedDate(), (JalaliDate{1403, 1, 2}));
+  EXPECT_EQ(made.selectedDateTimeText(), "2024-03-21T00:45:30.250");
+}

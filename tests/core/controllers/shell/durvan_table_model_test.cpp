@@ -63,25 +63,6 @@ struct Table {
 };
 
 // The pager as a person reads it: "‹ 1 … 2 3 [4] 5 6 … 10 ›".
-QString pagerText(const std::vector<PagerItem>& items) {
-  QStringList out;
-  for (const PagerItem& i : items) switch (i.kind) {
-      case PagerItem::Kind::previous:
-        out << QStringLiteral("‹");
-        break;
-      case PagerItem::Kind::next:
-        out << QStringLiteral("›");
-        break;
-      case PagerItem::Kind::ellipsis:
-        out << QStringLiteral("…");
-        break;
-      case PagerItem::Kind::page:
-        out << (i.current ? QStringLiteral("[%1]") : QStringLiteral("%1")).arg(i.page + 1);
-        break;
-    }
-  return out.join(QLatin1Char(' '));
-}
-
 TEST(DurvanTableModelTest, PagesOfTwentyAndThePager) {
   const struct {
     int rows;

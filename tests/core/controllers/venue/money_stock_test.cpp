@@ -172,13 +172,14 @@ TEST_F(RestaurantFixture, CustomerClubConfigurationAndWallets) {
 
 TEST_F(RestaurantFixture, ChosenExpenseSelectsItsTypeAndItsLocalDay) {
   insert("expenses_type", Json{{"id", 1}, {"name", "اجاره"}});
-  std::optional<JalaliDate> day;
-  c().setReportDateSink([&](JalaliDate d) { day = d; });
+  std::optional<QDateTime> moment;
+  c().setReportDateSink([&](const QDateTime& m) { moment = m; });
   // 21:00 UTC is already the next day in Tehran.
   auto chosen = c().setExpense(Json{{"id", 5}, {"expense_type", 1}, {"date", "2024-03-20T21:00:00.000Z"}});
   ASSERT_TRUE(chosen.has_value());
-  ASSERT_TRUE(day.has_value());
-  EXPECT_EQ(*day, (JalaliDate{1403, 1, 2}));
+  ASSERT_TRUE(moment.has_value());
+  EXPECT_EQ(toJalali(moment->date()), (JalaliDate{1403, 1, 2}));
+  EXPECT_EQ(moment->time(), QTime(0, 30));
   EXPECT_EQ(c().selectedExpenseType()->name, "اجاره");
   EXPECT_EQ(signals_, 1);
 

@@ -1,0 +1,60 @@
+#pragma once
+
+// What the split-payment editor reads of the restaurant's money and of the
+// people: the accounts, the ledger entries and cheques (for the edit
+// prefills), the person chosen in the form and the account the opener
+// selected. The running program reads the controllers as they stand at each
+// call; tests hand in fixed lists.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "records/money/bank_model.h"
+#include "records/money/cheques_model.h"
+#include "records/money/financial_cycle_model.h"
+#include "records/people/user_model.h"
+
+namespace mezalo {
+
+class RestaurantController;
+class UserController;
+
+class PaymentPartsContext {
+public:
+  virtual ~PaymentPartsContext() = default;
+
+  // The loaded accounts of one AccountKind, in their loaded order.
+  virtual std::vector<BankModel> accountsOfKind(std::int64_t kind) const = 0;
+  // The loaded account with that id; none for none or an id not loaded.
+  virtual std::optional<BankModel> accountById(std::optional<std::int64_t> id) const = 0;
+  // The loaded ledger entries and cheques, in their loaded order.
+  virtual std::span<const FinancialCycleModel> ledgerEntries() const = 0;
+  virtual std::span<const ChequesModel> cheques() const = 0;
+  // The person chosen in the form (the people's selection), or nullptr.
+  virtual const UserModel* chosenPerson() const = 0;
+  // The account the opener selected (the restaurant's first selection).
+  virtual std::optional<BankModel> selectedAccount() const = 0;
+};
+
+// The running program's context: the restaurant's and the people's controllers.
+class ControllerPaymentPartsContext : public PaymentPartsContext {
+public:
+  ControllerPaymentPartsContext(RestaurantController& restaurant, UserController& people);
+  // The registered controllers.
+  ControllerPaymentPartsContext();
+
+  std::vector<BankModel> accountsOfKind(std::int64_t kind) const override;
+  std::optional<BankModel> accountById(std::optional<std::int64_t> id) const override;
+  std::span<const FinancialCycleModel> ledgerEntries() const override;
+  std::span<const ChequesModel> cheques() const override;
+  const UserModel* chosenPerson() const override;
+  std::optional<BankModel> selectedAccount() const override;
+
+private:
+  RestaurantController& restaurant_;
+  UserController& people_;
+};
+
+}  // namespace mezalo
