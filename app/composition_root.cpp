@@ -7,10 +7,12 @@
 #include "platform/credential_store.h"
 #include "platform/desktop_file_opener.h"
 #include "platform/desktop_url_opener.h"
+#include "platform/file_dialog.h"
 #include "platform/file_opener.h"
 #include "platform/keychain_credential_store.h"
 #include "platform/logging.h"
 #include "platform/notifier.h"
+#include "platform/qt_file_dialog.h"
 #include "platform/qt_printer_service.h"
 #include "platform/registry.h"
 #include "platform/tray_notifier.h"
@@ -48,6 +50,8 @@ CompositionRoot::CompositionRoot(Options options) : arguments_(std::move(options
   setSavedOrderPrinter([](std::int64_t orderId) {
     qCInfo(lcOrders) << "order" << orderId << "saved with printing: no receipt printer is wired yet";
   });
+  fileDialog_ = std::make_unique<QtFileDialog>();
+  setFileDialog(fileDialog_.get());
 
   if (!options.hosted) {
     installPrinters();
@@ -85,6 +89,7 @@ CompositionRoot::~CompositionRoot() {
   setAppNotifier(nullptr);
   setAppConnectivity(nullptr);
   setSavedOrderPrinter({});
+  setFileDialog(nullptr);
   setUrlOpener(nullptr);
   setFileOpener(nullptr);
   setDocumentRenderer(nullptr);

@@ -5,6 +5,7 @@
 #include "view/screens/installation/installation_pages.h"
 #include "view/screens/language/language_pages.h"
 #include "view/screens/orders/order_pages.h"
+#include "view/screens/products/product_pages.h"
 #include "view/screens/splash/splash_pages.h"
 #include "view/screens/update/update_pages.h"
 
@@ -18,6 +19,7 @@ void registerScreenPages() {
   registerUpdatePages();
   registerDashboardPages();
   registerOrderPages();
+  registerProductPages();
 }
 
 }  // namespace mezalo

@@ -25,10 +25,12 @@
 #include "platform/credential_store.h"
 #include "platform/desktop_file_opener.h"
 #include "platform/desktop_url_opener.h"
+#include "platform/file_dialog.h"
 #include "platform/file_opener.h"
 #include "platform/keychain_credential_store.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
+#include "platform/qt_file_dialog.h"
 #include "platform/qt_printer_service.h"
 #include "platform/registry.h"
 #include "platform/session.h"
@@ -124,6 +126,7 @@ TEST_F(ComposedApplication, EverySeamHoldsItsProductionImplementation) {
   EXPECT_NE(dynamic_cast<mezalo::PdfRenderer*>(&mezalo::renderer()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::DesktopFileOpener*>(&mezalo::fileOpener()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::DesktopUrlOpener*>(&mezalo::urlOpener()), nullptr);
+  EXPECT_NE(dynamic_cast<mezalo::QtFileDialog*>(&mezalo::fileDialog()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::TrayNotifier*>(&mezalo::appNotifier()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::QtUiHost*>(&mezalo::uiHost()), nullptr);
   ASSERT_NE(mezalo::installedAppConnectivity(), nullptr);
@@ -184,6 +187,7 @@ TEST_F(ComposedApplication, StartedByTheHostThePlugInSeamsWaitForTheirRegistrati
   EXPECT_EQ(mezalo::installedAppConnectivity(), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::InertFileOpener*>(&mezalo::fileOpener()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::InertUrlOpener*>(&mezalo::urlOpener()), nullptr);
+  EXPECT_NE(dynamic_cast<mezalo::InertFileDialog*>(&mezalo::fileDialog()), nullptr);
 }
 
 TEST_F(ComposedApplication, TheLoginIsKeptInTheOsStoreAcrossStartsUntilSignOut) {
