@@ -2,15 +2,18 @@
 
 #include <QApplication>
 
+#include "controllers/orders/order_entry.h"
 #include "platform/connectivity.h"
 #include "platform/credential_store.h"
 #include "platform/desktop_file_opener.h"
 #include "platform/desktop_url_opener.h"
+#include "platform/file_dialog.h"
 #include "platform/file_opener.h"
 #include "platform/keychain_credential_store.h"
 #include "platform/logging.h"
 #include "platform/notifier.h"
 #include "platform/pending_receipt_dispatch.h"
+#include "platform/qt_file_dialog.h"
 #include "platform/qt_printer_service.h"
 #include "platform/registry.h"
 #include "platform/tray_notifier.h"
@@ -46,6 +49,13 @@ CompositionRoot::CompositionRoot(Options options) : arguments_(std::move(options
   setUrlOpener(addresses_.get());
   receipts_ = std::make_unique<PendingReceiptDispatch>();
   setReceiptDispatch(receipts_.get());
+  // An order the cashier saved "with printing": its receipts go to the
+  // printers of their roles once the print chooser's receipts are wired here.
+  setSavedOrderPrinter([](std::int64_t orderId) {
+    qCInfo(lcOrders) << "order" << orderId << "saved with printing: no receipt printer is wired yet";
+  });
+  fileDialog_ = std::make_unique<QtFileDialog>();
+  setFileDialog(fileDialog_.get());
 
   if (!options.hosted) {
     installPrinters();
@@ -82,6 +92,8 @@ CompositionRoot::~CompositionRoot() {
   DatabaseHelper::resetInstance();
   setAppNotifier(nullptr);
   setAppConnectivity(nullptr);
+  setSavedOrderPrinter({});
+  setFileDialog(nullptr);
   setUrlOpener(nullptr);
   setFileOpener(nullptr);
   setDocumentRenderer(nullptr);

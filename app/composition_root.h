@@ -19,6 +19,7 @@ class KeychainCredentialStore;
 class MemoryCredentialStore;
 class PdfRenderer;
 class PendingReceiptDispatch;
+class QtFileDialog;
 class QtPrinterService;
 class TrayNotifier;
 
@@ -50,9 +51,14 @@ class TrayNotifier;
 //    plug-in registrations call them in the host's order (connectivity,
 //    notifications, printing) and until then each seam keeps its inert
 //    default;
-//  - file dialog: no seam yet; the host's file_selector and url_launcher
-//    plug-ins register without binding anything (the file and URL openers
-//    are the module's own and bound at once);
+//  - file dialog: QtFileDialog (the system's file-open dialog, for the
+//    pictures of the menu editors and the venue settings); the host's
+//    file_selector and url_launcher plug-ins register without binding
+//    anything (the dialog and the file and URL openers are the module's own
+//    and bound at once);
+//  - printing an order saved "with printing" (the order screen's
+//    SavedOrderPrinter): installed here; it reaches no printer until the
+//    print chooser's receipts (Receipt::generateThermalPDF) are wired to it;
 //  - UI host: the main window's QtUiHost (installed by the window it serves);
 //  - translation rows and category names: the local database and the menu
 //    (installed with the core's services, see registerServices);
@@ -100,6 +106,7 @@ private:
   std::unique_ptr<DesktopFileOpener> files_;
   std::unique_ptr<DesktopUrlOpener> addresses_;
   std::unique_ptr<PendingReceiptDispatch> receipts_;
+  std::unique_ptr<QtFileDialog> fileDialog_;
   std::unique_ptr<ConnectivityMonitor> connectivity_;
   std::unique_ptr<TrayNotifier> notifier_;
   std::unique_ptr<AppSession> session_;

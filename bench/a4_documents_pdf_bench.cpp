@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 
+#include "pdf_bench_support.h"
 #include "printing/pdf_renderer.h"
 #include "printing/receipt.h"
 #include "printing/receipt_user.h"
@@ -126,26 +127,6 @@ void modelBench(benchmark::State& state, doc::Document (*build)()) {
   state.counters["pages"] = static_cast<double>(pages);
 }
 
-void pdfBench(benchmark::State& state, doc::Document (*build)()) {
-  PdfRenderer renderer;
-  if (auto loaded = renderer.families(); !loaded) {
-    state.SkipWithError(loaded.error().toStdString().c_str());
-    return;
-  }
-  qint64 bytes = 0;
-  for (auto _ : state) {
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    const doc::Document d = build();
-    if (auto drawn = renderer.renderTo(doc::PageStream::of(d), out); !drawn) {
-      state.SkipWithError(drawn.error().toStdString().c_str());
-      return;
-    }
-    bytes = out.size();
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
-}
-
 void BM_InvoiceModel(benchmark::State& state) { modelBench(state, invoiceModel); }
 BENCHMARK(BM_InvoiceModel)->Unit(benchmark::kMillisecond);
 void BM_SalesStatementModel(benchmark::State& state) { modelBench(state, salesModel); }
@@ -153,21 +134,13 @@ BENCHMARK(BM_SalesStatementModel)->Unit(benchmark::kMillisecond);
 void BM_PurchaseStatementModel(benchmark::State& state) { modelBench(state, purchasesModel); }
 BENCHMARK(BM_PurchaseStatementModel)->Unit(benchmark::kMillisecond);
 
-void BM_InvoicePdf(benchmark::State& state) { pdfBench(state, invoiceModel); }
+void BM_InvoicePdf(benchmark::State& state) { bench_support::pdfBench(state, invoiceModel); }
 BENCHMARK(BM_InvoicePdf)->Unit(benchmark::kMillisecond);
-void BM_SalesStatementPdf(benchmark::State& state) { pdfBench(state, salesModel); }
+void BM_SalesStatementPdf(benchmark::State& state) { bench_support::pdfBench(state, salesModel); }
 BENCHMARK(BM_SalesStatementPdf)->Unit(benchmark::kMillisecond);
-void BM_PurchaseStatementPdf(benchmark::State& state) { pdfBench(state, purchasesModel); }
+void BM_PurchaseStatementPdf(benchmark::State& state) { bench_support::pdfBench(state, purchasesModel); }
 BENCHMARK(BM_PurchaseStatementPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench_support::runPdfBenchmarks(argc, argv); }

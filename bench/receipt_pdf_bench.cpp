@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 
+#include "pdf_bench_support.h"
 #include "printing/pdf_renderer.h"
 #include "printing/receipt.h"
 #include "support/receipt_fixture.h"
@@ -63,39 +64,12 @@ void BM_KitchenTicketModel(benchmark::State& state) {
 }
 BENCHMARK(BM_KitchenTicketModel)->Unit(benchmark::kMicrosecond);
 
-void renderBench(benchmark::State& state, doc::Document (*build)()) {
-  PdfRenderer renderer;
-  if (auto loaded = renderer.families(); !loaded) {
-    state.SkipWithError(loaded.error().toStdString().c_str());
-    return;
-  }
-  qsizetype bytes = 0;
-  for (auto _ : state) {
-    auto pdf = renderer.render(build());
-    if (!pdf) {
-      state.SkipWithError(pdf.error().toStdString().c_str());
-      return;
-    }
-    bytes = pdf->size();
-    benchmark::DoNotOptimize(pdf);
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
-}
-
-void BM_CustomerReceiptPdf(benchmark::State& state) { renderBench(state, customerModel); }
+void BM_CustomerReceiptPdf(benchmark::State& state) { bench_support::pdfBench(state, customerModel); }
 BENCHMARK(BM_CustomerReceiptPdf)->Unit(benchmark::kMillisecond);
 
-void BM_KitchenTicketPdf(benchmark::State& state) { renderBench(state, kitchenModel); }
+void BM_KitchenTicketPdf(benchmark::State& state) { bench_support::pdfBench(state, kitchenModel); }
 BENCHMARK(BM_KitchenTicketPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench_support::runPdfBenchmarks(argc, argv); }

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "backup_generator.h"
+#include "pdf_bench_support.h"
 #include "printing/pdf_renderer.h"
 #include "printing/report_export.h"
 #include "printing/report_export_excel.h"
@@ -155,12 +156,6 @@ BENCHMARK(BM_YearIncomeWorkbook)->Unit(benchmark::kSecond)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  data();  // the records are read once, before any measure
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  // The records are read once, before any measure.
+  return bench_support::runPdfBenchmarks(argc, argv, [] { data(); });
 }

@@ -191,6 +191,11 @@ QByteArray ApiClient::header(const QByteArray& name) const {
   return {};
 }
 
+QString ApiClient::language() const {
+  const QByteArray lang = header("X-localization");
+  return lang.isEmpty() ? QString::fromLatin1(kDefaultLanguage) : QString::fromUtf8(lang);
+}
+
 QString ApiClient::noInternetMessage() {
   // Looked up at each failure, so a translation loaded after the first
   // failure is the one shown.
@@ -384,8 +389,7 @@ void ApiClient::postDataWithFile(const QString& path, const Fields& fields, cons
         const int status = statusOf(r);
         const QByteArray bytes = r->readAll();
         if (status == 200) {
-          ApiResponse ok;
-          ok.statusCode = 200;
+          ApiResponse ok = handleResponse(status, reasonOf(r), r->rawHeader("Content-Type"), bytes);
           ok.statusText = QString::fromUtf8(bytes);
           return ok;
         }

@@ -78,6 +78,9 @@ public:
   static void addRestaurantId(Headers* headers);
   const Headers& mainHeaders() const { return mainHeaders_; }
   QByteArray header(const QByteArray& name) const;
+  // The language the service is asked to answer in (the "X-localization"
+  // header; "fa" when none): the locale of the translations a body sends.
+  QString language() const;
 
   // What to do when the restaurant check finds another restaurant: by default
   // the client drops its token, rebuilds its headers with nothing given and
@@ -96,8 +99,9 @@ public:
 
   // Multipart POST of text fields and at most one file, sent as the part
   // "image" under the file's base name. 200: the reply text is the status
-  // text. Any other status: the body is decoded as handleResponse does, so
-  // the service's message becomes the status text.
+  // text and the body string, and its JSON the body. Any other status: the
+  // body is decoded as handleResponse does, so the service's message becomes
+  // the status text.
   void postDataWithFile(const QString& path, const Fields& fields, const std::optional<QString>& filePath,
                         QObject* context, Callback done);
   // Multipart POST of a ticket reply to "/api/v1/vendor/create-reply": the

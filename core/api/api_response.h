@@ -31,4 +31,14 @@ struct ApiResponse {
   bool isUnreachable() const { return statusCode == 1; }
 };
 
+// Whether the service carried the request out: status 200 with a body that
+// holds no "errors" entry (the service also answers some refusals with 200
+// and an "errors" list). The editors judge every save reply by it.
+inline bool isAccepted(const ApiResponse& response) {
+  if (!response.isOk()) return false;
+  if (!response.body.is_object()) return true;
+  const auto errors = response.body.find("errors");
+  return errors == response.body.end() || errors->is_null();
+}
+
 }  // namespace mezalo

@@ -24,11 +24,6 @@ ProductRepo::ProductRepo(ApiClient& client, QObject* parent) : QObject(parent), 
 
 ProductRepo::ProductRepo() : ProductRepo(find<ApiClient>()) {}
 
-QString ProductRepo::language() const {
-  const QByteArray lang = client_.header("X-localization");
-  return lang.isEmpty() ? QString::fromLatin1(ApiClient::kDefaultLanguage) : QString::fromUtf8(lang);
-}
-
 std::string ProductRepo::translationsOf(const QString& name, const QString& language) {
   return encodeCompact(
       Json::array({Json{{"key", "name"}, {"locale", language.toStdString()}, {"value", name.toStdString()}}}));

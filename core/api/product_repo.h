@@ -47,10 +47,11 @@ public:
 
   // JSON text of [{"key": "name", "locale": language, "value": name}].
   static std::string translationsOf(const QString& name, const QString& language);
+  // The locale of the translations every menu body sends (the client's language).
+  QString language() const { return client_.language(); }
 
 private:
   void post(const char* path, const Json& body, QObject* context, ApiClient::Callback done);
-  QString language() const;
 
   ApiClient& client_;
 };

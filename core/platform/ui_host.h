@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "util/text_forms.h"
+
 namespace mezalo {
 
 // Everything core code asks of the screen: snack bars, the validation
@@ -53,6 +55,12 @@ public:
   // "آیا مطمئنید؟" with "بله" / "خیر"; the dialog closes at the press and
   // the answer arrives afterwards.
   virtual void confirm(const QString& text, std::function<void(bool)> answer) = 0;
+
+  // ---- Time of day --------------------------------------------------------
+  // Asks for a time of day in the time picker, which starts at `start`.
+  // `answer` gets the chosen time once the picker closes, or none when it
+  // was cancelled; it may run later, after this call has returned.
+  virtual void askTimeOfDay(const TimeOfDay& start, std::function<void(std::optional<TimeOfDay>)> answer) = 0;
 };
 
 UiHost& uiHost();
@@ -127,6 +135,15 @@ public:
     if (answer) answer(nextDate);
   }
   void confirm(const QString&, std::function<void(bool)> answer) override { answer(nextConfirmAnswer); }
+
+  // ---- Time of day: each request's start, and the scripted answer (none:
+  // the picker is cancelled), given at once.
+  QList<TimeOfDay> timeRequests;
+  std::optional<TimeOfDay> nextTimeAnswer;
+  void askTimeOfDay(const TimeOfDay& start, std::function<void(std::optional<TimeOfDay>)> answer) override {
+    timeRequests.append(start);
+    if (answer) answer(nextTimeAnswer);
+  }
 
 private:
   LoadingCount count_;

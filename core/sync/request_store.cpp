@@ -6,8 +6,11 @@
 
 namespace mezalo {
 
-DbResult<std::int64_t> RequestStore::nextRequestId() {
-  auto row = db_.queryFirst("SELECT MAX(id) AS top FROM requests");
+namespace {
+
+// max(now in ms, the table's highest id + 1). The table name is one of ours.
+DbResult<std::int64_t> nextClockId(DatabaseHelper& db, std::string_view sql) {
+  auto row = db.queryFirst(sql);
   if (!row) return std::unexpected(row.error());
   const std::int64_t now = appClock().nowMs();
   if (!*row) return now;
@@ -15,6 +18,12 @@ DbResult<std::int64_t> RequestStore::nextRequestId() {
   if (!top.is_number_integer()) return now;
   return std::max(now, top.get<std::int64_t>() + 1);
 }
+
+}  // namespace
+
+DbResult<std::int64_t> RequestStore::nextRequestId() { return nextClockId(db_, "SELECT MAX(id) AS top FROM requests"); }
+
+DbResult<std::int64_t> RequestStore::nextOrderId() { return nextClockId(db_, "SELECT MAX(id) AS top FROM orders"); }
 
 DbResult<std::int64_t> RequestStore::addRequest(QueueOperation operation, std::optional<std::int64_t> dataId,
                                                 const Json& body) {

@@ -22,6 +22,11 @@ public:
   // A fresh queue id: max(now in ms, highest id + 1), using appClock(): two
   // requests queued in one millisecond still get two ids.
   DbResult<std::int64_t> nextRequestId();
+  // The id of a new order made at the counter: max(now in ms, highest local
+  // order id + 1), the same rule as nextRequestId, so two orders saved in one
+  // millisecond never share an id (an order row is written with insert or
+  // replace: a shared id would overwrite the first).
+  DbResult<std::int64_t> nextOrderId();
   // Queues `body` for `operation` about the thing `dataId`; returns the
   // request's id. Runs inside the caller's transaction when there is one, so
   // a change and its request are stored together or not at all.

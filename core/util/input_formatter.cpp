@@ -52,4 +52,9 @@ QString formatAmountEdit(const QString& oldText, const QString& newText) {
   return ThousandsSeparatorInputFormatter::format(oldText, single);
 }
 
+QString formatWholeAmountEdit(const QString& oldText, const QString& newText) {
+  if (newText.contains(QLatin1Char('.'))) return oldText;
+  return ThousandsSeparatorInputFormatter::format(oldText, keepOnly(newText, isAsciiDigit));
+}
+
 }  // namespace mezalo

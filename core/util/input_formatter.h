@@ -35,4 +35,8 @@ inline qsizetype updateCursorPosition(const QString& text) { return text.size();
 // most, then the thousands grouping.
 QString formatAmountEdit(const QString& oldText, const QString& newText);
 
+// The amount rules for whole numbers: an edit that brings a "." is refused
+// (keeps `oldText`); otherwise digits only, grouped in thousands.
+QString formatWholeAmountEdit(const QString& oldText, const QString& newText);
+
 }  // namespace mezalo

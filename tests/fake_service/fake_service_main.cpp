@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
     fake::installAuthRoutes(service, restaurant);
     fake::installRestaurantRoutes(service);
     fake::installUserRoutes(service);
-    products = std::make_unique<fake::ProductRoutes>(service);
     queue = std::make_unique<fake::QueueRoutes>(service);
+    // Menu items added or changed come back on the live channel.
+    products = std::make_unique<fake::ProductRoutes>(service, queue.get());
     live = std::make_unique<fake::LiveChannel>(service, *queue);
     fake::SampleCafe cafe;
     cafe.restId = restaurant.restId;

@@ -730,6 +730,53 @@ struct Builder {
   }
 };
 
+// The café's stock: units, brands and items, for the recipes of the menu editor.
+void addStock(Json& backup, const SampleCafe& cafe, const std::string& since) {
+  Table units, brands, items;
+  struct Named {
+    std::int64_t id;
+    const char* name;
+    const char* symbol;
+  };
+  for (const Named& u : {Named{1, "کیلوگرم", "kg"}, Named{2, "لیتر", "l"}, Named{3, "عدد", "pcs"}})
+    units.add(Json{{"id", u.id},
+                   {"rest_id", cafe.restId},
+                   {"name", u.name},
+                   {"symbol", u.symbol},
+                   {"deleted", 0},
+                   {"created_at", since},
+                   {"updated_at", since},
+                   {"update_code", units.nextCode()}});
+  for (const Named& b : {Named{1, "لاوازا", nullptr}, Named{2, "کاله", nullptr}, Named{3, "گلستان", nullptr}})
+    brands.add(Json{{"id", b.id},
+                    {"rest_id", cafe.restId},
+                    {"name", b.name},
+                    {"code", b.id},
+                    {"deleted", 0},
+                    {"created_at", since},
+                    {"updated_at", since},
+                    {"update_code", brands.nextCode()}});
+  struct Item {
+    std::int64_t id;
+    const char* name;
+    std::int64_t brand, unit;
+  };
+  for (const Item& i : {Item{1, "دانه قهوه", 1, 1}, Item{2, "شیر", 2, 2}, Item{3, "شکر", 3, 1}, Item{4, "آرد", 3, 1},
+                        Item{5, "لیوان کاغذی", 3, 3}})
+    items.add(Json{{"id", i.id},
+                   {"name", i.name},
+                   {"rest_id", cafe.restId},
+                   {"brand_id", i.brand},
+                   {"unit_id", i.unit},
+                   {"deleted", 0},
+                   {"created_at", since},
+                   {"updated_at", since},
+                   {"update_code", items.nextCode()}});
+  backup["inventory_units"] = std::move(units.rows);
+  backup["inventory_brands"] = std::move(brands.rows);
+  backup["inventory_items"] = std::move(items.rows);
+}
+
 }  // namespace
 
 Json sampleBackup(const SampleCafe& cafe) {
@@ -761,6 +808,7 @@ Json sampleBackup(const SampleCafe& cafe) {
   backup["bank_names"] = std::move(b.bankNames.rows);
   backup["banks"] = std::move(b.banks.rows);
   backup["financial_cycle"] = std::move(b.cycles.rows);
+  addStock(backup, cafe, b.since);
   return backup;
 }
 

@@ -77,6 +77,10 @@ std::optional<char16_t> glyphOf(AppIcon icon) {
       return 0xe88b;  // hourglass_empty
     case AppIcon::Bell:
       return 0xe7f4;  // notifications
+    case AppIcon::DeleteForever:
+      return 0xe92b;  // delete_forever
+    case AppIcon::ArrowForward:
+      return rtl ? 0xe5c4 : 0xe5c8;  // arrow_back : arrow_forward
     case AppIcon::Profile:
     case AppIcon::LogOut:
     case AppIcon::Eye:

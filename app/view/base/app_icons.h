@@ -52,10 +52,13 @@ enum class AppIcon {
   Smile,      // the customers counter
   Hourglass,  // the in-progress counter
   Bell,       // the table-needs counter
+  // The order screen's.
+  DeleteForever,  // clearing the cart
+  ArrowForward,   // the narrow order screen's way out, pointing along the reading direction
 };
 
 // The last id (tests go through every one).
-inline constexpr AppIcon kLastAppIcon = AppIcon::Bell;
+inline constexpr AppIcon kLastAppIcon = AppIcon::ArrowForward;
 
 namespace AppIcons {
 // The icon `size` pixels square in `colour`.

@@ -104,8 +104,8 @@ void CustomAppBar::refreshTheme() {
   theme_->setIcon(dark ? AppIcon::Sun : AppIcon::Moon, QColor(t.primary));
 }
 
-void CustomAppBar::updateForWidth(int windowWidth) {
-  empty_ = PlatformHelper::isDesktopLike(windowWidth);
+void CustomAppBar::updateForWidth(int windowWidth, int emptyFrom) {
+  empty_ = windowWidth >= emptyFrom;
   bar_->setVisible(!empty_);
   setFixedHeight(empty_ ? 0 : kHeight);
 }

@@ -44,8 +44,9 @@ public:
 
   CustomAppBar(DurvanScaffold* page, QWidget* parent = nullptr);
 
-  // Shows the bar or empties it for the window's width.
-  void updateForWidth(int windowWidth);
+  // Shows the bar or empties it for the window's width: empty from
+  // `emptyFrom` on (where the page's side bar stands beside its body).
+  void updateForWidth(int windowWidth, int emptyFrom = 950);
   bool isEmptyBar() const { return empty_; }
 
   QToolButton* menuButton() const { return menu_; }

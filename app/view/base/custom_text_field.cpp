@@ -29,7 +29,7 @@ ThemeData theme() { return activeTheme(); }
 // (the line then keeps its previous text).
 class FieldFilter : public QValidator {
 public:
-  enum class Mode { Digits, Amount };
+  enum class Mode { Digits, Amount, WholeAmount };
   FieldFilter(Mode mode, std::function<QString()> previous, QObject* parent)
       : QValidator(parent), mode_(mode), previous_(std::move(previous)) {}
 
@@ -43,7 +43,8 @@ public:
       return Acceptable;
     }
     const QString before = previous_();
-    const QString result = formatAmountEdit(before, input);
+    const QString result =
+        mode_ == Mode::WholeAmount ? formatWholeAmountEdit(before, input) : formatAmountEdit(before, input);
     if (result == before && input != before) return Invalid;
     if (result != input) {
       input = result;
@@ -134,7 +135,7 @@ CustomTextField::CustomTextField(const Options& options, QWidget* parent) : QWid
   edit_->setFont(editFont);
   setRole(edit_, "bareEdit");
   // Digits typed in numbers, amounts and phone numbers read left to right.
-  if (options_.isAmount || options_.isNumber || options_.inputType == InputType::Phone ||
+  if (options_.isAmount || options_.isWholeAmount || options_.isNumber || options_.inputType == InputType::Phone ||
       options_.inputType == InputType::Number)
     edit_->setInputMethodHints(Qt::ImhDigitsOnly);
   if (options_.isPassword) {
@@ -167,9 +168,10 @@ CustomTextField::CustomTextField(const Options& options, QWidget* parent) : QWid
   // The first rule that applies: phone keyboard, amount, digits only.
   if (options_.inputType == InputType::Phone)
     edit_->setValidator(new FieldFilter(FieldFilter::Mode::Digits, {}, edit_));
-  else if (options_.isAmount)
+  else if (options_.isAmount || options_.isWholeAmount)
     edit_->setValidator(new FieldFilter(
-        FieldFilter::Mode::Amount, [this] { return accepted_; }, edit_));
+        options_.isAmount ? FieldFilter::Mode::Amount : FieldFilter::Mode::WholeAmount, [this] { return accepted_; },
+        edit_));
   else if (options_.isNumber)
     edit_->setValidator(new FieldFilter(FieldFilter::Mode::Digits, {}, edit_));
   connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -201,6 +203,11 @@ void CustomTextField::toggle() {
     hint.setAlphaF(0.3f);
     eye_->setIcon(PaintedIcons::eye(hint, obscure_));
   }
+}
+
+void CustomTextField::setFillColor(const QColor& fill) {
+  options_.fillColor = fill.isValid() ? fill : QColor(theme().card);
+  applyFrameStyle(edit_->hasFocus());
 }
 
 void CustomTextField::onSubmit() {

@@ -37,6 +37,8 @@ public:
     QIcon prefixIcon;
     Qt::Alignment textAlign = Qt::AlignLeading;
     bool isAmount = false;
+    // A whole amount: digits only, grouped in thousands while typing ("." refused).
+    bool isWholeAmount = false;
     bool isNumber = false;
     bool showTitle = true;
     bool showBorder = false;
@@ -64,6 +66,9 @@ public:
 
   // Shows or hides the text of a password field (the eye button).
   void toggle();
+  // The box's fill (an invalid colour: the theme's card colour).
+  void setFillColor(const QColor& fill);
+  QColor fillColor() const { return options_.fillColor; }
 
 Q_SIGNALS:
   void changed(const QString& text);

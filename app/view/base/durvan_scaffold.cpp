@@ -81,7 +81,10 @@ void Drawer::mousePressEvent(QMouseEvent* event) {
 }
 
 DurvanScaffold::DurvanScaffold(const Options& options, QWidget* parent)
-    : QWidget(parent), background_(options.background), ownBackground_(options.background.isValid()) {
+    : QWidget(parent),
+      background_(options.background),
+      ownBackground_(options.background.isValid()),
+      besideFrom_(options.sideBarBesideFrom) {
   setObjectName(QStringLiteral("durvanScaffold"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -103,11 +106,17 @@ DurvanScaffold::DurvanScaffold(const Options& options, QWidget* parent)
   bodyHolder_->setObjectName(QStringLiteral("bodyHolder"));
   auto* bodyLayout = new QVBoxLayout(bodyHolder_);
   bodyLayout->setContentsMargins(0, 0, 0, 0);
-  container_ = new LoadingContainer(bodyHolder_, row);
-  container_->setObjectName(QStringLiteral("bodyContainer"));
+  QWidget* bodySide = bodyHolder_;
+  if (options.loadingLayer) {
+    container_ = new LoadingContainer(bodyHolder_, row);
+    container_->setObjectName(QStringLiteral("bodyContainer"));
+    bodySide = container_;
+  } else {
+    bodyHolder_->setParent(row);
+  }
   // The side column comes first: at the start side, right to left.
   rowLayout->addWidget(sideColumn_);
-  rowLayout->addWidget(container_, 1);
+  rowLayout->addWidget(bodySide, 1);
   column->addWidget(row, 1);
   drawer_ = new Drawer(this);
   sideBar_ = options.sideBar;
@@ -130,7 +139,7 @@ void DurvanScaffold::setBody(QWidget* body) {
   if (body_) bodyHolder_->layout()->addWidget(body_);
 }
 
-bool DurvanScaffold::sideBarBesideBody() const { return PlatformHelper::isDesktopLike(windowWidth()); }
+bool DurvanScaffold::sideBarBesideBody() const { return windowWidth() >= besideFrom_; }
 
 void DurvanScaffold::openDrawer() {
   if (drawer_->content()) drawer_->open();
@@ -155,7 +164,7 @@ void DurvanScaffold::arrange() {
   }
   sideColumn_->setVisible(beside && sideBar_);
   if (beside && drawer_->isOpen()) drawer_->close();
-  if (appBar_) appBar_->updateForWidth(windowWidth());
+  if (appBar_) appBar_->updateForWidth(windowWidth(), besideFrom_);
 }
 
 void DurvanScaffold::paintEvent(QPaintEvent*) {

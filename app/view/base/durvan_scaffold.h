@@ -67,6 +67,12 @@ public:
     bool appBar = true;
     // Invalid: the theme's scaffold background; Qt::transparent in dialogs.
     QColor background;
+    // The window width from which the side bar stands beside the body and
+    // the app bar is empty; below it the side bar is in the drawer.
+    int sideBarBesideFrom = 950;
+    // The body under the loading layer (LoadingContainer); without it the
+    // page has no loading overlay and bodyContainer() is none.
+    bool loadingLayer = true;
   };
 
   explicit DurvanScaffold(const Options& options, QWidget* parent = nullptr);
@@ -99,11 +105,12 @@ private:
 
   QColor background_;
   bool ownBackground_;
+  int besideFrom_;
   QWidget* bodyHolder_;
   QWidget* sideColumn_;
   QWidget* body_ = nullptr;
   QPointer<QWidget> sideBar_;
-  LoadingContainer* container_;
+  LoadingContainer* container_ = nullptr;
   CustomAppBar* appBar_ = nullptr;
   Drawer* drawer_;
   QPointer<QWidget> watchedWindow_;

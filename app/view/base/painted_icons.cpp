@@ -158,6 +158,50 @@ QPixmap PaintedIcons::check(int size, const QColor& colour) {
   return pixmap;
 }
 
+QPixmap PaintedIcons::upload(int width, int height, const QColor& ink) {
+  QPixmap pixmap = canvas(std::max(1, width), std::max(1, height));
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal w = pixmap.width();
+  const qreal h = pixmap.height();
+  const qreal m = std::min(w, h);
+  QColor faint = ink;
+  faint.setAlphaF(0.08);
+  p.setBrush(faint);
+  p.setPen(QPen(ink, std::max<qreal>(1.5, m * 0.012), Qt::DashLine));
+  p.drawRoundedRect(QRectF(2, 2, w - 4, h - 4), m * 0.08, m * 0.08);
+  // An arrow rising out of an open tray.
+  const qreal u = m * 0.1;
+  const QPointF c(w / 2, h * 0.46);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(ink, std::max<qreal>(2, u * 0.45), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawLine(QPointF(c.x(), c.y() + u * 1.2), QPointF(c.x(), c.y() - u * 1.6));
+  p.drawLine(QPointF(c.x() - u, c.y() - u * 0.6), QPointF(c.x(), c.y() - u * 1.6));
+  p.drawLine(QPointF(c.x() + u, c.y() - u * 0.6), QPointF(c.x(), c.y() - u * 1.6));
+  QPainterPath tray;
+  tray.moveTo(c.x() - u * 2, c.y() + u * 0.6);
+  tray.lineTo(c.x() - u * 2, c.y() + u * 2);
+  tray.lineTo(c.x() + u * 2, c.y() + u * 2);
+  tray.lineTo(c.x() + u * 2, c.y() + u * 0.6);
+  p.drawPath(tray);
+  return pixmap;
+}
+
+QPixmap PaintedIcons::clock(int size, const QColor& ink) {
+  QPixmap pixmap = canvas(size, size);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal s = size;
+  p.setPen(QPen(ink, std::max<qreal>(1.2, s * 0.08)));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QRectF(s * 0.08, s * 0.08, s * 0.84, s * 0.84));
+  p.setPen(QPen(ink, std::max<qreal>(1.2, s * 0.08), Qt::SolidLine, Qt::RoundCap));
+  const QPointF c(s / 2, s / 2);
+  p.drawLine(c, QPointF(s / 2, s * 0.25));
+  p.drawLine(c, QPointF(s * 0.68, s * 0.6));
+  return pixmap;
+}
+
 QPixmap PaintedIcons::profile(int size, const QColor& colour) {
   QPixmap pixmap = canvas(size, size);
   QPainter p(&pixmap);

@@ -32,6 +32,11 @@ QPixmap check(int size, const QColor& colour);
 // ring) and sign-out (an open door with an arrow leaving it).
 QPixmap profile(int size, const QColor& colour);
 QPixmap logOut(int size, const QColor& colour);
+// The product editor's pictures: the upload box shown where a new item has
+// no picture yet (a dashed frame with a cloud and an arrow), and the clock
+// of the availability tiles (`ink` for the rim and hands).
+QPixmap upload(int width, int height, const QColor& ink);
+QPixmap clock(int size, const QColor& ink);
 // The data table's sort mark: a triangle up, down, or both faint.
 enum class Sort { Ascending, Descending, None };
 QPixmap sortMark(int size, const QColor& colour, Sort sort);

@@ -34,6 +34,7 @@ QtUiHost::~QtUiHost() {
   delete datePicker_.data();
   delete current_.data();
   delete notice_.data();
+  delete timePicker_.data();
 }
 
 QtUiHost* QtUiHost::serving(QWidget* widget) {
@@ -167,6 +168,26 @@ void QtUiHost::confirm(const QString& text, std::function<void(bool)> answer) {
   connect(popUp, &QDialog::finished, this, [answer = std::move(answer)](int result) {
     if (answer) answer(result == QDialog::Accepted);
   });
+}
+
+void QtUiHost::askTimeOfDay(const TimeOfDay& start, std::function<void(std::optional<TimeOfDay>)> answer) {
+  // One picker at a time: a new request takes the place of an open one,
+  // which counts as cancelled.
+  if (timePicker_) timePicker_->reject();
+  auto* picker = new TimePickerDialog(start, window_);
+  timePicker_ = picker;
+  if (window_) {
+    const QPoint centre = window_->mapToGlobal(window_->rect().center());
+    picker->move(centre.x() - picker->width() / 2, centre.y() - picker->height() / 2);
+  }
+  connect(picker, &QDialog::finished, this, [picker, answer = std::move(answer)](int result) {
+    if (!answer) return;
+    if (result == QDialog::Accepted)
+      answer(picker->time());
+    else
+      answer(std::nullopt);
+  });
+  picker->open();
 }
 
 }  // namespace mezalo

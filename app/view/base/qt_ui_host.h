@@ -8,6 +8,7 @@
 #include "view/base/persian_date_picker.h"
 #include "view/base/pop_up.h"
 #include "view/base/snack_bars.h"
+#include "view/base/time_picker.h"
 
 namespace mezalo {
 
@@ -51,6 +52,10 @@ public:
   void pickDate(const DateRequest& request, std::function<void(std::optional<QDate>)> answer) override;
   void confirm(const QString& text, std::function<void(bool)> answer) override;
 
+  // ---- Time of day: the time picker over the window (the one open, if any).
+  void askTimeOfDay(const TimeOfDay& start, std::function<void(std::optional<TimeOfDay>)> answer) override;
+  TimePickerDialog* openTimePicker() const { return timePicker_; }
+
   struct Strip {
     int id = 0;
     QString text;
@@ -89,6 +94,7 @@ private:
   QList<std::pair<int, QString>> pending_;
   QPointer<PopUp> confirm_;
   QPointer<PersianDatePicker> datePicker_;
+  QPointer<TimePickerDialog> timePicker_;
   LoadingCount loading_;
 };
 

@@ -5,6 +5,8 @@
 #include "view/screens/installation/installation_pages.h"
 #include "view/screens/language/language_pages.h"
 #include "view/screens/order_lists/order_lists_pages.h"
+#include "view/screens/orders/order_pages.h"
+#include "view/screens/products/product_pages.h"
 #include "view/screens/splash/splash_pages.h"
 #include "view/screens/update/update_pages.h"
 
@@ -18,6 +20,8 @@ void registerScreenPages() {
   registerUpdatePages();
   registerDashboardPages();
   registerOrderListPages();
+  registerOrderPages();
+  registerProductPages();
 }
 
 }  // namespace mezalo

@@ -470,15 +470,30 @@ void OrderCart::typeQuantity(int position, const QString& text) {
   if (!valid(position)) return;
   SelectedFood& line = lines_[position];
   quantityTexts_[position] = text;
-  if (text.isEmpty()) {
-    // The cashier is about to type a new count; totals wait for it.
-    line.count = 0;
+  const std::int64_t count = parseWhole(text.toStdString()).value_or(0);
+  if (count < 1) {
+    // Cleared to type anew, or 0: the line keeps its count until a count
+    // comes or the field is left.
     Q_EMIT changed();
     return;
   }
-  line.count = std::max<std::int64_t>(parseWhole(text.toStdString()).value_or(0), 0);
+  line.count = count;
   line.total = line.price * line.count;
   finish(true);
+}
+
+void OrderCart::quantityEditFinished(int position) {
+  if (!valid(position)) return;
+  if (quantityTexts_[position] == QString::number(lines_[position].count)) return;
+  setQuantityText(position);
+  Q_EMIT changed();
+}
+
+void OrderCart::appendRestoredLine(SelectedFood line, std::vector<SelectedFood> addOns) {
+  const int at = static_cast<int>(lines_.size());
+  insertLine(at, std::move(line), 0);
+  const std::uint64_t parent = links_[at].key;
+  for (SelectedFood& addOn : addOns) insertLine(static_cast<int>(lines_.size()), std::move(addOn), parent);
 }
 
 void OrderCart::setServiceCharge(std::int64_t amount) {

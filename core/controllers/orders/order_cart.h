@@ -91,6 +91,10 @@ public:
   int productLineOf(int position) const;
   // The add-on lines of a product line, in cart order.
   std::vector<int> addOnLinesOf(int position) const;
+  // A key that stays with a line while it is in the cart (positions move as
+  // lines come and go); 0 for a bad position.
+  std::uint64_t lineKey(int position) const { return valid(position) ? links_[position].key : 0; }
+  bool isEmpty() const { return lines_.empty(); }
 
   // ---- Operations ------------------------------------------------------------------
   // One more unit of the shown item at `position`. An item with variation
@@ -164,6 +168,14 @@ public:
   // and the totals run keeping the discount text. True when it did.
   bool syncClubDiscount();
 
+  // ---- Loading a stored order (order_edit_loader.h) ------------------------------
+  // A plain line of the menu item: count 1, its groups and no choice; none
+  // when the item makes no cart line.
+  std::optional<SelectedFood> productLine(const ProductModel& product) const;
+  // Appends a product line with its add-on lines right after it, as one
+  // line and the add-ons under it, without a run of the totals.
+  void appendRestoredLine(SelectedFood line, std::vector<SelectedFood> addOns);
+
   // The price the choice adds to an item's price: options add their option
   // prices, and each tray item adds price × (100 − discount) / 100 × count,
   // cut toward zero (an item no longer on the menu adds 0).
@@ -177,10 +189,14 @@ public:
   // Percent mode on sets the field to "0"; off reads the field's text back as
   // an amount. Recalculates keeping the text.
   void setPercentDiscount(bool on);
-  // The cashier types in a quantity field: an empty text sets the count to 0
-  // and nothing else; otherwise the count is the whole number typed (0 when
-  // it is not one), the total follows and the totals run.
+  // The cashier types in a quantity field (digits only): a count above 0
+  // becomes the line's count at once, the total follows and the totals run.
+  // An empty text or 0 changes nothing yet: the field shows what was typed
+  // while the line keeps its count (lines are removed with minus).
   void typeQuantity(int position, const QString& text);
+  // The cashier left a quantity field: it shows the line's count again, so
+  // an empty field or 0 brings the previous count back.
+  void quantityEditFinished(int position);
   // Stored amounts (an order loaded for editing); shown through PriceHelper.
   void setServiceCharge(std::int64_t amount);
   void setPaid(std::int64_t amount);
@@ -204,8 +220,6 @@ private:
 
   bool valid(int position) const { return position >= 0 && position < static_cast<int>(lines_.size()); }
   const ProductModel* shownProduct(int position) const;
-  // A plain line of the item: count 1, its groups and no choice.
-  std::optional<SelectedFood> productLine(const ProductModel& product) const;
   void appendProductLine(SelectedFood line);
   void insertLine(int position, SelectedFood line, std::uint64_t parent);
   // Removes the line (with its add-on lines for a product line) and keeps

@@ -140,6 +140,8 @@ public:
   // fails, or when the row cannot make a body the service takes.
   DbResult<void> placeOrder(const Json& orderRow, const Json& cart, const std::vector<Json>& lineRows,
                             const Json& customer = Json());
+  // The id of a new order saved at the counter (RequestStore::nextOrderId).
+  DbResult<std::int64_t> newOrderId() const;
 
   // Changes an order's status and queues the change (QueueOperation::OrderStatus). An id below
   // 1 means the selected order; with none selected nothing is written or

@@ -135,4 +135,6 @@ DbResult<void> OrderController::finishCall(const Json& call) {
   return getWaiterCalls(false);
 }
 
+DbResult<std::int64_t> OrderController::newOrderId() const { return RequestStore(db_).nextOrderId(); }
+
 }  // namespace mezalo

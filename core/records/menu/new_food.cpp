@@ -21,7 +21,7 @@ Json NewFood::toJson() const {
   out["usage"] = usage;
   out["discount_type"] = "percent";
   out["tags"] = "[]";
-  out["options"] = encodeCompact(writeVariationsList(variations));
+  out["options"] = encodeCompact(writeStoredVariations(variations));
   out["attribute_id"] = "[]";
   out["restaurant_id"] = std::to_string(restaurantId);
   if (preparingTime) out["preparing_time"] = std::to_string(*preparingTime);

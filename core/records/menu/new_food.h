@@ -18,12 +18,15 @@ struct NewFood {
   std::optional<std::int64_t> id;  // none for a new item
   std::string name;
   std::string description;
-  std::string locale = "fa";  // of the name and the description
+  // Of the name and the description: the language the service is asked to
+  // answer in (ProductRepo::language), as the category and add-on bodies.
+  std::string locale = "fa";
   std::int64_t categoryId = 0;
   std::int64_t price = 0;  // whole units, sent as decimal text ("12500.0")
   double discount = 0;     // a percentage
   std::string usage;       // the recipe rows' JSON text, sent unchanged
-  std::vector<Variations> variations;
+  // The groups as they are sent, in their order (a kept map unchanged).
+  std::vector<StoredVariation> variations;
   std::int64_t restaurantId = 0;
   std::optional<std::int64_t> preparingTime;  // minutes
   TimeOfDay availableTimeStarts;

@@ -5,26 +5,34 @@ namespace mezalo {
 namespace {
 
 // The variation groups: JSON text of a list of maps. The text "null" reads as
-// none, the same as an absent key, and none is written back as that text.
+// none, the same as an absent key, and none is written back as that text. A
+// group that cannot be read is kept aside with its place; the row still reads.
 FieldDef<ProductModel> variationsField() {
   return customField<ProductModel>(
       "variations",
       [](ProductModel& r, const Json& v) -> ReadResult<void> {
         r.variations.reset();
+        r.unreadableVariations.clear();
         if (v.is_null()) return {};
         if (!v.is_string()) return std::unexpected("expected JSON text, got " + kindName(v));
         auto decoded = decodeJson(v.get_ref<const std::string&>());
         if (!decoded) return std::unexpected(decoded.error());
         if (decoded->is_null()) return {};
-        if (!decoded->is_array()) return std::unexpected("expected a list in the JSON text, got " + kindName(*decoded));
-        auto groups = readVariationsList(*decoded);
-        if (!groups) return std::unexpected(groups.error());
-        r.variations = std::move(*groups);
+        auto slots = readStoredVariations(*decoded);
+        if (!slots) return std::unexpected(slots.error());
+        std::vector<Variations> groups;
+        for (std::size_t i = 0; i < slots->size(); ++i) {
+          if (auto* group = std::get_if<Variations>(&(*slots)[i]))
+            groups.push_back(std::move(*group));
+          else
+            r.unreadableVariations.emplace_back(i, std::get<Json>((*slots)[i]));
+        }
+        r.variations = std::move(groups);
         return {};
       },
       [](const ProductModel& r) -> Json {
-        if (!r.variations) return Json("null");
-        return Json(encodeCompact(writeVariationsList(*r.variations)));
+        if (!r.variations && r.unreadableVariations.empty()) return Json("null");
+        return Json(encodeCompact(writeStoredVariations(r.storedVariations())));
       });
 }
 
@@ -67,6 +75,20 @@ const FieldTable<ProductModel>& ProductModel::fieldTable() {
       field("preparing_time", &R::preparing_time, rule::TypedWhole{}),
   };
   return t;
+}
+
+std::vector<StoredVariation> ProductModel::storedVariations() const {
+  const std::vector<Variations> none;
+  const std::vector<Variations>& read = variations ? *variations : none;
+  std::vector<StoredVariation> out;
+  out.reserve(read.size() + unreadableVariations.size());
+  std::size_t next = 0;
+  for (const auto& [place, stored] : unreadableVariations) {
+    while (out.size() < place && next < read.size()) out.emplace_back(read[next++]);
+    out.emplace_back(stored);
+  }
+  while (next < read.size()) out.emplace_back(read[next++]);
+  return out;
 }
 
 std::string ProductModel::toString() const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "records/orders/variations.h"
@@ -19,8 +20,13 @@ struct ProductModel {
   std::optional<std::string> image;  // the picture's file name
   std::optional<std::int64_t> category_id;
   std::optional<std::string> category_ids;
-  // None is written as the text "null"; an empty list as "[]".
+  // The groups this program can read (what the order screen offers). None
+  // is written as the text "null"; an empty list as "[]".
   std::optional<std::vector<Variations>> variations;
+  // The stored groups it cannot read, each as its stored map with its place
+  // in the stored list. They cost the item nothing and are written back
+  // unchanged at their places.
+  std::vector<std::pair<std::size_t, Json>> unreadableVariations;
   std::optional<std::string> add_ons;
   std::optional<std::string> attributes;
   std::optional<std::string> choice_options;
@@ -52,6 +58,8 @@ struct ProductModel {
   Json toJson() const { return writeRecord(*this); }
   // "id = <id>,name = <name>"
   std::string toString() const;
+  // Every stored group in its stored order: the read ones and the kept maps.
+  std::vector<StoredVariation> storedVariations() const;
   bool operator==(const ProductModel&) const = default;
 };
 

@@ -215,4 +215,28 @@ ReadResult<std::vector<Variations>> readVariationsList(const Json& list) { retur
 
 Json writeVariationsList(const std::vector<Variations>& list) { return writeRecordList(list); }
 
+ReadResult<std::vector<StoredVariation>> readStoredVariations(const Json& list) {
+  if (!list.is_array()) return std::unexpected("expected a list of groups, got " + kindName(list));
+  std::vector<StoredVariation> out;
+  out.reserve(list.size());
+  for (const Json& element : list) {
+    if (auto group = Variations::fromJson(element))
+      out.emplace_back(std::move(*group));
+    else
+      out.emplace_back(element);
+  }
+  return out;
+}
+
+Json writeStoredVariations(const std::vector<StoredVariation>& list) {
+  Json out = Json::array();
+  for (const StoredVariation& slot : list) {
+    if (const auto* group = std::get_if<Variations>(&slot))
+      out.push_back(group->toJson());
+    else
+      out.push_back(std::get<Json>(slot));
+  }
+  return out;
+}
+
 }  // namespace mezalo

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "util/record.h"
@@ -99,5 +100,16 @@ struct Variant {
 // Reads a list of groups or choices from a JSON list; the first bad element fails.
 ReadResult<std::vector<Variations>> readVariationsList(const Json& list);
 Json writeVariationsList(const std::vector<Variations>& list);
+
+// A menu item's group as it is kept: read, or (when this program cannot read
+// it: a kind or a required text it does not know, a broken option) its stored
+// map, unchanged, so that it is written back exactly as it came.
+using StoredVariation = std::variant<Variations, Json>;
+
+// Reads every element of a JSON list of groups; an element that cannot be
+// read is kept as it stands. Fails only when `list` is not a list.
+ReadResult<std::vector<StoredVariation>> readStoredVariations(const Json& list);
+// The list in its order: read groups written by their record, kept maps as stored.
+Json writeStoredVariations(const std::vector<StoredVariation>& list);
 
 }  // namespace mezalo

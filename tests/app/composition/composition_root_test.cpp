@@ -15,6 +15,7 @@
 #include "controllers/auth/splash_controller.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/orders/order_controller.h"
+#include "controllers/orders/order_entry.h"
 #include "controllers/shell/localization_controller.h"
 #include "fake_service/fake_restaurant.h"
 #include "fake_service/fake_service.h"
@@ -24,11 +25,13 @@
 #include "platform/credential_store.h"
 #include "platform/desktop_file_opener.h"
 #include "platform/desktop_url_opener.h"
+#include "platform/file_dialog.h"
 #include "platform/file_opener.h"
 #include "platform/keychain_credential_store.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
 #include "platform/pending_receipt_dispatch.h"
+#include "platform/qt_file_dialog.h"
 #include "platform/qt_printer_service.h"
 #include "platform/registry.h"
 #include "platform/session.h"
@@ -126,10 +129,12 @@ TEST_F(ComposedApplication, EverySeamHoldsItsProductionImplementation) {
   EXPECT_NE(dynamic_cast<mezalo::DesktopFileOpener*>(&mezalo::fileOpener()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::DesktopUrlOpener*>(&mezalo::urlOpener()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::PendingReceiptDispatch*>(&mezalo::receiptDispatch()), nullptr);
+  EXPECT_NE(dynamic_cast<mezalo::QtFileDialog*>(&mezalo::fileDialog()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::TrayNotifier*>(&mezalo::appNotifier()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::QtUiHost*>(&mezalo::uiHost()), nullptr);
   ASSERT_NE(mezalo::installedAppConnectivity(), nullptr);
   EXPECT_EQ(dynamic_cast<mezalo::FakeConnectivityMonitor*>(mezalo::installedAppConnectivity()), nullptr);
+  EXPECT_TRUE(static_cast<bool>(mezalo::savedOrderPrinter()));
 
   // Menu names come from the local table.
   ASSERT_TRUE(mezalo::DatabaseHelper::instance().insert("translations",
@@ -187,6 +192,7 @@ TEST_F(ComposedApplication, StartedByTheHostThePlugInSeamsWaitForTheirRegistrati
   EXPECT_NE(dynamic_cast<mezalo::InertFileOpener*>(&mezalo::fileOpener()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::InertUrlOpener*>(&mezalo::urlOpener()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::RecordingReceiptDispatch*>(&mezalo::receiptDispatch()), nullptr);
+  EXPECT_NE(dynamic_cast<mezalo::InertFileDialog*>(&mezalo::fileDialog()), nullptr);
 }
 
 TEST_F(ComposedApplication, TheLoginIsKeptInTheOsStoreAcrossStartsUntilSignOut) {

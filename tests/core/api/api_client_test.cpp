@@ -226,6 +226,9 @@ TEST_F(ApiFixture, UploadSendsTheImagePartUnderItsBaseName) {
   });
   EXPECT_EQ(ok.statusCode, 200);
   EXPECT_EQ(ok.statusText, QStringLiteral(R"({"id":9})"));
+  EXPECT_EQ(ok.bodyString, QStringLiteral(R"({"id":9})"));
+  EXPECT_EQ(ok.body, Json({{"id", 9}}));
+  EXPECT_TRUE(isAccepted(ok));
   const auto req = service.requests().first();
   EXPECT_TRUE(req.header("Content-Type").startsWith("multipart/form-data; boundary="));
   EXPECT_TRUE(req.body.contains("name=\"image\"; filename=\"kebab.png\""));
@@ -306,4 +309,28 @@ TEST_F(ApiFixture, ShowResponceHandsTheReplyToTheSnackBar) {
   ASSERT_EQ(ui.snacks.size(), 1);
   EXPECT_EQ(ui.snacks.first().text, QStringLiteral("ذخیره شد"));
   EXPECT_FALSE(ui.snacks.first().isError);
+}
+
+TEST(AcceptedReply, Status200WithoutAnErrorsEntry) {
+  struct Case {
+    int status;
+    const char* body;  // JSON, or nullptr for none
+    bool accepted;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {200, R"({"message":"ثبت شد"})", true},
+           {200, nullptr, true},
+           {200, R"("ok")", true},
+           {200, R"({"errors":null})", true},
+           {200, R"({"errors":[{"code":"name","message":"نام لازم است"}]})", false},
+           {200, R"({"errors":[]})", false},
+           {201, R"({"message":"ثبت شد"})", false},
+           {422, R"({"message":"ثبت شد"})", false},
+           {1, nullptr, false},
+       }) {
+    ApiResponse r;
+    r.statusCode = c.status;
+    if (c.body) r.body = Json::parse(c.body);
+    EXPECT_EQ(isAccepted(r), c.accepted) << c.status << " " << (c.body ? c.body : "none");
+  }
 }

@@ -40,7 +40,8 @@ TEST(MenuRecords, FoodFieldCases) {
                                           {"variations", R"("[]")", R"("[]")"},
                                           {"variations", "[]", "FAIL"},
                                           {"variations", R"("{}")", "FAIL"},
-                                          {"variations", R"("[1]")", "FAIL"},
+                                          // A group it cannot read is kept as stored.
+                                          {"variations", R"("[1]")", R"("[1]")"},
                                           {"variations", R"("[")", "FAIL"},
                                           {"avg_rating", "4", "4.0"},
                                           {"avg_rating", "absent", "FAIL"},
@@ -74,6 +75,33 @@ TEST(MenuRecords, FoodVariationsReadAsGroups) {
   auto again = ProductModel::fromJson(food->toJson());
   ASSERT_TRUE(again.has_value());
   EXPECT_EQ(*again, *food);
+}
+
+TEST(MenuRecords, FoodKeepsGroupsItCannotReadAtTheirPlace) {
+  const std::string size =
+      R"({"name":"اندازه","type":"single","min":0,"max":0,"values":[],"collections":[],"required":"on"})";
+  const std::string triple = R"({"name":"ویژه","type":"triple","min":1,"max":3,"values":[],"required":"maybe"})";
+  const std::string sauce =
+      R"({"name":"سس","type":"multi","min":0,"max":2,"values":[],"collections":[],"required":"off"})";
+  Json row = Json::parse(kFoodRow);
+  row["variations"] = "[" + size + "," + triple + "," + sauce + "]";
+  auto food = ProductModel::fromJson(row);
+  ASSERT_TRUE(food.has_value()) << food.error();
+  // The order screen sees the two it can read.
+  ASSERT_EQ(food->variations->size(), 2u);
+  EXPECT_EQ(food->variations->at(1).name, "سس");
+  ASSERT_EQ(food->unreadableVariations.size(), 1u);
+  EXPECT_EQ(food->unreadableVariations[0].first, 1u);
+  // Written back in the stored order, the kept group byte for byte.
+  EXPECT_EQ(food->toJson()["variations"], "[" + size + "," + triple + "," + sauce + "]");
+  auto again = ProductModel::fromJson(food->toJson());
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ(*again, *food);
+
+  // A body sends a kept group unchanged at its place.
+  NewFood body;
+  body.variations = food->storedVariations();
+  EXPECT_EQ(body.toJson()["options"], "[" + size + "," + triple + "," + sauce + "]");
 }
 
 TEST(MenuRecords, FoodTextForm) {

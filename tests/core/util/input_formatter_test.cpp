@@ -51,6 +51,19 @@ TEST(AmountInput, RefusedEditsKeepTheOldText) {
   for (const Case& c : cases) EXPECT_EQ(formatAmountEdit(c.oldText, c.newText), c.kept) << c.name;
 }
 
+TEST(AmountInput, WholeAmountsRefuseThePeriod) {
+  QString text;
+  QStringList shown;
+  for (QChar key : QStringLiteral("12.5000")) {
+    text = formatWholeAmountEdit(text, text + key);
+    shown << text;
+  }
+  EXPECT_EQ(shown, (QStringList{"1", "12", "12", "125", "1,250", "12,500", "125,000"}));
+  EXPECT_EQ(formatWholeAmountEdit(QStringLiteral("1,000"), QStringLiteral("12.5")), QStringLiteral("1,000"));
+  EXPECT_EQ(formatWholeAmountEdit(QStringLiteral("12"), QStringLiteral("12a3")), QStringLiteral("123"));
+  EXPECT_EQ(formatWholeAmountEdit(QStringLiteral("5"), QString()), QString());
+}
+
 TEST(AmountInput, TheTwoFormattersOnTheirOwn) {
   EXPECT_EQ(SinglePeriodEnforcer::format(QStringLiteral("1.2"), QStringLiteral("1.2.")), QStringLiteral("1.2"));
   EXPECT_EQ(SinglePeriodEnforcer::format(QStringLiteral("1"), QStringLiteral("1.")), QStringLiteral("1."));

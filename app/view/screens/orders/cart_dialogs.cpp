@@ -6,8 +6,10 @@
 #include "controllers/menu/product_controller.h"
 #include "controllers/venue/restaurant_controller.h"
 #include "platform/registry.h"
+#include "view/screens/orders/print_question.h"
 #include "view/screens/orders/select_variation_dialog.h"
 #include "view/screens/orders/wallet_list.h"
+#include "view/screens/people/user_add.h"
 
 namespace mezalo {
 
@@ -35,5 +37,11 @@ void CartDialogs::choose(std::vector<Variations> groups, std::optional<std::vect
 }
 
 void CartDialogs::open(std::int64_t customerId) { dialog_ = WalletList::openDialog(screen_, venue_, customerId); }
+
+void CartDialogs::askPrinting(std::function<void(std::optional<bool>)> answer) {
+  PrintQuestion::ask(screen_, std::move(answer));
+}
+
+void CartDialogs::openCustomerDialog() { dialog_ = UserAdd::openDialog(screen_, PersonEditorMode::order); }
 
 }  // namespace mezalo

@@ -181,3 +181,23 @@ TEST_F(ProductControllerTest, AddingAnAddOnPostsItAndReloads) {
       (Json{{"name", "سس"}, {"price", "1200.0"}, {"translations", R"([{"key":"name","locale":"fa","value":"سس"}])"}}));
   EXPECT_EQ(c_.addOns().size(), 2u);  // reloaded after the reply
 }
+
+TEST_F(ProductControllerTest, AnItemWithAGroupItCannotReadStaysInTheMenu) {
+  ASSERT_TRUE(db_.insert(
+      "food",
+      Json{{"id", 4},
+           {"name", "برگر"},
+           {"category_id", 5},
+           {"status", 1},
+           {"deleted", 0},
+           {"avg_rating", 0.0},
+           {"variations",
+            R"([{"name":"a","type":"single","min":0,"max":0,"values":[],"collections":[],"required":"off"},)"
+            R"({"name":"b","type":"triple","min":0,"max":0,"values":[],"collections":[],"required":"off"}])"}}));
+  ASSERT_TRUE(c_.getProducts());
+  ASSERT_EQ(c_.products().size(), 3u);
+  const ProductModel& burger = c_.products().back();
+  EXPECT_EQ(burger.id, 4);
+  ASSERT_EQ(burger.variations->size(), 1u);
+  EXPECT_EQ(burger.unreadableVariations.size(), 1u);
+}

@@ -516,16 +516,22 @@ TEST(OrderCart, Totals) {
        [](Env& e) {
          OrderCart& c = e.open();
          c._addProduct(kCoffee);
-         c.typeQuantity(0, QString());  // cleared to type anew: the totals wait
-         EXPECT_EQ(c.lines()[0].count, 0);
-         EXPECT_EQ(c.lines()[0].total, 10000);
+         c.typeQuantity(0, QString());  // cleared to type anew: the line keeps its count
+         EXPECT_EQ(c.quantityTexts()[0], QString());
+         EXPECT_EQ(c.lines()[0].count, 1);
          EXPECT_EQ(c.totals().subtotal, QStringLiteral("10,000"));
-         c.typeQuantity(0, QStringLiteral("4"));
+         c.typeQuantity(0, QStringLiteral("4"));  // a count recalculates at once
          EXPECT_EQ(c.lines()[0].total, 40000);
          EXPECT_EQ(c.totals().subtotal, QStringLiteral("40,000"));
-         c.typeQuantity(0, QStringLiteral("x"));
-         EXPECT_EQ(c.lines()[0].count, 0);
-         EXPECT_EQ(c.totals().subtotal, QStringLiteral("0"));
+         c.typeQuantity(0, QStringLiteral("0"));
+         EXPECT_EQ(c.lines()[0].count, 4);
+         EXPECT_EQ(c.totals().subtotal, QStringLiteral("40,000"));
+         c.quantityEditFinished(0);  // leaving the field brings the count back
+         EXPECT_EQ(c.quantityTexts()[0], QStringLiteral("4"));
+         c.typeQuantity(0, QString());
+         c.quantityEditFinished(0);
+         EXPECT_EQ(c.quantityTexts()[0], QStringLiteral("4"));
+         EXPECT_EQ(c.lines()[0].count, 4);
        }},
   };
   for (const CartCase& k : cases) {

@@ -1,0 +1,15 @@
+#include "view/screens/products/product_pages.h"
+
+#include "view/base/page_factory.h"
+#include "view/screens/products/product_screen.h"
+
+namespace mezalo {
+
+void registerProductPages() {
+  // "type" carries the item's id; absent or unreadable, a new item.
+  PageFactory::registerPage(PageId::ProductsScreen, [](const ParsedRoute& route, QWidget* parent) {
+    return new ProductsScreen(route.whole(QStringLiteral("type")), parent);
+  });
+}
+
+}  // namespace mezalo

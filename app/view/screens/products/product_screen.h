@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QScrollArea;
+class QToolButton;
+
+namespace mezalo {
+
+class CustomButton;
+class CustomTextField;
+class DurvanScaffold;
+class ProductEditor;
+class ProductUsagePanel;
+class SideBarPanel;
+class TimeTile;
+class VariationGroupsCard;
+
+// The product editor ("/product?type=<id>", 0 for a new item): in the page
+// frame with the side bar (the menu's item list selected), the title, the
+// name, description and picture, the category, the availability tiles,
+// price, discount and preparation time, the item's recipe panel, the
+// variation groups card and the send button. Desktop-like windows show the
+// name and description beside the picture and the fields in two columns;
+// narrower ones one column with titles and the picture in its card.
+//
+// The form (ProductEditor) is filled once, when the page is made; the page
+// is built afresh from it after every change of its shape, of the window's
+// layout class and of the menu or the stock lists, keeping the scroll
+// position and the focused field.
+class ProductsScreen : public QWidget {
+  Q_OBJECT
+public:
+  ProductsScreen(std::int64_t productId, QWidget* parent = nullptr);
+  ~ProductsScreen() override;
+
+  ProductEditor& editor() const { return *editor_; }
+  DurvanScaffold* frame() const { return frame_; }
+  SideBarPanel* sideBar() const { return sideBar_; }
+
+  // The controls as the page shows them now (rebuilt with it).
+  QLabel* titleLabel() const;
+  CustomTextField* nameField() const;
+  QPlainTextEdit* descriptionEdit() const;
+  QComboBox* categoryPicker() const;
+  TimeTile* startTile() const;
+  TimeTile* endTile() const;
+  CustomTextField* priceField() const;
+  CustomTextField* discountField() const;
+  CustomTextField* preparingField() const;
+  QWidget* pictureButton() const;
+  QToolButton* removePictureButton() const;
+  // The picture shown: "picked", "stored" or "upload".
+  QString pictureKind() const;
+  ProductUsagePanel* usagePanel() const;
+  VariationGroupsCard* groupsCard() const;
+  CustomButton* sendButton() const;
+  // Whether the fields stand in two columns (desktop-like windows).
+  bool twoColumns() const { return twoColumns_; }
+
+  // Builds the page afresh now; requestRebuild does it once the current
+  // event has been handled (controls may ask for it from their own signals).
+  void rebuild();
+  void requestRebuild();
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+private:
+  QWidget* buildNameAndPicture(QWidget* parent);
+  QWidget* buildPicture(QWidget* parent);
+  QWidget* buildFields(QWidget* parent);
+  QWidget* buildAmountRow(const QString& label, CustomTextField* field, QWidget* parent);
+  int windowWidth() const;
+  int layoutClassOf(int width) const;
+
+  ProductEditor* editor_;
+  DurvanScaffold* frame_;
+  SideBarPanel* sideBar_;
+  QScrollArea* scroll_;
+  QPointer<QWidget> content_;
+  int layoutClass_ = -1;
+  bool twoColumns_ = false;
+  bool rebuildPending_ = false;
+};
+
+}  // namespace mezalo
