@@ -8,6 +8,7 @@
 
 #include "product_screen_fixture.h"
 #include "sync/live_channel.h"
+#include "view/base/durvan_scaffold.h"
 #include "view/base/time_picker.h"
 #include "view/screens/products/product_form_parts.h"
 #include "view/screens/products/product_usage_panel.h"
