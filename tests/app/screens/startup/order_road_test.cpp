@@ -4,6 +4,7 @@
 // with a size choice), an add-on under a line, a typed discount, save. The
 // order is on file at once as one not yet confirmed; the queue sends it
 // once, and after the live update it is held under the stand-in's number.
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QLineEdit>
