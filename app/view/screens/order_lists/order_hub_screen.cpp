@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "controllers/menu/product_controller.h"
@@ -54,7 +55,15 @@ OrderHubScreen::OrderHubScreen(QWidget* parent) : QWidget(parent), model_(new Op
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(frame_);
   if (hubRegistered()) {
-    const auto again = [this] { rebuild(); };
+    // A burst of changes (a live update of many rows) rebuilds once.
+    const auto again = [this] {
+      if (rebuildPending_) return;
+      rebuildPending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        rebuildPending_ = false;
+        rebuild();
+      });
+    };
     connect(&mezalo::find<OrderController>(), &OrderController::changed, this, again);
     connect(&mezalo::find<ProductController>(), &ProductController::changed, this, again);
     // The buttons take the theme's colours when made: made again.

@@ -42,7 +42,8 @@ public:
   QPushButton* noTableButton() const { return noTable_; }
   QPushButton* takeAwayButton() const { return takeAway_; }
 
-  // Reads the open orders again into the list and the grid.
+  // Reads the open orders again into the list and the grid (the changes of
+  // the orders and the menu call it once per pass of the event loop).
   void rebuild();
 
 protected:
@@ -67,6 +68,7 @@ private:
   QPointer<QPushButton> noTable_;
   QPointer<QPushButton> takeAway_;
   int layoutKey_ = -1;
+  bool rebuildPending_ = false;
 };
 
 }  // namespace mezalo

@@ -170,7 +170,15 @@ OrdersScreen::OrdersScreen(int type, QWidget* parent)
   if (double* offset = rememberedOffset())
     connect(scroll_, &TableScrollController::offsetChanged, this, [offset](double at) { *offset = at; });
   if (ordersRegistered()) {
-    connect(&mezalo::find<OrderController>(), &OrderController::changed, this, [this] { rebuild(); });
+    // A burst of changes (a live update of many rows) reads the list once.
+    connect(&mezalo::find<OrderController>(), &OrderController::changed, this, [this] {
+      if (rebuildPending_) return;
+      rebuildPending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        rebuildPending_ = false;
+        rebuild();
+      });
+    });
     connect(&mezalo::find<ThemeController>(), &ThemeController::changed, this, [this] {
       mobile_ = -1;
       buildHeader();

@@ -41,7 +41,8 @@ public:
   const QList<QPushButton*>& tabs() const { return tabs_; }
   TableScrollController* scrollController() const { return scroll_; }
 
-  // Reads the tab's orders again (the page shown, with its searches and sort).
+  // Reads the tab's orders again (the page shown, with its searches and
+  // sort); the changes of the orders call it once per pass of the event loop.
   void rebuild();
 
   // The tabs' texts, by list type.
@@ -69,6 +70,7 @@ private:
   QLabel* empty_;
   int mobile_ = -1;
   bool restored_ = false;
+  bool rebuildPending_ = false;
 };
 
 }  // namespace mezalo

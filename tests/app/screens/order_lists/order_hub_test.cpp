@@ -401,6 +401,7 @@ TEST_F(OrderHubTest, TheListPagesTwentyAtATimeAndFollowsChangesRowByRow) {
   ASSERT_TRUE(orders.orderStatus("canceled", 1020).has_value());
   insertRow("orders", order(2000, {{"created_at", minutesAgo(0)}}));
   ASSERT_TRUE(orders.refreshOrders(std::vector<std::int64_t>{2000}).has_value());
+  testing_support::pumpEvents(3);  // the three changes rebuild the hub once
   EXPECT_EQ(resets, 0);
   EXPECT_EQ(inserted, 1);
   EXPECT_EQ(removed, 1);
