@@ -1,7 +1,6 @@
 // The counter's main road through the real window against the stand-in:
 // sign in, the dashboard opens on the café's tables, a tile opens its order,
 // the side bar leads to the waiter page, and a call is confirmed.
-#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QTest>
 
@@ -26,16 +25,6 @@ using testing_support::waitUntil;
 
 class CounterRoad : public StartupFixture {
 protected:
-  template <class Pred>
-  bool run(Pred done, int ms = 60000) {
-    QDeadlineTimer guard(ms);
-    while (!done()) {
-      if (guard.hasExpired()) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      clock.advance(30);
-    }
-    return true;
-  }
   void click(QWidget* w) {
     ASSERT_NE(w, nullptr);
     QTest::mouseClick(w, Qt::LeftButton);

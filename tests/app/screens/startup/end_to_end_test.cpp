@@ -1,4 +1,3 @@
-#include <QDeadlineTimer>
 #include <QTest>
 
 #include "app/screens/startup/startup_fixture.h"
@@ -19,20 +18,7 @@ using testing_support::waitUntil;
 // start with no login, type the phone and password on the sign-in page, watch
 // the first-run page download and import the café's backup, and land on the
 // dashboard with the tables filled and the live channel open.
-class FirstDay : public StartupFixture {
-protected:
-  // Runs events and the manual clock (the pause after each table) until `done`.
-  template <class Pred>
-  bool run(Pred done, int ms = 60000) {
-    QDeadlineTimer guard(ms);
-    while (!done()) {
-      if (guard.hasExpired()) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      clock.advance(30);
-    }
-    return true;
-  }
-};
+using FirstDay = StartupFixture;
 
 TEST_F(FirstDay, SignInOnThePageImportsTheBackupAndOpensTheDashboard) {
   fake::serveSampleBackup(service, restaurant);

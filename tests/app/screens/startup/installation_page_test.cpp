@@ -1,5 +1,4 @@
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -86,25 +85,6 @@ protected:
   InstallationProgressScreen* openInstallation(const char* backupPath) {
     host().replaceAllRoutes(mezalo::RouteHelper::getInstallationRoute(url(backupPath)));
     return qobject_cast<InstallationProgressScreen*>(nav().currentPage());
-  }
-
-  // Runs events and the manual clock (the pause after each table) until `done`.
-  template <class Pred>
-  bool run(Pred done) {
-    QDeadlineTimer guard(30000);
-    while (!done()) {
-      if (guard.hasExpired()) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      clock.advance(30);
-    }
-    return true;
-  }
-
-  void settle(int rounds) {
-    for (int i = 0; i < rounds; ++i) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      clock.advance(30);
-    }
   }
 
   bool onDashboard() {

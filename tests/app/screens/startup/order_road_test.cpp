@@ -5,7 +5,6 @@
 // order is on file at once as one not yet confirmed; the queue sends it
 // once, and after the live update it is held under the stand-in's number.
 #include <QCheckBox>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -35,16 +34,6 @@ using testing_support::waitUntil;
 
 class OrderRoad : public StartupFixture {
 protected:
-  template <class Pred>
-  bool run(Pred done, int ms = 60000) {
-    QDeadlineTimer guard(ms);
-    while (!done()) {
-      if (guard.hasExpired()) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      clock.advance(30);
-    }
-    return true;
-  }
   void click(QWidget* w) {
     ASSERT_NE(w, nullptr);
     QTest::mouseClick(w, Qt::LeftButton);

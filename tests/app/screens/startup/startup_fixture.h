@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <memory>
@@ -134,6 +137,34 @@ protected:
         [&] { return !root().isRunning() && (root().isShowingFailure() || !root().isShowingLoading()); }, 10000);
   }
 
+  // One pass of the whole application: events for a few real milliseconds,
+  // then 30 ms of the manual clock. A pass never ends early, so the clock
+  // runs at most a few times faster than real time: a reply from the
+  // stand-in on a busy machine still comes long before the client's own
+  // 30-second limit (a pass that returned at once let that limit, and days
+  // of the clock, pass while the reply was on its way).
+  void pass() {
+    QEventLoop wait;
+    QTimer::singleShot(kPassMs, &wait, &QEventLoop::quit);
+    wait.exec();
+    clock.advance(30);
+  }
+
+  // Passes until `done`, or false after `ms` of real time.
+  template <class Pred>
+  bool run(Pred done, int ms = 60000) {
+    QDeadlineTimer guard(ms);
+    while (!done()) {
+      if (guard.hasExpired()) return false;
+      pass();
+    }
+    return true;
+  }
+
+  void settle(int rounds) {
+    for (int i = 0; i < rounds; ++i) pass();
+  }
+
   std::int64_t rows(const char* table) {
     auto row = mezalo::DatabaseHelper::instance().queryFirst(std::string("SELECT COUNT(*) AS n FROM ") + table);
     if (!row || !*row) return -1;
@@ -142,6 +173,7 @@ protected:
 
   static void saveShot(QWidget* w, const QString& name) { EXPECT_TRUE(w->grab().save(QDir::temp().filePath(name))); }
 
+  static constexpr int kPassMs = 5;
   mezalo::ManualClock clock;
   std::unique_ptr<mezalo::Preferences> prefs = mezalo::makeMemoryPreferences();
   mezalo::RecordingNotifier notifier;
