@@ -49,11 +49,6 @@ CompositionRoot::CompositionRoot(Options options) : arguments_(std::move(options
   setUrlOpener(addresses_.get());
   receipts_ = std::make_unique<PendingReceiptDispatch>();
   setReceiptDispatch(receipts_.get());
-  // An order the cashier saved "with printing": its receipts go to the
-  // printers of their roles once the print chooser's receipts are wired here.
-  setSavedOrderPrinter([](std::int64_t orderId) {
-    qCInfo(lcOrders) << "order" << orderId << "saved with printing: no receipt printer is wired yet";
-  });
   fileDialog_ = std::make_unique<QtFileDialog>();
   setFileDialog(fileDialog_.get());
 
@@ -92,7 +87,6 @@ CompositionRoot::~CompositionRoot() {
   DatabaseHelper::resetInstance();
   setAppNotifier(nullptr);
   setAppConnectivity(nullptr);
-  setSavedOrderPrinter({});
   setFileDialog(nullptr);
   setUrlOpener(nullptr);
   setFileOpener(nullptr);

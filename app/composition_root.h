@@ -56,9 +56,6 @@ class TrayNotifier;
 //    file_selector and url_launcher plug-ins register without binding
 //    anything (the dialog and the file and URL openers are the module's own
 //    and bound at once);
-//  - printing an order saved "with printing" (the order screen's
-//    SavedOrderPrinter): installed here; it reaches no printer until the
-//    print chooser's receipts (Receipt::generateThermalPDF) are wired to it;
 //  - UI host: the main window's QtUiHost (installed by the window it serves);
 //  - translation rows and category names: the local database and the menu
 //    (installed with the core's services, see registerServices);

@@ -20,17 +20,9 @@ namespace mezalo {
 
 namespace {
 
-SavedOrderPrinter& printerSlot() {
-  static SavedOrderPrinter printer;
-  return printer;
-}
-
 const QString kHub = QStringLiteral("/orders-first");
 
 }  // namespace
-
-void setSavedOrderPrinter(SavedOrderPrinter printer) { printerSlot() = std::move(printer); }
-const SavedOrderPrinter& savedOrderPrinter() { return printerSlot(); }
 
 // ---- Texts ------------------------------------------------------------------------
 
@@ -353,11 +345,12 @@ bool OrderEntry::placeOrder(bool withPrinting) {
     return false;
   }
 
-  // The automatic printing's marks: a new order saved without printing is
-  // never printed; an edited one saved with printing is printed again.
+  // Saving prints nothing by itself: automatic printing prints the order
+  // once the service has confirmed it. Its marks: a new order saved without
+  // printing is never printed; an edited one saved with printing is printed
+  // again.
   if (!editing() && !withPrinting) PrintHelper::addToDontPrint(orderId);
   if (editing() && withPrinting) PrintHelper::removePrintedId(orderId);
-  if (withPrinting && savedOrderPrinter()) savedOrderPrinter()(orderId);
 
   cart_._reset();
   uiHost().replaceAllRoutes(kHub);

@@ -48,13 +48,6 @@ public:
   virtual void openCustomerDialog() = 0;
 };
 
-// Prints an order the cashier saved "with printing". The composition root
-// installs it; none prints nothing (the automatic printing's own marks are
-// set either way).
-using SavedOrderPrinter = std::function<void(std::int64_t orderId)>;
-void setSavedOrderPrinter(SavedOrderPrinter printer);
-const SavedOrderPrinter& savedOrderPrinter();
-
 class OrderEntry : public QObject {
   Q_OBJECT
 public:

@@ -134,7 +134,6 @@ TEST_F(ComposedApplication, EverySeamHoldsItsProductionImplementation) {
   EXPECT_NE(dynamic_cast<mezalo::QtUiHost*>(&mezalo::uiHost()), nullptr);
   ASSERT_NE(mezalo::installedAppConnectivity(), nullptr);
   EXPECT_EQ(dynamic_cast<mezalo::FakeConnectivityMonitor*>(mezalo::installedAppConnectivity()), nullptr);
-  EXPECT_TRUE(static_cast<bool>(mezalo::savedOrderPrinter()));
 
   // Menu names come from the local table.
   ASSERT_TRUE(mezalo::DatabaseHelper::instance().insert("translations",

@@ -103,7 +103,6 @@ protected:
 
   void TearDown() override {
     entry_.reset();
-    setSavedOrderPrinter({});
     if (PrintHelper::autoPrintStatus()) (void)PrintHelper::setAutoPrintStatus(false, db);
     PriceHelper::setCurrency(Currency::toman);
     setCurrentRestId(0);

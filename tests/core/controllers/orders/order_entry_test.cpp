@@ -277,8 +277,6 @@ TEST_F(OrderEntryTest, EditingLoadsEveryStoredValueAndSavesTheSameOrder) {
        line(5001, kTea, 3, 10000, "چای")});
   ASSERT_TRUE(PrintHelper::setAutoPrintStatus(true, db).has_value());
   ASSERT_TRUE(PrintHelper::autoPrintState().printedIds().count(5001));
-  std::vector<std::int64_t> printed;
-  setSavedOrderPrinter([&](std::int64_t id) { printed.push_back(id); });
 
   OrderEntry& e = edit(5001);
   const auto& lines = e.cart().lines();
@@ -327,7 +325,6 @@ TEST_F(OrderEntryTest, EditingLoadsEveryStoredValueAndSavesTheSameOrder) {
   EXPECT_EQ(queuedBody(5001)["update_code"], 77);
   EXPECT_EQ(queuedBody(5001)["time"], "2024-05-20T20:00:00.000Z");
   EXPECT_FALSE(PrintHelper::autoPrintState().printedIds().count(5001));
-  EXPECT_EQ(printed, std::vector<std::int64_t>{5001});
   EXPECT_EQ(ui.routes, QList<QString>{QStringLiteral("replaceAll:/orders-first")});
 }
 
