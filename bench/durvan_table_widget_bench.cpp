@@ -21,6 +21,7 @@
 #include <numeric>
 
 #include "backup_generator.h"
+#include "widget_bench_main.h"
 #include "controllers/orders/order_rows.h"
 #include "controllers/shell/theme_controller.h"
 #include "view/base/theme_applier.h"
@@ -264,14 +265,4 @@ BENCHMARK(BM_Widget_ShowNextPagePlainCells)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QApplication::setLayoutDirection(Qt::RightToLeft);
-  mezalo::applyTheme(mezalo::lightTheme());
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }

@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "backup_generator.h"
+#include "widget_bench_main.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_hub.h"
 #include "controllers/orders/order_list_query.h"
@@ -266,14 +267,4 @@ BENCHMARK(BM_OrdersPagePlain)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QApplication::setLayoutDirection(Qt::RightToLeft);
-  mezalo::applyTheme(mezalo::lightTheme());
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }
