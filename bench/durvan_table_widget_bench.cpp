@@ -21,11 +21,11 @@
 #include <numeric>
 
 #include "backup_generator.h"
-#include "widget_bench_main.h"
 #include "controllers/orders/order_rows.h"
 #include "controllers/shell/theme_controller.h"
 #include "view/base/theme_applier.h"
 #include "view/screens/order_lists/order_list_columns.h"
+#include "widget_bench_main.h"
 
 namespace {
 

@@ -23,7 +23,6 @@
 #include <memory>
 
 #include "backup_generator.h"
-#include "widget_bench_main.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_hub.h"
 #include "controllers/orders/order_list_query.h"
@@ -42,6 +41,7 @@
 #include "view/screens/order_lists/hub_tables_widget.h"
 #include "view/screens/order_lists/order_hub_screen.h"
 #include "view/screens/order_lists/orders_screen.h"
+#include "widget_bench_main.h"
 
 namespace {
 

@@ -4,6 +4,9 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QVBoxLayout>
+
+#include "view/base/rounded_box.h"
 
 namespace mezalo {
 
@@ -40,6 +43,34 @@ void dimBehind(QDialog* dialog) {
   QWidget* parent = dialog ? dialog->parentWidget() : nullptr;
   if (!parent) return;
   new ModalBarrier(parent->window(), dialog);
+}
+
+QDialog* newOverlayDialog(QWidget* parent, const QString& objectName) {
+  auto* dialog = new QDialog(parent);
+  dialog->setObjectName(objectName);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAttribute(Qt::WA_TranslucentBackground);
+  dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
+  return dialog;
+}
+
+void setOverlayContent(QDialog* dialog, QWidget* content) {
+  auto* layout = new QVBoxLayout(dialog);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(content);
+}
+
+void openOverlayDialog(QDialog* dialog, QSize size, qreal radius) {
+  const QWidget* window = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+  if (window) size = size.boundedTo(window->size() - QSize(20, 20));
+  dialog->resize(size);
+  if (window) {
+    const QPoint centre = window->mapToGlobal(window->rect().center());
+    dialog->move(centre.x() - dialog->width() / 2, centre.y() - dialog->height() / 2);
+  }
+  if (radius > 0) keepRoundedShape(dialog, radius);
+  dimBehind(dialog);
+  dialog->open();
 }
 
 }  // namespace mezalo

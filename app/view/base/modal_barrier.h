@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QSize>
+
 class QDialog;
+class QString;
+class QWidget;
 
 namespace mezalo {
 
@@ -10,5 +14,16 @@ namespace mezalo {
 // child of the dialog's parent window and goes when the dialog closes or is
 // destroyed. Nothing happens for a dialog without a parent.
 void dimBehind(QDialog* dialog);
+
+// The frame of the application's overlay dialogs: frameless and see-through
+// around its card, deleted once closed. `content` (made with the dialog as
+// its parent) fills it with no margins; put it in with setOverlayContent.
+QDialog* newOverlayDialog(QWidget* parent, const QString& objectName);
+void setOverlayContent(QDialog* dialog, QWidget* content);
+
+// Opens `dialog` window-modal at `size`, kept 10 pixels inside its parent's
+// window on each side and centred over it, its corners rounded by `radius`
+// (none for 0) and the window dimmed behind it.
+void openOverlayDialog(QDialog* dialog, QSize size, qreal radius);
 
 }  // namespace mezalo

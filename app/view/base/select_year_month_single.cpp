@@ -65,15 +65,9 @@ void SelectYearMonthSingle::choose(int row) {
 
 QDialog* SelectYearMonthSingle::open(QWidget* parent, Mode mode, int year, int month,
                                      std::function<void(std::optional<QVariant>)> done) {
-  auto* dialog = new QDialog(parent);
-  dialog->setObjectName(QStringLiteral("yearMonthDialog"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setAttribute(Qt::WA_TranslucentBackground);
-  dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
+  auto* dialog = newOverlayDialog(parent, QStringLiteral("yearMonthDialog"));
   auto* chooser = new SelectYearMonthSingle(mode, year, month, dialog);
-  auto* layout = new QVBoxLayout(dialog);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(chooser);
+  setOverlayContent(dialog, chooser);
   if (mode == Mode::Year)
     dialog->setFixedSize(600, 450);
   else

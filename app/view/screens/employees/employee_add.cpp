@@ -122,15 +122,9 @@ void EmployeeAdd::save() {
 }
 
 QDialog* EmployeeAdd::openDialog(QWidget* parent, int profileFlag, std::int64_t employeeId) {
-  auto* dialog = new QDialog(parent);
-  dialog->setObjectName(QStringLiteral("employeeDialog"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setAttribute(Qt::WA_TranslucentBackground);
-  dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
+  auto* dialog = newOverlayDialog(parent, QStringLiteral("employeeDialog"));
   auto* editor = new EmployeeAdd(profileFlag, employeeId, dialog);
-  auto* layout = new QVBoxLayout(dialog);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(editor);
+  setOverlayContent(dialog, editor);
   dialog->setFixedSize(450, 600);
   keepRoundedShape(dialog, 10);
   connect(editor, &EmployeeAdd::closeRequested, dialog, &QDialog::accept);

@@ -325,34 +325,19 @@ QComboBox* SelectVariationDialog::trayAdder(int group) const { return block(grou
 QDialog* SelectVariationDialog::openDialog(QWidget* parent, ProductController& products,
                                            const std::vector<Variations>& groups,
                                            const std::optional<std::vector<Variant>>& preset, Submit onSubmit) {
-  auto* dialog = new QDialog(parent);
-  dialog->setObjectName(QStringLiteral("variationDialog"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setAttribute(Qt::WA_TranslucentBackground);
-  dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
+  auto* dialog = newOverlayDialog(parent, QStringLiteral("variationDialog"));
   auto* content = new SelectVariationDialog(groups, preset, std::move(onSubmit), products, dialog);
-  auto* layout = new QVBoxLayout(dialog);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(content);
+  setOverlayContent(dialog, content);
   connect(content, &SelectVariationDialog::dismissRequested, dialog, &QDialog::reject);
 
   // As wide as the card with its margins and a scroll bar; as tall as the
   // blocks need, within the window less a band at the top and bottom (the
   // notice of a refused confirmation shows in the top band).
   const QWidget* window = parent ? parent->window() : nullptr;
-  const int wide = kCardWidth + 2 * kPadding + 16;
-  const int width = window ? std::min(wide, window->width() - 20) : wide;
   const int needed = content->findChild<QWidget*>(QStringLiteral("variationCard"))->sizeHint().height() +
                      content->confirmButton()->sizeHint().height() + 4 * kPadding + 12;
   const int height = window ? std::min(needed, window->height() - 2 * 90) : std::min(needed, 700);
-  dialog->resize(width, std::max(height, 200));
-  if (window) {
-    const QPoint centre = window->mapToGlobal(window->rect().center());
-    dialog->move(centre.x() - dialog->width() / 2, centre.y() - dialog->height() / 2);
-  }
-  keepRoundedShape(dialog, 20);
-  dimBehind(dialog);
-  dialog->open();
+  openOverlayDialog(dialog, QSize(kCardWidth + 2 * kPadding + 16, std::max(height, 200)), 20);
   return dialog;
 }
 

@@ -171,28 +171,12 @@ void WalletList::tap(int position) {
 }
 
 QDialog* WalletList::openDialog(QWidget* parent, RestaurantController& venue, std::int64_t userId) {
-  auto* dialog = new QDialog(parent);
-  dialog->setObjectName(QStringLiteral("walletDialog"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setAttribute(Qt::WA_TranslucentBackground);
-  dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
+  auto* dialog = newOverlayDialog(parent, QStringLiteral("walletDialog"));
   auto* list = new WalletList(userId, venue, dialog);
-  auto* layout = new QVBoxLayout(dialog);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(list);
+  setOverlayContent(dialog, list);
   connect(list, &WalletList::chosen, dialog, &QDialog::accept);
   connect(list, &WalletList::dismissRequested, dialog, &QDialog::reject);
-  const QWidget* window = parent ? parent->window() : nullptr;
-  const int width = window ? std::min(kListWidth, window->width() - 20) : kListWidth;
-  const int height = window ? std::min(kListHeight, window->height() - 20) : kListHeight;
-  dialog->resize(width, height);
-  if (window) {
-    const QPoint centre = window->mapToGlobal(window->rect().center());
-    dialog->move(centre.x() - width / 2, centre.y() - height / 2);
-  }
-  keepRoundedShape(dialog, 10);
-  dimBehind(dialog);
-  dialog->open();
+  openOverlayDialog(dialog, QSize(kListWidth, kListHeight), 10);
   return dialog;
 }
 

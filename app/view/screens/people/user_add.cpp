@@ -106,28 +106,12 @@ void UserAdd::send() {
 }
 
 QDialog* UserAdd::openDialog(QWidget* parent, PersonEditorMode mode) {
-  auto* dialog = new QDialog(parent);
-  dialog->setObjectName(QStringLiteral("userAddDialog"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setAttribute(Qt::WA_TranslucentBackground);
-  dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
+  auto* dialog = newOverlayDialog(parent, QStringLiteral("userAddDialog"));
   OrderController* orders = mode == PersonEditorMode::order ? &mezalo::find<OrderController>() : nullptr;
   auto* view = new UserAdd(mode, mezalo::find<UserController>(), orders, dialog);
-  auto* layout = new QVBoxLayout(dialog);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(view);
+  setOverlayContent(dialog, view);
   connect(view, &UserAdd::closeRequested, dialog, &QDialog::accept);
-  const QWidget* window = parent ? parent->window() : nullptr;
-  const int width = window ? std::min(kPersonDialogWidth, window->width() - 20) : kPersonDialogWidth;
-  const int height = window ? std::min(kPersonDialogHeight, window->height() - 20) : kPersonDialogHeight;
-  dialog->resize(width, height);
-  if (window) {
-    const QPoint centre = window->mapToGlobal(window->rect().center());
-    dialog->move(centre.x() - width / 2, centre.y() - height / 2);
-  }
-  keepRoundedShape(dialog, 10);
-  dimBehind(dialog);
-  dialog->open();
+  openOverlayDialog(dialog, QSize(kPersonDialogWidth, kPersonDialogHeight), 10);
   return dialog;
 }
 

@@ -81,21 +81,12 @@ RatioTile* productTile(const QString& text, QWidget* parent, QToolButton** remov
 }
 
 // Opens a recipe dialog over the window (window-modal, deleted once closed).
-void showRecipeDialog(QDialog* dialog, QWidget* parent) {
+void showRecipeDialog(QDialog* dialog) {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAttribute(Qt::WA_TranslucentBackground);
   dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
-  const QWidget* window = parent ? parent->window() : nullptr;
   // The card is the whole dialog, with room at its foot for the picker's list.
-  const int width = window ? std::min(kDialogWidth, window->width() - 20) : kDialogWidth;
-  dialog->resize(width, kDialogHeight);
-  if (window) {
-    const QPoint centre = window->mapToGlobal(window->rect().center());
-    dialog->move(centre.x() - dialog->width() / 2, centre.y() - dialog->height() / 2);
-  }
-  keepRoundedShape(dialog, 15);
-  dimBehind(dialog);
-  dialog->open();
+  openOverlayDialog(dialog, QSize(kDialogWidth, kDialogHeight), 15);
 }
 
 }  // namespace
@@ -278,7 +269,7 @@ AddItemDialog::AddItemDialog(ProductEditor& editor, ProductController& products,
 AddItemDialog* AddItemDialog::open(QWidget* parent, ProductEditor& editor, ProductController& products,
                                    std::function<void()> added) {
   auto* dialog = new AddItemDialog(editor, products, std::move(added), parent);
-  showRecipeDialog(dialog, parent);
+  showRecipeDialog(dialog);
   return dialog;
 }
 
@@ -297,7 +288,7 @@ AddItemVariationValueDialog::AddItemVariationValueDialog(ProductController& prod
 AddItemVariationValueDialog* AddItemVariationValueDialog::open(QWidget* parent, ProductController& products,
                                                                OptionUsagePanel::Add add) {
   auto* dialog = new AddItemVariationValueDialog(products, std::move(add), parent);
-  showRecipeDialog(dialog, parent);
+  showRecipeDialog(dialog);
   return dialog;
 }
 
