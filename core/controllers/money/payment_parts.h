@@ -157,6 +157,7 @@ private:
   const FinancialCycleModel* feeEntryOf(std::int64_t entryId) const;
   const ChequesModel* chequeById(std::optional<std::int64_t> id) const;
   Json chequePart(const FinancialCycleModel& entry, const std::optional<BankModel>& account, std::int64_t type) const;
+  Json accountPart(std::int64_t entryId, const FinancialCycleModel& entry, const BankModel& account) const;
 
   PaymentPartsSettings settings_;
   const PaymentPartsContext& context_;

@@ -74,6 +74,23 @@ Json PaymentParts::chequePart(const FinancialCycleModel& entry, const std::optio
   return part;
 }
 
+// The part of an entry paid from (or into) an account, with its fee entry.
+Json PaymentParts::accountPart(std::int64_t entryId, const FinancialCycleModel& entry, const BankModel& account) const {
+  const FinancialCycleModel* fee = feeEntryOf(entryId);
+  Json part = Json::object();
+  put(part, "id", entryId);
+  put(part, "type", ppf::optionalValue(account.type));
+  put(part, "description", ppf::optionalText(entry.description));
+  put(part, "bank_id", ppf::optionalValue(account.id));
+  put(part, "bank_name", ppf::optionalText(account.name));
+  put(part, "bank_name_id", ppf::wholeText(account.bank_id));
+  put(part, "amount", ppf::optionalValue(entry.amount));
+  put(part, "fee", fee ? ppf::optionalValue(fee->amount) : Json());
+  put(part, "fee_id", fee ? ppf::optionalValue(fee->id) : Json());
+  put(part, "reference_number", ppf::optionalText(entry.reference_number));
+  return part;
+}
+
 void PaymentParts::prefillFromCycleIds(const std::optional<std::string>& cycleIds) {
   for (std::int64_t id : readCycleIdListTolerant(cycleIds)) {
     if (id <= 0) continue;
@@ -87,19 +104,7 @@ void PaymentParts::prefillFromCycleIds(const std::optional<std::string>& cycleId
     if (entry->cheque_id) {
       parts_.push_back(chequePart(*entry, account, static_cast<std::int64_t>(PaymentPartType::ChequeIssued)));
     } else {
-      const FinancialCycleModel* fee = feeEntryOf(id);
-      Json part = Json::object();
-      put(part, "id", id);
-      put(part, "type", ppf::optionalValue(account->type));
-      put(part, "description", ppf::optionalText(entry->description));
-      put(part, "bank_id", ppf::optionalValue(account->id));
-      put(part, "bank_name", ppf::optionalText(account->name));
-      put(part, "bank_name_id", ppf::wholeText(account->bank_id));
-      put(part, "amount", ppf::optionalValue(entry->amount));
-      put(part, "fee", fee ? ppf::optionalValue(fee->amount) : Json());
-      put(part, "fee_id", fee ? ppf::optionalValue(fee->id) : Json());
-      put(part, "reference_number", ppf::optionalText(entry->reference_number));
-      parts_.push_back(std::move(part));
+      parts_.push_back(accountPart(id, *entry, *account));
     }
     keptKinds_.push_back(std::nullopt);
   }
@@ -150,19 +155,7 @@ void PaymentParts::prefillTransaction(std::int64_t entryId, int formType) {
     unbuilt_.push_back(entryId);
     return;
   }
-  const FinancialCycleModel* fee = feeEntryOf(entryId);
-  Json part = Json::object();
-  put(part, "id", entryId);
-  put(part, "type", ppf::optionalValue(account->type));
-  put(part, "description", ppf::optionalText(entry->description));
-  put(part, "bank_id", ppf::optionalValue(account->id));
-  put(part, "bank_name", ppf::optionalText(account->name));
-  put(part, "bank_name_id", ppf::wholeText(account->bank_id));
-  put(part, "amount", ppf::optionalValue(entry->amount));
-  put(part, "fee", fee ? ppf::optionalValue(fee->amount) : Json());
-  put(part, "fee_id", fee ? ppf::optionalValue(fee->id) : Json());
-  put(part, "reference_number", ppf::optionalText(entry->reference_number));
-  parts_.push_back(std::move(part));
+  parts_.push_back(accountPart(entryId, *entry, *account));
   keptKinds_.push_back(std::nullopt);
 }
 
