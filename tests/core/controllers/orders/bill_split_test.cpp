@@ -106,14 +106,15 @@ TEST(SplitByWeights, PartsAddUpAndTheRestGoesToTheLargestFractions) {
       {"a negative total", -10, {1, 1, 1}, {-4, -3, -3}},
       {"nothing to split", 0, {3, 4}, {0, 0}},
       {"no weights", 7, {}, {}},
-      {"no overflow on large amounts", 9'000'000'000'000'000, {1'000'000'000, 3'000'000'000},
+      {"no overflow on large amounts",
+       9'000'000'000'000'000,
+       {1'000'000'000, 3'000'000'000},
        {2'250'000'000'000'000, 6'750'000'000'000'000}},
   };
   for (const Case& c : cases) {
     const auto parts = splitByWeights(c.total, c.weights);
     EXPECT_EQ(parts, c.expected) << c.name;
-    if (!c.weights.empty())
-      EXPECT_EQ(std::accumulate(parts.begin(), parts.end(), std::int64_t{0}), c.total) << c.name;
+    if (!c.weights.empty()) EXPECT_EQ(std::accumulate(parts.begin(), parts.end(), std::int64_t{0}), c.total) << c.name;
   }
 }
 
@@ -195,8 +196,7 @@ TEST_F(BillSplitTest, SharesByChosenUnits) {
     EXPECT_EQ(shares(s), c.shares) << c.name;
     EXPECT_EQ(s.remaining(), c.remaining) << c.name;
     EXPECT_EQ(s.canSend(), c.remaining == 0) << c.name;
-    EXPECT_EQ(s.sendRefusal(), c.remaining == 0 ? std::nullopt : std::optional(BillSplit::remainingNotice()))
-        << c.name;
+    EXPECT_EQ(s.sendRefusal(), c.remaining == 0 ? std::nullopt : std::optional(BillSplit::remainingNotice())) << c.name;
   }
 }
 
