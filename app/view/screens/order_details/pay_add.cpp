@@ -20,6 +20,7 @@
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
 #include "view/base/modal_barrier.h"
+#include "view/base/search_dropdown.h"
 #include "view/base/style_roles.h"
 #include "view/screens/order_details/pay_add_card.h"
 
@@ -148,7 +149,8 @@ PayAdd::PayAdd(const OrderModel& order, const std::vector<OrderDetailModel>& lin
   cardArea_ = new QWidget;
   setRole(cardArea_, "transparent");
   cardColumn_ = new QVBoxLayout(cardArea_);
-  cardColumn_->setContentsMargins(0, 0, 0, 0);
+  // Room under the last card for an account list opened in it.
+  cardColumn_->setContentsMargins(0, 0, 0, SearchDropdown::kPanelHeight);
   cardColumn_->setSpacing(12);
   cardColumn_->addStretch();
   scroll_->setWidget(cardArea_);

@@ -21,6 +21,7 @@
 #include "util/price_helper.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
+#include "view/base/modal_barrier.h"
 #include "view/base/search_dropdown.h"
 #include "view/screens/order_details/pay_add.h"
 #include "view/screens/order_details/pay_add_card.h"
@@ -124,6 +125,7 @@ protected:
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     dialog = new PayAdd(order, lines, orderStatus(), window.get());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dimBehind(dialog);
     dialog->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
     QApplication::setActiveWindow(dialog);

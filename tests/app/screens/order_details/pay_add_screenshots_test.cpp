@@ -3,6 +3,9 @@
 // an account, and the second payer's account list open, over a window of
 // 1300 and of 500 pixels. Saved under build/screenshots/order_details for a
 // person to look at.
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include "pay_add_fixture.h"
 #include "support/screenshots.h"
 #include "view/base/style_roles.h"
@@ -41,7 +44,10 @@ protected:
     chooseUnit(1, 1);
     pickAccount(1, QStringLiteral("صندوق سالن"));
     pickAccount(0, QStringLiteral("ملی ونک"));
-    d->scrollArea()->ensureWidgetVisible(d->card(1)->accountField());
+    // The second card's units and account field at the top of the view.
+    testing_support::pumpEvents(5);
+    QWidget* field = d->card(1)->accountField();
+    d->scrollArea()->verticalScrollBar()->setValue(field->mapTo(d->scrollArea()->widget(), QPoint(0, 0)).y() - 180);
     testing_support::pumpEvents(5);
     openAccountList(1);
     EXPECT_FALSE(d->canScroll());
