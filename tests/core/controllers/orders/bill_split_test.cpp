@@ -10,30 +10,30 @@ using namespace mezalo;
 
 namespace {
 
-struct AddOnSpec {
+struct AddOnRow {
   std::int64_t price;
   std::optional<std::int64_t> quantity;
 };
 
-struct LineSpec {
+struct LineRow {
   const char* name;
   std::int64_t price;
   std::int64_t quantity;
   std::int64_t discount = 0;
-  std::vector<AddOnSpec> addOns = {};
+  std::vector<AddOnRow> addOns = {};
   std::int64_t orderId = 70;
 };
 
-OrderDetailModel makeLine(const LineSpec& spec, std::int64_t id) {
+OrderDetailModel makeLine(const LineRow& row, std::int64_t id) {
   OrderDetailModel l;
   l.id = id;
-  l.order_id = spec.orderId;
-  l.price = spec.price;
-  l.quantity = spec.quantity;
-  if (spec.discount) l.discount_on_food = spec.discount;
-  if (!spec.addOns.empty()) {
+  l.order_id = row.orderId;
+  l.price = row.price;
+  l.quantity = row.quantity;
+  if (row.discount) l.discount_on_food = row.discount;
+  if (!row.addOns.empty()) {
     std::vector<AddOns> addOns;
-    for (const AddOnSpec& a : spec.addOns) {
+    for (const AddOnRow& a : row.addOns) {
       AddOns addOn;
       addOn.price = a.price;
       addOn.quantity = a.quantity;
@@ -41,9 +41,9 @@ OrderDetailModel makeLine(const LineSpec& spec, std::int64_t id) {
     }
     l.add_ons = addOns;
   }
-  if (spec.name) {
+  if (row.name) {
     Product p;
-    p.name = spec.name;
+    p.name = row.name;
     l.food_details = p;
   }
   return l;
@@ -67,11 +67,11 @@ BankModel account(std::int64_t id, std::int64_t type, const char* name, std::opt
 
 std::vector<BankModel> offeredAccounts() { return {account(4, 0, "ملت مرکزی", 7), account(5, 1, "صندوق سالن")}; }
 
-BillSplit split(std::int64_t amount, const std::vector<LineSpec>& specs,
+BillSplit split(std::int64_t amount, const std::vector<LineRow>& rows,
                 std::optional<BankModel> defaultAccount = account(4, 0, "ملت مرکزی", 7)) {
   std::vector<OrderDetailModel> lines;
   std::int64_t id = 0;
-  for (const LineSpec& s : specs) lines.push_back(makeLine(s, ++id));
+  for (const LineRow& r : rows) lines.push_back(makeLine(r, ++id));
   return BillSplit(makeOrder(amount), lines, offeredAccounts(), defaultAccount);
 }
 
@@ -122,7 +122,7 @@ TEST_F(BillSplitTest, UnitsAreTheLinesCopiesWeighedAndSpreadOverTheOrderAmount) 
   struct Case {
     const char* name;
     std::int64_t amount;
-    std::vector<LineSpec> lines;
+    std::vector<LineRow> lines;
     std::vector<const char*> names;
     std::vector<std::int64_t> weights;
     std::vector<std::int64_t> amounts;
