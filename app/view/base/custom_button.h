@@ -31,6 +31,7 @@ public:
   void setLoading(bool loading);
   bool isLoading() const { return loading_; }
   QLabel* labelWidget() const { return label_; }
+  QLabel* iconLabel() const { return iconLabel_; }  // none without an icon
   QLabel* loadingLabel() const { return loadingText_; }
   Spinner* spinner() const { return spinner_; }
 

@@ -7,17 +7,15 @@
 #include <vector>
 
 #include "records/venue/rest_table_model.h"
+// Whole types: the getters below turn their QPointers into plain pointers.
+#include "view/screens/order_lists/hub_order_rows.h"
+#include "view/screens/order_lists/hub_tables_widget.h"
 
 namespace mezalo {
 
 class DurvanScaffold;
 class OpenOrdersModel;
 class SideBarPanel;
-
-namespace hub {
-class IncompleteOrdersTable;
-class TabelsWidget;
-}  // namespace hub
 
 // The order hub ("/orders-first", the page Order2): in the page frame with
 // the side bar (new order selected), on desktop-like windows the

@@ -1,0 +1,309 @@
+#include "view/screens/order_details/pay_add.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "controllers/people/user_controller.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/logging.h"
+#include "platform/registry.h"
+#include "platform/ui_host.h"
+#include "records/orders/order_codes.h"
+#include "view/base/active_theme.h"
+#include "view/base/app_icons.h"
+#include "view/base/custom_button.h"
+#include "view/base/modal_barrier.h"
+#include "view/base/search_dropdown.h"
+#include "view/base/style_roles.h"
+#include "view/screens/order_details/pay_add_card.h"
+
+namespace mezalo {
+
+namespace {
+
+constexpr int kRadius = 15;
+
+QToolButton* counterButton(AppIcon icon, const QString& tip, QWidget* parent) {
+  auto* b = new QToolButton(parent);
+  b->setToolTip(tip);
+  b->setIcon(AppIcons::icon(icon, 20, QColor(activeTheme().primary)));
+  b->setIconSize(QSize(20, 20));
+  b->setFixedSize(34, 34);
+  b->setCursor(Qt::PointingHandCursor);
+  setRole(b, "bareTool");
+  return b;
+}
+
+std::optional<BankModel> restaurantDefaultAccount() {
+  if (!Registry::instance().isRegistered<RestaurantController>()) return std::nullopt;
+  return find<RestaurantController>().defaultBank();
+}
+
+// The window the dialog is sized by: the outermost one, also when it opens
+// over another dialog.
+QWidget* outerWindow(QWidget* widget) {
+  QWidget* w = widget ? widget->window() : nullptr;
+  while (w && w->parentWidget()) w = w->parentWidget()->window();
+  return w;
+}
+
+QString failedNotice() { return QStringLiteral("ثبت پرداخت انجام نشد"); }
+
+}  // namespace
+
+PayAdd::PayAdd(const OrderModel& order, const std::vector<OrderDetailModel>& lines, PayAddOperation operation,
+               QWidget* parent)
+    : QDialog(parent),
+      split_(order, lines, payAddAccounts(), restaurantDefaultAccount()),
+      operation_(std::move(operation)) {
+  setObjectName(QStringLiteral("payAdd"));
+  setWindowTitle(QStringLiteral("روش پرداخت را انتخاب کنید"));
+  // Only the card shows: no frame, background or shadow of the dialog's own.
+  setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+  setAttribute(Qt::WA_TranslucentBackground);
+  setLayoutDirection(Qt::RightToLeft);
+  const ThemeData t = activeTheme();
+
+  auto* card = new RoundedBox(this);
+  card->setObjectName(QStringLiteral("payAddCard"));
+  card->setFill(QColor(t.card));
+  card->setRadius(kRadius);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(card);
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(20, 16, 20, 20);
+  column->setSpacing(10);
+
+  // Title and the close icon.
+  auto* top = new QHBoxLayout;
+  title_ = new QLabel(QStringLiteral("روش پرداخت را انتخاب کنید"), card);
+  title_->setObjectName(QStringLiteral("payAddTitle"));
+  QFont big = title_->font();
+  big.setPixelSize(Dimensions::fontSizeLarge() + 2);
+  big.setBold(true);
+  title_->setFont(big);
+  setTextRole(title_, "primary");
+  auto* close = counterButton(AppIcon::Close, QStringLiteral("بستن"), card);
+  close->setObjectName(QStringLiteral("payAddClose"));
+  connect(close, &QToolButton::clicked, this, &QDialog::reject);
+  top->addWidget(title_, 1);
+  top->addWidget(close);
+  column->addLayout(top);
+
+  remaining_ = new QLabel(card);
+  remaining_->setObjectName(QStringLiteral("payAddRemaining"));
+  QFont medium = remaining_->font();
+  medium.setPixelSize(Dimensions::fontSizeLarge());
+  remaining_->setFont(medium);
+  setTextRole(remaining_, "secondary");
+  column->addWidget(remaining_);
+
+  // "تعداد نفرات" and its framed counter: add, the number, remove.
+  auto* counterRow = new QHBoxLayout;
+  auto* counterText = new QLabel(QStringLiteral("تعداد نفرات"), card);
+  counterText->setFont(medium);
+  setTextRole(counterText, "primary");
+  auto* counter = new RoundedBox(card);
+  counter->setObjectName(QStringLiteral("payAddCounter"));
+  counter->setFill(QColor(t.card));
+  counter->setBorder(QColor(t.primary));
+  counter->setRadius(8);
+  auto* counterLine = new QHBoxLayout(counter);
+  counterLine->setContentsMargins(4, 2, 4, 2);
+  addPayer_ = counterButton(AppIcon::Add, QStringLiteral("افزودن نفر"), counter);
+  addPayer_->setObjectName(QStringLiteral("payAddAddPayer"));
+  count_ = new QLabel(counter);
+  count_->setObjectName(QStringLiteral("payAddCount"));
+  count_->setAlignment(Qt::AlignCenter);
+  count_->setMinimumWidth(32);
+  count_->setFont(medium);
+  setTextRole(count_, "primary");
+  removePayer_ = counterButton(AppIcon::Remove, QStringLiteral("حذف نفر"), counter);
+  removePayer_->setObjectName(QStringLiteral("payAddRemovePayer"));
+  counterLine->addWidget(addPayer_);
+  counterLine->addWidget(count_);
+  counterLine->addWidget(removePayer_);
+  counterRow->addWidget(counterText);
+  counterRow->addStretch();
+  counterRow->addWidget(counter);
+  column->addLayout(counterRow);
+  connect(addPayer_, &QToolButton::clicked, this, &PayAdd::addPayer);
+  connect(removePayer_, &QToolButton::clicked, this, &PayAdd::removeLastPayer);
+
+  scroll_ = new QScrollArea(card);
+  scroll_->setObjectName(QStringLiteral("payAddScroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setRole(scroll_, "transparent");
+  setRole(scroll_->viewport(), "transparent");
+  scroll_->viewport()->installEventFilter(this);
+  cardArea_ = new QWidget;
+  setRole(cardArea_, "transparent");
+  cardColumn_ = new QVBoxLayout(cardArea_);
+  // Room under the last card for an account list opened in it.
+  cardColumn_->setContentsMargins(0, 0, 0, SearchDropdown::kPanelHeight);
+  cardColumn_->setSpacing(12);
+  cardColumn_->addStretch();
+  scroll_->setWidget(cardArea_);
+  column->addWidget(scroll_, 1);
+
+  CustomButton::Options b;
+  b.label = QStringLiteral("ثبت");
+  b.icon = AppIcons::icon(AppIcon::Add, 20, QColor(t.schemeOnPrimary));
+  b.height = 48;
+  b.isBold = true;
+  send_ = new CustomButton(b, card);
+  send_->setObjectName(QStringLiteral("payAddSend"));
+  column->addWidget(send_);
+  connect(send_, &QPushButton::clicked, this, &PayAdd::send);
+
+  // Queued: a pick in an account field selects the account in the
+  // restaurant controller, and the field's list must not be refilled inside
+  // its own click.
+  if (Registry::instance().isRegistered<RestaurantController>())
+    connect(
+        &mezalo::find<RestaurantController>(), &RestaurantController::changed, this,
+        [this] {
+          refreshAccounts();
+          refreshTexts();
+        },
+        Qt::QueuedConnection);
+  if (Registry::instance().isRegistered<UserController>())
+    connect(&mezalo::find<UserController>(), &UserController::changed, this, &PayAdd::refreshTexts,
+            Qt::QueuedConnection);
+
+  keepRoundedShape(this, kRadius);
+  fitToWindow();
+  rebuild();
+}
+
+void PayAdd::fitToWindow() {
+  const QWidget* base = outerWindow(parentWidget());
+  const QSize room = base ? base->size() : QSize(kMaxWidth + 40, 800);
+  // Room below for the snack bars of the window behind.
+  const int width = std::max(320, std::min(kMaxWidth, room.width() - 32));
+  const int height = std::max(360, room.height() - 110);
+  setFixedSize(width, height);
+  if (base) {
+    const QPoint origin = base->mapToGlobal(QPoint(0, 0));
+    move(origin.x() + (room.width() - width) / 2, origin.y() + 20);
+  }
+}
+
+void PayAdd::showEvent(QShowEvent* event) {
+  fitToWindow();
+  QDialog::showEvent(event);
+}
+
+void PayAdd::addPayer() {
+  split_.addPayer();
+  rebuild();
+}
+
+void PayAdd::removeLastPayer() {
+  if (split_.payerCount() == 0) return;
+  split_.removeLastPayer();
+  rebuild();
+}
+
+void PayAdd::rebuild() {
+  // Whatever list was open goes with its card.
+  setCanScroll(true);
+  for (PayerCard* c : cards_) {
+    cardColumn_->removeWidget(c);
+    c->hide();
+    c->deleteLater();
+  }
+  cards_.clear();
+  for (std::size_t i = 0; i < split_.payerCount(); ++i) {
+    auto* c = new PayerCard(split_, i, cardArea_);
+    cardColumn_->insertWidget(static_cast<int>(i), c);
+    connect(c, &PayerCard::deleteRequested, this, [this](std::size_t index) {
+      split_.removePayer(index);
+      rebuild();
+    });
+    connect(c, &PayerCard::unitChosen, this, [this](std::size_t index, std::size_t unit) {
+      split_.chooseUnit(index, unit);
+      rebuild();
+    });
+    connect(c, &PayerCard::unitRemoved, this, [this](std::size_t index, std::size_t unit) {
+      split_.unchooseUnit(index, unit);
+      rebuild();
+    });
+    connect(c, &PayerCard::amountTyped, this, &PayAdd::refreshTexts);
+    connect(c, &PayerCard::accountListShown, this, [this](bool shown) { setCanScroll(!shown); });
+    cards_.append(c);
+  }
+  refreshTexts();
+}
+
+void PayAdd::refreshTexts() {
+  remaining_->setText(QStringLiteral("هزینه ی باقی مانده: ") + split_.remainingText());
+  count_->setText(QString::number(split_.payerCount()));
+  const bool ready = split_.canSend();
+  send_->setLabel(ready ? QStringLiteral("ثبت") : BillSplit::remainingNotice());
+  if (send_->iconLabel()) send_->iconLabel()->setVisible(ready && !send_->isLoading());
+  for (PayerCard* c : cards_) c->refreshAmount();
+}
+
+void PayAdd::refreshAccounts() {
+  split_.setAccounts(payAddAccounts());
+  for (PayerCard* c : cards_) c->refreshAccounts();
+}
+
+void PayAdd::setCanScroll(bool can) {
+  canScroll_ = can;
+  scroll_->verticalScrollBar()->setEnabled(can);
+}
+
+bool PayAdd::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scroll_->viewport() && event->type() == QEvent::Wheel && !canScroll_) return true;
+  return QDialog::eventFilter(watched, event);
+}
+
+void PayAdd::send() {
+  if (sending_ || completed_) return;
+  // The button's own text says why while something remains.
+  if (!split_.canSend()) return;
+  if (auto refusal = split_.sendRefusal()) {
+    uiHost().showSnackBar(*refusal, true);
+    return;
+  }
+  if (!operation_) {
+    uiHost().showSnackBar(failedNotice(), true);
+    return;
+  }
+  sending_ = true;
+  const std::int64_t orderId = *split_.order().id;
+  const DbResult<void> done =
+      operation_(std::string(order_status::kDelivered), orderId, split_.payersMap(), std::int64_t{0});
+  sending_ = false;
+  if (!done) {
+    qCWarning(lcOrders) << "PayAdd: completing order" << orderId << "failed:" << done.error().message;
+    uiHost().showSnackBar(failedNotice(), true);
+    return;
+  }
+  qCDebug(lcOrders) << "PayAdd: order" << orderId << "completed by" << split_.payerCount() << "payers";
+  completed_ = true;
+  accept();
+}
+
+bool openPayAdd(const OrderModel& order, const std::vector<OrderDetailModel>& lines, const PayAddOperation& operation) {
+  QWidget* parent = QApplication::activeModalWidget();
+  if (!parent) parent = QApplication::activeWindow();
+  PayAdd dialog(order, lines, operation, parent);
+  dimBehind(&dialog);
+  dialog.exec();
+  return dialog.completed();
+}
+
+}  // namespace mezalo

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controllers/orders/bill_split.h"
+#include "records/orders/order_detail_model.h"
+#include "records/orders/order_model.h"
+#include "storage/database_helper.h"
+#include "util/json.h"
+
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace mezalo {
+
+class CustomButton;
+class PayerCard;
+
+// The status change the dialog completes the order through
+// (OrderController::orderStatus, bound by the caller).
+using PayAddOperation =
+    std::function<DbResult<void>(const std::string& status, std::int64_t orderId, const std::optional<Json>& cycleIds,
+                                 const std::optional<std::int64_t>& remaining)>;
+
+// The bill payment dialog of one order: "روش پرداخت را انتخاب کنید", the
+// remaining amount, the payers' counter "تعداد نفرات", one PayerCard per
+// payer and the send button ("ثبت", or "باقی مانده صفر نیست" while anything
+// remains or is overpaid). The arithmetic is BillSplit's. Sending calls the
+// operation with "delivered", the order's id, the payers' maps and 0
+// remaining; the dialog closes (accepted) once it succeeded, and stays open
+// with a red snack bar when it failed or the check refuses. While an account
+// field's list is open the content does not scroll. The accounts offered
+// follow the restaurant controller; the money texts follow both the
+// restaurant and the user controllers.
+class PayAdd : public QDialog {
+  Q_OBJECT
+public:
+  static constexpr int kMaxWidth = 720;
+
+  PayAdd(const OrderModel& order, const std::vector<OrderDetailModel>& lines, PayAddOperation operation,
+         QWidget* parent = nullptr);
+
+  BillSplit& split() { return split_; }
+  const BillSplit& split() const { return split_; }
+
+  QLabel* titleLabel() const { return title_; }
+  QLabel* remainingLabel() const { return remaining_; }
+  QLabel* countLabel() const { return count_; }
+  QToolButton* addPayerButton() const { return addPayer_; }
+  QToolButton* removePayerButton() const { return removePayer_; }
+  CustomButton* sendButton() const { return send_; }
+  QScrollArea* scrollArea() const { return scroll_; }
+  int cardCount() const { return static_cast<int>(cards_.size()); }
+  PayerCard* card(int index) const { return index >= 0 && index < cardCount() ? cards_[index] : nullptr; }
+  // False while an account field's list is open.
+  bool canScroll() const { return canScroll_; }
+  // The order was completed as paid.
+  bool completed() const { return completed_; }
+
+  void addPayer();
+  void removeLastPayer();
+  // Checks and sends; closes the dialog on success.
+  void send();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void rebuild();
+  // The texts that follow the payers' amounts, without rebuilding the cards.
+  void refreshTexts();
+  void refreshAccounts();
+  void setCanScroll(bool can);
+  void fitToWindow();
+
+  BillSplit split_;
+  PayAddOperation operation_;
+  QLabel* title_ = nullptr;
+  QLabel* remaining_ = nullptr;
+  QLabel* count_ = nullptr;
+  QToolButton* addPayer_ = nullptr;
+  QToolButton* removePayer_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  QWidget* cardArea_ = nullptr;
+  QVBoxLayout* cardColumn_ = nullptr;
+  CustomButton* send_ = nullptr;
+  QList<PayerCard*> cards_;
+  bool canScroll_ = true;
+  bool completed_ = false;
+  bool sending_ = false;
+};
+
+// Opens the payment dialog over the current window for `order` and its lines;
+// it completes the order through `operation` (OrderController::orderStatus
+// bound by the caller), and returns when the dialog closed; true when the
+// order was completed.
+bool openPayAdd(const OrderModel& order, const std::vector<OrderDetailModel>& lines, const PayAddOperation& operation);
+
+}  // namespace mezalo
