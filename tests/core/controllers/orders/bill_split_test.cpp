@@ -114,7 +114,9 @@ TEST(SplitByWeights, PartsAddUpAndTheRestGoesToTheLargestFractions) {
   for (const Case& c : cases) {
     const auto parts = splitByWeights(c.total, c.weights);
     EXPECT_EQ(parts, c.expected) << c.name;
-    if (!c.weights.empty()) EXPECT_EQ(std::accumulate(parts.begin(), parts.end(), std::int64_t{0}), c.total) << c.name;
+    if (!c.weights.empty()) {
+      EXPECT_EQ(std::accumulate(parts.begin(), parts.end(), std::int64_t{0}), c.total) << c.name;
+    }
   }
 }
 
