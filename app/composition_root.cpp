@@ -12,7 +12,6 @@
 #include "platform/keychain_credential_store.h"
 #include "platform/logging.h"
 #include "platform/notifier.h"
-#include "platform/pending_receipt_dispatch.h"
 #include "platform/qt_file_dialog.h"
 #include "platform/qt_printer_service.h"
 #include "platform/registry.h"
@@ -21,6 +20,7 @@
 #include "platform/url_opener.h"
 #include "printing/document_renderer.h"
 #include "printing/pdf_renderer.h"
+#include "printing/printer_dispatch.h"
 #include "printing/printer_service.h"
 #include "printing/receipt_dispatch.h"
 #include "storage/database_helper.h"
@@ -47,12 +47,12 @@ CompositionRoot::CompositionRoot(Options options) : arguments_(std::move(options
   setFileOpener(files_.get());
   addresses_ = std::make_unique<DesktopUrlOpener>();
   setUrlOpener(addresses_.get());
-  receipts_ = std::make_unique<PendingReceiptDispatch>();
+  receipts_ = std::make_unique<PrinterDispatch>();
   setReceiptDispatch(receipts_.get());
-  // An order the cashier saved "with printing": its receipts go to the
-  // printers of their roles once the print chooser's receipts are wired here.
+  // An order the cashier saved "with printing": the order screen has marked
+  // it for automatic printing, which prints it once the service confirms it.
   setSavedOrderPrinter([](std::int64_t orderId) {
-    qCInfo(lcOrders) << "order" << orderId << "saved with printing: no receipt printer is wired yet";
+    qCInfo(lcOrders) << "order" << orderId << "saved with printing: automatic printing prints it when confirmed";
   });
   fileDialog_ = std::make_unique<QtFileDialog>();
   setFileDialog(fileDialog_.get());
