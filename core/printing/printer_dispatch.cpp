@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QSaveFile>
+#include <QStringList>
 #include <algorithm>
 #include <unordered_map>
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -194,7 +195,7 @@ TEST_F(CupsDispatch, KindsTwoFourAndFiveOnTheirQueues) {
   EXPECT_TRUE(barText.contains(QStringLiteral("سالاد")));
   EXPECT_TRUE(grillText.contains(QStringLiteral("نوشابه")));
   EXPECT_FALSE(barText.contains(QStringLiteral("نوشابه")));
-  EXPECT_FALSE((barText + grillText).contains(QStringLiteral("معدنی")));
+  EXPECT_FALSE(QString(barText + grillText).contains(QStringLiteral("معدنی")));
   const double height = Receipt::rollHeight(c.lines(), c.sources) - Receipt::kKitchenShorter;
   for (const char* f : {"receipt10000.pdf", "receipt10001.pdf"}) {
     const auto info = pdfInfo(cached(f));

@@ -83,7 +83,9 @@ protected:
     PrintHelper::setAutoPrinters({{PrintingType::customer, true},
                                   {PrintingType::restaurant, false},
                                   {PrintingType::category, true}});
+    ticksBefore = PrintHelper::autoPrintState().ticks();
   }
+  int ticks() const { return PrintHelper::autoPrintState().ticks() - ticksBefore; }
   void TearDown() override {
     (void)PrintHelper::setAutoPrintStatus(false, db());
     setReceiptDispatch(nullptr);
@@ -104,6 +106,7 @@ protected:
   ManualClock clock;
   RecordingUiHost ui;
   ScriptedDispatch dispatch;
+  int ticksBefore = 0;
 };
 
 TEST_F(AutoPrintTest, OnlyOrdersConfirmedAfterSwitchingOnPrintOncePerKindOn) {
@@ -121,7 +124,7 @@ TEST_F(AutoPrintTest, OnlyOrdersConfirmedAfterSwitchingOnPrintOncePerKindOn) {
   tick();
   tick();
   EXPECT_EQ(dispatch.prints.size(), 2u);
-  EXPECT_EQ(PrintHelper::autoPrintState().ticks(), 4);
+  EXPECT_EQ(ticks(), 4);
   EXPECT_TRUE(ui.snacks.isEmpty());
 }
 
@@ -176,20 +179,20 @@ TEST_F(AutoPrintTest, NoTickStartsWhileOneRunsAndSwitchingOnTwiceKeepsOnePoll) {
   dispatch.hold = true;
   confirmed(40, 8);
   tick();
-  EXPECT_EQ(dispatch.prints.size(), 1u) << "the tick waits for its first print";
+  EXPECT_EQ(dispatch.prints.size(), 2u) << "both kinds are asked for; the tick waits for their end";
   EXPECT_TRUE(PrintHelper::autoPrintState().ticking());
   EXPECT_EQ(clock.pendingTimers(), 0u) << "the next tick is armed when this one ends";
   ASSERT_TRUE(PrintHelper::setAutoPrintStatus(true, db()));  // on again while a tick runs
   EXPECT_EQ(clock.pendingTimers(), 0u);
   clock.advance(10000);
-  EXPECT_EQ(PrintHelper::autoPrintState().ticks(), 1);
+  EXPECT_EQ(ticks(), 1);
 
   dispatch.hold = false;
   dispatch.release();
   EXPECT_FALSE(PrintHelper::autoPrintState().ticking());
   EXPECT_EQ(clock.pendingTimers(), 1u);
   for (int i = 0; i < 3; ++i) tick();
-  EXPECT_EQ(PrintHelper::autoPrintState().ticks(), 4) << "ticks 3 seconds apart";
+  EXPECT_EQ(ticks(), 4) << "ticks 3 seconds apart";
   EXPECT_EQ(dispatch.prints, (Prints{{40, 0}, {40, 4}}));
 
   // Off: no tick is armed, none runs.

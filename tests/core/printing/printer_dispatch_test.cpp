@@ -56,7 +56,7 @@ QString text(const doc::Document& d) {
 }
 
 class PrinterDispatchTest : public ::testing::Test {
-protected:
+public:  // the cases' arrangements reach the doubles
   void SetUp() override {
     // A case may start over within one test.
     ui = RecordingUiHost();
@@ -236,7 +236,7 @@ TEST_F(PrinterDispatchTest, KindFourGivesEachCategoryPrinterOneTicketOfItsLines)
   EXPECT_FALSE(bar.contains(QStringLiteral("نوشابه")));
   EXPECT_TRUE(grill.contains(QStringLiteral("نوشابه")));
   EXPECT_FALSE(grill.contains(QStringLiteral("سالاد")));
-  EXPECT_FALSE((bar + grill).contains(QStringLiteral("آب معدنی"))) << "a line without a category is on no ticket";
+  EXPECT_FALSE(QString(bar + grill).contains(QStringLiteral("آب معدنی"))) << "a line without a category is on no ticket";
   // Every ticket is as tall as the kitchen page of all the order's lines.
   const double height = Receipt::rollHeight(c.lines(), c.sources) - Receipt::kKitchenShorter;
   for (const auto& job : printers.jobs) EXPECT_DOUBLE_EQ(rendered.of(job.pdf).pages.at(0).height, height);
