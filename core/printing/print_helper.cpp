@@ -101,7 +101,9 @@ DbResult<std::set<std::int64_t>> PrintHelper::getAllSyncedOrders(DatabaseHelper&
 }
 
 QString PrintHelper::autoPrintFailedText(const QString& orderNumber) {
-  return QStringLiteral("چاپ خودکار سفارش %1 کامل نشد؛ آن را از صفحه‌ی سفارش‌ها چاپ کنید").arg(orderNumber);
+  return QStringLiteral(
+             "چاپ خودکار سفارش %1 کامل نشد؛ آن را از صفحه‌ی سفارش‌ها چاپ کنید")
+      .arg(orderNumber);
 }
 
 DbResult<void> PrintHelper::start(DatabaseHelper& db) {
@@ -157,7 +159,7 @@ void PrintHelper::_timerMethod() {
 
   // Ends the tick once every print it started has ended; arms the next.
   struct Tick {
-    int open = 1;  // the reading below holds one
+    int open = 1;                                // the reading below holds one
     std::map<std::int64_t, QString> incomplete;  // order id -> its number
   };
   auto tick = std::make_shared<Tick>();
@@ -207,8 +209,8 @@ void PrintHelper::_timerMethod() {
       state.recheck_.erase(*order->id);
       continue;
     }
-    auto lineRows =
-        db.query("SELECT * FROM order_details WHERE order_id = ? AND quantity != -1 ORDER BY rowid", {Json(*order->id)});
+    auto lineRows = db.query("SELECT * FROM order_details WHERE order_id = ? AND quantity != -1 ORDER BY rowid",
+                             {Json(*order->id)});
     if (!lineRows) {
       qCWarning(lcPrinting).noquote() << "automatic printing: the lines of order" << *order->id
                                       << "cannot be read:" << lineRows.error().message;

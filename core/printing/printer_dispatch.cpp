@@ -26,8 +26,8 @@ DispatchSources DispatchSources::fromControllers() {
   s.documents = DocumentSources::fromControllers();
   // Matched now: a printer removed or added since the list was loaded counts as it is.
   s.printers = matchInstalled(find<RestaurantController>().storedPrinters(), printerService().installedPrinters());
-  auto categories = std::make_shared<std::unordered_map<std::int64_t, std::int64_t>>(
-      find<ProductController>().categoryOfFood());
+  auto categories =
+      std::make_shared<std::unordered_map<std::int64_t, std::int64_t>>(find<ProductController>().categoryOfFood());
   s.categoryOf = [categories](const OrderDetailModel& line) -> std::optional<std::int64_t> {
     if (line.food_id)
       if (const auto it = categories->find(*line.food_id); it != categories->end()) return it->second;
@@ -255,8 +255,7 @@ void PrinterDispatch::getRestaurantRecipt(Call& call, std::optional<QString> log
       anyEntry |= entry.id == static_cast<std::int64_t>(PrinterRole::Category);
     for (std::int64_t c : categories) {
       for (const PrinterModel& entry : call.sources.printers) {
-        if (entry.id != static_cast<std::int64_t>(PrinterRole::Category) || entry.category_id != c || c == 0)
-          continue;
+        if (entry.id != static_cast<std::int64_t>(PrinterRole::Category) || entry.category_id != c || c == 0) continue;
         const QString name = QString::fromStdString(entry.name.value_or(""));
         auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.name == name; });
         if (it == groups.end()) {

@@ -25,14 +25,14 @@ inline QString testCupsMissing() {
 }
 
 // In a fixture's SetUp: skips without the scheduler, or fails under CI=true.
-#define MEZALO_REQUIRE_TEST_CUPS()                                                                             \
-  do {                                                                                                         \
-    const QString missing = testing_support::testCupsMissing();                                                \
-    if (!missing.isEmpty()) {                                                                                  \
-      if (qEnvironmentVariable("CI") == QLatin1String("true")) FAIL() << "no private CUPS scheduler: "         \
-                                                                      << missing.toStdString();                \
-      GTEST_SKIP() << "no private CUPS scheduler: " << missing.toStdString();                                  \
-    }                                                                                                          \
+#define MEZALO_REQUIRE_TEST_CUPS()                                            \
+  do {                                                                        \
+    const QString missing = testing_support::testCupsMissing();               \
+    if (!missing.isEmpty()) {                                                 \
+      if (qEnvironmentVariable("CI") == QLatin1String("true"))                \
+        FAIL() << "no private CUPS scheduler: " << missing.toStdString();     \
+      GTEST_SKIP() << "no private CUPS scheduler: " << missing.toStdString(); \
+    }                                                                         \
   } while (false)
 
 struct KeptJob {
@@ -91,9 +91,9 @@ inline bool cupsCommand(const QString& program, const QStringList& args) {
 // Adds a queue of the test backend again (after a test removed it).
 inline bool addTestQueue(const QString& queue) {
   QDir().mkpath(queueFolder(queue));
-  return cupsCommand(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
-                                                 QStringLiteral("testpdf:") + queueFolder(queue), QStringLiteral("-m"),
-                                                 QStringLiteral("raw")});
+  return cupsCommand(QStringLiteral("lpadmin"),
+                     {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
+                      QStringLiteral("testpdf:") + queueFolder(queue), QStringLiteral("-m"), QStringLiteral("raw")});
 }
 
 }  // namespace testing_support

@@ -68,8 +68,8 @@ protected:
     c.lines().push_back(orderLine(3, "نوشابه", 3000, 2));
     c.lines().push_back(orderLine(4, "آب معدنی", 1000, 1));
     c.bind();
-    entries = {entry(PrinterRole::Customer, "counter"), entry(PrinterRole::Customer, "counter2"),
-               entry(PrinterRole::Kitchen, "kitchen"),  entry(PrinterRole::Category, "bar", 3),
+    entries = {entry(PrinterRole::Customer, "counter"),  entry(PrinterRole::Customer, "counter2"),
+               entry(PrinterRole::Kitchen, "kitchen"),   entry(PrinterRole::Category, "bar", 3),
                entry(PrinterRole::Category, "grill", 5), entry(PrinterRole::Category, "bar", 7)};
     dispatch = std::make_unique<PrinterDispatch>([this] {
       DispatchSources s;
@@ -149,8 +149,7 @@ TEST_F(CupsDispatch, KindZeroPrintsOnBothCounterQueuesAndNamesAStoppedOrRefusing
     clearKeptJobs();
     ui.snacks.clear();
     ASSERT_TRUE(cupsCommand(QLatin1String(f.stop), {QStringLiteral("counter2")}));
-    if (QLatin1String(f.stop) == QLatin1String("cupsdisable"))
-      EXPECT_FALSE(printers.isAvailable({"counter2", false}));
+    if (QLatin1String(f.stop) == QLatin1String("cupsdisable")) EXPECT_FALSE(printers.isAvailable({"counter2", false}));
     const PrintOutcome missed = print(ReceiptKind::Customer);
     ASSERT_TRUE(cupsCommand(QLatin1String(f.restart), {QStringLiteral("counter2")}));
     EXPECT_EQ(waitForJobs(QStringLiteral("counter"), 1).size(), 1u);

@@ -36,8 +36,8 @@ public:
     lineCounts.push_back(lines.size());
     PrintOutcome outcome;
     if (failing.contains(static_cast<int>(kind)))
-      outcome.missed.push_back({MissedDocument::Document::CustomerReceipt, MissedDocument::Reason::Refused,
-                                QStringLiteral("counter"), {}});
+      outcome.missed.push_back(
+          {MissedDocument::Document::CustomerReceipt, MissedDocument::Reason::Refused, QStringLiteral("counter"), {}});
     auto answer = [done = std::move(done), outcome] { done(outcome); };
     if (hold)
       held.push_back(std::move(answer));
@@ -80,9 +80,8 @@ protected:
     setUiHost(&ui);
     setReceiptDispatch(&dispatch);
     // Customer receipts and category tickets on, kitchen tickets off.
-    PrintHelper::setAutoPrinters({{PrintingType::customer, true},
-                                  {PrintingType::restaurant, false},
-                                  {PrintingType::category, true}});
+    PrintHelper::setAutoPrinters(
+        {{PrintingType::customer, true}, {PrintingType::restaurant, false}, {PrintingType::category, true}});
     ticksBefore = PrintHelper::autoPrintState().ticks();
   }
   int ticks() const { return PrintHelper::autoPrintState().ticks() - ticksBefore; }
@@ -216,8 +215,8 @@ TEST_F(AutoPrintTest, AFailedPrintIsNamedAndNotRetried) {
 }
 
 TEST_F(AutoPrintTest, TheStoredSwitchesChooseTheKinds) {
-  ASSERT_TRUE(db().saveLocalConfig(
-      "print_helper", R"([{"type":0,"status":true},{"type":1,"status":false},{"type":2,"status":true}])"));
+  ASSERT_TRUE(db().saveLocalConfig("print_helper",
+                                   R"([{"type":0,"status":true},{"type":1,"status":false},{"type":2,"status":true}])"));
   PrintHelper::setAutoPrinters({});
   ASSERT_TRUE(PrintHelper::init(db()));
   ASSERT_TRUE(PrintHelper::setAutoPrintStatus(true, db()));

@@ -76,9 +76,9 @@ public:  // the cases' arrangements reach the doubles
     c.bind();
     for (const char* name : {"counter", "counter2", "kitchen", "bar", "grill"})
       printers.printers.append(InstalledPrinter{name, false});
-    entries = {entry(PrinterRole::Customer, "counter"),     entry(PrinterRole::Customer, "counter2"),
-               entry(PrinterRole::Kitchen, "kitchen"),      entry(PrinterRole::Category, "bar", 3),
-               entry(PrinterRole::Category, "grill", 5),    entry(PrinterRole::Category, "bar", 7),
+    entries = {entry(PrinterRole::Customer, "counter"),  entry(PrinterRole::Customer, "counter2"),
+               entry(PrinterRole::Kitchen, "kitchen"),   entry(PrinterRole::Category, "bar", 3),
+               entry(PrinterRole::Category, "grill", 5), entry(PrinterRole::Category, "bar", 7),
                entry(PrinterRole::Category, "grill", 9)};
     dispatch = std::make_unique<PrinterDispatch>([this] {
       DispatchSources s;
@@ -236,7 +236,8 @@ TEST_F(PrinterDispatchTest, KindFourGivesEachCategoryPrinterOneTicketOfItsLines)
   EXPECT_FALSE(bar.contains(QStringLiteral("نوشابه")));
   EXPECT_TRUE(grill.contains(QStringLiteral("نوشابه")));
   EXPECT_FALSE(grill.contains(QStringLiteral("سالاد")));
-  EXPECT_FALSE(QString(bar + grill).contains(QStringLiteral("آب معدنی"))) << "a line without a category is on no ticket";
+  EXPECT_FALSE(QString(bar + grill).contains(QStringLiteral("آب معدنی")))
+      << "a line without a category is on no ticket";
   // Every ticket is as tall as the kitchen page of all the order's lines.
   const double height = Receipt::rollHeight(c.lines(), c.sources) - Receipt::kKitchenShorter;
   for (const auto& job : printers.jobs) EXPECT_DOUBLE_EQ(rendered.of(job.pdf).pages.at(0).height, height);
