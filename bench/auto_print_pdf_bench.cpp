@@ -2,8 +2,9 @@
 // print, on the UI thread as the application runs them:
 //  - one tick of the poll over N confirmed orders with nothing new;
 //  - one tick that finds one new confirmed order and prints it (customer
-//    receipt, kitchen ticket and category tickets, drawn by the module's
-//    renderer and handed to FakePrinterService);
+//    receipt, kitchen ticket and category tickets handed to
+//    FakePrinterService), drawn by the module's renderer (second argument 1)
+//    or by a stand-in that answers at once (0: the tick without drawing);
 //  - the kind-5 print of a 30-line order to four printers (counter,
 //    kitchen, two category printers): documents built, drawn and handed over.
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/ui_host.h"
+#include "printing/document_renderer.h"
 #include "printing/pdf_renderer.h"
 #include "printing/print_helper.h"
 #include "printing/printer_dispatch.h"
@@ -29,6 +31,12 @@ namespace {
 
 using namespace mezalo;
 using mezalo::Json;
+
+// Answers every document with the same bytes at once.
+class StubRenderer : public DocumentRenderer {
+public:
+  std::expected<QByteArray, QString> render(const doc::Document&) override { return QByteArrayLiteral("%PDF-1.4"); }
+};
 
 struct Rig {
   QTemporaryDir dir;
@@ -120,6 +128,8 @@ BENCHMARK(BM_AutoPrintTickNothingNew)->Arg(200'000)->Unit(benchmark::kMillisecon
 
 void BM_AutoPrintTickOneNewOrder(benchmark::State& state) {
   Rig& r = history(state.range(0), state);
+  StubRenderer stub;
+  setDocumentRenderer(state.range(1) ? static_cast<DocumentRenderer*>(&r.renderer) : &stub);
   const auto jobsBefore = r.printers.jobs.size();
   for (auto _ : state) {
     state.PauseTiming();
@@ -139,8 +149,13 @@ void BM_AutoPrintTickOneNewOrder(benchmark::State& state) {
   }
   state.counters["jobs/tick"] =
       static_cast<double>(r.printers.jobs.size() - jobsBefore) / static_cast<double>(state.iterations());
+  setDocumentRenderer(&r.renderer);
 }
-BENCHMARK(BM_AutoPrintTickOneNewOrder)->Arg(200'000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_AutoPrintTickOneNewOrder)
+    ->Args({200'000, 0})
+    ->Args({200'000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void BM_Kind5DispatchOf30Lines(benchmark::State& state) {
   static Rig r;

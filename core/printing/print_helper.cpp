@@ -176,12 +176,22 @@ void PrintHelper::_timerMethod() {
   };
 
   DatabaseHelper& db = state.db_ ? *state.db_ : DatabaseHelper::instance();
-  Json recheck = Json::array();
-  for (std::int64_t id : state.recheck_) recheck.push_back(id);
-  auto rows = db.query(
-      "SELECT * FROM orders WHERE update_code IS NOT NULL AND (update_code > ? OR id IN (SELECT value FROM "
-      "json_each(?))) ORDER BY update_code, id",
-      {Json(state.highestCode_), encodeCompact(recheck)});
+  // Two bound reads, each on an index: the orders confirmed or changed since
+  // the last tick, then those put back or still waiting for their lines.
+  auto rows =
+      db.query("SELECT * FROM orders WHERE update_code > ? ORDER BY update_code, id", {Json(state.highestCode_)});
+  if (rows && !state.recheck_.empty()) {
+    Json recheck = Json::array();
+    for (std::int64_t id : state.recheck_) recheck.push_back(id);
+    auto more = db.query(
+        "SELECT * FROM orders WHERE id IN (SELECT value FROM json_each(?)) AND update_code IS NOT NULL AND "
+        "update_code <= ? ORDER BY update_code, id",
+        {encodeCompact(recheck), Json(state.highestCode_)});
+    if (!more)
+      rows = std::unexpected(more.error());
+    else
+      rows->insert(rows->end(), std::make_move_iterator(more->begin()), std::make_move_iterator(more->end()));
+  }
   if (!rows) {
     qCWarning(lcPrinting).noquote() << "automatic printing: the orders cannot be read:" << rows.error().message;
     close();
