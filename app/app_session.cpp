@@ -65,6 +65,8 @@ Result<void> AppSession::build() {
 void AppSession::restart() {
   // The registry was emptied by the sign-out: the old window's pages go first,
   // then everything is made again as at a fresh start with no login.
+  // Automatic printing is off after a sign-out, as after every start.
+  if (PrintHelper::autoPrintStatus()) (void)PrintHelper::setAutoPrintStatus(false);
   window_.reset();
   if (auto built = build(); !built) {
     qCCritical(lcUi).noquote() << "cannot start again after sign-out:" << built.error();

@@ -12,7 +12,6 @@
 #include "platform/keychain_credential_store.h"
 #include "platform/logging.h"
 #include "platform/notifier.h"
-#include "platform/pending_receipt_dispatch.h"
 #include "platform/qt_file_dialog.h"
 #include "platform/qt_printer_service.h"
 #include "platform/registry.h"
@@ -21,6 +20,7 @@
 #include "platform/url_opener.h"
 #include "printing/document_renderer.h"
 #include "printing/pdf_renderer.h"
+#include "printing/printer_dispatch.h"
 #include "printing/printer_service.h"
 #include "printing/receipt_dispatch.h"
 #include "storage/database_helper.h"
@@ -47,7 +47,7 @@ CompositionRoot::CompositionRoot(Options options) : arguments_(std::move(options
   setFileOpener(files_.get());
   addresses_ = std::make_unique<DesktopUrlOpener>();
   setUrlOpener(addresses_.get());
-  receipts_ = std::make_unique<PendingReceiptDispatch>();
+  receipts_ = std::make_unique<PrinterDispatch>();
   setReceiptDispatch(receipts_.get());
   fileDialog_ = std::make_unique<QtFileDialog>();
   setFileDialog(fileDialog_.get());

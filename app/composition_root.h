@@ -18,7 +18,7 @@ class DesktopUrlOpener;
 class KeychainCredentialStore;
 class MemoryCredentialStore;
 class PdfRenderer;
-class PendingReceiptDispatch;
+class PrinterDispatch;
 class QtFileDialog;
 class QtPrinterService;
 class TrayNotifier;
@@ -37,8 +37,8 @@ class TrayNotifier;
 //  - printers: QtPrinterService (CUPS, or the Windows spooler);
 //  - documents: PdfRenderer (the document model to PDF, with the bundled fonts);
 //  - receipt dispatch (Receipt::generateThermalPDF, an order printed on
-//    demand): PendingReceiptDispatch, which says that printing is not
-//    available yet;
+//    demand and by automatic printing): PrinterDispatch, the documents of a
+//    print kind sent to the printers of their roles, one print at a time;
 //  - file opener: DesktopFileOpener (a written document or workbook handed to
 //    the system's default program);
 //  - URL opener: DesktopUrlOpener (a web address, such as the update
@@ -102,7 +102,7 @@ private:
   std::unique_ptr<PdfRenderer> documents_;
   std::unique_ptr<DesktopFileOpener> files_;
   std::unique_ptr<DesktopUrlOpener> addresses_;
-  std::unique_ptr<PendingReceiptDispatch> receipts_;
+  std::unique_ptr<PrinterDispatch> receipts_;
   std::unique_ptr<QtFileDialog> fileDialog_;
   std::unique_ptr<ConnectivityMonitor> connectivity_;
   std::unique_ptr<TrayNotifier> notifier_;

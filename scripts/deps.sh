@@ -11,7 +11,7 @@ PKGS=(
   libqt6svg6 qt6-l10n-tools libgl-dev libegl-dev libglu1-mesa-dev libqt6opengl6-dev zlib1g-dev
   libsqlite3-dev nlohmann-json3-dev libxlsxwriter-dev libqrencode-dev qtkeychain-qt6-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-core fonts-material-design-icons-iconfont poppler-utils zbar-tools python3-openpyxl xvfb xauth dbus gnome-keyring cups cups-client cups-bsd
+  fonts-noto-core fonts-material-design-icons-iconfont poppler-utils zbar-tools python3-openpyxl xvfb xauth dbus gnome-keyring cups cups-daemon cups-client cups-bsd
   g++-mingw-w64-x86-64-posix clang-19 libclang-rt-19-dev
 )
 if [ "${1:-}" = "--list" ]; then printf '%s\n' "${PKGS[@]}"; exit 0; fi

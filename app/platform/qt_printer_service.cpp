@@ -1,17 +1,20 @@
 #include "platform/qt_printer_service.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QTemporaryFile>
+#include <QTimer>
+#include <memory>
+
+#include "platform/logging.h"
 
 #ifdef Q_OS_WIN
 // windows.h first: the other Windows headers need it.
 #include <windows.h>
 
 #include <shellapi.h>
-
-#include "platform/logging.h"
 #endif
 
 namespace mezalo {
@@ -42,6 +45,75 @@ QStringList QtPrinterService::spoolerArguments(const QString& printerName, const
                                                const QString& file) {
   // "--" keeps a file name that starts with "-" from being read as an option.
   return {QStringLiteral("-d"), printerName, QStringLiteral("-t"), jobName, QStringLiteral("--"), file};
+}
+
+namespace {
+
+// The job's bytes in a temporary file that lives until the spooler has read it.
+std::unique_ptr<QTemporaryFile> jobFile(const QByteArray& pdf) {
+  auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/mezalo-print-XXXXXX.pdf"));
+  file->setAutoRemove(true);
+  if (!file->open() || file->write(pdf) != pdf.size() || !file->flush()) return nullptr;
+  file->close();
+  return file;
+}
+
+}  // namespace
+
+void QtPrinterService::submitPdf(const QByteArray& pdf, const QString& printerName, const QString& jobName,
+                                 QObject* context, JobDone done) {
+#ifdef Q_OS_WIN
+  PrinterService::submitPdf(pdf, printerName, jobName, context, std::move(done));
+#else
+  const bool hasContext = context != nullptr;
+  QPointer<QObject> guard(context);
+  // Answers once, and only while the caller is there.
+  auto answer = std::make_shared<JobDone>(std::move(done));
+  auto reply = [answer, guard, hasContext](JobAnswer a) {
+    if (!*answer) return;
+    JobDone once = std::move(*answer);
+    *answer = nullptr;
+    if (hasContext && !guard) return;
+    once(std::move(a));
+  };
+  if (printerName.isEmpty() || pdf.isEmpty()) {
+    reply({false, QStringLiteral("no printer or no document")});
+    return;
+  }
+  std::shared_ptr<QTemporaryFile> file = jobFile(pdf);
+  if (!file) {
+    qCWarning(lcPrinting) << "printing: cannot write the job file";
+    reply({false, QStringLiteral("the job file cannot be written")});
+    return;
+  }
+  auto* process = new QProcess;
+  auto* limit = new QTimer(process);
+  limit->setSingleShot(true);
+  QObject::connect(limit, &QTimer::timeout, process, [process] {
+    qCWarning(lcPrinting) << "printing: the spooler did not answer in time";
+    process->kill();
+  });
+  QObject::connect(process, &QProcess::finished, process,
+                   [process, file, reply](int code, QProcess::ExitStatus status) {
+                     const bool taken = status == QProcess::NormalExit && code == 0;
+                     QString message;
+                     if (!taken) {
+                       message = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
+                       if (message.isEmpty()) message = QStringLiteral("the spooler ended without taking the job");
+                       qCWarning(lcPrinting).noquote() << "printing: the spooler refused the job:" << message;
+                     }
+                     process->deleteLater();
+                     reply({taken, message});
+                   });
+  QObject::connect(process, &QProcess::errorOccurred, process, [process, file, reply](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart) return;  // the others end in finished
+    qCWarning(lcPrinting) << "printing: the spooler did not start";
+    process->deleteLater();
+    reply({false, QStringLiteral("the spooler did not start: ") + process->errorString()});
+  });
+  limit->start(kSpoolerTimeLimitMs);
+  process->start(spooler_, spoolerArguments(printerName, jobName, file->fileName()));
+#endif
 }
 
 bool QtPrinterService::printPdf(const QByteArray& pdf, const QString& printerName, const QString& jobName) {

@@ -19,6 +19,13 @@ public:
   QList<InstalledPrinter> installedPrinters() override;
   bool isAvailable(const InstalledPrinter& printer) override;
   bool printPdf(const QByteArray& pdf, const QString& printerName, const QString& jobName) override;
+  // Starts the spooler and returns at once; the answer comes when it ends
+  // (its exit code, and its message when it refused), or after
+  // kSpoolerTimeLimitMs, when it is stopped and the job counts as refused.
+  void submitPdf(const QByteArray& pdf, const QString& printerName, const QString& jobName, QObject* context,
+                 JobDone done) override;
+
+  static constexpr int kSpoolerTimeLimitMs = 30000;
 
   // The spooler arguments for one job (exposed for tests).
   static QStringList spoolerArguments(const QString& printerName, const QString& jobName, const QString& file);

@@ -1,8 +1,17 @@
 #include "printing/print_helper.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
+#include "platform/clock.h"
 #include "platform/logging.h"
+#include "platform/ui_host.h"
+#include "printing/receipt.h"
+#include "printing/receipt_dispatch.h"
+#include "records/orders/order_detail_model.h"
+#include "records/orders/order_model.h"
+#include "util/json.h"
 
 namespace mezalo {
 
@@ -91,17 +100,41 @@ DbResult<std::set<std::int64_t>> PrintHelper::getAllSyncedOrders(DatabaseHelper&
   return ids;
 }
 
+QString PrintHelper::autoPrintFailedText(const QString& orderNumber) {
+  return QStringLiteral(
+             "چاپ خودکار سفارش %1 کامل نشد؛ آن را از صفحه‌ی سفارش‌ها چاپ کنید")
+      .arg(orderNumber);
+}
+
+DbResult<void> PrintHelper::start(DatabaseHelper& db) {
+  AutoPrintState& state = autoPrintState();
+  auto synced = getAllSyncedOrders(db);
+  if (!synced) return std::unexpected(synced.error());
+  auto top = db.queryFirst("SELECT MAX(update_code) AS top FROM orders");
+  if (!top) return std::unexpected(top.error());
+  state.highestCode_ = 0;
+  if (*top && (**top)["top"].is_number_integer()) state.highestCode_ = (**top)["top"].get<std::int64_t>();
+  state.printed_ = std::move(*synced);
+  state.recheck_.clear();
+  state.db_ = &db == &DatabaseHelper::instance() ? nullptr : &db;
+  if (!state.timer_ && !state.ticking_) {
+    state.timerClock_ = &appClock();
+    state.timer_ = appClock().callLater(kPollMs, &state, [] { _timerMethod(); });
+  }
+  return {};
+}
+
 DbResult<void> PrintHelper::setAutoPrintStatus(bool on, DatabaseHelper& db) {
   AutoPrintState& state = autoPrintState();
   if (on) {
-    auto synced = getAllSyncedOrders(db);
-    if (!synced) {
+    if (auto started = start(db); !started) {
       qCWarning(lcPrinting).noquote() << "automatic printing stays off: the confirmed orders cannot be read:"
-                                      << synced.error().message;
-      return std::unexpected(synced.error());
+                                      << started.error().message;
+      return started;
     }
-    state.dontPrint_.clear();
-    state.printed_ = std::move(*synced);
+  } else if (state.timer_) {
+    if (&appClock() == state.timerClock_) appClock().cancel(state.timer_);
+    state.timer_ = 0;
   }
   if (state.on_ == on) return {};
   state.on_ = on;
@@ -111,6 +144,118 @@ DbResult<void> PrintHelper::setAutoPrintStatus(bool on, DatabaseHelper& db) {
 
 void PrintHelper::addToDontPrint(std::int64_t localOrderId) { autoPrintState().dontPrint_.insert(localOrderId); }
 
-void PrintHelper::removePrintedId(std::int64_t orderId) { autoPrintState().printed_.erase(orderId); }
+void PrintHelper::removePrintedId(std::int64_t orderId) {
+  AutoPrintState& state = autoPrintState();
+  state.printed_.erase(orderId);
+  state.recheck_.insert(orderId);
+}
+
+void PrintHelper::_timerMethod() {
+  AutoPrintState& state = autoPrintState();
+  state.timer_ = 0;
+  if (!state.on_ || state.ticking_) return;
+  state.ticking_ = true;
+  ++state.ticks_;
+
+  // Ends the tick once every print it started has ended; arms the next.
+  struct Tick {
+    int open = 1;                                // the reading below holds one
+    std::map<std::int64_t, QString> incomplete;  // order id -> its number
+  };
+  auto tick = std::make_shared<Tick>();
+  const auto close = [tick] {
+    if (--tick->open > 0) return;
+    AutoPrintState& s = autoPrintState();
+    for (const auto& [id, number] : tick->incomplete) showCustomSnackBar(autoPrintFailedText(number), true);
+    s.ticking_ = false;
+    if (s.on_ && !s.timer_) {
+      s.timerClock_ = &appClock();
+      s.timer_ = appClock().callLater(kPollMs, &s, [] { _timerMethod(); });
+    }
+    Q_EMIT s.tickEnded();
+  };
+
+  DatabaseHelper& db = state.db_ ? *state.db_ : DatabaseHelper::instance();
+  // Two bound reads, each on an index: the orders confirmed or changed since
+  // the last tick, then those put back or still waiting for their lines.
+  auto rows =
+      db.query("SELECT * FROM orders WHERE update_code > ? ORDER BY update_code, id", {Json(state.highestCode_)});
+  if (rows && !state.recheck_.empty()) {
+    Json recheck = Json::array();
+    for (std::int64_t id : state.recheck_) recheck.push_back(id);
+    auto more = db.query(
+        "SELECT * FROM orders WHERE id IN (SELECT value FROM json_each(?)) AND update_code IS NOT NULL AND "
+        "update_code <= ? ORDER BY update_code, id",
+        {encodeCompact(recheck), Json(state.highestCode_)});
+    if (!more)
+      rows = std::unexpected(more.error());
+    else
+      rows->insert(rows->end(), std::make_move_iterator(more->begin()), std::make_move_iterator(more->end()));
+  }
+  if (!rows) {
+    qCWarning(lcPrinting).noquote() << "automatic printing: the orders cannot be read:" << rows.error().message;
+    close();
+    return;
+  }
+  struct Job {
+    OrderModel order;
+    std::vector<OrderDetailModel> lines;
+  };
+  std::vector<Job> jobs;
+  for (const Json& row : *rows) {
+    if (const Json& code = row["update_code"]; code.is_number_integer())
+      state.highestCode_ = std::max(state.highestCode_, code.get<std::int64_t>());
+    auto order = OrderModel::fromJson(row);
+    if (!order) {
+      qCDebug(lcPrinting).noquote() << "automatic printing: an unreadable order is left out:"
+                                    << QString::fromStdString(order.error());
+      continue;
+    }
+    if (!order->id || state.printed_.contains(*order->id)) {
+      if (order->id) state.recheck_.erase(*order->id);
+      continue;
+    }
+    if (order->timestamp && state.dontPrint_.contains(*order->timestamp)) {
+      state.recheck_.erase(*order->id);
+      continue;
+    }
+    auto lineRows = db.query("SELECT * FROM order_details WHERE order_id = ? AND quantity != -1 ORDER BY rowid",
+                             {Json(*order->id)});
+    if (!lineRows) {
+      qCWarning(lcPrinting).noquote() << "automatic printing: the lines of order" << *order->id
+                                      << "cannot be read:" << lineRows.error().message;
+      state.recheck_.insert(*order->id);
+      continue;
+    }
+    Job job{std::move(*order), {}};
+    for (const Json& lineRow : *lineRows) {
+      auto line = OrderDetailModel::fromJson(lineRow);
+      if (line) job.lines.push_back(std::move(*line));
+    }
+    // Confirmed before its lines came: looked at again on every tick.
+    if (job.lines.empty()) {
+      state.recheck_.insert(*job.order.id);
+      continue;
+    }
+    // Marked before anything is sent, so no later tick prints it again.
+    state.printed_.insert(*job.order.id);
+    state.recheck_.erase(*job.order.id);
+    jobs.push_back(std::move(job));
+  }
+
+  for (const Job& job : jobs) {
+    for (const AutoPrinter& kind : autoPrinters()) {
+      if (!kind.status) continue;
+      ++tick->open;
+      const std::int64_t id = *job.order.id;
+      const QString number = Receipt::orderNumberText(job.order);
+      receiptDispatch().printOrder(job.order, job.lines, kind.type.code(), [tick, close, id, number](PrintOutcome o) {
+        if (!o.complete()) tick->incomplete.emplace(id, number);
+        close();
+      });
+    }
+  }
+  close();
+}
 
 }  // namespace mezalo

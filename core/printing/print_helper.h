@@ -14,9 +14,9 @@
 
 namespace mezalo {
 
-// The automatic-printing switch of the running program and its two sets.
-// It is off at every start and never stored; the screens that show it
-// follow statusChanged. The poll that prints builds on these members.
+// The automatic-printing switch of the running program, its two sets and
+// its poll. It is off at every start and never stored; the screens that
+// show it follow statusChanged.
 class AutoPrintState : public QObject {
   Q_OBJECT
 public:
@@ -25,15 +25,33 @@ public:
   const std::set<std::int64_t>& printedIds() const { return printed_; }
   // Local ids (creation times in milliseconds) of orders never to print.
   const std::set<std::int64_t>& dontPrintIds() const { return dontPrint_; }
+  // The poll: a tick is armed (at most one), a tick is running, ticks run so far.
+  bool pollArmed() const { return timer_ != 0; }
+  bool ticking() const { return ticking_; }
+  int ticks() const { return ticks_; }
+  // The highest update code a tick has read: later ticks read only orders above it.
+  std::int64_t highestCode() const { return highestCode_; }
 
 Q_SIGNALS:
   void statusChanged(bool on);
+  // A tick has ended (what it printed has ended too).
+  void tickEnded();
 
 private:
   friend class PrintHelper;
   bool on_ = false;
   std::set<std::int64_t> printed_;
   std::set<std::int64_t> dontPrint_;
+  // Orders a tick reads again whatever their update code: put back by
+  // removePrintedId, or confirmed before their lines were there.
+  std::set<std::int64_t> recheck_;
+  std::int64_t highestCode_ = 0;
+  std::uint64_t timer_ = 0;
+  const void* timerClock_ = nullptr;
+  bool ticking_ = false;
+  int ticks_ = 0;
+  // The database of the poll; none: DatabaseHelper::instance() at each tick.
+  DatabaseHelper* db_ = nullptr;
 };
 
 class PrintHelper {
@@ -65,18 +83,36 @@ public:
   // The one switch of the process (its signal tells the screens).
   static AutoPrintState& autoPrintState();
   static bool autoPrintStatus() { return autoPrintState().isOn(); }
-  // On: empties the do-not-print set and takes every order the service has
-  // confirmed (it has an update code) as printed, then turns the switch on.
-  // Off: turns it off; the sets stay. A read that fails leaves the switch as
-  // it was (so no confirmed order is ever taken as unprinted).
+  // On: start(), then the switch is on. Off: the poll stops (a tick that
+  // runs ends, and arms no next one); the sets stay. A read that fails
+  // leaves the switch as it was (so no confirmed order is ever taken as
+  // unprinted).
   static DbResult<void> setAutoPrintStatus(bool on, DatabaseHelper& db = DatabaseHelper::instance());
+  // Takes every order the service has confirmed (it has an update code) as
+  // printed, keeps the do-not-print set (an order saved without printing and
+  // not yet confirmed stays unprinted), and arms the poll unless it is armed
+  // or a tick runs: one poll however often it is called.
+  static DbResult<void> start(DatabaseHelper& db = DatabaseHelper::instance());
   // A new order saved without printing: the poll never prints it, before or
   // after the service renumbers it (its timestamp keeps this id).
   static void addToDontPrint(std::int64_t localOrderId);
-  // An order saved again with printing: the poll prints it once more.
+  // An order saved again with printing: the poll prints it once more when it
+  // next finds it confirmed.
   static void removePrintedId(std::int64_t orderId);
   // The ids of the orders that carry an update code.
   static DbResult<std::set<std::int64_t>> getAllSyncedOrders(DatabaseHelper& db = DatabaseHelper::instance());
+
+  // One tick of the poll: reads the orders confirmed or changed since the
+  // last tick and those put back, marks each printable one printed before
+  // anything is sent, and prints it once per switched-on kind through the
+  // print dispatch. The next tick is armed kPollMs after this one has ended.
+  // An order whose print did not reach every printer stays marked and is
+  // named in a red snack bar.
+  static void _timerMethod();
+  static constexpr std::int64_t kPollMs = 3000;
+
+  // The red snack bar of an automatic print that did not complete.
+  static QString autoPrintFailedText(const QString& orderNumber);
 
   // The stored row's name.
   static constexpr const char* kConfigName = "print_helper";

@@ -2,9 +2,14 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
+#include <cstdint>
+#include <functional>
 
+#include "platform/clock.h"
 #include "records/venue/printer_model.h"
 
 namespace mezalo {
@@ -24,8 +29,26 @@ public:
   virtual bool isAvailable(const InstalledPrinter& printer) = 0;
 
   // Sends a whole PDF document to the named printer as one job; true when the
-  // system took the job.
+  // system took the job. Blocks its caller until the system has answered.
   virtual bool printPdf(const QByteArray& pdf, const QString& printerName, const QString& jobName) = 0;
+
+  // The system's answer to one job.
+  struct JobAnswer {
+    bool taken = false;
+    QString message;  // why it was refused (the spooler's own words), or empty
+  };
+  using JobDone = std::function<void(JobAnswer)>;
+
+  // Sends a whole PDF document as one job without blocking: `done` gets the
+  // answer later, on the caller's thread, once, unless `context` is gone by
+  // then. This default answers at once through printPdf; a service whose
+  // hand-over takes time overrides it.
+  virtual void submitPdf(const QByteArray& pdf, const QString& printerName, const QString& jobName, QObject* context,
+                         JobDone done) {
+    const bool taken = printPdf(pdf, printerName, jobName);
+    if (done) done({taken, taken ? QString() : QStringLiteral("the printer did not take the job")});
+    Q_UNUSED(context);
+  }
 };
 
 // The service in use. Until one is installed it is a silent one with no printers.
@@ -44,10 +67,15 @@ public:
   };
 
   QList<InstalledPrinter> printers;
-  QSet<QString> unavailable;  // names of listed printers that refuse jobs
+  QSet<QString> unavailable;  // names of listed printers that are stopped (and refuse jobs)
+  QSet<QString> refusing;     // names of listed printers that look available but refuse jobs
   QList<Job> jobs;
   bool refuseJobs = false;
   int listings = 0;  // how often the printers were asked for
+  // submitPdf answers after this many milliseconds of appClock() (0: at once).
+  // The job is recorded when it is answered.
+  std::int64_t answerDelayMs = 0;
+  int submitted = 0;  // jobs handed to submitPdf so far
 
   QList<InstalledPrinter> installedPrinters() override {
     ++listings;
@@ -59,7 +87,7 @@ public:
   }
 
   bool printPdf(const QByteArray& pdf, const QString& printerName, const QString& jobName) override {
-    if (refuseJobs || unavailable.contains(printerName)) return false;
+    if (refuseJobs || unavailable.contains(printerName) || refusing.contains(printerName)) return false;
     for (const auto& p : printers) {
       if (QString::fromStdString(p.name) == printerName) {
         jobs.append({printerName, jobName, pdf});
@@ -67,6 +95,21 @@ public:
       }
     }
     return false;
+  }
+
+  void submitPdf(const QByteArray& pdf, const QString& printerName, const QString& jobName, QObject* context,
+                 JobDone done) override {
+    ++submitted;
+    auto answer = [this, pdf, printerName, jobName, done = std::move(done)] {
+      const bool taken = printPdf(pdf, printerName, jobName);
+      if (done)
+        done({taken, taken ? QString() : QStringLiteral("Destination \"%1\" is not accepting jobs.").arg(printerName)});
+    };
+    if (answerDelayMs <= 0) {
+      answer();
+      return;
+    }
+    appClock().callLater(answerDelayMs, context, std::move(answer));
   }
 };
 

@@ -6,16 +6,48 @@
 // at the composition root; tests install a recording one.
 
 #include <QList>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "records/orders/order_detail_model.h"
 #include "records/orders/order_model.h"
 #include "records/venue/venue_codes.h"
 
 namespace mezalo {
+
+// A document of one print that reached no printer, and why.
+struct MissedDocument {
+  enum class Document { CustomerReceipt, KitchenTicket, CategoryTicket };
+  enum class Reason {
+    NoPrinterSet,  // no printer entry of the document's role
+    NotInstalled,  // the entry's printer is not installed on this computer
+    NotAvailable,  // installed, but stopped or in error
+    Refused,       // the system did not take the job
+  };
+  Document document = Document::CustomerReceipt;
+  Reason reason = Reason::NoPrinterSet;
+  QString printer;  // empty for NoPrinterSet
+  QString message;  // the system's words for Refused
+
+  bool operator==(const MissedDocument&) const = default;
+};
+
+// How one print ended.
+struct PrintOutcome {
+  // The main file written ("receipt.pdf"; the first category ticket for kind
+  // 4; the invoice for kind 3); empty when nothing was made or the print failed.
+  QString path;
+  // The documents could not be made (the red snack bar said so).
+  bool failed = false;
+  // Documents made but not printed, in the order of the sends.
+  std::vector<MissedDocument> missed;
+
+  bool complete() const { return !failed && missed.empty(); }
+};
 
 class ReceiptDispatch {
 public:
@@ -26,6 +58,15 @@ public:
   // ended, on every path, so a caller can close what it opened for the print.
   virtual void generateThermalPDF(const OrderModel& order, std::span<const OrderDetailModel> lines, ReceiptKind kind,
                                   std::function<void()> done) = 0;
+
+  // The same, telling the caller how it ended. This default reports a
+  // complete print without a path once generateThermalPDF has ended.
+  virtual void printOrder(const OrderModel& order, std::span<const OrderDetailModel> lines, ReceiptKind kind,
+                          std::function<void(PrintOutcome)> done) {
+    generateThermalPDF(order, lines, kind, [done = std::move(done)] {
+      if (done) done(PrintOutcome{});
+    });
+  }
 };
 
 // The dispatch in use. Until one is installed it is a recording one that

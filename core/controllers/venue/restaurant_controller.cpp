@@ -214,6 +214,7 @@ DbResult<void> RestaurantController::getPrinters() {
   if (!stored) return std::unexpected(stored.error());
   if (!*stored) return {};
   printers_.clear();
+  storedPrinters_.clear();
   const QList<InstalledPrinter> installed = printerService().installedPrinters();
   for (auto& entry : **stored) {
     // An assignment whose printer is not installed now is left out of the
@@ -225,6 +226,7 @@ DbResult<void> RestaurantController::getPrinters() {
         break;
       }
     }
+    storedPrinters_.push_back(entry);
   }
   Q_EMIT changed();
   return {};

@@ -200,6 +200,9 @@ public:
   // ---- State ------------------------------------------------------------------
   int printerType() const { return printerType_; }
   const std::vector<PrinterModel>& printers() const { return printers_; }
+  // Every stored assignment, in stored order, those whose printer is not
+  // installed too (their `printer` is empty): printing names them.
+  const std::vector<PrinterModel>& storedPrinters() const { return storedPrinters_; }
   const std::optional<RestaurantModel>& restaurant() const { return restaurant_; }
   const std::vector<RestaurantScheduleModel>& schedules() const { return schedules_; }
   const std::vector<RestTableModel>& restTables() const { return restTables_; }
@@ -258,6 +261,7 @@ private:
 
   int printerType_ = kAskEachTime;
   std::vector<PrinterModel> printers_;
+  std::vector<PrinterModel> storedPrinters_;
   std::optional<RestaurantModel> restaurant_;
   std::vector<RestaurantScheduleModel> schedules_;
   std::vector<RestTableModel> restTables_;

@@ -30,7 +30,6 @@
 #include "platform/keychain_credential_store.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
-#include "platform/pending_receipt_dispatch.h"
 #include "platform/qt_file_dialog.h"
 #include "platform/qt_printer_service.h"
 #include "platform/registry.h"
@@ -39,6 +38,7 @@
 #include "platform/ui_host.h"
 #include "printing/document_renderer.h"
 #include "printing/pdf_renderer.h"
+#include "printing/printer_dispatch.h"
 #include "printing/printer_service.h"
 #include "printing/receipt_dispatch.h"
 #include "routes/route_helper.h"
@@ -128,7 +128,7 @@ TEST_F(ComposedApplication, EverySeamHoldsItsProductionImplementation) {
   EXPECT_NE(dynamic_cast<mezalo::PdfRenderer*>(&mezalo::renderer()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::DesktopFileOpener*>(&mezalo::fileOpener()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::DesktopUrlOpener*>(&mezalo::urlOpener()), nullptr);
-  EXPECT_NE(dynamic_cast<mezalo::PendingReceiptDispatch*>(&mezalo::receiptDispatch()), nullptr);
+  EXPECT_NE(dynamic_cast<mezalo::PrinterDispatch*>(&mezalo::receiptDispatch()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::QtFileDialog*>(&mezalo::fileDialog()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::TrayNotifier*>(&mezalo::appNotifier()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::QtUiHost*>(&mezalo::uiHost()), nullptr);
@@ -169,7 +169,7 @@ TEST_F(ComposedApplication, StartedByTheHostThePlugInSeamsWaitForTheirRegistrati
   // The module's own seams are bound at once.
   EXPECT_NE(dynamic_cast<mezalo::DesktopFileOpener*>(&mezalo::fileOpener()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::DesktopUrlOpener*>(&mezalo::urlOpener()), nullptr);
-  EXPECT_NE(dynamic_cast<mezalo::PendingReceiptDispatch*>(&mezalo::receiptDispatch()), nullptr);
+  EXPECT_NE(dynamic_cast<mezalo::PrinterDispatch*>(&mezalo::receiptDispatch()), nullptr);
 
   root->installConnectivity();
   root->installNotifier();

@@ -15,6 +15,7 @@
 #include "printing/printer_service.h"
 #include "storage/database_helper.h"
 #include "support/temp_paths.h"
+#include "support/test_cups.h"
 #include "support/wait.h"
 
 namespace {
@@ -34,12 +35,8 @@ QByteArray onePagePdf() {
 class RealSpooler : public ::testing::Test {
 protected:
   void SetUp() override {
+    MEZALO_REQUIRE_TEST_CUPS();
     printer_ = qEnvironmentVariable("MEZALO_TEST_PRINTER");
-    if (printer_.isEmpty()) {
-      const QString why =
-          qEnvironmentVariable("MEZALO_TEST_PRINTER_SKIP", QStringLiteral("run under tests/tools/with_cups.sh"));
-      GTEST_SKIP() << "no private CUPS scheduler: " << why.toStdString();
-    }
     out_ = qEnvironmentVariable("MEZALO_TEST_PRINTER_OUT");
   }
   QString printer_;
@@ -88,6 +85,17 @@ TEST_F(RealSpooler, ThePrinterAssignmentsFindTheInstalledQueue) {
   ASSERT_EQ(restaurant.printers().size(), 1u);
   EXPECT_EQ(restaurant.printers()[0].name, printer_.toStdString());
   ASSERT_TRUE(restaurant.printers()[0].printer.has_value());
+}
+
+// The spooler's arguments: the printer's name after "-d" and the file after
+// "--", whatever they hold, never through a shell.
+TEST(SpoolerArguments, NamesAndFilesStayArguments) {
+  EXPECT_EQ(mezalo::QtPrinterService::spoolerArguments(QStringLiteral("Counter Printer 2"), QStringLiteral("Document"),
+                                                       QStringLiteral("/tmp/a b.pdf")),
+            (QStringList{"-d", "Counter Printer 2", "-t", "Document", "--", "/tmp/a b.pdf"}));
+  EXPECT_EQ(mezalo::QtPrinterService::spoolerArguments(QStringLiteral("-o x"), QStringLiteral("Document"),
+                                                       QStringLiteral("-f.pdf")),
+            (QStringList{"-d", "-o x", "-t", "Document", "--", "-f.pdf"}));
 }
 
 }  // namespace
