@@ -69,6 +69,7 @@ CustomTextField* MenuDialogCard::addField(const QString& title, const QString& h
   o.inputType = number ? CustomTextField::InputType::Number : CustomTextField::InputType::Name;
   o.height = 45;
   o.fontSize = 14;
+  o.showBorder = true;
   auto* field = new CustomTextField(o, this);
   field->setObjectName(objectName);
   fields_->addWidget(field);

@@ -8,9 +8,11 @@
 #include <QPainter>
 
 #include "controllers/auth/splash_controller.h"
+#include "controllers/menu/menu_lists.h"
 #include "fake_service/fake_restaurant.h"
 #include "menu_lists_fixture.h"
 #include "support/screenshots.h"
+#include "view/base/custom_image.h"
 
 namespace product_view_test {
 namespace {
@@ -27,11 +29,14 @@ protected:
     // Pictures served by the stand-in, under the configured address.
     restaurant.config["base_urls"]["product_image_url"] =
         service.baseUrl().toString().toStdString() + "/storage/product";
+    restaurant.token = QStringLiteral("tok-SECRET-42");  // the device's login
     fake::installAuthRoutes(service, restaurant);
     std::optional<bool> loaded;
     mezalo::find<mezalo::SplashController>().getConfigData(
         nullptr, [&](mezalo::Result<bool> r) { loaded = r.has_value() && *r; });
     ASSERT_TRUE(testing_support::waitUntil([&] { return loaded.has_value(); }));
+    ASSERT_TRUE(*loaded);
+    ASSERT_EQ(mezalo::productPictureBase(), restaurant.config["base_urls"]["product_image_url"].get<std::string>());
     const std::tuple<int, const char*, int, int, const char*> items[] = {
         {1, "اسپرسو دبل", 85000, 1, "#6D4C41"},    {2, "کاپوچینو با شیر بادام و دارچین", 120000, 1, "#A1887F"},
         {3, "چای ماسالا", 70000, 0, "#D84315"},    {4, "کیک شکلاتی", 95000, 1, "#4E342E"},
@@ -79,6 +84,12 @@ TEST_F(MenuListsScreenshots, ItemListWide) {
   ASSERT_NE(page, nullptr);
   page->table()->toggleSearchBox(1);
   settle();
+  // The rows' pictures have come in.
+  EXPECT_TRUE(testing_support::waitUntil([&] {
+    for (auto* picture : page->table()->findChildren<mezalo::CustomImage*>())
+      if (picture->showsPlaceholder()) return false;
+    return true;
+  }));
   EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("menu_lists"), QStringLiteral("products_1300")));
 }
 
