@@ -77,7 +77,7 @@ void ProductRepo::updateAddOn(std::int64_t id, const QString& name, const QStrin
        Json{{"name", name.toStdString()},
             {"price", price.toStdString()},
             {"translations", translationsOf(name, language())},
-            {"id", id}},
+            {"id", std::to_string(id)}},
        context, std::move(done));
 }
 

@@ -30,7 +30,7 @@ public:
                    QObject* context, ApiClient::Callback done);
   void updateCategory(std::int64_t id, const QString& name, const QString& priority,
                       const std::optional<QString>& imagePath, QObject* context, ApiClient::Callback done);
-  // JSON: "name", "price" (decimal text), "translations", ["id"].
+  // JSON: "name", "price" (decimal text), "translations", ["id" as text].
   void addAddOn(const QString& name, const QString& price, QObject* context, ApiClient::Callback done);
   void updateAddOn(std::int64_t id, const QString& name, const QString& price, QObject* context,
                    ApiClient::Callback done);

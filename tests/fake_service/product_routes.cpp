@@ -50,7 +50,10 @@ ProductRoutes::ProductRoutes(FakeService& service, QueueRoutes* data) : data_(da
     const bool product = p.endsWith(QStringLiteral("product/store")) || p.endsWith(QStringLiteral("product/update"));
     service.route("POST", p, [this, p, product](const RecordedRequest& request) {
       hits_.append(p);
-      if (product && data_) return storeFood(request, p.endsWith(QStringLiteral("update")));
+      const bool update = p.endsWith(QStringLiteral("update"));
+      if (data_ && product) return storeFood(request, update);
+      if (data_ && p.contains(QStringLiteral("/category/"))) return storeCategory(request, update);
+      if (data_ && p.contains(QStringLiteral("/addon/"))) return storeAddOn(request, update);
       return Reply::json(200, R"({"message":"با موفقیت ثبت شد"})");
     });
   }
@@ -140,6 +143,76 @@ Reply ProductRoutes::storeFood(const RecordedRequest& request, bool update) {
     }
   }
   return menuReply(200, update ? "غذا با موفقیت ویرایش شد" : "غذا با موفقیت ثبت شد");
+}
+
+// The held row of `table` with `id`, or none.
+std::optional<Json> ProductRoutes::heldRow(const std::string& table, std::int64_t id) const {
+  for (const Json& held : data_->rows(table))
+    if (held.value("id", Json()) == Json(id)) return held;
+  return std::nullopt;
+}
+
+std::int64_t ProductRoutes::nextIdOf(const std::string& table, std::int64_t from) const {
+  for (const Json& held : data_->rows(table)) from = std::max(from, held.value("id", std::int64_t(0)) + 1);
+  return from;
+}
+
+Reply ProductRoutes::storeCategory(const RecordedRequest& request, bool update) {
+  const auto parts = readMultipart(request);
+  if (!parts) return menuRefusal("form", "The request is not a multipart form.");
+  QHash<QString, QString> form;
+  for (const auto& [name, value] : multipartFields(*parts)) form.insert(name, value);
+  const QList<MultipartPart> files = multipartFiles(*parts);
+  const std::string name = form.value(QStringLiteral("name")).trimmed().toStdString();
+  if (name.empty()) return menuRefusal("name", "The name field is required.");
+  const auto priority = formWhole(form.value(QStringLiteral("priority")));
+  if (!priority) return menuRefusal("priority", "The priority must be a number.");
+
+  Json row;
+  if (update) {
+    const auto id = formWhole(form.value(QStringLiteral("id")));
+    if (!id) return menuRefusal("id", "The id field is required.");
+    const auto held = heldRow("categories", *id);
+    if (!held) return menuReply(404, "Category not found");
+    row = *held;
+  } else {
+    row =
+        Json{{"id", nextIdOf("categories", 301)}, {"image", nullptr}, {"parent_id", 0}, {"position", 0}, {"status", 1},
+             {"created_at", kStoredAt},           {"deleted", 0}};
+  }
+  row["name"] = form.value(QStringLiteral("name")).toStdString();
+  row["priority"] = *priority;
+  if (!files.isEmpty()) row["image"] = files.first().fileName->toStdString();
+  row["updated_at"] = kStoredAt;
+  data_->putRow("categories", row);
+  return menuReply(200, update ? "دسته بندی با موفقیت ویرایش شد" : "دسته بندی با موفقیت ثبت شد");
+}
+
+Reply ProductRoutes::storeAddOn(const RecordedRequest& request, bool update) {
+  const Json body = formJson(QString::fromUtf8(request.body));
+  if (!body.is_object()) return menuRefusal("body", "The request is not a JSON object.");
+  const std::string name = QString::fromStdString(body.value("name", std::string())).trimmed().toStdString();
+  if (name.empty()) return menuRefusal("name", "The name field is required.");
+  const Json price = body.value("price", Json());
+  const auto amount = formWhole(QString::fromStdString(price.is_string() ? price.get<std::string>() : price.dump()));
+  if (!amount || *amount < 0) return menuRefusal("price", "The price must be a number.");
+
+  Json row;
+  if (update) {
+    const Json given = body.value("id", Json());
+    const auto id = formWhole(QString::fromStdString(given.is_string() ? given.get<std::string>() : given.dump()));
+    if (!id) return menuRefusal("id", "The id field is required.");
+    const auto held = heldRow("add_ons", *id);
+    if (!held) return menuReply(404, "Add-on not found");
+    row = *held;
+  } else {
+    row = Json{{"id", nextIdOf("add_ons", 401)}, {"status", 1}, {"created_at", kStoredAt}, {"deleted", 0}};
+  }
+  row["name"] = body.value("name", std::string());
+  row["price"] = *amount;
+  row["updated_at"] = kStoredAt;
+  data_->putRow("add_ons", row);
+  return menuReply(200, update ? "افزونه با موفقیت ویرایش شد" : "افزونه با موفقیت ثبت شد");
 }
 
 }  // namespace fake

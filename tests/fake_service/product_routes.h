@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "fake_service/fake_service.h"
 #include "fake_service/multipart.h"
@@ -17,9 +19,12 @@ class QueueRoutes;
 // endpoints). Each accepts the request and answers {"message": ...}; the
 // requests themselves are in FakeService::requests().
 //
-// Given the restaurant's data, "product/store" and "product/update" also
-// write the menu item (and its recipe rows) as the service would, read from
-// the multipart form, so that the live channel brings them back.
+// Given the restaurant's data, the store and update routes also write the
+// row as the service would, so that the live channel brings it back:
+// "product/*" the menu item (and its recipe rows) and "category/*" the
+// category from the multipart form, "addon/*" the add-on from the JSON body
+// (its price rounded to a whole number). An update of a row the service does
+// not hold answers 404.
 class ProductRoutes {
 public:
   static constexpr const char* kPaths[] = {"/api/v1/vendor/product/store",  "/api/v1/vendor/product/update",
@@ -35,6 +40,10 @@ public:
 
 private:
   Reply storeFood(const RecordedRequest& request, bool update);
+  Reply storeCategory(const RecordedRequest& request, bool update);
+  Reply storeAddOn(const RecordedRequest& request, bool update);
+  std::optional<mezalo::Json> heldRow(const std::string& table, std::int64_t id) const;
+  std::int64_t nextIdOf(const std::string& table, std::int64_t from) const;
 
   QList<QString> hits_;
   QueueRoutes* data_;

@@ -7,6 +7,7 @@
 #include "api/api_response.h"
 #include "api/product_repo.h"
 #include "controllers/menu/product_controller.h"
+#include "controllers/menu/save_reply.h"
 #include "platform/clock.h"
 #include "platform/logging.h"
 #include "platform/session.h"
@@ -29,17 +30,6 @@ QString shownPrice(const Json& value) {
   if (!value.is_number()) return {};
   const double shown = value.get<double>() * PriceHelper::multiplier();
   return QString::number(static_cast<qint64>(std::llround(shown)));
-}
-
-// What a refused or unanswered send shows: the service's own message (the
-// client puts it in the status text), the client's text for an unreachable
-// service, otherwise the generic failure (never a bare reason phrase).
-QString failureText(const ApiResponse& reply) {
-  if (reply.isUnreachable() && !reply.statusText.isEmpty()) return reply.statusText;
-  const bool serviceMessage =
-      reply.body.is_object() && (reply.body.contains("errors") || reply.body.contains("message"));
-  if (serviceMessage && !reply.statusText.isEmpty()) return reply.statusText;
-  return ErrorSnackBar::genericError();
 }
 
 }  // namespace
@@ -261,16 +251,12 @@ void ProductEditor::send() {
 
 void ProductEditor::finishSend(const ApiResponse& reply) {
   sending_ = false;
+  showSaveReply(reply);
   if (!isAccepted(reply)) {
     // Everything typed stays; the service's message says why.
-    if (reply.isOk())
-      ErrorSnackBar::showErrorSnackBar(reply.bodyString);
-    else
-      showCustomSnackBar(failureText(reply), true);
     Q_EMIT sendFinished(false);
     return;
   }
-  if (!reply.bodyString.isEmpty()) ErrorSnackBar::showErrorSnackBar(reply.bodyString);
   reset();
   Q_EMIT changed();
   Q_EMIT sendFinished(true);

@@ -2,7 +2,9 @@
 
 namespace mezalo {
 
-// Registers the menu's pages: the product editor ("/product?type=<id>").
+// Registers the menu's pages: the product editor ("/product?type=<id>") and
+// the lists of menu items ("/products"), categories ("/catagories") and
+// add-ons ("/addOnes").
 void registerProductPages();
 
 }  // namespace mezalo

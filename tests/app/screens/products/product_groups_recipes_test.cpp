@@ -3,6 +3,7 @@
 // this program cannot read, tray entries, and the recipe dialogs.
 #include <QCheckBox>
 #include <QDialog>
+#include <QToolButton>
 
 #include "product_screen_fixture.h"
 #include "view/base/search_dropdown.h"

@@ -1,0 +1,302 @@
+#include "view/base/management_list_page.h"
+
+#include <QDialog>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QTextLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "controllers/shell/theme_controller.h"
+#include "platform/registry.h"
+#include "view/base/active_theme.h"
+#include "view/base/app_icons.h"
+#include "view/base/custom_hover_button.h"
+#include "view/base/durvan_scaffold.h"
+#include "view/base/durvan_switch.h"
+#include "view/base/fitted_label.h"
+#include "view/base/modal_barrier.h"
+#include "view/base/rounded_box.h"
+#include "view/base/side_bar.h"
+#include "view/base/style_roles.h"
+
+namespace mezalo {
+
+namespace {
+
+// The round "+" of narrow windows.
+class RoundAddButton : public QAbstractButton {
+public:
+  RoundAddButton(const QString& label, QWidget* parent) : QAbstractButton(parent) {
+    setFixedSize(48, 48);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(label);
+    setAccessibleName(label);
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor(QStringLiteral("#BDBDBD")));
+    shadow->setBlurRadius(2);
+    shadow->setOffset(0, 1);
+    setGraphicsEffect(shadow);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(activeTheme().primary));
+    p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
+    p.drawPixmap((width() - 24) / 2, (height() - 24) / 2, AppIcons::pixmap(AppIcon::Add, 24, Qt::white));
+  }
+};
+
+int windowWidthOf(const QWidget* w) {
+  const QWidget* top = w->window();
+  return top && top != w ? top->width() : w->width();
+}
+
+// The lines of `text` wrapped at `width`, at most `maxLines`, the last cut
+// with an ellipsis when the text goes on.
+QStringList wrappedLines(const QString& text, const QFont& font, int width, int maxLines) {
+  QStringList out;
+  if (text.isEmpty() || width <= 0) return out;
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  while (out.size() < maxLines) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(width);
+    const bool last = out.size() == maxLines - 1;
+    if (last && line.textStart() + line.textLength() < text.size()) {
+      out << QFontMetrics(font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
+      break;
+    }
+    out << text.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  return out;
+}
+
+}  // namespace
+
+ElidedText::ElidedText(const QString& text, int maxLines, QWidget* parent)
+    : QWidget(parent), text_(text), maxLines_(std::max(1, maxLines)) {
+  setObjectName(QStringLiteral("elidedText"));
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  QFont f = font();
+  f.setPixelSize(Dimensions::fontSizeDefault());
+  setFont(f);
+}
+
+QStringList ElidedText::shownLines() const { return wrappedLines(text_, font(), width(), maxLines_); }
+
+QSize ElidedText::sizeHint() const {
+  const QFontMetrics fm(font());
+  return {std::min(fm.horizontalAdvance(text_) + 4, 400), fm.lineSpacing() * maxLines_};
+}
+
+QSize ElidedText::minimumSizeHint() const { return {0, QFontMetrics(font()).lineSpacing()}; }
+
+void ElidedText::paintEvent(QPaintEvent*) {
+  const QStringList lines = shownLines();
+  if (lines.isEmpty()) return;
+  QPainter p(this);
+  p.setPen(FittedLines::colourOf(FittedLines::Ink::Secondary));
+  const QFontMetrics fm(font());
+  const int block = fm.lineSpacing() * static_cast<int>(lines.size());
+  int y = (height() - block) / 2;
+  for (const QString& line : lines) {
+    p.drawText(QRect(0, y, width(), fm.lineSpacing()), Qt::AlignCenter, line);
+    y += fm.lineSpacing();
+  }
+}
+
+ManagementListPage::ManagementListPage(Config config, QWidget* parent)
+    : QWidget(parent), config_(std::move(config)), place_(config_.kind), scroll_(new TableScrollController(this)) {
+  setObjectName(config_.name);
+  auto* body = new QWidget;
+  setRole(body, "transparent");
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(20, 16, 20, 16);
+  column->setSpacing(12);
+  header_ = new QWidget(body);
+  header_->setObjectName(config_.name + QStringLiteral("Header"));
+  auto* row = new QHBoxLayout(header_);
+  row->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(header_);
+  table_ = new DurvanTable(body);
+  table_->setObjectName(config_.name + QStringLiteral("Table"));
+  column->addWidget(table_, 1);
+
+  sideBar_ = new SideBarPanel(config_.sideBar);
+  frame_ = new DurvanScaffold(body, sideBar_, this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(frame_);
+
+  connect(scroll_, &TableScrollController::offsetChanged, this, [this](double at) { place_.storeOffset(at); });
+  if (Registry::instance().isRegistered<ThemeController>())
+    connect(&mezalo::find<ThemeController>(), &ThemeController::changed, this, [this] {
+      roundShown_ = -1;
+      requestRebuild();
+    });
+}
+
+ManagementListPage::~ManagementListPage() {
+  // The list's scroll bar may still move while the page's widgets go: the
+  // offset kept is the one the user left.
+  QObject::disconnect(scroll_, nullptr, this, nullptr);
+}
+
+void ManagementListPage::requestRebuild() {
+  if (rebuildPending_) return;
+  rebuildPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    rebuildPending_ = false;
+    rebuild();
+  });
+}
+
+void ManagementListPage::rebuild() { build(); }
+
+void ManagementListPage::setHeader(const QString& title, const QString& addLabel) {
+  if (title == titleText_ && addLabel == addLabel_ && roundShown_ >= 0) return;
+  titleText_ = title;
+  addLabel_ = addLabel;
+  roundShown_ = -1;
+  buildHeader();
+}
+
+void ManagementListPage::buildHeader() {
+  const int width = windowWidthOf(this);
+  const bool round = config_.roundAdd == RoundAdd::OnMobileLike ? PlatformHelper::isMobileLike(width)
+                                                                : !PlatformHelper::isDesktopLike(width);
+  if (roundShown_ == (round ? 1 : 0)) return;
+  roundShown_ = round ? 1 : 0;
+  auto* row = static_cast<QHBoxLayout*>(header_->layout());
+  while (QLayoutItem* item = row->takeAt(0)) {
+    if (QWidget* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
+    delete item;
+  }
+  title_ = new QLabel(titleText_, header_);
+  title_->setObjectName(config_.name + QStringLiteral("Title"));
+  QFont f = title_->font();
+  f.setPixelSize(kTitlePx);
+  f.setBold(true);
+  title_->setFont(f);
+  setTextRole(title_, "secondary");
+  row->addWidget(title_);
+  row->addStretch(1);
+  if (round) {
+    add_ = new RoundAddButton(addLabel_, header_);
+  } else {
+    auto* button = new QPushButton(addLabel_, header_);
+    button->setIcon(AppIcons::icon(AppIcon::Add, kAddIconPx, QColor(activeTheme().schemeOnPrimary)));
+    button->setIconSize(QSize(kAddIconPx, kAddIconPx));
+    button->setCursor(Qt::PointingHandCursor);
+    add_ = button;
+  }
+  add_->setObjectName(config_.name + QStringLiteral("Add"));
+  connect(add_, &QAbstractButton::clicked, this, [this] { add(); });
+  row->addWidget(add_);
+}
+
+QWidget* ManagementListPage::textCell(const QString& text, int maxLines) { return new ElidedText(text, maxLines); }
+
+QWidget* ManagementListPage::actionsCell(std::function<void()> edit, std::function<void()> remove) {
+  const ThemeData t = activeTheme();
+  auto* cell = new QWidget;
+  auto* column = new QVBoxLayout(cell);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(5);
+  auto button = [&](AppIcon icon, const QString& label, const QString& hover, const char* name,
+                    std::function<void()> run) {
+    CustomHoverButton::Options b;
+    b.icon = AppIcons::icon(icon, 18, QColor(t.schemeSecondary));
+    b.label = label;
+    b.background = QColor(t.secondaryHeader);
+    b.hoverBackground = QColor(hover);
+    b.foreground = QColor(t.schemeSecondary);
+    b.hoverForeground = QColor(t.schemeSecondary);
+    b.iconOnLeft = true;
+    // Scaled down so both fit a row of 100.
+    b.size = 34;
+    b.iconSize = 18;
+    b.hoverWidth = 110;
+    auto* widget = new CustomHoverButton(b, cell);
+    widget->setObjectName(QString::fromLatin1(name));
+    if (run) QObject::connect(widget, &QAbstractButton::clicked, widget, std::move(run));
+    column->addWidget(widget, 0, Qt::AlignCenter);
+  };
+  button(AppIcon::Edit, QStringLiteral("ویرایش"), t.primary, "listEdit", std::move(edit));
+  button(AppIcon::Delete, QStringLiteral("حذف"), t.schemeError, "listDelete", std::move(remove));
+  return cell;
+}
+
+QWidget* ManagementListPage::switchCell(bool on, bool overlay, std::function<void(bool)> change) {
+  auto* sw = new DurvanSwitch(on);
+  sw->setObjectName(QStringLiteral("listSwitch"));
+  QObject::connect(sw, &DurvanSwitch::changeRequested, sw, [sw, overlay, change = std::move(change)](bool next) {
+    // The switch shows the new state at once; the rebuild that follows the
+    // controller's change makes it anew.
+    sw->setStatus(next);
+    startStatusChange(overlay, [&] {
+      if (change) change(next);
+    });
+  });
+  return sw;
+}
+
+void ManagementListPage::confirmDeletion(std::function<void(PopUp::Done)> work) {
+  PopUp* popUp = PopUp::confirmAndRun(window(), std::move(work));
+  popUp->setObjectName(config_.name + QStringLiteral("PopUp"));
+}
+
+QDialog* ManagementListPage::openDialog(QWidget* parent, QWidget* content, QSize size, const QString& objectName) {
+  auto* dialog = new QDialog(parent);
+  dialog->setObjectName(objectName);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAttribute(Qt::WA_TranslucentBackground);
+  dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
+  auto* layout = new QVBoxLayout(dialog);
+  layout->setContentsMargins(0, 0, 0, 0);
+  content->setParent(dialog);
+  layout->addWidget(content);
+  const QWidget* window = parent ? parent->window() : nullptr;
+  const int width = window ? std::min(size.width(), window->width() - 20) : size.width();
+  const int height = window ? std::min(size.height(), window->height() - 20) : size.height();
+  dialog->resize(width, height);
+  if (window) {
+    const QPoint centre = window->mapToGlobal(window->rect().center());
+    dialog->move(centre.x() - width / 2, centre.y() - height / 2);
+  }
+  keepRoundedShape(dialog, 10);
+  dimBehind(dialog);
+  dialog->open();
+  return dialog;
+}
+
+void ManagementListPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  buildHeader();
+}
+
+void ManagementListPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  buildHeader();
+  if (restored_) return;
+  restored_ = true;
+  // After the first frame, so the table's list exists to scroll; an offset
+  // beyond the list's extent lands at its end.
+  QTimer::singleShot(0, this, [this] { scroll_->jumpTo(place_.offset()); });
+}
+
+}  // namespace mezalo

@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "controllers/shell/management_list.h"
+#include "controllers/shell/side_bar_items.h"
+#include "view/base/durvan_table.h"
+#include "view/base/pop_up.h"
+
+class QDialog;
+class QHBoxLayout;
+
+namespace mezalo {
+
+class DurvanScaffold;
+class SideBarPanel;
+
+// Text drawn in at most `maxLines` lines, the last cut with an ellipsis,
+// centred in its box (the table's name cells).
+class ElidedText : public QWidget {
+  Q_OBJECT
+public:
+  ElidedText(const QString& text, int maxLines, QWidget* parent = nullptr);
+  QString text() const { return text_; }
+  int maxLines() const { return maxLines_; }
+  // The lines as drawn at the present width.
+  QStringList shownLines() const;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  QString text_;
+  int maxLines_;
+};
+
+// The management list pattern: the page frame with the side bar (the list's
+// entry selected), a header with the title (bold 20) and the add control, and
+// the data table of the owning controller's rows (row height 100, 20 rows a
+// page, at least 1000 wide) that opens on the list's remembered page and
+// scroll offset and remembers every change of either. A list derives from it,
+// states its parameters (Config), and at each build hands over its title and
+// add label (setHeader) and its rows and columns (showRows); the cells of
+// the actions column, the status switch and the delete routine are shared
+// here.
+class ManagementListPage : public QWidget {
+  Q_OBJECT
+public:
+  static constexpr int kRowHeight = 100;
+  static constexpr int kPageSize = 20;
+  static constexpr int kMinWidth = 1000;
+  static constexpr int kTitlePx = 20;
+  static constexpr int kAddIconPx = 18;
+
+  // Where the add control is the small round add button: on mobile-like
+  // widths (the pattern), or on every width below desktop-like.
+  enum class RoundAdd { OnMobileLike, BelowDesktopLike };
+
+  struct Config {
+    // The page's object name; its parts are named after it ("<name>Title",
+    // "<name>Add", "<name>Table").
+    QString name;
+    SideBarSelection sideBar;
+    std::optional<ListKind> kind;
+    RoundAdd roundAdd = RoundAdd::OnMobileLike;
+  };
+
+  ManagementListPage(Config config, QWidget* parent = nullptr);
+  ~ManagementListPage() override;
+
+  DurvanScaffold* frame() const { return frame_; }
+  SideBarPanel* sideBar() const { return sideBar_; }
+  DurvanTable* table() const { return table_; }
+  QLabel* titleLabel() const { return title_; }
+  QAbstractButton* addButton() const { return add_; }
+  bool showsRoundAdd() const { return roundShown_ == 1; }
+  TableScrollController* scrollController() const { return scroll_; }
+  ListPlace& place() { return place_; }
+
+  // The build of the page from the owning controller's state, once per pass
+  // of the event loop however many changes arrive.
+  void requestRebuild();
+  void rebuild();
+
+  // The actions column's title and its two buttons' names.
+  static QString actionsTitle() { return QStringLiteral("عملیات"); }
+
+  // A frameless dialog over `parent`'s window holding `content` (the list's
+  // editor), the page dimmed behind it; deleted once closed.
+  static QDialog* openDialog(QWidget* parent, QWidget* content, QSize size, const QString& objectName);
+
+protected:
+  // The list's part of a build: setHeader, then showRows.
+  virtual void build() = 0;
+  // The add control's action.
+  virtual void add() = 0;
+
+  void setHeader(const QString& title, const QString& addLabel);
+  template <class T>
+  void showRows(std::shared_ptr<const TableRows<T>> rows, std::vector<DurvanTableColumn<T>> columns);
+
+  // The shared cells.
+  static QWidget* textCell(const QString& text, int maxLines);
+  // The edit and delete buttons, one under the other.
+  static QWidget* actionsCell(std::function<void()> edit, std::function<void()> remove);
+  // A switch on when `on`; a tap starts `change` with the new state, with the
+  // loading overlay around the start when `overlay`.
+  static QWidget* switchCell(bool on, bool overlay, std::function<void(bool on)> change);
+  // "آیا مطمئنید؟": "بله" runs `work` under the loading overlay; the pop-up
+  // closes when `work` calls its done.
+  void confirmDeletion(std::function<void(PopUp::Done done)> work);
+
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void buildHeader();
+  template <class T>
+  DurvanTableArgs<T> tableArgs();
+
+  Config config_;
+  ListPlace place_;
+  DurvanScaffold* frame_;
+  SideBarPanel* sideBar_;
+  TableScrollController* scroll_;
+  QWidget* header_;
+  DurvanTable* table_;
+  QPointer<QLabel> title_;
+  QPointer<QAbstractButton> add_;
+  QString titleText_;
+  QString addLabel_;
+  int roundShown_ = -1;
+  bool restored_ = false;
+  bool rebuildPending_ = false;
+};
+
+template <class T>
+DurvanTableArgs<T> ManagementListPage::tableArgs() {
+  DurvanTableArgs<T> a;
+  a.rowHeight = kRowHeight;
+  a.pageSize = kPageSize;
+  a.minWidth = kMinWidth;
+  a.initialPage = place_.page();
+  // The table also reports a page it pulled back to the last one.
+  a.onPageChanged = [self = QPointer<ManagementListPage>(this)](int page) {
+    if (self) self->place_.storePage(page);
+  };
+  a.scrollController = scroll_;
+  return a;
+}
+
+template <class T>
+void ManagementListPage::showRows(std::shared_ptr<const TableRows<T>> rows, std::vector<DurvanTableColumn<T>> columns) {
+  DurvanTableArgs<T> a = tableArgs<T>();
+  a.rows = std::move(rows);
+  a.columns = std::move(columns);
+  table_->build(std::move(a));
+}
+
+}  // namespace mezalo

@@ -1,0 +1,248 @@
+#include "view/screens/products/menu_dialogs.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "controllers/menu/product_controller.h"
+#include "platform/registry.h"
+#include "util/price_helper.h"
+#include "view/base/active_theme.h"
+#include "view/base/app_icons.h"
+#include "view/base/custom_button.h"
+#include "view/base/custom_image.h"
+#include "view/base/custom_text_field.h"
+#include "view/base/management_list_page.h"
+#include "view/base/painted_icons.h"
+#include "view/base/rounded_box.h"
+#include "view/base/style_roles.h"
+
+namespace mezalo {
+
+namespace {
+
+constexpr int kDialogWidth = 450;
+constexpr int kCategoryDialogHeight = 720;
+constexpr int kAddOnDialogHeight = 420;
+
+// Keeps the card's field in step with the form's text as typed.
+void follow(CustomTextField* field, QString* text) {
+  QObject::connect(field->lineEdit(), &QLineEdit::textEdited, field, [text](const QString& typed) { *text = typed; });
+}
+
+}  // namespace
+
+MenuDialogCard::MenuDialogCard(const QString& name, QWidget* parent) : QWidget(parent) {
+  setObjectName(name);
+  setLayoutDirection(Qt::RightToLeft);
+  auto* card = new RoundedBox(this);
+  card->setFill(QColor(activeTheme().card));
+  card->setRadius(10);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(card);
+  column_ = new QVBoxLayout(card);
+  column_->setContentsMargins(20, 16, 20, 16);
+  column_->setSpacing(10);
+  title_ = new QLabel(card);
+  title_->setObjectName(name + QStringLiteral("Title"));
+  title_->setAlignment(Qt::AlignCenter);
+  QFont f = title_->font();
+  f.setPixelSize(18);
+  f.setBold(true);
+  title_->setFont(f);
+  setTextRole(title_, "secondary");
+  column_->addWidget(title_);
+  fields_ = new QVBoxLayout;
+  fields_->setSpacing(10);
+  column_->addLayout(fields_);
+}
+
+void MenuDialogCard::setTitle(const QString& title) { title_->setText(title); }
+
+CustomTextField* MenuDialogCard::addField(const QString& title, const QString& hint, bool number,
+                                          const QString& objectName) {
+  CustomTextField::Options o;
+  o.title = title;
+  o.hintText = hint;
+  o.inputType = number ? CustomTextField::InputType::Number : CustomTextField::InputType::Name;
+  o.height = 45;
+  o.fontSize = 14;
+  o.showBorder = true;
+  auto* field = new CustomTextField(o, this);
+  field->setObjectName(objectName);
+  fields_->addWidget(field);
+  return field;
+}
+
+void MenuDialogCard::addButtons(const QString& sendLabel, bool withCancel) {
+  column_->addStretch();
+  CustomButton::Options o;
+  o.label = sendLabel;
+  o.icon = AppIcons::icon(AppIcon::Add, 20, Qt::white);
+  o.height = 45;
+  o.isBold = true;
+  send_ = new CustomButton(o, this);
+  send_->setObjectName(objectName() + QStringLiteral("Send"));
+  connect(send_, &QPushButton::clicked, this, [this] { onSend(); });
+  column_->addWidget(send_);
+  if (!withCancel) return;
+  cancel_ = new QPushButton(QStringLiteral("لغو بروزرسانی"), this);
+  cancel_->setObjectName(objectName() + QStringLiteral("Cancel"));
+  cancel_->setIcon(AppIcons::icon(AppIcon::Close, 18, QColor(activeTheme().schemeOnPrimary)));
+  cancel_->setCursor(Qt::PointingHandCursor);
+  cancel_->setMinimumHeight(40);
+  connect(cancel_, &QPushButton::clicked, this, [this] { onCancel(); });
+  column_->addWidget(cancel_);
+}
+
+// ---- Categories -------------------------------------------------------------
+
+CategoryAdd::CategoryAdd(ProductController& products, std::optional<CategoryModel> category, QWidget* parent)
+    : MenuDialogCard(QStringLiteral("categoryAdd"), parent), editor_(products, std::move(category)) {
+  const bool update = editor_.mode() == CategoryEditor::Mode::Update;
+  setTitle(update ? QStringLiteral("به روزرسانی دسته بندی") : QStringLiteral("افزودن دسته بندی"));
+  name_ = addField(QStringLiteral("نام"), QStringLiteral("نام دسته بندی را وارد کنید"), false,
+                   QStringLiteral("categoryName"));
+  priority_ = addField(QStringLiteral("اولویت"), QStringLiteral("اولویت دسته بندی را وارد کنید"), true,
+                       QStringLiteral("categoryPriority"));
+  name_->setText(editor_.texts().name);
+  priority_->setText(editor_.texts().priority);
+  follow(name_, &editor_.texts().name);
+  follow(priority_, &editor_.texts().priority);
+
+  auto* box = new RoundedBox(this);
+  box->setObjectName(QStringLiteral("categoryPictureBox"));
+  box->setRadius(10);
+  box->setBorder(QColor(activeTheme().divider), 1);
+  auto* boxColumn = new QVBoxLayout(box);
+  boxColumn->setContentsMargins(10, 8, 10, 10);
+  auto* heading = new QLabel(QStringLiteral("تصویر دسته بندی"), box);
+  setTextRole(heading, "secondary");
+  boxColumn->addWidget(heading);
+  auto* picture = new QPushButton(box);
+  picture->setObjectName(QStringLiteral("categoryPicture"));
+  picture->setFlat(true);
+  picture->setCursor(Qt::PointingHandCursor);
+  picture->setFixedSize(kPictureSide, kPictureSide);
+  setRole(picture, "transparent");
+  picture_ = picture;
+  boxColumn->addWidget(picture, 0, Qt::AlignHCenter);
+  fieldColumn()->addWidget(box);
+  connect(picture, &QPushButton::clicked, this, [this] { editor_.pickPicture(); });
+  connect(&editor_, &CategoryEditor::changed, this, [this] {
+    name_->setText(editor_.texts().name);
+    priority_->setText(editor_.texts().priority);
+    showPicture();
+  });
+  connect(&editor_, &CategoryEditor::sendFinished, this, [this](bool accepted) {
+    sendButton()->setLoading(false);
+    if (accepted) Q_EMIT closeRequested();
+  });
+  showPicture();
+  addButtons(update ? QStringLiteral("بروز رسانی دسته بندی") : QStringLiteral("افزودن دسته بندی جدید"), update);
+}
+
+QString CategoryAdd::pictureKind() const {
+  return pictureView_ ? pictureView_->property("pictureKind").toString() : QString();
+}
+
+void CategoryAdd::showPicture() {
+  if (pictureView_) pictureView_->deleteLater();
+  QWidget* view = nullptr;
+  switch (editor_.pictureShown()) {
+    case CategoryEditor::Picture::Picked:
+      view = new CustomFileImage(editor_.picture()->path, picture_);
+      view->setProperty("pictureKind", QStringLiteral("picked"));
+      view->setGeometry(0, 0, kPictureSide, kPictureSide);
+      break;
+    case CategoryEditor::Picture::Stored:
+      view = new CustomImage(editor_.storedPictureUrl(), kPictureSide, kPictureSide, picture_);
+      view->setProperty("pictureKind", QStringLiteral("stored"));
+      view->setGeometry(0, 0, kPictureSide, kPictureSide);
+      break;
+    case CategoryEditor::Picture::Upload: {
+      auto* label = new QLabel(picture_);
+      label->setPixmap(PaintedIcons::upload(kUploadSide, kUploadSide, QColor(activeTheme().primary)));
+      label->setAlignment(Qt::AlignCenter);
+      view = label;
+      view->setProperty("pictureKind", QStringLiteral("upload"));
+      view->setGeometry(0, 0, kPictureSide, kPictureSide);
+      break;
+    }
+  }
+  view->setObjectName(QStringLiteral("categoryPictureView"));
+  view->setAttribute(Qt::WA_TransparentForMouseEvents);
+  view->show();
+  pictureView_ = view;
+}
+
+void CategoryAdd::onSend() {
+  if (editor_.isSending()) return;
+  sendButton()->setLoading(true);
+  editor_.send();
+  sendButton()->setLoading(editor_.isSending());
+}
+
+void CategoryAdd::onCancel() {
+  editor_.cancel();
+  Q_EMIT closeRequested();
+}
+
+QDialog* CategoryAdd::openDialog(QWidget* parent, std::optional<CategoryModel> category) {
+  auto* view = new CategoryAdd(mezalo::find<ProductController>(), std::move(category));
+  QDialog* dialog = ManagementListPage::openDialog(parent, view, QSize(kDialogWidth, kCategoryDialogHeight),
+                                                   QStringLiteral("categoryAddDialog"));
+  connect(view, &MenuDialogCard::closeRequested, dialog, &QDialog::accept);
+  return dialog;
+}
+
+// ---- Add-ons ----------------------------------------------------------------
+
+AddOnsAdd::AddOnsAdd(ProductController& products, std::optional<AddOnModel> addOn, QWidget* parent)
+    : MenuDialogCard(QStringLiteral("addOnsAdd"), parent), editor_(products, std::move(addOn)) {
+  const bool update = editor_.mode() == AddOnEditor::Mode::Update;
+  setTitle(update ? QStringLiteral("به روزرسانی افزونه") : QStringLiteral("افزودن افزونه"));
+  name_ =
+      addField(QStringLiteral("نام"), QStringLiteral("نام افزونه را وارد کنید"), false, QStringLiteral("addOnName"));
+  price_ = addField(QStringLiteral("قیمت (") + PriceHelper::currencySymbol() + QStringLiteral(")"),
+                    QStringLiteral("قیمت افزونه را وارد کنید"), true, QStringLiteral("addOnPrice"));
+  name_->setText(editor_.texts().name);
+  price_->setText(editor_.texts().price);
+  follow(name_, &editor_.texts().name);
+  follow(price_, &editor_.texts().price);
+  // Confirming the name moves on to the price.
+  connect(name_->lineEdit(), &QLineEdit::returnPressed, price_->lineEdit(), [this] { price_->lineEdit()->setFocus(); });
+  connect(&editor_, &AddOnEditor::changed, this, [this] {
+    name_->setText(editor_.texts().name);
+    price_->setText(editor_.texts().price);
+  });
+  connect(&editor_, &AddOnEditor::sendFinished, this, [this](bool accepted) {
+    sendButton()->setLoading(false);
+    if (accepted) Q_EMIT closeRequested();
+  });
+  addButtons(update ? QStringLiteral("بروز رسانی  افزونه") : QStringLiteral("افزودن افزونه جدید"), update);
+}
+
+void AddOnsAdd::onSend() {
+  if (editor_.isSending()) return;
+  sendButton()->setLoading(true);
+  editor_.send();
+  sendButton()->setLoading(editor_.isSending());
+}
+
+void AddOnsAdd::onCancel() {
+  editor_.cancel();
+  Q_EMIT closeRequested();
+}
+
+QDialog* AddOnsAdd::openDialog(QWidget* parent, std::optional<AddOnModel> addOn) {
+  auto* view = new AddOnsAdd(mezalo::find<ProductController>(), std::move(addOn));
+  QDialog* dialog = ManagementListPage::openDialog(parent, view, QSize(kDialogWidth, kAddOnDialogHeight),
+                                                   QStringLiteral("addOnsAddDialog"));
+  connect(view, &MenuDialogCard::closeRequested, dialog, &QDialog::accept);
+  return dialog;
+}
+
+}  // namespace mezalo

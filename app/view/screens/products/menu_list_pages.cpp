@@ -1,0 +1,208 @@
+#include "view/screens/products/menu_list_pages.h"
+
+#include "controllers/menu/menu_lists.h"
+#include "controllers/menu/product_controller.h"
+#include "controllers/people/user_controller.h"
+#include "platform/registry.h"
+#include "util/price_helper.h"
+#include "view/base/custom_image.h"
+#include "view/screens/products/menu_dialogs.h"
+
+namespace mezalo {
+
+namespace {
+
+constexpr int kPictureSide = 70;
+
+QString nameOf(const std::optional<std::string>& name) { return QString::fromStdString(name.value_or(std::string())); }
+
+std::int64_t vendorType() {
+  if (!Registry::instance().isRegistered<UserController>()) return 0;
+  const auto& permission = mezalo::find<UserController>().permission();
+  return permission ? permission->vendorType : 0;
+}
+
+// The rows of a list the controller holds, shared with the table until the next build.
+template <class T>
+std::shared_ptr<const std::vector<T>> shared(const std::vector<T>& list) {
+  return std::make_shared<const std::vector<T>>(list);
+}
+
+// The deletion of a menu row: posted, the reply shown, then the pop-up closes.
+void deleteThen(ProductController& products, ProductController::MenuKind kind, std::int64_t id, PopUp::Done done) {
+  products.deleteItem(kind, deletionBody(id), [done = std::move(done)](const ApiResponse& reply) {
+    showDeleteReply(reply, RefusalShown::ByController);
+    done();
+  });
+}
+
+void switchStatus(ProductController& products, ProductController::MenuKind kind, std::int64_t id, bool on) {
+  if (auto switched = products.switchStatus(kind, statusBody(id, on)); !switched)
+    showCustomSnackBar(ErrorSnackBar::genericError(), true);
+}
+
+}  // namespace
+
+// ---- Menu items -------------------------------------------------------------
+
+ProductsList::ProductsList(QWidget* parent)
+    : ManagementListPage({QStringLiteral("productsList"), {2, 21, -1}, ListKind::Products, RoundAdd::OnMobileLike},
+                         parent),
+      products_(mezalo::find<ProductController>()) {
+  connect(&products_, &ProductController::changed, this, &ProductsList::requestRebuild);
+  if (Registry::instance().isRegistered<UserController>())
+    connect(&mezalo::find<UserController>(), &UserController::changed, this, &ProductsList::requestRebuild);
+  rebuild();
+}
+
+void ProductsList::build() {
+  const ProductsListWording wording = productsListWording(vendorType());
+  setHeader(wording.title, wording.addLabel);
+  auto list = shared(products_.products());
+  std::vector<std::uint32_t> order = onBeforeOff(*list);
+  showRows<ProductModel>(std::make_shared<PickedRows<ProductModel>>(std::move(list), std::move(order)), tableColumns());
+}
+
+void ProductsList::add() { products_.getProduct(0, true); }
+
+void ProductsList::status(std::int64_t id, bool on) {
+  switchStatus(products_, ProductController::MenuKind::Product, id, on);
+}
+
+void ProductsList::deleteItem(std::int64_t id) {
+  confirmDeletion([&products = products_, id](PopUp::Done done) {
+    deleteThen(products, ProductController::MenuKind::Product, id, std::move(done));
+  });
+}
+
+std::vector<DurvanTableColumn<ProductModel>> ProductsList::tableColumns() {
+  using V = ColumnValue<ProductModel>;
+  QPointer<ProductsList> self(this);
+  std::vector<DurvanTableColumn<ProductModel>> c;
+  c.push_back({QStringLiteral("تصویر"), {}, [](const ProductModel& p) -> QWidget* {
+                 return new CustomImage(pictureAddress(productPictureBase(), p.image), kPictureSide, kPictureSide);
+               }});
+  c.push_back({QStringLiteral("نام"), V::text([](const ProductModel& p) { return nameOf(p.name); }),
+               [](const ProductModel& p) { return textCell(nameOf(p.name), 2); }});
+  c.push_back({QStringLiteral("دسته بندی"), V::text([](const ProductModel& p) { return categoryNameOf(p); }),
+               [](const ProductModel& p) { return textCell(categoryNameOf(p), 1); }});
+  c.push_back({QStringLiteral("قیمت"), V::number([](const ProductModel& p) { return shownAmount(p.price); }),
+               [](const ProductModel& p) { return textCell(PriceHelper::getPrice(static_cast<double>(p.price)), 1); }});
+  c.push_back({QStringLiteral("وضعیت"), V::text([](const ProductModel& p) { return activeText(p.status); }),
+               [self](const ProductModel& p) {
+                 return switchCell(isSwitchedOn(p.status), true, [self, id = p.id.value_or(0)](bool on) {
+                   if (self) self->status(id, on);
+                 });
+               }});
+  c.push_back({actionsTitle(), {}, [self](const ProductModel& p) {
+                 const std::int64_t id = p.id.value_or(0);
+                 return actionsCell(
+                     [self, id] {
+                       if (self) self->products_.getProduct(id, true);
+                     },
+                     [self, id] {
+                       if (self) self->deleteItem(id);
+                     });
+               }});
+  return c;
+}
+
+// ---- Categories -------------------------------------------------------------
+
+CategoryScreen::CategoryScreen(QWidget* parent)
+    : ManagementListPage(
+          {QStringLiteral("categoryScreen"), {2, 22, -1}, ListKind::Categories, RoundAdd::BelowDesktopLike}, parent),
+      products_(mezalo::find<ProductController>()) {
+  connect(&products_, &ProductController::changed, this, &CategoryScreen::requestRebuild);
+  rebuild();
+}
+
+void CategoryScreen::build() {
+  setHeader(QStringLiteral("لیست تمام دسته بندی ها"), QStringLiteral("افزودن دسته بندی جدید"));
+  showRows<CategoryModel>(tableRowsOf(shared(products_.categories())), tableColumns());
+}
+
+void CategoryScreen::add() { CategoryAdd::openDialog(this, std::nullopt); }
+
+std::vector<DurvanTableColumn<CategoryModel>> CategoryScreen::tableColumns() {
+  using V = ColumnValue<CategoryModel>;
+  QPointer<CategoryScreen> self(this);
+  std::vector<DurvanTableColumn<CategoryModel>> c;
+  c.push_back({QStringLiteral("تصویر"), {}, [](const CategoryModel& k) -> QWidget* {
+                 if (!k.image || k.image->empty()) return nullptr;
+                 return new CustomImage(pictureAddress(categoryPictureBase(), k.image), kPictureSide, kPictureSide);
+               }});
+  c.push_back({QStringLiteral("نام"), V::text([](const CategoryModel& k) { return nameOf(k.name); }),
+               [](const CategoryModel& k) { return textCell(nameOf(k.name), 2); }});
+  c.push_back({QStringLiteral("اولویت"),
+               V::number([](const CategoryModel& k) { return static_cast<double>(k.priority.value_or(0)); }),
+               [](const CategoryModel& k) { return textCell(QString::number(k.priority.value_or(0)), 1); }});
+  c.push_back({QStringLiteral("وضعیت"), V::text([](const CategoryModel& k) { return onOffDigit(k.status); }),
+               [self](const CategoryModel& k) {
+                 return switchCell(isSwitchedOn(k.status), true, [self, id = k.id.value_or(0)](bool on) {
+                   if (self) switchStatus(self->products_, ProductController::MenuKind::Category, id, on);
+                 });
+               }});
+  c.push_back({actionsTitle(), {}, [self](const CategoryModel& k) {
+                 return actionsCell(
+                     [self, k] {
+                       if (self) CategoryAdd::openDialog(self, k);
+                     },
+                     [self, id = k.id.value_or(0)] {
+                       if (!self) return;
+                       self->confirmDeletion([&products = self->products_, id](PopUp::Done done) {
+                         deleteThen(products, ProductController::MenuKind::Category, id, std::move(done));
+                       });
+                     });
+               }});
+  return c;
+}
+
+// ---- Add-ons ----------------------------------------------------------------
+
+AddOnsScreen::AddOnsScreen(QWidget* parent)
+    : ManagementListPage({QStringLiteral("addOnsScreen"), {2, 23, -1}, ListKind::AddOns, RoundAdd::BelowDesktopLike},
+                         parent),
+      products_(mezalo::find<ProductController>()) {
+  connect(&products_, &ProductController::changed, this, &AddOnsScreen::requestRebuild);
+  rebuild();
+}
+
+void AddOnsScreen::build() {
+  setHeader(QStringLiteral("لیست تمام افزونه ها"), QStringLiteral("افزودن افزونه جدید"));
+  showRows<AddOnModel>(tableRowsOf(shared(products_.addOns())), tableColumns());
+}
+
+void AddOnsScreen::add() { AddOnsAdd::openDialog(this, std::nullopt); }
+
+std::vector<DurvanTableColumn<AddOnModel>> AddOnsScreen::tableColumns() {
+  using V = ColumnValue<AddOnModel>;
+  QPointer<AddOnsScreen> self(this);
+  std::vector<DurvanTableColumn<AddOnModel>> c;
+  c.push_back({QStringLiteral("نام"), V::text([](const AddOnModel& a) { return nameOf(a.name); }),
+               [](const AddOnModel& a) { return textCell(nameOf(a.name), 2); }});
+  c.push_back({QStringLiteral("قیمت"), V::number([](const AddOnModel& a) { return shownAmount(a.price); }),
+               [](const AddOnModel& a) { return textCell(PriceHelper::getPrice(static_cast<double>(a.price)), 1); }});
+  c.push_back({QStringLiteral("وضعیت"), V::text([](const AddOnModel& a) { return onOffDigit(a.status); }),
+               [self](const AddOnModel& a) {
+                 // The add-on's switch leaves the page usable: no overlay.
+                 return switchCell(isSwitchedOn(a.status), false, [self, id = a.id.value_or(0)](bool on) {
+                   if (self) switchStatus(self->products_, ProductController::MenuKind::AddOn, id, on);
+                 });
+               }});
+  c.push_back({actionsTitle(), {}, [self](const AddOnModel& a) {
+                 return actionsCell(
+                     [self, a] {
+                       if (self) AddOnsAdd::openDialog(self, a);
+                     },
+                     [self, id = a.id.value_or(0)] {
+                       if (!self) return;
+                       self->confirmDeletion([&products = self->products_, id](PopUp::Done done) {
+                         deleteThen(products, ProductController::MenuKind::AddOn, id, std::move(done));
+                       });
+                     });
+               }});
+  return c;
+}
+
+}  // namespace mezalo

@@ -1,0 +1,97 @@
+#include "controllers/shell/management_list.h"
+
+#include "api/api_response.h"
+#include "platform/registry.h"
+#include "platform/ui_host.h"
+
+namespace mezalo {
+
+ListPlaceEntries listPlaceEntries(ListKind kind) {
+  using T = TablePageController;
+  switch (kind) {
+    case ListKind::Products:
+      return {&T::productsPage, &T::productsOffset};
+    case ListKind::Categories:
+      return {&T::catagoriesPage, &T::catagoriesOffset};
+    case ListKind::AddOns:
+      return {&T::addOnesPage, &T::addOnesOffset};
+    case ListKind::InventoryList:
+      return {&T::inventoryListPage, &T::inventoryListOffset};
+    case ListKind::InventoryItems:
+      return {&T::inventoryItemsPage, &T::inventoryItemsOffset};
+    case ListKind::InventoryBrands:
+      return {nullptr, &T::inventoryBrandsOffset};
+    case ListKind::InventoryUnits:
+      return {&T::inventoryUnitsPage, &T::inventoryUnitsOffset};
+    case ListKind::BankAccounts:
+      return {&T::banksPage0, &T::banksOffset0};
+    case ListKind::CashBoxes:
+      return {&T::banksPage1, &T::banksOffset1};
+    case ListKind::PettyCashFunds:
+      return {&T::banksPage2, &T::banksOffset2};
+    case ListKind::Transfers:
+      return {&T::bankTransitionPage, &T::bankTransitionOffset};
+    case ListKind::ReceivedCheques:
+      return {&T::chequesPage0, &T::chequesOffset0};
+    case ListKind::IssuedCheques:
+      return {&T::chequesPage1, &T::chequesOffset1};
+  }
+  return {};
+}
+
+std::optional<ListKind> listKindAt(std::span<const ListKind> kinds, int type) {
+  if (type < 0 || static_cast<std::size_t>(type) >= kinds.size()) return std::nullopt;
+  return kinds[static_cast<std::size_t>(type)];
+}
+
+ListPlace::ListPlace(std::optional<ListKind> kind) : kind_(kind) {}
+
+ListPlace::ListPlace(TablePageController& places, std::optional<ListKind> kind) : places_(&places), kind_(kind) {}
+
+TablePageController* ListPlace::places() const {
+  if (places_) return places_;
+  if (!Registry::instance().isRegistered<TablePageController>()) return nullptr;
+  return &find<TablePageController>();
+}
+
+int ListPlace::page() const {
+  TablePageController* p = kind_ ? places() : nullptr;
+  const auto member = kind_ ? listPlaceEntries(*kind_).page : nullptr;
+  return p && member ? p->*member : 0;
+}
+
+void ListPlace::storePage(int page) {
+  TablePageController* p = kind_ ? places() : nullptr;
+  const auto member = kind_ ? listPlaceEntries(*kind_).page : nullptr;
+  if (p && member) p->*member = page;
+}
+
+double ListPlace::offset() const {
+  TablePageController* p = kind_ ? places() : nullptr;
+  const auto member = kind_ ? listPlaceEntries(*kind_).offset : nullptr;
+  return p && member ? p->*member : 0.0;
+}
+
+void ListPlace::storeOffset(double offset) {
+  TablePageController* p = kind_ ? places() : nullptr;
+  const auto member = kind_ ? listPlaceEntries(*kind_).offset : nullptr;
+  if (p && member) p->*member = offset;
+}
+
+void showDeleteReply(const ApiResponse& reply, RefusalShown refusal) {
+  if (reply.isOk()) {
+    ErrorSnackBar::showErrorSnackBar(reply.bodyString);
+    return;
+  }
+  if (refusal == RefusalShown::ByController && !reply.isUnreachable()) return;
+  // No raw body text: a refusal decoded into its message, or no answer.
+  ErrorSnackBar::showErrorSnackBar(QString());
+}
+
+void startStatusChange(bool overlay, const std::function<void()>& start) {
+  std::optional<LoadingGuard> busy;
+  if (overlay) busy.emplace();
+  if (start) start();
+}
+
+}  // namespace mezalo

@@ -1,0 +1,84 @@
+#pragma once
+
+// What every management list page (menu items, categories, add-ons, the
+// stock lists, accounts, transfers, cheques) shares without a window: where
+// each list remembers its table page and scroll offset, and the two routines
+// of its rows, deleting and switching on or off.
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <span>
+
+#include "controllers/shell/table_page_controller.h"
+
+namespace mezalo {
+
+struct ApiResponse;
+
+// The management lists, each with its own remembered page and offset.
+enum class ListKind {
+  Products,
+  Categories,
+  AddOns,
+  InventoryList,
+  InventoryItems,
+  InventoryBrands,
+  InventoryUnits,
+  BankAccounts,  // the accounts list, one kind per account kind in route order
+  CashBoxes,
+  PettyCashFunds,
+  Transfers,
+  ReceivedCheques,  // the cheques list, in route order
+  IssuedCheques,
+};
+
+// The entries of TablePageController a list kind uses. A list without a page
+// entry of its own (the brands) has a null page member.
+struct ListPlaceEntries {
+  int TablePageController::*page = nullptr;
+  double TablePageController::*offset = nullptr;
+};
+ListPlaceEntries listPlaceEntries(ListKind kind);
+
+// The kind a route parameter names among a list's kinds (in route order);
+// none for a parameter outside them.
+std::optional<ListKind> listKindAt(std::span<const ListKind> kinds, int type);
+
+// The page and scroll offset of one list. A list without a kind (a route
+// parameter outside the known ones) starts at page 0 and the top and
+// remembers nothing. Reading and writing notify nobody.
+class ListPlace {
+public:
+  // Over the registered TablePageController, looked up at each use (sign-out
+  // replaces it).
+  explicit ListPlace(std::optional<ListKind> kind);
+  // Over `places`, which outlives this.
+  ListPlace(TablePageController& places, std::optional<ListKind> kind);
+
+  std::optional<ListKind> kind() const { return kind_; }
+  int page() const;
+  void storePage(int page);
+  double offset() const;
+  void storeOffset(double offset);
+
+private:
+  TablePageController* places() const;
+
+  TablePageController* places_ = nullptr;
+  std::optional<ListKind> kind_;
+};
+
+// What a list's delete routine shows for the reply. The menu's controller
+// shows a refusal itself (the row stays), so its lists show only an accepted
+// reply's body (a green message) and, for an unreachable service (the row is
+// queued), the generic failure; lists whose controller shows nothing pass
+// every reply's body text, "" when it has none.
+enum class RefusalShown { ByController, ByList };
+void showDeleteReply(const ApiResponse& reply, RefusalShown refusal);
+
+// A status switch's routine: `start` runs (and is not awaited) with the
+// loading overlay on around it when `overlay`.
+void startStatusChange(bool overlay, const std::function<void()>& start);
+
+}  // namespace mezalo
