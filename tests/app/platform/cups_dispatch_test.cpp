@@ -149,7 +149,9 @@ TEST_F(CupsDispatch, KindZeroPrintsOnBothCounterQueuesAndNamesAStoppedOrRefusing
     clearKeptJobs();
     ui.snacks.clear();
     ASSERT_TRUE(cupsCommand(QLatin1String(f.stop), {QStringLiteral("counter2")}));
-    if (QLatin1String(f.stop) == QLatin1String("cupsdisable")) EXPECT_FALSE(printers.isAvailable({"counter2", false}));
+    if (QLatin1String(f.stop) == QLatin1String("cupsdisable")) {
+      EXPECT_FALSE(printers.isAvailable({"counter2", false}));
+    }
     const PrintOutcome missed = print(ReceiptKind::Customer);
     ASSERT_TRUE(cupsCommand(QLatin1String(f.restart), {QStringLiteral("counter2")}));
     EXPECT_EQ(waitForJobs(QStringLiteral("counter"), 1).size(), 1u);

@@ -4,6 +4,7 @@
 #include "controllers/menu/product_controller.h"
 #include "controllers/people/user_controller.h"
 #include "platform/registry.h"
+#include "platform/ui_host.h"
 #include "util/price_helper.h"
 #include "view/base/custom_image.h"
 #include "view/screens/products/menu_dialogs.h"
@@ -12,7 +13,7 @@ namespace mezalo {
 
 namespace {
 
-constexpr int kPictureSide = 70;
+constexpr int kListPictureSide = 70;
 
 QString nameOf(const std::optional<std::string>& name) { return QString::fromStdString(name.value_or(std::string())); }
 
@@ -80,7 +81,7 @@ std::vector<DurvanTableColumn<ProductModel>> ProductsList::tableColumns() {
   QPointer<ProductsList> self(this);
   std::vector<DurvanTableColumn<ProductModel>> c;
   c.push_back({QStringLiteral("تصویر"), {}, [](const ProductModel& p) -> QWidget* {
-                 return new CustomImage(pictureAddress(productPictureBase(), p.image), kPictureSide, kPictureSide);
+                 return new CustomImage(pictureAddress(productPictureBase(), p.image), kListPictureSide, kListPictureSide);
                }});
   c.push_back({QStringLiteral("نام"), V::text([](const ProductModel& p) { return nameOf(p.name); }),
                [](const ProductModel& p) { return textCell(nameOf(p.name), 2); }});
@@ -130,7 +131,7 @@ std::vector<DurvanTableColumn<CategoryModel>> CategoryScreen::tableColumns() {
   std::vector<DurvanTableColumn<CategoryModel>> c;
   c.push_back({QStringLiteral("تصویر"), {}, [](const CategoryModel& k) -> QWidget* {
                  if (!k.image || k.image->empty()) return nullptr;
-                 return new CustomImage(pictureAddress(categoryPictureBase(), k.image), kPictureSide, kPictureSide);
+                 return new CustomImage(pictureAddress(categoryPictureBase(), k.image), kListPictureSide, kListPictureSide);
                }});
   c.push_back({QStringLiteral("نام"), V::text([](const CategoryModel& k) { return nameOf(k.name); }),
                [](const CategoryModel& k) { return textCell(nameOf(k.name), 2); }});

@@ -70,7 +70,9 @@ TEST(ListPlace, AKindOutsideTheKnownOnesStartsAtTheTopAndRemembersNothing) {
   for (ListKind kind : kAllKinds) {
     const ListPlaceEntries e = listPlaceEntries(kind);
     const bool accounts0 = kind == ListKind::BankAccounts;
-    if (e.page) EXPECT_EQ(places.*e.page, accounts0 ? 4 : 0);
+    if (e.page) {
+      EXPECT_EQ(places.*e.page, accounts0 ? 4 : 0);
+    }
     EXPECT_DOUBLE_EQ(places.*e.offset, accounts0 ? 300 : 0);
   }
 }
