@@ -81,7 +81,8 @@ std::vector<DurvanTableColumn<ProductModel>> ProductsList::tableColumns() {
   QPointer<ProductsList> self(this);
   std::vector<DurvanTableColumn<ProductModel>> c;
   c.push_back({QStringLiteral("تصویر"), {}, [](const ProductModel& p) -> QWidget* {
-                 return new CustomImage(pictureAddress(productPictureBase(), p.image), kListPictureSide, kListPictureSide);
+                 return new CustomImage(pictureAddress(productPictureBase(), p.image), kListPictureSide,
+                                        kListPictureSide);
                }});
   c.push_back({QStringLiteral("نام"), V::text([](const ProductModel& p) { return nameOf(p.name); }),
                [](const ProductModel& p) { return textCell(nameOf(p.name), 2); }});
@@ -131,7 +132,8 @@ std::vector<DurvanTableColumn<CategoryModel>> CategoryScreen::tableColumns() {
   std::vector<DurvanTableColumn<CategoryModel>> c;
   c.push_back({QStringLiteral("تصویر"), {}, [](const CategoryModel& k) -> QWidget* {
                  if (!k.image || k.image->empty()) return nullptr;
-                 return new CustomImage(pictureAddress(categoryPictureBase(), k.image), kListPictureSide, kListPictureSide);
+                 return new CustomImage(pictureAddress(categoryPictureBase(), k.image), kListPictureSide,
+                                        kListPictureSide);
                }});
   c.push_back({QStringLiteral("نام"), V::text([](const CategoryModel& k) { return nameOf(k.name); }),
                [](const CategoryModel& k) { return textCell(nameOf(k.name), 2); }});
