@@ -1,4 +1,5 @@
 #include "view/base/management_list_page.h"
+#include "view/base/round_add_button.h"
 
 #include <QDialog>
 #include <QGraphicsDropShadowEffect>
@@ -27,31 +28,6 @@ namespace mezalo {
 namespace {
 
 // The round "+" of narrow windows.
-class RoundAddButton : public QAbstractButton {
-public:
-  RoundAddButton(const QString& label, QWidget* parent) : QAbstractButton(parent) {
-    setFixedSize(48, 48);
-    setCursor(Qt::PointingHandCursor);
-    setToolTip(label);
-    setAccessibleName(label);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(QStringLiteral("#BDBDBD")));
-    shadow->setBlurRadius(2);
-    shadow->setOffset(0, 1);
-    setGraphicsEffect(shadow);
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(activeTheme().primary));
-    p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
-    p.drawPixmap((width() - 24) / 2, (height() - 24) / 2, AppIcons::pixmap(AppIcon::Add, 24, Qt::white));
-  }
-};
-
 int windowWidthOf(const QWidget* w) {
   const QWidget* top = w->window();
   return top && top != w ? top->width() : w->width();

@@ -23,6 +23,7 @@
 #include "view/base/durvan_scaffold.h"
 #include "view/base/durvan_table.h"
 #include "view/base/fitted_label.h"
+#include "view/base/round_add_button.h"
 #include "view/base/side_bar.h"
 #include "view/base/style_roles.h"
 #include "view/screens/order_lists/order_list_columns.h"
@@ -67,31 +68,6 @@ protected:
 
 private:
   bool current_;
-};
-
-// The round "+" of narrow windows.
-class RoundAddButton : public QAbstractButton {
-public:
-  explicit RoundAddButton(QWidget* parent) : QAbstractButton(parent) {
-    setFixedSize(48, 48);
-    setCursor(Qt::PointingHandCursor);
-    setToolTip(QStringLiteral("ثبت سفارش "));
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(QStringLiteral("#BDBDBD")));
-    shadow->setBlurRadius(2);
-    shadow->setOffset(0, 1);
-    setGraphicsEffect(shadow);
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(activeTheme().primary));
-    p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
-    p.drawPixmap((width() - 24) / 2, (height() - 24) / 2, AppIcons::pixmap(AppIcon::Add, 24, Qt::white));
-  }
 };
 
 // The page of the table's query, read from the database.
@@ -236,7 +212,7 @@ void OrdersScreen::buildHeader() {
   }
   row->addStretch(1);
   if (mobile) {
-    newOrder_ = new RoundAddButton(header_);
+    newOrder_ = new RoundAddButton(QStringLiteral("ثبت سفارش "), header_);
   } else {
     auto* button = new QPushButton(QStringLiteral("ثبت سفارش "), header_);
     button->setIcon(AppIcons::icon(AppIcon::Add, 18, QColor(activeTheme().schemeOnPrimary)));

@@ -22,7 +22,7 @@ namespace mezalo {
 
 namespace {
 
-constexpr int kDialogWidth = 450;
+constexpr int kMenuDialogWidth = 450;
 constexpr int kCategoryDialogHeight = 720;
 constexpr int kAddOnDialogHeight = 420;
 
@@ -192,7 +192,7 @@ void CategoryAdd::onCancel() {
 
 QDialog* CategoryAdd::openDialog(QWidget* parent, std::optional<CategoryModel> category) {
   auto* view = new CategoryAdd(mezalo::find<ProductController>(), std::move(category));
-  QDialog* dialog = ManagementListPage::openDialog(parent, view, QSize(kDialogWidth, kCategoryDialogHeight),
+  QDialog* dialog = ManagementListPage::openDialog(parent, view, QSize(kMenuDialogWidth, kCategoryDialogHeight),
                                                    QStringLiteral("categoryAddDialog"));
   connect(view, &MenuDialogCard::closeRequested, dialog, &QDialog::accept);
   return dialog;
@@ -239,7 +239,7 @@ void AddOnsAdd::onCancel() {
 
 QDialog* AddOnsAdd::openDialog(QWidget* parent, std::optional<AddOnModel> addOn) {
   auto* view = new AddOnsAdd(mezalo::find<ProductController>(), std::move(addOn));
-  QDialog* dialog = ManagementListPage::openDialog(parent, view, QSize(kDialogWidth, kAddOnDialogHeight),
+  QDialog* dialog = ManagementListPage::openDialog(parent, view, QSize(kMenuDialogWidth, kAddOnDialogHeight),
                                                    QStringLiteral("addOnsAddDialog"));
   connect(view, &MenuDialogCard::closeRequested, dialog, &QDialog::accept);
   return dialog;
