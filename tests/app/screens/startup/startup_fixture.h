@@ -5,9 +5,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
-#include <QTimer>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QTimer>
 #include <memory>
 
 #include "app_session.h"
