@@ -75,7 +75,8 @@ QStringList DetailsHeadCard::texts() const {
 
 // ---- Lines -----------------------------------------------------------------------
 
-OrderLineEntry::OrderLineEntry(const LineEntryTexts& texts, QWidget* parent) : RoundedBox(parent), texts_(texts) {
+OrderLineEntry::OrderLineEntry(const LineEntryTexts& texts, bool compact, QWidget* parent)
+    : RoundedBox(parent), texts_(texts) {
   setObjectName(QStringLiteral("orderLineEntry"));
   setFill(QColor(activeTheme().secondaryHeader));
   setRadius(15);
@@ -99,22 +100,23 @@ OrderLineEntry::OrderLineEntry(const LineEntryTexts& texts, QWidget* parent) : R
   addOns->setToolTip(texts.addOns);
   addOns->setMinimumWidth(1);
   column->addWidget(addOns);
-  column->addStretch(1);
-  row->addLayout(column, 1);
-
   auto* total = detailsTextLabel(texts.total, 15, true, this);
   total->setObjectName(QStringLiteral("lineTotal"));
-  row->addWidget(total, 0, Qt::AlignVCenter);
+  if (compact) column->addWidget(total);
+  column->addStretch(1);
+  row->addLayout(column, 1);
+  if (!compact) row->addWidget(total, 0, Qt::AlignVCenter);
 }
 
-OrderLinesCard::OrderLinesCard(const std::vector<LineEntryTexts>& lines, QWidget* parent) : QWidget(parent) {
+OrderLinesCard::OrderLinesCard(const std::vector<LineEntryTexts>& lines, bool compact, QWidget* parent)
+    : QWidget(parent) {
   setObjectName(QStringLiteral("orderLinesCard"));
   setRole(this, "transparent");
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
   for (const LineEntryTexts& texts : lines) {
-    auto* entry = new OrderLineEntry(texts, this);
+    auto* entry = new OrderLineEntry(texts, compact, this);
     column->addWidget(entry);
     entries_.append(entry);
   }
@@ -130,8 +132,6 @@ OrderPriceCard::OrderPriceCard(const PriceBreakdown& prices, bool wide, QWidget*
     auto* line = new QHBoxLayout;
     auto* label = detailsTextLabel(row.label, px, bold, this);
     auto* amount = detailsTextLabel(row.amount, px, bold, this);
-    // Amounts read left to right inside the right-to-left row.
-    amount->setLayoutDirection(Qt::LeftToRight);
     line->addWidget(label);
     line->addStretch(1);
     line->addWidget(amount);

@@ -29,12 +29,13 @@ private:
 };
 
 // One line of the order: the item's picture, its name line, unit price,
-// quantity and add-ons, and the line total at the far end.
+// quantity and add-ons, and the line total at the far end (under the texts
+// when `compact`, for narrow windows).
 class OrderLineEntry : public RoundedBox {
   Q_OBJECT
 public:
   static constexpr int kPictureSide = 130;
-  explicit OrderLineEntry(const LineEntryTexts& texts, QWidget* parent = nullptr);
+  OrderLineEntry(const LineEntryTexts& texts, bool compact, QWidget* parent = nullptr);
   const LineEntryTexts& texts() const { return texts_; }
   CustomImage* picture() const { return picture_; }
 
@@ -47,7 +48,7 @@ private:
 class OrderLinesCard : public QWidget {
   Q_OBJECT
 public:
-  OrderLinesCard(const std::vector<LineEntryTexts>& lines, QWidget* parent = nullptr);
+  OrderLinesCard(const std::vector<LineEntryTexts>& lines, bool compact, QWidget* parent = nullptr);
   const QList<OrderLineEntry*>& entries() const { return entries_; }
 
 private:

@@ -277,7 +277,7 @@ QWidget* OrderDetailsScreen::buildBody(const ShownOrder& shown) {
   auto* cardsColumn = new QVBoxLayout(cards);
   cardsColumn->setContentsMargins(0, 0, 0, 0);
   cardsColumn->setSpacing(12);
-  lines_ = new OrderLinesCard(entries, cards);
+  lines_ = new OrderLinesCard(entries, !wide, cards);
   prices_ = new OrderPriceCard(priceBreakdown(shown.order, shown.lines), wide, cards);
   cardsColumn->addWidget(lines_);
   if (wide) {

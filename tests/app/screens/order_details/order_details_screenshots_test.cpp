@@ -79,6 +79,9 @@ protected:
                                                           R"("contact_person_number":"09121234567"})"}}));
     const Json groups = Json::array({Json{{"name", "اندازه"},
                                           {"type", "single"},
+                                          {"min", 1},
+                                          {"max", 1},
+                                          {"required", "on"},
                                           {"values", Json::array({Json{{"label", "متوسط"}, {"optionPrice", 0}},
                                                                   Json{{"label", "بزرگ"}, {"optionPrice", 40000}}})}}});
     const Json chosen =
@@ -110,17 +113,25 @@ protected:
 
 TEST_F(OrderDetailsScreenshots, WideAndNarrow) {
   window->resize(1300, 900);
-  mezalo::OrderDetailsScreen* page = openDetails(1207);
+  // Alone on the stack, so the window can narrow to the page's own width.
+  ASSERT_TRUE(nav->replaceAll(QStringLiteral("/order-details?order_id=1207")));
+  showWindow();
+  testing_support::pumpEvents(3);
+  auto* page = qobject_cast<mezalo::OrderDetailsScreen*>(nav->currentPage());
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->linesCard()->entries().size(), 3);
   waitForPictures(page);
   EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("order_details"), QStringLiteral("details_1300")));
 
-  window->resize(500, 900);
+  // The wide body holds the window at its own smallest width until the
+  // narrow one replaces it, and the resize arrives later under X: asked again
+  // until the window has the width.
+  EXPECT_TRUE(testing_support::waitUntil([&] {
+    if (window->width() != 500) window->resize(500, 900);
+    return window->width() == 500 && page->layout() == mezalo::OrderDetailsScreen::Layout::Narrow;
+  })) << "window width "
+      << window->width();
   testing_support::pumpEvents(3);
-  page = qobject_cast<mezalo::OrderDetailsScreen*>(nav->currentPage());
-  ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->layout(), mezalo::OrderDetailsScreen::Layout::Narrow);
   waitForPictures(page);
   EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("order_details"), QStringLiteral("details_500")));
 }
