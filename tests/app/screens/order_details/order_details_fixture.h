@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QListView>
+#include <QPointer>
 
 #include "app/screens/order_lists/order_lists_fixture.h"
 #include "view/screens/order_details/order_completion_dialog.h"
@@ -61,12 +62,13 @@ protected:
   void choose(QComboBox* box, int index) {
     ASSERT_NE(box, nullptr);
     QTest::mouseClick(box, Qt::LeftButton);
-    QAbstractItemView* list = box->view();
+    QPointer<QAbstractItemView> list(box->view());
     ASSERT_TRUE(testing_support::waitUntil([&] { return list->isVisible(); }));
     list->setCurrentIndex(box->model()->index(index, 0));
     QTest::keyClick(list, Qt::Key_Return);
     testing_support::pumpEvents(3);
-    ASSERT_FALSE(list->isVisible());
+    // A change builds the page again: the drop-down and its list may be gone.
+    ASSERT_TRUE(list.isNull() || !list->isVisible());
   }
 
   // The bodies of the queued status changes, in order.
