@@ -4,6 +4,7 @@
 #include "view/screens/dashboard/dashboard_pages.h"
 #include "view/screens/installation/installation_pages.h"
 #include "view/screens/language/language_pages.h"
+#include "view/screens/order_details/order_details_pages.h"
 #include "view/screens/order_lists/order_lists_pages.h"
 #include "view/screens/orders/order_pages.h"
 #include "view/screens/products/product_pages.h"
@@ -20,6 +21,7 @@ void registerScreenPages() {
   registerUpdatePages();
   registerDashboardPages();
   registerOrderListPages();
+  registerOrderDetailsPages();
   registerOrderPages();
   registerProductPages();
 }

@@ -106,6 +106,13 @@ public:
   // An order by id: the held one, or else the one in the database.
   DbResult<std::optional<OrderModel>> findOrder(std::int64_t orderId) const;
 
+  // The lines of an order (not deleted, not detached), ascending line id:
+  // the held ones, or else those in the database (order_controller_details.cpp).
+  DbResult<std::vector<OrderDetailModel>> linesOf(std::int64_t orderId) const;
+  // The order just after (`next`) or just before `orderId` in ascending id
+  // over the whole local table, deleted orders stepped over; none at either end.
+  DbResult<std::optional<std::int64_t>> neighbourOrderId(std::int64_t orderId, bool next) const;
+
   // One text line per line of the order ("2 پیتزا"), joined by "\n"; the
   // lines of an order that is not held are read from the database.
   std::string getOrderDetailsNames(const OrderModel& order) const;

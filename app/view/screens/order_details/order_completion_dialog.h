@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+#include "controllers/orders/order_details_view.h"
+
+class QPushButton;
+
+namespace mezalo {
+
+class RoundedBox;
+
+// The completion choice of the order details, "انتخاب نوع پرداخت": a card
+// with three buttons, one under the other.
+//   "تکمیل با بانک پیشفرض": the order delivered and paid into the
+//     restaurant's default account (one payment line of the whole amount);
+//     without a default account a red snack bar says so and nothing is sent.
+//   "تکمیل بدون پرداخت": delivered, the payment status kept.
+//   "پرداخت": the payment dialog; this one closes after it.
+// Each reads the order as the page shows it at the press (its current id).
+// The loading flag is on while a status change is stored; a change that
+// fails leaves the dialog open and shows a red snack bar. Closing the dialog
+// without a choice changes nothing.
+class OrderCompletionDialog : public QDialog {
+  Q_OBJECT
+public:
+  static constexpr int kWidth = 360;
+  using CurrentOrder = std::function<std::optional<ShownOrder>()>;
+
+  OrderCompletionDialog(CurrentOrder current, QWidget* parent);
+  // Opens the dialog over `parent` (window-modal, deleted once closed).
+  static OrderCompletionDialog* open(QWidget* parent, CurrentOrder current);
+
+  QPushButton* defaultAccountButton() const { return defaultAccount_; }
+  QPushButton* withoutPaymentButton() const { return withoutPayment_; }
+  QPushButton* payButton() const { return pay_; }
+  RoundedBox* card() const { return card_; }
+
+private:
+  void completeWithDefaultAccount();
+  void completeWithoutPayment();
+  void payThroughDialog();
+  // Stores the change under the loading flag; closes the dialog when it was stored.
+  void send(const std::string& status, std::int64_t orderId, const std::optional<Json>& payments,
+            const std::optional<std::int64_t>& remaining);
+
+  CurrentOrder current_;
+  RoundedBox* card_;
+  QPushButton* defaultAccount_;
+  QPushButton* withoutPayment_;
+  QPushButton* pay_;
+  bool busy_ = false;
+};
+
+}  // namespace mezalo
