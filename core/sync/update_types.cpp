@@ -51,9 +51,9 @@ void moveAsideUnconfirmedLines(DatabaseHelper& db, const std::set<std::int64_t>&
   if (ids.empty()) return;
   Json list = Json::array();
   for (std::int64_t id : ids) list.push_back(id);
-  auto taken = db.query(
-      "SELECT id FROM order_details WHERE update_code IS NULL AND id IN (SELECT value FROM json_each(?))",
-      {Json(encodeCompact(list))});
+  auto taken =
+      db.query("SELECT id FROM order_details WHERE update_code IS NULL AND id IN (SELECT value FROM json_each(?))",
+               {Json(encodeCompact(list))});
   if (!taken) {
     qCDebug(lcLive).noquote() << "Error reading the counter's lines:" << taken.error().message;
     return;

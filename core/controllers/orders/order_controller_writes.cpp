@@ -62,8 +62,7 @@ DbResult<void> OrderController::placeOrder(const Json& orderRow, const Json& car
       own["id"] = *lineId;
       if (auto r = db_.insert("order_details", own); !r) return std::unexpected(r.error());
     }
-    if (auto r = store.addRequest(QueueOperation::PlaceOrder, orderId, body); !r)
-      return std::unexpected(r.error());
+    if (auto r = store.addRequest(QueueOperation::PlaceOrder, orderId, body); !r) return std::unexpected(r.error());
     if (auto r = tx->commit(); !r) return r;
   }
   const std::int64_t changed[] = {orderId};
