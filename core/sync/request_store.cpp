@@ -25,6 +25,10 @@ DbResult<std::int64_t> RequestStore::nextRequestId() { return nextClockId(db_, "
 
 DbResult<std::int64_t> RequestStore::nextOrderId() { return nextClockId(db_, "SELECT MAX(id) AS top FROM orders"); }
 
+DbResult<std::int64_t> RequestStore::nextLineId() {
+  return nextClockId(db_, "SELECT MAX(id) AS top FROM order_details");
+}
+
 DbResult<std::int64_t> RequestStore::addRequest(QueueOperation operation, std::optional<std::int64_t> dataId,
                                                 const Json& body) {
   auto id = nextRequestId();

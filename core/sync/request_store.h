@@ -27,6 +27,11 @@ public:
   // millisecond never share an id (an order row is written with insert or
   // replace: a shared id would overwrite the first).
   DbResult<std::int64_t> nextOrderId();
+  // The id of a line the counter writes for its own order, by the same rule.
+  // It stands in until the service's copy of the line arrives, and lies far
+  // above any id the service hands out: a line the service numbered for
+  // another order must never take (overwrite, or supersede) it.
+  DbResult<std::int64_t> nextLineId();
   // Queues `body` for `operation` about the thing `dataId`; returns the
   // request's id. Runs inside the caller's transaction when there is one, so
   // a change and its request are stored together or not at all.

@@ -43,6 +43,31 @@ void deleteUnconfirmed(DatabaseHelper& db, const std::string& table, const std::
   }
 }
 
+// The counter's own lines (no update code yet) holding an id that an arriving
+// line of the service takes move to a fresh id of their own: that line may
+// belong to another order, and storing it must neither overwrite nor remove
+// them. The arriving lines' own orders drop their counter copies below.
+void moveAsideUnconfirmedLines(DatabaseHelper& db, const std::set<std::int64_t>& ids) {
+  if (ids.empty()) return;
+  Json list = Json::array();
+  for (std::int64_t id : ids) list.push_back(id);
+  auto taken =
+      db.query("SELECT id FROM order_details WHERE update_code IS NULL AND id IN (SELECT value FROM json_each(?))",
+               {Json(encodeCompact(list))});
+  if (!taken) {
+    qCDebug(lcLive).noquote() << "Error reading the counter's lines:" << taken.error().message;
+    return;
+  }
+  RequestStore store(db);
+  for (const Json& row : *taken) {
+    const auto id = wholeValue(row.value("id", Json()));
+    auto fresh = store.nextLineId();
+    if (!id || !fresh) continue;
+    if (auto r = db.execute("UPDATE order_details SET id = ? WHERE id = ?", {Json(*fresh), Json(*id)}); !r)
+      qCDebug(lcLive).noquote() << "Error moving a counter line aside:" << r.error().message;
+  }
+}
+
 }  // namespace
 
 const std::vector<UpdateType>& updateTypes() {
@@ -217,8 +242,12 @@ void applyLiveUpdates(const Json& updates) {
         }
       }
       const std::string orderColumn = isOrders ? "id" : "order_id";
-      deleteUnconfirmed(db, type->table, "id", ids, queued, orderColumn);
-      if (!isOrders) deleteUnconfirmed(db, type->table, "order_id", byOrder, queued, orderColumn);
+      if (isOrders) {
+        deleteUnconfirmed(db, type->table, "id", ids, queued, orderColumn);
+      } else {
+        moveAsideUnconfirmedLines(db, ids);
+        deleteUnconfirmed(db, type->table, "order_id", byOrder, queued, orderColumn);
+      }
       // The local copy of an order with a queued placement stays until that
       // request is settled: the server's older copy must not overwrite it.
       // Set aside, it is owed: asked for again until a copy as new arrives.

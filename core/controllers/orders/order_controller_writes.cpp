@@ -51,11 +51,18 @@ DbResult<void> OrderController::placeOrder(const Json& orderRow, const Json& car
     // The order's former lines leave it; readers skip quantity -1.
     if (auto r = db_.execute("UPDATE order_details SET quantity = ? WHERE order_id = ?", {-1, orderId}); !r)
       return std::unexpected(r.error());
+    // The counter's lines stand in until the service's copies arrive; their
+    // ids come from the clock, never from the service's range.
+    RequestStore store(db_);
     for (const Json& line : lineRows) {
-      if (auto r = db_.insert("order_details", line); !r) return std::unexpected(r.error());
+      if (!line.is_object()) return std::unexpected(badInput("placeOrder: a line is not a row"));
+      auto lineId = store.nextLineId();
+      if (!lineId) return std::unexpected(lineId.error());
+      Json own = line;
+      own["id"] = *lineId;
+      if (auto r = db_.insert("order_details", own); !r) return std::unexpected(r.error());
     }
-    if (auto r = RequestStore(db_).addRequest(QueueOperation::PlaceOrder, orderId, body); !r)
-      return std::unexpected(r.error());
+    if (auto r = store.addRequest(QueueOperation::PlaceOrder, orderId, body); !r) return std::unexpected(r.error());
     if (auto r = tx->commit(); !r) return r;
   }
   const std::int64_t changed[] = {orderId};

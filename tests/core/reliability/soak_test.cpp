@@ -361,9 +361,24 @@ TEST_P(SoakTest, OrdersThroughLostRepliesErrorsAndClosedSocketsArriveExactlyOnce
     if (rows != 1)
       faultsFound.push_back("order " + std::to_string(serverId) + " is held locally " + std::to_string(rows) +
                             " times");
-    if (lines != e->second.lines)
+    if (lines != e->second.lines) {
+      // Both sides' lines of the order (and the local row's code), to tell a
+      // line never delivered from one removed or taken over locally.
+      std::string both;
+      auto local = db().query(
+          "SELECT id, order_id, quantity, deleted, update_code FROM order_details WHERE order_id "
+          "IN (?, ?)",
+          {Json(serverId), Json(localId)});
+      for (const Json& r : local ? *local : mezalo::DbRows{}) both += " local" + r.dump();
+      for (const Json& r : data.rows("order_details"))
+        if (r.value("order_id", Json()) == Json(serverId))
+          both += " service{id:" + r.value("id", Json()).dump() + ",quantity:" + r.value("quantity", Json()).dump() +
+                  ",update_code:" + r.value("update_code", Json()).dump() + "}";
+      if (auto o = db().queryFirst("SELECT update_code FROM orders WHERE id = ?", {Json(serverId)}); o && *o)
+        both += " order" + (**o).dump();
       faultsFound.push_back("order " + std::to_string(serverId) + " has " + std::to_string(lines) + " local lines of " +
-                            std::to_string(e->second.lines));
+                            std::to_string(e->second.lines) + ":" + both);
+    }
     const auto status = db().queryFirst("SELECT order_status FROM orders WHERE id = ?", {Json(serverId)});
     if (status && *status && (**status)["order_status"] != Json(e->second.status))
       faultsFound.push_back("order " + std::to_string(serverId) + " shows a stale status locally");

@@ -130,6 +130,47 @@ TEST_F(LiveUpdatesTest, RowsSetAsideForAQueuedEditAreAskedForAgainUntilStored) {
   EXPECT_EQ((*codes)["order_details"], "23");
 }
 
+TEST_F(LiveUpdatesTest, ALineTheServiceNumberedForAnotherOrderLeavesTheCountersLinesAlone) {
+  // The counter's lines carry ids the service may also hand out, to other
+  // orders: 5072 and 5073 are placed (their replies renumbered them) and
+  // wait for the service's lines; 1700000000001 is still queued. The service
+  // numbered 5072's line 90233 and 5073's lines 90234 to 90237.
+  auto line = [](std::int64_t id, std::int64_t order, std::optional<std::int64_t> code) {
+    return Json{{"id", id}, {"order_id", order}, {"quantity", 1}, {"update_code", code ? Json(*code) : Json()}};
+  };
+  const std::int64_t queued = 1700000000001;
+  ASSERT_TRUE(db().insert("orders", Json{{"id", 5072}, {"order_status", "pending"}}));
+  ASSERT_TRUE(db().insert("orders", Json{{"id", 5073}, {"order_status", "pending"}}));
+  ASSERT_TRUE(db().insert("orders", Json{{"id", queued}, {"order_status", "pending"}}));
+  ASSERT_TRUE(db().insert("order_details", line(90236, 5072, std::nullopt)));
+  ASSERT_TRUE(db().insert("order_details", line(90233, 5073, std::nullopt)));
+  ASSERT_TRUE(db().insert("order_details", line(90237, queued, std::nullopt)));
+  queue(1700000000002, "add_new_order", orderBody(queued));
+
+  // 5073's copy arrives first (pushed), its lines above 5072's in code.
+  Json lines5073 = Json::array();
+  for (std::int64_t id = 90234; id <= 90237; ++id) lines5073.push_back(line(id, 5073, id - 90200));
+  applyLiveUpdates(
+      Json::array({Json{{"type", "orders"},
+                        {"data", Json::array({Json{{"id", 5073}, {"order_status", "pending"}, {"update_code", 33}}})}},
+                   Json{{"type", "order_details"}, {"data", lines5073}}}));
+  EXPECT_EQ(lines(5073), 4);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM order_details WHERE order_id = 5073 AND update_code IS NULL"), 0);
+  EXPECT_EQ(lines(5072), 1) << "5072's own line is neither removed nor taken over";
+  EXPECT_EQ(lines(queued), 1) << "the queued order's line is not overwritten";
+  EXPECT_EQ(count("SELECT COUNT(*) FROM order_details WHERE id IN (90236, 90237) AND update_code IS NULL"), 0);
+
+  // 5072's own copy supersedes its line.
+  applyLiveUpdates(
+      Json::array({Json{{"type", "orders"},
+                        {"data", Json::array({Json{{"id", 5072}, {"order_status", "pending"}, {"update_code", 31}}})}},
+                   Json{{"type", "order_details"}, {"data", Json::array({line(90233, 5072, 32)})}}}));
+  EXPECT_EQ(lines(5072), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM order_details WHERE order_id = 5072 AND update_code = 32"), 1);
+  EXPECT_EQ(lines(queued), 1);
+  EXPECT_EQ(lines(5073), 4);
+}
+
 TEST_F(LiveUpdatesTest, FramesAreAppliedInArrivalOrder) {
   auto& socket = mezalo::find<mezalo::SocketController>();
   // The first frame's reload hands in a second frame while the first is

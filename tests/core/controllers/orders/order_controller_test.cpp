@@ -187,6 +187,21 @@ TEST_F(OrderControllerTest, EditingAnOrderShowsOnlyItsNewLines) {
   EXPECT_EQ(body["time"], "2024-03-21T05:46:41.000Z");
 }
 
+TEST_F(OrderControllerTest, TheCountersLinesTakeIdsFromTheClockNotFromTheServicesRange) {
+  // The service's lines are numbered from a small range; a counter line
+  // numbered after them would share an id with a line the service gives
+  // another order next.
+  ASSERT_TRUE(
+      db_.insert("order_details", Json{{"id", 90232}, {"order_id", 5001}, {"quantity", 1}, {"update_code", 9}}));
+  ASSERT_TRUE(c_.placeOrder(screenRow(kNow), Json(), {lineRow(kNow, 11, 2, "پیتزا"), lineRow(kNow, 12, 1, "نوشابه")}));
+  ASSERT_TRUE(c_.placeOrder(screenRow(kNow + 1), Json(), {lineRow(kNow + 1, 13, 1, "سالاد")}));
+  const DbRows own = *db_.query("SELECT id FROM order_details WHERE update_code IS NULL ORDER BY id");
+  ASSERT_EQ(own.size(), 3u);
+  EXPECT_EQ(own[0]["id"], kNow);
+  EXPECT_EQ(own[1]["id"], kNow + 1);
+  EXPECT_EQ(own[2]["id"], kNow + 2) << "two lines never share an id";
+}
+
 TEST_F(OrderControllerTest, MissingOrderOpensNothing) {
   ASSERT_TRUE(c_.getOrderDetails(42, true));
   EXPECT_FALSE(c_.selectedOrder().has_value());
