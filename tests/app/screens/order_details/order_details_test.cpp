@@ -4,8 +4,10 @@
 // local table, printing through the chooser, editing, and an order opened
 // under its local id that the stand-in renumbers while the page is open.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include "app/screens/order_details/order_details_fixture.h"
 #include "controllers/orders/order_details_view.h"
@@ -14,6 +16,7 @@
 #include "view/base/durvan_scaffold.h"
 #include "view/base/side_bar.h"
 #include "view/screens/order_details/order_details_cards.h"
+#include "view/screens/order_details/pay_add.h"
 #include "view/screens/order_lists/hub_order_rows.h"
 #include "view/screens/order_lists/order_hub_screen.h"
 
@@ -214,8 +217,17 @@ TEST_F(OrderDetailsTest, CompletionChoicesStoreAndSendWhatTheySay) {
   p = openDetails(833);
   click(p->completeButton());
   dialog = p->completionDialog();
+  // The payment dialog runs its own loop: close it from there, unpaid.
+  bool paymentOpened = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* pay = qobject_cast<mezalo::PayAdd*>(QApplication::activeModalWidget())) {
+      paymentOpened = true;
+      pay->reject();
+    }
+  });
   click(dialog->payButton());
   flushDeletes();
+  EXPECT_TRUE(paymentOpened);
   EXPECT_TRUE(dialog.isNull());
   EXPECT_EQ(stored(833)["order_status"], "pending");
 }

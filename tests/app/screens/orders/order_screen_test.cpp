@@ -12,6 +12,7 @@
 
 #include "controllers/orders/cart_table_model.h"
 #include "order_screen_fixture.h"
+#include "view/base/active_theme.h"
 #include "view/base/custom_text_field.h"
 #include "view/base/durvan_scaffold.h"
 #include "view/base/durvan_switch.h"
