@@ -1,5 +1,6 @@
 #include "view/screens/screen_pages.h"
 
+#include "view/screens/accounts/account_pages.h"
 #include "view/screens/auth/auth_pages.h"
 #include "view/screens/dashboard/dashboard_pages.h"
 #include "view/screens/installation/installation_pages.h"
@@ -22,6 +23,7 @@ void registerScreenPages() {
   registerOrderListPages();
   registerOrderPages();
   registerProductPages();
+  registerAccountPages();
 }
 
 }  // namespace mezalo
