@@ -10,24 +10,25 @@ using mezalo::Json;
 
 namespace {
 
-const char* kStoredAt = "2024-05-01T10:00:00.000000Z";
+const char* kMoneyStoredAt = "2024-05-01T10:00:00.000000Z";
 
-QByteArray compact(const Json& body) { return QByteArray::fromStdString(mezalo::encodeCompact(body)); }
+QByteArray moneyCompact(const Json& body) { return QByteArray::fromStdString(mezalo::encodeCompact(body)); }
 
-Reply refusal(const std::string& message) {
-  return Reply::json(422, compact(Json{{"errors", Json::array({Json{{"code", "validation"}, {"message", message}}})}}));
+Reply moneyRefusal(const std::string& message) {
+  return Reply::json(422,
+                     moneyCompact(Json{{"errors", Json::array({Json{{"code", "validation"}, {"message", message}}})}}));
 }
 
-Reply done(const char* message) { return Reply::json(200, compact(Json{{"message", message}})); }
+Reply moneyDone(const char* message) { return Reply::json(200, moneyCompact(Json{{"message", message}})); }
 
-std::optional<Json> bodyOf(const RecordedRequest& request) {
+std::optional<Json> moneyBody(const RecordedRequest& request) {
   auto body = mezalo::decodeJson(request.body.toStdString());
   if (!body || !body->is_object()) return std::nullopt;
   return *body;
 }
 
 // A whole number sent as a number or as its text.
-std::optional<std::int64_t> idIn(const Json& body, const char* key) {
+std::optional<std::int64_t> moneyId(const Json& body, const char* key) {
   auto it = body.find(key);
   if (it == body.end() || it->is_null()) return std::nullopt;
   if (it->is_number_integer()) return it->get<std::int64_t>();
@@ -39,7 +40,7 @@ std::optional<std::int64_t> idIn(const Json& body, const char* key) {
   return std::nullopt;
 }
 
-std::optional<double> numberIn(const Json& body, const char* key) {
+std::optional<double> moneyNumber(const Json& body, const char* key) {
   auto it = body.find(key);
   if (it == body.end() || it->is_null()) return std::nullopt;
   if (it->is_number()) return it->get<double>();
@@ -51,7 +52,7 @@ std::optional<double> numberIn(const Json& body, const char* key) {
   return std::nullopt;
 }
 
-Json textIn(const Json& body, const char* key) {
+Json moneyText(const Json& body, const char* key) {
   auto it = body.find(key);
   return it == body.end() ? Json() : *it;
 }
@@ -89,54 +90,54 @@ double MoneyRoutes::move(std::int64_t accountId, double delta) {
   Json account = held("banks", accountId).value_or(Json{{"id", accountId}, {"balance", 0.0}, {"deleted", 0}});
   const double balance = account.value("balance", Json(0.0)).get<double>() + delta;
   account["balance"] = balance;
-  account["updated_at"] = kStoredAt;
+  account["updated_at"] = kMoneyStoredAt;
   data_.putRow("banks", account);
   return balance;
 }
 
 Reply MoneyRoutes::addBank(const RecordedRequest& request) {
-  const auto body = bodyOf(request);
-  if (!body) return refusal("بدنه نامعتبر است");
-  const auto type = idIn(*body, "type");
-  if (!type || !body->contains("name")) return refusal("فیلد name الزامی است");
-  const auto id = idIn(*body, "id");
+  const auto body = moneyBody(request);
+  if (!body) return moneyRefusal("بدنه نامعتبر است");
+  const auto type = moneyId(*body, "type");
+  if (!type || !body->contains("name")) return moneyRefusal("فیلد name الزامی است");
+  const auto id = moneyId(*body, "id");
   Json row = id ? held("banks", *id).value_or(Json::object()) : Json::object();
-  if (id && row.empty()) return Reply::json(404, compact(Json{{"message", "not found"}}));
+  if (id && row.empty()) return Reply::json(404, moneyCompact(Json{{"message", "not found"}}));
   row["id"] = id.value_or(nextId("banks", 801));
   row["type"] = *type;
-  row["bank_id"] = idIn(*body, "bank_id") ? Json(*idIn(*body, "bank_id")) : Json();
+  row["bank_id"] = moneyId(*body, "bank_id") ? Json(*moneyId(*body, "bank_id")) : Json();
   for (const char* key : {"name", "branch", "account_number", "card_number", "iban", "account_owner"})
-    if (body->contains(key)) row[key] = textIn(*body, key);
+    if (body->contains(key)) row[key] = moneyText(*body, key);
   if (!row.contains("balance")) row["balance"] = 0.0;
   row["deleted"] = 0;
-  row["created_at"] = row.value("created_at", Json(kStoredAt));
-  row["updated_at"] = kStoredAt;
+  row["created_at"] = row.value("created_at", Json(kMoneyStoredAt));
+  row["updated_at"] = kMoneyStoredAt;
   data_.putRow("banks", row);
-  return done("با موفقیت ذخیره شد");
+  return moneyDone("با موفقیت ذخیره شد");
 }
 
 Reply MoneyRoutes::deleteBank(const RecordedRequest& request) {
-  const auto body = bodyOf(request);
-  const auto id = body ? idIn(*body, "id") : std::nullopt;
-  if (!id) return refusal("فیلد id الزامی است");
+  const auto body = moneyBody(request);
+  const auto id = body ? moneyId(*body, "id") : std::nullopt;
+  if (!id) return moneyRefusal("فیلد id الزامی است");
   Json row = held("banks", *id).value_or(Json{{"id", *id}, {"balance", 0.0}});
   row["deleted"] = 1;
   data_.putRow("banks", row);
-  return done("با موفقیت حذف شد");
+  return moneyDone("با موفقیت حذف شد");
 }
 
 Reply MoneyRoutes::addTransaction(const RecordedRequest& request) {
-  const auto body = bodyOf(request);
-  if (!body) return refusal("بدنه نامعتبر است");
-  const auto amount = numberIn(*body, "amount");
-  const auto from = idIn(*body, "bank_id");
-  const auto to = idIn(*body, "to_bank_id");
-  if (!amount || !from || !to) return refusal("فیلد amount الزامی است");
+  const auto body = moneyBody(request);
+  if (!body) return moneyRefusal("بدنه نامعتبر است");
+  const auto amount = moneyNumber(*body, "amount");
+  const auto from = moneyId(*body, "bank_id");
+  const auto to = moneyId(*body, "to_bank_id");
+  if (!amount || !from || !to) return moneyRefusal("فیلد amount الزامی است");
   // An edit first takes the old entries' money back.
-  const auto editedId = idIn(*body, "id");
+  const auto editedId = moneyId(*body, "id");
   if (editedId) {
     for (const char* key : {"id", "fee_id", "to_cycle_id"}) {
-      const auto id = idIn(*body, key);
+      const auto id = moneyId(*body, key);
       auto old = id ? held("financial_cycle", *id) : std::nullopt;
       if (!old) continue;
       const double oldAmount = old->value("amount", Json(0.0)).get<double>();
@@ -145,14 +146,14 @@ Reply MoneyRoutes::addTransaction(const RecordedRequest& request) {
     }
   }
   Json source{{"type", 1},
-              {"bank_name", textIn(*body, "bank_name")},
-              {"bank_name_id", idIn(*body, "bank_name_id") ? Json(*idIn(*body, "bank_name_id")) : Json()},
+              {"bank_name", moneyText(*body, "bank_name")},
+              {"bank_name_id", moneyId(*body, "bank_name_id") ? Json(*moneyId(*body, "bank_name_id")) : Json()},
               {"bank_id", *from},
               {"to_bank_id", *to},
-              {"description", textIn(*body, "description")},
-              {"reference_number", textIn(*body, "reference_number")},
+              {"description", moneyText(*body, "description")},
+              {"reference_number", moneyText(*body, "reference_number")},
               {"amount", *amount},
-              {"date", textIn(*body, "date")},
+              {"date", moneyText(*body, "date")},
               {"deleted", 0}};
   const std::int64_t sourceId = editedId.value_or(nextId("financial_cycle", 72001));
   source["id"] = sourceId;
@@ -160,7 +161,7 @@ Reply MoneyRoutes::addTransaction(const RecordedRequest& request) {
   data_.putRow("financial_cycle", source);
 
   Json destination = source;
-  destination["id"] = idIn(*body, "to_cycle_id").value_or(nextId("financial_cycle", 72001));
+  destination["id"] = moneyId(*body, "to_cycle_id").value_or(nextId("financial_cycle", 72001));
   destination["type"] = 2;
   destination["bank_id"] = *to;
   destination["to_bank_id"] = nullptr;
@@ -168,9 +169,9 @@ Reply MoneyRoutes::addTransaction(const RecordedRequest& request) {
   destination["balance"] = move(*to, *amount);
   data_.putRow("financial_cycle", destination);
 
-  if (const auto fee = numberIn(*body, "fee"); fee && *fee != 0) {
+  if (const auto fee = moneyNumber(*body, "fee"); fee && *fee != 0) {
     Json feeRow = source;
-    feeRow["id"] = idIn(*body, "fee_id").value_or(nextId("financial_cycle", 72001));
+    feeRow["id"] = moneyId(*body, "fee_id").value_or(nextId("financial_cycle", 72001));
     feeRow["type"] = 3;
     feeRow["to_bank_id"] = nullptr;
     feeRow["relation_id"] = sourceId;
@@ -179,13 +180,13 @@ Reply MoneyRoutes::addTransaction(const RecordedRequest& request) {
     feeRow["balance"] = move(*from, -*fee);
     data_.putRow("financial_cycle", feeRow);
   }
-  return done("با موفقیت ذخیره شد");
+  return moneyDone("با موفقیت ذخیره شد");
 }
 
 Reply MoneyRoutes::deleteTransaction(const RecordedRequest& request) {
-  const auto body = bodyOf(request);
-  const auto id = body ? idIn(*body, "id") : std::nullopt;
-  if (!id) return refusal("فیلد id الزامی است");
+  const auto body = moneyBody(request);
+  const auto id = body ? moneyId(*body, "id") : std::nullopt;
+  if (!id) return moneyRefusal("فیلد id الزامی است");
   std::vector<Json> gone;
   for (const auto& row : data_.rows("financial_cycle"))
     if ((row.value("id", Json()) == Json(*id) || row.value("relation_id", Json()) == Json(*id)) &&
@@ -198,7 +199,7 @@ Reply MoneyRoutes::deleteTransaction(const RecordedRequest& request) {
     row["deleted"] = 1;
     data_.putRow("financial_cycle", row);
   }
-  return done("با موفقیت حذف شد");
+  return moneyDone("با موفقیت حذف شد");
 }
 
 }  // namespace fake

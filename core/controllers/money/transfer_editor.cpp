@@ -103,7 +103,8 @@ std::vector<BankModel> TransferEditor::accounts(Side side) const {
 
 void TransferEditor::typeAccount(Side side, const QString& text) {
   (side == Side::Source ? texts_.source : texts_.destination) = text;
-  if (account(side)) money_.setBank(side == Side::Source ? 0 : 1, std::nullopt);
+  // The picker reports its own text after a pick: the picked name keeps the account.
+  if (account(side) && nameOf(account(side)) != text) money_.setBank(side == Side::Source ? 0 : 1, std::nullopt);
   Q_EMIT changed();
 }
 

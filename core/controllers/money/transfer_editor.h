@@ -56,7 +56,8 @@ public:
   // The accounts the side's picker offers: those of its kind, matching the
   // typed text (case ignored).
   std::vector<BankModel> accounts(Side side) const;
-  // Typing in a picker without picking clears the side's account.
+  // Typing in a picker without picking clears the side's account (the
+  // account's own name keeps it).
   void typeAccount(Side side, const QString& text);
   // A picked account becomes the side's selection and the picker shows its name.
   void pickAccount(Side side, std::int64_t accountId);

@@ -29,11 +29,11 @@ namespace mezalo {
 
 namespace {
 
-constexpr int kPictureSide = 200;
-constexpr int kLogoSide = 60;
+constexpr int kBankPictureSide = 200;
+constexpr int kAccountLogoSide = 60;
 const QSize kTransferArea(450, 563);
 
-CustomTextField* field(const QString& title, const QString& hint, const QString& name, bool amount = false) {
+CustomTextField* accountField(const QString& title, const QString& hint, const QString& name, bool amount = false) {
   CustomTextField::Options o;
   o.title = title;
   o.hintText = hint;
@@ -43,12 +43,12 @@ CustomTextField* field(const QString& title, const QString& hint, const QString&
   return f;
 }
 
-std::vector<Json> namesOf(const std::vector<BankNameModel>& banks) {
+std::vector<Json> bankNameItems(const std::vector<BankNameModel>& banks) {
   std::vector<Json> out;
   for (const auto& b : banks) out.push_back(b.toJson());
   return out;
 }
-std::vector<Json> accountsOf(const std::vector<BankModel>& accounts) {
+std::vector<Json> accountItems(const std::vector<BankModel>& accounts) {
   std::vector<Json> out;
   for (const auto& a : accounts) out.push_back(a.toJson());
   return out;
@@ -75,21 +75,21 @@ AddBankPage::AddBankPage(std::int64_t kind, std::int64_t id, QWidget* parent)
     const auto& t = editor_.texts();
     if (kind == 0) {
       auto* top = new QHBoxLayout;
-      picture_ = new CustomImage(QString(), kPictureSide, kPictureSide);
+      picture_ = new CustomImage(QString(), kBankPictureSide, kBankPictureSide);
       picture_->setObjectName(QStringLiteral("addBankPicture"));
       top->addWidget(picture_);
       auto* right = new QVBoxLayout;
       SearchDropdown::Options o;
       o.label = QStringLiteral("نام بانک");
       o.hint = QStringLiteral("نام بانک را وارد کنید ");
-      o.items = namesOf(money.bankNames());
+      o.items = bankNameItems(money.bankNames());
       o.kind = searchKindFrom("bankName");
       o.initialText = t.name;
       bankName_ = new SearchDropdown(o);
       bankName_->setObjectName(QStringLiteral("addBankBankName"));
       right->addWidget(bankName_);
-      auto* branch = field(QStringLiteral("شعبه بانک"), QStringLiteral("  شعبه بانک را وارد کنید"),
-                           QStringLiteral("addBankBranch"));
+      auto* branch = accountField(QStringLiteral("شعبه بانک"), QStringLiteral("  شعبه بانک را وارد کنید"),
+                                  QStringLiteral("addBankBranch"));
       right->addWidget(branch);
       top->addLayout(right, 1);
       column->addLayout(top);
@@ -99,14 +99,14 @@ AddBankPage::AddBankPage(std::int64_t kind, std::int64_t id, QWidget* parent)
         row->addWidget(b);
         column->addLayout(row);
       };
-      auto* account = field(QStringLiteral("شماره حساب"), QStringLiteral("  شماره حساب را وارد کنید"),
-                            QStringLiteral("addBankAccountNumber"));
-      auto* card = field(QStringLiteral("شماره کارت"), QStringLiteral("  شماره کارت را وارد کنید"),
-                         QStringLiteral("addBankCardNumber"));
-      auto* iban =
-          field(QStringLiteral("شماره شبا"), QStringLiteral("  شماره شبا را وارد کنید"), QStringLiteral("addBankIban"));
-      auto* owner = field(QStringLiteral("نام صاحب حساب"), QStringLiteral("  نام صاحب حساب را وارد کنید"),
-                          QStringLiteral("addBankOwner"));
+      auto* account = accountField(QStringLiteral("شماره حساب"), QStringLiteral("  شماره حساب را وارد کنید"),
+                                   QStringLiteral("addBankAccountNumber"));
+      auto* card = accountField(QStringLiteral("شماره کارت"), QStringLiteral("  شماره کارت را وارد کنید"),
+                                QStringLiteral("addBankCardNumber"));
+      auto* iban = accountField(QStringLiteral("شماره شبا"), QStringLiteral("  شماره شبا را وارد کنید"),
+                                QStringLiteral("addBankIban"));
+      auto* owner = accountField(QStringLiteral("نام صاحب حساب"), QStringLiteral("  نام صاحب حساب را وارد کنید"),
+                                 QStringLiteral("addBankOwner"));
       pair(account, card);
       pair(iban, owner);
       const std::pair<CustomTextField*, QString AccountEditor::Texts::*> bound[] = {
@@ -129,9 +129,10 @@ AddBankPage::AddBankPage(std::int64_t kind, std::int64_t id, QWidget* parent)
       syncFields();
     } else {
       const bool box = kind == 1;
-      name_ = field(box ? QStringLiteral("نام صندوق") : QStringLiteral("نام تنخواه"),
-                    box ? QStringLiteral("  نام صندوق را وارد کنید") : QStringLiteral("  نام تنخواه را وارد کنید"),
-                    QStringLiteral("addBankName"));
+      name_ =
+          accountField(box ? QStringLiteral("نام صندوق") : QStringLiteral("نام تنخواه"),
+                       box ? QStringLiteral("  نام صندوق را وارد کنید") : QStringLiteral("  نام تنخواه را وارد کنید"),
+                       QStringLiteral("addBankName"));
       name_->setText(t.name);
       connect(name_, &CustomTextField::changed, this, [this](const QString& s) { editor_.texts().name = s; });
       column->addWidget(name_);
@@ -155,7 +156,7 @@ AddBankPage::AddBankPage(std::int64_t kind, std::int64_t id, QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(frame);
   connect(&money, &RestaurantController::changed, this, [this, &money] {
-    if (bankName_) bankName_->setItems(namesOf(money.bankNames()));
+    if (bankName_) bankName_->setItems(bankNameItems(money.bankNames()));
   });
 }
 
@@ -164,10 +165,10 @@ void AddBankPage::syncFields() {
   const auto& bank = editor_.pickedBank();
   if (bank) {
     picture_->setImage(QString::fromStdString(bank->logo_url.value_or(std::string())));
-    picture_->setFixedSize(kLogoSide, kLogoSide);
+    picture_->setFixedSize(kAccountLogoSide, kAccountLogoSide);
   } else {
     picture_->setImage(QStringLiteral(":/assets/image/bank_icon.png"));
-    picture_->setFixedSize(kPictureSide, kPictureSide);
+    picture_->setFixedSize(kBankPictureSide, kBankPictureSide);
   }
 }
 
@@ -196,8 +197,8 @@ TransferDialog::TransferDialog(std::int64_t sourceKind, std::int64_t destination
   connect(date_, &QPushButton::clicked, this, [this] { editor_.pickDate(); });
   column->addWidget(date_);
   const auto& t = editor_.texts();
-  description_ = field(QStringLiteral(" شرح"), QStringLiteral("شرح انتقال را وارد کنید"),
-                       QStringLiteral("addTransactionDescription"));
+  description_ = accountField(QStringLiteral(" شرح"), QStringLiteral("شرح انتقال را وارد کنید"),
+                              QStringLiteral("addTransactionDescription"));
   description_->setText(t.description);
   connect(description_, &CustomTextField::changed, this, [this](const QString& s) { editor_.texts().description = s; });
   column->addWidget(description_);
@@ -221,7 +222,7 @@ TransferDialog::TransferDialog(std::int64_t sourceKind, std::int64_t destination
     o.label = label;
     o.hint = QStringLiteral("نام بانک را وارد کنید ");
     o.kind = s == TransferEditor::Side::Source ? SearchKind::bank : SearchKind::toBank;
-    o.items = accountsOf(editor_.accounts(s));
+    o.items = accountItems(editor_.accounts(s));
     o.initialText = s == TransferEditor::Side::Source ? t.source : t.destination;
     auto* picker = new SearchDropdown(o);
     picker->setObjectName(QLatin1String(name));
@@ -235,18 +236,18 @@ TransferDialog::TransferDialog(std::int64_t sourceKind, std::int64_t destination
   };
   source_ =
       side(TransferEditor::Side::Source, QStringLiteral("از"), QStringLiteral("نام بانک"), "addTransactionSource");
-  amount_ = field(QStringLiteral("مبلغ  (") + PriceHelper::currencySymbol() + QStringLiteral(")"),
-                  QStringLiteral("مبلغ را وارد کنید"), QStringLiteral("addTransactionAmount"), true);
+  amount_ = accountField(QStringLiteral("مبلغ  (") + PriceHelper::currencySymbol() + QStringLiteral(")"),
+                         QStringLiteral("مبلغ را وارد کنید"), QStringLiteral("addTransactionAmount"), true);
   amount_->setText(t.amount);
   connect(amount_, &CustomTextField::changed, this, [this](const QString& s) { editor_.texts().amount = s; });
   column->addWidget(amount_);
-  fee_ = field(QStringLiteral("کارمزد خدمات بانکی"), QStringLiteral("کارمزد خدمات بانکی را وارد کنید"),
-               QStringLiteral("addTransactionFee"), true);
+  fee_ = accountField(QStringLiteral("کارمزد خدمات بانکی"), QStringLiteral("کارمزد خدمات بانکی را وارد کنید"),
+                      QStringLiteral("addTransactionFee"), true);
   fee_->setText(t.fee);
   connect(fee_, &CustomTextField::changed, this, [this](const QString& s) { editor_.texts().fee = s; });
   column->addWidget(fee_);
-  reference_ = field(QStringLiteral("ارجاع"), QStringLiteral("شماره ارجاع را وارد کنید"),
-                     QStringLiteral("addTransactionReference"));
+  reference_ = accountField(QStringLiteral("ارجاع"), QStringLiteral("شماره ارجاع را وارد کنید"),
+                            QStringLiteral("addTransactionReference"));
   reference_->setText(t.reference);
   connect(reference_, &CustomTextField::changed, this, [this](const QString& s) { editor_.texts().reference = s; });
   column->addWidget(reference_);
@@ -293,7 +294,7 @@ void TransferDialog::refresh() {
           QStringLiteral("QPushButton{background:%1;color:%2;border-radius:8px;padding:6px;}")
               .arg(current ? th.schemePrimary : th.card, current ? QStringLiteral("#FFFFFF") : th.schemeOnSurface));
     }
-    picker(s)->setItems(accountsOf(mezalo::find<RestaurantController>().getBankTypes(editor_.kind(s))));
+    picker(s)->setItems(accountItems(mezalo::find<RestaurantController>().getBankTypes(editor_.kind(s))));
   }
   if (editor_.texts().amount.isEmpty() && !amount_->text().isEmpty()) {
     // An accepted send emptied the form.

@@ -28,7 +28,7 @@ namespace mezalo {
 
 namespace {
 
-constexpr int kLogoSide = 60;
+constexpr int kListLogoSide = 60;
 constexpr int kTabHeight = 50;
 constexpr int kTurnoverRowHeight = 70;
 constexpr SideBarSelection kAccountsEntry{9, 94, 942};
@@ -36,11 +36,11 @@ constexpr SideBarSelection kTransfersEntry{9, 94, 943};
 constexpr std::array<ListKind, 3> kAccountKinds{ListKind::BankAccounts, ListKind::CashBoxes, ListKind::PettyCashFunds};
 
 template <class T>
-std::shared_ptr<const TableRows<T>> rowsOf(std::vector<T> list) {
+std::shared_ptr<const TableRows<T>> accountTableRows(std::vector<T> list) {
   return tableRowsOf(std::move(list));
 }
 
-QString labelOf(std::int64_t kind) { return QString::fromUtf8(accountKindLabel(kind)); }
+QString kindLabel(std::int64_t kind) { return QString::fromUtf8(accountKindLabel(kind)); }
 
 // A text cell in the row's colour.
 QWidget* colouredCell(const QString& text, bool red) {
@@ -70,7 +70,7 @@ QWidget* accountKindTabs(std::int64_t current, QString (*routeOf)(std::int64_t k
   row->setSpacing(8);
   const ThemeData t = activeTheme();
   for (std::int64_t kind = 0; kind < 3; ++kind) {
-    auto* tab = new QPushButton(labelOf(kind), tabs);
+    auto* tab = new QPushButton(kindLabel(kind), tabs);
     tab->setObjectName(objectName + QString::number(kind));
     tab->setFixedHeight(kTabHeight);
     tab->setCheckable(true);
@@ -102,7 +102,7 @@ BanksList::BanksList(std::int64_t kind, QWidget* parent)
 void BanksList::build() {
   setHeader(QString(), QStringLiteral("افزودن"));
   QPointer<BanksList> self(this);
-  showRows<AccountRow>(rowsOf(accountRows(money_, kind_)), tableColumns(), [](const AccountRow& row) {
+  showRows<AccountRow>(accountTableRows(accountRows(money_, kind_)), tableColumns(), [](const AccountRow& row) {
     uiHost().replaceAllRoutes(RouteHelper::getBanksTurnover(row.account.id.value_or(0)));
   });
 }
@@ -127,7 +127,7 @@ std::vector<DurvanTableColumn<AccountRow>> BanksList::tableColumns() {
                }});
   c.push_back({QStringLiteral("تصویر"), {}, [](const AccountRow& row) -> QWidget* {
                  if (!row.logoUrl) return nullptr;  // no placeholder
-                 return new CustomImage(*row.logoUrl, kLogoSide, kLogoSide);
+                 return new CustomImage(*row.logoUrl, kListLogoSide, kListLogoSide);
                }});
   auto name = [](const AccountRow& r) { return QString::fromStdString(r.account.name.value_or(std::string())); };
   c.push_back({QStringLiteral("نام"), V::text(name), [name](const AccountRow& r) { return textCell(name(r), 2); }});
@@ -160,7 +160,7 @@ BankTurnover::BankTurnover(std::int64_t accountId, QWidget* parent)
 
 void BankTurnover::build() {
   setHeader(QStringLiteral("گردش حساب بانک"), QStringLiteral("ثبت انتقال"));
-  showRows<TurnoverRow>(rowsOf(turnoverRows(money_, accountId_)), tableColumns());
+  showRows<TurnoverRow>(accountTableRows(turnoverRows(money_, accountId_)), tableColumns());
 }
 
 void BankTurnover::add() { openTransferDialog(this, 0, 0, 0); }
@@ -208,7 +208,7 @@ BankTransition::BankTransition(QWidget* parent)
 
 void BankTransition::build() {
   setHeader(QStringLiteral("لیست تمام انتقال ها"), QStringLiteral("ثبت انتقال "));
-  showRows<TransferRow>(rowsOf(transferRows(money_)), tableColumns());
+  showRows<TransferRow>(accountTableRows(transferRows(money_)), tableColumns());
 }
 
 void BankTransition::add() { openTransferDialog(this, 0, 0, 0); }

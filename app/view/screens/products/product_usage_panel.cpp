@@ -23,8 +23,8 @@ namespace mezalo {
 
 namespace {
 
-constexpr int kDialogWidth = 500;
-constexpr int kDialogHeight = 360;
+constexpr int kUsageDialogWidth = 500;
+constexpr int kUsageDialogHeight = 360;
 
 // The stock items the pickers offer: those not deleted, as their maps.
 std::vector<Json> offeredStockItems() {
@@ -86,7 +86,7 @@ void showRecipeDialog(QDialog* dialog) {
   dialog->setAttribute(Qt::WA_TranslucentBackground);
   dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
   // The card is the whole dialog, with room at its foot for the picker's list.
-  openOverlayDialog(dialog, QSize(kDialogWidth, kDialogHeight), 15);
+  openOverlayDialog(dialog, QSize(kUsageDialogWidth, kUsageDialogHeight), 15);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // editor, a turnover's colours and the transfer dialog end to end.
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "app/view/pages_fixture.h"
@@ -147,13 +148,23 @@ TEST_F(AccountsPages, TransferEndToEnd) {
   auto* source = dialog->picker(Side::Source);
   ASSERT_EQ(source->filtered().size(), 1u);
   source->pick(0);
+  settle();
   click(dialog->kindButton(Side::Destination, 1));
+  ASSERT_EQ(dialog->picker(Side::Destination)->filtered().size(), 1u);
   dialog->picker(Side::Destination)->pick(0);
+  settle();
+  EXPECT_EQ(money().selectedBank()->id, 4);
+  EXPECT_EQ(money().selectedToBank()->id, 5);
   dialog->amountField()->lineEdit()->setText(QStringLiteral("12,500"));
   dialog->feeField()->lineEdit()->setText(QStringLiteral("1,000"));
   click(dialog->sendButton());
   click(dialog->sendButton());  // ignored while the first is sent
-  ASSERT_TRUE(testing_support::waitUntil([&] { return !dialog || !dialog->editor().isSending(); }));
+  ASSERT_TRUE(testing_support::waitUntil([&] { return !posted("add_transaction").empty(); }));
+  QPointer<mezalo::TransferDialog> shown(dialog);
+  ASSERT_TRUE(testing_support::waitUntil([&] {
+    settle();
+    return !shown || !shown->isVisible();
+  }));
   settle();
   ASSERT_EQ(posted("add_transaction").size(), 1u);
   EXPECT_EQ(posted("add_transaction").front()["fee"], "1000");

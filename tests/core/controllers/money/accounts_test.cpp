@@ -280,6 +280,8 @@ TEST_F(TransferTest, ChecksInOrder) {
   t.setKind(TransferEditor::Side::Destination, 1);
   EXPECT_FALSE(c().selectedToBank());
   EXPECT_TRUE(t.texts().destination.isEmpty());
+  t.typeAccount(TransferEditor::Side::Source, QStringLiteral("ملت مرکزی"));
+  EXPECT_TRUE(c().selectedBank());
   t.typeAccount(TransferEditor::Side::Source, QStringLiteral("ملت"));
   EXPECT_FALSE(c().selectedBank());
   t.send();
