@@ -92,6 +92,10 @@ void FakeService::route(const QByteArray& method, const QString& path, Handler h
   routes_.append({method, path, std::move(handler)});
 }
 
+void FakeService::routeFirst(const QByteArray& method, const QString& path, Handler handler) {
+  routes_.prepend({method, path, std::move(handler)});
+}
+
 void FakeService::script(const QByteArray& method, const QString& path, const Reply& reply) {
   scripted_.push_back({Route{method, path, {}}, reply});
 }

@@ -75,6 +75,9 @@ public:
 
   // A handler for a method and exact path ("*" method matches any).
   void route(const QByteArray& method, const QString& path, Handler handler);
+  // The same, ahead of the routes given so far (a handler that writes data in
+  // place of a plain answer installed before it).
+  void routeFirst(const QByteArray& method, const QString& path, Handler handler);
   // A one-shot reply for the next matching request, ahead of the routes.
   void script(const QByteArray& method, const QString& path, const Reply& reply);
   // Answers every request with this reply until cleared (fault modes).

@@ -16,6 +16,7 @@
 #include "fake_service/fake_restaurant.h"
 #include "fake_service/fake_service.h"
 #include "fake_service/live_channel.h"
+#include "fake_service/money_routes.h"
 #include "fake_service/product_routes.h"
 #include "fake_service/queue_routes.h"
 #include "fake_service/restaurant_routes.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<fake::QueueRoutes> queue;
   std::unique_ptr<fake::LiveChannel> live;
   std::unique_ptr<fake::ProductRoutes> products;
+  std::unique_ptr<fake::MoneyRoutes> money;
   if (sample) {
     fake::installAuthRoutes(service, restaurant);
     fake::installRestaurantRoutes(service);
@@ -55,6 +57,8 @@ int main(int argc, char** argv) {
     queue = std::make_unique<fake::QueueRoutes>(service);
     // Menu items added or changed come back on the live channel.
     products = std::make_unique<fake::ProductRoutes>(service, queue.get());
+    // Accounts and transfers written come back on the live channel too.
+    money = std::make_unique<fake::MoneyRoutes>(service, *queue);
     live = std::make_unique<fake::LiveChannel>(service, *queue);
     fake::SampleCafe cafe;
     cafe.restId = restaurant.restId;

@@ -150,8 +150,9 @@ void ManagementListPage::setHeader(const QString& title, const QString& addLabel
 
 void ManagementListPage::buildHeader() {
   const int width = windowWidthOf(this);
-  const bool round = config_.roundAdd == RoundAdd::OnMobileLike ? PlatformHelper::isMobileLike(width)
-                                                                : !PlatformHelper::isDesktopLike(width);
+  const bool round = config_.roundAdd == RoundAdd::Never          ? false
+                     : config_.roundAdd == RoundAdd::OnMobileLike ? PlatformHelper::isMobileLike(width)
+                                                                  : !PlatformHelper::isDesktopLike(width);
   if (roundShown_ == (round ? 1 : 0)) return;
   roundShown_ = round ? 1 : 0;
   auto* row = static_cast<QHBoxLayout*>(header_->layout());
@@ -175,14 +176,27 @@ void ManagementListPage::buildHeader() {
     add_ = new RoundAddButton(addLabel_, header_);
   } else {
     auto* button = new QPushButton(addLabel_, header_);
-    button->setIcon(AppIcons::icon(AppIcon::Add, kAddIconPx, QColor(activeTheme().schemeOnPrimary)));
-    button->setIconSize(QSize(kAddIconPx, kAddIconPx));
+    if (config_.roundAdd != RoundAdd::Never) {
+      button->setIcon(AppIcons::icon(AppIcon::Add, kAddIconPx, QColor(activeTheme().schemeOnPrimary)));
+      button->setIconSize(QSize(kAddIconPx, kAddIconPx));
+    }
     button->setCursor(Qt::PointingHandCursor);
     add_ = button;
   }
   add_->setObjectName(config_.name + QStringLiteral("Add"));
   connect(add_, &QAbstractButton::clicked, this, [this] { add(); });
   row->addWidget(add_);
+  extendHeader(row);
+}
+
+void ManagementListPage::setAboveTable(QWidget* widget) {
+  auto* column = static_cast<QVBoxLayout*>(header_->parentWidget()->layout());
+  if (aboveTable_) {
+    column->removeWidget(aboveTable_);
+    aboveTable_->deleteLater();
+  }
+  aboveTable_ = widget;
+  if (widget) column->insertWidget(column->indexOf(header_) + 1, widget);
 }
 
 QWidget* ManagementListPage::textCell(const QString& text, int maxLines) { return new ElidedText(text, maxLines); }

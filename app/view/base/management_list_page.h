@@ -63,7 +63,8 @@ public:
 
   // Where the add control is the small round add button: on mobile-like
   // widths (the pattern), or on every width below desktop-like.
-  enum class RoundAdd { OnMobileLike, BelowDesktopLike };
+  // Never: a plain text button without icon on every width.
+  enum class RoundAdd { OnMobileLike, BelowDesktopLike, Never };
 
   struct Config {
     // The page's object name; its parts are named after it ("<name>Title",
@@ -72,6 +73,7 @@ public:
     SideBarSelection sideBar;
     std::optional<ListKind> kind;
     RoundAdd roundAdd = RoundAdd::OnMobileLike;
+    int rowHeight = kRowHeight;
   };
 
   ManagementListPage(Config config, QWidget* parent = nullptr);
@@ -105,8 +107,13 @@ protected:
   virtual void add() = 0;
 
   void setHeader(const QString& title, const QString& addLabel);
+  // Controls of the list's own after the add control (each header build).
+  virtual void extendHeader(QHBoxLayout* row) { (void)row; }
+  // A widget between the header and the table (the kind tabs); owned here.
+  void setAboveTable(QWidget* widget);
   template <class T>
-  void showRows(std::shared_ptr<const TableRows<T>> rows, std::vector<DurvanTableColumn<T>> columns);
+  void showRows(std::shared_ptr<const TableRows<T>> rows, std::vector<DurvanTableColumn<T>> columns,
+                std::function<void(const T& row)> onRowTap = {});
 
   // The shared cells.
   static QWidget* textCell(const QString& text, int maxLines);
@@ -133,6 +140,7 @@ private:
   SideBarPanel* sideBar_;
   TableScrollController* scroll_;
   QWidget* header_;
+  QWidget* aboveTable_ = nullptr;
   DurvanTable* table_;
   QPointer<QLabel> title_;
   QPointer<QAbstractButton> add_;
@@ -146,7 +154,7 @@ private:
 template <class T>
 DurvanTableArgs<T> ManagementListPage::tableArgs() {
   DurvanTableArgs<T> a;
-  a.rowHeight = kRowHeight;
+  a.rowHeight = config_.rowHeight;
   a.pageSize = kPageSize;
   a.minWidth = kMinWidth;
   a.initialPage = place_.page();
@@ -159,8 +167,10 @@ DurvanTableArgs<T> ManagementListPage::tableArgs() {
 }
 
 template <class T>
-void ManagementListPage::showRows(std::shared_ptr<const TableRows<T>> rows, std::vector<DurvanTableColumn<T>> columns) {
+void ManagementListPage::showRows(std::shared_ptr<const TableRows<T>> rows, std::vector<DurvanTableColumn<T>> columns,
+                                  std::function<void(const T& row)> onRowTap) {
   DurvanTableArgs<T> a = tableArgs<T>();
+  a.onRowTap = std::move(onRowTap);
   a.rows = std::move(rows);
   a.columns = std::move(columns);
   table_->build(std::move(a));

@@ -1,5 +1,6 @@
 #include "view/screens/screen_pages.h"
 
+#include "view/screens/accounts/account_pages.h"
 #include "view/screens/auth/auth_pages.h"
 #include "view/screens/dashboard/dashboard_pages.h"
 #include "view/screens/installation/installation_pages.h"
@@ -24,6 +25,7 @@ void registerScreenPages() {
   registerOrderDetailsPages();
   registerOrderPages();
   registerProductPages();
+  registerAccountPages();
 }
 
 }  // namespace mezalo

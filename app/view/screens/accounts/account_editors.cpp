@@ -1,0 +1,317 @@
+#include "view/screens/accounts/account_editors.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "controllers/orders/order_controller.h"
+#include "controllers/shell/search_choice.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/registry.h"
+#include "platform/ui_host.h"
+#include "util/price_helper.h"
+#include "view/base/active_theme.h"
+#include "view/base/app_icons.h"
+#include "view/base/custom_button.h"
+#include "view/base/custom_image.h"
+#include "view/base/custom_text_field.h"
+#include "view/base/durvan_scaffold.h"
+#include "view/base/management_list_page.h"
+#include "view/base/search_dropdown.h"
+#include "view/base/side_bar.h"
+#include "view/base/style_roles.h"
+#include "view/screens/accounts/account_pages.h"
+
+namespace mezalo {
+
+namespace {
+
+constexpr int kBankPictureSide = 200;
+constexpr int kAccountLogoSide = 60;
+const QSize kTransferArea(450, 563);
+
+CustomTextField* accountField(const QString& title, const QString& hint, const QString& name, bool amount = false) {
+  CustomTextField::Options o;
+  o.title = title;
+  o.hintText = hint;
+  o.isAmount = amount;
+  auto* f = new CustomTextField(o);
+  f->setObjectName(name);
+  return f;
+}
+
+std::vector<Json> bankNameItems(const std::vector<BankNameModel>& banks) {
+  std::vector<Json> out;
+  for (const auto& b : banks) out.push_back(b.toJson());
+  return out;
+}
+std::vector<Json> accountItems(const std::vector<BankModel>& accounts) {
+  std::vector<Json> out;
+  for (const auto& a : accounts) out.push_back(a.toJson());
+  return out;
+}
+
+QString editorRouteOf(std::int64_t kind) { return AccountEditor::editorRoute(kind, 0); }
+
+}  // namespace
+
+// ---- Account editor -----------------------------------------------------------
+
+AddBankPage::AddBankPage(std::int64_t kind, std::int64_t id, QWidget* parent)
+    : QWidget(parent), editor_(mezalo::find<RestaurantController>(), kind, id) {
+  setObjectName(QStringLiteral("addBank"));
+  auto& money = mezalo::find<RestaurantController>();
+  auto* body = new QWidget;
+  setRole(body, "transparent");
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(20, 16, 20, 16);
+  column->setSpacing(12);
+  column->addWidget(accountKindTabs(kind, &editorRouteOf, QStringLiteral("addBankTab")));
+
+  if (kind >= 0 && kind <= 2) {
+    const auto& t = editor_.texts();
+    if (kind == 0) {
+      auto* top = new QHBoxLayout;
+      picture_ = new CustomImage(QString(), kBankPictureSide, kBankPictureSide);
+      picture_->setObjectName(QStringLiteral("addBankPicture"));
+      top->addWidget(picture_);
+      auto* right = new QVBoxLayout;
+      SearchDropdown::Options o;
+      o.label = QStringLiteral("نام بانک");
+      o.hint = QStringLiteral("نام بانک را وارد کنید ");
+      o.items = bankNameItems(money.bankNames());
+      o.kind = searchKindFrom("bankName");
+      o.initialText = t.name;
+      bankName_ = new SearchDropdown(o);
+      bankName_->setObjectName(QStringLiteral("addBankBankName"));
+      right->addWidget(bankName_);
+      auto* branch = accountField(QStringLiteral("شعبه بانک"), QStringLiteral("  شعبه بانک را وارد کنید"),
+                                  QStringLiteral("addBankBranch"));
+      right->addWidget(branch);
+      top->addLayout(right, 1);
+      column->addLayout(top);
+      auto pair = [&](CustomTextField* a, CustomTextField* b) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(a);
+        row->addWidget(b);
+        column->addLayout(row);
+      };
+      auto* account = accountField(QStringLiteral("شماره حساب"), QStringLiteral("  شماره حساب را وارد کنید"),
+                                   QStringLiteral("addBankAccountNumber"));
+      auto* card = accountField(QStringLiteral("شماره کارت"), QStringLiteral("  شماره کارت را وارد کنید"),
+                                QStringLiteral("addBankCardNumber"));
+      auto* iban = accountField(QStringLiteral("شماره شبا"), QStringLiteral("  شماره شبا را وارد کنید"),
+                                QStringLiteral("addBankIban"));
+      auto* owner = accountField(QStringLiteral("نام صاحب حساب"), QStringLiteral("  نام صاحب حساب را وارد کنید"),
+                                 QStringLiteral("addBankOwner"));
+      pair(account, card);
+      pair(iban, owner);
+      const std::pair<CustomTextField*, QString AccountEditor::Texts::*> bound[] = {
+          {branch, &AccountEditor::Texts::branch},
+          {account, &AccountEditor::Texts::accountNumber},
+          {card, &AccountEditor::Texts::cardNumber},
+          {iban, &AccountEditor::Texts::iban},
+          {owner, &AccountEditor::Texts::owner}};
+      for (auto [f, member] : bound) {
+        f->setText(t.*member);
+        connect(f, &CustomTextField::changed, this, [this, member](const QString& s) { editor_.texts().*member = s; });
+      }
+      connect(bankName_, &SearchDropdown::changed, this, [this](const QString& s) { editor_.setBankNameText(s); });
+      connect(bankName_, &SearchDropdown::picked, this, [this](const Json& item) {
+        const QString name = QString::fromStdString(item.value("name", std::string()));
+        bankName_->setText(name);
+        editor_.setBankNameText(name);
+      });
+      connect(&editor_, &AccountEditor::changed, this, &AddBankPage::syncFields);
+      syncFields();
+    } else {
+      const bool box = kind == 1;
+      name_ =
+          accountField(box ? QStringLiteral("نام صندوق") : QStringLiteral("نام تنخواه"),
+                       box ? QStringLiteral("  نام صندوق را وارد کنید") : QStringLiteral("  نام تنخواه را وارد کنید"),
+                       QStringLiteral("addBankName"));
+      name_->setText(t.name);
+      connect(name_, &CustomTextField::changed, this, [this](const QString& s) { editor_.texts().name = s; });
+      column->addWidget(name_);
+    }
+    CustomButton::Options b;
+    b.label = editor_.sendLabel();
+    b.icon = AppIcons::icon(AppIcon::Add, 18, QColor(Qt::white));
+    send_ = new CustomButton(b);
+    send_->setObjectName(QStringLiteral("addBankSend"));
+    connect(send_, &QPushButton::clicked, this, [this] { editor_.send(); });
+    connect(&editor_, &AccountEditor::changed, this, [this] { send_->setLoading(editor_.isSending()); });
+    column->addWidget(send_);
+  }
+  column->addStretch(1);
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(body);
+  auto* frame = new DurvanScaffold(scroll, new SideBarPanel(SideBarSelection{9, 94, 942}), this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(frame);
+  connect(&money, &RestaurantController::changed, this, [this, &money] {
+    if (bankName_) bankName_->setItems(bankNameItems(money.bankNames()));
+  });
+}
+
+void AddBankPage::syncFields() {
+  if (!picture_) return;
+  const auto& bank = editor_.pickedBank();
+  if (bank) {
+    picture_->setImage(QString::fromStdString(bank->logo_url.value_or(std::string())));
+    picture_->setFixedSize(kAccountLogoSide, kAccountLogoSide);
+  } else {
+    picture_->setImage(QStringLiteral(":/assets/image/bank_icon.png"));
+    picture_->setFixedSize(kBankPictureSide, kBankPictureSide);
+  }
+}
+
+// ---- Transfer dialog ------------------------------------------------------------
+
+TransferDialog::TransferDialog(std::int64_t sourceKind, std::int64_t destinationKind, std::int64_t entryId,
+                               QWidget* parent)
+    : QWidget(parent),
+      editor_(mezalo::find<RestaurantController>(), mezalo::find<OrderController>(), sourceKind, destinationKind,
+              entryId) {
+  setObjectName(QStringLiteral("addTransaction"));
+  setRole(this, "card");
+  auto* body = new QWidget;
+  setRole(body, "card");
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(16, 16, 16, 16);
+  column->setSpacing(8);
+  title_ = new QLabel(editor_.title());
+  QFont f = title_->font();
+  f.setBold(true);
+  f.setPixelSize(18);
+  title_->setFont(f);
+  column->addWidget(title_);
+  date_ = new QPushButton;
+  date_->setObjectName(QStringLiteral("addTransactionDate"));
+  connect(date_, &QPushButton::clicked, this, [this] { editor_.pickDate(); });
+  column->addWidget(date_);
+  const auto& t = editor_.texts();
+  description_ = accountField(QStringLiteral(" شرح"), QStringLiteral("شرح انتقال را وارد کنید"),
+                              QStringLiteral("addTransactionDescription"));
+  description_->setText(t.description);
+  connect(description_, &CustomTextField::changed, this, [this](const QString& s) { editor_.texts().description = s; });
+  column->addWidget(description_);
+
+  auto side = [&](TransferEditor::Side s, const QString& heading, const QString& label, const char* name) {
+    column->addWidget(new QLabel(heading));
+    auto* row = new QHBoxLayout;
+    const int at = s == TransferEditor::Side::Source ? 0 : 1;
+    for (std::int64_t kind = 0; kind < 3; ++kind) {
+      auto* button = new QPushButton(QString::fromUtf8(accountKindLabel(kind)));
+      button->setObjectName(QStringLiteral("%1Kind%2").arg(QLatin1String(name)).arg(kind));
+      connect(button, &QPushButton::clicked, this, [this, s, kind] {
+        editor_.setKind(s, kind);
+        picker(s)->setText(QString());
+      });
+      kinds_[at][kind] = button;
+      row->addWidget(button);
+    }
+    column->addLayout(row);
+    SearchDropdown::Options o;
+    o.label = label;
+    o.hint = QStringLiteral("نام بانک را وارد کنید ");
+    o.kind = s == TransferEditor::Side::Source ? SearchKind::bank : SearchKind::toBank;
+    o.items = accountItems(editor_.accounts(s));
+    o.initialText = s == TransferEditor::Side::Source ? t.source : t.destination;
+    auto* picker = new SearchDropdown(o);
+    picker->setObjectName(QLatin1String(name));
+    connect(picker, &SearchDropdown::changed, this, [this, s](const QString& text) { editor_.typeAccount(s, text); });
+    connect(picker, &SearchDropdown::picked, this, [this, s, picker](const Json& item) {
+      editor_.pickAccount(s, item.value("id", std::int64_t{0}));
+      picker->setText(s == TransferEditor::Side::Source ? editor_.texts().source : editor_.texts().destination);
+    });
+    column->addWidget(picker);
+    return picker;
+  };
+  source_ =
+      side(TransferEditor::Side::Source, QStringLiteral("از"), QStringLiteral("نام بانک"), "addTransactionSource");
+  amount_ = accountField(QStringLiteral("مبلغ  (") + PriceHelper::currencySymbol() + QStringLiteral(")"),
+                         QStringLiteral("مبلغ را وارد کنید"), QStringLiteral("addTransactionAmount"), true);
+  amount_->setText(t.amount);
+  connect(amount_, &CustomTextField::changed, this, [this](const QString& s) { editor_.texts().amount = s; });
+  column->addWidget(amount_);
+  fee_ = accountField(QStringLiteral("کارمزد خدمات بانکی"), QStringLiteral("کارمزد خدمات بانکی را وارد کنید"),
+                      QStringLiteral("addTransactionFee"), true);
+  fee_->setText(t.fee);
+  connect(fee_, &CustomTextField::changed, this, [this](const QString& s) { editor_.texts().fee = s; });
+  column->addWidget(fee_);
+  reference_ = accountField(QStringLiteral("ارجاع"), QStringLiteral("شماره ارجاع را وارد کنید"),
+                            QStringLiteral("addTransactionReference"));
+  reference_->setText(t.reference);
+  connect(reference_, &CustomTextField::changed, this, [this](const QString& s) { editor_.texts().reference = s; });
+  column->addWidget(reference_);
+  destination_ = side(TransferEditor::Side::Destination, QStringLiteral("به"), QStringLiteral(" نام بانک"),
+                      "addTransactionDestination");
+  CustomButton::Options b;
+  b.label = editor_.sendLabel();
+  b.icon = AppIcons::icon(AppIcon::Add, 18, QColor(Qt::white));
+  send_ = new CustomButton(b);
+  send_->setObjectName(QStringLiteral("addTransactionSend"));
+  connect(send_, &QPushButton::clicked, this, [this] { editor_.send(); });
+  column->addWidget(send_);
+
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(body);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+
+  connect(&editor_, &TransferEditor::changed, this, &TransferDialog::refresh);
+  connect(&editor_, &TransferEditor::sendFinished, this, [this](bool accepted) {
+    if (accepted) Q_EMIT closeRequested();
+  });
+  connect(&mezalo::find<RestaurantController>(), &RestaurantController::changed, this, &TransferDialog::refresh);
+  refresh();
+}
+
+QPushButton* TransferDialog::kindButton(TransferEditor::Side side, std::int64_t kind) const {
+  if (kind < 0 || kind > 2) return nullptr;
+  return kinds_[side == TransferEditor::Side::Source ? 0 : 1][kind];
+}
+
+void TransferDialog::refresh() {
+  date_->setText(editor_.dateText());
+  send_->setLoading(editor_.isSending());
+  const ThemeData th = activeTheme();
+  for (int at = 0; at < 2; ++at) {
+    const auto s = at == 0 ? TransferEditor::Side::Source : TransferEditor::Side::Destination;
+    for (int kind = 0; kind < 3; ++kind) {
+      const bool current = editor_.kind(s) == kind;
+      kinds_[at][kind]->setStyleSheet(
+          QStringLiteral("QPushButton{background:%1;color:%2;border-radius:8px;padding:6px;}")
+              .arg(current ? th.schemePrimary : th.card, current ? QStringLiteral("#FFFFFF") : th.schemeOnSurface));
+    }
+    picker(s)->setItems(accountItems(mezalo::find<RestaurantController>().getBankTypes(editor_.kind(s))));
+  }
+  if (editor_.texts().amount.isEmpty() && !amount_->text().isEmpty()) {
+    // An accepted send emptied the form.
+    amount_->setText(QString());
+    description_->setText(QString());
+    reference_->setText(QString());
+    source_->setText(QString());
+    destination_->setText(QString());
+  }
+}
+
+QDialog* openTransferDialog(QWidget* parent, std::int64_t sourceKind, std::int64_t destinationKind,
+                            std::int64_t entryId) {
+  auto* view = new TransferDialog(sourceKind, destinationKind, entryId);
+  QDialog* dialog = ManagementListPage::openDialog(parent, view, kTransferArea, QStringLiteral("addTransactionDialog"));
+  QObject::connect(view, &TransferDialog::closeRequested, dialog, &QDialog::accept);
+  return dialog;
+}
+
+}  // namespace mezalo

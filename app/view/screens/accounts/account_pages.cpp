@@ -1,0 +1,263 @@
+#include "view/screens/accounts/account_pages.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <array>
+
+#include "api/api_response.h"
+#include "controllers/menu/menu_lists.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/registry.h"
+#include "platform/ui_host.h"
+#include "records/orders/order_codes.h"
+#include "routes/page_ids.h"
+#include "routes/route_helper.h"
+#include "view/base/active_theme.h"
+#include "view/base/app_icons.h"
+#include "view/base/custom_image.h"
+#include "view/base/eye.h"
+#include "view/base/page_factory.h"
+#include "view/base/style_roles.h"
+#include "view/screens/accounts/account_editors.h"
+
+namespace mezalo {
+
+namespace {
+
+constexpr int kListLogoSide = 60;
+constexpr int kTabHeight = 50;
+constexpr int kTurnoverRowHeight = 70;
+constexpr SideBarSelection kAccountsEntry{9, 94, 942};
+constexpr SideBarSelection kTransfersEntry{9, 94, 943};
+constexpr std::array<ListKind, 3> kAccountKinds{ListKind::BankAccounts, ListKind::CashBoxes, ListKind::PettyCashFunds};
+
+template <class T>
+std::shared_ptr<const TableRows<T>> accountTableRows(std::vector<T> list) {
+  return tableRowsOf(std::move(list));
+}
+
+QString kindLabel(std::int64_t kind) { return QString::fromUtf8(accountKindLabel(kind)); }
+
+// A text cell in the row's colour.
+QWidget* colouredCell(const QString& text, bool red) {
+  auto* label = new QLabel(text);
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  setTextRole(label, red ? "error" : "success");
+  return label;
+}
+
+QString listRouteOf(std::int64_t kind) { return AccountEditor::listRoute(kind); }
+
+// The delete routine of the money lists: posted, the reply's body shown,
+// then the pop-up closes.
+void showAndClose(const ApiResponse& reply, PopUp::Done done) {
+  showDeleteReply(reply, RefusalShown::ByList);
+  done();
+}
+
+}  // namespace
+
+QWidget* accountKindTabs(std::int64_t current, QString (*routeOf)(std::int64_t kind), const QString& objectName) {
+  auto* tabs = new QWidget;
+  tabs->setObjectName(objectName);
+  auto* row = new QHBoxLayout(tabs);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  const ThemeData t = activeTheme();
+  for (std::int64_t kind = 0; kind < 3; ++kind) {
+    auto* tab = new QPushButton(kindLabel(kind), tabs);
+    tab->setObjectName(objectName + QString::number(kind));
+    tab->setFixedHeight(kTabHeight);
+    tab->setCheckable(true);
+    tab->setChecked(kind == current);
+    tab->setCursor(Qt::PointingHandCursor);
+    const QString back = kind == current ? t.schemePrimary : t.card;
+    const QString ink = kind == current ? QStringLiteral("#FFFFFF") : t.schemeOnSurface;
+    tab->setStyleSheet(
+        QStringLiteral("QPushButton{background:%1;color:%2;border-radius:10px;padding:0 16px;}").arg(back, ink));
+    QObject::connect(tab, &QPushButton::clicked, tab, [routeOf, kind] { uiHost().replaceAllRoutes(routeOf(kind)); });
+    row->addWidget(tab, 1);
+  }
+  return tabs;
+}
+
+// ---- Accounts list ------------------------------------------------------------
+
+BanksList::BanksList(std::int64_t kind, QWidget* parent)
+    : ManagementListPage({QStringLiteral("banksList"), kAccountsEntry,
+                          listKindAt(kAccountKinds, static_cast<int>(kind)), RoundAdd::Never},
+                         parent),
+      kind_(kind),
+      money_(mezalo::find<RestaurantController>()) {
+  connect(&money_, &RestaurantController::changed, this, &BanksList::requestRebuild);
+  setAboveTable(accountKindTabs(kind_, &listRouteOf, QStringLiteral("banksListTab")));
+  rebuild();
+}
+
+void BanksList::build() {
+  setHeader(QString(), QStringLiteral("افزودن"));
+  QPointer<BanksList> self(this);
+  showRows<AccountRow>(accountTableRows(accountRows(money_, kind_)), tableColumns(), [](const AccountRow& row) {
+    uiHost().replaceAllRoutes(RouteHelper::getBanksTurnover(row.account.id.value_or(0)));
+  });
+}
+
+void BanksList::add() { uiHost().replaceAllRoutes(AccountEditor::editorRoute(0, 0)); }
+
+void BanksList::deleteAccount(std::int64_t id) {
+  confirmDeletion([&money = money_, id](PopUp::Done done) {
+    money.deleteBank(deletionBody(id),
+                     [done = std::move(done)](const ApiResponse& reply) { showAndClose(reply, done); });
+  });
+}
+
+std::vector<DurvanTableColumn<AccountRow>> BanksList::tableColumns() {
+  using V = ColumnValue<AccountRow>;
+  QPointer<BanksList> self(this);
+  std::vector<DurvanTableColumn<AccountRow>> c;
+  c.push_back({QString(), {}, [](const AccountRow& row) -> QWidget* {
+                 auto* eye = new Eye;
+                 eye->setObjectName(QStringLiteral("banksListEye%1").arg(row.account.id.value_or(0)));
+                 return eye;
+               }});
+  c.push_back({QStringLiteral("تصویر"), {}, [](const AccountRow& row) -> QWidget* {
+                 if (!row.logoUrl) return nullptr;  // no placeholder
+                 return new CustomImage(*row.logoUrl, kListLogoSide, kListLogoSide);
+               }});
+  auto name = [](const AccountRow& r) { return QString::fromStdString(r.account.name.value_or(std::string())); };
+  c.push_back({QStringLiteral("نام"), V::text(name), [name](const AccountRow& r) { return textCell(name(r), 2); }});
+  c.push_back({QStringLiteral("تراز"), V::number([](const AccountRow& r) { return r.balanceValue; }),
+               [](const AccountRow& r) { return textCell(r.balanceText, 1); }});
+  c.push_back({actionsTitle(), {}, [self](const AccountRow& row) {
+                 const std::int64_t id = row.account.id.value_or(0);
+                 return actionsCell(
+                     [self, id] {
+                       if (self) self->money_.getBankEdit(id, self->kind_);
+                     },
+                     [self, id] {
+                       if (self) self->deleteAccount(id);
+                     });
+               }});
+  return c;
+}
+
+// ---- Turnover ---------------------------------------------------------------
+
+BankTurnover::BankTurnover(std::int64_t accountId, QWidget* parent)
+    : ManagementListPage({QStringLiteral("bankTurnover"), kAccountsEntry, std::nullopt, RoundAdd::BelowDesktopLike,
+                          kTurnoverRowHeight},
+                         parent),
+      accountId_(accountId),
+      money_(mezalo::find<RestaurantController>()) {
+  connect(&money_, &RestaurantController::changed, this, &BankTurnover::requestRebuild);
+  rebuild();
+}
+
+void BankTurnover::build() {
+  setHeader(QStringLiteral("گردش حساب بانک"), QStringLiteral("ثبت انتقال"));
+  showRows<TurnoverRow>(accountTableRows(turnoverRows(money_, accountId_)), tableColumns());
+}
+
+void BankTurnover::add() { openTransferDialog(this, 0, 0, 0); }
+
+void BankTurnover::extendHeader(QHBoxLayout* row) {
+  auto* back = new QToolButton;
+  back->setObjectName(QStringLiteral("bankTurnoverBack"));
+  back->setIcon(AppIcons::icon(AppIcon::ArrowForward, 24, QColor(activeTheme().schemeSecondary)));
+  back->setAutoRaise(true);
+  back->setCursor(Qt::PointingHandCursor);
+  connect(back, &QToolButton::clicked, back, [] { uiHost().replaceAllRoutes(listRouteOf(0)); });
+  row->addWidget(back);
+}
+
+std::vector<DurvanTableColumn<TurnoverRow>> BankTurnover::tableColumns() {
+  using V = ColumnValue<TurnoverRow>;
+  std::vector<DurvanTableColumn<TurnoverRow>> c;
+  auto cell = [](QString TurnoverRow::*field) {
+    return [field](const TurnoverRow& r) { return colouredCell(r.*field, r.place.red); };
+  };
+  c.push_back(
+      {QStringLiteral("تاریخ"), V::text([](const TurnoverRow& r) { return r.dateValue; }), cell(&TurnoverRow::date)});
+  c.push_back({QStringLiteral("شرح"), V::text([](const TurnoverRow& r) { return r.description; }),
+               cell(&TurnoverRow::description)});
+  c.push_back({QStringLiteral("بدهکار"), V::number([](const TurnoverRow& r) { return r.amountValue; }),
+               cell(&TurnoverRow::debit)});
+  c.push_back({QStringLiteral("بستانکار"), V::number([](const TurnoverRow& r) { return r.amountValue; }),
+               cell(&TurnoverRow::credit)});
+  c.push_back({QStringLiteral("تراز"), V::number([](const TurnoverRow& r) { return r.balanceValue; }),
+               cell(&TurnoverRow::balance)});
+  c.push_back({QStringLiteral("ارجاع"), V::text([](const TurnoverRow& r) { return r.reference; }),
+               cell(&TurnoverRow::reference)});
+  return c;
+}
+
+// ---- Transfers list -------------------------------------------------------------
+
+BankTransition::BankTransition(QWidget* parent)
+    : ManagementListPage(
+          {QStringLiteral("bankTransition"), kTransfersEntry, ListKind::Transfers, RoundAdd::BelowDesktopLike}, parent),
+      money_(mezalo::find<RestaurantController>()) {
+  connect(&money_, &RestaurantController::changed, this, &BankTransition::requestRebuild);
+  rebuild();
+}
+
+void BankTransition::build() {
+  setHeader(QStringLiteral("لیست تمام انتقال ها"), QStringLiteral("ثبت انتقال "));
+  showRows<TransferRow>(accountTableRows(transferRows(money_)), tableColumns());
+}
+
+void BankTransition::add() { openTransferDialog(this, 0, 0, 0); }
+
+std::vector<DurvanTableColumn<TransferRow>> BankTransition::tableColumns() {
+  using V = ColumnValue<TransferRow>;
+  QPointer<BankTransition> self(this);
+  std::vector<DurvanTableColumn<TransferRow>> c;
+  auto column = [&c](const char* title, QString TransferRow::*field, int lines) {
+    c.push_back({QString::fromUtf8(title), V::text([field](const TransferRow& r) { return r.*field; }),
+                 [field, lines](const TransferRow& r) { return textCell(r.*field, lines); }});
+  };
+  column("تاریخ", &TransferRow::date, 1);
+  column("از", &TransferRow::source, 2);
+  column("به", &TransferRow::destination, 2);
+  c.push_back({QStringLiteral("مبلغ"), V::number([](const TransferRow& r) { return r.amountValue; }),
+               [](const TransferRow& r) { return textCell(r.amount, 1); }});
+  c.push_back({actionsTitle(), {}, [self](const TransferRow& row) {
+                 const std::int64_t id = row.entry.id.value_or(0);
+                 return actionsCell(
+                     [self, id] {
+                       if (!self) return;
+                       if (auto kinds = selectTransferForEdit(self->money_, id))
+                         openTransferDialog(self, kinds->source, kinds->destination, id);
+                     },
+                     [self, id] {
+                       if (!self) return;
+                       self->confirmDeletion([&money = self->money_, id](PopUp::Done done) {
+                         money.deleteCycle(deletionBody(id), [done = std::move(done)](const ApiResponse& reply) {
+                           showAndClose(reply, done);
+                         });
+                       });
+                     });
+               }});
+  return c;
+}
+
+void registerAccountPages() {
+  PageFactory::registerPage(PageId::BanksList, [](const ParsedRoute& route, QWidget* parent) {
+    return new BanksList(route.whole(QStringLiteral("type")), parent);
+  });
+  PageFactory::registerPage(PageId::BankTurnover, [](const ParsedRoute& route, QWidget* parent) {
+    return new BankTurnover(route.whole(QStringLiteral("id")), parent);
+  });
+  PageFactory::registerPage(PageId::BankTransition,
+                            [](const ParsedRoute&, QWidget* parent) { return new BankTransition(parent); });
+  PageFactory::registerPage(PageId::AddBank, [](const ParsedRoute& route, QWidget* parent) {
+    return new AddBankPage(route.whole(QStringLiteral("type")), route.whole(QStringLiteral("id")), parent);
+  });
+}
+
+}  // namespace mezalo

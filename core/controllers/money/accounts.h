@@ -1,0 +1,156 @@
+#pragma once
+
+// The money accounts without a window: the rows of the accounts list, an
+// account's turnover with its debit and credit rule, the transfers list and
+// its edit steps, and the account editor's form.
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "records/money/bank_model.h"
+#include "records/money/financial_cycle_model.h"
+#include "records/orders/order_codes.h"
+#include "util/json.h"
+
+namespace mezalo {
+
+class RestaurantController;
+struct ApiResponse;
+
+// ---- Accounts list ----------------------------------------------------------
+
+// One row of the accounts list.
+struct AccountRow {
+  BankModel account;
+  // The logo of the account's bank; none without a bank, with a bank that is
+  // not loaded or one without a logo (the cell then stays empty).
+  std::optional<QString> logoUrl;
+  QString balanceText;  // PriceHelper::getPrice of the balance
+  double balanceValue;  // the balance times the currency factor (search, sort)
+};
+std::vector<AccountRow> accountRows(const RestaurantController& money, std::int64_t kind);
+
+// ---- Turnover -----------------------------------------------------------------
+
+// Where a ledger entry stands in an account's turnover and its colour. Money
+// out (types 1, 7 and 8, an issued cheque's movement) and the fee (type 3,
+// which takes money out of the account) stand in debit; money in (types 0
+// and 2, a received cheque's movement) in credit; anything else in neither.
+// A row is red for types 1, 3, 7 and 8 and whenever its cheque was issued,
+// green otherwise. The people's ledger grid uses the same rule.
+struct LedgerPlace {
+  bool debit = false;
+  bool credit = false;
+  bool red = false;
+};
+LedgerPlace ledgerPlace(std::optional<std::int64_t> type, std::optional<ChequeKind> chequeKind);
+
+// One row of an account's turnover.
+struct TurnoverRow {
+  FinancialCycleModel entry;
+  LedgerPlace place;
+  QString date;       // year/month/day, "" without a date
+  QString dateValue;  // the Gregorian date as text (search, sort)
+  QString description;
+  QString debit;       // the amount, or "0"
+  QString credit;      // the amount, or "0"
+  double amountValue;  // the amount times the currency factor (both columns)
+  QString balance;
+  double balanceValue;
+  QString reference;  // "ندارد" without one
+};
+// The entries of the account other than type 5, newest (highest id) first.
+std::vector<TurnoverRow> turnoverRows(const RestaurantController& money, std::int64_t accountId);
+
+// ---- Transfers list -----------------------------------------------------------
+
+// One row of the transfers list; an account that is not loaded shows "وارد نشده".
+struct TransferRow {
+  FinancialCycleModel entry;
+  QString source;
+  QString destination;
+  QString amount;
+  double amountValue;
+  QString date;
+};
+// The transfers: entries of type 1 without a person, lowest id first.
+std::vector<TransferRow> transferRows(const RestaurantController& money);
+
+// The kinds the transfer dialog opens with for an edit of `entryId`.
+struct TransferEditKinds {
+  std::int64_t source = 0;
+  std::int64_t destination = 0;
+};
+// The edit steps of a transfer: both accounts are looked up first; when the
+// entry or either account is missing nothing is selected and none comes back.
+// Otherwise the entry and both accounts become the selection.
+std::optional<TransferEditKinds> selectTransferForEdit(RestaurantController& money, std::int64_t entryId);
+
+// ---- Account editor -----------------------------------------------------------
+
+// The account editor's form: the kind and account id of its route, the
+// fields, the picked bank of a bank account, the check, the body and the
+// reply. It leaves for the accounts list of its kind only after an accepted
+// reply; a refusal keeps what was typed.
+class AccountEditor : public QObject {
+  Q_OBJECT
+public:
+  struct Texts {
+    QString name;  // a bank account's bank-name field
+    QString branch;
+    QString accountNumber;
+    QString cardNumber;
+    QString iban;
+    QString owner;
+  };
+
+  // An `id` above 0 edits RestaurantController::selectedBank (the fields
+  // filled from it once; only the name unless `kind` is 0).
+  AccountEditor(RestaurantController& money, std::int64_t kind, std::int64_t id, QObject* parent = nullptr);
+
+  std::int64_t kind() const { return kind_; }
+  std::int64_t id() const { return id_; }
+  bool isEdit() const { return id_ > 0; }
+  Texts& texts() { return texts_; }
+  const Texts& texts() const { return texts_; }
+
+  // Every change of the bank-name field: the bank whose name equals the text
+  // exactly becomes the picked bank; a text that matches none picks none.
+  void setBankNameText(const QString& text);
+  const std::optional<BankNameModel>& pickedBank() const { return picked_; }
+
+  // The field labels and button text of the form's kind.
+  QString sendLabel() const;
+  // The name holds a non-blank character.
+  bool checkValuesToSend() const;
+  // The body as posted, in its key order.
+  Json body() const;
+  // Checks ("خطا", "مشخصات را صحیح وارد کنید" when it fails) and posts with
+  // the loading overlay on; presses while a send runs are ignored.
+  void send();
+  bool isSending() const { return sending_; }
+
+  // "/banksList?type=K".
+  static QString listRoute(std::int64_t kind);
+  // "/bankAdd?type=K&id=ID".
+  static QString editorRoute(std::int64_t kind, std::int64_t id);
+
+Q_SIGNALS:
+  void changed();
+  void sendFinished(bool accepted);
+
+private:
+  void finishSend(const ApiResponse& reply);
+
+  RestaurantController& money_;
+  std::int64_t kind_;
+  std::int64_t id_;
+  Texts texts_;
+  std::optional<BankNameModel> picked_;
+  bool sending_ = false;
+};
+
+}  // namespace mezalo

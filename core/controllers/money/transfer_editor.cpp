@@ -1,0 +1,209 @@
+#include "controllers/money/transfer_editor.h"
+
+#include <QPointer>
+#include <array>
+#include <charconv>
+
+#include "api/api_response.h"
+#include "controllers/money/accounts.h"
+#include "controllers/orders/order_controller.h"
+#include "controllers/orders/order_reports.h"
+#include "controllers/people/employee_editor.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/ui_host.h"
+#include "records/orders/order_codes.h"
+#include "util/price_helper.h"
+
+namespace mezalo {
+
+namespace {
+
+QString shortestDecimal(double value) {
+  std::array<char, 64> buffer{};
+  auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  if (ec != std::errc()) return QStringLiteral("0");
+  return QString::fromLatin1(buffer.data(), static_cast<int>(end - buffer.data()));
+}
+
+// The typed number without its separators; none when it does not read.
+std::optional<double> typedNumber(const QString& typed) {
+  QString plain = typed;
+  plain.remove(QLatin1Char(','));
+  plain = plain.trimmed();
+  if (plain.isEmpty()) return std::nullopt;
+  bool ok = false;
+  const double value = plain.toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+std::optional<std::int64_t> relatedEntry(const RestaurantController& money, std::int64_t type, std::int64_t entryId) {
+  for (const auto& c : money.cycles())
+    if (c.type == type && c.relation_id == entryId) return c.id;
+  return std::nullopt;
+}
+
+QString nameOf(const std::optional<BankModel>& account) {
+  return account ? QString::fromStdString(account->name.value_or(std::string())) : QString();
+}
+
+}  // namespace
+
+TransferEditor::TransferEditor(RestaurantController& money, OrderController& orders, std::int64_t sourceKind,
+                               std::int64_t destinationKind, std::int64_t entryId, QObject* parent)
+    : QObject(parent), money_(money), orders_(orders), entryId_(entryId) {
+  date_ = QDateTime(fromJalali(orders_.selectedDate()), orders_.selectedTime(), Qt::LocalTime);
+  if (!isEdit()) {
+    // A new transfer starts with no account on either side, whatever earlier
+    // screens selected.
+    money_.setBank(0, std::nullopt);
+    money_.setBank(1, std::nullopt);
+    return;
+  }
+  sourceKind_ = sourceKind;
+  destinationKind_ = destinationKind;
+  texts_.source = nameOf(money_.selectedBank());
+  texts_.destination = nameOf(money_.selectedToBank());
+  const auto& entry = money_.selectedCycle();
+  if (!entry) return;
+  texts_.description = QString::fromStdString(entry->description.value_or(std::string()));
+  texts_.amount = plainText(entry->amount.value_or(0) * PriceHelper::multiplier());
+  texts_.reference = QString::fromStdString(entry->reference_number.value_or(std::string()));
+  if (entry->date) date_ = entry->date->toLocalDateTime();
+  namespace t = ledger_entry_type;
+  feeEntryId_ = relatedEntry(money_, t::kFee, entryId_);
+  if (feeEntryId_) {
+    for (const auto& c : money_.cycles())
+      if (c.id == feeEntryId_ && c.amount) texts_.fee = plainText(*c.amount * PriceHelper::multiplier());
+  }
+  destinationEntryId_ = relatedEntry(money_, t::kIncomeOther, entryId_);
+}
+
+QString TransferEditor::title() const {
+  return isEdit() ? QStringLiteral("به روز رسانی انتقال ") : QStringLiteral(" افزودن انتقال جدید");
+}
+QString TransferEditor::sendLabel() const {
+  return isEdit() ? QStringLiteral("به روز رسانی انتقال ") : QStringLiteral("افزودن انتقال جدید");
+}
+
+void TransferEditor::setKind(Side side, std::int64_t kind) {
+  (side == Side::Source ? sourceKind_ : destinationKind_) = kind;
+  (side == Side::Source ? texts_.source : texts_.destination).clear();
+  money_.setBank(side == Side::Source ? 0 : 1, std::nullopt);
+  Q_EMIT changed();
+}
+
+std::vector<BankModel> TransferEditor::accounts(Side side) const {
+  const QString& typed = side == Side::Source ? texts_.source : texts_.destination;
+  std::vector<BankModel> out;
+  for (auto& account : money_.getBankTypes(kind(side)))
+    if (nameOf(account).contains(typed, Qt::CaseInsensitive)) out.push_back(std::move(account));
+  return out;
+}
+
+void TransferEditor::typeAccount(Side side, const QString& text) {
+  (side == Side::Source ? texts_.source : texts_.destination) = text;
+  // The picker reports its own text after a pick: the picked name keeps the account.
+  if (account(side) && nameOf(account(side)) != text) money_.setBank(side == Side::Source ? 0 : 1, std::nullopt);
+  Q_EMIT changed();
+}
+
+void TransferEditor::pickAccount(Side side, std::int64_t accountId) {
+  money_.setBank(side == Side::Source ? 0 : 1, accountId);
+  (side == Side::Source ? texts_.source : texts_.destination) = nameOf(account(side));
+  Q_EMIT changed();
+}
+
+const std::optional<BankModel>& TransferEditor::account(Side side) const {
+  return side == Side::Source ? money_.selectedBank() : money_.selectedToBank();
+}
+
+QString TransferEditor::dateText() const { return QString::fromStdString(jalaliText(toJalali(date_.date()))); }
+
+void TransferEditor::pickDate() {
+  QPointer<TransferEditor> self(this);
+  uiHost().pickDate(UiHost::DateRequest::formDays(date_.date()), [self](std::optional<QDate> day) {
+    if (!self || !day) return;
+    self->date_ = QDateTime(*day, QTime(0, 0), Qt::LocalTime);
+    self->orders_.setSelectedDate(toJalali(*day));
+    Q_EMIT self->changed();
+  });
+}
+
+QString TransferEditor::checkMessage() const {
+  const auto amount = typedNumber(texts_.amount);
+  if (!amount || !(*amount > 0)) return QStringLiteral(" مبلغ را صحیح وارد کنید");
+  const auto& source = money_.selectedBank();
+  const auto& destination = money_.selectedToBank();
+  if (!source) return QStringLiteral("بانک مبدا را صحیح وارد کنید");
+  if (!destination || destination->id == source->id) return QStringLiteral("بانک مقصد را صحیح وارد کنید");
+  return {};
+}
+
+Json TransferEditor::body() const {
+  const auto& source = money_.selectedBank();
+  const auto& destination = money_.selectedToBank();
+  auto idText = [](const std::optional<std::int64_t>& id) { return id ? Json(std::to_string(*id)) : Json(); };
+  QString description = texts_.description;
+  if (description.isEmpty())
+    description = QStringLiteral("انتقال وجه از ") + nameOf(source) + QStringLiteral(" به ") + nameOf(destination);
+  Json b = Json::object();
+  b["type"] = "1";
+  b["bank_name"] = source && source->name ? Json(*source->name) : Json();
+  b["bank_name_id"] = idText(source ? source->bank_id : std::nullopt);
+  b["bank_id"] = idText(source ? source->id : std::nullopt);
+  b["to_bank_id"] = idText(destination ? destination->id : std::nullopt);
+  b["description"] = description.toStdString();
+  b["reference_number"] = texts_.reference.toStdString();
+  b["amount"] = decimalText(typedNumber(texts_.amount).value_or(0) / PriceHelper::multiplier()).toStdString();
+  b["date"] = Timestamp::fromDateTime(date_).toIso();
+  if (!texts_.fee.isEmpty()) b["fee"] = std::to_string(PriceHelper::toStoredAmount(texts_.fee));
+  if (isEdit()) {
+    b["id"] = std::to_string(entryId_);
+    if (feeEntryId_) b["fee_id"] = std::to_string(*feeEntryId_);
+    if (destinationEntryId_) b["to_cycle_id"] = std::to_string(*destinationEntryId_);
+  }
+  return b;
+}
+
+void TransferEditor::send() {
+  if (sending_) return;
+  if (const QString message = checkMessage(); !message.isEmpty()) {
+    showValidationNotice(message);
+    Q_EMIT sendFinished(false);
+    return;
+  }
+  sending_ = true;
+  Q_EMIT changed();
+  QPointer<TransferEditor> self(this);
+  money_.addBankTransaction(body(), [self](const ApiResponse& reply) {
+    ErrorSnackBar::showErrorSnackBar(replyBodyText(reply));
+    if (self) self->finishSend(reply);
+  });
+}
+
+void TransferEditor::finishSend(const ApiResponse& reply) {
+  sending_ = false;
+  const bool accepted = isAccepted(reply);
+  if (accepted) reset();
+  Q_EMIT changed();
+  Q_EMIT sendFinished(accepted);
+  if (accepted) uiHost().replaceAllRoutes(QStringLiteral("/bankTrsansitions"));
+}
+
+void TransferEditor::reset() {
+  const QString fee = texts_.fee;
+  texts_ = Texts{};
+  texts_.fee = fee;
+  Q_EMIT changed();
+}
+
+QString TransferEditor::decimalText(double value) {
+  QString out = shortestDecimal(value);
+  if (!out.contains(QLatin1Char('.')) && !out.contains(QLatin1Char('e'))) out += QStringLiteral(".0");
+  return out;
+}
+
+QString TransferEditor::plainText(double value) { return shortestDecimal(value); }
+
+}  // namespace mezalo

@@ -1,0 +1,361 @@
+// The money accounts without a window: the turnover's debit and credit rule,
+// the accounts and transfers lists' rows, the account editor's and the
+// transfer dialog's bodies, checks and replies against the stand-in service.
+// Run with TZ=Asia/Tehran.
+#include <gtest/gtest.h>
+
+#include "../venue/restaurant_fixture.h"
+#include "controllers/money/accounts.h"
+#include "controllers/money/transfer_editor.h"
+#include "controllers/orders/order_controller.h"
+#include "util/price_helper.h"
+
+namespace accounts_test {
+
+using namespace mezalo;
+using restaurant_test::RestaurantFixture;
+
+// Keys of a JSON object in order.
+std::vector<std::string> keysOf(const Json& object) {
+  std::vector<std::string> keys;
+  for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
+  return keys;
+}
+
+class CurrencyScope {
+public:
+  explicit CurrencyScope(Currency c) { PriceHelper::setCurrency(c); }
+  ~CurrencyScope() { PriceHelper::setCurrency(Currency::toman); }
+};
+
+TEST(LedgerPlace, EveryTypeStandsInItsColumnWithItsColour) {
+  struct Case {
+    std::optional<std::int64_t> type;
+    std::optional<ChequeKind> cheque;
+    bool debit, credit, red;
+  };
+  const auto issued = ChequeKind::Issued;
+  const auto received = ChequeKind::Received;
+  const Case cases[] = {
+      {1, {}, true, false, true},   {7, {}, true, false, true},     {8, {}, true, false, true},
+      {0, {}, false, true, false},  {2, {}, false, true, false},    {3, {}, true, false, true},  // the fee
+      {4, {}, false, false, false}, {6, issued, true, false, true}, {6, received, false, true, false},
+      {6, {}, false, false, false}, {0, issued, false, true, true}, {std::nullopt, {}, false, false, false},
+  };
+  for (const auto& c : cases) {
+    const auto place = ledgerPlace(c.type, c.cheque);
+    EXPECT_EQ(place.debit, c.debit) << c.type.value_or(-1);
+    EXPECT_EQ(place.credit, c.credit) << c.type.value_or(-1);
+    EXPECT_EQ(place.red, c.red) << c.type.value_or(-1);
+  }
+}
+
+class AccountsTest : public RestaurantFixture {
+protected:
+  void SetUp() override {
+    RestaurantFixture::SetUp();
+    insert("bank_names", Json{{"id", 7}, {"name", "ملت"}, {"logo_url", "https://x/mellat.png"}});
+    insert("bank_names", Json{{"id", 8}, {"name", "ملی"}});
+    insert("banks", Json{{"id", 4},
+                         {"type", 0},
+                         {"bank_id", 7},
+                         {"name", "ملت مرکزی"},
+                         {"balance", 12500.0},
+                         {"branch", "مرکزی"},
+                         {"account_number", "123"},
+                         {"card_number", "6104"},
+                         {"iban", "IR01"},
+                         {"account_owner", "کافه"},
+                         {"deleted", 0}});
+    insert("banks", Json{{"id", 5}, {"type", 1}, {"name", "صندوق اصلی"}, {"balance", 0.0}, {"deleted", 0}});
+    insert("banks", Json{{"id", 6}, {"type", 0}, {"bank_id", 8}, {"name", "ملی"}, {"balance", 0.0}, {"deleted", 0}});
+    insert("banks", Json{{"id", 9}, {"type", 0}, {"bank_id", 99}, {"name", "گم"}, {"balance", 0.0}, {"deleted", 0}});
+    ASSERT_TRUE(c().getBankNames().has_value());
+    ASSERT_TRUE(c().getBanks().has_value());
+  }
+  void loadCycles() {
+    ASSERT_TRUE(c().getCheques().has_value());
+    ASSERT_TRUE(c().getFinancialCycles().has_value());
+  }
+  void cycle(const Json& row) {
+    Json r = row;
+    r["deleted"] = 0;
+    insert("financial_cycle", r);
+  }
+  // The one request to `tail`, decoded; none when there is not exactly one.
+  std::vector<Json> posted(const char* tail) {
+    std::vector<Json> out;
+    for (const auto& r : service_.requests())
+      if (r.path == QStringLiteral("/api/v1/vendor/") + QLatin1String(tail))
+        out.push_back(decodeJson(r.body.toStdString()).value_or(Json()));
+    return out;
+  }
+  template <class F>
+  bool waitFor(F&& f) {
+    return testing_support::waitUntil(std::forward<F>(f));
+  }
+  OrderController orders_{db_};
+};
+
+TEST_F(AccountsTest, AccountRowsShowALogoOnlyForALoadedBankWithOne) {
+  CurrencyScope rial(Currency::rial);
+  const auto rows = accountRows(c(), 0);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].logoUrl, QStringLiteral("https://x/mellat.png"));
+  EXPECT_EQ(rows[1].logoUrl, std::nullopt);   // a bank without logo
+  EXPECT_EQ(rows[2].logoUrl, std::nullopt);   // a bank that is not loaded
+  EXPECT_EQ(rows[0].balanceValue, 125000.0);  // the search finds "125000"
+  EXPECT_TRUE(accountRows(c(), 7).empty());
+}
+
+TEST_F(AccountsTest, TurnoverNewestFirstWithoutType5AndSearchValuesTimesTheFactor) {
+  CurrencyScope rial(Currency::rial);
+  insert("cheques", Json{{"id", 1}, {"type", 1}, {"deleted", 0}});
+  cycle(Json{{"id", 10}, {"type", 2}, {"bank_id", 4}, {"amount", 100.0}, {"balance", 100.0}});
+  cycle(Json{{"id", 11}, {"type", 5}, {"bank_id", 4}, {"amount", 1.0}});
+  cycle(Json{{"id", 12}, {"type", 3}, {"bank_id", 4}, {"amount", 5.0}, {"balance", 95.0}, {"reference_number", "R"}});
+  cycle(Json{{"id", 13}, {"type", 0}, {"bank_id", 4}, {"cheque_id", 1}, {"amount", 7.0}, {"balance", 102.0}});
+  cycle(Json{{"id", 14}, {"type", 1}, {"bank_id", 5}, {"to_bank_id", 4}, {"amount", 9.0}});
+  loadCycles();
+  const auto rows = turnoverRows(c(), 4);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].entry.id, 13);
+  EXPECT_EQ(rows[1].entry.id, 12);
+  EXPECT_EQ(rows[2].entry.id, 10);
+  // An income with an issued cheque: credit, red.
+  EXPECT_EQ(rows[0].debit, QStringLiteral("0"));
+  EXPECT_EQ(rows[0].credit, PriceHelper::getPrice(7));
+  EXPECT_TRUE(rows[0].place.red);
+  // The fee: debit, red, with its recorded balance.
+  EXPECT_EQ(rows[1].debit, PriceHelper::getPrice(5));
+  EXPECT_TRUE(rows[1].place.red);
+  EXPECT_EQ(rows[1].balance, PriceHelper::getPrice(95));
+  EXPECT_EQ(rows[1].reference, QStringLiteral("R"));
+  EXPECT_EQ(rows[2].reference, QStringLiteral("ندارد"));
+  EXPECT_EQ(rows[2].amountValue, 1000.0);  // both columns search what they show
+  EXPECT_EQ(rows[2].date, QString());
+}
+
+TEST_F(AccountsTest, TransfersListAndItsEditSteps) {
+  cycle(Json{{"id", 21}, {"type", 1}, {"bank_id", 4}, {"to_bank_id", 5}, {"amount", 10.0}});
+  cycle(Json{{"id", 20}, {"type", 1}, {"bank_id", 4}, {"to_bank_id", 77}, {"amount", 10.0}});
+  cycle(Json{{"id", 22}, {"type", 1}, {"user_id", 3}, {"bank_id", 4}, {"amount", 10.0}});
+  cycle(Json{{"id", 23}, {"type", 2}, {"bank_id", 5}, {"amount", 10.0}});
+  loadCycles();
+  const auto rows = transferRows(c());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].entry.id, 20);
+  EXPECT_EQ(rows[0].destination, QStringLiteral("وارد نشده"));
+  EXPECT_EQ(rows[1].source, QStringLiteral("ملت مرکزی"));
+
+  EXPECT_EQ(selectTransferForEdit(c(), 20), std::nullopt);
+  EXPECT_FALSE(c().selectedCycle());
+  EXPECT_FALSE(c().selectedBank());
+  const auto kinds = selectTransferForEdit(c(), 21);
+  ASSERT_TRUE(kinds);
+  EXPECT_EQ(kinds->source, 0);
+  EXPECT_EQ(kinds->destination, 1);
+  EXPECT_EQ(c().selectedCycle()->id, 21);
+  EXPECT_EQ(c().selectedBank()->id, 4);
+  EXPECT_EQ(c().selectedToBank()->id, 5);
+}
+
+TEST_F(AccountsTest, BankAccountBodyFollowsTheTypedBankName) {
+  AccountEditor editor(c(), 0, 0);
+  editor.setBankNameText(QStringLiteral("ملت"));
+  ASSERT_TRUE(editor.pickedBank());
+  editor.texts().branch = QStringLiteral("ب");
+  EXPECT_EQ(keysOf(editor.body()), (std::vector<std::string>{"type", "bank_id", "name", "branch", "account_number",
+                                                             "card_number", "iban", "account_owner"}));
+  EXPECT_EQ(editor.body()["bank_id"], "7");
+  // A name that matches no bank picks none.
+  editor.setBankNameText(QStringLiteral("ملت ۲"));
+  EXPECT_FALSE(editor.pickedBank());
+  EXPECT_TRUE(editor.body()["bank_id"].is_null());
+  EXPECT_EQ(editor.body()["name"], "ملت ۲");
+}
+
+TEST_F(AccountsTest, EditFillsFromTheSelectedAccountAndSendsItsIdLast) {
+  c().setBank(0, 4);
+  AccountEditor bank(c(), 0, 4);
+  EXPECT_EQ(bank.texts().iban, QStringLiteral("IR01"));
+  EXPECT_EQ(bank.pickedBank()->id, 7);
+  EXPECT_EQ(keysOf(bank.body()).back(), "id");
+  EXPECT_EQ(bank.body()["id"], "4");
+  EXPECT_EQ(bank.sendLabel(), QStringLiteral("بروزرسانی بانک"));
+
+  c().setBank(0, 5);
+  AccountEditor box(c(), 1, 5);
+  EXPECT_EQ(box.texts().name, QStringLiteral("صندوق اصلی"));
+  EXPECT_EQ(box.body(), (Json{{"type", "1"}, {"name", "صندوق اصلی"}, {"id", "5"}}));
+  EXPECT_TRUE(box.texts().branch.isEmpty());
+}
+
+TEST_F(AccountsTest, AccountEditorChecksAndLeavesOnlyAfterAnAcceptedReply) {
+  AccountEditor editor(c(), 2, 0);
+  editor.texts().name = QStringLiteral("  ");
+  editor.send();
+  EXPECT_EQ(ui_.notices, QList<QString>{QStringLiteral("مشخصات را صحیح وارد کنید")});
+  EXPECT_TRUE(posted("add_bank").empty());
+
+  service_.script("POST", QStringLiteral("/api/v1/vendor/add_bank"),
+                  fake::Reply::json(422, R"({"errors":[{"code":"x","message":"نه"}]})"));
+  editor.texts().name = QStringLiteral("تنخواه");
+  editor.send();
+  ASSERT_TRUE(waitFor([&] { return !editor.isSending(); }));
+  EXPECT_TRUE(ui_.routes.isEmpty());
+  EXPECT_EQ(editor.texts().name, QStringLiteral("تنخواه"));
+  EXPECT_FALSE(ui_.isLoading());
+
+  editor.send();
+  editor.send();  // ignored while the first runs
+  ASSERT_TRUE(waitFor([&] { return !editor.isSending(); }));
+  const auto bodies = posted("add_bank");
+  ASSERT_EQ(bodies.size(), 2u);
+  EXPECT_EQ(bodies.back(), (Json{{"type", "2"}, {"name", "تنخواه"}}));
+  EXPECT_EQ(ui_.routes, QList<QString>{QStringLiteral("replaceAll:/banksList?type=2")});
+}
+
+class TransferTest : public AccountsTest {
+protected:
+  void SetUp() override {
+    AccountsTest::SetUp();
+    orders_.setSelectedDate(JalaliDate{1403, 1, 1});
+  }
+  void fill(TransferEditor& t) {
+    t.pickAccount(TransferEditor::Side::Source, 4);
+    t.setKind(TransferEditor::Side::Destination, 1);
+    t.pickAccount(TransferEditor::Side::Destination, 5);
+    t.texts().amount = QStringLiteral("12,500");
+    t.texts().fee = QStringLiteral("1,000");
+    ui_.nextDate = QDate(2024, 3, 24);  // 1403/1/5
+    t.pickDate();
+  }
+};
+
+TEST_F(TransferTest, NewTransferBodyInItsKeyOrder) {
+  c().setBank(0, 6);  // an earlier screen's choice is not kept
+  TransferEditor t(c(), orders_, 0, 0, 0);
+  EXPECT_FALSE(c().selectedBank());
+  fill(t);
+  EXPECT_EQ(orders_.selectedDate(), (JalaliDate{1403, 1, 5}));
+  EXPECT_EQ(t.dateText(), QStringLiteral("1403/1/5"));
+  const Json expected{{"type", "1"},
+                      {"bank_name", "ملت مرکزی"},
+                      {"bank_name_id", "7"},
+                      {"bank_id", "4"},
+                      {"to_bank_id", "5"},
+                      {"description", "انتقال وجه از ملت مرکزی به صندوق اصلی"},
+                      {"reference_number", ""},
+                      {"amount", "12500.0"},
+                      {"date", "2024-03-24T00:00:00.000"},
+                      {"fee", "1000"}};
+  EXPECT_EQ(t.body(), expected);
+  EXPECT_EQ(t.body().dump(), expected.dump());  // the order too
+  {
+    CurrencyScope rial(Currency::rial);
+    EXPECT_EQ(t.body()["amount"], "1250.0");
+    EXPECT_EQ(t.body()["fee"], "100");
+  }
+  t.texts().fee.clear();
+  EXPECT_FALSE(t.body().contains("fee"));
+}
+
+TEST_F(TransferTest, ChecksInOrder) {
+  TransferEditor t(c(), orders_, 0, 0, 0);
+  const QString amount = QStringLiteral(" مبلغ را صحیح وارد کنید");
+  for (const char* typed : {"", ".", "0", "-5", "abc"}) {
+    t.texts().amount = QString::fromLatin1(typed);
+    EXPECT_EQ(t.checkMessage(), amount) << typed;
+  }
+  t.texts().amount = QStringLiteral("10");
+  EXPECT_EQ(t.checkMessage(), QStringLiteral("بانک مبدا را صحیح وارد کنید"));
+  t.pickAccount(TransferEditor::Side::Source, 4);
+  EXPECT_EQ(t.checkMessage(), QStringLiteral("بانک مقصد را صحیح وارد کنید"));
+  t.pickAccount(TransferEditor::Side::Destination, 4);  // the same account twice
+  EXPECT_EQ(t.checkMessage(), QStringLiteral("بانک مقصد را صحیح وارد کنید"));
+  t.pickAccount(TransferEditor::Side::Destination, 6);
+  EXPECT_EQ(t.checkMessage(), QString());
+  // A kind button clears its side; typing without picking does too.
+  t.setKind(TransferEditor::Side::Destination, 1);
+  EXPECT_FALSE(c().selectedToBank());
+  EXPECT_TRUE(t.texts().destination.isEmpty());
+  t.typeAccount(TransferEditor::Side::Source, QStringLiteral("ملت مرکزی"));
+  EXPECT_TRUE(c().selectedBank());
+  t.typeAccount(TransferEditor::Side::Source, QStringLiteral("ملت"));
+  EXPECT_FALSE(c().selectedBank());
+  t.send();
+  EXPECT_EQ(ui_.notices.size(), 1);
+  EXPECT_TRUE(posted("add_transaction").empty());
+}
+
+TEST_F(TransferTest, EditPrefillsFromTheEntryAndLooksUpBothRelatedEntries) {
+  cycle(Json{{"id", 30},
+             {"type", 1},
+             {"bank_id", 4},
+             {"to_bank_id", 5},
+             {"amount", 12500.5},
+             {"date", "2024-03-20T10:00:00.000Z"},
+             {"description", "د"}});
+  cycle(Json{{"id", 31}, {"type", 2}, {"bank_id", 5}, {"relation_id", 30}, {"amount", 12500.5}});
+  cycle(Json{{"id", 32}, {"type", 3}, {"bank_id", 4}, {"relation_id", 30}, {"amount", 100.0}});
+  cycle(Json{{"id", 40}, {"type", 1}, {"bank_id", 4}, {"to_bank_id", 5}, {"amount", 10.0}});
+  cycle(Json{{"id", 41}, {"type", 2}, {"bank_id", 5}, {"relation_id", 40}, {"amount", 10.0}});
+  loadCycles();
+  CurrencyScope rial(Currency::rial);
+  {
+    const auto kinds = selectTransferForEdit(c(), 30);
+    ASSERT_TRUE(kinds);
+    TransferEditor t(c(), orders_, kinds->source, kinds->destination, 30);
+    EXPECT_EQ(t.texts().amount, QStringLiteral("125005"));
+    EXPECT_EQ(t.texts().fee, QStringLiteral("1000"));
+    EXPECT_EQ(t.texts().source, QStringLiteral("ملت مرکزی"));
+    EXPECT_EQ(t.kind(TransferEditor::Side::Destination), 1);
+    EXPECT_EQ(t.dateText(), QStringLiteral("1403/1/1"));  // the entry's date, not the report date
+    const Json b = t.body();
+    const auto keys = keysOf(b);
+    EXPECT_EQ(std::vector<std::string>(keys.end() - 3, keys.end()),
+              (std::vector<std::string>{"id", "fee_id", "to_cycle_id"}));
+    EXPECT_EQ(b["fee_id"], "32");
+    EXPECT_EQ(b["to_cycle_id"], "31");
+    EXPECT_EQ(b["amount"], "12500.5");
+    EXPECT_EQ(b["fee"], "100");
+  }
+  const auto kinds = selectTransferForEdit(c(), 40);
+  TransferEditor t(c(), orders_, kinds->source, kinds->destination, 40);
+  const auto keys = keysOf(t.body());
+  EXPECT_EQ(std::vector<std::string>(keys.end() - 2, keys.end()), (std::vector<std::string>{"id", "to_cycle_id"}));
+  // A new transfer after the edit starts with both sides empty.
+  TransferEditor fresh(c(), orders_, 0, 0, 0);
+  EXPECT_FALSE(c().selectedBank());
+  EXPECT_FALSE(c().selectedToBank());
+  EXPECT_TRUE(fresh.texts().source.isEmpty());
+}
+
+TEST_F(TransferTest, SendsOnceAndLeavesOnlyAfterAnAcceptedReply) {
+  TransferEditor t(c(), orders_, 0, 0, 0);
+  fill(t);
+  service_.script("POST", QStringLiteral("/api/v1/vendor/add_transaction"),
+                  fake::Reply::json(422, R"({"errors":[{"code":"x","message":"نه"}]})"));
+  t.send();
+  ASSERT_TRUE(waitFor([&] { return !t.isSending(); }));
+  EXPECT_TRUE(ui_.routes.isEmpty());
+  EXPECT_EQ(t.texts().amount, QStringLiteral("12,500"));
+
+  t.send();
+  t.send();
+  ASSERT_TRUE(waitFor([&] { return !t.isSending(); }));
+  EXPECT_EQ(posted("add_transaction").size(), 2u);
+  EXPECT_EQ(ui_.routes, QList<QString>{QStringLiteral("replaceAll:/bankTrsansitions")});
+  EXPECT_TRUE(t.texts().amount.isEmpty());
+  EXPECT_EQ(t.texts().fee, QStringLiteral("1,000"));
+}
+
+TEST(TransferEditorText, DecimalsKeepAFraction) {
+  EXPECT_EQ(TransferEditor::decimalText(12500), QStringLiteral("12500.0"));
+  EXPECT_EQ(TransferEditor::decimalText(1250.5), QStringLiteral("1250.5"));
+  EXPECT_EQ(TransferEditor::plainText(12500), QStringLiteral("12500"));
+  EXPECT_EQ(TransferEditor::plainText(12500.5), QStringLiteral("12500.5"));
+}
+
+}  // namespace accounts_test
