@@ -50,9 +50,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<fake::ProductRoutes> products;
   if (sample) {
     fake::installAuthRoutes(service, restaurant);
-    fake::installRestaurantRoutes(service);
-    fake::installUserRoutes(service);
     queue = std::make_unique<fake::QueueRoutes>(service);
+    // Stock items, brands and units written come back on the live channel.
+    fake::installRestaurantRoutes(service, queue.get());
+    fake::installUserRoutes(service);
     // Menu items added or changed come back on the live channel.
     products = std::make_unique<fake::ProductRoutes>(service, queue.get());
     live = std::make_unique<fake::LiveChannel>(service, *queue);

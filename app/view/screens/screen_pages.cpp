@@ -8,6 +8,7 @@
 #include "view/screens/orders/order_pages.h"
 #include "view/screens/products/product_pages.h"
 #include "view/screens/splash/splash_pages.h"
+#include "view/screens/stock/stock_list_pages.h"
 #include "view/screens/update/update_pages.h"
 
 namespace mezalo {
@@ -22,6 +23,7 @@ void registerScreenPages() {
   registerOrderListPages();
   registerOrderPages();
   registerProductPages();
+  registerStockPages();
 }
 
 }  // namespace mezalo
