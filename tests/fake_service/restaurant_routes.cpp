@@ -23,45 +23,42 @@ QByteArray validationBody(const QString& message) {
 // brings it back.
 void stockRoute(FakeService& service, QueueRoutes* data, const QString& tail, const std::string& table,
                 const QStringList& required, const QString& message, bool removes) {
-  service.route("POST", QStringLiteral("/api/v1/vendor/inventory/") + tail,
-                [=](const RecordedRequest& request) {
-                  auto body = mezalo::decodeJson(request.body.toStdString());
-                  if (!body || !body->is_object())
-                    return Reply::json(400, validationBody(QStringLiteral("بدنه نامعتبر است")));
-                  for (const QString& key : required) {
-                    if (!body->contains(key.toStdString()))
-                      return Reply::json(422, validationBody(QStringLiteral("فیلد %1 الزامی است").arg(key)));
-                  }
-                  if (data) {
-                    auto whole = [](const mezalo::Json& v) -> std::int64_t {
-                      if (v.is_number_integer()) return v.get<std::int64_t>();
-                      if (v.is_string()) return mezalo::parseWhole(v.get<std::string>()).value_or(0);
-                      return 0;
-                    };
-                    const std::int64_t id = body->contains("id") ? whole((*body)["id"]) : 0;
-                    mezalo::Json row = mezalo::Json::object();
-                    for (const auto& held : data->rows(table))
-                      if (held.value("id", std::int64_t(-1)) == id) row = held;
-                    if (removes) {
-                      if (!row.empty()) {
-                        row["deleted"] = 1;
-                        data->putRow(table, row);
-                      }
-                    } else {
-                      std::int64_t next = 1;
-                      for (const auto& held : data->rows(table))
-                        next = std::max(next, held.value("id", std::int64_t(0)) + 1);
-                      row["id"] = id > 0 ? id : next;
-                      for (const auto& [key, value] : body->items()) {
-                        if (key == "id") continue;
-                        row[key] = key.ends_with("_id") ? mezalo::Json(whole(value)) : value;
-                      }
-                      row["deleted"] = 0;
-                      data->putRow(table, row);
-                    }
-                  }
-                  return Reply::json(200, messageBody(message));
-                });
+  service.route("POST", QStringLiteral("/api/v1/vendor/inventory/") + tail, [=](const RecordedRequest& request) {
+    auto body = mezalo::decodeJson(request.body.toStdString());
+    if (!body || !body->is_object()) return Reply::json(400, validationBody(QStringLiteral("بدنه نامعتبر است")));
+    for (const QString& key : required) {
+      if (!body->contains(key.toStdString()))
+        return Reply::json(422, validationBody(QStringLiteral("فیلد %1 الزامی است").arg(key)));
+    }
+    if (data) {
+      auto whole = [](const mezalo::Json& v) -> std::int64_t {
+        if (v.is_number_integer()) return v.get<std::int64_t>();
+        if (v.is_string()) return mezalo::parseWhole(v.get<std::string>()).value_or(0);
+        return 0;
+      };
+      const std::int64_t id = body->contains("id") ? whole((*body)["id"]) : 0;
+      mezalo::Json row = mezalo::Json::object();
+      for (const auto& held : data->rows(table))
+        if (held.value("id", std::int64_t(-1)) == id) row = held;
+      if (removes) {
+        if (!row.empty()) {
+          row["deleted"] = 1;
+          data->putRow(table, row);
+        }
+      } else {
+        std::int64_t next = 1;
+        for (const auto& held : data->rows(table)) next = std::max(next, held.value("id", std::int64_t(0)) + 1);
+        row["id"] = id > 0 ? id : next;
+        for (const auto& [key, value] : body->items()) {
+          if (key == "id") continue;
+          row[key] = key.ends_with("_id") ? mezalo::Json(whole(value)) : value;
+        }
+        row["deleted"] = 0;
+        data->putRow(table, row);
+      }
+    }
+    return Reply::json(200, messageBody(message));
+  });
 }
 
 }  // namespace

@@ -28,9 +28,7 @@ std::string sentStockText(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
-Json stockDeletionBody(const Json& id) {
-  return Json{{"id", id.is_string() ? id.get<std::string>() : textForm(id)}};
-}
+Json stockDeletionBody(const Json& id) { return Json{{"id", id.is_string() ? id.get<std::string>() : textForm(id)}}; }
 
 // ---- Brands and units -------------------------------------------------------
 

@@ -104,8 +104,8 @@ public:
   // `itemId` 0 (or below) for a new item: the brand and unit selections are
   // cleared. An existing item takes its name from the selected item and the
   // two fields from the selected brand and unit (set by the list's edit).
-  StockItemEditor(RestaurantController& restaurant, std::int64_t itemId,
-                  EditorOpenedFrom from = EditorOpenedFrom::List, QObject* parent = nullptr);
+  StockItemEditor(RestaurantController& restaurant, std::int64_t itemId, EditorOpenedFrom from = EditorOpenedFrom::List,
+                  QObject* parent = nullptr);
 
   bool isExisting() const { return itemId_ > 0; }
   EditorOpenedFrom openedFrom() const { return from_; }

@@ -133,14 +133,13 @@ SearchDropdown* InventoryItemAdd::addPicker(bool brand, QAbstractButton*& plus) 
   row->addWidget(button, 0, Qt::AlignBottom);
   fieldColumn()->addLayout(row);
   // Typing clears the selection until a row is picked; a pick selects it.
-  connect(picker->lineEdit(), &QLineEdit::textEdited, this, [this, brand](const QString& typed) {
-    brand ? editor_.typeBrand(typed) : editor_.typeUnit(typed);
-  });
+  connect(picker->lineEdit(), &QLineEdit::textEdited, this,
+          [this, brand](const QString& typed) { brand ? editor_.typeBrand(typed) : editor_.typeUnit(typed); });
   connect(picker, &SearchDropdown::picked, this,
           [this, brand](const Json& item) { brand ? editor_.pickBrand(item) : editor_.pickUnit(item); });
   connect(button, &QPushButton::clicked, this, [this, brand] {
-    StockNameAdd::openDialog(this, brand ? StockNameEditor::Kind::Brand : StockNameEditor::Kind::Unit,
-                             Json::object(), EditorOpenedFrom::Form);
+    StockNameAdd::openDialog(this, brand ? StockNameEditor::Kind::Brand : StockNameEditor::Kind::Unit, Json::object(),
+                             EditorOpenedFrom::Form);
   });
   return picker;
 }

@@ -11,7 +11,9 @@ namespace mezalo {
 
 namespace {
 
-QString stockNameOf(const std::optional<std::string>& name) { return QString::fromStdString(name.value_or(std::string())); }
+QString stockNameOf(const std::optional<std::string>& name) {
+  return QString::fromStdString(name.value_or(std::string()));
+}
 
 template <class T>
 std::shared_ptr<const std::vector<T>> sharedStock(const std::vector<T>& list) {
@@ -22,7 +24,8 @@ using StockDelete = void (RestaurantController::*)(const Json&, RestaurantContro
 
 // A stock row's deletion: posted, the pop-up closed at once, the reply shown
 // when it arrives.
-void deleteStockRow(RestaurantController& restaurant, StockDelete remove, std::optional<std::int64_t> id, PopUp::Done done) {
+void deleteStockRow(RestaurantController& restaurant, StockDelete remove, std::optional<std::int64_t> id,
+                    PopUp::Done done) {
   (restaurant.*remove)(stockDeletionBody(Json(id.value_or(0))),
                        [](const ApiResponse& reply) { showDeleteReply(reply, RefusalShown::ByList); });
   done();
@@ -115,7 +118,8 @@ std::vector<DurvanTableColumn<InventoryBrandModel>> InventoryBrands::tableColumn
   c.push_back({actionsTitle(), {}, [self](const M& b) {
                  return actionsCell(
                      [self, map = b.toJson()] {
-                       if (self) StockNameAdd::openDialog(self, StockNameEditor::Kind::Brand, map, EditorOpenedFrom::List);
+                       if (self)
+                         StockNameAdd::openDialog(self, StockNameEditor::Kind::Brand, map, EditorOpenedFrom::List);
                      },
                      [self, id = b.id] {
                        if (!self) return;
@@ -156,7 +160,8 @@ std::vector<DurvanTableColumn<InventoryUnitModel>> InventoryUnits::tableColumns(
   c.push_back({actionsTitle(), {}, [self](const M& u) {
                  return actionsCell(
                      [self, map = u.toJson()] {
-                       if (self) StockNameAdd::openDialog(self, StockNameEditor::Kind::Unit, map, EditorOpenedFrom::List);
+                       if (self)
+                         StockNameAdd::openDialog(self, StockNameEditor::Kind::Unit, map, EditorOpenedFrom::List);
                      },
                      [self, id = u.id] {
                        if (!self) return;

@@ -177,9 +177,8 @@ TEST_F(StockListsView, TheItemsListShowsNamesThroughBrandAndUnit) {
   reloadStock();
   auto* page = openList<InventoryItems>(QStringLiteral("/inventory_items"));
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(columnTexts(page, 2),
-            (QStringList{QStringLiteral("کیلوگرم"), QStringLiteral("کیلوگرم"), QStringLiteral("لیتر"),
-                         QStringLiteral("لیتر")}));
+  EXPECT_EQ(columnTexts(page, 2), (QStringList{QStringLiteral("کیلوگرم"), QStringLiteral("کیلوگرم"),
+                                               QStringLiteral("لیتر"), QStringLiteral("لیتر")}));
   EXPECT_EQ(qobject_cast<mezalo::ElidedText*>(rowNamed(page, QStringLiteral("کره"), 0)->cell(1))->text(), QString());
 
   // Sorting by the unit's name orders by that name, not by the unit's id.

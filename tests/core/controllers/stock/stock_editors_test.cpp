@@ -2,8 +2,8 @@
 // checks before sending, the bodies and their key order, what an accepted or
 // refused reply leaves, and the brand and unit selections the item editor
 // shares with the restaurant controller.
-#include "../venue/restaurant_fixture.h"
 #include "controllers/stock/stock_editors.h"
+#include "../venue/restaurant_fixture.h"
 
 using namespace restaurant_test;
 
