@@ -118,6 +118,8 @@ SearchDropdown* InventoryItemAdd::addPicker(bool brand, QAbstractButton*& plus) 
   o.kind = brand ? SearchKind::brand : SearchKind::unit;
   o.items = brand ? stockMaps(restaurant_.inventoryBrands()) : stockMaps(restaurant_.inventoryUnits());
   o.initialText = brand ? editor_.brandText() : editor_.unitText();
+  // The field stands out from the card in the page's colour.
+  o.fillColor = QColor(activeTheme().background);
   auto* picker = new SearchDropdown(o, this);
   picker->setObjectName(brand ? QStringLiteral("inventoryItemBrand") : QStringLiteral("inventoryItemUnit"));
   auto* button = new QPushButton(this);
