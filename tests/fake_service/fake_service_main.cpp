@@ -52,9 +52,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<fake::MoneyRoutes> money;
   if (sample) {
     fake::installAuthRoutes(service, restaurant);
-    fake::installRestaurantRoutes(service);
-    fake::installUserRoutes(service);
     queue = std::make_unique<fake::QueueRoutes>(service);
+    // Stock items, brands and units written come back on the live channel.
+    fake::installRestaurantRoutes(service, queue.get());
+    fake::installUserRoutes(service);
     // Menu items added or changed come back on the live channel.
     products = std::make_unique<fake::ProductRoutes>(service, queue.get());
     // Accounts and transfers written come back on the live channel too.

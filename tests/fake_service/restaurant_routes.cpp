@@ -1,5 +1,6 @@
 #include "fake_service/restaurant_routes.h"
 
+#include "fake_service/queue_routes.h"
 #include "util/json.h"
 
 namespace fake {
@@ -16,6 +17,50 @@ QByteArray validationBody(const QString& message) {
   return QByteArray::fromStdString(mezalo::encodeCompact(body));
 }
 
+// A stock endpoint: checked as routeJson does; with `data`, an accepted
+// request also writes its row (a store with "id" replaces it, one without
+// gets the next id; a delete marks the row deleted), so the live channel
+// brings it back.
+void stockRoute(FakeService& service, QueueRoutes* data, const QString& tail, const std::string& table,
+                const QStringList& required, const QString& message, bool removes) {
+  service.route("POST", QStringLiteral("/api/v1/vendor/inventory/") + tail, [=](const RecordedRequest& request) {
+    auto body = mezalo::decodeJson(request.body.toStdString());
+    if (!body || !body->is_object()) return Reply::json(400, validationBody(QStringLiteral("بدنه نامعتبر است")));
+    for (const QString& key : required) {
+      if (!body->contains(key.toStdString()))
+        return Reply::json(422, validationBody(QStringLiteral("فیلد %1 الزامی است").arg(key)));
+    }
+    if (data) {
+      auto whole = [](const mezalo::Json& v) -> std::int64_t {
+        if (v.is_number_integer()) return v.get<std::int64_t>();
+        if (v.is_string()) return mezalo::parseWhole(v.get<std::string>()).value_or(0);
+        return 0;
+      };
+      const std::int64_t id = body->contains("id") ? whole((*body)["id"]) : 0;
+      mezalo::Json row = mezalo::Json::object();
+      for (const auto& held : data->rows(table))
+        if (held.value("id", std::int64_t(-1)) == id) row = held;
+      if (removes) {
+        if (!row.empty()) {
+          row["deleted"] = 1;
+          data->putRow(table, row);
+        }
+      } else {
+        std::int64_t next = 1;
+        for (const auto& held : data->rows(table)) next = std::max(next, held.value("id", std::int64_t(0)) + 1);
+        row["id"] = id > 0 ? id : next;
+        for (const auto& [key, value] : body->items()) {
+          if (key == "id") continue;
+          row[key] = key.ends_with("_id") ? mezalo::Json(whole(value)) : value;
+        }
+        row["deleted"] = 0;
+        data->putRow(table, row);
+      }
+    }
+    return Reply::json(200, messageBody(message));
+  });
+}
+
 }  // namespace
 
 void routeJson(FakeService& service, const QString& tail, const QStringList& required, const QString& message) {
@@ -30,7 +75,7 @@ void routeJson(FakeService& service, const QString& tail, const QStringList& req
   });
 }
 
-void installRestaurantRoutes(FakeService& service) {
+void installRestaurantRoutes(FakeService& service, QueueRoutes* data) {
   const QString saved = QStringLiteral("با موفقیت ذخیره شد");
   const QString removed = QStringLiteral("با موفقیت حذف شد");
   // Venue.
@@ -57,14 +102,17 @@ void installRestaurantRoutes(FakeService& service) {
   routeJson(service, QStringLiteral("inventory/store"), {QStringLiteral("item_id"), QStringLiteral("amount")}, saved);
   routeJson(service, QStringLiteral("inventory/update_cycles"), {QStringLiteral("item_id"), QStringLiteral("parts")},
             saved);
-  routeJson(service, QStringLiteral("inventory/store_item"), {QStringLiteral("name")}, saved);
-  routeJson(service, QStringLiteral("inventory/delete_item"), {QStringLiteral("id")}, removed);
-  routeJson(service, QStringLiteral("inventory/store_brand"), {QStringLiteral("name")}, saved);
-  routeJson(service, QStringLiteral("inventory/update_brand"), {QStringLiteral("id"), QStringLiteral("name")}, saved);
-  routeJson(service, QStringLiteral("inventory/delete_brand"), {QStringLiteral("id")}, removed);
-  routeJson(service, QStringLiteral("inventory/store_unit"), {QStringLiteral("name")}, saved);
-  routeJson(service, QStringLiteral("inventory/update_unit"), {QStringLiteral("id"), QStringLiteral("name")}, saved);
-  routeJson(service, QStringLiteral("inventory/delete_unit"), {QStringLiteral("id")}, removed);
+  const QStringList id{QStringLiteral("id")};
+  const QStringList name{QStringLiteral("name")};
+  const QStringList idName{QStringLiteral("id"), QStringLiteral("name")};
+  stockRoute(service, data, QStringLiteral("store_item"), "inventory_items", name, saved, false);
+  stockRoute(service, data, QStringLiteral("delete_item"), "inventory_items", id, removed, true);
+  stockRoute(service, data, QStringLiteral("store_brand"), "inventory_brands", name, saved, false);
+  stockRoute(service, data, QStringLiteral("update_brand"), "inventory_brands", idName, saved, false);
+  stockRoute(service, data, QStringLiteral("delete_brand"), "inventory_brands", id, removed, true);
+  stockRoute(service, data, QStringLiteral("store_unit"), "inventory_units", name, saved, false);
+  stockRoute(service, data, QStringLiteral("update_unit"), "inventory_units", idName, saved, false);
+  stockRoute(service, data, QStringLiteral("delete_unit"), "inventory_units", id, removed, true);
   routeJson(service, QStringLiteral("inventory/update_list"), {QStringLiteral("item_id"), QStringLiteral("amount")},
             saved);
   routeJson(service, QStringLiteral("inventory/delete_list"), {QStringLiteral("item_id")}, removed);

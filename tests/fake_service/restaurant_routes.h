@@ -7,11 +7,15 @@
 
 namespace fake {
 
+class QueueRoutes;
+
 // The venue, money, stock, customer-club, registration and support endpoints
 // under "/api/v1/vendor/". Each answers 200 {"message": ...}; a JSON body that
 // lacks one of the endpoint's required keys gets 422 with the service's error
-// body. Multipart endpoints answer 200 to any form.
-void installRestaurantRoutes(FakeService& service);
+// body. Multipart endpoints answer 200 to any form. With `data`, the stock
+// item, brand and unit endpoints also write or delete their rows there, so
+// the live channel brings them back.
+void installRestaurantRoutes(FakeService& service, QueueRoutes* data = nullptr);
 
 // The people, employee and role endpoints. "add_user" stores the person
 // (a new one gets the next id) and answers with the stored row as JSON text

@@ -10,6 +10,7 @@
 #include "view/screens/orders/order_pages.h"
 #include "view/screens/products/product_pages.h"
 #include "view/screens/splash/splash_pages.h"
+#include "view/screens/stock/stock_list_pages.h"
 #include "view/screens/update/update_pages.h"
 
 namespace mezalo {
@@ -26,6 +27,7 @@ void registerScreenPages() {
   registerOrderPages();
   registerProductPages();
   registerAccountPages();
+  registerStockPages();
 }
 
 }  // namespace mezalo

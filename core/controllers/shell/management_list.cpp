@@ -20,7 +20,7 @@ ListPlaceEntries listPlaceEntries(ListKind kind) {
     case ListKind::InventoryItems:
       return {&T::inventoryItemsPage, &T::inventoryItemsOffset};
     case ListKind::InventoryBrands:
-      return {nullptr, &T::inventoryBrandsOffset};
+      return {&T::inventoryBrandsPage, &T::inventoryBrandsOffset};
     case ListKind::InventoryUnits:
       return {&T::inventoryUnitsPage, &T::inventoryUnitsOffset};
     case ListKind::BankAccounts:

@@ -33,8 +33,7 @@ enum class ListKind {
   IssuedCheques,
 };
 
-// The entries of TablePageController a list kind uses. A list without a page
-// entry of its own (the brands) has a null page member.
+// The entries of TablePageController a list kind uses, each list its own.
 struct ListPlaceEntries {
   int TablePageController::*page = nullptr;
   double TablePageController::*offset = nullptr;

@@ -4,7 +4,7 @@ namespace mezalo {
 
 // Where each paged list was left: its page number and scroll offset, so a
 // list reopens where the user left it. Memory only; every value starts at 0.
-// The stock brands list opens at `inventoryItemsPage` and keeps only its offset.
+// Every list has its own pair; no two lists share an entry.
 struct TablePageController {
   int ordersPage0 = 0, ordersPage1 = 0, ordersPage2 = 0, ordersPage3 = 0;
   double ordersOffset0 = 0, ordersOffset1 = 0, ordersOffset2 = 0, ordersOffset3 = 0;
@@ -40,6 +40,7 @@ struct TablePageController {
   double inventoryListOffset = 0;
   int inventoryItemsPage = 0;
   double inventoryItemsOffset = 0;
+  int inventoryBrandsPage = 0;
   double inventoryBrandsOffset = 0;
   int inventoryUnitsPage = 0;
   double inventoryUnitsOffset = 0;

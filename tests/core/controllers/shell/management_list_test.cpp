@@ -36,20 +36,18 @@ TEST(ListPlace, EveryListKeepsItsOwnPageAndOffset) {
   for (ListKind kind : kAllKinds) {
     const ListPlace place(places, kind);
     const ListPlaceEntries entries = listPlaceEntries(kind);
-    if (kind == ListKind::InventoryBrands) {
-      // The brands list has no page entry of its own yet: page 0, nothing kept.
-      EXPECT_EQ(entries.page, nullptr);
-      EXPECT_EQ(place.page(), 0);
-    } else {
-      EXPECT_EQ(place.page(), n) << n;
-      EXPECT_TRUE(pages.insert(&(places.*entries.page)).second) << n;
-    }
+    // Every list, the brands included, has a page entry of its own.
+    ASSERT_NE(entries.page, nullptr) << n;
+    EXPECT_EQ(place.page(), n) << n;
+    EXPECT_TRUE(pages.insert(&(places.*entries.page)).second) << n;
     EXPECT_DOUBLE_EQ(place.offset(), n * 10.5) << n;
     EXPECT_TRUE(offsets.insert(&(places.*entries.offset)).second) << n;
     ++n;
   }
   EXPECT_EQ(places.catagoriesPage, 2);
   EXPECT_EQ(places.addOnesPage, 3);
+  EXPECT_EQ(places.inventoryItemsPage, 5);
+  EXPECT_EQ(places.inventoryBrandsPage, 6);
   EXPECT_DOUBLE_EQ(places.productsOffset, 10.5);
 }
 

@@ -1,0 +1,171 @@
+#include "view/screens/stock/stock_dialogs.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/registry.h"
+#include "view/base/active_theme.h"
+#include "view/base/app_icons.h"
+#include "view/base/custom_button.h"
+#include "view/base/custom_text_field.h"
+#include "view/base/management_list_page.h"
+#include "view/base/search_dropdown.h"
+#include "view/base/style_roles.h"
+
+namespace mezalo {
+
+namespace {
+
+constexpr int kStockDialogWidth = 500;
+constexpr int kStockBrandHeight = 300;
+constexpr int kStockUnitHeight = 400;
+constexpr int kStockItemHeight = 480;
+constexpr int kStockPlusSide = 40;
+
+void followStockField(CustomTextField* field, QString* text) {
+  QObject::connect(field->lineEdit(), &QLineEdit::textEdited, field, [text](const QString& typed) { *text = typed; });
+}
+
+template <class R>
+std::vector<Json> stockMaps(const std::vector<R>& rows) {
+  std::vector<Json> out;
+  out.reserve(rows.size());
+  for (const auto& r : rows) out.push_back(r.toJson());
+  return out;
+}
+
+}  // namespace
+
+// ---- Brands and units -------------------------------------------------------
+
+StockNameAdd::StockNameAdd(RestaurantController& restaurant, StockNameEditor::Kind kind, Json record,
+                           EditorOpenedFrom from, QWidget* parent)
+    : MenuDialogCard(kind == StockNameEditor::Kind::Brand ? QStringLiteral("inventoryBrandAdd")
+                                                          : QStringLiteral("inventoryUnitAdd"),
+                     parent),
+      editor_(restaurant, kind, std::move(record), from) {
+  const auto words = StockNameEditor::wording(kind, editor_.mode());
+  setTitle(words.title);
+  name_ = addField(words.nameLabel, words.nameHint, false, objectName() + QStringLiteral("Name"));
+  name_->setText(editor_.name());
+  followStockField(name_, &editor_.name());
+  if (kind == StockNameEditor::Kind::Unit) {
+    symbol_ = addField(words.symbolLabel, words.symbolHint, false, objectName() + QStringLiteral("Symbol"));
+    symbol_->setText(editor_.symbol());
+    followStockField(symbol_, &editor_.symbol());
+  }
+  connect(&editor_, &StockNameEditor::changed, this, [this] {
+    name_->setText(editor_.name());
+    if (symbol_) symbol_->setText(editor_.symbol());
+  });
+  connect(&editor_, &StockNameEditor::sendFinished, this, [this](bool accepted) {
+    sendButton()->setLoading(false);
+    if (accepted) Q_EMIT closeRequested();
+  });
+  addButtons(words.sendLabel, false);
+}
+
+void StockNameAdd::onSend() {
+  if (editor_.isSending()) return;
+  sendButton()->setLoading(true);
+  editor_.send();
+  sendButton()->setLoading(editor_.isSending());
+}
+
+void StockNameAdd::onCancel() { Q_EMIT closeRequested(); }
+
+QDialog* StockNameAdd::openDialog(QWidget* parent, StockNameEditor::Kind kind, Json record, EditorOpenedFrom from) {
+  auto* view = new StockNameAdd(mezalo::find<RestaurantController>(), kind, std::move(record), from);
+  const bool brand = kind == StockNameEditor::Kind::Brand;
+  QDialog* dialog = ManagementListPage::openDialog(
+      parent, view, QSize(kStockDialogWidth, brand ? kStockBrandHeight : kStockUnitHeight),
+      brand ? QStringLiteral("inventoryBrandAddDialog") : QStringLiteral("inventoryUnitAddDialog"));
+  connect(view, &MenuDialogCard::closeRequested, dialog, &QDialog::accept);
+  return dialog;
+}
+
+// ---- Stock items ------------------------------------------------------------
+
+InventoryItemAdd::InventoryItemAdd(RestaurantController& restaurant, std::int64_t itemId, EditorOpenedFrom from,
+                                   QWidget* parent)
+    : MenuDialogCard(QStringLiteral("inventoryItemAdd"), parent),
+      restaurant_(restaurant),
+      editor_(restaurant, itemId, from) {
+  const auto words = StockItemEditor::wording(editor_.isExisting());
+  setTitle(words.title);
+  name_ = addField(QStringLiteral(" نام کالا"), QStringLiteral("نام  کالا را وارد کنید"), false,
+                   QStringLiteral("inventoryItemName"));
+  name_->setText(editor_.name());
+  followStockField(name_, &editor_.name());
+  brand_ = addPicker(true, addBrand_);
+  unit_ = addPicker(false, addUnit_);
+  connect(&restaurant_, &RestaurantController::changed, this, &InventoryItemAdd::offerRows);
+  connect(&editor_, &StockItemEditor::changed, this, [this] { name_->setText(editor_.name()); });
+  connect(&editor_, &StockItemEditor::sendFinished, this, [this](bool accepted) {
+    sendButton()->setLoading(false);
+    if (accepted) Q_EMIT closeRequested();
+  });
+  addButtons(words.sendLabel, false);
+}
+
+SearchDropdown* InventoryItemAdd::addPicker(bool brand, QAbstractButton*& plus) {
+  SearchDropdown::Options o;
+  o.label = brand ? QStringLiteral("نام برند") : QStringLiteral("نام واحد");
+  o.hint = brand ? QStringLiteral("نام برند خود را وارد کنید ") : QStringLiteral("نام واحد خود را وارد کنید ");
+  o.kind = brand ? SearchKind::brand : SearchKind::unit;
+  o.items = brand ? stockMaps(restaurant_.inventoryBrands()) : stockMaps(restaurant_.inventoryUnits());
+  o.initialText = brand ? editor_.brandText() : editor_.unitText();
+  // The field stands out from the card in the page's colour.
+  o.fillColor = QColor(activeTheme().background);
+  auto* picker = new SearchDropdown(o, this);
+  picker->setObjectName(brand ? QStringLiteral("inventoryItemBrand") : QStringLiteral("inventoryItemUnit"));
+  auto* button = new QPushButton(this);
+  button->setObjectName(brand ? QStringLiteral("inventoryItemAddBrand") : QStringLiteral("inventoryItemAddUnit"));
+  button->setIcon(AppIcons::icon(AppIcon::Add, 20, QColor(activeTheme().primary)));
+  button->setFixedSize(kStockPlusSide, kStockPlusSide);
+  button->setCursor(Qt::PointingHandCursor);
+  setRole(button, "transparent");
+  plus = button;
+  auto* row = new QHBoxLayout;
+  row->setSpacing(8);
+  row->addWidget(picker, 1);
+  row->addWidget(button, 0, Qt::AlignBottom);
+  fieldColumn()->addLayout(row);
+  // Typing clears the selection until a row is picked; a pick selects it.
+  connect(picker->lineEdit(), &QLineEdit::textEdited, this,
+          [this, brand](const QString& typed) { brand ? editor_.typeBrand(typed) : editor_.typeUnit(typed); });
+  connect(picker, &SearchDropdown::picked, this,
+          [this, brand](const Json& item) { brand ? editor_.pickBrand(item) : editor_.pickUnit(item); });
+  connect(button, &QPushButton::clicked, this, [this, brand] {
+    StockNameAdd::openDialog(this, brand ? StockNameEditor::Kind::Brand : StockNameEditor::Kind::Unit, Json::object(),
+                             EditorOpenedFrom::Form);
+  });
+  return picker;
+}
+
+void InventoryItemAdd::offerRows() {
+  brand_->setItems(stockMaps(restaurant_.inventoryBrands()));
+  unit_->setItems(stockMaps(restaurant_.inventoryUnits()));
+}
+
+void InventoryItemAdd::onSend() {
+  if (editor_.isSending()) return;
+  sendButton()->setLoading(true);
+  editor_.add();
+  sendButton()->setLoading(editor_.isSending());
+}
+
+void InventoryItemAdd::onCancel() { Q_EMIT closeRequested(); }
+
+QDialog* InventoryItemAdd::openDialog(QWidget* parent, std::int64_t itemId, EditorOpenedFrom from) {
+  auto* view = new InventoryItemAdd(mezalo::find<RestaurantController>(), itemId, from);
+  QDialog* dialog = ManagementListPage::openDialog(parent, view, QSize(kStockDialogWidth, kStockItemHeight),
+                                                   QStringLiteral("inventoryItemAddDialog"));
+  connect(view, &MenuDialogCard::closeRequested, dialog, &QDialog::accept);
+  return dialog;
+}
+
+}  // namespace mezalo

@@ -1,0 +1,185 @@
+#include "view/screens/stock/stock_list_pages.h"
+
+#include "api/api_response.h"
+#include "controllers/stock/stock_editors.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/registry.h"
+#include "view/base/page_factory.h"
+#include "view/screens/stock/stock_dialogs.h"
+
+namespace mezalo {
+
+namespace {
+
+QString stockNameOf(const std::optional<std::string>& name) {
+  return QString::fromStdString(name.value_or(std::string()));
+}
+
+template <class T>
+std::shared_ptr<const std::vector<T>> sharedStock(const std::vector<T>& list) {
+  return std::make_shared<const std::vector<T>>(list);
+}
+
+using StockDelete = void (RestaurantController::*)(const Json&, RestaurantController::Callback);
+
+// A stock row's deletion: posted, the pop-up closed at once, the reply shown
+// when it arrives.
+void deleteStockRow(RestaurantController& restaurant, StockDelete remove, std::optional<std::int64_t> id,
+                    PopUp::Done done) {
+  (restaurant.*remove)(stockDeletionBody(Json(id.value_or(0))),
+                       [](const ApiResponse& reply) { showDeleteReply(reply, RefusalShown::ByList); });
+  done();
+}
+
+QString stockItemName(const RestaurantController& r, const InventoryItemModel& item, std::string_view kind) {
+  return QString::fromStdString(r.inventoryName(item.id.value_or(0), kind));
+}
+
+}  // namespace
+
+// ---- Stock items ------------------------------------------------------------
+
+InventoryItems::InventoryItems(QWidget* parent)
+    : ManagementListPage(
+          {QStringLiteral("inventoryItems"), {5, 54, -1}, ListKind::InventoryItems, RoundAdd::BelowDesktopLike},
+          parent),
+      restaurant_(mezalo::find<RestaurantController>()) {
+  connect(&restaurant_, &RestaurantController::changed, this, &InventoryItems::requestRebuild);
+  rebuild();
+}
+
+void InventoryItems::build() {
+  setHeader(QStringLiteral("لیست تمام کالا ها"), QStringLiteral("افزودن کالای جدید"));
+  showRows<InventoryItemModel>(tableRowsOf(sharedStock(restaurant_.inventoryItems())), tableColumns());
+}
+
+void InventoryItems::add() { InventoryItemAdd::openDialog(this, 0, EditorOpenedFrom::List); }
+
+void InventoryItems::editItem(const InventoryItemModel& item) {
+  restaurant_.setBrand(Json::object());
+  restaurant_.setunit(Json::object());
+  restaurant_.setItem(item.toJson());
+  InventoryItemAdd::openDialog(this, item.id.value_or(0), EditorOpenedFrom::List);
+}
+
+std::vector<DurvanTableColumn<InventoryItemModel>> InventoryItems::tableColumns() {
+  using V = ColumnValue<InventoryItemModel>;
+  using M = InventoryItemModel;
+  QPointer<InventoryItems> self(this);
+  RestaurantController* r = &restaurant_;
+  std::vector<DurvanTableColumn<M>> c;
+  c.push_back({QStringLiteral("نام"), V::text([](const M& i) { return stockNameOf(i.name); }),
+               [](const M& i) { return textCell(stockNameOf(i.name), 2); }});
+  c.push_back({QStringLiteral("نام برند"), V::text([r](const M& i) { return stockItemName(*r, i, "brand"); }),
+               [r](const M& i) { return textCell(stockItemName(*r, i, "brand"), 1); }});
+  c.push_back({QStringLiteral("نام واحد"), V::text([r](const M& i) { return stockItemName(*r, i, "unit"); }),
+               [r](const M& i) { return textCell(stockItemName(*r, i, "unit"), 1); }});
+  c.push_back({actionsTitle(), {}, [self](const M& i) {
+                 return actionsCell(
+                     [self, i] {
+                       if (self) self->editItem(i);
+                     },
+                     [self, id = i.id] {
+                       if (!self) return;
+                       self->confirmDeletion([&r = self->restaurant_, id](PopUp::Done done) {
+                         deleteStockRow(r, &RestaurantController::deleteItem, id, std::move(done));
+                       });
+                     });
+               }});
+  return c;
+}
+
+// ---- Brands -----------------------------------------------------------------
+
+InventoryBrands::InventoryBrands(QWidget* parent)
+    : ManagementListPage(
+          {QStringLiteral("inventoryBrands"), {5, 52, -1}, ListKind::InventoryBrands, RoundAdd::BelowDesktopLike},
+          parent),
+      restaurant_(mezalo::find<RestaurantController>()) {
+  connect(&restaurant_, &RestaurantController::changed, this, &InventoryBrands::requestRebuild);
+  rebuild();
+}
+
+void InventoryBrands::build() {
+  setHeader(QStringLiteral("لیست تمام برندها"), QStringLiteral("افزودن برند جدید"));
+  showRows<InventoryBrandModel>(tableRowsOf(sharedStock(restaurant_.inventoryBrands())), tableColumns());
+}
+
+void InventoryBrands::add() {
+  StockNameAdd::openDialog(this, StockNameEditor::Kind::Brand, Json::object(), EditorOpenedFrom::List);
+}
+
+std::vector<DurvanTableColumn<InventoryBrandModel>> InventoryBrands::tableColumns() {
+  using M = InventoryBrandModel;
+  QPointer<InventoryBrands> self(this);
+  std::vector<DurvanTableColumn<M>> c;
+  c.push_back({QStringLiteral("نام"), ColumnValue<M>::text([](const M& b) { return stockNameOf(b.name); }),
+               [](const M& b) { return textCell(stockNameOf(b.name), 2); }});
+  c.push_back({actionsTitle(), {}, [self](const M& b) {
+                 return actionsCell(
+                     [self, map = b.toJson()] {
+                       if (self)
+                         StockNameAdd::openDialog(self, StockNameEditor::Kind::Brand, map, EditorOpenedFrom::List);
+                     },
+                     [self, id = b.id] {
+                       if (!self) return;
+                       self->confirmDeletion([&r = self->restaurant_, id](PopUp::Done done) {
+                         deleteStockRow(r, &RestaurantController::deleteBrand, id, std::move(done));
+                       });
+                     });
+               }});
+  return c;
+}
+
+// ---- Units ------------------------------------------------------------------
+
+InventoryUnits::InventoryUnits(QWidget* parent)
+    : ManagementListPage(
+          {QStringLiteral("inventoryUnits"), {5, 53, -1}, ListKind::InventoryUnits, RoundAdd::BelowDesktopLike},
+          parent),
+      restaurant_(mezalo::find<RestaurantController>()) {
+  connect(&restaurant_, &RestaurantController::changed, this, &InventoryUnits::requestRebuild);
+  rebuild();
+}
+
+void InventoryUnits::build() {
+  setHeader(QStringLiteral("لیست تمام واحد ها"), QStringLiteral("افزودن واحد جدید"));
+  showRows<InventoryUnitModel>(tableRowsOf(sharedStock(restaurant_.inventoryUnits())), tableColumns());
+}
+
+void InventoryUnits::add() {
+  StockNameAdd::openDialog(this, StockNameEditor::Kind::Unit, Json::object(), EditorOpenedFrom::List);
+}
+
+std::vector<DurvanTableColumn<InventoryUnitModel>> InventoryUnits::tableColumns() {
+  using M = InventoryUnitModel;
+  QPointer<InventoryUnits> self(this);
+  std::vector<DurvanTableColumn<M>> c;
+  c.push_back({QStringLiteral("نام"), ColumnValue<M>::text([](const M& u) { return stockNameOf(u.name); }),
+               [](const M& u) { return textCell(stockNameOf(u.name), 2); }});
+  c.push_back({actionsTitle(), {}, [self](const M& u) {
+                 return actionsCell(
+                     [self, map = u.toJson()] {
+                       if (self)
+                         StockNameAdd::openDialog(self, StockNameEditor::Kind::Unit, map, EditorOpenedFrom::List);
+                     },
+                     [self, id = u.id] {
+                       if (!self) return;
+                       self->confirmDeletion([&r = self->restaurant_, id](PopUp::Done done) {
+                         deleteStockRow(r, &RestaurantController::deleteUnit, id, std::move(done));
+                       });
+                     });
+               }});
+  return c;
+}
+
+void registerStockPages() {
+  PageFactory::registerPage(PageId::InventoryItems,
+                            [](const ParsedRoute&, QWidget* parent) { return new InventoryItems(parent); });
+  PageFactory::registerPage(PageId::InventoryBrands,
+                            [](const ParsedRoute&, QWidget* parent) { return new InventoryBrands(parent); });
+  PageFactory::registerPage(PageId::InventoryUnits,
+                            [](const ParsedRoute&, QWidget* parent) { return new InventoryUnits(parent); });
+}
+
+}  // namespace mezalo

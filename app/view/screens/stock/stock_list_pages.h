@@ -1,0 +1,69 @@
+#pragma once
+
+#include <vector>
+
+#include "records/stock/inventory_brand_model.h"
+#include "records/stock/inventory_item_model.h"
+#include "records/stock/inventory_unit_model.h"
+#include "view/base/management_list_page.h"
+
+namespace mezalo {
+
+class RestaurantController;
+
+// "/inventory_items" (the page InventoryItems): every stock item with its
+// name, its brand's and its unit's names (empty for a brand or unit no
+// longer held); add and edit open the item editor in a dialog, deleting
+// asks first and closes the pop-up at once.
+class InventoryItems : public ManagementListPage {
+  Q_OBJECT
+public:
+  explicit InventoryItems(QWidget* parent = nullptr);
+
+  std::vector<DurvanTableColumn<InventoryItemModel>> tableColumns();
+
+protected:
+  void build() override;
+  void add() override;
+
+private:
+  void editItem(const InventoryItemModel& item);
+
+  RestaurantController& restaurant_;
+};
+
+// "/inventoryBrands" (InventoryBrands) and "/inventoryUnits" (InventoryUnits):
+// one column "نام" and the actions; add and edit open the brand or unit
+// editor in a dialog (mode 0, or mode 1 with the record's map).
+class InventoryBrands : public ManagementListPage {
+  Q_OBJECT
+public:
+  explicit InventoryBrands(QWidget* parent = nullptr);
+  std::vector<DurvanTableColumn<InventoryBrandModel>> tableColumns();
+
+protected:
+  void build() override;
+  void add() override;
+
+private:
+  RestaurantController& restaurant_;
+};
+
+class InventoryUnits : public ManagementListPage {
+  Q_OBJECT
+public:
+  explicit InventoryUnits(QWidget* parent = nullptr);
+  std::vector<DurvanTableColumn<InventoryUnitModel>> tableColumns();
+
+protected:
+  void build() override;
+  void add() override;
+
+private:
+  RestaurantController& restaurant_;
+};
+
+// Registers the three stock list pages.
+void registerStockPages();
+
+}  // namespace mezalo

@@ -1,0 +1,221 @@
+#include "controllers/stock/stock_editors.h"
+
+#include <QPointer>
+
+#include "api/api_response.h"
+#include "controllers/menu/save_reply.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/logging.h"
+#include "platform/ui_host.h"
+
+namespace mezalo {
+
+namespace {
+
+// A map's value as text: "" when absent or null.
+QString stockTextAt(const Json& map, const char* key) {
+  if (!map.is_object()) return {};
+  const auto it = map.find(key);
+  if (it == map.end() || it->is_null()) return {};
+  return QString::fromStdString(it->is_string() ? it->get<std::string>() : textForm(*it));
+}
+
+Json stockIdText(const Json& map) { return stockTextAt(map, "id").toStdString(); }
+
+bool isStockChoice(const Json& map) { return map.is_object() && !map.empty(); }
+
+std::string sentStockText(const QString& text) { return text.toStdString(); }
+
+}  // namespace
+
+Json stockDeletionBody(const Json& id) { return Json{{"id", id.is_string() ? id.get<std::string>() : textForm(id)}}; }
+
+// ---- Brands and units -------------------------------------------------------
+
+StockNameEditor::Wording StockNameEditor::wording(Kind kind, Mode mode) {
+  const bool add = mode == Mode::Add;
+  if (kind == Kind::Brand)
+    return {add ? QStringLiteral(" افزودن برند جدید") : QStringLiteral("بروزرسانی برند "),
+            add ? QStringLiteral(" افزودن برند جدید") : QStringLiteral("بروزرسانی برند "),
+            QStringLiteral(" نام برند"),
+            QStringLiteral("نام  برند را وارد کنید"),
+            {},
+            {},
+            QStringLiteral("/inventoryBrands")};
+  return {add ? QStringLiteral(" افزودن مقیاس جدید") : QStringLiteral("به روز رسانی مقیاس "),
+          add ? QStringLiteral("افزودن واحد جدید") : QStringLiteral("به روز رسانی واحد "),
+          QStringLiteral(" نام واحد"),
+          QStringLiteral("نام واحد را وارد کنید"),
+          QStringLiteral(" سیمبول واحد "),
+          QStringLiteral("سیمبول واحد را وارد کنید"),
+          QStringLiteral("/inventoryUnits")};
+}
+
+const QString& StockNameEditor::checkMessage() {
+  static const QString text = QStringLiteral("مشخصات را صحیح وارد کنید");
+  return text;
+}
+
+StockNameEditor::StockNameEditor(RestaurantController& restaurant, Kind kind, Json record, EditorOpenedFrom from,
+                                 QObject* parent)
+    : QObject(parent), restaurant_(restaurant), kind_(kind), record_(std::move(record)), from_(from) {
+  if (!isStockChoice(record_)) return;
+  mode_ = Mode::Update;
+  name_ = stockTextAt(record_, "name");
+  if (kind_ == Kind::Unit) symbol_ = stockTextAt(record_, "symbol");
+}
+
+bool StockNameEditor::checkValuesToSend() const {
+  if (name_.trimmed().isEmpty()) return false;
+  return kind_ == Kind::Brand || !symbol_.trimmed().isEmpty();
+}
+
+Json StockNameEditor::body() const {
+  Json b = Json::object();
+  if (mode_ == Mode::Update) b["id"] = stockIdText(record_);
+  b["name"] = sentStockText(name_);
+  if (kind_ == Kind::Unit) b["symbol"] = sentStockText(symbol_);
+  return b;
+}
+
+void StockNameEditor::send() {
+  if (sending_) return;
+  if (!checkValuesToSend()) {
+    showValidationNotice(checkMessage());
+    Q_EMIT sendFinished(false);
+    return;
+  }
+  sending_ = true;
+  QPointer<StockNameEditor> self(this);
+  auto done = [self](const ApiResponse& reply) {
+    if (self) self->finishSend(reply);
+  };
+  const bool update = mode_ == Mode::Update;
+  if (kind_ == Kind::Brand)
+    update ? restaurant_.editBrand(body(), std::move(done)) : restaurant_.addBrand(body(), std::move(done));
+  else
+    update ? restaurant_.editUnit(body(), std::move(done)) : restaurant_.addUnit(body(), std::move(done));
+}
+
+void StockNameEditor::finishSend(const ApiResponse& reply) {
+  sending_ = false;
+  qCDebug(lcVenue) << "stock name editor reply" << reply.statusCode;
+  showSaveReply(reply);
+  const bool accepted = isAccepted(reply);
+  if (accepted) reset();
+  Q_EMIT sendFinished(accepted);
+  if (accepted && from_ == EditorOpenedFrom::List) uiHost().replaceAllRoutes(wording(kind_, mode_).listRoute);
+}
+
+void StockNameEditor::reset() {
+  name_.clear();
+  symbol_.clear();
+  Q_EMIT changed();
+}
+
+// ---- Stock items ------------------------------------------------------------
+
+StockItemEditor::Wording StockItemEditor::wording(bool existing) {
+  if (existing) return {QStringLiteral("به روزرسانی کالا"), QStringLiteral("بروزرسانی کالا")};
+  return {QStringLiteral(" افزودن کالای جدید"), QStringLiteral("افزودن کالای جدید")};
+}
+
+const QString& StockItemEditor::listRoute() {
+  static const QString route = QStringLiteral("/inventory_items");
+  return route;
+}
+
+const QString& StockItemEditor::nameMissingMessage() {
+  static const QString text = QStringLiteral("نام کالا نمیتواند خالی باشد");
+  return text;
+}
+
+const QString& StockItemEditor::unitMissingMessage() {
+  static const QString text = QStringLiteral("مقیاس نمیتواند خالی باشد");
+  return text;
+}
+
+StockItemEditor::StockItemEditor(RestaurantController& restaurant, std::int64_t itemId, EditorOpenedFrom from,
+                                 QObject* parent)
+    : QObject(parent), restaurant_(restaurant), itemId_(itemId), from_(from) {
+  if (!isExisting()) {
+    // A selection left by another item or by the purchase form's picker
+    // would otherwise be sent with a new item whose fields show nothing.
+    restaurant_.setBrand(Json::object());
+    restaurant_.setunit(Json::object());
+    return;
+  }
+  name_ = stockTextAt(restaurant_.selectedItem(), "name");
+  brandText_ = stockTextAt(restaurant_.selectedBrand(), "name");
+  unitText_ = stockTextAt(restaurant_.selectedUnit(), "name");
+}
+
+void StockItemEditor::typeBrand(const QString& text) {
+  brandText_ = text;
+  if (isStockChoice(restaurant_.selectedBrand())) restaurant_.setBrand(Json::object());
+}
+
+void StockItemEditor::typeUnit(const QString& text) {
+  unitText_ = text;
+  if (isStockChoice(restaurant_.selectedUnit())) restaurant_.setunit(Json::object());
+}
+
+void StockItemEditor::pickBrand(const Json& brand) {
+  brandText_ = stockTextAt(brand, "name");
+  restaurant_.setBrand(brand);
+  Q_EMIT changed();
+}
+
+void StockItemEditor::pickUnit(const Json& unit) {
+  unitText_ = stockTextAt(unit, "name");
+  restaurant_.setunit(unit);
+  Q_EMIT changed();
+}
+
+bool StockItemEditor::checkValuesToSend() const {
+  return !name_.trimmed().isEmpty() && isStockChoice(restaurant_.selectedUnit());
+}
+
+Json StockItemEditor::body() const {
+  Json b = Json::object();
+  if (isExisting()) b["id"] = stockIdText(restaurant_.selectedItem());
+  b["name"] = sentStockText(name_);
+  const Json& brand = restaurant_.selectedBrand();
+  b["brand_id"] = isStockChoice(brand) ? stockIdText(brand) : Json("0");
+  b["unit_id"] = stockIdText(restaurant_.selectedUnit());
+  return b;
+}
+
+void StockItemEditor::add() {
+  if (sending_) return;
+  if (name_.trimmed().isEmpty()) {
+    showCustomSnackBar(nameMissingMessage(), true);
+    Q_EMIT sendFinished(false);
+    return;
+  }
+  if (!checkValuesToSend()) {
+    showCustomSnackBar(unitMissingMessage(), true);
+    Q_EMIT sendFinished(false);
+    return;
+  }
+  sending_ = true;
+  QPointer<StockItemEditor> self(this);
+  restaurant_.addItem(body(), [self](const ApiResponse& reply) {
+    if (self) self->finishSend(reply);
+  });
+}
+
+void StockItemEditor::finishSend(const ApiResponse& reply) {
+  sending_ = false;
+  qCDebug(lcVenue) << "stock item editor reply" << reply.statusCode;
+  showSaveReply(reply);
+  const bool accepted = isAccepted(reply);
+  if (accepted) {
+    name_.clear();
+    Q_EMIT changed();
+  }
+  Q_EMIT sendFinished(accepted);
+  if (accepted && from_ == EditorOpenedFrom::List) uiHost().replaceAllRoutes(listRoute());
+}
+
+}  // namespace mezalo
