@@ -84,7 +84,8 @@ TEST_F(MenuListsFixture, DeletingAnItemAsksFirstAndFollowsTheServicesAnswer) {
   click(inRow<mezalo::CustomHoverButton>(rowNamed(page, QStringLiteral("لاته"), 1), "listDelete"));
   ask = popUp();
   ASSERT_NE(ask, nullptr);
-  click(ask->yesButton());
+  // Clicked without running events: the stand-in's reply cannot come in before the check.
+  QTest::mouseClick(ask->yesButton(), Qt::LeftButton);
   EXPECT_TRUE(host->isLoading());
   ASSERT_TRUE(testing_support::waitUntil([&] { return !popUpOpen(); }));
   EXPECT_FALSE(host->isLoading());
