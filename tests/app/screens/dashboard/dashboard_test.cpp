@@ -1,6 +1,7 @@
 // The dashboard driven in a window: its tiles, counters, banner, best
 // sellers, header actions and the start page.
 #include <QLabel>
+#include <QPushButton>
 
 #include "app/view/pages_fixture.h"
 #include "controllers/menu/product_controller.h"
@@ -8,6 +9,7 @@
 #include "controllers/shell/theme_controller.h"
 #include "platform/url_opener.h"
 #include "view/base/active_theme.h"
+#include "view/base/durvan_scaffold.h"
 #include "view/base/durvan_switch.h"
 #include "view/base/pop_up.h"
 #include "view/screens/dashboard/dashboard_screen.h"

@@ -1,6 +1,8 @@
 // The stock items, brands and units lists and their editors driven as a
 // user drives them (typing, clicks, picks) against the stand-in service,
 // which stores the rows and brings them back on the live channel.
+#include <QTest>
+
 #include "../products/menu_lists_fixture.h"
 #include "fake_service/restaurant_routes.h"
 #include "view/base/search_dropdown.h"
@@ -61,6 +63,18 @@ protected:
     clock.advance(mezalo::SearchDropdown::kPickMs + 10);
     settle();
   }
+  // The list page opened anew after an accepted save: the dialog closes and
+  // the route is replaced in separate turns of the event loop, so wait for a
+  // page other than `before`.
+  template <class Page>
+  Page* listOpenedAnew(const QWidget* before) {
+    Page* page = nullptr;
+    EXPECT_TRUE(testing_support::waitUntil([&] {
+      page = nav->currentPage() != before ? qobject_cast<Page*>(nav->currentPage()) : nullptr;
+      return page != nullptr && window->findChild<StockNameAdd*>() == nullptr;
+    }));
+    return page;
+  }
   void deleteRow(mezalo::ManagementListPage* page, const QString& name, int column) {
     click(inRow<mezalo::CustomHoverButton>(rowNamed(page, name, column), "listDelete"));
     mezalo::PopUp* ask = popUp();
@@ -86,8 +100,7 @@ TEST_F(StockListsView, BrandsAreAddedChangedAndDeletedThroughTheirDialog) {
   ASSERT_EQ(pressSend(card), true);
   EXPECT_EQ(lastBody("store_brand"), R"({"name":"دلپذیر"})");
   // Ends on the list, opened anew; the row arrives with the live update.
-  ASSERT_TRUE(testing_support::waitUntil([&] { return window->findChild<StockNameAdd*>() == nullptr; }));
-  page = qobject_cast<InventoryBrands*>(nav->currentPage());
+  page = listOpenedAnew<InventoryBrands>(page);
   ASSERT_NE(page, nullptr);
   ASSERT_NO_FATAL_FAILURE(liveUpdate());
   ASSERT_TRUE(testing_support::waitUntil([&] {
@@ -116,13 +129,14 @@ TEST_F(StockListsView, BrandsAreAddedChangedAndDeletedThroughTheirDialog) {
   // Two quick presses post once.
   type(card->nameField(), QStringLiteral("کاله ۲"));
   const int before = int(service.requestsTo(stockPath("update_brand")).size());
-  click(card->sendButton());
-  click(card->sendButton());
-  ASSERT_TRUE(testing_support::waitUntil([&] { return window->findChild<StockNameAdd*>() == nullptr; }));
+  // Both presses before any event runs: the reply to the first may close
+  // the dialog while events run.
+  QTest::mouseClick(card->sendButton(), Qt::LeftButton);
+  QTest::mouseClick(card->sendButton(), Qt::LeftButton);
+  page = listOpenedAnew<InventoryBrands>(page);
+  ASSERT_NE(page, nullptr);
   EXPECT_EQ(service.requestsTo(stockPath("update_brand")).size(), before + 1);
 
-  page = qobject_cast<InventoryBrands*>(nav->currentPage());
-  ASSERT_NE(page, nullptr);
   deleteRow(page, QStringLiteral("گلستان"), 0);
   ASSERT_TRUE(testing_support::waitUntil([&] { return !lastBody("delete_brand").empty(); }));
   EXPECT_EQ(lastBody("delete_brand"), R"({"id":"1"})");
@@ -145,10 +159,9 @@ TEST_F(StockListsView, UnitsNeedASymbolAndEndOnTheirList) {
   type(card->symbolField(), QStringLiteral("g"));
   ASSERT_EQ(pressSend(card), true);
   EXPECT_EQ(lastBody("store_unit"), R"({"name":"گرم","symbol":"g"})");
-  ASSERT_TRUE(testing_support::waitUntil([&] { return window->findChild<StockNameAdd*>() == nullptr; }));
 
   // A unit without a symbol opens with an empty one and waits for it.
-  page = qobject_cast<InventoryUnits*>(nav->currentPage());
+  page = listOpenedAnew<InventoryUnits>(page);
   ASSERT_NE(page, nullptr);
   click(inRow<mezalo::CustomHoverButton>(rowNamed(page, QStringLiteral("عدد"), 0), "listEdit"));
   card = dialog<StockNameAdd>();
@@ -163,9 +176,7 @@ TEST_F(StockListsView, UnitsNeedASymbolAndEndOnTheirList) {
   EXPECT_EQ(lastBody("update_unit"), R"({"id":"7","name":"عدد","symbol":"#"})");
   EXPECT_EQ(card->symbolField()->text(), QStringLiteral("#"));
   ASSERT_EQ(pressSend(card), true);
-  ASSERT_TRUE(testing_support::waitUntil([&] { return window->findChild<StockNameAdd*>() == nullptr; }));
-
-  page = qobject_cast<InventoryUnits*>(nav->currentPage());
+  page = listOpenedAnew<InventoryUnits>(page);
   ASSERT_NE(page, nullptr);
   deleteRow(page, QStringLiteral("لیتر"), 0);
   ASSERT_TRUE(testing_support::waitUntil([&] { return !lastBody("delete_unit").empty(); }));
