@@ -27,6 +27,14 @@ std::shared_ptr<const TableRows<InventoryListModel>> stockLevelRows(const Restau
   return std::make_shared<PickedRows<InventoryListModel>>(list, shownStockRows(*list));
 }
 
+// An amount with its unit: laid left to right, the number ends on the
+// unit's right, so it is read first (a right-to-left line that starts with
+// the number puts it on the far left).
+QWidget* stockAmountCell(QWidget* cell) {
+  cell->setLayoutDirection(Qt::LeftToRight);
+  return cell;
+}
+
 }  // namespace
 
 // ---- The list ---------------------------------------------------------------
@@ -70,9 +78,9 @@ std::vector<DurvanTableColumn<InventoryListModel>> InventoryList::tableColumns()
   c.push_back({QStringLiteral("برند"), stockColumnValue(StockColumn::Brand, *r),
                [r](const M& row) { return textCell(stockRowTexts(*r, row).brand, 1); }});
   c.push_back({QStringLiteral("موجودی"), stockColumnValue(StockColumn::Amount, *r),
-               [r](const M& row) { return textCell(stockRowTexts(*r, row).amount, 1); }});
+               [r](const M& row) { return stockAmountCell(textCell(stockRowTexts(*r, row).amount, 1)); }});
   c.push_back({QStringLiteral("موجودی نسبی"), stockColumnValue(StockColumn::Relative, *r),
-               [r](const M& row) { return textCell(stockRowTexts(*r, row).relative, 1); }});
+               [r](const M& row) { return stockAmountCell(textCell(stockRowTexts(*r, row).relative, 1)); }});
   c.push_back({actionsTitle(), {}, [self](const M& row) {
                  return actionsCell(
                      [self, row] {
