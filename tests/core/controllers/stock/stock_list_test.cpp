@@ -147,6 +147,15 @@ TEST_F(StockListTest, TheDialogShowsTheRowsAmountsAndChecksTheCount) {
     count.typed() = QString::fromUtf8(t.typed);
     EXPECT_EQ(count.checkValuesToSend(), t.valid) << t.typed;
   }
+  // A row whose item is not held is counted by its item id all the same; a
+  // row without one names item "0".
+  StockCount orphan(c(), row(3).toJson());
+  orphan.typed() = QStringLiteral("4");
+  EXPECT_EQ(encodeCompact(orphan.body()), R"({"item_id":"14","amount":"4"})");
+  Json noItem = row(3).toJson();
+  noItem["item_id"] = nullptr;
+  EXPECT_EQ(encodeCompact(StockCount(c(), noItem).body()), R"({"item_id":"0","amount":""})");
+
   // An empty count says so and sends nothing.
   count.typed().clear();
   EXPECT_EQ(send(count), false);
