@@ -34,13 +34,17 @@ QString SinglePeriodEnforcer::format(const QString& oldText, const QString& newT
   return newText.count(QLatin1Char('.')) > 1 ? oldText : newText;
 }
 
+bool isPlainDecimal(const QString& text) {
+  // Digits with at most one ".", at least one digit ("5." and ".5" are numbers, "." is not).
+  static const QRegularExpression number(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+  return number.match(text).hasMatch();
+}
+
 QString ThousandsSeparatorInputFormatter::format(const QString& oldText, const QString& newText) {
   if (newText.isEmpty()) return newText;
   QString plain = newText;
   plain.remove(QLatin1Char(','));
-  // A number: digits with at most one ".", at least one digit ("5." and ".5" are numbers, "." is not).
-  static const QRegularExpression number(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-  if (!number.match(plain).hasMatch()) return oldText;
+  if (!isPlainDecimal(plain)) return oldText;
   const qsizetype dot = plain.indexOf(QLatin1Char('.'));
   if (dot < 0) return groupThousands(plain);
   return groupThousands(plain.left(dot)) + QLatin1Char('.') + plain.mid(dot + 1);
@@ -50,6 +54,11 @@ QString formatAmountEdit(const QString& oldText, const QString& newText) {
   const QString filtered = keepOnly(newText, isAsciiDigitOrPeriod);
   const QString single = SinglePeriodEnforcer::format(oldText, filtered);
   return ThousandsSeparatorInputFormatter::format(oldText, single);
+}
+
+QString formatDecimalEdit(const QString& oldText, const QString& newText) {
+  const QString single = SinglePeriodEnforcer::format(oldText, keepOnly(newText, isAsciiDigitOrPeriod));
+  return single.isEmpty() || isPlainDecimal(single) ? single : oldText;
 }
 
 QString formatWholeAmountEdit(const QString& oldText, const QString& newText) {

@@ -35,6 +35,13 @@ inline qsizetype updateCursorPosition(const QString& text) { return text.size();
 // most, then the thousands grouping.
 QString formatAmountEdit(const QString& oldText, const QString& newText);
 
+// The amount rules without the grouping (a count of stock): digits and "."
+// only, one "." at most, and the text a number or empty ("5." and ".5" are
+// numbers, "." alone is refused).
+QString formatDecimalEdit(const QString& oldText, const QString& newText);
+// Whether `text` is a plain decimal number as the rules above keep it.
+bool isPlainDecimal(const QString& text);
+
 // The amount rules for whole numbers: an edit that brings a "." is refused
 // (keeps `oldText`); otherwise digits only, grouped in thousands.
 QString formatWholeAmountEdit(const QString& oldText, const QString& newText);

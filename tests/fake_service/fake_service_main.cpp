@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
       restaurant.accountRoleId = 1;
     }
     fake::serveSampleBackup(service, restaurant, cafe);
+    // The stand-in holds the café's stock rows, so a count changes the row shown.
+    const mezalo::Json backup = fake::sampleBackup(cafe);
+    for (const auto& row : backup["inventory_list"]) queue->putRow("inventory_list", row);
     const fake::LoginAccount& account = restaurant.accounts.first();
     out << "sample café: " << restaurant.restaurantName << " (restaurant " << restaurant.restId << ")" << Qt::endl
         << "sign in with phone " << account.phone << " (dialling code +98, number " << account.phone.mid(3)

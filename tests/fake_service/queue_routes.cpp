@@ -1,5 +1,7 @@
 #include "fake_service/queue_routes.h"
 
+#include <algorithm>
+
 namespace fake {
 
 using mezalo::Json;
@@ -92,6 +94,15 @@ std::vector<Json> QueueRoutes::rowsAfter(const std::string& table, std::int64_t 
   for (const auto& row : rows(table))
     if (row.value("update_code", std::int64_t(0)) > code) out.push_back(row);
   return out;
+}
+
+Json QueueRoutes::stockRowOf(std::int64_t itemId) const {
+  std::int64_t next = 1;
+  for (const auto& row : rows("inventory_list")) {
+    if (row.value("item_id", Json()) == Json(itemId)) return row;
+    next = std::max(next, row.value("id", std::int64_t(0)) + 1);
+  }
+  return Json{{"id", next}, {"item_id", itemId}, {"amount", 0.0}, {"ghost_amount", 0.0}, {"deleted", 0}};
 }
 
 std::optional<Reply> QueueRoutes::fault(const RecordedRequest& req) {

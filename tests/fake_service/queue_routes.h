@@ -30,6 +30,10 @@ public:
   std::int64_t lastUpdateCode() const { return updateCode_; }
   // Rows of `table` whose update code is above `code`.
   std::vector<mezalo::Json> rowsAfter(const std::string& table, std::int64_t code) const;
+  // The stock row of an item (table "inventory_list"): the one held for it,
+  // else a new one numbered after the held rows, with both amounts 0. Not
+  // stored until putRow.
+  mezalo::Json stockRowOf(std::int64_t itemId) const;
 
   // Orders the service holds. With repeats recognised (the default) a
   // repeated placement of an order it holds (same local id) answers with that

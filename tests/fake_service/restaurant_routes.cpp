@@ -61,6 +61,44 @@ void stockRoute(FakeService& service, QueueRoutes* data, const QString& tail, co
   });
 }
 
+// A stock count ("update_list") or a stock row's deletion ("delete_list"):
+// checked as routeJson does (a count must be a number); with `data`, the
+// item's stock row is changed by `change` and stored, so the live channel
+// brings it back. A deletion of an item without a stock row changes nothing.
+void stockLevelRoute(FakeService& service, QueueRoutes* data, const QString& tail, const QStringList& required,
+                     const QString& message, bool removes) {
+  service.route("POST", QStringLiteral("/api/v1/vendor/inventory/") + tail, [=](const RecordedRequest& request) {
+    auto body = mezalo::decodeJson(request.body.toStdString());
+    if (!body || !body->is_object()) return Reply::json(400, validationBody(QStringLiteral("بدنه نامعتبر است")));
+    for (const QString& key : required) {
+      if (!body->contains(key.toStdString()))
+        return Reply::json(422, validationBody(QStringLiteral("فیلد %1 الزامی است").arg(key)));
+    }
+    bool counted = false;
+    const mezalo::Json amount = body->value("amount", mezalo::Json());
+    const double count =
+        QString::fromStdString(amount.is_string() ? amount.get<std::string>() : amount.dump()).toDouble(&counted);
+    if (!removes && (!counted || count < 0))
+      return Reply::json(422, validationBody(QStringLiteral("فیلد amount باید عدد باشد")));
+    const mezalo::Json item = (*body)["item_id"];
+    const auto itemId = item.is_number_integer() ? std::optional<std::int64_t>(item.get<std::int64_t>())
+                        : item.is_string()       ? mezalo::parseWhole(item.get<std::string>())
+                                                 : std::nullopt;
+    if (data && itemId) {
+      mezalo::Json row = data->stockRowOf(*itemId);
+      const bool held = row.contains("update_code");
+      if (removes) {
+        row["deleted"] = 1;
+      } else {
+        row["amount"] = count;
+        row["deleted"] = 0;
+      }
+      if (held || !removes) data->putRow("inventory_list", row);
+    }
+    return Reply::json(200, messageBody(message));
+  });
+}
+
 }  // namespace
 
 void routeJson(FakeService& service, const QString& tail, const QStringList& required, const QString& message) {
@@ -113,9 +151,9 @@ void installRestaurantRoutes(FakeService& service, QueueRoutes* data) {
   stockRoute(service, data, QStringLiteral("store_unit"), "inventory_units", name, saved, false);
   stockRoute(service, data, QStringLiteral("update_unit"), "inventory_units", idName, saved, false);
   stockRoute(service, data, QStringLiteral("delete_unit"), "inventory_units", id, removed, true);
-  routeJson(service, QStringLiteral("inventory/update_list"), {QStringLiteral("item_id"), QStringLiteral("amount")},
-            saved);
-  routeJson(service, QStringLiteral("inventory/delete_list"), {QStringLiteral("item_id")}, removed);
+  stockLevelRoute(service, data, QStringLiteral("update_list"), {QStringLiteral("item_id"), QStringLiteral("amount")},
+                  saved, false);
+  stockLevelRoute(service, data, QStringLiteral("delete_list"), {QStringLiteral("item_id")}, removed, true);
   // Customer club, registration, support.
   routeJson(service, QStringLiteral("update-crm-config"), {}, saved);
   routeJson(service, QStringLiteral("register"), {QStringLiteral("otp")}, QStringLiteral("ثبت نام انجام شد"));

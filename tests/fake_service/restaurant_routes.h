@@ -13,8 +13,9 @@ class QueueRoutes;
 // under "/api/v1/vendor/". Each answers 200 {"message": ...}; a JSON body that
 // lacks one of the endpoint's required keys gets 422 with the service's error
 // body. Multipart endpoints answer 200 to any form. With `data`, the stock
-// item, brand and unit endpoints also write or delete their rows there, so
-// the live channel brings them back.
+// item, brand and unit endpoints also write or delete their rows there, and
+// a stock count or a stock row's deletion changes the item's stock row
+// ("inventory_list"), so the live channel brings them back.
 void installRestaurantRoutes(FakeService& service, QueueRoutes* data = nullptr);
 
 // The people, employee and role endpoints. "add_user" stores the person

@@ -777,6 +777,29 @@ void addStock(Json& backup, const SampleCafe& cafe, const std::string& since) {
   backup["inventory_items"] = std::move(items.rows);
 }
 
+// How much of each stock item the café holds (the stock list's rows), one
+// row per item, numbered as the stand-in numbers the rows it writes.
+void addStockLevels(Json& backup, const SampleCafe& cafe, const std::string& since) {
+  Table levels;
+  struct Level {
+    std::int64_t item;
+    double amount, relative;
+  };
+  std::int64_t id = 0;
+  for (const Level& l :
+       {Level{1, 12.0, 10.5}, Level{2, 24.0, 22.0}, Level{3, 8.5, 9.0}, Level{4, 25.0, 23.5}, Level{5, 500.0, 480.0}})
+    levels.add(Json{{"id", ++id},
+                    {"rest_id", cafe.restId},
+                    {"item_id", l.item},
+                    {"amount", l.amount},
+                    {"ghost_amount", l.relative},
+                    {"deleted", 0},
+                    {"created_at", since},
+                    {"updated_at", since},
+                    {"update_code", levels.nextCode()}});
+  backup["inventory_list"] = std::move(levels.rows);
+}
+
 }  // namespace
 
 Json sampleBackup(const SampleCafe& cafe) {
@@ -809,6 +832,7 @@ Json sampleBackup(const SampleCafe& cafe) {
   backup["banks"] = std::move(b.banks.rows);
   backup["financial_cycle"] = std::move(b.cycles.rows);
   addStock(backup, cafe, b.since);
+  addStockLevels(backup, cafe, b.since);
   return backup;
 }
 

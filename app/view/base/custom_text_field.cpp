@@ -29,7 +29,7 @@ ThemeData theme() { return activeTheme(); }
 // (the line then keeps its previous text).
 class FieldFilter : public QValidator {
 public:
-  enum class Mode { Digits, Amount, WholeAmount };
+  enum class Mode { Digits, Amount, WholeAmount, Decimal };
   FieldFilter(Mode mode, std::function<QString()> previous, QObject* parent)
       : QValidator(parent), mode_(mode), previous_(std::move(previous)) {}
 
@@ -43,8 +43,9 @@ public:
       return Acceptable;
     }
     const QString before = previous_();
-    const QString result =
-        mode_ == Mode::WholeAmount ? formatWholeAmountEdit(before, input) : formatAmountEdit(before, input);
+    const QString result = mode_ == Mode::WholeAmount ? formatWholeAmountEdit(before, input)
+                           : mode_ == Mode::Decimal   ? formatDecimalEdit(before, input)
+                                                      : formatAmountEdit(before, input);
     if (result == before && input != before) return Invalid;
     if (result != input) {
       input = result;
@@ -135,8 +136,8 @@ CustomTextField::CustomTextField(const Options& options, QWidget* parent) : QWid
   edit_->setFont(editFont);
   setRole(edit_, "bareEdit");
   // Digits typed in numbers, amounts and phone numbers read left to right.
-  if (options_.isAmount || options_.isWholeAmount || options_.isNumber || options_.inputType == InputType::Phone ||
-      options_.inputType == InputType::Number)
+  if (options_.isAmount || options_.isWholeAmount || options_.isDecimal || options_.isNumber ||
+      options_.inputType == InputType::Phone || options_.inputType == InputType::Number)
     edit_->setInputMethodHints(Qt::ImhDigitsOnly);
   if (options_.isPassword) {
     edit_->setEchoMode(QLineEdit::Password);
@@ -168,10 +169,12 @@ CustomTextField::CustomTextField(const Options& options, QWidget* parent) : QWid
   // The first rule that applies: phone keyboard, amount, digits only.
   if (options_.inputType == InputType::Phone)
     edit_->setValidator(new FieldFilter(FieldFilter::Mode::Digits, {}, edit_));
-  else if (options_.isAmount || options_.isWholeAmount)
+  else if (options_.isAmount || options_.isWholeAmount || options_.isDecimal)
     edit_->setValidator(new FieldFilter(
-        options_.isAmount ? FieldFilter::Mode::Amount : FieldFilter::Mode::WholeAmount, [this] { return accepted_; },
-        edit_));
+        options_.isAmount        ? FieldFilter::Mode::Amount
+        : options_.isWholeAmount ? FieldFilter::Mode::WholeAmount
+                                 : FieldFilter::Mode::Decimal,
+        [this] { return accepted_; }, edit_));
   else if (options_.isNumber)
     edit_->setValidator(new FieldFilter(FieldFilter::Mode::Digits, {}, edit_));
   connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {

@@ -39,6 +39,8 @@ public:
     bool isAmount = false;
     // A whole amount: digits only, grouped in thousands while typing ("." refused).
     bool isWholeAmount = false;
+    // A decimal without grouping (a count): digits and one "." only.
+    bool isDecimal = false;
     bool isNumber = false;
     bool showTitle = true;
     bool showBorder = false;

@@ -82,6 +82,9 @@ void ElidedText::paintEvent(QPaintEvent*) {
   const QStringList lines = shownLines();
   if (lines.isEmpty()) return;
   QPainter p(this);
+  // A cell given its own direction lays its lines that way; the others take
+  // the direction of their first letter.
+  if (testAttribute(Qt::WA_SetLayoutDirection)) p.setLayoutDirection(layoutDirection());
   p.setPen(FittedLines::colourOf(FittedLines::Ink::Secondary));
   const QFontMetrics fm(font());
   const int block = fm.lineSpacing() * static_cast<int>(lines.size());

@@ -6,6 +6,7 @@
 #include "platform/registry.h"
 #include "view/base/page_factory.h"
 #include "view/screens/stock/stock_dialogs.h"
+#include "view/screens/stock/stock_levels_page.h"
 
 namespace mezalo {
 
@@ -180,6 +181,7 @@ void registerStockPages() {
                             [](const ParsedRoute&, QWidget* parent) { return new InventoryBrands(parent); });
   PageFactory::registerPage(PageId::InventoryUnits,
                             [](const ParsedRoute&, QWidget* parent) { return new InventoryUnits(parent); });
+  registerStockLevelsPage();
 }
 
 }  // namespace mezalo

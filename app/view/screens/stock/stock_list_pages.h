@@ -63,7 +63,7 @@ private:
   RestaurantController& restaurant_;
 };
 
-// Registers the three stock list pages.
+// Registers the stock list pages (the stock list with them).
 void registerStockPages();
 
 }  // namespace mezalo

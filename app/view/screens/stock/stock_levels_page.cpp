@@ -1,0 +1,157 @@
+#include "view/screens/stock/stock_levels_page.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "api/api_response.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/logging.h"
+#include "platform/registry.h"
+#include "platform/ui_host.h"
+#include "view/base/custom_button.h"
+#include "view/base/custom_text_field.h"
+#include "view/base/page_factory.h"
+#include "view/base/style_roles.h"
+
+namespace mezalo {
+
+namespace {
+
+constexpr int kStockLevelTitlePx = 20;
+
+// The rows the list shows, out of a copy of the controller's stock rows.
+std::shared_ptr<const TableRows<InventoryListModel>> stockLevelRows(const RestaurantController& restaurant) {
+  auto list = std::make_shared<const std::vector<InventoryListModel>>(restaurant.inventoryLists());
+  return std::make_shared<PickedRows<InventoryListModel>>(list, shownStockRows(*list));
+}
+
+// An amount with its unit: laid left to right, the number ends on the
+// unit's right, so it is read first (a right-to-left line that starts with
+// the number puts it on the far left).
+QWidget* stockAmountCell(QWidget* cell) {
+  cell->setLayoutDirection(Qt::LeftToRight);
+  return cell;
+}
+
+}  // namespace
+
+// ---- The list ---------------------------------------------------------------
+
+InventoryList::InventoryList(QWidget* parent)
+    : ManagementListPage({QStringLiteral("inventoryList"), {5, 51, -1}, ListKind::InventoryList}, parent),
+      restaurant_(mezalo::find<RestaurantController>()) {
+  connect(&restaurant_, &RestaurantController::changed, this, &InventoryList::requestRebuild);
+  rebuild();
+}
+
+void InventoryList::build() {
+  setHeader(StockListWording::title(), StockListWording::addLabel());
+  showRows<InventoryListModel>(stockLevelRows(restaurant_), tableColumns());
+}
+
+void InventoryList::add() { uiHost().replaceAllRoutes(StockListWording::addRoute()); }
+
+void InventoryList::editList(const InventoryListModel& row) { InventoryUpdate::openDialog(this, row.toJson()); }
+
+void InventoryList::deleteList(const InventoryListModel& row) {
+  confirmDeletion([&r = restaurant_, body = stockListDeletionBody(row)](PopUp::Done done) {
+    // The overlay stays until the reply; the pop-up closes at once.
+    auto busy = std::make_shared<LoadingGuard>();
+    r.deleteList(body, [busy](const ApiResponse& reply) {
+      qCDebug(lcVenue) << "stock row deletion reply" << reply.statusCode;
+      showDeleteReply(reply, RefusalShown::ByList);
+      busy->release();
+    });
+    done();
+  });
+}
+
+std::vector<DurvanTableColumn<InventoryListModel>> InventoryList::tableColumns() {
+  using M = InventoryListModel;
+  QPointer<InventoryList> self(this);
+  const RestaurantController* r = &restaurant_;
+  std::vector<DurvanTableColumn<M>> c;
+  c.push_back({QStringLiteral("نام"), stockColumnValue(StockColumn::Name, *r),
+               [r](const M& row) { return textCell(stockRowTexts(*r, row).name, 2); }});
+  c.push_back({QStringLiteral("برند"), stockColumnValue(StockColumn::Brand, *r),
+               [r](const M& row) { return textCell(stockRowTexts(*r, row).brand, 1); }});
+  c.push_back({QStringLiteral("موجودی"), stockColumnValue(StockColumn::Amount, *r),
+               [r](const M& row) { return stockAmountCell(textCell(stockRowTexts(*r, row).amount, 1)); }});
+  c.push_back({QStringLiteral("موجودی نسبی"), stockColumnValue(StockColumn::Relative, *r),
+               [r](const M& row) { return stockAmountCell(textCell(stockRowTexts(*r, row).relative, 1)); }});
+  c.push_back({actionsTitle(), {}, [self](const M& row) {
+                 return actionsCell(
+                     [self, row] {
+                       if (self) self->editList(row);
+                     },
+                     [self, row] {
+                       if (self) self->deleteList(row);
+                     });
+               }});
+  return c;
+}
+
+// ---- The count dialog -------------------------------------------------------
+
+InventoryUpdate::InventoryUpdate(RestaurantController& restaurant, Json row, QWidget* parent)
+    : MenuDialogCard(QStringLiteral("inventoryUpdate"), parent), count_(restaurant, std::move(row)) {
+  using W = StockCount::Wording;
+  setTitle(W::title());
+  QFont f = titleLabel()->font();
+  f.setPixelSize(kStockLevelTitlePx);
+  titleLabel()->setFont(f);
+  auto line = [this](const QString& text, const char* name) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QString::fromLatin1(name));
+    setTextRole(label, "secondary");
+    fieldColumn()->addWidget(label);
+    return label;
+  };
+  amount_ = line(count_.amountLine(), "inventoryUpdateAmount");
+  relative_ = line(count_.relativeLine(), "inventoryUpdateRelative");
+
+  CustomTextField::Options o;
+  o.title = W::fieldLabel();
+  o.hintText = W::fieldHint();
+  o.isDecimal = true;
+  o.height = 45;
+  o.fontSize = 14;
+  o.showBorder = true;
+  field_ = new CustomTextField(o, this);
+  field_->setObjectName(QStringLiteral("inventoryUpdateField"));
+  fieldColumn()->addWidget(field_);
+  connect(field_->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) { count_.typed() = text; });
+  connect(field_, &CustomTextField::submitted, this, [this] { onSend(); });
+  connect(&count_, &StockCount::sendFinished, this, [this](bool accepted) {
+    sendButton()->setLoading(false);
+    if (accepted) Q_EMIT closeRequested();
+  });
+  addButtons(W::sendLabel(), false);
+}
+
+void InventoryUpdate::onSend() {
+  if (count_.isSending()) return;
+  sendButton()->setLoading(true);
+  count_.send();
+  sendButton()->setLoading(count_.isSending());
+}
+
+void InventoryUpdate::onCancel() { Q_EMIT closeRequested(); }
+
+QDialog* InventoryUpdate::openDialog(QWidget* parent, Json row) {
+  auto* view = new InventoryUpdate(mezalo::find<RestaurantController>(), std::move(row));
+  QDialog* dialog =
+      ManagementListPage::openDialog(parent, view, QSize(kWidth, kHeight), QStringLiteral("inventoryUpdateDialog"));
+  connect(view, &MenuDialogCard::closeRequested, dialog, &QDialog::accept);
+  view->amountField()->lineEdit()->setFocus();
+  return dialog;
+}
+
+void registerStockLevelsPage() {
+  PageFactory::registerPage(PageId::InventoryList,
+                            [](const ParsedRoute&, QWidget* parent) { return new InventoryList(parent); });
+}
+
+}  // namespace mezalo
