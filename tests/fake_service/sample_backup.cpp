@@ -498,7 +498,6 @@ struct Builder {
       const std::string due = stamp(cafe.lastDay.addDays(c.dueIn), 0);
       chequeTable.add(Json{{"id", c.id},
                            {"type", c.type},
-                           {"user_id", c.user},
                            {"rest_id", rest},
                            {"status", c.status},
                            {"serial_number", c.serial},

@@ -84,7 +84,7 @@ QAbstractButton* chequeControlButton(const ChequeControlLook& look, const QStrin
     box->setCursor(Qt::PointingHandCursor);
     box->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:%1;border:1px solid %2;"
                                       "border-radius:6px;padding:3px 10px;}")
-                           .arg(t.schemeOnSurface, t.divider));
+                           .arg(t.schemeOnSurface, t.hint));
     button = box;
   }
   button->setObjectName(name);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "app/view/pages_fixture.h"
@@ -359,6 +360,13 @@ TEST_F(ChequesScreenshots, ListsAndPassDialog) {
       ASSERT_NE(open(type, width), nullptr);
       EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("cheques"),
                                                   QStringLiteral("cheques_%1_%2").arg(type).arg(width)));
+      if (width >= mezalo::ManagementListPage::kMinWidth) continue;
+      // Narrow: the table scrolled to its far end, where the status controls stand.
+      for (auto* bar : window->findChildren<QScrollBar*>())
+        if (bar->orientation() == Qt::Horizontal && bar->isVisible()) bar->setValue(bar->maximum());
+      settle();
+      EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("cheques"),
+                                                  QStringLiteral("cheques_%1_%2_status").arg(type).arg(width)));
     }
   }
   auto* received = open(0);
