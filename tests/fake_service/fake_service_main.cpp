@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "fake_service/cheque_routes.h"
 #include "fake_service/fake_restaurant.h"
 #include "fake_service/fake_service.h"
 #include "fake_service/live_channel.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<fake::LiveChannel> live;
   std::unique_ptr<fake::ProductRoutes> products;
   std::unique_ptr<fake::MoneyRoutes> money;
+  std::unique_ptr<fake::ChequeRoutes> cheques;
   if (sample) {
     fake::installAuthRoutes(service, restaurant);
     queue = std::make_unique<fake::QueueRoutes>(service);
@@ -73,9 +75,13 @@ int main(int argc, char** argv) {
       restaurant.accountRoleId = 1;
     }
     fake::serveSampleBackup(service, restaurant, cafe);
-    // The stand-in holds the café's stock rows, so a count changes the row shown.
-    const mezalo::Json backup = fake::sampleBackup(cafe);
-    for (const auto& row : backup["inventory_list"]) queue->putRow("inventory_list", row);
+    // Cheque status changes and deletions come back on the live channel.
+    cheques = std::make_unique<fake::ChequeRoutes>(service, *queue);
+    // The stand-in holds the café's rows that its routes change (stock rows,
+    // cheques, accounts), so a change keeps the whole row.
+    const mezalo::Json held = fake::sampleBackup(cafe);
+    for (const char* table : {"inventory_list", "cheques", "banks"})
+      for (const auto& row : held[table]) queue->putRow(table, row);
     const fake::LoginAccount& account = restaurant.accounts.first();
     out << "sample café: " << restaurant.restaurantName << " (restaurant " << restaurant.restId << ")" << Qt::endl
         << "sign in with phone " << account.phone << " (dialling code +98, number " << account.phone.mid(3)

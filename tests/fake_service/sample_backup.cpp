@@ -474,6 +474,55 @@ struct Builder {
                        stamp(cafe.lastDay.addDays(-3), 18 * 60)));
   }
 
+  // Cheques: two issued to suppliers from the bank account, three received
+  // from customers, one of each passed, each named by its ledger entry.
+  Table chequeTable;
+  void chequeRows() {
+    struct Cheque {
+      std::int64_t id, type, status, user;
+      const char* number;
+      const char* serial;
+      std::int64_t amount;
+      const char* orderTo;
+      const char* bankName;
+      int dueIn;  // days after the café's last day (negative: before)
+    };
+    const Cheque list[] = {
+        {1, 1, 1, 509, "۷۸۱۲۳۴", "1402001234567890", 9500000, "محمد کاظمی", "بانک ملت", -12},
+        {2, 1, 0, 510, "۷۸۱۲۳۵", "1402001234567891", 6200000, "سعید طاهری", "بانک ملت", 20},
+        {3, 2, 0, 501, "۴۴۱۰۰۲", "1403005550001112", 3400000, "کافه نارنج", "بانک صادرات", 9},
+        {4, 2, 1, 502, "۴۴۱۰۰۳", "1403005550001113", 1800000, nullptr, "بانک تجارت", -5},
+        {5, 2, 0, 503, "۴۴۱۰۰۴", "1403005550001114", 2750000, "کافه نارنج", nullptr, 35},
+    };
+    for (const auto& c : list) {
+      const std::string due = stamp(cafe.lastDay.addDays(c.dueIn), 0);
+      chequeTable.add(Json{{"id", c.id},
+                           {"type", c.type},
+                           {"rest_id", rest},
+                           {"status", c.status},
+                           {"serial_number", c.serial},
+                           {"social_id", nullptr},
+                           {"amount", static_cast<double>(c.amount)},
+                           {"order_to", c.orderTo ? Json(c.orderTo) : Json()},
+                           {"bank_name", c.bankName ? Json(c.bankName) : Json()},
+                           {"bank_id", nullptr},
+                           {"branch", nullptr},
+                           {"number", c.number},
+                           {"date", due},
+                           {"created_at", since},
+                           {"updated_at", since},
+                           {"deleted", 0},
+                           {"update_code", chequeTable.nextCode()}});
+      const bool issued = c.type == 1;
+      Json entry = cycle(nextCycleId++, 6, c.user, issued ? 1 : 0,
+                         issued ? std::string("پرداخت چک ") + c.number : std::string("دریافت چک ") + c.number,
+                         std::nullopt, c.amount, stamp(cafe.lastDay.addDays(-20), 12 * 60));
+      if (!issued) entry["bank_id"] = nullptr;  // a received cheque sits in no account until passed
+      entry["cheque_id"] = c.id;
+      cycles.add(std::move(entry));
+    }
+  }
+
   void money() {
     const std::tuple<std::int64_t, const char*, const char*, std::int64_t> names[] = {
         {1, "بانک ملت", "Mellat", 12},
@@ -810,6 +859,7 @@ Json sampleBackup(const SampleCafe& cafe) {
   b.people();
   b.staff();
   b.orderRows();
+  b.chequeRows();
   // The service's order: orders and their lines first, then the menu, the
   // venue, people and money.
   Json backup = Json::object();
@@ -831,6 +881,7 @@ Json sampleBackup(const SampleCafe& cafe) {
   backup["bank_names"] = std::move(b.bankNames.rows);
   backup["banks"] = std::move(b.banks.rows);
   backup["financial_cycle"] = std::move(b.cycles.rows);
+  backup["cheques"] = std::move(b.chequeTable.rows);
   addStock(backup, cafe, b.since);
   addStockLevels(backup, cafe, b.since);
   return backup;

@@ -28,7 +28,8 @@ struct SampleCafe {
 // Covers the venue (restaurant, opening hours, tables, settings), the menu
 // (categories with translations, items with size groups and add-ons), people
 // (customers and suppliers) and their ledger entries, bank names and money
-// accounts, expense types and expenses, roles and employees, and orders with
+// accounts, cheques issued and received with their ledger entries, expense
+// types and expenses, roles and employees, and orders with
 // their lines (paid ones with their income entries).
 mezalo::Json sampleBackup(const SampleCafe& cafe = {});
 QByteArray sampleBackupText(const SampleCafe& cafe = {});

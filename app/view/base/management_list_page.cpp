@@ -153,9 +153,10 @@ void ManagementListPage::setHeader(const QString& title, const QString& addLabel
 
 void ManagementListPage::buildHeader() {
   const int width = windowWidthOf(this);
-  const bool round = config_.roundAdd == RoundAdd::Never          ? false
-                     : config_.roundAdd == RoundAdd::OnMobileLike ? PlatformHelper::isMobileLike(width)
-                                                                  : !PlatformHelper::isDesktopLike(width);
+  const bool round = config_.roundAdd == RoundAdd::Never            ? false
+                     : config_.roundAdd == RoundAdd::OnMobileLike   ? PlatformHelper::isMobileLike(width)
+                     : config_.roundAdd == RoundAdd::BelowListWidth ? width < kMinWidth
+                                                                    : !PlatformHelper::isDesktopLike(width);
   if (roundShown_ == (round ? 1 : 0)) return;
   roundShown_ = round ? 1 : 0;
   auto* row = static_cast<QHBoxLayout*>(header_->layout());

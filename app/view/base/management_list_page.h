@@ -64,7 +64,8 @@ public:
   // Where the add control is the small round add button: on mobile-like
   // widths (the pattern), or on every width below desktop-like.
   // Never: a plain text button without icon on every width.
-  enum class RoundAdd { OnMobileLike, BelowDesktopLike, Never };
+  // BelowListWidth: on every window narrower than the table's least width.
+  enum class RoundAdd { OnMobileLike, BelowDesktopLike, Never, BelowListWidth };
 
   struct Config {
     // The page's object name; its parts are named after it ("<name>Title",

@@ -158,6 +158,21 @@ QPixmap PaintedIcons::check(int size, const QColor& colour) {
   return pixmap;
 }
 
+QPixmap PaintedIcons::cross(int size, const QColor& colour) {
+  QPixmap pixmap = canvas(size, size);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour);
+  p.drawEllipse(QRectF(0, 0, size, size));
+  p.setPen(QPen(Qt::white, size * 0.1, Qt::SolidLine, Qt::RoundCap));
+  const double a = size * 0.33;
+  const double b = size * 0.67;
+  p.drawLine(QPointF(a, a), QPointF(b, b));
+  p.drawLine(QPointF(b, a), QPointF(a, b));
+  return pixmap;
+}
+
 QPixmap PaintedIcons::upload(int width, int height, const QColor& ink) {
   QPixmap pixmap = canvas(std::max(1, width), std::max(1, height));
   QPainter p(&pixmap);

@@ -28,6 +28,9 @@ QPixmap countryBadge(const QString& isoCode, int width, int height);
 QPixmap noInternet(int size, const QColor& colour);
 QPixmap refresh(int size, const QColor& colour);
 QPixmap check(int size, const QColor& colour);
+// A white cross on a filled circle (the cheques list's "not passed" picture;
+// its "passed" picture is check()).
+QPixmap cross(int size, const QColor& colour);
 // The app bar's pictures: the own profile (a head over shoulders in a
 // ring) and sign-out (an open door with an arrow leaving it).
 QPixmap profile(int size, const QColor& colour);

@@ -2,6 +2,7 @@
 
 #include "view/screens/accounts/account_pages.h"
 #include "view/screens/auth/auth_pages.h"
+#include "view/screens/cheques/cheque_pages.h"
 #include "view/screens/dashboard/dashboard_pages.h"
 #include "view/screens/installation/installation_pages.h"
 #include "view/screens/language/language_pages.h"
@@ -27,6 +28,7 @@ void registerScreenPages() {
   registerOrderPages();
   registerProductPages();
   registerAccountPages();
+  registerChequePages();
   registerStockPages();
 }
 

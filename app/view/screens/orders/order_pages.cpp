@@ -1,7 +1,9 @@
 #include "view/screens/orders/order_pages.h"
 
 #include "view/base/page_factory.h"
+#include "view/screens/orders/order_panels.h"
 #include "view/screens/orders/order_screen.h"
+#include "view/screens/orders/order_tiles.h"
 
 namespace mezalo {
 

@@ -1,0 +1,294 @@
+#include "view/screens/cheques/cheque_pages.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <array>
+
+#include "api/api_response.h"
+#include "controllers/people/user_controller.h"
+#include "controllers/shell/search_choice.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/registry.h"
+#include "platform/ui_host.h"
+#include "routes/page_ids.h"
+#include "routes/route_helper.h"
+#include "view/base/active_theme.h"
+#include "view/base/app_icons.h"
+#include "view/base/custom_button.h"
+#include "view/base/page_factory.h"
+#include "view/base/painted_icons.h"
+#include "view/base/search_dropdown.h"
+#include "view/base/style_roles.h"
+#include "view/screens/money/add_user_transaction.h"
+
+namespace mezalo {
+
+namespace {
+
+constexpr int kChequeTabHeight = 50;
+constexpr int kChequePictureSide = 25;
+constexpr SideBarSelection kChequesEntry{9, 94, 944};
+constexpr std::array<ListKind, 2> kChequeListKinds{ListKind::ReceivedCheques, ListKind::IssuedCheques};
+const QSize kChequePassArea(500, 420);
+
+// The kind tabs " دریافتی" and "پرداختی"; a tap replaces the stack with the
+// tab's list.
+QWidget* chequeKindTabs(int current) {
+  auto* tabs = new QWidget;
+  tabs->setObjectName(QStringLiteral("chequesTab"));
+  auto* row = new QHBoxLayout(tabs);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  const ThemeData t = activeTheme();
+  const std::array<QString, 2> labels{QStringLiteral(" دریافتی"), QStringLiteral("پرداختی")};
+  for (int kind = 0; kind < 2; ++kind) {
+    auto* tab = new QPushButton(labels[static_cast<std::size_t>(kind)], tabs);
+    tab->setObjectName(QStringLiteral("chequesTab%1").arg(kind));
+    tab->setFixedHeight(kChequeTabHeight);
+    tab->setCheckable(true);
+    tab->setChecked(kind == current);
+    tab->setCursor(Qt::PointingHandCursor);
+    const QString back = kind == current ? t.schemePrimary : QStringLiteral("transparent");
+    const QString ink = kind == current ? QStringLiteral("#FFFFFF") : t.schemeOnSurface;
+    tab->setStyleSheet(
+        QStringLiteral("QPushButton{background:%1;color:%2;border-radius:10px;padding:0 16px;}").arg(back, ink));
+    QObject::connect(tab, &QPushButton::clicked, tab,
+                     [kind] { uiHost().replaceAllRoutes(RouteHelper::getchequesRoute(kind)); });
+    row->addWidget(tab, 1);
+  }
+  return tabs;
+}
+
+// One status control: a picture 25 × 25, or a thin-bordered rounded box
+// holding the status it sets.
+QAbstractButton* chequeControlButton(const ChequeControlLook& look, const QString& name) {
+  const ThemeData t = activeTheme();
+  QAbstractButton* button = nullptr;
+  if (look.picture != ChequeControlLook::Picture::None) {
+    auto* picture = new QToolButton;
+    const bool accept = look.picture == ChequeControlLook::Picture::Accept;
+    picture->setIcon(QIcon(accept ? PaintedIcons::check(kChequePictureSide, QColor(QStringLiteral("#2E9E5B")))
+                                  : PaintedIcons::cross(kChequePictureSide, QColor(t.schemeError))));
+    picture->setIconSize(QSize(kChequePictureSide, kChequePictureSide));
+    picture->setAutoRaise(true);
+    picture->setProperty("picture", accept ? QStringLiteral("accept") : QStringLiteral("decline"));
+    button = picture;
+  } else {
+    auto* box = new QPushButton(look.boxText);
+    box->setCursor(Qt::PointingHandCursor);
+    box->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:%1;border:1px solid %2;"
+                                      "border-radius:6px;padding:3px 10px;}")
+                           .arg(t.schemeOnSurface, t.hint));
+    button = box;
+  }
+  button->setObjectName(name);
+  return button;
+}
+
+}  // namespace
+
+// ---- Cheques list -------------------------------------------------------------
+
+Cheques::Cheques(int type, QWidget* parent)
+    : ManagementListPage(
+          {QStringLiteral("cheques"), kChequesEntry, listKindAt(kChequeListKinds, type), RoundAdd::BelowListWidth},
+          parent),
+      type_(type),
+      money_(mezalo::find<RestaurantController>()),
+      users_(mezalo::find<UserController>()),
+      openTransaction_(
+          [](QWidget* p, int formType, std::int64_t entryId) { openAddUserTransaction(p, formType, entryId); }) {
+  connect(&money_, &RestaurantController::changed, this, &Cheques::requestRebuild);
+  setAboveTable(chequeKindTabs(type_));
+  rebuild();
+}
+
+void Cheques::build() {
+  setHeader(QStringLiteral("لیست چک ها"), QStringLiteral("ثبت چک "));
+  showRows<ChequeRow>(tableRowsOf(chequeRows(money_, type_)), tableColumns());
+}
+
+// A new payment to a person, on either tab.
+void Cheques::add() {
+  if (openTransaction_) openTransaction_(this, 0, 0);
+}
+
+std::vector<DurvanTableColumn<ChequeRow>> Cheques::tableColumns() {
+  using V = ColumnValue<ChequeRow>;
+  QPointer<Cheques> self(this);
+  std::vector<DurvanTableColumn<ChequeRow>> c;
+  auto column = [&c](const char* title, QString ChequeRow::*shown, QString ChequeRow::*value, int lines) {
+    c.push_back({QString::fromUtf8(title), V::text([value](const ChequeRow& r) { return r.*value; }),
+                 [shown, lines](const ChequeRow& r) { return textCell(r.*shown, lines); }});
+  };
+  column("تاریخ", &ChequeRow::date, &ChequeRow::dateValue, 2);
+  column("شماره", &ChequeRow::number, &ChequeRow::number, 2);
+  column("شماره صیاد", &ChequeRow::serialNumber, &ChequeRow::serialNumber, 1);
+  c.push_back({QStringLiteral("مبلغ"), V::number([](const ChequeRow& r) { return r.amountValue; }),
+               [](const ChequeRow& r) { return textCell(r.amount, 1); }});
+  column("در وجه", &ChequeRow::payee, &ChequeRow::payee, 2);
+  column("بانک", &ChequeRow::bank, &ChequeRow::bank, 2);
+  c.push_back({QStringLiteral("وضعیت"), V::text([](const ChequeRow& r) { return r.statusText; }),
+               [self](const ChequeRow& r) -> QWidget* { return self ? self->statusCell(r) : nullptr; }});
+  c.push_back({actionsTitle(), {}, [self](const ChequeRow& row) {
+                 const ChequesModel cheque = row.cheque;
+                 return actionsCell(
+                     [self, cheque] {
+                       if (self) self->editTransaction(cheque);
+                     },
+                     [self, id = cheque.id.value_or(0)] {
+                       if (self) self->deleteCheque(id);
+                     });
+               }});
+  return c;
+}
+
+QWidget* Cheques::statusCell(const ChequeRow& row) {
+  auto* cell = new QWidget;
+  auto* column = new QVBoxLayout(cell);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(5);
+  column->addStretch(1);
+  QPointer<Cheques> self(this);
+  const ChequesModel cheque = row.cheque;
+  for (const ChequeControl control : {ChequeControl::Upper, ChequeControl::Lower}) {
+    const QString name =
+        control == ChequeControl::Upper ? QStringLiteral("chequeUpper") : QStringLiteral("chequeLower");
+    QAbstractButton* button = chequeControlButton(chequeControlLook(control, cheque.status), name);
+    connect(button, &QAbstractButton::clicked, button, [self, control, cheque] {
+      if (self) self->pressStatus(control, cheque);
+    });
+    column->addWidget(button, 0, Qt::AlignCenter);
+  }
+  column->addStretch(1);
+  return cell;
+}
+
+void Cheques::pressStatus(ChequeControl control, const ChequesModel& cheque) {
+  const std::int64_t id = cheque.id.value_or(0);
+  switch (chequeStatusAction(type_, control, cheque.status)) {
+    case ChequeStatusAction::None:
+      return;
+    case ChequeStatusAction::PostPassed:
+      postChequeStatus(money_, id, static_cast<std::int64_t>(ChequeStatus::Passed));
+      return;
+    case ChequeStatusAction::PostNotPassed:
+      postChequeStatus(money_, id, static_cast<std::int64_t>(ChequeStatus::NotPassed));
+      return;
+    case ChequeStatusAction::OpenPass:
+      openChequePass(this, id);
+      return;
+  }
+}
+
+void Cheques::editTransaction(const ChequesModel& cheque) {
+  const auto target = selectChequeForEdit(money_, users_, cheque);
+  if (target && openTransaction_) openTransaction_(this, target->formType, target->entryId);
+  requestRebuild();
+}
+
+void Cheques::deleteCheque(std::int64_t id) {
+  confirmDeletion([&money = money_, id](PopUp::Done done) {
+    money.deleteCheque(chequeDeletionBody(id), [done = std::move(done)](const ApiResponse& reply) {
+      showDeleteReply(reply, RefusalShown::ByList);
+      done();
+    });
+  });
+}
+
+// ---- Pass dialog ------------------------------------------------------------------
+
+ChequePassDialog::ChequePassDialog(std::int64_t chequeId, QWidget* parent)
+    : QWidget(parent), form_(mezalo::find<RestaurantController>(), chequeId) {
+  setObjectName(QStringLiteral("chequePass"));
+  setRole(this, "card");
+  auto* body = new QWidget;
+  setRole(body, "card");
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(20, 20, 20, 20);
+  column->setSpacing(14);
+  auto* title = new QLabel(ChequePassForm::title());
+  title->setObjectName(QStringLiteral("chequePassTitle"));
+  QFont f = title->font();
+  f.setBold(true);
+  f.setPixelSize(18);
+  title->setFont(f);
+  column->addWidget(title);
+
+  date_ = new QPushButton;
+  date_->setObjectName(QStringLiteral("chequePassDate"));
+  date_->setCursor(Qt::PointingHandCursor);
+  connect(date_, &QPushButton::clicked, this, [this] { form_.pickDate(); });
+  column->addWidget(date_);
+
+  SearchDropdown::Options o;
+  o.label = QStringLiteral("نام بانک");
+  o.hint = QStringLiteral("نام بانک را وارد کنید ");
+  o.kind = SearchKind::bank;
+  picker_ = new SearchDropdown(o);
+  picker_->setObjectName(QStringLiteral("chequePassBank"));
+  connect(picker_, &SearchDropdown::changed, this, [this](const QString& text) { form_.typeAccount(text); });
+  connect(picker_, &SearchDropdown::picked, this, [this](const Json& item) {
+    form_.pickAccount(item.value("id", std::int64_t{0}));
+    picker_->setText(form_.pickerText());
+  });
+  column->addWidget(picker_);
+  column->addStretch(1);
+
+  CustomButton::Options b;
+  b.label = ChequePassForm::sendLabel();
+  b.icon = AppIcons::icon(AppIcon::Add, 18, QColor(Qt::white));
+  send_ = new CustomButton(b);
+  send_->setObjectName(QStringLiteral("chequePassSend"));
+  connect(send_, &QPushButton::clicked, this, [this] { form_.send(); });
+  column->addWidget(send_);
+
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(body);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+
+  connect(&form_, &ChequePassForm::changed, this, &ChequePassDialog::refresh);
+  connect(&form_, &ChequePassForm::sendFinished, this, [this](bool accepted) {
+    if (accepted) Q_EMIT closeRequested();
+  });
+  connect(&mezalo::find<RestaurantController>(), &RestaurantController::changed, this, &ChequePassDialog::refresh);
+  refresh();
+}
+
+void ChequePassDialog::refresh() {
+  date_->setText(form_.dateText());
+  send_->setLoading(form_.isSending());
+  // Bank accounts only; the picker narrows them by what is typed.
+  std::vector<Json> items;
+  const auto bankAccounts =
+      mezalo::find<RestaurantController>().getBankTypes(static_cast<std::int64_t>(AccountKind::BankAccount));
+  for (const auto& account : bankAccounts) items.push_back(account.toJson());
+  picker_->setItems(std::move(items));
+  // An accepted pass emptied the form's text.
+  if (form_.pickerText().isEmpty() && !picker_->text().isEmpty()) picker_->setText(QString());
+}
+
+QDialog* openChequePass(QWidget* parent, std::int64_t chequeId) {
+  auto* view = new ChequePassDialog(chequeId);
+  QDialog* dialog = ManagementListPage::openDialog(parent, view, kChequePassArea, QStringLiteral("chequePassDialog"));
+  QObject::connect(view, &ChequePassDialog::closeRequested, dialog, &QDialog::accept);
+  return dialog;
+}
+
+void registerChequePages() {
+  PageFactory::registerPage(PageId::Cheques, [](const ParsedRoute& route, QWidget* parent) {
+    return new Cheques(static_cast<int>(route.whole(QStringLiteral("type"))), parent);
+  });
+}
+
+}  // namespace mezalo

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+#include "controllers/money/cheques.h"
+#include "view/base/management_list_page.h"
+
+class QDialog;
+class QLabel;
+class QPushButton;
+
+namespace mezalo {
+
+class CustomButton;
+class RestaurantController;
+class SearchDropdown;
+class UserController;
+
+// "/cheques?type=" (the page Cheques): the received cheques (type 0 and any
+// type other than 1) or the issued ones (type 1), with the kind tabs, the two
+// status controls of each row, the edit that opens the payment or receipt
+// the cheque belongs to, and the delete. The add control opens a new payment
+// to a person.
+class Cheques : public ManagementListPage {
+  Q_OBJECT
+public:
+  // Opens the person payment dialog (form type, ledger entry id).
+  using TransactionOpener = std::function<void(QWidget* parent, int formType, std::int64_t entryId)>;
+
+  Cheques(int type, QWidget* parent = nullptr);
+  int type() const { return type_; }
+  std::vector<DurvanTableColumn<ChequeRow>> tableColumns();
+  // Replaces the person payment dialog's entry point (tests record the calls).
+  void setTransactionOpener(TransactionOpener opener) { openTransaction_ = std::move(opener); }
+
+protected:
+  void build() override;
+  void add() override;
+
+private:
+  QWidget* statusCell(const ChequeRow& row);
+  void pressStatus(ChequeControl control, const ChequesModel& cheque);
+  void editTransaction(const ChequesModel& cheque);
+  void deleteCheque(std::int64_t id);
+
+  int type_;
+  RestaurantController& money_;
+  UserController& users_;
+  TransactionOpener openTransaction_;
+};
+
+// The cheque pass dialog's card (ChequePass).
+class ChequePassDialog : public QWidget {
+  Q_OBJECT
+public:
+  ChequePassDialog(std::int64_t chequeId, QWidget* parent = nullptr);
+
+  ChequePassForm& form() { return form_; }
+  QPushButton* dateButton() const { return date_; }
+  SearchDropdown* picker() const { return picker_; }
+  CustomButton* sendButton() const { return send_; }
+
+Q_SIGNALS:
+  void closeRequested();
+
+private:
+  void refresh();
+
+  ChequePassForm form_;
+  QPushButton* date_ = nullptr;
+  SearchDropdown* picker_ = nullptr;
+  CustomButton* send_ = nullptr;
+};
+
+// The pass dialog over `parent`'s window (500 wide).
+QDialog* openChequePass(QWidget* parent, std::int64_t chequeId);
+
+void registerChequePages();
+
+}  // namespace mezalo

@@ -1,0 +1,244 @@
+#include "controllers/money/cheques.h"
+
+#include <QPointer>
+#include <memory>
+
+#include "api/api_response.h"
+#include "controllers/orders/order_reports.h"
+#include "controllers/orders/order_rows.h"
+#include "controllers/people/employee_editor.h"
+#include "controllers/people/user_controller.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/clock.h"
+#include "platform/logging.h"
+#include "platform/ui_host.h"
+#include "util/price_helper.h"
+
+namespace mezalo {
+
+namespace {
+
+QString chequeFieldText(const std::optional<std::string>& value) {
+  return QString::fromStdString(value.value_or(std::string()));
+}
+
+QString chequeFieldOrNone(const std::optional<std::string>& value) {
+  return value ? QString::fromStdString(*value) : QStringLiteral("ندارد");
+}
+
+std::optional<ChequesModel> loadedChequeOf(const RestaurantController& money, std::int64_t id) {
+  for (const auto& c : money.cheques())
+    if (c.id == id) return c;
+  return std::nullopt;
+}
+
+QString accountNameOf(const std::optional<BankModel>& account) {
+  return account ? QString::fromStdString(account->name.value_or(std::string())) : QString();
+}
+
+}  // namespace
+
+// ---- Cheques list -------------------------------------------------------------
+
+ChequeKind chequeListKind(int routeType) { return routeType == 1 ? ChequeKind::Issued : ChequeKind::Received; }
+
+QString chequesRoute(int routeType) { return QStringLiteral("/cheques?type=%1").arg(routeType); }
+
+QString chequeStatusLabel(std::optional<std::int64_t> status) {
+  if (status == static_cast<std::int64_t>(ChequeStatus::NotPassed)) return QStringLiteral("پاس نشده");
+  if (status == static_cast<std::int64_t>(ChequeStatus::Passed)) return QStringLiteral("پاس شده");
+  return QStringLiteral("انتخاب کنید");
+}
+
+std::vector<ChequeRow> chequeRows(const RestaurantController& money, int routeType) {
+  std::vector<ChequeRow> out;
+  for (auto& cheque : money.getChequesType(static_cast<std::int64_t>(chequeListKind(routeType)))) {
+    const double amount = cheque.amount.value_or(0);
+    ChequeRow row;
+    row.date = getJalali(cheque.date);
+    row.dateValue = cheque.date ? cheque.date->toLocalDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+                                : QStringLiteral("null");
+    row.number = chequeFieldText(cheque.number);
+    row.serialNumber = chequeFieldText(cheque.serial_number);
+    row.amount = PriceHelper::getPrice(amount);
+    row.amountValue = amount * PriceHelper::multiplier();
+    row.payee = chequeFieldOrNone(cheque.order_to);
+    row.bank = chequeFieldOrNone(cheque.bank_name);
+    row.statusText = chequeStatusLabel(cheque.status);
+    row.cheque = std::move(cheque);
+    out.push_back(std::move(row));
+  }
+  return out;
+}
+
+// ---- Status controls ----------------------------------------------------------
+
+ChequeControlLook chequeControlLook(ChequeControl control, std::optional<std::int64_t> status) {
+  const bool passed = status == static_cast<std::int64_t>(ChequeStatus::Passed);
+  using P = ChequeControlLook::Picture;
+  if (control == ChequeControl::Upper)
+    return passed ? ChequeControlLook{P::Accept, {}} : ChequeControlLook{P::None, chequeStatusLabel(1)};
+  return passed ? ChequeControlLook{P::None, chequeStatusLabel(0)} : ChequeControlLook{P::Decline, {}};
+}
+
+ChequeStatusAction chequeStatusAction(int routeType, ChequeControl control, std::optional<std::int64_t> status) {
+  if (chequeControlLook(control, status).picture != ChequeControlLook::Picture::None) return ChequeStatusAction::None;
+  if (control == ChequeControl::Lower) return ChequeStatusAction::PostNotPassed;
+  return chequeListKind(routeType) == ChequeKind::Issued ? ChequeStatusAction::PostPassed
+                                                         : ChequeStatusAction::OpenPass;
+}
+
+Json chequeStatusBody(std::int64_t chequeId, std::int64_t status) {
+  Json b = Json::object();
+  b["id"] = std::to_string(chequeId);
+  b["status"] = std::to_string(status);
+  return b;
+}
+
+void postChequeStatus(RestaurantController& money, std::int64_t chequeId, std::int64_t status,
+                      std::function<void(bool accepted)> done) {
+  auto busy = std::make_shared<LoadingGuard>();
+  money.statusCheque(chequeStatusBody(chequeId, status), [busy, done = std::move(done)](const ApiResponse& reply) {
+    ErrorSnackBar::showErrorSnackBar(replyBodyText(reply));
+    busy->release();
+    if (done) done(isAccepted(reply));
+  });
+}
+
+Json chequeDeletionBody(std::int64_t chequeId) {
+  Json b = Json::object();
+  b["id"] = std::to_string(chequeId);
+  return b;
+}
+
+// ---- Edit -----------------------------------------------------------------------
+
+std::optional<ChequeEditTarget> selectChequeForEdit(RestaurantController& money, UserController& users,
+                                                    const ChequesModel& cheque) {
+  std::optional<FinancialCycleModel> entry;
+  for (const auto& c : money.cycles()) {
+    if (cheque.id && c.cheque_id == cheque.id) {
+      entry = c;
+      break;
+    }
+  }
+  if (!entry || !entry->id) {
+    qCDebug(lcVenue) << "no ledger entry names cheque" << cheque.id.value_or(0);
+    return std::nullopt;
+  }
+  users.setItem(users.getUserById(entry->user_id.value_or(0)));
+  money.setCycle(*entry->id);
+  const auto& selected = money.selectedCycle();
+  const std::optional<std::int64_t> accountId = selected ? selected->bank_id : std::nullopt;
+  if (accountId && !money.getBankById(accountId)) {
+    qCDebug(lcVenue) << "the account of ledger entry" << *entry->id << "is not loaded";
+    return std::nullopt;
+  }
+  // The payment dialog reads the first account selection, whatever the entry's type.
+  money.setBank(0, accountId);
+  const int formType = cheque.type == static_cast<std::int64_t>(ChequeKind::Issued) ? 3 : 4;
+  return ChequeEditTarget{formType, *entry->id};
+}
+
+// ---- Pass dialog ------------------------------------------------------------------
+
+ChequePassForm::ChequePassForm(RestaurantController& money, std::int64_t chequeId, QObject* parent)
+    : QObject(parent), money_(money), chequeId_(chequeId), date_(appClock().now()) {
+  // Only an account picked in this dialog is the deposit account.
+  money_.setBank(0, std::nullopt);
+  if (chequeId_ > 0) cheque_ = loadedChequeOf(money_, chequeId_);
+  if (cheque_ && cheque_->date) date_ = cheque_->date->toLocalDateTime();
+}
+
+std::vector<BankModel> ChequePassForm::accounts() const {
+  std::vector<BankModel> out;
+  for (auto& account : money_.getBankTypes(static_cast<std::int64_t>(AccountKind::BankAccount)))
+    if (accountNameOf(account).contains(pickerText_, Qt::CaseInsensitive)) out.push_back(std::move(account));
+  return out;
+}
+
+void ChequePassForm::typeAccount(const QString& text) {
+  pickerText_ = text;
+  if (account() && accountNameOf(account()) != text) money_.setBank(0, std::nullopt);
+  Q_EMIT changed();
+}
+
+void ChequePassForm::pickAccount(std::int64_t accountId) {
+  auto picked = money_.getBankById(accountId);
+  if (!picked || picked->type != static_cast<std::int64_t>(AccountKind::BankAccount)) return;
+  money_.setBank(0, accountId);
+  pickerText_ = accountNameOf(account());
+  Q_EMIT changed();
+}
+
+const std::optional<BankModel>& ChequePassForm::account() const { return money_.selectedBank(); }
+
+void ChequePassForm::setDate(const QDateTime& date) {
+  date_ = date;
+  Q_EMIT changed();
+}
+
+QString ChequePassForm::dateText() const { return QString::fromStdString(jalaliText(toJalali(date_.date()))); }
+
+void ChequePassForm::pickDate() {
+  QPointer<ChequePassForm> self(this);
+  uiHost().pickDate(UiHost::DateRequest::formDays(date_.date()), [self](std::optional<QDate> day) {
+    if (!self || !day) return;
+    self->setDate(QDateTime(*day, QTime(0, 0), Qt::LocalTime));
+  });
+}
+
+QString ChequePassForm::checkMessage() const {
+  if (!account()) return QStringLiteral("بانک مبدا را صحیح وارد کنید");
+  return {};
+}
+
+Json ChequePassForm::body() const {
+  const auto& deposit = account();
+  auto idText = [](const std::optional<std::int64_t>& id) { return id ? Json(std::to_string(*id)) : Json(); };
+  Json b = Json::object();
+  b["id"] = std::to_string(chequeId_);
+  b["status"] = "1";
+  b["bank_name"] = deposit && deposit->name ? Json(*deposit->name) : Json();
+  b["bank_name_id"] = idText(deposit ? deposit->bank_id : std::nullopt);
+  b["bank_id"] = idText(deposit ? deposit->id : std::nullopt);
+  b["date"] = Timestamp::fromDateTime(date_).toIso();
+  return b;
+}
+
+void ChequePassForm::send() {
+  if (sending_) return;
+  // The cheque as it stands now: a live update may have passed it since the dialog opened.
+  const auto current = loadedChequeOf(money_, chequeId_);
+  if (current && current->status == static_cast<std::int64_t>(ChequeStatus::Passed)) {
+    showCustomSnackBar(alreadyPassedMessage(), true);
+    Q_EMIT sendFinished(false);
+    return;
+  }
+  if (const QString message = checkMessage(); !message.isEmpty()) {
+    showValidationNotice(message);
+    Q_EMIT sendFinished(false);
+    return;
+  }
+  sending_ = true;
+  Q_EMIT changed();
+  QPointer<ChequePassForm> self(this);
+  money_.statusCheque(body(), [self](const ApiResponse& reply) {
+    ErrorSnackBar::showErrorSnackBar(replyBodyText(reply));
+    if (self) self->finishSend(reply);
+  });
+}
+
+void ChequePassForm::finishSend(const ApiResponse& reply) {
+  sending_ = false;
+  const bool accepted = isAccepted(reply);
+  if (accepted) {
+    money_.setBank(0, std::nullopt);
+    pickerText_.clear();
+  }
+  Q_EMIT changed();
+  Q_EMIT sendFinished(accepted);
+  if (accepted) uiHost().replaceAllRoutes(chequesRoute(0));
+}
+
+}  // namespace mezalo
