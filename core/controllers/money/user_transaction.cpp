@@ -128,8 +128,11 @@ std::optional<QString> UserTransaction::refusal() const {
   return parts_->sendRefusal();
 }
 
-Json UserTransaction::body() {
-  parts_->fillDescriptions(QString());
+Json UserTransaction::body() const {
+  // The generated descriptions go into the body only: the parts keep what was
+  // typed, so a send again after a refusal writes them from the names then chosen.
+  PaymentParts sent = *parts_;
+  sent.fillDescriptions(QString());
   const UserModel* p = person();
   Json b = Json::object();
   b["type"] = std::string(isReceipt() ? person_transaction_type::kReceiptFromPerson
@@ -137,7 +140,7 @@ Json UserTransaction::body() {
   b["user_id"] = p && p->id ? Json(std::to_string(*p->id)) : Json();
   b["description"] = description().toStdString();
   b["amount"] = nullptr;
-  b["parts"] = parts_->encode();
+  b["parts"] = sent.encode();
   b["date"] = orders_.selectedDateTimeText();
   if (isEdit()) b["id"] = std::to_string(entryId_);
   return b;

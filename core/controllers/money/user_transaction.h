@@ -85,9 +85,8 @@ public:
   static QString noPersonNotice();  // "شخص را صحیح وارد کنید"
   static QString noEntryNotice();   // an edit opened without its ledger entry
   // The body as posted: type, user_id, description, amount (null), parts
-  // (JSON text), date, and id for an edit. Fills the parts' empty
-  // descriptions first.
-  Json body();
+  // (JSON text, each empty description generated), date, and id for an edit.
+  Json body() const;
   // Checks, then posts through RestaurantController::addUserTransaction;
   // presses while a send runs are ignored. The reply is shown; an accepted
   // one reports sendFinished(true) and the dialog closes; a refusal keeps

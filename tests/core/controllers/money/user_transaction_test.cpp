@@ -161,6 +161,7 @@ TEST_F(UserTransactionTest, NewPaymentAndReceiptBodiesAndDescriptions) {
     EXPECT_EQ(parts[0]["description"], transfer.toStdString());
     EXPECT_EQ(parts[1]["description"], receipt ? "چک از علی رضایی" : "چک به علی رضایی");
     EXPECT_EQ(parts[1]["date"], "2024-03-24");
+    EXPECT_FALSE(form.parts().part(0).contains("description")) << "generated for the body only";
   }
 
   // Without parts: an empty list, amount null. An alias names the person.
