@@ -59,7 +59,7 @@ Json moneyText(const Json& body, const char* key) {
 
 }  // namespace
 
-MoneyRoutes::MoneyRoutes(FakeService& service, QueueRoutes& data) : data_(data) {
+MoneyRoutes::MoneyRoutes(FakeService& service, QueueRoutes& data) : data_(data), personTransactions_(service, data) {
   const QString base = QStringLiteral("/api/v1/vendor/");
   service.routeFirst("POST", base + QStringLiteral("add_bank"),
                      [this](const RecordedRequest& r) { return addBank(r); });

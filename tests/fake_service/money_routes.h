@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fake_service/fake_service.h"
+#include "fake_service/person_transaction_routes.h"
 #include "util/json.h"
 
 namespace fake {
@@ -22,6 +23,8 @@ class QueueRoutes;
 //    it; with "id" (and "fee_id", "to_cycle_id") it rewrites those entries;
 //  - "delete_transaction" marks the entry and its related entries deleted
 //    and gives the money back.
+//  - "add_user_transaction" writes a person's payment or receipt
+//    (PersonTransactionRoutes).
 // An account the service does not hold starts at a balance of 0; seed it
 // with QueueRoutes::putRow("banks", ...).
 class MoneyRoutes {
@@ -39,6 +42,7 @@ private:
   double move(std::int64_t accountId, double delta);
 
   QueueRoutes& data_;
+  PersonTransactionRoutes personTransactions_;
 };
 
 }  // namespace fake

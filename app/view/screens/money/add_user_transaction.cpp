@@ -1,8 +1,122 @@
 #include "view/screens/money/add_user_transaction.h"
 
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "controllers/orders/order_controller.h"
+#include "controllers/people/user_controller.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/logging.h"
+#include "platform/registry.h"
+#include "view/base/app_icons.h"
+#include "view/base/custom_button.h"
+#include "view/base/management_list_page.h"
+#include "view/base/search_dropdown.h"
+#include "view/base/style_roles.h"
+#include "view/screens/money/payment_parts_editor.h"
+
 namespace mezalo {
 
-// The form itself is not on screen yet: nothing opens.
-QDialog* openAddUserTransaction(QWidget*, int, std::int64_t) { return nullptr; }
+namespace {
+
+// The dialog's height at most; a lower window gets a scrolling card.
+constexpr int kUserTxDialogHeight = 760;
+
+}  // namespace
+
+AddUserTransaction::AddUserTransaction(int formType, std::int64_t entryId, QWidget* parent)
+    : QWidget(parent), form_(formType, entryId) {
+  setObjectName(QStringLiteral("addUserTransaction"));
+  setRole(this, "card");
+  auto* body = new QWidget;
+  setRole(body, "card");
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(16, 16, 16, 16);
+  column->setSpacing(10);
+
+  title_ = new QLabel(form_.title());
+  title_->setObjectName(QStringLiteral("addUserTransactionTitle"));
+  QFont f = title_->font();
+  f.setBold(true);
+  f.setPointSize(20);
+  title_->setFont(f);
+  column->addWidget(title_);
+
+  date_ = new QPushButton;
+  date_->setObjectName(QStringLiteral("addUserTransactionDate"));
+  date_->setCursor(Qt::PointingHandCursor);
+  connect(date_, &QPushButton::clicked, this, [this] { form_.pickDate(); });
+  column->addWidget(date_, 0, Qt::AlignLeading);
+
+  SearchDropdown::Options o;
+  o.label = QStringLiteral("نام شخص");
+  o.hint = QStringLiteral("نام شخص را وارد کنید ");
+  o.kind = SearchKind::userName;
+  o.items = form_.peopleItems();
+  o.initialText = form_.initialPersonText();
+  person_ = new SearchDropdown(o);
+  person_->setObjectName(QStringLiteral("addUserTransactionPerson"));
+  // A pick hands the person to the people's controller itself; typing
+  // without a pick may let the selected person go.
+  connect(person_, &SearchDropdown::changed, this, [this](const QString& text) { form_.typePerson(text); });
+  column->addWidget(person_);
+
+  editor_ = new PaymentPartsEditor(form_.parts());
+  column->addWidget(editor_);
+
+  CustomButton::Options b;
+  b.label = form_.sendLabel();
+  b.icon = AppIcons::icon(AppIcon::Add, 18, QColor(Qt::white));
+  send_ = new CustomButton(b);
+  send_->setObjectName(QStringLiteral("addUserTransactionSend"));
+  connect(send_, &QPushButton::clicked, this, [this] { form_.send(); });
+  column->addWidget(send_);
+  column->addStretch();
+
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(body);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+
+  connect(&form_, &UserTransaction::changed, this, &AddUserTransaction::refresh);
+  connect(&form_, &UserTransaction::sendFinished, this, [this](bool accepted) {
+    if (accepted) Q_EMIT closeRequested();
+  });
+  connect(&mezalo::find<OrderController>(), &OrderController::changed, this, &AddUserTransaction::refresh);
+  // Queued: a pick selects its person, and the picker's list must not be
+  // refilled inside its own click.
+  connect(
+      &mezalo::find<UserController>(), &UserController::changed, this,
+      [this] { person_->setItems(form_.peopleItems()); }, Qt::QueuedConnection);
+  refresh();
+}
+
+void AddUserTransaction::refresh() {
+  date_->setText(form_.dateText());
+  send_->setLoading(form_.isSending());
+}
+
+QDialog* openAddUserTransaction(QWidget* parent, int formType, std::int64_t entryId) {
+  if (entryId > 0) {
+    bool loaded = false;
+    for (const auto& entry : mezalo::find<RestaurantController>().cycles()) loaded = loaded || entry.id == entryId;
+    if (!loaded) {
+      qCDebug(lcVenue) << "person transaction: entry" << entryId << "is not loaded; nothing opens";
+      return nullptr;
+    }
+  }
+  auto* view = new AddUserTransaction(formType, entryId);
+  QDialog* dialog =
+      ManagementListPage::openDialog(parent, view, QSize(AddUserTransaction::kCardWidth, kUserTxDialogHeight),
+                                     QStringLiteral("addUserTransactionDialog"));
+  QObject::connect(view, &AddUserTransaction::closeRequested, dialog, &QDialog::accept);
+  return dialog;
+}
 
 }  // namespace mezalo
