@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 
 #include "app/view/pages_fixture.h"
@@ -380,13 +382,24 @@ TEST_F(StockPurchaseScreenshots, FormWideWithTwoPartsAndNarrow) {
   ASSERT_NE(page, nullptr);
   fillAcceptanceForm(page);
   addPart(page->partsEditor(), QStringLiteral("چک"));
-  settle();
-  testing_support::saveScreenshot(window.get(), QStringLiteral("stock_purchase"), QStringLiteral("form_1300"));
+  // The top of the form and, scrolled down, its parts and the send button.
+  auto shoot = [&](const QString& name) {
+    for (int end = 0; end < 2; ++end) {
+      for (auto* area : nav->currentPage()->findChildren<QScrollArea*>())
+        area->verticalScrollBar()->setValue(end ? area->verticalScrollBar()->maximum() : 0);
+      settle();
+      testing_support::saveScreenshot(window.get(), QStringLiteral("stock_purchase"),
+                                      name + (end ? QStringLiteral("_bottom") : QStringLiteral("_top")));
+    }
+  };
+  shoot(QStringLiteral("form_1300"));
   auto* narrow = open(500);
   ASSERT_NE(narrow, nullptr);
   pickIn(narrow->itemPicker(), QStringLiteral("آر"), QStringLiteral("آرد گلستان"));
-  settle();
-  testing_support::saveScreenshot(window.get(), QStringLiteral("stock_purchase"), QStringLiteral("form_500"));
+  typeOver(narrow->numberField(Number::Quantity), QStringLiteral("12.5"));
+  typeOver(narrow->numberField(Number::UnitPrice), QStringLiteral("48000"));
+  addPart(narrow->partsEditor(), QStringLiteral("صندوق"));
+  shoot(QStringLiteral("form_500"));
 }
 
 }  // namespace
