@@ -47,13 +47,13 @@ CustomTextField* purchaseField(const QString& title, const QString& hint, const 
   return field;
 }
 
-void setFieldLabel(CustomTextField* field, const QString& label) {
+void setPurchaseFieldLabel(CustomTextField* field, const QString& label) {
   if (!field->titleLabel()) return;
   field->titleLabel()->setText(label);
   field->titleLabel()->setVisible(!label.isEmpty());
 }
 
-QString withSymbol(const QString& label) {
+QString purchaseWithSymbol(const QString& label) {
   return label + QStringLiteral(" (") + PriceHelper::currencySymbol() + QStringLiteral(")");
 }
 
@@ -224,11 +224,13 @@ void InventoryAddition::arrange() {
   for (int c = 0; c < kPurchaseGridColumns; ++c) grid_->setColumnStretch(c, 1);
   // Labels in the narrow layout; the wide one shows the hints of the first
   // row and names the currency beside the prices.
-  setFieldLabel(item_->field(), narrow_ ? QStringLiteral("نام کالا") : QString());
-  setFieldLabel(brand_, narrow_ ? QStringLiteral("برند کالا") : QString());
-  setFieldLabel(unit_, narrow_ ? QStringLiteral("واحد کالا") : QString());
-  setFieldLabel(numbers_[1], narrow_ ? QStringLiteral("قیمت واحد") : withSymbol(QStringLiteral("قیمت واحد")));
-  setFieldLabel(numbers_[2], narrow_ ? QStringLiteral("قیمت کل") : withSymbol(QStringLiteral("قیمت کل")));
+  setPurchaseFieldLabel(item_->field(), narrow_ ? QStringLiteral("نام کالا") : QString());
+  setPurchaseFieldLabel(brand_, narrow_ ? QStringLiteral("برند کالا") : QString());
+  setPurchaseFieldLabel(unit_, narrow_ ? QStringLiteral("واحد کالا") : QString());
+  setPurchaseFieldLabel(numbers_[1],
+                        narrow_ ? QStringLiteral("قیمت واحد") : purchaseWithSymbol(QStringLiteral("قیمت واحد")));
+  setPurchaseFieldLabel(numbers_[2],
+                        narrow_ ? QStringLiteral("قیمت کل") : purchaseWithSymbol(QStringLiteral("قیمت کل")));
 }
 
 void InventoryAddition::refresh() {

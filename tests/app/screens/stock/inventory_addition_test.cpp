@@ -30,6 +30,7 @@
 #include "view/screens/money/payment_parts_editor.h"
 #include "view/screens/people/user_add.h"
 #include "view/screens/stock/inventory_addition.h"
+#include "view/screens/stock/stock_dialogs.h"
 
 namespace stock_purchase_view_test {
 namespace {
@@ -296,6 +297,20 @@ TEST_F(StockPurchasePage, SelectionsDateAndANewSupplier) {
 
   // Typing in a picker without picking clears its selection.
   pickIn(page->itemPicker(), QStringLiteral("آر"), QStringLiteral("آرد گلستان"));
+  EXPECT_EQ(page->unitField()->text(), QStringLiteral("کیلوگرم"));
+  // "+" beside the item opens the item editor for a new item, opened from a
+  // form: the purchase keeps its item.
+  click(page->addItemButton());
+  mezalo::InventoryItemAdd* itemEditor = nullptr;
+  ASSERT_TRUE(testing_support::waitUntil([&] {
+    itemEditor = window->findChild<mezalo::InventoryItemAdd*>();
+    return itemEditor && itemEditor->isVisible();
+  }));
+  EXPECT_FALSE(itemEditor->editor().isExisting());
+  EXPECT_EQ(itemEditor->editor().openedFrom(), mezalo::EditorOpenedFrom::Form);
+  for (QDialog* d : window->findChildren<QDialog*>()) d->reject();
+  flushDeletes();
+  EXPECT_TRUE(page->purchase().hasItem());
   EXPECT_EQ(page->unitField()->text(), QStringLiteral("کیلوگرم"));
   page->itemPicker()->lineEdit()->setFocus();
   QTest::keyClick(page->itemPicker()->lineEdit(), Qt::Key_Backspace);
