@@ -408,6 +408,17 @@ TEST_F(StockPurchaseScreenshots, FormWideWithTwoPartsAndNarrow) {
     }
   };
   shoot(QStringLiteral("form_1300"));
+  // The person editor of "+" beside the supplier, over the form.
+  click(page->addSupplierButton());
+  settle();
+  if (auto* person = window->findChild<mezalo::UserAdd*>()) {
+    person->firstNameField()->lineEdit()->setFocus();
+    keys(person->firstNameField()->lineEdit(), QStringLiteral("رضا"));
+    settle();
+  }
+  testing_support::saveScreenshot(window.get(), QStringLiteral("stock_purchase"), QStringLiteral("supplier_dialog"));
+  for (QDialog* d : window->findChildren<QDialog*>()) d->reject();
+  flushDeletes();
   auto* narrow = open(500);
   ASSERT_NE(narrow, nullptr);
   pickIn(narrow->itemPicker(), QStringLiteral("آر"), QStringLiteral("آرد گلستان"));
