@@ -19,6 +19,7 @@
 #include "fake_service/live_channel.h"
 #include "fake_service/money_routes.h"
 #include "fake_service/product_routes.h"
+#include "fake_service/purchase_routes.h"
 #include "fake_service/queue_routes.h"
 #include "fake_service/restaurant_routes.h"
 #include "fake_service/sample_backup.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<fake::ProductRoutes> products;
   std::unique_ptr<fake::MoneyRoutes> money;
   std::unique_ptr<fake::ChequeRoutes> cheques;
+  std::unique_ptr<fake::PurchaseRoutes> purchases;
   if (sample) {
     fake::installAuthRoutes(service, restaurant);
     queue = std::make_unique<fake::QueueRoutes>(service);
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
     products = std::make_unique<fake::ProductRoutes>(service, queue.get());
     // Accounts and transfers written come back on the live channel too.
     money = std::make_unique<fake::MoneyRoutes>(service, *queue);
+    // Stock purchases write the purchase, its ledger entries and the stock row.
+    purchases = std::make_unique<fake::PurchaseRoutes>(service, *queue);
     live = std::make_unique<fake::LiveChannel>(service, *queue);
     fake::SampleCafe cafe;
     cafe.restId = restaurant.restId;

@@ -11,6 +11,7 @@
 #include "view/screens/orders/order_pages.h"
 #include "view/screens/products/product_pages.h"
 #include "view/screens/splash/splash_pages.h"
+#include "view/screens/stock/inventory_addition.h"
 #include "view/screens/stock/stock_list_pages.h"
 #include "view/screens/update/update_pages.h"
 
@@ -30,6 +31,7 @@ void registerScreenPages() {
   registerAccountPages();
   registerChequePages();
   registerStockPages();
+  registerStockPurchasePages();
 }
 
 }  // namespace mezalo

@@ -102,7 +102,7 @@ Json personBody(const PersonForm& form, const std::optional<UserModel>& chosen) 
   if (form.birthDate) body["birth_date"] = sentDate(*form.birthDate);
   if (form.marriageDate) body["date_of_marriage"] = sentDate(*form.marriageDate);
   body["date_of_membership"] = sentDate(form.membershipDate);
-  if (!chosen || !chosen->l_name)
+  if (!chosen)
     body["type"] = "new";
   else
     body["id"] = chosen->id ? std::to_string(*chosen->id) : std::string();
@@ -149,12 +149,21 @@ QString replyText(const ApiResponse& reply) {
   return QString::fromStdString(encodeCompact(reply.body));
 }
 
-PersonEditor::PersonEditor(PersonEditorMode mode, UserController& users, OrderController* orders, QObject* parent)
-    : QObject(parent), mode_(mode), users_(users), orders_(orders) {
+PersonEditor::PersonEditor(PersonEditorMode mode, UserController& users, OrderController* orders, EditorOpenedFrom from,
+                           QObject* parent)
+    : QObject(parent), mode_(mode), from_(from), users_(users), orders_(orders) {
   const auto& chosen = users_.selectedUser();
   form_.phone = chosen ? personText(chosen->phone) : QString();
   form_ = loadPersonForm(std::move(form_), chosen, users_.provinces(), users_.cities(), jalaliToday());
   lastLoaded_ = chosen;
+}
+
+QString PersonEditor::title() const {
+  return mode_ == PersonEditorMode::userUpdate ? QStringLiteral(" افزودن شخص جدید") : QStringLiteral(" بروزرسانی شخص ");
+}
+
+QString PersonEditor::sendLabel() const {
+  return mode_ == PersonEditorMode::user ? QStringLiteral("بروزرسانی شخص ") : QStringLiteral("افزودن شخص ");
 }
 
 bool PersonEditor::syncWithChosenPerson() {
@@ -186,7 +195,7 @@ PersonEditor::SendOutcome PersonEditor::send() {
     return outcome;
   }
   sending_ = true;
-  post(body, true);
+  post(body, from_ == EditorOpenedFrom::List);
   outcome.posted = true;
   return outcome;
 }
@@ -196,11 +205,13 @@ void PersonEditor::post(const Json& body, bool thenOpenPeople) {
   // (in mode "order" the dialog has closed before the reply comes).
   UserController* users = &users_;
   QPointer<PersonEditor> self(this);
-  users_.addUser(body, [users, self, thenOpenPeople](const ApiResponse& reply) {
+  const bool reportsBack = mode_ != PersonEditorMode::order;
+  users_.addUser(body, [users, self, thenOpenPeople, reportsBack](const ApiResponse& reply) {
     ErrorSnackBar::showErrorSnackBar(replyText(reply));
     if (auto person = personOfReply(reply)) users->setItem(std::move(*person));
     if (self) self->sending_ = false;
     if (thenOpenPeople) uiHost().replaceAllRoutes(QStringLiteral("/users?page=0"));
+    if (self && reportsBack) Q_EMIT self->sendFinished(isAccepted(reply));
   });
 }
 

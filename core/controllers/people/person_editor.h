@@ -18,6 +18,7 @@
 
 #include "api/api_response.h"
 #include "controllers/orders/order_reports.h"
+#include "controllers/stock/stock_editors.h"
 #include "records/people/city.h"
 #include "records/people/province.h"
 #include "records/people/user_model.h"
@@ -66,8 +67,9 @@ struct PersonForm {
 PersonForm loadPersonForm(PersonForm form, const std::optional<UserModel>& person,
                           const std::vector<Province>& provinces, const std::vector<City>& cities, JalaliDate today);
 
-// The add_user body: every value text. `type` "new" when no person is chosen
-// or the chosen one has no last name, else the chosen person's `id`.
+// The add_user body: every value text. `type` "new" when no person is
+// chosen, else the chosen person's `id` (a chosen person without a last name
+// is still that person: sending it as new would make a duplicate).
 Json personBody(const PersonForm& form, const std::optional<UserModel>& chosen);
 
 // A refused send: the message, and whether it is a red snack bar or the
@@ -98,10 +100,18 @@ class PersonEditor : public QObject {
   Q_OBJECT
 public:
   // Opens on the chosen person: its fields, and its phone in the phone
-  // search. `orders` receives the customer in mode "order".
-  PersonEditor(PersonEditorMode mode, UserController& users, OrderController* orders, QObject* parent = nullptr);
+  // search. `orders` receives the customer in mode "order". Opened from
+  // another form (the stock purchase's supplier), a save ends in that form
+  // instead of the people list.
+  PersonEditor(PersonEditorMode mode, UserController& users, OrderController* orders,
+               EditorOpenedFrom from = EditorOpenedFrom::List, QObject* parent = nullptr);
 
   PersonEditorMode mode() const { return mode_; }
+  EditorOpenedFrom openedFrom() const { return from_; }
+  // " افزودن شخص جدید" in mode "userUpdate", " بروزرسانی شخص " otherwise.
+  QString title() const;
+  // "بروزرسانی شخص " in mode "user", "افزودن شخص " otherwise.
+  QString sendLabel() const;
   PersonForm& form() { return form_; }
   const PersonForm& form() const { return form_; }
   bool sending() const { return sending_; }
@@ -118,15 +128,21 @@ public:
   };
   // The send button. A refused check shows its snack bar here and gives the
   // notice back. Mode "order" hands the body to the order, closes and posts
-  // when needed; the other modes post, then open the people list. The
-  // reply is shown and the person it carries becomes the chosen person.
+  // when needed; the other modes post, then open the people list (opened
+  // from a form: nothing more, sendFinished says whether it was accepted).
+  // The reply is shown and the person it carries becomes the chosen person.
   // A press while a post runs is ignored.
   SendOutcome send();
+
+Q_SIGNALS:
+  // Modes "userUpdate" and "user": the reply of the post came.
+  void sendFinished(bool accepted);
 
 private:
   void post(const Json& body, bool thenOpenPeople);
 
   PersonEditorMode mode_;
+  EditorOpenedFrom from_;
   UserController& users_;
   OrderController* orders_;
   PersonForm form_;

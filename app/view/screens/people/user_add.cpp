@@ -11,6 +11,8 @@
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "view/base/active_theme.h"
+#include "view/base/app_icons.h"
+#include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
 #include "view/base/modal_barrier.h"
 #include "view/base/rounded_box.h"
@@ -35,8 +37,9 @@ CustomTextField* personField(const QString& title, QWidget* parent) {
 
 }  // namespace
 
-UserAdd::UserAdd(PersonEditorMode mode, UserController& users, OrderController* orders, QWidget* parent)
-    : QWidget(parent), editor_(mode, users, orders) {
+UserAdd::UserAdd(PersonEditorMode mode, UserController& users, OrderController* orders, EditorOpenedFrom from,
+                 QWidget* parent)
+    : QWidget(parent), editor_(mode, users, orders, from) {
   setObjectName(QStringLiteral("userAdd"));
   setLayoutDirection(Qt::RightToLeft);
   auto* card = new RoundedBox(this);
@@ -49,7 +52,7 @@ UserAdd::UserAdd(PersonEditorMode mode, UserController& users, OrderController* 
   column->setContentsMargins(20, 16, 20, 16);
   column->setSpacing(10);
 
-  title_ = new QLabel(QStringLiteral(" بروزرسانی شخص "), card);
+  title_ = new QLabel(editor_.title(), card);
   title_->setAlignment(Qt::AlignCenter);
   QFont f = title_->font();
   f.setPixelSize(18);
@@ -74,11 +77,13 @@ UserAdd::UserAdd(PersonEditorMode mode, UserController& users, OrderController* 
   lastName_->setObjectName(QStringLiteral("personLastName"));
   column->addWidget(lastName_);
   column->addStretch();
-  auto* send = new QPushButton(QStringLiteral("افزودن شخص "), card);
-  send->setObjectName(QStringLiteral("personSend"));
-  send->setMinimumHeight(44);
-  column->addWidget(send);
-  send_ = send;
+  CustomButton::Options button;
+  button.label = editor_.sendLabel();
+  button.icon = AppIcons::icon(AppIcon::Add, 18, QColor(Qt::white));
+  send_ = new CustomButton(button, card);
+  send_->setObjectName(QStringLiteral("personSend"));
+  send_->setMinimumHeight(44);
+  column->addWidget(send_);
 
   connect(phone_->lineEdit(), &QLineEdit::textEdited, this,
           [this](const QString& text) { editor_.form().phone = text; });
@@ -90,7 +95,11 @@ UserAdd::UserAdd(PersonEditorMode mode, UserController& users, OrderController* 
   connect(&users, &UserController::changed, this, [this] {
     if (editor_.syncWithChosenPerson()) showForm();
   });
-  connect(send, &QPushButton::clicked, this, &UserAdd::send);
+  connect(send_, &QPushButton::clicked, this, &UserAdd::send);
+  connect(&editor_, &PersonEditor::sendFinished, this, [this](bool accepted) {
+    send_->setLoading(false);
+    if (accepted && editor_.openedFrom() == EditorOpenedFrom::Form) Q_EMIT closeRequested();
+  });
   showForm();
 }
 
@@ -100,15 +109,17 @@ void UserAdd::showForm() {
 }
 
 void UserAdd::send() {
+  if (editor_.sending()) return;
   const PersonEditor::SendOutcome outcome = editor_.send();
+  send_->setLoading(editor_.sending());
   if (outcome.notice) showValidationNotice(*outcome.notice);
   if (outcome.closeDialog) Q_EMIT closeRequested();
 }
 
-QDialog* UserAdd::openDialog(QWidget* parent, PersonEditorMode mode) {
+QDialog* UserAdd::openDialog(QWidget* parent, PersonEditorMode mode, EditorOpenedFrom from) {
   auto* dialog = newOverlayDialog(parent, QStringLiteral("userAddDialog"));
   OrderController* orders = mode == PersonEditorMode::order ? &mezalo::find<OrderController>() : nullptr;
-  auto* view = new UserAdd(mode, mezalo::find<UserController>(), orders, dialog);
+  auto* view = new UserAdd(mode, mezalo::find<UserController>(), orders, from, dialog);
   setOverlayContent(dialog, view);
   connect(view, &UserAdd::closeRequested, dialog, &QDialog::accept);
   openOverlayDialog(dialog, QSize(kPersonDialogWidth, kPersonDialogHeight), 10);

@@ -4,8 +4,8 @@
 #include <QWidget>
 
 #include "controllers/people/person_editor.h"
+#include "view/base/custom_button.h"
 
-class QAbstractButton;
 class QDialog;
 class QLabel;
 
@@ -16,26 +16,30 @@ class OrderController;
 class SearchDropdown;
 class UserController;
 
-// The person dialog, its short view: title " بروزرسانی شخص ", the phone
-// search over the people (a pick makes that person the chosen one and fills
-// the names), first and last name, and "افزودن شخص ". Its form and what
-// sending does are PersonEditor's; in mode "order" a send hands the person
-// to the order being entered and closes the dialog.
+// The person dialog, its short view: the title of its mode (" افزودن شخص
+// جدید" in mode "userUpdate", " بروزرسانی شخص " otherwise), the phone search
+// over the people (a pick makes that person the chosen one and fills the
+// names), first and last name, and the send button of its mode, busy while
+// the post runs. Its form and what sending does are PersonEditor's; in mode
+// "order" a send hands the person to the order being entered and closes the
+// dialog; opened from another form, an accepted save closes it (a refused one
+// keeps it with its input).
 class UserAdd : public QWidget {
   Q_OBJECT
 public:
-  UserAdd(PersonEditorMode mode, UserController& users, OrderController* orders, QWidget* parent = nullptr);
+  UserAdd(PersonEditorMode mode, UserController& users, OrderController* orders,
+          EditorOpenedFrom from = EditorOpenedFrom::List, QWidget* parent = nullptr);
 
   // In a dialog over `parent`'s window, over the registered controllers
-  // (deleted once closed).
-  static QDialog* openDialog(QWidget* parent, PersonEditorMode mode);
+  // (deleted once closed); the dialog is accepted when the view closes it.
+  static QDialog* openDialog(QWidget* parent, PersonEditorMode mode, EditorOpenedFrom from = EditorOpenedFrom::List);
 
   PersonEditor& editor() { return editor_; }
   QLabel* titleLabel() const { return title_; }
   SearchDropdown* phoneSearch() const { return phone_; }
   CustomTextField* firstNameField() const { return firstName_; }
   CustomTextField* lastNameField() const { return lastName_; }
-  QAbstractButton* sendButton() const { return send_; }
+  CustomButton* sendButton() const { return send_; }
 
 Q_SIGNALS:
   // The dialog holding the view closes.
@@ -50,7 +54,7 @@ private:
   SearchDropdown* phone_;
   CustomTextField* firstName_;
   CustomTextField* lastName_;
-  QAbstractButton* send_;
+  CustomButton* send_;
 };
 
 }  // namespace mezalo

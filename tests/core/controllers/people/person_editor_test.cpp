@@ -109,13 +109,16 @@ TEST(PersonForm, BodyHoldsEveryFieldAsText) {
     "birth_date":"1991-03-21T00:00:00.000","date_of_membership":"2024-05-10T00:00:00.000","id":"5"})");
   EXPECT_EQ(withId, expected);
 
-  // "new" with no chosen person, or a chosen one without a last name.
-  EXPECT_EQ(personBody(f, std::nullopt)["type"], "new");
-  UserModel noLastName = person(6, "علی", "", "0935");
-  noLastName.l_name.reset();
-  const Json fresh = personBody(f, noLastName);
+  // "new" only with no chosen person: a chosen one without a last name is
+  // still sent by its id, or the service would store a duplicate.
+  const Json fresh = personBody(f, std::nullopt);
   EXPECT_EQ(fresh["type"], "new");
   EXPECT_FALSE(fresh.contains("id"));
+  UserModel noLastName = person(6, "علی", "", "0935");
+  noLastName.l_name.reset();
+  const Json edited = personBody(f, noLastName);
+  EXPECT_EQ(edited["id"], "6");
+  EXPECT_FALSE(edited.contains("type"));
 }
 
 TEST(PersonForm, LoadingFillsEveryFieldButThePhone) {
@@ -287,6 +290,38 @@ TEST_F(PersonEditorTest, OtherModesPostThenOpenThePeopleListAndIgnoreASecondPres
   EXPECT_FALSE(editor.sending());
   EXPECT_EQ(addUserPosts().size(), 1);
   EXPECT_EQ(users_.selectedUser()->company, "نارنج");
+}
+
+TEST_F(PersonEditorTest, OpenedFromAFormASaveEndsInThatFormAndARefusalKeepsTheInput) {
+  // The purchase form clears the chosen person first: the editor opens empty.
+  users_.setItem(std::nullopt);
+  PersonEditor editor(PersonEditorMode::userUpdate, users_, nullptr, EditorOpenedFrom::Form);
+  EXPECT_EQ(editor.title(), QStringLiteral(" افزودن شخص جدید"));
+  EXPECT_EQ(editor.sendLabel(), QStringLiteral("افزودن شخص "));
+  EXPECT_TRUE(editor.form().phone.isEmpty() && editor.form().lastName.isEmpty());
+  std::optional<bool> finished;
+  QObject::connect(&editor, &PersonEditor::sendFinished, [&](bool accepted) { finished = accepted; });
+
+  // Refused by the service: nothing moves, the input stays.
+  service_.script("POST", QStringLiteral("/api/v1/vendor/add_user"),
+                  fake::Reply::json(422, R"({"errors":[{"code":"phone","message":"شماره تکراری است"}]})"));
+  editor.form() = filled("09127654321", "علی", "رضایی");
+  EXPECT_TRUE(editor.send().posted);
+  ASSERT_TRUE(testing_support::waitUntil([&] { return finished.has_value(); }));
+  EXPECT_EQ(finished, false);
+  EXPECT_EQ(editor.form().lastName, QStringLiteral("رضایی"));
+  EXPECT_FALSE(users_.selectedUser().has_value());
+  EXPECT_EQ(ui_.snacks.back().text, QStringLiteral("شماره تکراری است"));
+
+  finished.reset();
+  EXPECT_TRUE(editor.send().posted);
+  ASSERT_TRUE(testing_support::waitUntil([&] { return finished.has_value(); }));
+  EXPECT_EQ(finished, true);
+  EXPECT_EQ(Json::parse(addUserPosts().back().body.toStdString())["type"], "new");
+  ASSERT_TRUE(users_.selectedUser().has_value());
+  EXPECT_EQ(users_.selectedUser()->l_name, "رضایی");
+  // No page change: the form that opened the editor stays.
+  EXPECT_TRUE(ui_.routes.isEmpty());
 }
 
 TEST(PersonEditorMode, FromText) {

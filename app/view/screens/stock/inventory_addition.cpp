@@ -1,0 +1,278 @@
+#include "view/screens/stock/inventory_addition.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "controllers/orders/order_controller.h"
+#include "controllers/people/user_controller.h"
+#include "controllers/shell/theme_controller.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/registry.h"
+#include "util/price_helper.h"
+#include "view/base/active_theme.h"
+#include "view/base/app_icons.h"
+#include "view/base/custom_button.h"
+#include "view/base/custom_text_field.h"
+#include "view/base/durvan_scaffold.h"
+#include "view/base/page_factory.h"
+#include "view/base/search_dropdown.h"
+#include "view/base/side_bar.h"
+#include "view/base/style_roles.h"
+#include "view/screens/money/payment_parts_editor.h"
+#include "view/screens/people/user_add.h"
+#include "view/screens/stock/stock_dialogs.h"
+
+namespace mezalo {
+
+namespace {
+
+constexpr int kPurchasePlusSide = 44;
+constexpr int kPurchaseGridColumns = 12;
+
+CustomTextField* purchaseField(const QString& title, const QString& hint, const QString& name, bool amount,
+                               QWidget* next) {
+  CustomTextField::Options o;
+  o.title = title;
+  o.hintText = hint;
+  o.isAmount = amount;
+  o.nextFocus = next;
+  auto* field = new CustomTextField(o);
+  field->setObjectName(name);
+  return field;
+}
+
+void setPurchaseFieldLabel(CustomTextField* field, const QString& label) {
+  if (!field->titleLabel()) return;
+  field->titleLabel()->setText(label);
+  field->titleLabel()->setVisible(!label.isEmpty());
+}
+
+QString purchaseWithSymbol(const QString& label) {
+  return label + QStringLiteral(" (") + PriceHelper::currencySymbol() + QStringLiteral(")");
+}
+
+}  // namespace
+
+InventoryAddition::InventoryAddition(QWidget* parent)
+    : QWidget(parent),
+      purchase_(mezalo::find<RestaurantController>(), mezalo::find<UserController>(), mezalo::find<OrderController>(),
+                context_) {
+  setObjectName(QStringLiteral("inventoryAddition"));
+  auto& restaurant = mezalo::find<RestaurantController>();
+  auto& people = mezalo::find<UserController>();
+  auto& orders = mezalo::find<OrderController>();
+
+  auto* body = new QWidget;
+  setRole(body, "transparent");
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(20, 16, 20, 16);
+  column->setSpacing(12);
+
+  date_ = new QPushButton(purchase_.dateText());
+  date_->setObjectName(QStringLiteral("inventoryAdditionDate"));
+  date_->setCursor(Qt::PointingHandCursor);
+  date_->setMinimumHeight(44);
+  connect(date_, &QPushButton::clicked, this, [this] { purchase_.pickDate(); });
+  column->addWidget(date_, 0, Qt::AlignLeading);
+
+  SearchDropdown::Options itemOptions;
+  itemOptions.label = QStringLiteral("نام کالا");
+  itemOptions.hint = QStringLiteral("نام کالا را وارد کنید ");
+  itemOptions.kind = SearchKind::item;
+  itemOptions.items = purchase_.itemRows();
+  item_ = new SearchDropdown(itemOptions);
+  item_->setObjectName(QStringLiteral("inventoryAdditionItem"));
+  itemBox_ = withPlus(item_, addItem_, QStringLiteral("inventoryAdditionAddItem"));
+  brand_ = purchaseField(QStringLiteral("برند کالا"), QStringLiteral("  برند کالا را وارد کنید"),
+                         QStringLiteral("inventoryAdditionBrand"), false, nullptr);
+  unit_ = purchaseField(QStringLiteral("واحد کالا"), QStringLiteral("  واحد کالا را وارد کنید"),
+                        QStringLiteral("inventoryAdditionUnit"), false, nullptr);
+  brand_->lineEdit()->setReadOnly(true);
+  unit_->lineEdit()->setReadOnly(true);
+
+  // Made from the last so that Enter moves each to the next.
+  auto* discount = purchaseField(QStringLiteral("تخفیف کل"), QStringLiteral("تخفیف کالا را وارد کنید"),
+                                 QStringLiteral("inventoryAdditionDiscount"), true, nullptr);
+  auto* total = purchaseField(QStringLiteral("قیمت کل"), QStringLiteral("  مجموع قیمت کالا را وارد کنید"),
+                              QStringLiteral("inventoryAdditionTotal"), true, discount->lineEdit());
+  auto* price = purchaseField(QStringLiteral("قیمت واحد"), QStringLiteral("قیمت  کالا را وارد کنید"),
+                              QStringLiteral("inventoryAdditionUnitPrice"), true, total->lineEdit());
+  auto* quantity = purchaseField(QStringLiteral(" مقدار کالا"), QStringLiteral("مقدار  کالا را وارد کنید"),
+                                 QStringLiteral("inventoryAdditionQuantity"), true, price->lineEdit());
+  numbers_ = {quantity, price, total, discount};
+  const auto& t = purchase_.texts();
+  quantity->setText(t.quantity);
+  price->setText(t.unitPrice);
+  total->setText(t.total);
+  discount->setText(t.discount);
+
+  SearchDropdown::Options supplierOptions;
+  supplierOptions.label = QStringLiteral("نام تامین کننده");
+  supplierOptions.hint = QStringLiteral("نام تامین کننده را وارد کنید ");
+  supplierOptions.kind = SearchKind::userName;
+  supplierOptions.items = purchase_.supplierRows();
+  supplierOptions.showLabel = false;
+  supplier_ = new SearchDropdown(supplierOptions);
+  supplier_->setObjectName(QStringLiteral("inventoryAdditionSupplier"));
+  supplierBox_ = withPlus(supplier_, addSupplier_, QStringLiteral("inventoryAdditionAddSupplier"));
+
+  auto* fields = new QWidget;
+  setRole(fields, "transparent");
+  grid_ = new QGridLayout(fields);
+  grid_->setContentsMargins(0, 0, 0, 0);
+  grid_->setHorizontalSpacing(12);
+  grid_->setVerticalSpacing(12);
+  column->addWidget(fields);
+  column->addWidget(supplierBox_);
+
+  partsEditor_ = new PaymentPartsEditor(purchase_.parts());
+  column->addWidget(partsEditor_);
+
+  CustomButton::Options b;
+  b.label = QStringLiteral("افزودن کالا");
+  b.icon = AppIcons::icon(AppIcon::Add, 18, QColor(Qt::white));
+  send_ = new CustomButton(b);
+  send_->setObjectName(QStringLiteral("inventoryAdditionSend"));
+  column->addWidget(send_);
+  column->addStretch(1);
+
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(body);
+  auto* frame = new DurvanScaffold(scroll, new SideBarPanel(SideBarSelection{5, 51, -1}), this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(frame);
+
+  // Typing without picking clears a picker's selection; a pick selects.
+  connect(item_, &SearchDropdown::changed, this, [this](const QString& text) { purchase_.typeItem(text); });
+  connect(item_, &SearchDropdown::picked, this, [this](const Json& item) { purchase_.pickItem(item); });
+  connect(supplier_, &SearchDropdown::changed, this, [this](const QString& text) { purchase_.typeSupplier(text); });
+  connect(supplier_, &SearchDropdown::picked, this, [this](const Json& person) { purchase_.pickSupplier(person); });
+  connect(quantity, &CustomTextField::changed, this, [this](const QString& s) { purchase_.setQuantity(s); });
+  connect(price, &CustomTextField::changed, this, [this](const QString& s) { purchase_.setUnitPrice(s); });
+  connect(total, &CustomTextField::changed, this, [this](const QString& s) { purchase_.setTotal(s); });
+  connect(discount, &CustomTextField::changed, this, [this](const QString& s) { purchase_.setDiscount(s); });
+  connect(&purchase_, &StockPurchase::totalComputed, total, &CustomTextField::setText);
+  connect(&purchase_, &StockPurchase::changed, this, &InventoryAddition::refresh);
+  connect(&purchase_, &StockPurchase::formEmptied, this, &InventoryAddition::showEmptiedForm);
+  connect(addItem_, &QPushButton::clicked, this,
+          [this] { InventoryItemAdd::openDialog(this, 0, EditorOpenedFrom::Form); });
+  connect(addSupplier_, &QPushButton::clicked, this, &InventoryAddition::addSupplier);
+  connect(send_, &QPushButton::clicked, this, [this] {
+    if (!purchase_.isSending()) purchase_.send();
+  });
+  // Queued: a pick hands its row to these controllers inside the picker's
+  // own click, and the picker's list must not be refilled there.
+  connect(
+      &restaurant, &RestaurantController::changed, this,
+      [this] {
+        item_->setItems(purchase_.itemRows());
+        refresh();
+      },
+      Qt::QueuedConnection);
+  connect(
+      &people, &UserController::changed, this, [this] { supplier_->setItems(purchase_.supplierRows()); },
+      Qt::QueuedConnection);
+  connect(&orders, &OrderController::changed, this, &InventoryAddition::refresh);
+  arrange();
+  refresh();
+}
+
+QWidget* InventoryAddition::withPlus(QWidget* field, QPushButton*& plus, const QString& name) {
+  auto* box = new QWidget;
+  setRole(box, "transparent");
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  row->addWidget(field, 1);
+  plus = new QPushButton;
+  plus->setObjectName(name);
+  plus->setIcon(AppIcons::icon(AppIcon::Add, 24, QColor(activeTheme().primary)));
+  plus->setIconSize(QSize(24, 24));
+  plus->setFixedSize(kPurchasePlusSide, kPurchasePlusSide);
+  plus->setCursor(Qt::PointingHandCursor);
+  setRole(plus, "transparent");
+  row->addWidget(plus, 0, Qt::AlignBottom);
+  return box;
+}
+
+void InventoryAddition::arrange() {
+  const QWidget* top = window();
+  const bool narrow = PlatformHelper::isMobileLike(top && top != this ? top->width() : width());
+  if (arranged_ && narrow == narrow_) return;
+  arranged_ = true;
+  narrow_ = narrow;
+  QWidget* rowOne[] = {itemBox_, brand_, unit_};
+  for (QWidget* w : rowOne) grid_->removeWidget(w);
+  for (CustomTextField* n : numbers_) grid_->removeWidget(n);
+  if (narrow_) {
+    int row = 0;
+    for (QWidget* w : rowOne) grid_->addWidget(w, row++, 0, 1, kPurchaseGridColumns);
+    for (CustomTextField* n : numbers_) grid_->addWidget(n, row++, 0, 1, kPurchaseGridColumns);
+  } else {
+    for (int i = 0; i < 3; ++i) grid_->addWidget(rowOne[i], 0, i * 4, 1, 4, Qt::AlignBottom);
+    for (int i = 0; i < 4; ++i) grid_->addWidget(numbers_[static_cast<std::size_t>(i)], 1, i * 3, 1, 3);
+  }
+  for (int c = 0; c < kPurchaseGridColumns; ++c) grid_->setColumnStretch(c, 1);
+  // Labels in the narrow layout; the wide one shows the hints of the first
+  // row and names the currency beside the prices.
+  setPurchaseFieldLabel(item_->field(), narrow_ ? QStringLiteral("نام کالا") : QString());
+  setPurchaseFieldLabel(brand_, narrow_ ? QStringLiteral("برند کالا") : QString());
+  setPurchaseFieldLabel(unit_, narrow_ ? QStringLiteral("واحد کالا") : QString());
+  setPurchaseFieldLabel(numbers_[1],
+                        narrow_ ? QStringLiteral("قیمت واحد") : purchaseWithSymbol(QStringLiteral("قیمت واحد")));
+  setPurchaseFieldLabel(numbers_[2],
+                        narrow_ ? QStringLiteral("قیمت کل") : purchaseWithSymbol(QStringLiteral("قیمت کل")));
+}
+
+void InventoryAddition::refresh() {
+  date_->setText(purchase_.dateText());
+  brand_->setText(purchase_.brandText());
+  unit_->setText(purchase_.unitText());
+  send_->setLoading(purchase_.isSending());
+}
+
+void InventoryAddition::showEmptiedForm() {
+  const auto& t = purchase_.texts();
+  item_->setText(t.item);
+  supplier_->setText(t.supplier);
+  const QString values[] = {t.quantity, t.unitPrice, t.total, t.discount};
+  for (std::size_t i = 0; i < numbers_.size(); ++i) numbers_[i]->setText(values[i]);
+  partsEditor_->rebuild();
+  refresh();
+}
+
+void InventoryAddition::addSupplier() {
+  purchase_.clearSupplierForNewPerson();
+  supplier_->setText(QString());
+  QDialog* dialog = UserAdd::openDialog(this, PersonEditorMode::userUpdate, EditorOpenedFrom::Form);
+  connect(dialog, &QDialog::accepted, this, [this] {
+    purchase_.adoptSelectedSupplier();
+    supplier_->setText(purchase_.texts().supplier);
+  });
+}
+
+void InventoryAddition::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  arrange();
+}
+
+void InventoryAddition::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  arrange();
+}
+
+void registerStockPurchasePages() {
+  PageFactory::registerPage(PageId::InventoryAddition,
+                            [](const ParsedRoute&, QWidget* parent) { return new InventoryAddition(parent); });
+}
+
+}  // namespace mezalo

@@ -1,0 +1,271 @@
+#include "controllers/stock/stock_purchase.h"
+
+#include <QPointer>
+#include <cmath>
+#include <memory>
+
+#include "api/api_response.h"
+#include "controllers/money/transfer_editor.h"
+#include "controllers/orders/order_controller.h"
+#include "controllers/orders/order_reports.h"
+#include "controllers/people/employee_editor.h"
+#include "controllers/people/user_controller.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/logging.h"
+#include "platform/ui_host.h"
+#include "records/orders/order_codes.h"
+#include "storage/local_records.h"
+#include "util/price_helper.h"
+
+namespace mezalo {
+
+namespace {
+
+// A map's value as text: "" when absent or null.
+QString purchaseTextAt(const Json& map, const char* key) {
+  if (!map.is_object()) return {};
+  const auto it = map.find(key);
+  if (it == map.end() || it->is_null()) return {};
+  return QString::fromStdString(it->is_string() ? it->get<std::string>() : textForm(*it));
+}
+
+QString purchaseWithoutSeparators(const QString& text) {
+  QString plain = text;
+  plain.remove(QLatin1Char(','));
+  return plain.trimmed();
+}
+
+// The typed number without its separators; none when empty or not a number.
+std::optional<double> purchaseNumber(const QString& text) {
+  const QString plain = purchaseWithoutSeparators(text);
+  if (plain.isEmpty()) return std::nullopt;
+  return parseDecimal(plain.toStdString());
+}
+
+// A typed price as the service takes it: the stored amount as a decimal's text ("150.0").
+std::string purchasePrice(const QString& text) {
+  return TransferEditor::decimalText(purchaseNumber(text).value_or(0) / PriceHelper::multiplier()).toStdString();
+}
+
+Json purchaseIdText(const std::optional<std::int64_t>& id) { return id ? Json(std::to_string(*id)) : Json(); }
+
+}  // namespace
+
+StockPurchase::StockPurchase(RestaurantController& restaurant, UserController& people, OrderController& orders,
+                             const PaymentPartsContext& context, QObject* parent)
+    : QObject(parent),
+      restaurant_(restaurant),
+      people_(people),
+      orders_(orders),
+      parts_(PaymentPartsSettings::stockPurchase(), context) {
+  parts_.setTotalSource([this] { return texts_.total; });
+  // Selections left by earlier pages would be sent while the pickers are empty.
+  empty(false);
+}
+
+// ---- The item ------------------------------------------------------------------
+
+std::vector<Json> StockPurchase::itemRows() const {
+  std::vector<Json> rows;
+  rows.reserve(restaurant_.inventoryItems().size());
+  for (const auto& item : restaurant_.inventoryItems()) rows.push_back(item.toJson());
+  return rows;
+}
+
+bool StockPurchase::hasItem() const {
+  const Json& item = restaurant_.selectedItem();
+  return item.is_object() && !item.empty();
+}
+
+QString StockPurchase::itemName() const { return purchaseTextAt(restaurant_.selectedItem(), "name"); }
+
+void StockPurchase::typeItem(const QString& text) {
+  texts_.item = text;
+  if (hasItem() && text != itemName()) {
+    restaurant_.setBrand(Json::object());
+    restaurant_.setunit(Json::object());
+    restaurant_.setItem(Json::object());
+  }
+  Q_EMIT changed();
+}
+
+void StockPurchase::pickItem(const Json& item) {
+  restaurant_.setItem(item);
+  texts_.item = itemName();
+  Q_EMIT changed();
+}
+
+QString StockPurchase::brandText() const {
+  if (!hasItem()) return {};
+  const auto id = wholeOf(restaurant_.selectedItem().value("id", Json()));
+  return id ? QString::fromStdString(restaurant_.inventoryName(*id, "brand")) : QString();
+}
+
+QString StockPurchase::unitText() const {
+  if (!hasItem()) return {};
+  const auto id = wholeOf(restaurant_.selectedItem().value("id", Json()));
+  return id ? QString::fromStdString(restaurant_.inventoryName(*id, "unit")) : QString();
+}
+
+// ---- The supplier -----------------------------------------------------------------
+
+std::vector<Json> StockPurchase::supplierRows() const {
+  std::vector<Json> rows;
+  rows.reserve(people_.users().size());
+  for (const auto& person : people_.users()) rows.push_back(person.toJson());
+  return rows;
+}
+
+QString StockPurchase::supplierText(const UserModel& person) { return PaymentParts::personName(person); }
+
+void StockPurchase::typeSupplier(const QString& text) {
+  texts_.supplier = text;
+  const auto& chosen = people_.selectedUser();
+  // The picker writes the pick back in lower case.
+  if (chosen && text.compare(supplierText(*chosen), Qt::CaseInsensitive) != 0) people_.setItem(std::nullopt);
+  Q_EMIT changed();
+}
+
+void StockPurchase::pickSupplier(const Json& person) {
+  auto read = UserModel::fromJson(person);
+  people_.setItem(read ? std::optional<UserModel>(std::move(*read)) : std::nullopt);
+  adoptSelectedSupplier();
+}
+
+void StockPurchase::clearSupplierForNewPerson() {
+  people_.setItem(std::nullopt);
+  texts_.supplier.clear();
+  Q_EMIT changed();
+}
+
+void StockPurchase::adoptSelectedSupplier() {
+  const auto& chosen = people_.selectedUser();
+  texts_.supplier = chosen ? supplierText(*chosen) : QString();
+  Q_EMIT changed();
+}
+
+// ---- The numbers --------------------------------------------------------------------
+
+std::optional<QString> StockPurchase::productText(const QString& quantity, const QString& unitPrice) {
+  const auto q = purchaseNumber(quantity);
+  const auto p = purchaseNumber(unitPrice);
+  if (!q || !p) return std::nullopt;
+  const double product = *q * *p;
+  if (!std::isfinite(product)) return std::nullopt;
+  return QString::number(static_cast<qlonglong>(std::llround(product)));
+}
+
+void StockPurchase::recomputeTotal() {
+  const auto total = productText(texts_.quantity, texts_.unitPrice);
+  if (!total || *total == texts_.total) return;
+  texts_.total = *total;
+  Q_EMIT totalComputed(*total);
+}
+
+void StockPurchase::setQuantity(const QString& text) {
+  texts_.quantity = text;
+  if (!text.isEmpty()) recomputeTotal();
+}
+
+void StockPurchase::setUnitPrice(const QString& text) {
+  texts_.unitPrice = text;
+  if (!text.isEmpty()) recomputeTotal();
+}
+
+void StockPurchase::setTotal(const QString& text) { texts_.total = text; }
+void StockPurchase::setDiscount(const QString& text) { texts_.discount = text; }
+
+// ---- The date ---------------------------------------------------------------------------
+
+QString StockPurchase::dateText() const {
+  return QLatin1Char(' ') + QString::fromStdString(jalaliText(orders_.selectedDate())) + QLatin1Char(' ');
+}
+
+void StockPurchase::pickDate() {
+  QPointer<StockPurchase> self(this);
+  uiHost().pickDate(UiHost::DateRequest::formDays(fromJalali(orders_.selectedDate())),
+                    [self](std::optional<QDate> day) {
+                      if (!self || !day) return;
+                      self->orders_.setSelectedDate(toJalali(*day));
+                      Q_EMIT self->changed();
+                    });
+}
+
+// ---- Sending ------------------------------------------------------------------------------
+
+QString StockPurchase::checkMessage() const {
+  if (!hasItem()) return QStringLiteral("نام کالا نمیتواند خالی باشد");
+  // A quantity of 0 buys nothing.
+  const auto quantity = purchaseNumber(texts_.quantity);
+  if (!quantity || *quantity == 0) return QStringLiteral("مقدار نمیتواند خالی باشد");
+  if (texts_.unitPrice.isEmpty()) return QStringLiteral("قیمت واحد نمیتواند خالی باشد");
+  if (texts_.total.isEmpty()) return QStringLiteral("قیمت کل نمیتواند خالی باشد");
+  if (texts_.discount.isEmpty()) return QStringLiteral("تخفیف نمیتواند خالی باشد");
+  if (auto refusal = parts_.sendRefusal()) return *refusal;
+  return {};
+}
+
+Json StockPurchase::body() const {
+  const auto& supplier = people_.selectedUser();
+  PaymentParts sent = parts_;
+  sent.fillDescriptions(itemName());
+  Json b = Json::object();
+  b["item_id"] = purchaseTextAt(restaurant_.selectedItem(), "id").toStdString();
+  b["seller_id"] = supplier && supplier->id ? std::to_string(*supplier->id) : std::string("0");
+  b["amount"] = purchaseWithoutSeparators(texts_.quantity).toStdString();
+  b["unit_price"] = purchasePrice(texts_.unitPrice);
+  b["total_price"] = purchasePrice(texts_.total);
+  // Money taken off the total: stored units, like the prices.
+  b["total_discount"] = std::to_string(PriceHelper::toStoredAmount(texts_.discount));
+  b["date"] = orders_.selectedDateTimeText();
+  b["bank_type"] = std::string(payment_purpose::kStockPurchase);
+  b["user_id"] = supplier ? purchaseIdText(supplier->id) : Json();
+  b["parts"] = sent.encode();
+  return b;
+}
+
+void StockPurchase::send() {
+  if (sending_) return;
+  if (const QString message = checkMessage(); !message.isEmpty()) {
+    showCustomSnackBar(message, true);
+    Q_EMIT sendFinished(false);
+    return;
+  }
+  sending_ = true;
+  Q_EMIT changed();
+  auto busy = std::make_shared<LoadingGuard>();
+  QPointer<StockPurchase> self(this);
+  restaurant_.addInventory(body(), [self, busy](const ApiResponse& reply) {
+    busy->release();
+    ErrorSnackBar::showErrorSnackBar(replyBodyText(reply));
+    if (self) self->finishSend(reply);
+  });
+}
+
+void StockPurchase::finishSend(const ApiResponse& reply) {
+  sending_ = false;
+  const bool accepted = isAccepted(reply);
+  qCDebug(lcVenue) << "stock purchase reply" << reply.statusCode << (accepted ? "accepted" : "refused");
+  if (accepted) {
+    empty(true);
+    Q_EMIT formEmptied();
+  }
+  Q_EMIT changed();
+  Q_EMIT sendFinished(accepted);
+}
+
+void StockPurchase::empty(bool keepSupplier) {
+  restaurant_.setBrand(Json::object());
+  restaurant_.setunit(Json::object());
+  restaurant_.setItem(Json::object());
+  const QString supplier = texts_.supplier;
+  texts_ = Texts{};
+  if (keepSupplier)
+    texts_.supplier = supplier;
+  else
+    people_.setItem(std::nullopt);
+  while (parts_.size() > 0) parts_.remove(parts_.size() - 1);
+  if (parts_.isPopUpOpen()) parts_.togglePopUp();
+}
+
+}  // namespace mezalo
