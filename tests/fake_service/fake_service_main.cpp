@@ -73,6 +73,11 @@ int main(int argc, char** argv) {
       restaurant.accountRoleId = 1;
     }
     fake::serveSampleBackup(service, restaurant, cafe);
+    // The café's accounts and ledger entries are held too, so a transfer, an
+    // edit or a deletion goes on from their balances.
+    const mezalo::Json backup = fake::sampleBackup(cafe);
+    for (const char* table : {"banks", "financial_cycle"})
+      for (const auto& row : backup[table]) queue->putRow(table, row);
     const fake::LoginAccount& account = restaurant.accounts.first();
     out << "sample café: " << restaurant.restaurantName << " (restaurant " << restaurant.restId << ")" << Qt::endl
         << "sign in with phone " << account.phone << " (dialling code +98, number " << account.phone.mid(3)
