@@ -592,7 +592,13 @@ TEST_F(AccountsScreenshots, ListTurnoverAndTransferDialog) {
        {"relation_id", 62},
        {"amount", 1000.0},
        {"balance", 66500.0},
-       {"description", "کارمزد خدمات بانکی"}}};
+       {"description", "کارمزد خدمات بانکی"}},
+      {{"id", 64},
+       {"type", 7},
+       {"bank_id", 4},
+       {"amount", 2500.0},
+       {"balance", 64000.0},
+       {"description", "خرید شیر، خامه و دانه قهوه برای هفته دوم ماه از بن قهوه پارسیان و لبنیات تازه با تخفیف"}}};
   for (Json e : entries) {
     e["date"] = "2024-03-24T08:00:00.000Z";
     e["deleted"] = 0;
@@ -607,6 +613,9 @@ TEST_F(AccountsScreenshots, ListTurnoverAndTransferDialog) {
     EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("accounts"),
                                                 QStringLiteral("turnover_%1").arg(width)));
   }
+  // The bank editor with the drawn bank picture in place of a logo.
+  open<mezalo::AddBankPage>(QStringLiteral("/bankAdd?type=0&id=0"), 1300);
+  EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("accounts"), QStringLiteral("bank_editor")));
   auto* list = open<mezalo::BankTransition>(QStringLiteral("/bankTrsansitions"), 1300);
   ASSERT_NE(list, nullptr);
   click(list->addButton());
