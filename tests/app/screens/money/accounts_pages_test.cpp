@@ -207,6 +207,8 @@ TEST_F(AccountsPages, TransferEndToEnd) {
   click(list->addButton());
   auto* dialog = transferDialog();
   ASSERT_NE(dialog, nullptr);
+  // Watched from the start: an accepted reply closes and deletes it while events run.
+  QPointer<mezalo::TransferDialog> shown(dialog);
   using Side = mezalo::TransferEditor::Side;
   auto* source = dialog->picker(Side::Source);
   ASSERT_EQ(source->filtered().size(), 1u);
@@ -220,10 +222,11 @@ TEST_F(AccountsPages, TransferEndToEnd) {
   EXPECT_EQ(money().selectedToBank()->id, 5);
   dialog->amountField()->lineEdit()->setText(QStringLiteral("12,500"));
   dialog->feeField()->lineEdit()->setText(QStringLiteral("1,000"));
-  click(dialog->sendButton());
-  click(dialog->sendButton());  // ignored while the first is sent
+  // Two presses before any event runs (the stand-in's reply cannot close the
+  // dialog in between): the second is ignored while the first is sent.
+  QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+  QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
   ASSERT_TRUE(testing_support::waitUntil([&] { return !posted("add_transaction").empty(); }));
-  QPointer<mezalo::TransferDialog> shown(dialog);
   ASSERT_TRUE(testing_support::waitUntil([&] {
     settle();
     return !shown || !shown->isVisible();
