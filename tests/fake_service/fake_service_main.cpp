@@ -82,9 +82,10 @@ int main(int argc, char** argv) {
     // Cheque status changes and deletions come back on the live channel.
     cheques = std::make_unique<fake::ChequeRoutes>(service, *queue);
     // The stand-in holds the café's rows that its routes change (stock rows,
-    // cheques, accounts), so a change keeps the whole row.
+    // cheques, accounts and their ledger entries), so a change keeps the whole
+    // row and a transfer, an edit or a deletion goes on from the balances.
     const mezalo::Json held = fake::sampleBackup(cafe);
-    for (const char* table : {"inventory_list", "cheques", "banks"})
+    for (const char* table : {"inventory_list", "cheques", "banks", "financial_cycle"})
       for (const auto& row : held[table]) queue->putRow(table, row);
     const fake::LoginAccount& account = restaurant.accounts.first();
     out << "sample café: " << restaurant.restaurantName << " (restaurant " << restaurant.restId << ")" << Qt::endl

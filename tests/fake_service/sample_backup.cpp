@@ -1,6 +1,7 @@
 #include "fake_service/sample_backup.h"
 
 #include <QString>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -441,6 +442,53 @@ struct Builder {
 
   std::int64_t nextCycleId = 9001;
 
+  // Transfers between the café's accounts, as the service writes them: the
+  // source entry (type 1, no person), the destination's (type 2) and a bank
+  // fee (type 3), the last two naming the source by relation_id.
+  void transfers() {
+    struct Transfer {
+      std::int64_t from, to, amount, fee;
+      const char* fromName;
+      const char* toName;
+      int daysAgo;
+    };
+    const Transfer moves[] = {{1, 2, 3000000, 0, "حساب جاری ملت", "صندوق کافه", 6},
+                              {2, 4, 8000000, 0, "صندوق کافه", "حساب پس انداز پاسارگاد", 3},
+                              {1, 3, 5000000, 12000, "حساب جاری ملت", "تنخواه خرید روزانه", 1}};
+    for (const Transfer& t : moves) {
+      const std::string date = stamp(cafe.lastDay.addDays(-t.daysAgo), 20 * 60);
+      const std::string text = std::string("انتقال وجه از ") + t.fromName + " به " + t.toName;
+      const std::int64_t sourceId = nextCycleId++;
+      Json source = cycle(sourceId, 1, std::nullopt, t.from, text, std::nullopt, t.amount, date);
+      source["to_bank_id"] = t.to;
+      cycles.add(std::move(source));
+      cycles.add(cycle(nextCycleId++, 2, std::nullopt, t.to, text, sourceId, t.amount, date));
+      if (t.fee) cycles.add(cycle(nextCycleId++, 3, std::nullopt, t.from, "کارمزد خدمات بانکی", sourceId, t.fee, date));
+    }
+  }
+
+  // Each entry's balance: its account's balance after it, in the order the
+  // entries were written, from the account's opening balance; the accounts
+  // end on the last one.
+  void accountBalances() {
+    std::map<std::int64_t, double> balance;
+    for (const Json& account : banks.rows)
+      balance[account["id"].get<std::int64_t>()] = account["balance"].get<double>();
+    for (Json& entry : cycles.rows) {
+      // A received cheque not yet passed sits in no account.
+      if (entry["bank_id"].is_null()) continue;
+      const std::int64_t account = entry["bank_id"].get<std::int64_t>();
+      const std::int64_t type = entry["type"].get<std::int64_t>();
+      const double amount = entry["amount"].get<double>();
+      if (type == 0 || type == 2)
+        balance[account] += amount;
+      else if (type == 1 || type == 3 || type == 7 || type == 8)
+        balance[account] -= amount;
+      entry["balance"] = balance[account];
+    }
+    for (Json& account : banks.rows) account["balance"] = balance[account["id"].get<std::int64_t>()];
+  }
+
   void people() {
     struct Named {
       const char* first;
@@ -545,9 +593,11 @@ struct Builder {
       const char* name;
       std::int64_t balance;
     };
-    const Account accounts[] = {{1, 0, 1, "حساب جاری ملت", 182500000},
-                                {2, 1, 0, "صندوق کافه", 7350000},
-                                {3, 2, 0, "تنخواه خرید روزانه", 2000000}};
+    // The balances are the opening ones: accountBalances() adds the entries.
+    const Account accounts[] = {{1, 0, 1, "حساب جاری ملت", 250000000},
+                                {2, 1, 0, "صندوق کافه", 5000000},
+                                {3, 2, 0, "تنخواه خرید روزانه", 20000000},
+                                {4, 0, 5, "حساب پس انداز پاسارگاد", 40000000}};
     for (const auto& a : accounts) {
       const bool bank = a.type == 0;
       banks.add(Json{{"id", a.id},
@@ -860,6 +910,8 @@ Json sampleBackup(const SampleCafe& cafe) {
   b.staff();
   b.orderRows();
   b.chequeRows();
+  b.transfers();
+  b.accountBalances();
   // The service's order: orders and their lines first, then the menu, the
   // venue, people and money.
   Json backup = Json::object();

@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <map>
 #include <set>
 
 #include "fake_service/fake_restaurant.h"
@@ -56,6 +57,41 @@ TEST(SampleBackup, IsTheSameOnEveryRunAndNamesOnlyUpdateTypes) {
     EXPECT_NE(mezalo::findUpdateType(type), nullptr) << type;
     EXPECT_FALSE(rows.empty()) << type;
   }
+}
+
+// The café's money: every kind of account, bank accounts naming loaded
+// banks, transfers between accounts (source, destination and fee entries),
+// and balances that follow the entries: each entry carries its account's
+// balance after it, never below zero, and each account ends on its last one.
+TEST(SampleBackup, AccountsHoldTransfersAndBalancesThatFollowTheEntries) {
+  const Json backup = fake::sampleBackup();
+  std::set<std::int64_t> banks, kinds;
+  for (const auto& b : backup["bank_names"]) banks.insert(b["id"].get<std::int64_t>());
+  std::map<std::int64_t, double> lastBalance;
+  std::map<std::int64_t, std::int64_t> transferTo;  // source entry id -> destination account
+  int fees = 0;
+  for (const auto& e : backup["financial_cycle"]) {
+    ASSERT_TRUE(e["balance"].is_number()) << e.dump();
+    EXPECT_GE(e["balance"].get<double>(), 0) << e.dump();
+    lastBalance[e["bank_id"].get<std::int64_t>()] = e["balance"].get<double>();
+    if (e["type"] == 1 && e["user_id"].is_null()) transferTo[e["id"].get<std::int64_t>()] = e["to_bank_id"];
+    if (e["type"] == 3) ++fees;
+  }
+  EXPECT_GE(transferTo.size(), 2u);
+  EXPECT_GE(fees, 1);
+  for (const auto& e : backup["financial_cycle"])
+    if (e["type"] == 2 && e["relation_id"].is_number()) transferTo.erase(e["relation_id"].get<std::int64_t>());
+  EXPECT_TRUE(transferTo.empty()) << "a transfer without its destination entry";
+  for (const auto& a : backup["banks"]) {
+    const std::int64_t id = a["id"].get<std::int64_t>();
+    kinds.insert(a["type"].get<std::int64_t>());
+    if (a["type"] == 0) {
+      EXPECT_TRUE(banks.contains(a["bank_id"].get<std::int64_t>())) << id;
+    }
+    ASSERT_TRUE(lastBalance.contains(id)) << "an account without entries: " << id;
+    EXPECT_DOUBLE_EQ(a["balance"].get<double>(), lastBalance[id]) << id;
+  }
+  EXPECT_EQ(kinds, (std::set<std::int64_t>{0, 1, 2}));
 }
 
 // The whole first run against the stand-in: sign in, take the reply's backup

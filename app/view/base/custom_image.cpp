@@ -36,13 +36,23 @@ CustomImage::CustomImage(const QString& image, int width, int height, QWidget* p
 
 QPixmap CustomImage::placeHolder(int width, int height) { return PaintedIcons::placeholder(width, height); }
 
+void CustomImage::cancelLoad() {
+  if (!reply_) return;
+  reply_->disconnect(this);
+  reply_->abort();
+  reply_->deleteLater();
+  reply_ = nullptr;
+}
+
+void CustomImage::setPicture(const QPixmap& picture) {
+  cancelLoad();
+  image_.clear();
+  picture_ = picture;
+  update();
+}
+
 void CustomImage::setImage(const QString& image) {
-  if (reply_) {
-    reply_->disconnect(this);
-    reply_->abort();
-    reply_->deleteLater();
-    reply_ = nullptr;
-  }
+  cancelLoad();
   image_ = image;
   picture_ = QPixmap();
   if (const QPixmap* cached = pictures().object(image_))

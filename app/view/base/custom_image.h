@@ -17,6 +17,9 @@ public:
   CustomImage(const QString& image, int width, int height, QWidget* parent = nullptr);
 
   void setImage(const QString& image);
+  // Shows a picture made here (no address, nothing to load); a null picture
+  // brings the placeholder back.
+  void setPicture(const QPixmap& picture);
   QString image() const { return image_; }
   // True while the placeholder stands in for the picture.
   bool showsPlaceholder() const { return picture_.isNull(); }
@@ -32,6 +35,7 @@ protected:
 
 private:
   void fetch();
+  void cancelLoad();
 
   QString image_;
   QPixmap picture_;

@@ -71,6 +71,32 @@ ElidedText::ElidedText(const QString& text, int maxLines, QWidget* parent)
 
 QStringList ElidedText::shownLines() const { return wrappedLines(text_, font(), width(), maxLines_); }
 
+bool ElidedText::isCut() const {
+  const QStringList lines = shownLines();
+  if (text_.isEmpty()) return false;
+  if (lines.isEmpty()) return true;
+  // Compared without the spaces and breaks the wrapping takes away.
+  auto squeezed = [](const QString& text) {
+    QString out;
+    for (QChar c : text)
+      if (!c.isSpace()) out += c;
+    return out;
+  };
+  return squeezed(lines.join(QString())) != squeezed(text_);
+}
+
+void ElidedText::setInk(const QColor& ink) {
+  ink_ = ink;
+  update();
+}
+
+QColor ElidedText::ink() const { return ink_.isValid() ? ink_ : FittedLines::colourOf(FittedLines::Ink::Secondary); }
+
+void ElidedText::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  setToolTip(isCut() ? text_ : QString());
+}
+
 QSize ElidedText::sizeHint() const {
   const QFontMetrics fm(font());
   return {std::min(fm.horizontalAdvance(text_) + 4, 400), fm.lineSpacing() * maxLines_};
@@ -85,7 +111,7 @@ void ElidedText::paintEvent(QPaintEvent*) {
   // A cell given its own direction lays its lines that way; the others take
   // the direction of their first letter.
   if (testAttribute(Qt::WA_SetLayoutDirection)) p.setLayoutDirection(layoutDirection());
-  p.setPen(FittedLines::colourOf(FittedLines::Ink::Secondary));
+  p.setPen(ink());
   const QFontMetrics fm(font());
   const int block = fm.lineSpacing() * static_cast<int>(lines.size());
   int y = (height() - block) / 2;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
@@ -32,15 +33,23 @@ public:
   int maxLines() const { return maxLines_; }
   // The lines as drawn at the present width.
   QStringList shownLines() const;
+  // The text does not fit its lines at the present width; the whole text is
+  // then the tool tip.
+  bool isCut() const;
+  // The colour of the text (the secondary ink unless set).
+  void setInk(const QColor& ink);
+  QColor ink() const;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   QString text_;
   int maxLines_;
+  QColor ink_;
 };
 
 // The management list pattern: the page frame with the side bar (the list's

@@ -260,6 +260,33 @@ QPixmap PaintedIcons::logOut(int size, const QColor& colour) {
   return pixmap;
 }
 
+QPixmap PaintedIcons::bank(int side, const QColor& ink) {
+  const qreal s = std::max(1, side);
+  QPixmap pixmap = canvas(static_cast<int>(s), static_cast<int>(s));
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  QColor tile = ink;
+  tile.setAlphaF(0.12);
+  p.setBrush(tile);
+  p.drawEllipse(QRectF(0, 0, s, s));
+  p.setBrush(ink);
+  // The pediment, with a round window cut out of it.
+  QPainterPath roof;
+  roof.moveTo(s * 0.50, s * 0.18);
+  roof.lineTo(s * 0.80, s * 0.36);
+  roof.lineTo(s * 0.20, s * 0.36);
+  roof.closeSubpath();
+  QPainterPath window;
+  window.addEllipse(QPointF(s * 0.50, s * 0.295), s * 0.035, s * 0.035);
+  p.drawPath(roof.subtracted(window));
+  p.drawRect(QRectF(s * 0.22, s * 0.38, s * 0.56, s * 0.04));  // the architrave
+  for (int i = 0; i < 4; ++i) p.drawRect(QRectF(s * (0.255 + i * 0.14), s * 0.44, s * 0.07, s * 0.24));
+  p.drawRect(QRectF(s * 0.20, s * 0.70, s * 0.60, s * 0.04));  // the steps
+  p.drawRect(QRectF(s * 0.16, s * 0.76, s * 0.68, s * 0.05));
+  return pixmap;
+}
+
 QPixmap PaintedIcons::sortMark(int size, const QColor& colour, Sort sort) {
   QPixmap pixmap = canvas(size, size);
   QPainter p(&pixmap);

@@ -40,6 +40,9 @@ QPixmap logOut(int size, const QColor& colour);
 // of the availability tiles (`ink` for the rim and hands).
 QPixmap upload(int width, int height, const QColor& ink);
 QPixmap clock(int size, const QColor& ink);
+// The account editor's default bank picture: a bank building (pediment,
+// four columns, steps) in `ink` on a pale round tile, `side` × `side`.
+QPixmap bank(int side, const QColor& ink);
 // The data table's sort mark: a triangle up, down, or both faint.
 enum class Sort { Ascending, Descending, None };
 QPixmap sortMark(int size, const QColor& colour, Sort sort);

@@ -203,4 +203,12 @@ void SearchDropdown::pick(int row) {
   });
 }
 
+std::optional<std::int64_t> pickedItemId(const Json& item) {
+  if (!item.is_object() || !item.contains("id")) return std::nullopt;
+  const Json& id = item.at("id");
+  if (id.is_number_integer()) return id.get<std::int64_t>();
+  if (id.is_string()) return parseWhole(id.get_ref<const std::string&>());
+  return std::nullopt;
+}
+
 }  // namespace mezalo

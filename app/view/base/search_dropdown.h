@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "controllers/shell/search_choice.h"
@@ -95,5 +97,19 @@ private:
   Clock::TimerId windowTimer_ = 0;
   Clock::TimerId pickTimer_ = 0;
 };
+
+// The items of a drop-down of records (accounts, banks): each record as its
+// JSON, in the given order.
+template <class Record>
+std::vector<Json> dropdownItems(const std::vector<Record>& records) {
+  std::vector<Json> items;
+  items.reserve(records.size());
+  for (const Record& record : records) items.push_back(record.toJson());
+  return items;
+}
+
+// The "id" of a picked item, a whole number or text holding one; none for
+// anything else.
+std::optional<std::int64_t> pickedItemId(const Json& item);
 
 }  // namespace mezalo

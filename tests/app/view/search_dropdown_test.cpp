@@ -10,6 +10,7 @@
 #include "controllers/menu/product_controller.h"
 #include "controllers/people/user_controller.h"
 #include "controllers/venue/restaurant_controller.h"
+#include "records/money/bank_model.h"
 #include "view/base/custom_text_field.h"
 #include "view/base/search_dropdown.h"
 
@@ -248,6 +249,26 @@ TEST_F(SearchDropdownTest, TheListFollowsTheFieldAfterAWindowChange) {
   other->setFocus();
   clock.advance(350);
   EXPECT_FALSE(d->isPanelShown());
+}
+
+// The id a picked record hands over, whatever form the row gave it; the
+// records' items keep their order.
+TEST(SearchDropdownItems, PickedIdsAndItemsOfRecords) {
+  const std::pair<Json, std::optional<std::int64_t>> cases[] = {{Json{{"id", 4}}, 4},
+                                                                {Json{{"id", "12"}}, 12},
+                                                                {Json{{"id", "x"}}, std::nullopt},
+                                                                {Json{{"id", nullptr}}, std::nullopt},
+                                                                {Json{{"name", "ملت"}}, std::nullopt},
+                                                                {Json(5), std::nullopt},
+                                                                {Json{{"id", 2.5}}, std::nullopt}};
+  for (const auto& [item, id] : cases) EXPECT_EQ(mezalo::pickedItemId(item), id) << item.dump();
+  std::vector<mezalo::BankModel> accounts(2);
+  accounts[0].id = 9;
+  accounts[1].id = 3;
+  const std::vector<Json> items = mezalo::dropdownItems(accounts);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(mezalo::pickedItemId(items[0]), 9);
+  EXPECT_EQ(mezalo::pickedItemId(items[1]), 3);
 }
 
 TEST_F(SearchDropdownTest, DestroyedWithItsThreeTimersPendingNothingRunsLater) {

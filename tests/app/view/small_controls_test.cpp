@@ -7,10 +7,13 @@
 #include <QVBoxLayout>
 
 #include "app/view/view_fixture.h"
+#include "view/base/active_theme.h"
 #include "view/base/durvan_switch.h"
 #include "view/base/eye.h"
 #include "view/base/loading.h"
+#include "view/base/management_list_page.h"
 #include "view/base/number_picker.h"
+#include "view/base/painted_icons.h"
 #include "view/base/pop_up.h"
 #include "view/base/spinner.h"
 
@@ -191,6 +194,41 @@ TEST_F(SmallControlsTest, TheEyeIsOutlinedWhileThePointerIsOverIt) {
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(eye, &leave);
   EXPECT_FALSE(eye->isHovered());
+}
+
+// A table cell's text cut to its lines shows whole on hover; a text that
+// fits has no tool tip. The ink is the secondary colour unless set.
+TEST_F(SmallControlsTest, CutTextShowsWholeOnHoverInItsInk) {
+  const QString longText =
+      QStringLiteral("انتقال وجه از حساب جاری ملت به صندوق کافه برای خرید روزانه و پرداخت قبض های ماه");
+  auto* cut = new mezalo::ElidedText(longText, 2, window.get());
+  auto* fits = new mezalo::ElidedText(QStringLiteral("فروش روز"), 2, window.get());
+  cut->setGeometry(0, 0, 120, 60);
+  fits->setGeometry(0, 80, 120, 60);
+  showWindow();
+  EXPECT_EQ(cut->shownLines().size(), 2);
+  EXPECT_TRUE(cut->isCut());
+  EXPECT_EQ(cut->toolTip(), longText);
+  EXPECT_FALSE(fits->isCut());
+  EXPECT_TRUE(fits->toolTip().isEmpty());
+  // Wide enough, the same text is whole and the tool tip goes.
+  cut->resize(2000, 60);
+  EXPECT_FALSE(cut->isCut());
+  EXPECT_TRUE(cut->toolTip().isEmpty());
+  EXPECT_EQ(fits->ink(), QColor(mezalo::activeTheme().schemeSecondary));
+  cut->setInk(QColor(Qt::red));
+  EXPECT_EQ(cut->ink(), QColor(Qt::red));
+}
+
+// The drawn bank: its size, the ink on the building, transparent corners.
+TEST(PaintedBank, DrawsTheBuildingInItsInkOnATile) {
+  const QImage bank = mezalo::PaintedIcons::bank(200, QColor(Qt::blue)).toImage();
+  ASSERT_EQ(bank.size(), QSize(200, 200));
+  EXPECT_EQ(bank.pixelColor(2, 2).alpha(), 0);
+  EXPECT_EQ(bank.pixelColor(50, 145), QColor(Qt::blue));  // the steps
+  const QColor tile = bank.pixelColor(100, 90);           // between roof and columns: the pale tile
+  EXPECT_GT(tile.alpha(), 0);
+  EXPECT_LT(tile.alpha(), 80);
 }
 
 }  // namespace

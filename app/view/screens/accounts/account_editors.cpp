@@ -20,6 +20,7 @@
 #include "view/base/custom_text_field.h"
 #include "view/base/durvan_scaffold.h"
 #include "view/base/management_list_page.h"
+#include "view/base/painted_icons.h"
 #include "view/base/search_dropdown.h"
 #include "view/base/side_bar.h"
 #include "view/base/style_roles.h"
@@ -41,17 +42,6 @@ CustomTextField* accountField(const QString& title, const QString& hint, const Q
   auto* f = new CustomTextField(o);
   f->setObjectName(name);
   return f;
-}
-
-std::vector<Json> bankNameItems(const std::vector<BankNameModel>& banks) {
-  std::vector<Json> out;
-  for (const auto& b : banks) out.push_back(b.toJson());
-  return out;
-}
-std::vector<Json> accountItems(const std::vector<BankModel>& accounts) {
-  std::vector<Json> out;
-  for (const auto& a : accounts) out.push_back(a.toJson());
-  return out;
 }
 
 QString editorRouteOf(std::int64_t kind) { return AccountEditor::editorRoute(kind, 0); }
@@ -82,7 +72,7 @@ AddBankPage::AddBankPage(std::int64_t kind, std::int64_t id, QWidget* parent)
       SearchDropdown::Options o;
       o.label = QStringLiteral("نام بانک");
       o.hint = QStringLiteral("نام بانک را وارد کنید ");
-      o.items = bankNameItems(money.bankNames());
+      o.items = dropdownItems(money.bankNames());
       o.kind = searchKindFrom("bankName");
       o.initialText = t.name;
       bankName_ = new SearchDropdown(o);
@@ -156,7 +146,7 @@ AddBankPage::AddBankPage(std::int64_t kind, std::int64_t id, QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(frame);
   connect(&money, &RestaurantController::changed, this, [this, &money] {
-    if (bankName_) bankName_->setItems(bankNameItems(money.bankNames()));
+    if (bankName_) bankName_->setItems(dropdownItems(money.bankNames()));
   });
 }
 
@@ -167,7 +157,8 @@ void AddBankPage::syncFields() {
     picture_->setImage(QString::fromStdString(bank->logo_url.value_or(std::string())));
     picture_->setFixedSize(kAccountLogoSide, kAccountLogoSide);
   } else {
-    picture_->setImage(QStringLiteral(":/assets/image/bank_icon.png"));
+    // No bank picked: our own drawing of a bank stands in for its logo.
+    picture_->setPicture(PaintedIcons::bank(kBankPictureSide, QColor(activeTheme().schemePrimary)));
     picture_->setFixedSize(kBankPictureSide, kBankPictureSide);
   }
 }
@@ -222,13 +213,13 @@ TransferDialog::TransferDialog(std::int64_t sourceKind, std::int64_t destination
     o.label = label;
     o.hint = QStringLiteral("نام بانک را وارد کنید ");
     o.kind = s == TransferEditor::Side::Source ? SearchKind::bank : SearchKind::toBank;
-    o.items = accountItems(editor_.accounts(s));
+    o.items = dropdownItems(editor_.accounts(s));
     o.initialText = s == TransferEditor::Side::Source ? t.source : t.destination;
     auto* picker = new SearchDropdown(o);
     picker->setObjectName(QLatin1String(name));
     connect(picker, &SearchDropdown::changed, this, [this, s](const QString& text) { editor_.typeAccount(s, text); });
     connect(picker, &SearchDropdown::picked, this, [this, s, picker](const Json& item) {
-      editor_.pickAccount(s, item.value("id", std::int64_t{0}));
+      if (auto id = pickedItemId(item)) editor_.pickAccount(s, *id);
       picker->setText(s == TransferEditor::Side::Source ? editor_.texts().source : editor_.texts().destination);
     });
     column->addWidget(picker);
@@ -294,7 +285,7 @@ void TransferDialog::refresh() {
           QStringLiteral("QPushButton{background:%1;color:%2;border-radius:8px;padding:6px;}")
               .arg(current ? th.schemePrimary : th.card, current ? QStringLiteral("#FFFFFF") : th.schemeOnSurface));
     }
-    picker(s)->setItems(accountItems(mezalo::find<RestaurantController>().getBankTypes(editor_.kind(s))));
+    picker(s)->setItems(dropdownItems(mezalo::find<RestaurantController>().getBankTypes(editor_.kind(s))));
   }
   if (editor_.texts().amount.isEmpty() && !amount_->text().isEmpty()) {
     // An accepted send emptied the form.

@@ -31,6 +31,7 @@ public:
   SearchDropdown* bankName() const { return bankName_; }
   CustomTextField* nameField() const { return name_; }
   CustomButton* sendButton() const { return send_; }
+  CustomImage* picture() const { return picture_; }
 
 private:
   void syncFields();

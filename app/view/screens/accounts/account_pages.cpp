@@ -42,13 +42,13 @@ std::shared_ptr<const TableRows<T>> accountTableRows(std::vector<T> list) {
 
 QString kindLabel(std::int64_t kind) { return QString::fromUtf8(accountKindLabel(kind)); }
 
-// A text cell in the row's colour.
-QWidget* colouredCell(const QString& text, bool red) {
-  auto* label = new QLabel(text);
-  label->setAlignment(Qt::AlignCenter);
-  label->setWordWrap(true);
-  setTextRole(label, red ? "error" : "success");
-  return label;
+// A text cell of the turnover in the row's colour (the error red or the
+// canvas green), in at most `maxLines` lines; cut text shows whole on hover.
+QWidget* turnoverCell(const QString& text, bool red, int maxLines) {
+  auto* cell = new ElidedText(text, maxLines);
+  const ThemeData t = activeTheme();
+  cell->setInk(QColor(red ? t.schemeError : t.canvas));
+  return cell;
 }
 
 QString listRouteOf(std::int64_t kind) { return AccountEditor::listRoute(kind); }
@@ -178,13 +178,13 @@ void BankTurnover::extendHeader(QHBoxLayout* row) {
 std::vector<DurvanTableColumn<TurnoverRow>> BankTurnover::tableColumns() {
   using V = ColumnValue<TurnoverRow>;
   std::vector<DurvanTableColumn<TurnoverRow>> c;
-  auto cell = [](QString TurnoverRow::*field) {
-    return [field](const TurnoverRow& r) { return colouredCell(r.*field, r.place.red); };
+  auto cell = [](QString TurnoverRow::*field, int maxLines = 1) {
+    return [field, maxLines](const TurnoverRow& r) { return turnoverCell(r.*field, r.place.red, maxLines); };
   };
   c.push_back(
       {QStringLiteral("تاریخ"), V::text([](const TurnoverRow& r) { return r.dateValue; }), cell(&TurnoverRow::date)});
   c.push_back({QStringLiteral("شرح"), V::text([](const TurnoverRow& r) { return r.description; }),
-               cell(&TurnoverRow::description)});
+               cell(&TurnoverRow::description, 2)});
   c.push_back({QStringLiteral("بدهکار"), V::number([](const TurnoverRow& r) { return r.amountValue; }),
                cell(&TurnoverRow::debit)});
   c.push_back({QStringLiteral("بستانکار"), V::number([](const TurnoverRow& r) { return r.amountValue; }),
@@ -192,7 +192,7 @@ std::vector<DurvanTableColumn<TurnoverRow>> BankTurnover::tableColumns() {
   c.push_back({QStringLiteral("تراز"), V::number([](const TurnoverRow& r) { return r.balanceValue; }),
                cell(&TurnoverRow::balance)});
   c.push_back({QStringLiteral("ارجاع"), V::text([](const TurnoverRow& r) { return r.reference; }),
-               cell(&TurnoverRow::reference)});
+               cell(&TurnoverRow::reference, 2)});
   return c;
 }
 

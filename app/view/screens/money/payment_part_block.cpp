@@ -21,21 +21,6 @@ namespace {
 
 constexpr int kPartFieldHeight = 44;
 
-std::vector<Json> partAccountRows(const std::vector<BankModel>& accounts) {
-  std::vector<Json> rows;
-  rows.reserve(accounts.size());
-  for (const BankModel& account : accounts) rows.push_back(account.toJson());
-  return rows;
-}
-
-std::optional<std::int64_t> partPickedId(const Json& item) {
-  if (!item.is_object() || !item.contains("id")) return std::nullopt;
-  const Json& id = item.at("id");
-  if (id.is_number_integer()) return id.get<std::int64_t>();
-  if (id.is_string()) return parseWhole(id.get_ref<const std::string&>());
-  return std::nullopt;
-}
-
 // "مبلغ (تومان)", or "مبلغ " where the form names no currency.
 QString partAmountLabel(const PaymentPartsSettings& settings) {
   if (!settings.amountLabelWithSymbol) return QStringLiteral("مبلغ ");
@@ -150,14 +135,14 @@ void PaymentPartBlock::addAccountPicker(const QString& label, const QString& hin
   o.label = label;
   o.hint = hint;
   o.kind = SearchKind::bank;
-  o.items = partAccountRows(parts_.accountsOffered(index_));
+  o.items = dropdownItems(parts_.accountsOffered(index_));
   o.initialText = parts_.accountName(index_);
   account_ = new SearchDropdown(o, this);
   account_->setObjectName(QStringLiteral("paymentPartAccount"));
   layout()->addWidget(account_);
   // Typing alone leaves the part's account as it was; a pick sets it.
   connect(account_, &SearchDropdown::picked, this, [this](const Json& item) {
-    if (auto id = partPickedId(item)) parts_.takeAccount(index_, *id);
+    if (auto id = pickedItemId(item)) parts_.takeAccount(index_, *id);
   });
 }
 
@@ -235,7 +220,7 @@ CustomTextField* PaymentPartBlock::chequeField(PaymentParts::ChequeField field) 
 }
 
 void PaymentPartBlock::refreshAccounts() {
-  if (account_) account_->setItems(partAccountRows(parts_.accountsOffered(index_)));
+  if (account_) account_->setItems(dropdownItems(parts_.accountsOffered(index_)));
 }
 
 }  // namespace mezalo

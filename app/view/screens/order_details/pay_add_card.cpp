@@ -23,21 +23,6 @@ namespace {
 constexpr int kFieldHeight = 44;
 constexpr int kUnitLineHeight = 40;
 
-std::vector<Json> accountRows(const std::vector<BankModel>& accounts) {
-  std::vector<Json> rows;
-  rows.reserve(accounts.size());
-  for (const BankModel& account : accounts) rows.push_back(account.toJson());
-  return rows;
-}
-
-std::optional<std::int64_t> pickedId(const Json& item) {
-  if (!item.is_object() || !item.contains("id")) return std::nullopt;
-  const Json& id = item.at("id");
-  if (id.is_number_integer()) return id.get<std::int64_t>();
-  if (id.is_string()) return parseWhole(id.get_ref<const std::string&>());
-  return std::nullopt;
-}
-
 QToolButton* iconButton(AppIcon icon, const QColor& colour, const QString& tip, QWidget* parent) {
   auto* b = new QToolButton(parent);
   b->setToolTip(tip);
@@ -157,14 +142,14 @@ void PayerCard::buildAccountField() {
   o.label = QStringLiteral("نام پذیرنده");
   o.hint = QStringLiteral("نام پذیرنده را وارد کنید");
   o.kind = SearchKind::bank;
-  o.items = accountRows(split_.accounts());
+  o.items = dropdownItems(split_.accounts());
   o.initialText = QString::fromStdString(split_.payer(index_).bankName.value_or(std::string()));
   account_ = new SearchDropdown(o, this);
   account_->setObjectName(QStringLiteral("payerAccount"));
   layout()->addWidget(account_);
   // This payer's own pick, never the account picked last in another card.
   connect(account_, &SearchDropdown::picked, this, [this](const Json& item) {
-    const auto id = pickedId(item);
+    const auto id = pickedItemId(item);
     for (const BankModel& account : split_.accounts()) {
       if (id && account.id == id) {
         split_.setAccount(index_, account);
@@ -204,7 +189,7 @@ void PayerCard::buildAmountField() {
   });
 }
 
-void PayerCard::refreshAccounts() { account_->setItems(accountRows(split_.accounts())); }
+void PayerCard::refreshAccounts() { account_->setItems(dropdownItems(split_.accounts())); }
 
 void PayerCard::refreshAmount() {
   if (amount_->lineEdit()->hasFocus() && split_.canEdit()) return;

@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include "app/view/pages_fixture.h"
 #include "controllers/shell/table_page_controller.h"
@@ -13,10 +16,17 @@
 #include "support/screenshots.h"
 #include "sync/live_channel.h"
 #include "util/price_helper.h"
+#include "view/base/active_theme.h"
 #include "view/base/custom_button.h"
+#include "view/base/custom_hover_button.h"
+#include "view/base/custom_image.h"
 #include "view/base/custom_text_field.h"
 #include "view/base/durvan_table_parts.h"
+#include "view/base/management_list_page.h"
+#include "view/base/pop_up.h"
 #include "view/base/search_dropdown.h"
+#include "view/base/side_bar.h"
+#include "view/base/side_bar_views.h"
 #include "view/screens/accounts/account_editors.h"
 #include "view/screens/accounts/account_pages.h"
 
@@ -86,14 +96,67 @@ protected:
     });
     return found;
   }
-  // The labels of a row card's cells, in column order.
+  // The texts of a row card's cells, in column order.
   static QStringList rowTexts(mezalo::TableRowCard* card, int columns) {
     QStringList out;
     for (int i = 0; i < columns; ++i) {
-      auto* label = qobject_cast<QLabel*>(card->cell(i));
-      out << (label ? label->text() : QString());
+      auto* text = qobject_cast<mezalo::ElidedText*>(card->cell(i));
+      out << (text ? text->text() : QString());
     }
     return out;
+  }
+  static QColor inkOf(mezalo::TableRowCard* card, int column) {
+    auto* text = qobject_cast<mezalo::ElidedText*>(card->cell(column));
+    return text ? text->ink() : QColor();
+  }
+  mezalo::TablePageController& places() { return mezalo::find<mezalo::TablePageController>(); }
+  template <class Page>
+  Page* current() {
+    return qobject_cast<Page*>(nav->currentPage());
+  }
+  template <class W>
+  static W* inRow(mezalo::TableRowCard* card, const char* objectName) {
+    return card ? card->findChild<W*>(QString::fromLatin1(objectName)) : nullptr;
+  }
+  // Presses the row's delete and "بله", and waits for the pop-up to close.
+  void deleteRow(mezalo::TableRowCard* card) {
+    click(inRow<mezalo::CustomHoverButton>(card, "listDelete"));
+    mezalo::PopUp* ask = nullptr;
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+      for (auto* p : window->findChildren<mezalo::PopUp*>())
+        if (p->isVisible()) ask = p;
+      return ask != nullptr;
+    }));
+    click(ask->yesButton());
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+      for (auto* p : window->findChildren<mezalo::PopUp*>())
+        if (p->isVisible()) return false;
+      return true;
+    }));
+    settle();
+  }
+  // A ledger entry held by the stand-in and the local database.
+  void entry(Json row) {
+    row["deleted"] = 0;
+    if (!row.contains("date")) row["date"] = "2024-03-20T10:00:00.000Z";
+    insertRow("financial_cycle", row);
+    data.putRow("financial_cycle", row);
+  }
+  // The side bar entry `id` of the page on top (the wide panel).
+  QAbstractButton* sideBarEntry(int id) {
+    auto* p = panel();
+    QWidget* w = p ? p->findChild<QWidget*>(QStringLiteral("sideBarEntry%1").arg(id)) : nullptr;
+    if (auto* sub = qobject_cast<mezalo::SubItemView*>(w)) return sub->row();
+    return qobject_cast<QAbstractButton*>(w);
+  }
+  // Types `text` key by key (Persian letters too) where the cursor is.
+  void typeText(QLineEdit* edit, const QString& text) {
+    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    testing_support::pumpEvents(3);
+  }
+  std::vector<Json> waitPosted(const char* tail, std::size_t count) {
+    testing_support::waitUntil([&] { return posted(tail).size() >= count; });
+    return posted(tail);
   }
   fake::MoneyRoutes moneyRoutes{service, data};
 };
@@ -144,6 +207,8 @@ TEST_F(AccountsPages, TransferEndToEnd) {
   click(list->addButton());
   auto* dialog = transferDialog();
   ASSERT_NE(dialog, nullptr);
+  // Watched from the start: an accepted reply closes and deletes it while events run.
+  QPointer<mezalo::TransferDialog> shown(dialog);
   using Side = mezalo::TransferEditor::Side;
   auto* source = dialog->picker(Side::Source);
   ASSERT_EQ(source->filtered().size(), 1u);
@@ -157,10 +222,11 @@ TEST_F(AccountsPages, TransferEndToEnd) {
   EXPECT_EQ(money().selectedToBank()->id, 5);
   dialog->amountField()->lineEdit()->setText(QStringLiteral("12,500"));
   dialog->feeField()->lineEdit()->setText(QStringLiteral("1,000"));
-  click(dialog->sendButton());
-  click(dialog->sendButton());  // ignored while the first is sent
+  // Two presses before any event runs (the stand-in's reply cannot close the
+  // dialog in between): the second is ignored while the first is sent.
+  QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+  QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
   ASSERT_TRUE(testing_support::waitUntil([&] { return !posted("add_transaction").empty(); }));
-  QPointer<mezalo::TransferDialog> shown(dialog);
   ASSERT_TRUE(testing_support::waitUntil([&] {
     settle();
     return !shown || !shown->isVisible();
@@ -184,9 +250,326 @@ TEST_F(AccountsPages, TransferEndToEnd) {
   EXPECT_EQ(fee[2], mezalo::PriceHelper::getPrice(1000));
   EXPECT_EQ(fee[4], mezalo::PriceHelper::getPrice(50000 - 12500 - 1000));
   EXPECT_EQ(rowTexts(cards[1], 6)[2], mezalo::PriceHelper::getPrice(12500));
+  const QColor red(mezalo::activeTheme().schemeError);
+  const QColor green(mezalo::activeTheme().canvas);
+  EXPECT_EQ(inkOf(cards[0], 2), red);
+  EXPECT_EQ(inkOf(cards[1], 2), red);
   auto* destination = open<mezalo::BankTurnover>(QStringLiteral("/bankTurnover?id=5"));
   ASSERT_EQ(destination->table()->rowCards().size(), 1u);
   EXPECT_EQ(rowTexts(destination->table()->rowCards()[0], 6)[3], mezalo::PriceHelper::getPrice(12500));
+  EXPECT_EQ(inkOf(destination->table()->rowCards()[0], 3), green);
+  // The back arrow of a cash box's turnover opens the bank accounts.
+  click(destination->findChild<QWidget*>(QStringLiteral("bankTurnoverBack")));
+  settle();
+  EXPECT_EQ(nav->currentRoute(), QStringLiteral("/banksList?type=0"));
+}
+
+TEST_F(AccountsPages, EachKindKeepsItsPageAndKind7RemembersNothing) {
+  for (int i = 0; i < 45; ++i)
+    insertRow("banks", Json{{"id", 100 + i},
+                            {"type", 1},
+                            {"name", "صندوق " + std::to_string(i)},
+                            {"bank_id", nullptr},
+                            {"balance", 0.0},
+                            {"deleted", 0}});
+  reload();
+  auto* boxes = open<mezalo::BanksList>(QStringLiteral("/banksList?type=1"));
+  ASSERT_NE(boxes, nullptr);
+  EXPECT_EQ(boxes->findChild<QPushButton*>(QStringLiteral("banksListTab0"))->text(), QStringLiteral("بانک"));
+  EXPECT_EQ(boxes->findChild<QPushButton*>(QStringLiteral("banksListTab2"))->text(), QStringLiteral("تنخواه گردان"));
+  boxes->table()->goToPage(2);
+  settle();
+  EXPECT_EQ(places().banksPage1, 2);
+
+  // To the bank accounts by their tab: their own first page; the cash boxes keep theirs.
+  click(boxes->findChild<QPushButton*>(QStringLiteral("banksListTab0")));
+  settle();
+  EXPECT_EQ(nav->currentRoute(), QStringLiteral("/banksList?type=0"));
+  auto* banks = current<mezalo::BanksList>();
+  ASSERT_NE(banks, nullptr);
+  EXPECT_EQ(banks->table()->state().page(), 0);
+  EXPECT_EQ(places().banksPage1, 2);
+  click(banks->findChild<QPushButton*>(QStringLiteral("banksListTab1")));
+  settle();
+  boxes = current<mezalo::BanksList>();
+  ASSERT_NE(boxes, nullptr);
+  EXPECT_EQ(boxes->table()->state().page(), 2);
+  EXPECT_TRUE(boxes->findChild<QPushButton*>(QStringLiteral("banksListTab1"))->isChecked());
+  // An account without a bank has an empty picture cell.
+  EXPECT_EQ(boxes->table()->rowCards().front()->cell(1), nullptr);
+
+  // Kind 7: its table is empty and opens on the first page, and no kind's place moves.
+  places().banksPage2 = 1;
+  auto* none = open<mezalo::BanksList>(QStringLiteral("/banksList?type=7"));
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(none->table()->rowCards().empty());
+  EXPECT_EQ(none->table()->state().page(), 0);
+  none->table()->goToPage(1);
+  settle();
+  EXPECT_EQ(places().banksPage0, 0);
+  EXPECT_EQ(places().banksPage1, 2);
+  EXPECT_EQ(places().banksPage2, 1);
+}
+
+TEST_F(AccountsPages, EyeSearchInRialAndDeletingTheLastAccount) {
+  auto* banks = open<mezalo::BanksList>(QStringLiteral("/banksList?type=0"));
+  ASSERT_NE(banks, nullptr);
+  click(banks->findChild<QWidget*>(QStringLiteral("banksListEye4")));
+  settle();
+  EXPECT_EQ(nav->currentRoute(), QStringLiteral("/bankTurnover?id=4"));
+
+  // In rial the balance is searched as shown: 50000 is "500000".
+  mezalo::PriceHelper::setCurrency(mezalo::Currency::rial);
+  banks = open<mezalo::BanksList>(QStringLiteral("/banksList?type=0"));
+  banks->table()->searchTextChanged(3, QStringLiteral("500000"));
+  settle();
+  EXPECT_EQ(banks->table()->rowCards().size(), 1u);
+  banks->table()->searchTextChanged(3, QStringLiteral("50001"));
+  settle();
+  EXPECT_TRUE(banks->table()->rowCards().empty());
+  mezalo::PriceHelper::setCurrency(mezalo::Currency::toman);
+
+  // The only cash box deleted: {"id":5} posted, the live update leaves an empty table.
+  auto* boxes = open<mezalo::BanksList>(QStringLiteral("/banksList?type=1"));
+  ASSERT_EQ(boxes->table()->rowCards().size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(deleteRow(boxes->table()->rowCards().front()));
+  const auto requests = service.requestsTo(QStringLiteral("/api/v1/vendor/delete_bank"));
+  ASSERT_EQ(requests.size(), 1);
+  EXPECT_EQ(requests[0].body, QByteArray(R"({"id":5})"));
+  ASSERT_NO_FATAL_FAILURE(liveUpdate());
+  boxes = current<mezalo::BanksList>();
+  ASSERT_NE(boxes, nullptr);
+  EXPECT_TRUE(boxes->table()->rowCards().empty());
+  EXPECT_TRUE(money().getBankTypes(1).empty());
+}
+
+TEST_F(AccountsPages, EditingFillsTheFormOfItsKindAndSendsTheIdLast) {
+  auto* boxes = open<mezalo::BanksList>(QStringLiteral("/banksList?type=1"));
+  ASSERT_NE(boxes, nullptr);
+  click(inRow<mezalo::CustomHoverButton>(boxes->table()->rowCards().front(), "listEdit"));
+  settle();
+  EXPECT_EQ(nav->currentRoute(), QStringLiteral("/bankAdd?type=1&id=5"));
+  auto* page = current<mezalo::AddBankPage>();
+  ASSERT_NE(page, nullptr);
+  // A cash box: only its name, no bank fields.
+  ASSERT_NE(page->nameField(), nullptr);
+  EXPECT_EQ(page->nameField()->text(), QStringLiteral("صندوق اصلی"));
+  EXPECT_EQ(page->bankName(), nullptr);
+  EXPECT_EQ(page->findChild<mezalo::CustomTextField*>(QStringLiteral("addBankBranch")), nullptr);
+
+  // A tab pressed while editing opens an empty form of its kind.
+  click(page->findChild<QPushButton*>(QStringLiteral("addBankTab2")));
+  settle();
+  EXPECT_EQ(nav->currentRoute(), QStringLiteral("/bankAdd?type=2&id=0"));
+  page = current<mezalo::AddBankPage>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->editor().isEdit());
+  EXPECT_TRUE(page->nameField()->text().isEmpty());
+  page->nameField()->lineEdit()->setText(QStringLiteral("تنخواه آشپزخانه"));
+  click(page->sendButton());
+  ASSERT_TRUE(testing_support::waitUntil([&] { return nav->currentRoute() == QStringLiteral("/banksList?type=2"); }));
+  EXPECT_EQ(posted("add_bank").back().dump(), Json({{"type", "2"}, {"name", "تنخواه آشپزخانه"}}).dump());
+
+  // A bank account's edit: filled from the account, "id" last.
+  auto* banks = open<mezalo::BanksList>(QStringLiteral("/banksList?type=0"));
+  click(inRow<mezalo::CustomHoverButton>(banks->table()->rowCards().front(), "listEdit"));
+  settle();
+  EXPECT_EQ(nav->currentRoute(), QStringLiteral("/bankAdd?type=0&id=4"));
+  page = current<mezalo::AddBankPage>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->bankName()->text(), QStringLiteral("ملت مرکزی"));
+  page->findChild<mezalo::CustomTextField*>(QStringLiteral("addBankBranch"))
+      ->lineEdit()
+      ->setText(QStringLiteral("ونک"));
+  click(page->sendButton());
+  ASSERT_TRUE(testing_support::waitUntil([&] { return nav->currentRoute() == QStringLiteral("/banksList?type=0"); }));
+  const Json sent = posted("add_bank").back();
+  EXPECT_EQ(sent.dump(), Json({{"type", "0"},
+                               {"bank_id", "7"},
+                               {"name", "ملت مرکزی"},
+                               {"branch", "ونک"},
+                               {"account_number", ""},
+                               {"card_number", ""},
+                               {"iban", ""},
+                               {"account_owner", ""},
+                               {"id", "4"}})
+                             .dump());
+}
+
+TEST_F(AccountsPages, TheBankNameTypedDecidesTheBankSent) {
+  auto* page = open<mezalo::AddBankPage>(QStringLiteral("/bankAdd?type=0&id=0"));
+  ASSERT_NE(page, nullptr);
+  // No bank yet: the drawn bank picture, 200 wide, in place of a logo.
+  auto defaultPicture = [&] {
+    return page->picture()->image().isEmpty() && !page->picture()->showsPlaceholder() &&
+           page->picture()->width() == 200;
+  };
+  EXPECT_TRUE(defaultPicture());
+  auto* field = page->bankName();
+  field->lineEdit()->setFocus();
+  typeText(field->lineEdit(), QStringLiteral("مل"));
+  settle();
+  ASSERT_EQ(field->filtered().size(), 1u);
+  field->pick(0);
+  settle();
+  EXPECT_EQ(field->text(), QStringLiteral("ملت"));
+  EXPECT_EQ(page->picture()->width(), 60);
+  const std::pair<const char*, const char*> typed[] = {{"addBankBranch", "مرکزی"},
+                                                       {"addBankAccountNumber", "5544"},
+                                                       {"addBankCardNumber", "6104"},
+                                                       {"addBankIban", "IR12"},
+                                                       {"addBankOwner", "سارا محمدی"}};
+  for (const auto& [name, text] : typed)
+    page->findChild<mezalo::CustomTextField*>(QLatin1String(name))->lineEdit()->setText(QString::fromUtf8(text));
+
+  // Refused: the form stays with what was typed.
+  service.script("POST", QStringLiteral("/api/v1/vendor/add_bank"),
+                 fake::Reply::json(422, R"({"errors":[{"code":"name","message":"تکراری است"}]})"));
+  click(page->sendButton());
+  auto sent = waitPosted("add_bank", 1);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].dump(), Json({{"type", "0"},
+                                  {"bank_id", "7"},
+                                  {"name", "ملت"},
+                                  {"branch", "مرکزی"},
+                                  {"account_number", "5544"},
+                                  {"card_number", "6104"},
+                                  {"iban", "IR12"},
+                                  {"account_owner", "سارا محمدی"}})
+                                .dump());
+  ASSERT_TRUE(testing_support::waitUntil([&] { return !page->editor().isSending(); }));
+  settle();
+  EXPECT_EQ(current<mezalo::AddBankPage>(), page);
+  EXPECT_EQ(field->text(), QStringLiteral("ملت"));
+  EXPECT_EQ(page->findChild<mezalo::CustomTextField*>(QStringLiteral("addBankOwner"))->text(),
+            QStringLiteral("سارا محمدی"));
+
+  // Typed on to a name no bank has: no bank, the drawn picture again.
+  field->lineEdit()->setFocus();
+  field->lineEdit()->end(false);
+  typeText(field->lineEdit(), QStringLiteral(" ۲"));
+  settle();
+  EXPECT_EQ(field->text(), QStringLiteral("ملت ۲"));
+  EXPECT_TRUE(defaultPicture());
+  click(page->sendButton());
+  ASSERT_TRUE(testing_support::waitUntil([&] { return nav->currentRoute() == QStringLiteral("/banksList?type=0"); }));
+  sent = posted("add_bank");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_TRUE(sent[1]["bank_id"].is_null());
+  EXPECT_EQ(sent[1]["name"], "ملت ۲");
+}
+
+TEST_F(AccountsPages, TransfersKeepTheirPlaceThroughTheSideBarAndAreDeleted) {
+  for (int i = 0; i < 45; ++i)
+    insertRow("financial_cycle", Json{{"id", 1 + i},
+                                      {"type", 1},
+                                      {"bank_id", 4},
+                                      {"to_bank_id", 5},
+                                      {"amount", 1000.0 + i},
+                                      {"date", "2024-03-20T10:00:00.000Z"},
+                                      {"deleted", 0}});
+  entry(Json{{"id", 71}, {"type", 1}, {"bank_id", 4}, {"to_bank_id", 5}, {"amount", 12500.0}});
+  entry(Json{{"id", 72}, {"type", 2}, {"bank_id", 5}, {"relation_id", 71}, {"amount", 12500.0}});
+  entry(Json{{"id", 73}, {"type", 3}, {"bank_id", 4}, {"relation_id", 71}, {"amount", 1000.0}});
+  reload();
+  mezalo::SideBarShared::instance().setExpanded(true);
+  auto* list = open<mezalo::BankTransition>(QStringLiteral("/bankTrsansitions"));
+  ASSERT_NE(list, nullptr);
+  list->table()->goToPage(1);
+  settle();
+  QScrollBar* bar = list->table()->scrollArea()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 150);
+  bar->setValue(150);
+  EXPECT_EQ(places().bankTransitionPage, 1);
+  EXPECT_DOUBLE_EQ(places().bankTransitionOffset, 150);
+
+  // Away to the accounts and back, both through the side bar.
+  click(sideBarEntry(942));
+  settle();
+  EXPECT_EQ(nav->currentRoute(), QStringLiteral("/banksList?type=0"));
+  click(sideBarEntry(943));
+  settle();
+  EXPECT_EQ(nav->currentRoute(), QStringLiteral("/bankTrsansitions"));
+  list = current<mezalo::BankTransition>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->table()->state().page(), 1);
+  EXPECT_EQ(list->table()->scrollArea()->verticalScrollBar()->value(), 150);
+
+  // The last page holds the transfer with its fee (lowest id first): deleted, it goes with its entries.
+  list->table()->goToPage(2);
+  settle();
+  ASSERT_EQ(list->table()->rowCards().size(), 6u);
+  mezalo::TableRowCard* last = list->table()->rowCards().back();
+  ASSERT_NO_FATAL_FAILURE(deleteRow(last));
+  const auto requests = service.requestsTo(QStringLiteral("/api/v1/vendor/delete_transaction"));
+  ASSERT_EQ(requests.size(), 1);
+  EXPECT_EQ(requests[0].body, QByteArray(R"({"id":71})"));
+  ASSERT_NO_FATAL_FAILURE(liveUpdate());
+  list = current<mezalo::BankTransition>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->table()->rowCards().size(), 5u);
+  for (const auto& e : money().cycles()) EXPECT_LT(e.id.value_or(0), 71) << *e.id;
+}
+
+TEST_F(AccountsPages, TheTransferDialogOpensAnEditFilledAndANewOneEmpty) {
+  entry(Json{{"id", 81},
+             {"type", 1},
+             {"bank_id", 4},
+             {"to_bank_id", 5},
+             {"amount", 12500.5},
+             {"description", "انتقال به صندوق"},
+             {"date", "2024-03-20T10:00:00.000Z"}});
+  entry(Json{{"id", 82}, {"type", 2}, {"bank_id", 5}, {"relation_id", 81}, {"amount", 12500.5}});
+  entry(Json{{"id", 83}, {"type", 3}, {"bank_id", 4}, {"relation_id", 81}, {"amount", 100.0}});
+  reload();
+  mezalo::PriceHelper::setCurrency(mezalo::Currency::rial);
+  auto* list = open<mezalo::BankTransition>(QStringLiteral("/bankTrsansitions"));
+  ASSERT_EQ(list->table()->rowCards().size(), 1u);
+  click(inRow<mezalo::CustomHoverButton>(list->table()->rowCards().front(), "listEdit"));
+  auto* dialog = transferDialog();
+  ASSERT_NE(dialog, nullptr);
+  using Side = mezalo::TransferEditor::Side;
+  // The amounts times the factor, the decimal kept (the field groups the digits).
+  EXPECT_EQ(dialog->amountField()->text(), QStringLiteral("125,005"));
+  EXPECT_EQ(dialog->feeField()->text(), QStringLiteral("1,000"));
+  EXPECT_EQ(dialog->dateButton()->text(), QStringLiteral("1403/1/1"));
+  EXPECT_EQ(dialog->picker(Side::Source)->text(), QStringLiteral("ملت مرکزی"));
+  EXPECT_EQ(dialog->picker(Side::Destination)->text(), QStringLiteral("صندوق اصلی"));
+  EXPECT_EQ(dialog->editor().kind(Side::Destination), 1);
+  EXPECT_EQ(dialog->picker(Side::Destination)->filtered().size(), 1u);  // the cash boxes offered
+
+  // Refused: the dialog stays with its input.
+  service.script("POST", QStringLiteral("/api/v1/vendor/add_transaction"),
+                 fake::Reply::json(422, R"({"errors":[{"code":"x","message":"نه"}]})"));
+  click(dialog->sendButton());
+  auto sent = waitPosted("add_transaction", 1);
+  ASSERT_EQ(sent.size(), 1u);
+  std::vector<std::string> keys;
+  for (auto it = sent[0].begin(); it != sent[0].end(); ++it) keys.push_back(it.key());
+  ASSERT_GE(keys.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(keys.end() - 3, keys.end()),
+            (std::vector<std::string>{"id", "fee_id", "to_cycle_id"}));
+  EXPECT_EQ(sent[0]["amount"], "12500.5");
+  EXPECT_EQ(sent[0]["fee"], "100");
+  ASSERT_TRUE(testing_support::waitUntil([&] { return !dialog->editor().isSending(); }));
+  settle();
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->amountField()->text(), QStringLiteral("125,005"));
+  for (QDialog* d : window->findChildren<QDialog*>()) d->reject();
+  settle();
+  flushDeletes();
+
+  // A new transfer after the edit: both pickers empty, nothing sent without picks.
+  click(list->addButton());
+  dialog = transferDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->picker(Side::Source)->text().isEmpty());
+  EXPECT_TRUE(dialog->picker(Side::Destination)->text().isEmpty());
+  dialog->amountField()->lineEdit()->setText(QStringLiteral("5,000"));
+  click(dialog->sendButton());
+  settle();
+  EXPECT_EQ(posted("add_transaction").size(), 1u);
+  EXPECT_TRUE(dialog->isVisible());
 }
 
 class AccountsScreenshots : public AccountsPages {};
@@ -212,7 +595,13 @@ TEST_F(AccountsScreenshots, ListTurnoverAndTransferDialog) {
        {"relation_id", 62},
        {"amount", 1000.0},
        {"balance", 66500.0},
-       {"description", "کارمزد خدمات بانکی"}}};
+       {"description", "کارمزد خدمات بانکی"}},
+      {{"id", 64},
+       {"type", 7},
+       {"bank_id", 4},
+       {"amount", 2500.0},
+       {"balance", 64000.0},
+       {"description", "خرید شیر، خامه و دانه قهوه برای هفته دوم ماه از بن قهوه پارسیان و لبنیات تازه با تخفیف"}}};
   for (Json e : entries) {
     e["date"] = "2024-03-24T08:00:00.000Z";
     e["deleted"] = 0;
@@ -227,6 +616,9 @@ TEST_F(AccountsScreenshots, ListTurnoverAndTransferDialog) {
     EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("accounts"),
                                                 QStringLiteral("turnover_%1").arg(width)));
   }
+  // The bank editor with the drawn bank picture in place of a logo.
+  open<mezalo::AddBankPage>(QStringLiteral("/bankAdd?type=0&id=0"), 1300);
+  EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("accounts"), QStringLiteral("bank_editor")));
   auto* list = open<mezalo::BankTransition>(QStringLiteral("/bankTrsansitions"), 1300);
   ASSERT_NE(list, nullptr);
   click(list->addButton());
