@@ -62,7 +62,8 @@ TEST(SampleBackup, IsTheSameOnEveryRunAndNamesOnlyUpdateTypes) {
 // The café's money: every kind of account, bank accounts naming loaded
 // banks, transfers between accounts (source, destination and fee entries),
 // and balances that follow the entries: each entry carries its account's
-// balance after it, never below zero, and each account ends on its last one.
+// balance after it, never below zero, and each account ends on its last one
+// (entries of a received cheque not yet passed name no account).
 TEST(SampleBackup, AccountsHoldTransfersAndBalancesThatFollowTheEntries) {
   const Json backup = fake::sampleBackup();
   std::set<std::int64_t> banks, kinds;
@@ -71,6 +72,8 @@ TEST(SampleBackup, AccountsHoldTransfersAndBalancesThatFollowTheEntries) {
   std::map<std::int64_t, std::int64_t> transferTo;  // source entry id -> destination account
   int fees = 0;
   for (const auto& e : backup["financial_cycle"]) {
+    // A received cheque not yet passed sits in no account.
+    if (e["bank_id"].is_null()) continue;
     ASSERT_TRUE(e["balance"].is_number()) << e.dump();
     EXPECT_GE(e["balance"].get<double>(), 0) << e.dump();
     lastBalance[e["bank_id"].get<std::int64_t>()] = e["balance"].get<double>();
