@@ -80,21 +80,15 @@ std::optional<double> PurchaseRoutes::pay(std::optional<std::int64_t> accountId,
 }
 
 void PurchaseRoutes::raiseStock(std::int64_t itemId, double quantity) {
-  for (Json row : data_.rows("inventory_list")) {
-    if (row.value("item_id", Json()) != Json(itemId) || row.value("deleted", Json(0)) == Json(1)) continue;
-    row["amount"] = purchaseDecimal(row, "amount").value_or(0) + quantity;
-    row["ghost_amount"] = purchaseDecimal(row, "ghost_amount").value_or(0) + quantity;
-    row["updated_at"] = kPurchaseStoredAt;
-    data_.putRow("inventory_list", row);
-    return;
-  }
-  data_.putRow("inventory_list", Json{{"id", nextIdIn("inventory_list", 1)},
-                                      {"item_id", itemId},
-                                      {"amount", quantity},
-                                      {"ghost_amount", quantity},
-                                      {"deleted", 0},
-                                      {"created_at", kPurchaseStoredAt},
-                                      {"updated_at", kPurchaseStoredAt}});
+  // The item's stock row, or a new one; a deleted row starts again from 0.
+  Json row = data_.stockRowOf(itemId);
+  const bool live = row.value("deleted", Json(0)) != Json(1);
+  row["amount"] = (live ? purchaseDecimal(row, "amount").value_or(0) : 0) + quantity;
+  row["ghost_amount"] = (live ? purchaseDecimal(row, "ghost_amount").value_or(0) : 0) + quantity;
+  row["deleted"] = 0;
+  if (!row.contains("created_at")) row["created_at"] = kPurchaseStoredAt;
+  row["updated_at"] = kPurchaseStoredAt;
+  data_.putRow("inventory_list", row);
 }
 
 Reply PurchaseRoutes::store(const RecordedRequest& request) {
