@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fake_service/fake_restaurant.h"
+#include "fake_service/sample_backup_builder.h"
 #include "records/orders/product.h"
 #include "records/orders/variations.h"
 #include "support/service_order_row.h"
@@ -27,21 +28,6 @@ public:
 
 private:
   std::uint64_t state_;
-};
-
-std::string stamp(const QDate& day, int minuteOfDay) {
-  return day.toString(QStringLiteral("yyyy-MM-dd")).toStdString() + QStringLiteral("T%1:%2:00.000000Z")
-                                                                        .arg(minuteOfDay / 60, 2, 10, QLatin1Char('0'))
-                                                                        .arg(minuteOfDay % 60, 2, 10, QLatin1Char('0'))
-                                                                        .toStdString();
-}
-
-// Rows of one table, each with the next update code of that table.
-struct Table {
-  Json rows = Json::array();
-  std::int64_t code = 0;
-  std::int64_t nextCode() { return ++code; }
-  void add(Json row) { rows.push_back(std::move(row)); }
 };
 
 struct Size {
@@ -174,735 +160,450 @@ mezalo::Product snapshot(const MenuItem& item, std::int64_t restId) {
   return p;
 }
 
-struct Builder {
-  const SampleCafe& cafe;
-  std::int64_t rest;
-  QDate opened;  // the venue's first day on the service
-  std::string since;
+}  // namespace
 
-  explicit Builder(const SampleCafe& c)
-      : cafe(c), rest(c.restId), opened(c.lastDay.addDays(-120)), since(stamp(opened, 9 * 60)) {}
+namespace sample {
 
-  Table restaurants, schedule, restTables, businessSettings, categoryRows, translations, food, addOnRows;
-  Table users, bankNames, banks, cycles, expenseTypes, expenses, roles, employees, orders, lines;
+std::string stamp(const QDate& day, int minuteOfDay) {
+  return day.toString(QStringLiteral("yyyy-MM-dd")).toStdString() + QStringLiteral("T%1:%2:00.000000Z")
+                                                                        .arg(minuteOfDay / 60, 2, 10, QLatin1Char('0'))
+                                                                        .arg(minuteOfDay % 60, 2, 10, QLatin1Char('0'))
+                                                                        .toStdString();
+}
 
-  void venue() {
-    restaurants.add(Json{{"id", rest},
-                         {"vendor_type", 1},
-                         {"name", "کافه نارنج"},
-                         {"phone", "+982122334455"},
-                         {"email", "hello@narenj.example"},
-                         {"logo", "2024-01-01-narenj-logo.png"},
-                         {"latitude", "35.7575"},
-                         {"longitude", "51.4098"},
-                         {"address", "تهران، خیابان شریعتی، کوچه گلها، پلاک ۱۲"},
-                         {"footer_text", "از حضور شما سپاسگزاریم"},
-                         {"minimum_order", 0},
-                         {"comission", 10},
-                         {"schedule_order", 0},
-                         {"opening_time", "08:00:00"},
-                         {"closeing_time", "23:30:00"},
-                         {"status", 1},
-                         {"vendor_id", cafe.ownerId},
-                         {"sms_body_id", 1},
-                         {"created_at", since},
-                         {"updated_at", since},
-                         {"free_delivery", 0},
-                         {"rating", "[0,0,1,4,12]"},
-                         {"cover_photo", "2024-01-01-narenj-cover.png"},
-                         {"delivery", 0},
-                         {"take_away", 1},
-                         {"indoor", 1},
-                         {"food_section", 1},
-                         {"tax", 9},
-                         {"zone_id", 1},
-                         {"reviews_section", 1},
-                         {"active", 1},
-                         {"off_day", ""},
-                         {"gst", "{\"status\":0,\"code\":\"\"}"},
-                         {"self_delivery_system", 0},
-                         {"pos_system", 1},
-                         {"minimum_shipping_charge", 0},
-                         {"delivery_time", "30-40 min"},
-                         {"veg", 1},
-                         {"non_veg", 1},
-                         {"order_count", cafe.orders},
-                         {"total_order", cafe.orders},
-                         {"per_km_shipping_charge", 0.0},
-                         {"restaurant_model", "commission"},
-                         {"maximum_shipping_charge", nullptr},
-                         {"slug", "cafe-narenj"},
-                         {"order_subscription_active", 0},
-                         {"cutlery", 0},
-                         {"meta_title", "کافه نارنج"},
-                         {"meta_description", "قهوه، صبحانه و پیتزا"},
-                         {"meta_image", nullptr},
-                         {"announcement", 0},
-                         {"announcement_message", nullptr},
-                         {"qr_code", nullptr},
-                         {"free_delivery_distance", "0"},
-                         {"additional_data", nullptr},
-                         {"additional_documents", "[]"},
-                         {"default_bank", 2},
-                         {"cart_payments", "[]"},
-                         {"update_code", restaurants.nextCode()}});
-    // Saturday (0) to Friday (6); Fridays open later.
-    for (int day = 0; day < 7; ++day) {
-      schedule.add(Json{{"id", 20 + day},
-                        {"restaurant_id", rest},
-                        {"day", day},
-                        {"opening_time", day == 6 ? "10:00:00" : "08:00:00"},
-                        {"closing_time", "23:30:00"},
+void Builder::venue() {
+  restaurants.add(Json{{"id", rest},
+                       {"vendor_type", 1},
+                       {"name", "کافه نارنج"},
+                       {"phone", "+982122334455"},
+                       {"email", "hello@narenj.example"},
+                       {"logo", "2024-01-01-narenj-logo.png"},
+                       {"latitude", "35.7575"},
+                       {"longitude", "51.4098"},
+                       {"address", "تهران، خیابان شریعتی، کوچه گلها، پلاک ۱۲"},
+                       {"footer_text", "از حضور شما سپاسگزاریم"},
+                       {"minimum_order", 0},
+                       {"comission", 10},
+                       {"schedule_order", 0},
+                       {"opening_time", "08:00:00"},
+                       {"closeing_time", "23:30:00"},
+                       {"status", 1},
+                       {"vendor_id", cafe.ownerId},
+                       {"sms_body_id", 1},
+                       {"created_at", since},
+                       {"updated_at", since},
+                       {"free_delivery", 0},
+                       {"rating", "[0,0,1,4,12]"},
+                       {"cover_photo", "2024-01-01-narenj-cover.png"},
+                       {"delivery", 0},
+                       {"take_away", 1},
+                       {"indoor", 1},
+                       {"food_section", 1},
+                       {"tax", 9},
+                       {"zone_id", 1},
+                       {"reviews_section", 1},
+                       {"active", 1},
+                       {"off_day", ""},
+                       {"gst", "{\"status\":0,\"code\":\"\"}"},
+                       {"self_delivery_system", 0},
+                       {"pos_system", 1},
+                       {"minimum_shipping_charge", 0},
+                       {"delivery_time", "30-40 min"},
+                       {"veg", 1},
+                       {"non_veg", 1},
+                       {"order_count", cafe.orders},
+                       {"total_order", cafe.orders},
+                       {"per_km_shipping_charge", 0.0},
+                       {"restaurant_model", "commission"},
+                       {"maximum_shipping_charge", nullptr},
+                       {"slug", "cafe-narenj"},
+                       {"order_subscription_active", 0},
+                       {"cutlery", 0},
+                       {"meta_title", "کافه نارنج"},
+                       {"meta_description", "قهوه، صبحانه و پیتزا"},
+                       {"meta_image", nullptr},
+                       {"announcement", 0},
+                       {"announcement_message", nullptr},
+                       {"qr_code", nullptr},
+                       {"free_delivery_distance", "0"},
+                       {"additional_data", nullptr},
+                       {"additional_documents", "[]"},
+                       {"default_bank", 2},
+                       {"cart_payments", "[]"},
+                       {"update_code", restaurants.nextCode()}});
+  // Saturday (0) to Friday (6); Fridays open later.
+  for (int day = 0; day < 7; ++day) {
+    schedule.add(Json{{"id", 20 + day},
+                      {"restaurant_id", rest},
+                      {"day", day},
+                      {"opening_time", day == 6 ? "10:00:00" : "08:00:00"},
+                      {"closing_time", "23:30:00"},
+                      {"deleted", 0},
+                      {"created_at", since},
+                      {"updated_at", since},
+                      {"update_code", schedule.nextCode()}});
+  }
+  for (int n = 1; n <= 12; ++n) {
+    const char* where = n <= 8 ? "سالن" : "حیاط";
+    restTables.add(Json{{"id", 300 + n},
+                        {"rest_id", rest},
+                        {"table_number", n},
+                        {"table_description", std::string(where) + " - میز " + std::to_string(n)},
+                        {"capacity", n % 3 == 0 ? 6 : (n % 2 == 0 ? 4 : 2)},
+                        {"is_active", n == 12 ? 0 : 1},
                         {"deleted", 0},
                         {"created_at", since},
                         {"updated_at", since},
-                        {"update_code", schedule.nextCode()}});
-    }
-    for (int n = 1; n <= 12; ++n) {
-      const char* where = n <= 8 ? "سالن" : "حیاط";
-      restTables.add(Json{{"id", 300 + n},
+                        {"update_code", restTables.nextCode()}});
+  }
+  const std::pair<const char*, const char*> settings[] = {
+      {"business_name", "کافه نارنج"}, {"currency", "IRR"}, {"tax", "9"}, {"timezone", "Asia/Tehran"}};
+  std::int64_t id = 1;
+  for (const auto& [key, value] : settings) {
+    businessSettings.add(Json{{"id", id++},
+                              {"key", key},
+                              {"value", value},
+                              {"type", nullptr},
+                              {"created_at", "2024-01-01 10:00:00"},
+                              {"updated_at", "2024-01-01 10:00:00"},
+                              {"update_code", businessSettings.nextCode()}});
+  }
+}
+
+void Builder::menuRows() {
+  std::int64_t translationId = 1;
+  for (const auto& c : categories()) {
+    categoryRows.add(Json{{"id", c.id},
                           {"rest_id", rest},
-                          {"table_number", n},
-                          {"table_description", std::string(where) + " - میز " + std::to_string(n)},
-                          {"capacity", n % 3 == 0 ? 6 : (n % 2 == 0 ? 4 : 2)},
-                          {"is_active", n == 12 ? 0 : 1},
+                          {"name", c.name},
+                          {"image", "2024-01-01-category-" + std::to_string(c.id) + ".png"},
+                          {"slug", std::string("category-") + std::to_string(c.id)},
+                          {"parent_id", 0},
+                          {"position", 0},
+                          {"status", 1},
+                          {"priority", c.id},
                           {"deleted", 0},
                           {"created_at", since},
                           {"updated_at", since},
-                          {"update_code", restTables.nextCode()}});
-    }
-    const std::pair<const char*, const char*> settings[] = {
-        {"business_name", "کافه نارنج"}, {"currency", "IRR"}, {"tax", "9"}, {"timezone", "Asia/Tehran"}};
-    std::int64_t id = 1;
-    for (const auto& [key, value] : settings) {
-      businessSettings.add(Json{{"id", id++},
-                                {"key", key},
-                                {"value", value},
-                                {"type", nullptr},
-                                {"created_at", "2024-01-01 10:00:00"},
-                                {"updated_at", "2024-01-01 10:00:00"},
-                                {"update_code", businessSettings.nextCode()}});
-    }
+                          {"update_code", categoryRows.nextCode()}});
+    translations.add(Json{{"id", translationId++},
+                          {"rest_id", rest},
+                          {"translationable_type", "App\\Models\\Category"},
+                          {"translationable_id", c.id},
+                          {"locale", "en"},
+                          {"key", "name"},
+                          {"value", c.english},
+                          {"deleted", 0},
+                          {"created_at", since},
+                          {"updated_at", since},
+                          {"update_code", translations.nextCode()}});
   }
-
-  void menuRows() {
-    std::int64_t translationId = 1;
-    for (const auto& c : categories()) {
-      categoryRows.add(Json{{"id", c.id},
-                            {"rest_id", rest},
-                            {"name", c.name},
-                            {"image", "2024-01-01-category-" + std::to_string(c.id) + ".png"},
-                            {"slug", std::string("category-") + std::to_string(c.id)},
-                            {"parent_id", 0},
-                            {"position", 0},
-                            {"status", 1},
-                            {"priority", c.id},
-                            {"deleted", 0},
-                            {"created_at", since},
-                            {"updated_at", since},
-                            {"update_code", categoryRows.nextCode()}});
-      translations.add(Json{{"id", translationId++},
-                            {"rest_id", rest},
-                            {"translationable_type", "App\\Models\\Category"},
-                            {"translationable_id", c.id},
-                            {"locale", "en"},
-                            {"key", "name"},
-                            {"value", c.english},
-                            {"deleted", 0},
-                            {"created_at", since},
-                            {"updated_at", since},
-                            {"update_code", translations.nextCode()}});
-    }
-    for (const auto& a : addOns()) {
-      addOnRows.add(Json{{"id", a.id},
-                         {"restaurant_id", rest},
-                         {"name", a.name},
-                         {"price", a.price},
-                         {"status", 1},
-                         {"deleted", 0},
-                         {"created_at", since},
-                         {"updated_at", since},
-                         {"update_code", addOnRows.nextCode()}});
-    }
-    for (const auto& item : menu()) {
-      Json variations =
-          item.sized ? Json(mezalo::encodeCompact(mezalo::writeVariationsList({sizeGroup(item)}))) : Json("[]");
-      food.add(Json{{"id", item.id},
-                    {"name", item.name},
-                    {"description", item.description},
-                    {"image", "2024-01-1" + std::to_string(item.categoryId) + "-" + std::to_string(item.id) + ".png"},
-                    {"category_id", item.categoryId},
-                    {"category_ids", "[{\"id\":\"" + std::to_string(item.categoryId) + "\",\"position\":1}]"},
-                    {"variations", variations},
-                    {"add_ons", addOnIds(item)},
-                    {"attributes", "[]"},
-                    {"choice_options", "[]"},
-                    {"price", item.price},
-                    {"tax", 0},
-                    {"tax_type", "percent"},
-                    {"discount", item.id == 304 ? 5000 : 0},
-                    {"discount_type", "amount"},
-                    {"available_time_starts", item.categoryId == 4 ? "08:00:00" : "10:00:00"},
-                    {"available_time_ends", item.categoryId == 4 ? "13:00:00" : "23:30:00"},
-                    {"veg", item.categoryId == 6 || item.categoryId == 3 ? 1 : 0},
-                    {"status", item.id == 204 ? 0 : 1},  // out of mangoes
-                    {"restaurant_id", rest},
-                    {"created_at", since},
-                    {"updated_at", since},
-                    {"deleted", 0},
-                    {"order_count", 0},
-                    {"avg_rating", 4.5},
-                    {"rating_count", 12},
-                    {"rating", "[0,0,1,3,8]"},
-                    {"recommended", item.id % 100 == 2 ? 1 : 0},
-                    {"slug", "item-" + std::to_string(item.id)},
-                    {"maximum_cart_quantity", nullptr},
-                    {"update_code", food.nextCode()},
-                    {"preparing_time", item.preparingMinutes}});
-    }
+  for (const auto& a : addOns()) {
+    addOnRows.add(Json{{"id", a.id},
+                       {"restaurant_id", rest},
+                       {"name", a.name},
+                       {"price", a.price},
+                       {"status", 1},
+                       {"deleted", 0},
+                       {"created_at", since},
+                       {"updated_at", since},
+                       {"update_code", addOnRows.nextCode()}});
   }
-
-  Json person(std::int64_t id, std::int64_t type, const char* first, const char* last, const char* company,
-              const std::string& phone, int daysAgo) {
-    const std::string joined = stamp(cafe.lastDay.addDays(-daysAgo), 11 * 60);
-    return Json{{"id", id},
-                {"rest_id", rest},
-                {"company", company ? Json(company) : Json()},
-                {"f_name", first},
-                {"l_name", last},
-                {"phone", phone},
-                {"land_phone", type == 1 ? Json("+982166778899") : Json()},
-                {"address", type == 1 ? "تهران، بازار، سرای امیر" : "تهران"},
-                {"email", nullptr},
-                {"image", nullptr},
-                {"is_phone_verified", 1},
-                {"deleted", 0},
-                {"email_verified_at", nullptr},
-                {"password", nullptr},
-                {"remember_token", nullptr},
-                {"created_at", joined},
-                {"updated_at", joined},
-                {"last_perches", stamp(cafe.lastDay.addDays(-(daysAgo % 7)), 13 * 60)},
-                {"interest", nullptr},
-                {"cm_firebase_token", nullptr},
-                {"status", 1},
-                {"is_vendor", 0},
-                {"is_manager", 0},
-                {"order_count", type == 0 ? 3 + id % 5 : 0},
-                {"login_medium", nullptr},
-                {"social_id", nullptr},
-                {"zone_id", nullptr},
-                {"wallet_balance", 0},
-                {"loyalty_point", 0.0},
-                {"ref_code", nullptr},
-                {"ref_by", nullptr},
-                {"temp_token", nullptr},
-                {"current_language_key", "fa"},
-                {"update_code", users.nextCode()},
-                {"alias", ""},
-                {"birth_date", type == 0 ? "1370/06/15" : ""},
-                {"city_id", 1},
-                {"country_id", 1},
-                {"date_of_marriage", ""},
-                {"date_of_membership", stamp(cafe.lastDay.addDays(-daysAgo), 11 * 60).substr(0, 10)},
-                {"descriptions", type == 1 ? "تامین‌کننده" : "مشتری ثابت"},
-                {"economic_number", type == 1 ? "411122223333" : ""},
-                {"gender", id % 2},
-                {"province_id", 8},
-                {"registration_number", type == 1 ? "52341" : ""},
-                {"title", type == 1 ? "فروشگاه" : ""},
-                {"type", type},
-                {"website", ""}};
+  for (const auto& item : menu()) {
+    Json variations =
+        item.sized ? Json(mezalo::encodeCompact(mezalo::writeVariationsList({sizeGroup(item)}))) : Json("[]");
+    food.add(Json{{"id", item.id},
+                  {"name", item.name},
+                  {"description", item.description},
+                  {"image", "2024-01-1" + std::to_string(item.categoryId) + "-" + std::to_string(item.id) + ".png"},
+                  {"category_id", item.categoryId},
+                  {"category_ids", "[{\"id\":\"" + std::to_string(item.categoryId) + "\",\"position\":1}]"},
+                  {"variations", variations},
+                  {"add_ons", addOnIds(item)},
+                  {"attributes", "[]"},
+                  {"choice_options", "[]"},
+                  {"price", item.price},
+                  {"tax", 0},
+                  {"tax_type", "percent"},
+                  {"discount", item.id == 304 ? 5000 : 0},
+                  {"discount_type", "amount"},
+                  {"available_time_starts", item.categoryId == 4 ? "08:00:00" : "10:00:00"},
+                  {"available_time_ends", item.categoryId == 4 ? "13:00:00" : "23:30:00"},
+                  {"veg", item.categoryId == 6 || item.categoryId == 3 ? 1 : 0},
+                  {"status", item.id == 204 ? 0 : 1},  // out of mangoes
+                  {"restaurant_id", rest},
+                  {"created_at", since},
+                  {"updated_at", since},
+                  {"deleted", 0},
+                  {"order_count", 0},
+                  {"avg_rating", 4.5},
+                  {"rating_count", 12},
+                  {"rating", "[0,0,1,3,8]"},
+                  {"recommended", item.id % 100 == 2 ? 1 : 0},
+                  {"slug", "item-" + std::to_string(item.id)},
+                  {"maximum_cart_quantity", nullptr},
+                  {"update_code", food.nextCode()},
+                  {"preparing_time", item.preparingMinutes}});
   }
+}
 
-  Json cycle(std::int64_t id, std::int64_t type, std::optional<std::int64_t> user, std::int64_t bank,
-             const std::string& description, std::optional<std::int64_t> relation, std::int64_t amount,
-             const std::string& date) {
-    return Json{{"id", id},
-                {"rest_id", rest},
-                {"user_id", user ? Json(*user) : Json()},
-                {"type", type},
-                {"employee_id", nullptr},
-                {"bank_name", nullptr},
-                {"bank_name_id", nullptr},
-                {"bank_id", bank},
-                {"to_bank_id", nullptr},
-                {"cheque_id", nullptr},
-                {"description", description},
-                {"relation_id", relation ? Json(*relation) : Json()},
-                {"reference_number", "R" + std::to_string(id)},
-                {"amount", static_cast<double>(amount)},
-                {"balance", nullptr},
-                {"date", date},
-                {"created_at", date},
-                {"updated_at", date},
-                {"deleted", 0},
-                {"update_code", cycles.nextCode()}};
-  }
+Json Builder::person(std::int64_t id, std::int64_t type, const char* first, const char* last, const char* company,
+                     const std::string& phone, int daysAgo) {
+  const std::string joined = stamp(cafe.lastDay.addDays(-daysAgo), 11 * 60);
+  return Json{{"id", id},
+              {"rest_id", rest},
+              {"company", company ? Json(company) : Json()},
+              {"f_name", first},
+              {"l_name", last},
+              {"phone", phone},
+              {"land_phone", type == 1 ? Json("+982166778899") : Json()},
+              {"address", type == 1 ? "تهران، بازار، سرای امیر" : "تهران"},
+              {"email", nullptr},
+              {"image", nullptr},
+              {"is_phone_verified", 1},
+              {"deleted", 0},
+              {"email_verified_at", nullptr},
+              {"password", nullptr},
+              {"remember_token", nullptr},
+              {"created_at", joined},
+              {"updated_at", joined},
+              {"last_perches", stamp(cafe.lastDay.addDays(-(daysAgo % 7)), 13 * 60)},
+              {"interest", nullptr},
+              {"cm_firebase_token", nullptr},
+              {"status", 1},
+              {"is_vendor", 0},
+              {"is_manager", 0},
+              {"order_count", type == 0 ? 3 + id % 5 : 0},
+              {"login_medium", nullptr},
+              {"social_id", nullptr},
+              {"zone_id", nullptr},
+              {"wallet_balance", 0},
+              {"loyalty_point", 0.0},
+              {"ref_code", nullptr},
+              {"ref_by", nullptr},
+              {"temp_token", nullptr},
+              {"current_language_key", "fa"},
+              {"update_code", users.nextCode()},
+              {"alias", ""},
+              {"birth_date", type == 0 ? "1370/06/15" : ""},
+              {"city_id", 1},
+              {"country_id", 1},
+              {"date_of_marriage", ""},
+              {"date_of_membership", stamp(cafe.lastDay.addDays(-daysAgo), 11 * 60).substr(0, 10)},
+              {"descriptions", type == 1 ? "تامین‌کننده" : "مشتری ثابت"},
+              {"economic_number", type == 1 ? "411122223333" : ""},
+              {"gender", id % 2},
+              {"province_id", 8},
+              {"registration_number", type == 1 ? "52341" : ""},
+              {"title", type == 1 ? "فروشگاه" : ""},
+              {"type", type},
+              {"website", ""}};
+}
 
-  std::int64_t nextCycleId = 9001;
-
-  // Transfers between the café's accounts, as the service writes them: the
-  // source entry (type 1, no person), the destination's (type 2) and a bank
-  // fee (type 3), the last two naming the source by relation_id.
-  void transfers() {
-    struct Transfer {
-      std::int64_t from, to, amount, fee;
-      const char* fromName;
-      const char* toName;
-      int daysAgo;
-    };
-    const Transfer moves[] = {{1, 2, 3000000, 0, "حساب جاری ملت", "صندوق کافه", 6},
-                              {2, 4, 8000000, 0, "صندوق کافه", "حساب پس انداز پاسارگاد", 3},
-                              {1, 3, 5000000, 12000, "حساب جاری ملت", "تنخواه خرید روزانه", 1}};
-    for (const Transfer& t : moves) {
-      const std::string date = stamp(cafe.lastDay.addDays(-t.daysAgo), 20 * 60);
-      const std::string text = std::string("انتقال وجه از ") + t.fromName + " به " + t.toName;
-      const std::int64_t sourceId = nextCycleId++;
-      Json source = cycle(sourceId, 1, std::nullopt, t.from, text, std::nullopt, t.amount, date);
-      source["to_bank_id"] = t.to;
-      cycles.add(std::move(source));
-      cycles.add(cycle(nextCycleId++, 2, std::nullopt, t.to, text, sourceId, t.amount, date));
-      if (t.fee) cycles.add(cycle(nextCycleId++, 3, std::nullopt, t.from, "کارمزد خدمات بانکی", sourceId, t.fee, date));
-    }
-  }
-
-  // Each entry's balance: its account's balance after it, in the order the
-  // entries were written, from the account's opening balance; the accounts
-  // end on the last one.
-  void accountBalances() {
-    std::map<std::int64_t, double> balance;
-    for (const Json& account : banks.rows)
-      balance[account["id"].get<std::int64_t>()] = account["balance"].get<double>();
-    for (Json& entry : cycles.rows) {
-      // A received cheque not yet passed sits in no account.
-      if (entry["bank_id"].is_null()) continue;
-      const std::int64_t account = entry["bank_id"].get<std::int64_t>();
-      const std::int64_t type = entry["type"].get<std::int64_t>();
-      const double amount = entry["amount"].get<double>();
-      if (type == 0 || type == 2)
-        balance[account] += amount;
-      else if (type == 1 || type == 3 || type == 7 || type == 8)
-        balance[account] -= amount;
-      entry["balance"] = balance[account];
-    }
-    for (Json& account : banks.rows) account["balance"] = balance[account["id"].get<std::int64_t>()];
-  }
-
-  void people() {
-    struct Named {
-      const char* first;
-      const char* last;
-    };
-    const Named customers[] = {{"علی", "رضایی"},  {"مریم", "احمدی"}, {"رضا", "کریمی"},  {"زهرا", "حسینی"},
-                               {"امیر", "موسوی"}, {"نگار", "جعفری"}, {"حسین", "صادقی"}, {"فاطمه", "نوری"}};
-    std::int64_t id = 501;
-    for (const auto& c : customers) {
-      const int n = static_cast<int>(id - 500);
-      users.add(person(id, 0, c.first, c.last, nullptr, "+98912" + std::to_string(3000000 + n * 1111), 30 + n * 7));
-      ++id;
-    }
-    struct Supplier {
-      const char* first;
-      const char* last;
-      const char* company;
-    };
-    const Supplier suppliers[] = {
-        {"محمد", "کاظمی", "بن قهوه پارسیان"}, {"سعید", "طاهری", "لبنیات تازه"}, {"الهام", "شریفی", "نان و شیرینی سحر"}};
-    for (const auto& s : suppliers) {
-      users.add(person(id, 1, s.first, s.last, s.company, "+98935" + std::to_string(4000000 + id), 110));
-      ++id;
-    }
-    // Each supplier was paid from the bank account, two customers settled a tab in cash.
-    for (std::int64_t s = 509; s <= 511; ++s)
-      cycles.add(cycle(nextCycleId++, 1, s, 1, "تسویه فاکتور خرید", std::nullopt, 4500000 + (s - 509) * 1250000,
-                       stamp(cafe.lastDay.addDays(-10 - (s - 509)), 16 * 60)));
-    for (std::int64_t c = 501; c <= 502; ++c)
-      cycles.add(cycle(nextCycleId++, 2, c, 2, "دریافت حساب دفتری", std::nullopt, 850000 + (c - 501) * 300000,
-                       stamp(cafe.lastDay.addDays(-3), 18 * 60)));
-  }
-
-  // Cheques: two issued to suppliers from the bank account, three received
-  // from customers, one of each passed, each named by its ledger entry.
-  Table chequeTable;
-  void chequeRows() {
-    struct Cheque {
-      std::int64_t id, type, status, user;
-      const char* number;
-      const char* serial;
-      std::int64_t amount;
-      const char* orderTo;
-      const char* bankName;
-      int dueIn;  // days after the café's last day (negative: before)
-    };
-    const Cheque list[] = {
-        {1, 1, 1, 509, "۷۸۱۲۳۴", "1402001234567890", 9500000, "محمد کاظمی", "بانک ملت", -12},
-        {2, 1, 0, 510, "۷۸۱۲۳۵", "1402001234567891", 6200000, "سعید طاهری", "بانک ملت", 20},
-        {3, 2, 0, 501, "۴۴۱۰۰۲", "1403005550001112", 3400000, "کافه نارنج", "بانک صادرات", 9},
-        {4, 2, 1, 502, "۴۴۱۰۰۳", "1403005550001113", 1800000, nullptr, "بانک تجارت", -5},
-        {5, 2, 0, 503, "۴۴۱۰۰۴", "1403005550001114", 2750000, "کافه نارنج", nullptr, 35},
-    };
-    for (const auto& c : list) {
-      const std::string due = stamp(cafe.lastDay.addDays(c.dueIn), 0);
-      chequeTable.add(Json{{"id", c.id},
-                           {"type", c.type},
-                           {"rest_id", rest},
-                           {"status", c.status},
-                           {"serial_number", c.serial},
-                           {"social_id", nullptr},
-                           {"amount", static_cast<double>(c.amount)},
-                           {"order_to", c.orderTo ? Json(c.orderTo) : Json()},
-                           {"bank_name", c.bankName ? Json(c.bankName) : Json()},
-                           {"bank_id", nullptr},
-                           {"branch", nullptr},
-                           {"number", c.number},
-                           {"date", due},
-                           {"created_at", since},
-                           {"updated_at", since},
-                           {"deleted", 0},
-                           {"update_code", chequeTable.nextCode()}});
-      const bool issued = c.type == 1;
-      Json entry = cycle(nextCycleId++, 6, c.user, issued ? 1 : 0,
-                         issued ? std::string("پرداخت چک ") + c.number : std::string("دریافت چک ") + c.number,
-                         std::nullopt, c.amount, stamp(cafe.lastDay.addDays(-20), 12 * 60));
-      if (!issued) entry["bank_id"] = nullptr;  // a received cheque sits in no account until passed
-      entry["cheque_id"] = c.id;
-      cycles.add(std::move(entry));
-    }
-  }
-
-  void money() {
-    const std::tuple<std::int64_t, const char*, const char*, std::int64_t> names[] = {
-        {1, "بانک ملت", "Mellat", 12},
-        {2, "بانک ملی", "Melli", 17},
-        {3, "بانک صادرات", "Saderat", 19},
-        {4, "بانک تجارت", "Tejarat", 18},
-        {5, "بانک پاسارگاد", "Pasargad", 57}};
-    for (const auto& [id, name, english, code] : names) {
-      bankNames.add(Json{{"id", id},
-                         {"country_id", 1},
-                         {"name", name},
-                         {"name_en", english},
-                         {"code", code},
-                         {"logo_url", std::string("banks/") + english + ".png"},
-                         {"deleted", "0"},
-                         {"update_code", bankNames.nextCode()}});
-    }
-    struct Account {
-      std::int64_t id, type, bankId;
-      const char* name;
-      std::int64_t balance;
-    };
-    // The balances are the opening ones: accountBalances() adds the entries.
-    const Account accounts[] = {{1, 0, 1, "حساب جاری ملت", 250000000},
-                                {2, 1, 0, "صندوق کافه", 5000000},
-                                {3, 2, 0, "تنخواه خرید روزانه", 20000000},
-                                {4, 0, 5, "حساب پس انداز پاسارگاد", 40000000}};
-    for (const auto& a : accounts) {
-      const bool bank = a.type == 0;
-      banks.add(Json{{"id", a.id},
-                     {"type", a.type},
-                     {"bank_id", bank ? Json(a.bankId) : Json()},
-                     {"rest_id", rest},
-                     {"balance", static_cast<double>(a.balance)},
-                     {"name", a.name},
-                     {"branch", bank ? "شعبه شریعتی" : ""},
-                     {"account_number", bank ? "5544332211" : ""},
-                     {"card_number", bank ? "6104337812345678" : ""},
-                     {"iban", bank ? "IR120120000000005544332211" : ""},
-                     {"account_owner", "سارا محمدی"},
-                     {"pos_number", bank ? "POS-1029" : ""},
-                     {"descriptions", ""},
-                     {"created_at", since},
-                     {"updated_at", since},
-                     {"deleted", 0},
-                     {"update_code", banks.nextCode()}});
-    }
-    const std::tuple<std::int64_t, const char*, std::int64_t> types[] = {
-        {1, "اجاره", 30}, {2, "قبض برق و گاز", 30}, {3, "حقوق کارکنان", 30}, {4, "مواد اولیه", 1}, {5, "تعمیرات", 0}};
-    for (const auto& [id, name, lifetime] : types) {
-      expenseTypes.add(Json{{"id", id},
-                            {"type", 0},
-                            {"rest_id", rest},
-                            {"name", name},
-                            {"default_lifetime", lifetime},
-                            {"created_at", "2024-01-01 10:00:00"},
-                            {"updated_at", "2024-01-01 10:00:00"},
-                            {"update_code", expenseTypes.nextCode()}});
-    }
-    struct Expense {
-      std::int64_t id, type, amount;
-      const char* description;
-      int daysAgo;
-      std::int64_t seller;  // 0: none
-    };
-    const Expense spent[] = {{701, 1, 85000000, "اجاره ماه", 25, 0},  {702, 2, 6400000, "قبض برق", 18, 0},
-                             {703, 3, 120000000, "حقوق ماه", 20, 0},  {704, 4, 9800000, "دانه قهوه", 6, 509},
-                             {705, 4, 3200000, "شیر و خامه", 2, 510}, {706, 5, 1500000, "تعمیر آسیاب", 4, 0}};
-    for (const auto& e : spent) {
-      const std::string date = stamp(cafe.lastDay.addDays(-e.daysAgo), 12 * 60);
-      const std::int64_t cycleId = nextCycleId++;
-      cycles.add(cycle(cycleId, 7, e.seller ? std::optional<std::int64_t>(e.seller) : std::nullopt, e.type == 4 ? 3 : 1,
-                       e.description, e.id, e.amount, date));
-      expenses.add(Json{{"id", e.id},
-                        {"rest_id", rest},
-                        {"type", 0},
-                        {"life_time", e.type <= 3 ? 30 : 1},
-                        {"expense_type", e.type},
-                        {"description", e.description},
-                        {"amount", e.amount},
-                        {"date", date},
-                        {"cycle_ids", "[" + std::to_string(cycleId) + "]"},
-                        {"deleted", 0},
-                        {"created_at", date},
-                        {"updated_at", date},
-                        {"update_code", expenses.nextCode()},
-                        {"seller_id", e.seller ? Json(e.seller) : Json()}});
-    }
-  }
-
-  void staff() {
-    struct Role {
-      std::int64_t id;
-      const char* name;
-      bool office;  // accounting, reports, settings
-    };
-    const Role list[] = {{1, "مدیر داخلی", true}, {2, "صندوقدار", false}, {3, "گارسون", false}};
-    for (const auto& r : list) {
-      const int all = r.office ? 1 : 0;
-      roles.add(Json{{"id", r.id},
-                     {"name", r.name},
-                     {"pos", r.id != 3 ? 1 : 0},
-                     {"mobile_app", 1},
-                     {"tables", 1},
-                     {"waiter", 1},
-                     {"food", all},
-                     {"customers", r.id != 3 ? 1 : 0},
-                     {"take_away", r.id != 3 ? 1 : 0},
-                     {"inventory", all},
-                     {"acounting", all},
-                     {"discount_code", all},
-                     {"crm", all},
-                     {"orders", 1},
-                     {"reports", all},
-                     {"setting", all},
-                     {"modules", nullptr},
-                     {"status", 1},
-                     {"deleted", 0},
-                     {"created_at", since},
-                     {"updated_at", since},
-                     {"restaurant_id", rest},
-                     {"update_code", roles.nextCode()}});
-    }
-    struct Employee {
-      std::int64_t id, role;
-      const char* first;
-      const char* last;
-    };
-    const Employee staffList[] = {
-        {41, 1, "کیوان", "مرادی"}, {42, 2, "نازنین", "قاسمی"}, {43, 3, "بهرام", "یوسفی"}, {44, 3, "سحر", "عباسی"}};
-    for (const auto& e : staffList) {
-      employees.add(Json{{"id", e.id},
-                         {"f_name", e.first},
-                         {"l_name", e.last},
-                         {"phone", "+98912555" + std::to_string(1000 + e.id)},
-                         {"email", nullptr},
-                         {"image", nullptr},
-                         {"role_id", e.role},
-                         {"vendor_id", cafe.ownerId},
-                         {"restaurant_id", rest},
-                         {"status", 1},
-                         {"firebase_token", nullptr},
-                         {"deleted", 0},
-                         {"created_at", since},
-                         {"updated_at", since},
-                         {"update_code", employees.nextCode()}});
-    }
-  }
-
-  void orderRows() {
-    Dice dice(static_cast<std::uint64_t>(cafe.restId) * 7919u + static_cast<std::uint64_t>(cafe.orders));
-    const auto& items = menu();
-    std::int64_t lineId = 80001;
-    for (int n = 0; n < cafe.orders; ++n) {
-      const std::int64_t orderId = 4001 + n;
-      const int days = std::max(1, cafe.days);
-      const QDate day =
-          cafe.lastDay.addDays(-(days - 1 - static_cast<int>(std::int64_t{n} * days / std::max(1, cafe.orders))));
-      const int minute = 8 * 60 + 30 + (n * 37) % (14 * 60);
-      const std::string at = stamp(day, minute);
-      const bool last = day == cafe.lastDay;
-      // The last day still has open orders; one order of the week was canceled.
-      const bool canceled = n == 5;
-      const bool open = last && n % 3 == 0;
-      const std::string status = canceled ? "canceled" : (open ? (n % 2 ? "confirmed" : "pending") : "delivered");
-      const bool paid = status == "delivered";
-      const bool takeAway = n % 4 == 3;
-      std::int64_t subtotal = 0, tax = 0;
-      const int count = 1 + dice.below(4);
-      for (int k = 0; k < count; ++k) {
-        const MenuItem& item = items[static_cast<std::size_t>(dice.below(static_cast<int>(items.size())))];
-        const std::int64_t quantity = 1 + dice.below(3);
-        std::int64_t unit = item.price;
-        Json variation = nullptr, variant = nullptr;
-        if (item.sized) {
-          mezalo::Variations group = sizeGroup(item);
-          const std::size_t pick = static_cast<std::size_t>(dice.below(2));
-          unit += group.values[pick].optionPrice.value_or(0);
-          mezalo::Variant chosen;
-          chosen.values = std::vector<mezalo::VariationValue>{group.values[pick]};
-          variation = mezalo::encodeCompact(mezalo::writeVariationsList({group}));
-          variant = mezalo::encodeCompact(Json::array({chosen.toJson()}));
-        }
-        std::vector<mezalo::AddOns> extras;
-        std::int64_t extrasPrice = 0;
-        if (!item.addOns.empty() && dice.below(3) == 0) {
-          const AddOn& a =
-              addOnById(item.addOns[static_cast<std::size_t>(dice.below(static_cast<int>(item.addOns.size())))]);
-          mezalo::AddOns extra;
-          extra.id = a.id;
-          extra.name = a.name;
-          extra.price = static_cast<double>(a.price);
-          extra.quantity = 1;
-          extras.push_back(extra);
-          extrasPrice += a.price;
-        }
-        const std::int64_t lineTax = (unit + extrasPrice) * 9 / 100;
-        subtotal += (unit + extrasPrice) * quantity;
-        tax += lineTax * quantity;
-        lines.add(Json{
-            {"id", lineId++},
-            {"rest_id", rest},
-            {"food_id", item.id},
-            {"order_id", orderId},
-            {"price", unit},
-            {"food_details", mezalo::encodeCompact(snapshot(item, rest).toJson())},
-            {"variation", variation},
-            {"variant", variant},
-            {"add_ons", extras.empty() ? Json("[]") : Json(mezalo::encodeCompact(mezalo::writeRecordList(extras)))},
-            {"discount_on_food", 0},
-            {"discount_type", "amount"},
-            {"quantity", quantity},
-            {"tax_amount", lineTax},
-            {"deleted", 0},
-            {"created_at", at},
-            {"updated_at", at},
-            {"item_campaign_id", nullptr},
-            {"total_add_on_price", extrasPrice * quantity},
-            {"update_code", lines.nextCode()}});
-      }
-      const std::int64_t amount = subtotal + tax;
-      Json cycleIds = "null";
-      if (paid) {
-        const std::int64_t cycleId = nextCycleId++;
-        const std::int64_t account = n % 2 ? 1 : 2;  // card reader or the cash box
-        cycles.add(
-            cycle(cycleId, 0, std::nullopt, account, "فروش سفارش " + std::to_string(orderId), orderId, amount, at));
-        cycleIds = "[" + std::to_string(cycleId) + "]";
-      }
-      const std::int64_t customer = n % 5 == 0 ? 501 + (n / 5) % 8 : 0;
-      testing_support::ServiceOrder o;
-      o.id = orderId;
-      o.number = 1 + n;
-      o.restaurantId = rest;
-      if (customer) o.userId = customer;
-      o.amount = amount;
-      o.tax = tax;
-      o.status = status;
-      o.paid = paid;
-      o.paymentMethod = paid ? (n % 2 ? "card" : "cash") : "cash";
-      o.note = n % 7 == 0 ? "بدون شکر" : "";
-      o.takeAway = takeAway;
-      if (!takeAway) o.table = 1 + n % 11;
-      o.at = at;
-      o.confirmed = status != "pending";
-      o.canceled = canceled;
-      if (canceled) {
-        o.cancellationReason = "مشتری منصرف شد";
-        o.canceledBy = "restaurant";
-      }
-      o.otp = 1000 + n * 37 % 9000;
-      o.cycleIds = cycleIds;
-      o.updateCode = orders.nextCode();
-      orders.add(testing_support::serviceOrderRow(o));
-    }
-  }
-};
-
-// The café's stock: units, brands and items, for the recipes of the menu editor.
-void addStock(Json& backup, const SampleCafe& cafe, const std::string& since) {
-  Table units, brands, items;
+void Builder::people() {
   struct Named {
+    const char* first;
+    const char* last;
+  };
+  const Named customers[] = {{"علی", "رضایی"},  {"مریم", "احمدی"}, {"رضا", "کریمی"},  {"زهرا", "حسینی"},
+                             {"امیر", "موسوی"}, {"نگار", "جعفری"}, {"حسین", "صادقی"}, {"فاطمه", "نوری"}};
+  std::int64_t id = 501;
+  for (const auto& c : customers) {
+    const int n = static_cast<int>(id - 500);
+    users.add(person(id, 0, c.first, c.last, nullptr, "+98912" + std::to_string(3000000 + n * 1111), 30 + n * 7));
+    ++id;
+  }
+  struct Supplier {
+    const char* first;
+    const char* last;
+    const char* company;
+  };
+  const Supplier suppliers[] = {
+      {"محمد", "کاظمی", "بن قهوه پارسیان"}, {"سعید", "طاهری", "لبنیات تازه"}, {"الهام", "شریفی", "نان و شیرینی سحر"}};
+  for (const auto& s : suppliers) {
+    users.add(person(id, 1, s.first, s.last, s.company, "+98935" + std::to_string(4000000 + id), 110));
+    ++id;
+  }
+  // Each supplier was paid from the bank account, two customers settled a tab in cash.
+  for (std::int64_t s = 509; s <= 511; ++s)
+    cycles.add(cycle(nextCycleId++, 1, s, 1, "تسویه فاکتور خرید", std::nullopt, 4500000 + (s - 509) * 1250000,
+                     stamp(cafe.lastDay.addDays(-10 - (s - 509)), 16 * 60)));
+  for (std::int64_t c = 501; c <= 502; ++c)
+    cycles.add(cycle(nextCycleId++, 2, c, 2, "دریافت حساب دفتری", std::nullopt, 850000 + (c - 501) * 300000,
+                     stamp(cafe.lastDay.addDays(-3), 18 * 60)));
+}
+
+void Builder::staff() {
+  struct Role {
     std::int64_t id;
     const char* name;
-    const char* symbol;
+    bool office;  // accounting, reports, settings
   };
-  for (const Named& u : {Named{1, "کیلوگرم", "kg"}, Named{2, "لیتر", "l"}, Named{3, "عدد", "pcs"}})
-    units.add(Json{{"id", u.id},
-                   {"rest_id", cafe.restId},
-                   {"name", u.name},
-                   {"symbol", u.symbol},
+  const Role list[] = {{1, "مدیر داخلی", true}, {2, "صندوقدار", false}, {3, "گارسون", false}};
+  for (const auto& r : list) {
+    const int all = r.office ? 1 : 0;
+    roles.add(Json{{"id", r.id},
+                   {"name", r.name},
+                   {"pos", r.id != 3 ? 1 : 0},
+                   {"mobile_app", 1},
+                   {"tables", 1},
+                   {"waiter", 1},
+                   {"food", all},
+                   {"customers", r.id != 3 ? 1 : 0},
+                   {"take_away", r.id != 3 ? 1 : 0},
+                   {"inventory", all},
+                   {"acounting", all},
+                   {"discount_code", all},
+                   {"crm", all},
+                   {"orders", 1},
+                   {"reports", all},
+                   {"setting", all},
+                   {"modules", nullptr},
+                   {"status", 1},
                    {"deleted", 0},
                    {"created_at", since},
                    {"updated_at", since},
-                   {"update_code", units.nextCode()}});
-  for (const Named& b : {Named{1, "لاوازا", nullptr}, Named{2, "کاله", nullptr}, Named{3, "گلستان", nullptr}})
-    brands.add(Json{{"id", b.id},
-                    {"rest_id", cafe.restId},
-                    {"name", b.name},
-                    {"code", b.id},
-                    {"deleted", 0},
-                    {"created_at", since},
-                    {"updated_at", since},
-                    {"update_code", brands.nextCode()}});
-  struct Item {
-    std::int64_t id;
-    const char* name;
-    std::int64_t brand, unit;
+                   {"restaurant_id", rest},
+                   {"update_code", roles.nextCode()}});
+  }
+  struct Employee {
+    std::int64_t id, role;
+    const char* first;
+    const char* last;
   };
-  for (const Item& i : {Item{1, "دانه قهوه", 1, 1}, Item{2, "شیر", 2, 2}, Item{3, "شکر", 3, 1}, Item{4, "آرد", 3, 1},
-                        Item{5, "لیوان کاغذی", 3, 3}})
-    items.add(Json{{"id", i.id},
-                   {"name", i.name},
-                   {"rest_id", cafe.restId},
-                   {"brand_id", i.brand},
-                   {"unit_id", i.unit},
-                   {"deleted", 0},
-                   {"created_at", since},
-                   {"updated_at", since},
-                   {"update_code", items.nextCode()}});
-  backup["inventory_units"] = std::move(units.rows);
-  backup["inventory_brands"] = std::move(brands.rows);
-  backup["inventory_items"] = std::move(items.rows);
+  const Employee staffList[] = {
+      {41, 1, "کیوان", "مرادی"}, {42, 2, "نازنین", "قاسمی"}, {43, 3, "بهرام", "یوسفی"}, {44, 3, "سحر", "عباسی"}};
+  for (const auto& e : staffList) {
+    employees.add(Json{{"id", e.id},
+                       {"f_name", e.first},
+                       {"l_name", e.last},
+                       {"phone", "+98912555" + std::to_string(1000 + e.id)},
+                       {"email", nullptr},
+                       {"image", nullptr},
+                       {"role_id", e.role},
+                       {"vendor_id", cafe.ownerId},
+                       {"restaurant_id", rest},
+                       {"status", 1},
+                       {"firebase_token", nullptr},
+                       {"deleted", 0},
+                       {"created_at", since},
+                       {"updated_at", since},
+                       {"update_code", employees.nextCode()}});
+  }
 }
 
-// How much of each stock item the café holds (the stock list's rows), one
-// row per item, numbered as the stand-in numbers the rows it writes.
-void addStockLevels(Json& backup, const SampleCafe& cafe, const std::string& since) {
-  Table levels;
-  struct Level {
-    std::int64_t item;
-    double amount, relative;
-  };
-  std::int64_t id = 0;
-  for (const Level& l :
-       {Level{1, 12.0, 10.5}, Level{2, 24.0, 22.0}, Level{3, 8.5, 9.0}, Level{4, 25.0, 23.5}, Level{5, 500.0, 480.0}})
-    levels.add(Json{{"id", ++id},
-                    {"rest_id", cafe.restId},
-                    {"item_id", l.item},
-                    {"amount", l.amount},
-                    {"ghost_amount", l.relative},
-                    {"deleted", 0},
-                    {"created_at", since},
-                    {"updated_at", since},
-                    {"update_code", levels.nextCode()}});
-  backup["inventory_list"] = std::move(levels.rows);
+void Builder::orderRows() {
+  Dice dice(static_cast<std::uint64_t>(cafe.restId) * 7919u + static_cast<std::uint64_t>(cafe.orders));
+  const auto& items = menu();
+  std::int64_t lineId = 80001;
+  for (int n = 0; n < cafe.orders; ++n) {
+    const std::int64_t orderId = 4001 + n;
+    const int days = std::max(1, cafe.days);
+    const QDate day =
+        cafe.lastDay.addDays(-(days - 1 - static_cast<int>(std::int64_t{n} * days / std::max(1, cafe.orders))));
+    const int minute = 8 * 60 + 30 + (n * 37) % (14 * 60);
+    const std::string at = stamp(day, minute);
+    const bool last = day == cafe.lastDay;
+    // The last day still has open orders; one order of the week was canceled.
+    const bool canceled = n == 5;
+    const bool open = last && n % 3 == 0;
+    const std::string status = canceled ? "canceled" : (open ? (n % 2 ? "confirmed" : "pending") : "delivered");
+    const bool paid = status == "delivered";
+    const bool takeAway = n % 4 == 3;
+    std::int64_t subtotal = 0, tax = 0;
+    const int count = 1 + dice.below(4);
+    for (int k = 0; k < count; ++k) {
+      const MenuItem& item = items[static_cast<std::size_t>(dice.below(static_cast<int>(items.size())))];
+      const std::int64_t quantity = 1 + dice.below(3);
+      std::int64_t unit = item.price;
+      Json variation = nullptr, variant = nullptr;
+      if (item.sized) {
+        mezalo::Variations group = sizeGroup(item);
+        const std::size_t pick = static_cast<std::size_t>(dice.below(2));
+        unit += group.values[pick].optionPrice.value_or(0);
+        mezalo::Variant chosen;
+        chosen.values = std::vector<mezalo::VariationValue>{group.values[pick]};
+        variation = mezalo::encodeCompact(mezalo::writeVariationsList({group}));
+        variant = mezalo::encodeCompact(Json::array({chosen.toJson()}));
+      }
+      std::vector<mezalo::AddOns> extras;
+      std::int64_t extrasPrice = 0;
+      if (!item.addOns.empty() && dice.below(3) == 0) {
+        const AddOn& a =
+            addOnById(item.addOns[static_cast<std::size_t>(dice.below(static_cast<int>(item.addOns.size())))]);
+        mezalo::AddOns extra;
+        extra.id = a.id;
+        extra.name = a.name;
+        extra.price = static_cast<double>(a.price);
+        extra.quantity = 1;
+        extras.push_back(extra);
+        extrasPrice += a.price;
+      }
+      const std::int64_t lineTax = (unit + extrasPrice) * 9 / 100;
+      subtotal += (unit + extrasPrice) * quantity;
+      tax += lineTax * quantity;
+      lines.add(
+          Json{{"id", lineId++},
+               {"rest_id", rest},
+               {"food_id", item.id},
+               {"order_id", orderId},
+               {"price", unit},
+               {"food_details", mezalo::encodeCompact(snapshot(item, rest).toJson())},
+               {"variation", variation},
+               {"variant", variant},
+               {"add_ons", extras.empty() ? Json("[]") : Json(mezalo::encodeCompact(mezalo::writeRecordList(extras)))},
+               {"discount_on_food", 0},
+               {"discount_type", "amount"},
+               {"quantity", quantity},
+               {"tax_amount", lineTax},
+               {"deleted", 0},
+               {"created_at", at},
+               {"updated_at", at},
+               {"item_campaign_id", nullptr},
+               {"total_add_on_price", extrasPrice * quantity},
+               {"update_code", lines.nextCode()}});
+    }
+    const std::int64_t amount = subtotal + tax;
+    Json cycleIds = "null";
+    if (paid) {
+      const std::int64_t cycleId = nextCycleId++;
+      const std::int64_t account = n % 2 ? 1 : 2;  // card reader or the cash box
+      cycles.add(
+          cycle(cycleId, 0, std::nullopt, account, "فروش سفارش " + std::to_string(orderId), orderId, amount, at));
+      cycleIds = "[" + std::to_string(cycleId) + "]";
+    }
+    const std::int64_t customer = n % 5 == 0 ? 501 + (n / 5) % 8 : 0;
+    testing_support::ServiceOrder o;
+    o.id = orderId;
+    o.number = 1 + n;
+    o.restaurantId = rest;
+    if (customer) o.userId = customer;
+    o.amount = amount;
+    o.tax = tax;
+    o.status = status;
+    o.paid = paid;
+    o.paymentMethod = paid ? (n % 2 ? "card" : "cash") : "cash";
+    o.note = n % 7 == 0 ? "بدون شکر" : "";
+    o.takeAway = takeAway;
+    if (!takeAway) o.table = 1 + n % 11;
+    o.at = at;
+    o.confirmed = status != "pending";
+    o.canceled = canceled;
+    if (canceled) {
+      o.cancellationReason = "مشتری منصرف شد";
+      o.canceledBy = "restaurant";
+    }
+    o.otp = 1000 + n * 37 % 9000;
+    o.cycleIds = cycleIds;
+    o.updateCode = orders.nextCode();
+    orders.add(testing_support::serviceOrderRow(o));
+  }
 }
 
-}  // namespace
+}  // namespace sample
 
 Json sampleBackup(const SampleCafe& cafe) {
-  Builder b(cafe);
+  sample::Builder b(cafe);
   b.venue();
   b.menuRows();
   b.money();
@@ -934,8 +635,8 @@ Json sampleBackup(const SampleCafe& cafe) {
   backup["banks"] = std::move(b.banks.rows);
   backup["financial_cycle"] = std::move(b.cycles.rows);
   backup["cheques"] = std::move(b.chequeTable.rows);
-  addStock(backup, cafe, b.since);
-  addStockLevels(backup, cafe, b.since);
+  sample::addStock(backup, cafe, b.since);
+  sample::addStockLevels(backup, cafe, b.since);
   return backup;
 }
 
