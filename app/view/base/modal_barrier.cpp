@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "view/base/rounded_box.h"
@@ -71,6 +72,16 @@ void openOverlayDialog(QDialog* dialog, QSize size, qreal radius) {
   if (radius > 0) keepRoundedShape(dialog, radius);
   dimBehind(dialog);
   dialog->open();
+}
+
+void fillWithScrolling(QWidget* owner, QWidget* body) {
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(body);
+  auto* layout = new QVBoxLayout(owner);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
 }
 
 }  // namespace mezalo

@@ -26,4 +26,8 @@ void setOverlayContent(QDialog* dialog, QWidget* content);
 // (none for 0) and the window dimmed behind it.
 void openOverlayDialog(QDialog* dialog, QSize size, qreal radius);
 
+// A dialog card's contents: `body` in a frameless scroll area that fills
+// `owner`, so a tall form scrolls inside a window of any height.
+void fillWithScrolling(QWidget* owner, QWidget* body);
+
 }  // namespace mezalo

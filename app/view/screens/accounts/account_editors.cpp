@@ -20,6 +20,7 @@
 #include "view/base/custom_text_field.h"
 #include "view/base/durvan_scaffold.h"
 #include "view/base/management_list_page.h"
+#include "view/base/modal_barrier.h"
 #include "view/base/painted_icons.h"
 #include "view/base/search_dropdown.h"
 #include "view/base/side_bar.h"
@@ -252,13 +253,7 @@ TransferDialog::TransferDialog(std::int64_t sourceKind, std::int64_t destination
   connect(send_, &QPushButton::clicked, this, [this] { editor_.send(); });
   column->addWidget(send_);
 
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(body);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scroll);
+  fillWithScrolling(this, body);
 
   connect(&editor_, &TransferEditor::changed, this, &TransferDialog::refresh);
   connect(&editor_, &TransferEditor::sendFinished, this, [this](bool accepted) {

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <array>
@@ -21,6 +20,7 @@
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
+#include "view/base/modal_barrier.h"
 #include "view/base/page_factory.h"
 #include "view/base/painted_icons.h"
 #include "view/base/search_dropdown.h"
@@ -249,13 +249,7 @@ ChequePassDialog::ChequePassDialog(std::int64_t chequeId, QWidget* parent)
   connect(send_, &QPushButton::clicked, this, [this] { form_.send(); });
   column->addWidget(send_);
 
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(body);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scroll);
+  fillWithScrolling(this, body);
 
   connect(&form_, &ChequePassForm::changed, this, &ChequePassDialog::refresh);
   connect(&form_, &ChequePassForm::sendFinished, this, [this](bool accepted) {

@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "controllers/orders/order_controller.h"
@@ -14,6 +13,7 @@
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
 #include "view/base/management_list_page.h"
+#include "view/base/modal_barrier.h"
 #include "view/base/search_dropdown.h"
 #include "view/base/style_roles.h"
 #include "view/screens/money/payment_parts_editor.h"
@@ -76,13 +76,7 @@ AddUserTransaction::AddUserTransaction(int formType, std::int64_t entryId, QWidg
   column->addWidget(send_);
   column->addStretch();
 
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(body);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scroll);
+  fillWithScrolling(this, body);
 
   connect(&form_, &UserTransaction::changed, this, &AddUserTransaction::refresh);
   connect(&form_, &UserTransaction::sendFinished, this, [this](bool accepted) {
