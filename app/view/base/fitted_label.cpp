@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QResizeEvent>
 #include <cmath>
 
 #include "view/base/active_theme.h"
@@ -68,19 +69,35 @@ QSize FittedLines::sizeHint() const {
 
 QSize FittedLines::minimumSizeHint() const { return {0, sizeHint().height()}; }
 
+FittedLines::Drawn FittedLines::drawn(const Line& line) const {
+  QFont f = font();
+  f.setPixelSize(line.px);
+  const int box = line.maxWidth > 0 ? std::min(width(), line.maxWidth) : width();
+  QFont fitted = fittedFont(f, line.text, box);
+  const int least = static_cast<int>(std::ceil(line.px * kLeastScale));
+  if (QFontInfo(fitted).pixelSize() < least) fitted.setPixelSize(least);
+  return {fitted, QFontMetrics(fitted).elidedText(line.text, Qt::ElideRight, box)};
+}
+
+void FittedLines::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  bool elided = false;
+  for (const Line& line : lines_) elided = elided || drawn(line).text != line.text;
+  setToolTip(elided ? texts().join(QLatin1Char('\n')) : QString());
+}
+
 void FittedLines::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const int total = sizeHint().height();
   int y = (height() - total) / 2;
   for (const Line& line : lines_) {
-    QFont f = font();
-    f.setPixelSize(line.px);
     const int h = lineHeight(font(), line.px);
     const int boxWidth = line.maxWidth > 0 ? std::min(width(), line.maxWidth) : width();
     const QRect box((width() - boxWidth) / 2, y, boxWidth, h);
-    p.setFont(fittedFont(f, line.text, box.width()));
+    const Drawn d = drawn(line);
+    p.setFont(d.font);
     p.setPen(colourOf(line.ink));
-    p.drawText(box, Qt::AlignCenter, line.text);
+    p.drawText(box, Qt::AlignCenter, d.text);
     y += h + kLineGap;
   }
 }

@@ -20,7 +20,9 @@ protected:
 };
 
 // Centred lines of text drawn by one widget (no label per line, so a table's
-// page of cells stays light), each drawn smaller when it does not fit; the
+// page of cells stays light). A line too long for its box is drawn a little
+// smaller (down to kLeastScale of its size, still easy to read), and beyond
+// that elided with "…"; the whole lines are then the cell's hover text. The
 // colours follow the theme when drawn.
 class FittedLines : public QWidget {
   Q_OBJECT
@@ -32,8 +34,15 @@ public:
     Ink ink = Ink::Secondary;
     int maxWidth = 0;  // a narrower box for the line; 0: the whole width
   };
+  static constexpr double kLeastScale = 0.85;
+  // A line as it is drawn at the present width: its font and its text.
+  struct Drawn {
+    QFont font;
+    QString text;
+  };
   explicit FittedLines(std::vector<Line> lines, QWidget* parent = nullptr);
   QStringList texts() const;
+  Drawn drawn(const Line& line) const;
   const std::vector<Line>& lines() const { return lines_; }
   static QColor colourOf(Ink ink);
   QSize sizeHint() const override;
@@ -41,6 +50,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   std::vector<Line> lines_;

@@ -153,7 +153,8 @@ Variations Variations::clone() const {
 const FieldTable<Variant>& Variant::fieldTable() {
   using R = Variant;
   static const FieldTable<R> t{field("values", &R::values, rule::OptRecordList<VariationValue>{}),
-                               field("collections", &R::collections, rule::OptRecordList<VariationCollectionValue>{}),
+                               field("collections", &R::collections,
+                                     rule::OptRecordList<VariationCollectionValue>{.emptyAsNull = true}),
                                customField<R>(
                                    "type",
                                    [](R& r, const Json& v) -> ReadResult<void> {

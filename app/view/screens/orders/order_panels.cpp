@@ -1,6 +1,7 @@
 #include "view/screens/orders/order_panels.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -152,11 +153,14 @@ CartTable::CartTable(OrderEntry& entry, CartTableModel& model, bool narrow, QWid
   head->setSectionsClickable(false);
   head->setMinimumSectionSize(30);
   head->setSectionResizeMode(QHeaderView::Fixed);
-  head->resizeSection(CartTableModel::Code, 40);
-  head->resizeSection(CartTableModel::Name, 120);
-  head->resizeSection(CartTableModel::UnitPrice, 100);
-  head->setSectionResizeMode(CartTableModel::Description, QHeaderView::Stretch);
-  head->resizeSection(CartTableModel::Total, 100);
+  // The code and the amounts as wide as their texts (never cut); the name
+  // takes the rest, elided with its hover; the choice keeps room for a word
+  // and its link.
+  head->setSectionResizeMode(CartTableModel::Code, QHeaderView::ResizeToContents);
+  head->setSectionResizeMode(CartTableModel::Name, QHeaderView::Stretch);
+  head->setSectionResizeMode(CartTableModel::UnitPrice, QHeaderView::ResizeToContents);
+  head->resizeSection(CartTableModel::Description, 110);
+  head->setSectionResizeMode(CartTableModel::Total, QHeaderView::ResizeToContents);
   head->resizeSection(CartTableModel::Actions, narrow ? 130 : 120);
   QFont headFont = head->font();
   headFont.setBold(true);
@@ -248,7 +252,12 @@ void CartTable::makeCells(int first, int last) {
 void CartTable::updateCells(int first, int last) {
   for (int row = std::max(first, 0); row <= last && row < model_.rowCount(); ++row) {
     if (QLabel* label = choiceLabel(row)) label->setText(model_.text(row, CartTableModel::Description));
-    if (QAbstractButton* change = changeButton(row)) change->setVisible(model_.hasChoice(row));
+    if (QAbstractButton* change = changeButton(row)) {
+      change->setVisible(model_.hasChoice(row));
+      // On the selected row's primary fill the link is drawn white.
+      const char* ink = model_.rowKind(row) == CartTableModel::RowKind::selected ? "onPrimary" : "";
+      if (change->property("textRole").toByteArray() != ink) setTextRole(change, ink);
+    }
     if (QLineEdit* field = quantityField(row)) {
       const QString text = model_.text(row, CartTableModel::Actions);
       if (field->text() != text) field->setText(text);
@@ -373,7 +382,7 @@ OrderTotalsPanel::OrderTotalsPanel(OrderEntry& entry, bool narrow, QWidget* pare
   setObjectName(QStringLiteral("totalsPanel"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(8, 6, 8, 6);
-  column->setSpacing(4);
+  column->setSpacing(narrow ? 4 : 2);
 
   const auto switchRow = [this](const QString& label, DurvanSwitch*& control, const char* name) {
     auto* row = new QWidget(this);
@@ -428,7 +437,7 @@ QWidget* OrderTotalsPanel::valueRow(Field f, const QString& label, bool editable
   CustomTextField::Options options;
   options.showTitle = false;
   options.isEnabled = editable;
-  options.height = 38;
+  options.height = narrow_ ? 38 : 32;
   options.fontSize = 14;
   if (editable) {
     // Digits only: grouped while typing in the wide layout.
@@ -437,6 +446,8 @@ QWidget* OrderTotalsPanel::valueRow(Field f, const QString& label, bool editable
   }
   auto* field = new CustomTextField(options, row);
   field->setObjectName(QStringLiteral("totalsField%1").arg(static_cast<int>(f)));
+  // Room for a nine-digit amount with its separators.
+  field->setMinimumWidth(QFontMetrics(field->lineEdit()->font()).horizontalAdvance(QStringLiteral("999,999,999")) + 28);
   layout->addWidget(field, 5);
   fields_[f] = field;
   rows_[f] = row;
