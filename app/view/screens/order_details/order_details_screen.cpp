@@ -222,7 +222,7 @@ QScrollArea* OrderDetailsScreen::mainScroll() const {
 void OrderDetailsScreen::rebuild() {
   // Built again for the same order (a status change, a live update), the
   // page stays where the reader had scrolled it.
-  const std::optional<std::int64_t> before = shown_ ? shown_->order.id : std::nullopt;
+  const std::int64_t before = shown_ ? shown_->order.id.value_or(-1) : -1;
   const QScrollArea* oldScroll = mainScroll();
   const int kept = oldScroll ? oldScroll->verticalScrollBar()->value() : 0;
   layout_ = currentLayout();
@@ -237,7 +237,7 @@ void OrderDetailsScreen::rebuild() {
   body->setObjectName(shown_ ? QStringLiteral("orderDetailsBody") : QStringLiteral("orderDetailsLoading"));
   holder_->layout()->addWidget(body);
   body_ = body;
-  if (QScrollArea* scroll = mainScroll(); scroll && kept > 0 && shown_ && shown_->order.id == before) {
+  if (QScrollArea* scroll = mainScroll(); scroll && kept > 0 && shown_ && shown_->order.id.value_or(-2) == before) {
     // The new page reaches that offset once its layout has given it the height.
     QScrollBar* bar = scroll->verticalScrollBar();
     auto reach = std::make_shared<QMetaObject::Connection>();

@@ -15,6 +15,7 @@
 
 #include "controllers/orders/cart_table_model.h"
 #include "controllers/orders/order_entry.h"
+#include "util/bidi_text.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_text_field.h"
@@ -128,7 +129,9 @@ OrderHeaderCard::OrderHeaderCard(OrderEntry& entry, bool narrow, QWidget* parent
 }
 
 void OrderHeaderCard::refresh() {
-  if (table_->text() != entry_.tableText()) table_->setText(entry_.tableText());
+  // Take-away is table -1: its minus stays at the left of the digit.
+  const QString table = withSignedNumbersLeftToRight(entry_.tableText());
+  if (table_->text() != table) table_->setText(table);
   if (customer_->text() != entry_.customerText()) customer_->setText(entry_.customerText());
 }
 
@@ -462,7 +465,9 @@ void OrderTotalsPanel::refresh() {
   const std::array<const QString*, FieldCount> texts{&t.subtotal, &t.discount, &t.club, &t.serviceCharge, &t.tax,
                                                      &t.rounding, &t.payable,  &t.paid, &t.remaining};
   for (int i = 0; i < FieldCount; ++i) {
-    if (fields_[i]->text() != *texts[i]) fields_[i]->setText(*texts[i]);
+    // A negative amount shown (not the typed discount) keeps its minus at the left.
+    const QString text = i == Discount ? *texts[i] : withSignedNumbersLeftToRight(*texts[i]);
+    if (fields_[i]->text() != text) fields_[i]->setText(text);
   }
   percent_->setStatus(cart.percentDiscount());
   club_->setStatus(cart.clubOn());

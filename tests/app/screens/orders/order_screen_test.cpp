@@ -273,7 +273,8 @@ TEST_F(OrderScreenTest, AccountsNamedAlikeAreChosenByPosition) {
   // Type and table go together.
   choose(page->choices()->typeBox(), 1);
   EXPECT_EQ(page->entry().cart().table(), -1);
-  EXPECT_EQ(page->headerCard()->tableField()->text(), QStringLiteral("-1"));
+  // Take-away's -1 with its minus at the left (a left-to-right mark before it).
+  EXPECT_EQ(page->headerCard()->tableField()->text(), QChar(0x200E) + QStringLiteral("-1"));
 }
 
 TEST_F(OrderScreenTest, TheNarrowLayoutLeavesReachesItsTabsAndMarksAnEdit) {
