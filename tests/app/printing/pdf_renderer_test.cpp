@@ -370,9 +370,11 @@ TEST_F(PdfRendererTest, AFortyLineOrderInRialIsOneSlipEach) {
   EXPECT_TRUE(all.split(QRegularExpression(QStringLiteral("\\s+"))).contains(QStringLiteral("246,913,560")));
   for (const QString& line : lines) {
     const QStringList tokens = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString& t : tokens)
+    for (const QString& t : tokens) {
+      if (!t.contains(QRegularExpression(QStringLiteral("\\d")))) continue;  // amounts only
       EXPECT_FALSE(t.endsWith(QLatin1Char(',')) || t.startsWith(QLatin1Char(','))) << "cut at a separator: "
                                                                                     << line.toStdString();
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include "controllers/menu/product_controller.h"
 #include "support/fit_check.h"
 #include "support/screenshots.h"
+#include "view/base/durvan_scaffold.h"
 #include "view/screens/dashboard/dashboard_screen.h"
 #include "view/screens/dashboard/waiter_call_screen.h"
 #include "view/screens/order_details/order_details_screen.h"
@@ -27,6 +28,8 @@ namespace counter_fit_test {
 namespace {
 
 using mezalo::Json;
+using namespace order_screen_test;
+using namespace cart_test;
 
 struct Size {
   int width;
@@ -43,9 +46,10 @@ void expectWholeAtEverySize(QWidget* window, QWidget* root, const QString& name,
     SCOPED_TRACE(name.toStdString() + " at " + size.name);
     resize(size);
     EXPECT_TRUE(testing_support::isWhole(root));
-    if (testing_support::isScreenshotRun())
+    if (testing_support::isScreenshotRun()) {
       EXPECT_TRUE(testing_support::saveScreenshot(window, QStringLiteral("counter_fit"),
                                                   name + QLatin1Char('_') + QString::fromLatin1(size.name)));
+    }
   }
 }
 
@@ -243,9 +247,10 @@ TEST_F(OrderScreenFit, TheVariationDialog) {
     ASSERT_NE(dialog, nullptr);
     settle();
     EXPECT_TRUE(testing_support::isWhole(window.get()));
-    if (testing_support::isScreenshotRun())
+    if (testing_support::isScreenshotRun()) {
       EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("counter_fit"),
                                                   QStringLiteral("variation_dialog_") + QString::fromLatin1(size.name)));
+    }
     dialog->reject();
     flushDeletes();
   }
@@ -265,10 +270,11 @@ TEST_F(PayAddFit, ThreePayers) {
     ASSERT_NE(d->card(2), nullptr);
     testing_support::pumpEvents(5);
     EXPECT_TRUE(testing_support::isWhole(window.get()));
-    if (testing_support::isScreenshotRun())
+    if (testing_support::isScreenshotRun()) {
       EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("counter_fit"),
                                                   QStringLiteral("pay_add_three_payers_") +
                                                       QString::fromLatin1(size.name)));
+    }
     d->close();
     flushDeletes();
   }

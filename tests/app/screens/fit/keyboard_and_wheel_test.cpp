@@ -21,6 +21,7 @@ namespace keyboard_wheel_test {
 namespace {
 
 using mezalo::Json;
+using namespace order_screen_test;
 using testing_support::turnWheel;
 
 // ---- The wheel -----------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/screens/startup/startup_fixture.h"
 #include "controllers/orders/order_controller.h"
