@@ -36,6 +36,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -101,6 +103,8 @@ inline void checkLabel(QLabel* label, std::vector<FitProblem>& out) {
     const int drawn = QFontInfo(fitted->fittedFont()).pixelSize();
     if (drawn * 5 < own * 4)
       out.push_back({pathOf(label), text, QStringLiteral("shrunk from %1 px to %2 px to fit").arg(own).arg(drawn)});
+    if (fitted->drawnText() != text && label->toolTip().isEmpty())
+      out.push_back({pathOf(label), text, QStringLiteral("elided without its hover")});
     return;
   }
   if (label->wordWrap()) {
@@ -124,7 +128,11 @@ inline void checkButton(QAbstractButton* button, std::vector<FitProblem>& out) {
   if (button->text().isEmpty()) return;
   const QSize hint = button->sizeHint();
   const QSize has = button->size();
-  if (hint.width() > has.width() + kTolerance && !elidedWithHover(button, button->text()))
+  // A button that paints itself elides its text when drawn: its hover must
+  // hold the whole text. A standard one cuts it: only a "…" text will do.
+  const bool standard = qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button);
+  const bool hover = standard ? elidedWithHover(button, button->text()) : button->toolTip() == button->text();
+  if (hint.width() > has.width() + kTolerance && !hover)
     out.push_back({pathOf(button), button->text(),
                    QStringLiteral("button needs %1 px, has %2").arg(hint.width()).arg(has.width())});
 }

@@ -1,6 +1,7 @@
 #include "view/base/fitted_label.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QResizeEvent>
@@ -23,13 +24,27 @@ FittedLabel::FittedLabel(const QString& text, QWidget* parent) : QLabel(text, pa
 
 QSize FittedLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
 
-QFont FittedLabel::fittedFont() const { return mezalo::fittedFont(font(), text(), contentsRect().width()); }
+QFont FittedLabel::fittedFont() const {
+  QFont fitted = mezalo::fittedFont(font(), text(), contentsRect().width());
+  const int least = static_cast<int>(std::ceil(QFontInfo(font()).pixelSize() * FittedLines::kLeastScale));
+  if (QFontInfo(fitted).pixelSize() < least) fitted.setPixelSize(least);
+  return fitted;
+}
+
+QString FittedLabel::drawnText() const {
+  return QFontMetrics(fittedFont()).elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void FittedLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  setToolTip(drawnText() != text() ? text() : QString());
+}
 
 void FittedLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setFont(fittedFont());
   p.setPen(palette().color(foregroundRole()));
-  p.drawText(contentsRect(), static_cast<int>(alignment()), text());
+  p.drawText(contentsRect(), static_cast<int>(alignment()), drawnText());
 }
 
 FittedLines::FittedLines(std::vector<Line> lines, QWidget* parent) : QWidget(parent), lines_(std::move(lines)) {}

@@ -5,18 +5,22 @@
 
 namespace mezalo {
 
-// A one-line label whose text is drawn smaller when it does not fit its
-// width, never cut; its font and colour are the label's own (roles apply).
+// A one-line label whose text is drawn a little smaller when it does not fit
+// its width (down to FittedLines::kLeastScale of its size), and beyond that
+// elided with its whole text as the hover; its font and colour are the
+// label's own (roles apply).
 class FittedLabel : public QLabel {
   Q_OBJECT
 public:
   explicit FittedLabel(const QString& text = {}, QWidget* parent = nullptr);
   QSize minimumSizeHint() const override;
-  // The font the text is drawn in at the present width.
+  // The font and the text as drawn at the present width.
   QFont fittedFont() const;
+  QString drawnText() const;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 };
 
 // Centred lines of text drawn by one widget (no label per line, so a table's

@@ -150,7 +150,7 @@ CartTable::CartTable(OrderEntry& entry, CartTableModel& model, bool narrow, QWid
   setWordWrap(false);
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  verticalHeader()->setDefaultSectionSize(58);
+  verticalHeader()->setDefaultSectionSize(66);  // a choice's word and its link, whole
   QHeaderView* head = horizontalHeader();
   head->setHighlightSections(false);
   head->setSectionsClickable(false);

@@ -265,8 +265,7 @@ TEST_F(PayAddFit, ThreePayers) {
     SCOPED_TRACE(size.name);
     mezalo::PayAdd* d = open(size.width, size.height);
     ASSERT_NE(d, nullptr);
-    click(d->addPayerButton());
-    click(d->addPayerButton());
+    for (int i = 0; i < 3; ++i) click(d->addPayerButton());
     ASSERT_NE(d->card(2), nullptr);
     testing_support::pumpEvents(5);
     EXPECT_TRUE(testing_support::isWhole(window.get()));
