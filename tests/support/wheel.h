@@ -18,7 +18,7 @@ inline void turnWheel(QWidget* w, int notches = -1) {
   QWheelEvent event(at, QPointF(w->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
                     Qt::NoModifier, Qt::NoScrollPhase, false);
   QSpontaneKeyEvent::setSpontaneous(&event);
-  QApplication::sendEvent(w, &event);
+  qApp->notify(w, &event);  // sendEvent would make it a synthesized event again
 }
 
 }  // namespace testing_support

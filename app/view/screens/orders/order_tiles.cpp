@@ -383,7 +383,9 @@ NoteField::NoteField(OrderEntry& entry, QWidget* parent) : QWidget(parent), entr
   // page: typed Persian starts at the right like the page around it.
   QTextOption option = edit_->document()->defaultTextOption();
   option.setTextDirection(layoutDirection());
+  option.setAlignment(layoutDirection() == Qt::RightToLeft ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft);
   edit_->document()->setDefaultTextOption(option);
+  edit_->setTabChangesFocus(true);  // Tab goes on to the next field
   column->addWidget(edit_, 1);
   connect(edit_, &QPlainTextEdit::textChanged, this, [this] {
     if (edit_->toPlainText() != entry_.cart().note()) entry_.cart().setNote(edit_->toPlainText());

@@ -218,7 +218,8 @@ TEST_F(OrderScreenKeys, EnterSavesTheOrderButNotFromTheNote) {
   settle();
   QPlainTextEdit* note = page->noteField()->editor();
   note->setFocus();
-  QTest::keyClicks(note, QStringLiteral("بدون شکر"));
+  for (const QChar c : QStringLiteral("بدون شکر"))
+    QTest::sendKeyEvent(QTest::Click, note, Qt::Key_unknown, QString(c), Qt::NoModifier);
   QTest::keyClick(note, Qt::Key_Return);
   testing_support::pumpEvents(2);
   EXPECT_EQ(nav->currentRoute(), QStringLiteral("/order?order_id=0&table=0"));
