@@ -504,8 +504,8 @@ private:
 };
 
 QPageLayout pageLayoutOf(const QSizeF& size) {
-  return QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+  return QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
 // The PDF writer keeps page sizes in whole points. This device passes the

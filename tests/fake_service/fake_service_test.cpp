@@ -162,27 +162,26 @@ TEST(QueueRoutes, APlacedOrderKeepsItsCustomerClubAndAddOns) {
   data.setMenuAddOns({mezalo::Json{{"id", 8}, {"name", "شات اضافه"}, {"price", 15000}},
                       mezalo::Json{{"id", 9}, {"name", "خامه"}, {"price", 5000}}});
   const mezalo::Json club{{"id", 31}, {"user_id", 501}, {"type", 0}, {"amount", 10.0}};
-  const mezalo::Json body{
-      {"cart", mezalo::Json::array({mezalo::Json{{"food_id", 101},
-                                                 {"price", 60000},
-                                                 {"quantity", 2},
-                                                 {"variation", "[]"},
-                                                 {"variant", mezalo::Json::array()},
-                                                 {"add_on_ids", {8, 9}},
-                                                 {"add_on_qtys", {3, 1}}}})},
-      {"payment_method", "2"},
-      {"restaurant_id", 7},
-      {"payment_status", "unpaid"},
-      {"order_status", "confirmed"},
-      {"order_type", "indoor"},
-      {"order_id", 1716238800000},
-      {"restaurant_discount_amount", 0},
-      {"total_tax_amount", 0},
-      {"order_amount", 170000},
-      {"user", {{"id", 501}, {"f_name", "مریم"}}},
-      {"time", "2024-05-20T21:00:00.000Z"},
-      {"crm_wallet", club.dump()},
-      {"wallet_amount", 17000}};
+  const mezalo::Json body{{"cart", mezalo::Json::array({mezalo::Json{{"food_id", 101},
+                                                                     {"price", 60000},
+                                                                     {"quantity", 2},
+                                                                     {"variation", "[]"},
+                                                                     {"variant", mezalo::Json::array()},
+                                                                     {"add_on_ids", {8, 9}},
+                                                                     {"add_on_qtys", {3, 1}}}})},
+                          {"payment_method", "2"},
+                          {"restaurant_id", 7},
+                          {"payment_status", "unpaid"},
+                          {"order_status", "confirmed"},
+                          {"order_type", "indoor"},
+                          {"order_id", 1716238800000},
+                          {"restaurant_discount_amount", 0},
+                          {"total_tax_amount", 0},
+                          {"order_amount", 170000},
+                          {"user", {{"id", 501}, {"f_name", "مریم"}}},
+                          {"time", "2024-05-20T21:00:00.000Z"},
+                          {"crm_wallet", club.dump()},
+                          {"wallet_amount", 17000}};
   QNetworkAccessManager nam;
   QNetworkRequest req(service.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/vendor/pos/place-order"))));
   req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
@@ -201,6 +200,7 @@ TEST(QueueRoutes, APlacedOrderKeepsItsCustomerClubAndAddOns) {
   const mezalo::Json& line = data.rows("order_details")[0];
   EXPECT_EQ(line["quantity"], 2);
   EXPECT_EQ(line["total_add_on_price"], 50000);
-  EXPECT_EQ(line["add_ons"],
-            R"([{"id":8,"name":"شات اضافه","price":15000.0,"quantity":3},{"id":9,"name":"خامه","price":5000.0,"quantity":1}])");
+  EXPECT_EQ(
+      line["add_ons"],
+      R"([{"id":8,"name":"شات اضافه","price":15000.0,"quantity":3},{"id":9,"name":"خامه","price":5000.0,"quantity":1}])");
 }

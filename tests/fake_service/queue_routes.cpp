@@ -152,7 +152,8 @@ std::pair<Json, std::int64_t> QueueRoutes::addOnsOf(const Json& element) const {
     }();
     const std::int64_t price = wholeOf(row.value("price", Json())).value_or(0);
     const std::int64_t qty = qtys.is_array() && i < qtys.size() ? wholeOf(qtys[i]).value_or(1) : 1;
-    list.push_back(Json{{"id", ids[i]}, {"name", row.value("name", Json())}, {"price", double(price)}, {"quantity", qty}});
+    list.push_back(
+        Json{{"id", ids[i]}, {"name", row.value("name", Json())}, {"price", double(price)}, {"quantity", qty}});
     total += price * qty;
   }
   return {Json(mezalo::encodeCompact(list)), total};

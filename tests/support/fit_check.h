@@ -37,12 +37,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QWidget>
 #include <vector>
 
@@ -161,7 +161,8 @@ inline void checkComboBox(QComboBox* box, std::vector<FitProblem>& out) {
   const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
   const int needed = textWidth(box->font(), text);
   if (needed > field.width() + kTolerance && !elidedWithHover(box, text))
-    out.push_back({pathOf(box), text, QStringLiteral("drop-down text needs %1 px, has %2").arg(needed).arg(field.width())});
+    out.push_back(
+        {pathOf(box), text, QStringLiteral("drop-down text needs %1 px, has %2").arg(needed).arg(field.width())});
 }
 
 inline void checkItemView(QAbstractItemView* view, std::vector<FitProblem>& out) {
@@ -190,13 +191,15 @@ inline void checkItemView(QAbstractItemView* view, std::vector<FitProblem>& out)
 
 inline void checkFittedLines(mezalo::FittedLines* cell, std::vector<FitProblem>& out) {
   if (cell->sizeHint().height() > cell->height() + kTolerance)
-    out.push_back({pathOf(cell), cell->texts().join(QLatin1Char('|')),
-                   QStringLiteral("lines need %1 px of height, have %2").arg(cell->sizeHint().height()).arg(cell->height())});
+    out.push_back(
+        {pathOf(cell), cell->texts().join(QLatin1Char('|')),
+         QStringLiteral("lines need %1 px of height, have %2").arg(cell->sizeHint().height()).arg(cell->height())});
   for (const auto& line : cell->lines()) {
     const mezalo::FittedLines::Drawn drawn = cell->drawn(line);
     const int px = QFontInfo(drawn.font).pixelSize();
     if (px * 5 < line.px * 4)
-      out.push_back({pathOf(cell), line.text, QStringLiteral("shrunk from %1 px to %2 px to fit").arg(line.px).arg(px)});
+      out.push_back(
+          {pathOf(cell), line.text, QStringLiteral("shrunk from %1 px to %2 px to fit").arg(line.px).arg(px)});
     if (drawn.text != line.text && cell->toolTip().isEmpty())
       out.push_back({pathOf(cell), line.text, QStringLiteral("elided without its hover")});
   }
@@ -280,7 +283,8 @@ inline std::vector<FitProblem> fitProblems(QWidget* root) {
 inline QString describeFit(const std::vector<FitProblem>& problems) {
   QStringList lines;
   for (const FitProblem& p : problems)
-    lines << p.widget + QStringLiteral(": ") + p.problem + (p.text.isEmpty() ? QString() : QStringLiteral(" \"") + p.text + QLatin1Char('"'));
+    lines << p.widget + QStringLiteral(": ") + p.problem +
+                 (p.text.isEmpty() ? QString() : QStringLiteral(" \"") + p.text + QLatin1Char('"'));
   return lines.join(QLatin1Char('\n'));
 }
 

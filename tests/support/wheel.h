@@ -4,10 +4,10 @@
 // spontaneous, so the application gives it to the widget under the pointer
 // and, when that widget leaves it, to its parents (a page's scroll area).
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QWheelEvent>
 #include <QWidget>
-#include <QtTest/qtestspontaneevent.h>
 
 namespace testing_support {
 

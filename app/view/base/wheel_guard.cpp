@@ -32,8 +32,7 @@ bool WheelGuard::eventFilter(QObject* watched, QEvent* event) {
     // The wheel alone never gives these controls the focus.
     auto* w = static_cast<QWidget*>(watched);
     if (w->focusPolicy() == Qt::WheelFocus) w->setFocusPolicy(Qt::StrongFocus);
-  } else if (event->type() == QEvent::Wheel && isValueControl(watched) &&
-             !static_cast<QWidget*>(watched)->hasFocus()) {
+  } else if (event->type() == QEvent::Wheel && isValueControl(watched) && !static_cast<QWidget*>(watched)->hasFocus()) {
     // Not handled here: the application hands the event to the parents.
     event->ignore();
     return true;

@@ -372,8 +372,8 @@ TEST_F(PdfRendererTest, AFortyLineOrderInRialIsOneSlipEach) {
     const QStringList tokens = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString& t : tokens) {
       if (!t.contains(QRegularExpression(QStringLiteral("\\d")))) continue;  // amounts only
-      EXPECT_FALSE(t.endsWith(QLatin1Char(',')) || t.startsWith(QLatin1Char(','))) << "cut at a separator: "
-                                                                                    << line.toStdString();
+      EXPECT_FALSE(t.endsWith(QLatin1Char(',')) || t.startsWith(QLatin1Char(',')))
+          << "cut at a separator: " << line.toStdString();
     }
   }
 }

@@ -205,9 +205,12 @@ TEST_F(FrameTest, APlaceholderShowsItsSideBarTitleAndTheNoteOnly) {
     const char* route;
     QStringList texts;
   } cases[] = {
-      {"/expenses", {QStringLiteral("هزینه ها"), QStringLiteral("این صفحه به زودی آماده می‌شود")}},
-      {"/users?page=0", {QStringLiteral("لیست افراد"), QStringLiteral("این صفحه به زودی آماده می‌شود")}},
-      {"/accountingReport", {QStringLiteral("گزارش مالی"), QStringLiteral("این صفحه به زودی آماده می‌شود")}},
+      {"/expenses",
+       {QStringLiteral("هزینه ها"), QStringLiteral("این صفحه به زودی آماده می‌شود")}},
+      {"/users?page=0",
+       {QStringLiteral("لیست افراد"), QStringLiteral("این صفحه به زودی آماده می‌شود")}},
+      {"/accountingReport",
+       {QStringLiteral("گزارش مالی"), QStringLiteral("این صفحه به زودی آماده می‌شود")}},
       {"/sign-up", {QStringLiteral("این صفحه به زودی آماده می‌شود")}},
   };
   for (const auto& c : cases) {

@@ -16,10 +16,10 @@ TEST(BidiText, AMinusThatOpensANumberIsMarked) {
   } cases[] = {
       {QStringLiteral("-1"), m + QStringLiteral("-1")},
       {QStringLiteral("-120,000"), m + QStringLiteral("-120,000")},
-      {QString::fromUtf8("بدهی قبلی : -120,000 تومان"), QString::fromUtf8("بدهی قبلی : ") + m + QStringLiteral("-120,000") +
-                                                         QString::fromUtf8(" تومان")},
-      {QString::fromUtf8("از -5 تا -7"), QString::fromUtf8("از ") + m + QStringLiteral("-5") + QString::fromUtf8(" تا ") +
-                                           m + QStringLiteral("-7")},
+      {QString::fromUtf8("بدهی قبلی : -120,000 تومان"),
+       QString::fromUtf8("بدهی قبلی : ") + m + QStringLiteral("-120,000") + QString::fromUtf8(" تومان")},
+      {QString::fromUtf8("از -5 تا -7"),
+       QString::fromUtf8("از ") + m + QStringLiteral("-5") + QString::fromUtf8(" تا ") + m + QStringLiteral("-7")},
       {QString(QChar(0x2212)) + QStringLiteral("3"), m + QChar(0x2212) + QStringLiteral("3")},
       {QString::fromUtf8("-۱۲"), m + QString::fromUtf8("-۱۲")},  // Persian digits too
       // Left as they are: no number after the dash, a dash between digits or

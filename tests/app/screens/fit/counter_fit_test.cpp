@@ -106,16 +106,18 @@ protected:
                                      {"order_amount", 987654},
                                      {"order_note", "بدون پیاز، سس جداگانه، نان اضافه و نوشابه خانواده سرد"}}));
     insertRow("orders", order(1204, {{"created_at", nullptr}, {"order_amount", 45000}, {"update_code", nullptr}}));
-    const Json addOns = Json::array({Json{{"id", 1}, {"name", "پنیر گودا اضافه"}, {"price", 25000}, {"quantity", 3}},
-                                     Json{{"id", 2}, {"name", "سس قارچ مخصوص سرآشپز"}, {"price", 15000}, {"quantity", 1}}});
+    const Json addOns =
+        Json::array({Json{{"id", 1}, {"name", "پنیر گودا اضافه"}, {"price", 25000}, {"quantity", 3}},
+                     Json{{"id", 2}, {"name", "سس قارچ مخصوص سرآشپز"}, {"price", 15000}, {"quantity", 1}}});
     fullLine(1201, 71, "پیتزا مخصوص دو نفره با پنیر پیتزا، قارچ تازه و فلفل دلمه ای", 4550000, 2, addOns);
     fullLine(1201, 72, "لاته کارامل با شیر بادام", 185000, 3);
     fullLine(1201, 73, "سالاد سزار با مرغ گریل شده", 3700000, 1, addOns);
     line(1202, 74, 2, "چای سیاه");
     line(1203, 75, 1, "کیک شکلاتی");
     for (int i = 0; i < 4; ++i)
-      insertRow("calling_waiters",
-                Json{{"id", 1 + i}, {"table_id", 1 + 3 * i}, {"status", "pending"}, {"created_at", minutesAgo(4 + 30 * i)}});
+      insertRow(
+          "calling_waiters",
+          Json{{"id", 1 + i}, {"table_id", 1 + 3 * i}, {"status", "pending"}, {"created_at", minutesAgo(4 + 30 * i)}});
     reloadOrders();
   }
 
@@ -154,7 +156,8 @@ TEST_F(CounterPagesFit, SideBarOpen) {
     for (int group : {4, 9}) {
       mezalo::SideBarPanel* side = panel();
       ASSERT_NE(side, nullptr);
-      if (auto* view = side->groupView(group); view && !view->isExpanded()) QTest::mouseClick(view->row(), Qt::LeftButton);
+      if (auto* view = side->groupView(group); view && !view->isExpanded())
+        QTest::mouseClick(view->row(), Qt::LeftButton);
       settle();
     }
   });
@@ -190,8 +193,9 @@ protected:
     if (HasFatalFailure()) return;
     window->setWindowTitle(QStringLiteral("مزالو"));
     using namespace mezalo;
-    const char* names[] = {"پیتزا مخصوص دو نفره با پنیر پیتزا، قارچ تازه و فلفل دلمه ای", "لاته کارامل با شیر بادام و خامه",
-                           "سالاد سزار با مرغ گریل شده و سس مخصوص", "ساندویچ استیک گوشت گوساله با نان باگت"};
+    const char* names[] = {"پیتزا مخصوص دو نفره با پنیر پیتزا، قارچ تازه و فلفل دلمه ای",
+                           "لاته کارامل با شیر بادام و خامه", "سالاد سزار با مرغ گریل شده و سس مخصوص",
+                           "ساندویچ استیک گوشت گوساله با نان باگت"};
     for (int i = 0; i < 4; ++i) food(item(20 + i, names[i], 4550000 - 900000 * i), 41);
     ASSERT_TRUE(find<ProductController>().getProducts().has_value());
     insertRow("users", Json{{"id", 77},
@@ -248,8 +252,9 @@ TEST_F(OrderScreenFit, TheVariationDialog) {
     settle();
     EXPECT_TRUE(testing_support::isWhole(window.get()));
     if (testing_support::isScreenshotRun()) {
-      EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("counter_fit"),
-                                                  QStringLiteral("variation_dialog_") + QString::fromLatin1(size.name)));
+      EXPECT_TRUE(
+          testing_support::saveScreenshot(window.get(), QStringLiteral("counter_fit"),
+                                          QStringLiteral("variation_dialog_") + QString::fromLatin1(size.name)));
     }
     dialog->reject();
     flushDeletes();
@@ -270,9 +275,9 @@ TEST_F(PayAddFit, ThreePayers) {
     testing_support::pumpEvents(5);
     EXPECT_TRUE(testing_support::isWhole(window.get()));
     if (testing_support::isScreenshotRun()) {
-      EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("counter_fit"),
-                                                  QStringLiteral("pay_add_three_payers_") +
-                                                      QString::fromLatin1(size.name)));
+      EXPECT_TRUE(
+          testing_support::saveScreenshot(window.get(), QStringLiteral("counter_fit"),
+                                          QStringLiteral("pay_add_three_payers_") + QString::fromLatin1(size.name)));
     }
     d->close();
     flushDeletes();

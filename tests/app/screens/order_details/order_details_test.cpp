@@ -416,7 +416,8 @@ TEST_F(OrderDetailsTest, TheScrollPositionStaysAcrossAStatusChangeAndALiveUpdate
   ASSERT_NE(p, nullptr);
   settle();
   const auto scrollBar = [&] {
-    auto* area = qobject_cast<QScrollArea*>(nav->currentPage()->findChild<QWidget*>(QStringLiteral("orderDetailsBody")));
+    auto* area =
+        qobject_cast<QScrollArea*>(nav->currentPage()->findChild<QWidget*>(QStringLiteral("orderDetailsBody")));
     return area ? area->verticalScrollBar() : nullptr;
   };
   ASSERT_NE(scrollBar(), nullptr);
