@@ -77,9 +77,18 @@ int lineHeight(const QFont& base, int px) {
 }  // namespace
 
 QSize FittedLines::sizeHint() const {
+  // As wide as the widest line at its own size: a cell laid out at its hint
+  // shows its texts whole wherever its column has the room.
   int height = 0;
-  for (const Line& line : lines_) height += lineHeight(font(), line.px) + kLineGap;
-  return {60, std::max(0, height - kLineGap)};
+  int width = 60;
+  for (const Line& line : lines_) {
+    height += lineHeight(font(), line.px) + kLineGap;
+    QFont f = font();
+    f.setPixelSize(line.px);
+    const int needed = QFontMetrics(f).horizontalAdvance(line.text) + 4;
+    width = std::max(width, line.maxWidth > 0 ? std::min(needed, line.maxWidth) : needed);
+  }
+  return {width, std::max(0, height - kLineGap)};
 }
 
 QSize FittedLines::minimumSizeHint() const { return {0, sizeHint().height()}; }
