@@ -199,7 +199,7 @@ TEST_F(ReceiptTest, CustomerReceiptOfTheCafeOrder) {
 
   const Table& table = tableOf(page);
   EXPECT_EQ(table.columns,
-            (std::vector<Column>{Column::flex(1), Column::flex(1), Column::fixed(20), Column::flex(2.5)}));
+            (std::vector<Column>{Column::content(), Column::content(), Column::content(), Column::flex(1)}));
   EXPECT_EQ(table.rows[0].cells[0].runs, (Runs{regular(qs("قیمت کل "), 5), regular(qs("(تومان)"), 3)}));
   EXPECT_EQ(table.rows[0].cells[2].runs, (Runs{regular(qs("تعداد"), 6)}));
   EXPECT_EQ(table.rows[1].cells[3].runs, (Runs{regular(qs("پیتزا مخصوص"), 8), regular(qs(" (  بزرگ )"), 6)}));
@@ -278,7 +278,7 @@ TEST_F(ReceiptTest, KitchenTicketShowsQuantitiesAndNamesButNoMoney) {
   EXPECT_EQ(std::get<Gap>(page.blocks[4]).height, 5);
 
   const Table& table = tableOf(page);
-  EXPECT_EQ(table.columns, (std::vector<Column>{Column::fixed(20), Column::flex(2.5)}));
+  EXPECT_EQ(table.columns, (std::vector<Column>{Column::content(), Column::flex(1)}));
   EXPECT_EQ(table.rows[1].cells[0].runs, (Runs{bold(QStringLiteral("2"), 10)}));
   EXPECT_EQ(table.rows[1].cells[1].runs, (Runs{bold(qs("پیتزا مخصوص"), 10), regular(qs(" (  بزرگ )"), 8)}));
   for (const TableRow& row : table.rows) EXPECT_EQ(row.cells.size(), 2u) << "no third column";
