@@ -74,7 +74,7 @@ void StartupSequence::afterConfig(std::function<void(const Result&)> done) {
   if (find<AuthController>().isLoggedIn()) {
     find<SocketController>().initSocket();
     // The logo is optional: whatever becomes of its download, start-up goes on.
-    const auto& restaurant = find<RestaurantController>().restaurant();
+    const auto& restaurant = find<RestaurantController>().venue().restaurant();
     const auto& config = find<SplashController>().configModel();
     if (restaurant && restaurant->logo && !restaurant->logo->empty() && config && config->base_urls &&
         config->base_urls->restaurant_image_url) {

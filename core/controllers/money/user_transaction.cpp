@@ -7,6 +7,7 @@
 #include "controllers/orders/order_reports.h"
 #include "controllers/people/employee_editor.h"
 #include "controllers/people/user_controller.h"
+#include "controllers/money/restaurant_money.h"
 #include "controllers/venue/restaurant_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
@@ -32,7 +33,7 @@ bool userTxNames(const UserModel& person, const QString& typed) {
 
 }  // namespace
 
-UserTransaction::UserTransaction(RestaurantController& money, UserController& people, OrderController& orders,
+UserTransaction::UserTransaction(RestaurantMoney& money, UserController& people, OrderController& orders,
                                  int formType, std::int64_t entryId, QObject* parent)
     : QObject(parent),
       money_(money),
@@ -58,7 +59,7 @@ UserTransaction::UserTransaction(RestaurantController& money, UserController& pe
 }
 
 UserTransaction::UserTransaction(int formType, std::int64_t entryId, QObject* parent)
-    : UserTransaction(find<RestaurantController>(), find<UserController>(), find<OrderController>(), formType, entryId,
+    : UserTransaction(find<RestaurantController>().money(), find<UserController>(), find<OrderController>(), formType, entryId,
                       parent) {}
 
 UserTransaction::~UserTransaction() = default;

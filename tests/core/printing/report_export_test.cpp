@@ -253,10 +253,10 @@ TEST_F(ReportEntryTest, TheControllersGiveThePeriodThePaidOrdersOfTheHistoryAndT
   ASSERT_EQ(income.rows.size(), 1u);
   EXPECT_EQ(income.rows[0], (IncomeRow{601, JalaliDate{1403, 2, 6}, 5000}));
   EXPECT_EQ(income.total, 5000);
-  EXPECT_EQ(s.expenses.data(), find<RestaurantController>().expenses().data());
-  EXPECT_EQ(s.purchases.data(), find<RestaurantController>().inventories().data());
+  EXPECT_EQ(s.expenses.data(), find<RestaurantController>().money().expenses().data());
+  EXPECT_EQ(s.purchases.data(), find<RestaurantController>().stock().inventories().data());
   const auto qr = A4QrCode::Sources::fromControllers();
-  EXPECT_EQ(qr.restaurantId.has_value(), find<RestaurantController>().restaurant().has_value());
+  EXPECT_EQ(qr.restaurantId.has_value(), find<RestaurantController>().venue().restaurant().has_value());
   EXPECT_EQ(qr.menuSite, serviceSettings().menuSite.toString());
 }
 

@@ -61,9 +61,9 @@ protected:
     insertRow("users",
               Json{{"id", 35}, {"f_name", "سارا"}, {"l_name", "نوری"}, {"phone", "09120000035"}, {"deleted", 0}});
     auto& restaurant = mezalo::find<mezalo::RestaurantController>();
-    ASSERT_TRUE(restaurant.getBankNames().has_value());
-    ASSERT_TRUE(restaurant.getBanks().has_value());
-    ASSERT_TRUE(restaurant.getInventory().has_value());
+    ASSERT_TRUE(restaurant.money().getBankNames().has_value());
+    ASSERT_TRUE(restaurant.money().getBanks().has_value());
+    ASSERT_TRUE(restaurant.stock().getInventory().has_value());
     ASSERT_TRUE(mezalo::find<mezalo::UserController>().getUsers().has_value());
   }
   void TearDown() override {

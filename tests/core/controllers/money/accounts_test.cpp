@@ -70,12 +70,12 @@ protected:
     insert("banks", Json{{"id", 5}, {"type", 1}, {"name", "صندوق اصلی"}, {"balance", 0.0}, {"deleted", 0}});
     insert("banks", Json{{"id", 6}, {"type", 0}, {"bank_id", 8}, {"name", "ملی"}, {"balance", 0.0}, {"deleted", 0}});
     insert("banks", Json{{"id", 9}, {"type", 0}, {"bank_id", 99}, {"name", "گم"}, {"balance", 0.0}, {"deleted", 0}});
-    ASSERT_TRUE(c().getBankNames().has_value());
-    ASSERT_TRUE(c().getBanks().has_value());
+    ASSERT_TRUE(c().money().getBankNames().has_value());
+    ASSERT_TRUE(c().money().getBanks().has_value());
   }
   void loadCycles() {
-    ASSERT_TRUE(c().getCheques().has_value());
-    ASSERT_TRUE(c().getFinancialCycles().has_value());
+    ASSERT_TRUE(c().money().getCheques().has_value());
+    ASSERT_TRUE(c().money().getFinancialCycles().has_value());
   }
   void cycle(const Json& row) {
     Json r = row;
@@ -149,15 +149,15 @@ TEST_F(AccountsTest, TransfersListAndItsEditSteps) {
   EXPECT_EQ(rows[1].source, QStringLiteral("ملت مرکزی"));
 
   EXPECT_EQ(selectTransferForEdit(c(), 20), std::nullopt);
-  EXPECT_FALSE(c().selectedCycle());
-  EXPECT_FALSE(c().selectedBank());
+  EXPECT_FALSE(c().money().selectedCycle());
+  EXPECT_FALSE(c().money().selectedBank());
   const auto kinds = selectTransferForEdit(c(), 21);
   ASSERT_TRUE(kinds);
   EXPECT_EQ(kinds->source, 0);
   EXPECT_EQ(kinds->destination, 1);
-  EXPECT_EQ(c().selectedCycle()->id, 21);
-  EXPECT_EQ(c().selectedBank()->id, 4);
-  EXPECT_EQ(c().selectedToBank()->id, 5);
+  EXPECT_EQ(c().money().selectedCycle()->id, 21);
+  EXPECT_EQ(c().money().selectedBank()->id, 4);
+  EXPECT_EQ(c().money().selectedToBank()->id, 5);
 }
 
 TEST_F(AccountsTest, BankAccountBodyFollowsTheTypedBankName) {
@@ -176,7 +176,7 @@ TEST_F(AccountsTest, BankAccountBodyFollowsTheTypedBankName) {
 }
 
 TEST_F(AccountsTest, EditFillsFromTheSelectedAccountAndSendsItsIdLast) {
-  c().setBank(0, 4);
+  c().money().setBank(0, 4);
   AccountEditor bank(c(), 0, 4);
   EXPECT_EQ(bank.texts().iban, QStringLiteral("IR01"));
   EXPECT_EQ(bank.pickedBank()->id, 7);
@@ -184,7 +184,7 @@ TEST_F(AccountsTest, EditFillsFromTheSelectedAccountAndSendsItsIdLast) {
   EXPECT_EQ(bank.body()["id"], "4");
   EXPECT_EQ(bank.sendLabel(), QStringLiteral("بروزرسانی بانک"));
 
-  c().setBank(0, 5);
+  c().money().setBank(0, 5);
   AccountEditor box(c(), 1, 5);
   EXPECT_EQ(box.texts().name, QStringLiteral("صندوق اصلی"));
   EXPECT_EQ(box.body(), (Json{{"type", "1"}, {"name", "صندوق اصلی"}, {"id", "5"}}));
@@ -234,9 +234,9 @@ protected:
 };
 
 TEST_F(TransferTest, NewTransferBodyInItsKeyOrder) {
-  c().setBank(0, 6);  // an earlier screen's choice is not kept
+  c().money().setBank(0, 6);  // an earlier screen's choice is not kept
   TransferEditor t(c(), orders_, 0, 0, 0);
-  EXPECT_FALSE(c().selectedBank());
+  EXPECT_FALSE(c().money().selectedBank());
   fill(t);
   EXPECT_EQ(orders_.selectedDate(), (JalaliDate{1403, 1, 5}));
   EXPECT_EQ(t.dateText(), QStringLiteral("1403/1/5"));
@@ -278,12 +278,12 @@ TEST_F(TransferTest, ChecksInOrder) {
   EXPECT_EQ(t.checkMessage(), QString());
   // A kind button clears its side; typing without picking does too.
   t.setKind(TransferEditor::Side::Destination, 1);
-  EXPECT_FALSE(c().selectedToBank());
+  EXPECT_FALSE(c().money().selectedToBank());
   EXPECT_TRUE(t.texts().destination.isEmpty());
   t.typeAccount(TransferEditor::Side::Source, QStringLiteral("ملت مرکزی"));
-  EXPECT_TRUE(c().selectedBank());
+  EXPECT_TRUE(c().money().selectedBank());
   t.typeAccount(TransferEditor::Side::Source, QStringLiteral("ملت"));
-  EXPECT_FALSE(c().selectedBank());
+  EXPECT_FALSE(c().money().selectedBank());
   t.send();
   EXPECT_EQ(ui_.notices.size(), 1);
   EXPECT_TRUE(posted("add_transaction").empty());
@@ -327,8 +327,8 @@ TEST_F(TransferTest, EditPrefillsFromTheEntryAndLooksUpBothRelatedEntries) {
   EXPECT_EQ(std::vector<std::string>(keys.end() - 2, keys.end()), (std::vector<std::string>{"id", "to_cycle_id"}));
   // A new transfer after the edit starts with both sides empty.
   TransferEditor fresh(c(), orders_, 0, 0, 0);
-  EXPECT_FALSE(c().selectedBank());
-  EXPECT_FALSE(c().selectedToBank());
+  EXPECT_FALSE(c().money().selectedBank());
+  EXPECT_FALSE(c().money().selectedToBank());
   EXPECT_TRUE(fresh.texts().source.isEmpty());
 }
 

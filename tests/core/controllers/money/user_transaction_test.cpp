@@ -66,9 +66,9 @@ protected:
                                    {"cheque_id", 50},
                                    {"amount", 90000.0},
                                    {"deleted", 0}});
-    ASSERT_TRUE(c().getBanks().has_value());
-    ASSERT_TRUE(c().getCheques().has_value());
-    ASSERT_TRUE(c().getFinancialCycles().has_value());
+    ASSERT_TRUE(c().money().getBanks().has_value());
+    ASSERT_TRUE(c().money().getCheques().has_value());
+    ASSERT_TRUE(c().money().getFinancialCycles().has_value());
     ASSERT_TRUE(users_.getUsers().has_value());
     // The report date made before the clock was set: today at this moment.
     orders_.setSelectedMoment(appClock().now());
@@ -89,7 +89,7 @@ protected:
   // becomes the first selected account.
   void pickAccount(UserTransaction& form, std::size_t index, std::int64_t accountId) {
     ASSERT_TRUE(form.parts().takeAccount(index, accountId));
-    c().setBank(0, accountId);
+    c().money().setBank(0, accountId);
   }
   QList<fake::RecordedRequest> posts() const {
     return service_.requestsTo(QStringLiteral("/api/v1/vendor/add_user_transaction"));
@@ -118,7 +118,7 @@ TEST_F(UserTransactionTest, DirectionFollowsTheFormType) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.formType);
-    c().setCycle(k.entryId);
+    c().money().setCycle(k.entryId);
     UserTransaction form(c(), users_, orders_, k.formType, k.entryId);
     EXPECT_EQ(form.title(), QString::fromUtf8(k.title));
     EXPECT_EQ(form.sendLabel(), QString::fromUtf8(k.send));
@@ -167,7 +167,7 @@ TEST_F(UserTransactionTest, NewPaymentAndReceiptBodiesAndDescriptions) {
   // Without parts: an empty list, amount null. An alias names the person.
   UserTransaction bare(c(), users_, orders_, 0, 0);
   choosePerson(35);
-  c().setBank(0, 5);
+  c().money().setBank(0, 5);
   const Json b = bare.body();
   EXPECT_EQ(b["parts"], "[]");
   EXPECT_EQ(b["description"], "انتقال وجه از صندوق سالن به آقای نان");
@@ -197,8 +197,8 @@ TEST_F(UserTransactionTest, PersonFieldAndSelectionStayInStep) {
 TEST_F(UserTransactionTest, EditPrefillsFromTheSelectedEntry) {
   // A cheque edit: one cheque part from the entry's cheque, no fee.
   choosePerson(34);
-  c().setCycle(14);
-  c().setBank(0, 4);
+  c().money().setCycle(14);
+  c().money().setBank(0, 4);
   UserTransaction cheque(c(), users_, orders_, 3, 14);
   EXPECT_EQ(cheque.initialPersonText(), QStringLiteral("علی رضایی"));
   ASSERT_EQ(cheque.parts().size(), 1u);
@@ -214,7 +214,7 @@ TEST_F(UserTransactionTest, EditPrefillsFromTheSelectedEntry) {
   EXPECT_EQ(userTxKeys(b).back(), "id");
 
   // An account edit: one account part with the fee entry's id.
-  c().setCycle(12);
+  c().money().setCycle(12);
   UserTransaction account(c(), users_, orders_, 0, 12);
   ASSERT_EQ(account.parts().size(), 1u);
   EXPECT_EQ(account.parts().part(0).at("fee_id"), 20);
@@ -227,7 +227,7 @@ TEST_F(UserTransactionTest, EditWithoutItsSelectedEntryIsRefused) {
   choosePerson(34);
   for (std::int64_t selected : {std::int64_t{0}, std::int64_t{12}}) {  // none, or another entry
     SCOPED_TRACE(selected);
-    c().setCycle(selected);
+    c().money().setCycle(selected);
     UserTransaction form(c(), users_, orders_, 3, 14);
     EXPECT_EQ(form.parts().size(), 0u);
     form.send();

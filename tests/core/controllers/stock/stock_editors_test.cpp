@@ -26,7 +26,7 @@ protected:
     // Item 4 names brand 9, which was deleted.
     insert("inventory_items", Json{{"id", 4}, {"name", "پنیر"}, {"brand_id", 9}, {"unit_id", 2}, {"deleted", 0}});
     insert("inventory_items", Json{{"id", 5}, {"name", "روغن"}, {"brand_id", 1}, {"unit_id", 3}, {"deleted", 0}});
-    ASSERT_TRUE(c().getInventory().has_value());
+    ASSERT_TRUE(c().stock().getInventory().has_value());
   }
 
   // Sends and waits for the outcome; whether it was accepted.
@@ -52,7 +52,7 @@ protected:
   }
   int posts(const char* tail) { return int(service_.requestsTo(inventoryPath(tail)).size()); }
   Json itemMap(std::int64_t id) {
-    for (const auto& i : c().inventoryItems())
+    for (const auto& i : c().stock().inventoryItems())
       if (i.id == id) return i.toJson();
     return Json::object();
   }
@@ -167,10 +167,10 @@ TEST_F(StockEditorsTest, TwoQuickPressesPostOnceAndAFormOpenerKeepsItsPage) {
   // Opened from another form: only the dialog closes, the stack stays.
   EXPECT_TRUE(ui_.routes.isEmpty());
 
-  c().setunit(c().inventoryUnits().front().toJson());
+  c().stock().setunit(c().stock().inventoryUnits().front().toJson());
   StockItemEditor item(c(), 5, EditorOpenedFrom::Form);
   item.name() = QStringLiteral("شکر");
-  item.pickUnit(c().inventoryUnits().front().toJson());
+  item.pickUnit(c().stock().inventoryUnits().front().toJson());
   EXPECT_EQ(finish(item,
                    [&] {
                      item.add();
@@ -186,7 +186,7 @@ TEST_F(StockEditorsTest, ItemBodiesSendTheSelectedBrandAndUnit) {
   StockItemEditor fresh(c(), 0);
   EXPECT_EQ(StockItemEditor::wording(false).title, QStringLiteral(" افزودن کالای جدید"));
   fresh.name() = QStringLiteral("شکر");
-  fresh.pickUnit(c().inventoryUnits().front().toJson());
+  fresh.pickUnit(c().stock().inventoryUnits().front().toJson());
   EXPECT_EQ(send(fresh), true);
   EXPECT_EQ(lastBody("store_item"), R"({"name":"شکر","brand_id":"0","unit_id":"2"})");
   EXPECT_TRUE(fresh.name().isEmpty());
@@ -194,20 +194,20 @@ TEST_F(StockEditorsTest, ItemBodiesSendTheSelectedBrandAndUnit) {
 
   // An existing item whose brand was deleted: no brand, "0" unless one is
   // picked; a typed name survives picking another unit.
-  c().setBrand(Json::object());
-  c().setunit(Json::object());
-  c().setItem(itemMap(4));
+  c().stock().setBrand(Json::object());
+  c().stock().setunit(Json::object());
+  c().stock().setItem(itemMap(4));
   StockItemEditor held(c(), 4);
   EXPECT_EQ(held.name(), QStringLiteral("پنیر"));
   EXPECT_TRUE(held.brandText().isEmpty());
   EXPECT_EQ(held.unitText(), QStringLiteral("کیلوگرم"));
   held.name() = QStringLiteral("پنیر لیقوان");
-  held.pickUnit(c().inventoryUnits().back().toJson());
+  held.pickUnit(c().stock().inventoryUnits().back().toJson());
   EXPECT_EQ(held.name(), QStringLiteral("پنیر لیقوان"));
   EXPECT_EQ(send(held), true);
   EXPECT_EQ(lastBody("store_item"), R"({"id":"4","name":"پنیر لیقوان","brand_id":"0","unit_id":"3"})");
 
-  c().setItem(itemMap(5));
+  c().stock().setItem(itemMap(5));
   StockItemEditor branded(c(), 5);
   EXPECT_EQ(branded.brandText(), QStringLiteral("مهرام"));
   EXPECT_EQ(send(branded), true);
@@ -217,11 +217,11 @@ TEST_F(StockEditorsTest, ItemBodiesSendTheSelectedBrandAndUnit) {
 TEST_F(StockEditorsTest, ItemChecksAndSelectionsStayInStep) {
   // After editing an item with unit "کیلوگرم", a new item starts with no
   // brand and no unit selected.
-  c().setItem(itemMap(4));
-  ASSERT_FALSE(c().selectedUnit().empty());
+  c().stock().setItem(itemMap(4));
+  ASSERT_FALSE(c().stock().selectedUnit().empty());
   StockItemEditor fresh(c(), 0);
-  EXPECT_TRUE(c().selectedUnit().empty());
-  EXPECT_TRUE(c().selectedBrand().empty());
+  EXPECT_TRUE(c().stock().selectedUnit().empty());
+  EXPECT_TRUE(c().stock().selectedBrand().empty());
   EXPECT_EQ(send(fresh), false);
   fresh.name() = QStringLiteral("  ");
   EXPECT_EQ(send(fresh), false);
@@ -235,20 +235,20 @@ TEST_F(StockEditorsTest, ItemChecksAndSelectionsStayInStep) {
 
   // Typing in the unit field after a pick leaves no unit selected; so does
   // the brand field for the brand.
-  fresh.pickUnit(c().inventoryUnits().front().toJson());
-  fresh.pickBrand(c().inventoryBrands().front().toJson());
+  fresh.pickUnit(c().stock().inventoryUnits().front().toJson());
+  fresh.pickBrand(c().stock().inventoryBrands().front().toJson());
   EXPECT_EQ(fresh.unitText(), QStringLiteral("کیلوگرم"));
   fresh.typeUnit(QStringLiteral("لیتر"));
   fresh.typeBrand(QStringLiteral("مه"));
-  EXPECT_TRUE(c().selectedUnit().empty());
-  EXPECT_TRUE(c().selectedBrand().empty());
+  EXPECT_TRUE(c().stock().selectedUnit().empty());
+  EXPECT_TRUE(c().stock().selectedBrand().empty());
   EXPECT_FALSE(fresh.checkValuesToSend());
   EXPECT_EQ(send(fresh), false);
   EXPECT_EQ(ui_.snacks.last().text, QStringLiteral("مقیاس نمیتواند خالی باشد"));
   EXPECT_EQ(posts("store_item"), 0);
 
   // A refused save keeps the editor and its name.
-  fresh.pickUnit(c().inventoryUnits().back().toJson());
+  fresh.pickUnit(c().stock().inventoryUnits().back().toJson());
   service_.script("POST", inventoryPath("store_item"), fake::Reply::json(422, stockRefusal("کالا تکراری است")));
   EXPECT_EQ(send(fresh), false);
   EXPECT_EQ(fresh.name(), QStringLiteral("شکر"));

@@ -26,21 +26,21 @@ protected:
     level(2, 13, 120.0, 9.5);
     level(3, 14, 12.0, 100.0);
     level(4, 12, 12.5, 0.0, 1);  // deleted by the service
-    ASSERT_TRUE(c().getInventory().has_value());
+    ASSERT_TRUE(c().stock().getInventory().has_value());
   }
   void level(std::int64_t id, std::int64_t item, double amount, double relative, int deleted = 0) {
     insert("inventory_list",
            Json{{"id", id}, {"item_id", item}, {"amount", amount}, {"ghost_amount", relative}, {"deleted", deleted}});
   }
   const InventoryListModel& row(std::int64_t id) {
-    for (const auto& r : c().inventoryLists())
+    for (const auto& r : c().stock().inventoryLists())
       if (r.id == id) return r;
     ADD_FAILURE() << "no stock row " << id;
-    return c().inventoryLists().front();
+    return c().stock().inventoryLists().front();
   }
   std::vector<InventoryListModel> shown() {
     std::vector<InventoryListModel> out;
-    for (std::uint32_t i : shownStockRows(c().inventoryLists())) out.push_back(c().inventoryLists()[i]);
+    for (std::uint32_t i : shownStockRows(c().stock().inventoryLists())) out.push_back(c().stock().inventoryLists()[i]);
     return out;
   }
   // The ids of the shown rows a column's search keeps.

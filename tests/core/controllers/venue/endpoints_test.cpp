@@ -70,34 +70,34 @@ TEST_F(RestaurantFixture, EveryEndpointPostsItsPathAndBodyAndReturnsTheReply) {
 
 TEST_F(RestaurantFixture, FailuresReachTheCaller) {
   // A body the service refuses: its message becomes the status text.
-  const ApiResponse refused = call([&](auto done) { c().addBank(Json{{"type", "1"}}, done); });
+  const ApiResponse refused = call([&](auto done) { c().money().addBank(Json{{"type", "1"}}, done); });
   EXPECT_EQ(refused.statusCode, 422);
   EXPECT_EQ(refused.statusText, QStringLiteral("فیلد name الزامی است"));
   EXPECT_TRUE(ui_.snacks.isEmpty());  // the screen decides what to show
 
   // Unreachable.
   client_.setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:1")));
-  const ApiResponse down = call([&](auto done) { c().deleteTable(Json{{"id", "3"}}, done); });
+  const ApiResponse down = call([&](auto done) { c().venue().deleteTable(Json{{"id", "3"}}, done); });
   EXPECT_EQ(down.statusCode, 1);
 }
 
 TEST_F(RestaurantFixture, TableStatusAndStockCountShowTheirFailures) {
-  const ApiResponse ok = call([&](auto done) { c().statusTable(Json{{"id", "3"}, {"status", "0"}}, done); });
+  const ApiResponse ok = call([&](auto done) { c().venue().statusTable(Json{{"id", "3"}, {"status", "0"}}, done); });
   EXPECT_EQ(ok.statusCode, 200);
   EXPECT_TRUE(ui_.snacks.isEmpty());
   EXPECT_EQ(service_.requestsTo(QStringLiteral("/api/v1/vendor/table/status")).size(), 1);
 
-  const ApiResponse bad = call([&](auto done) { c().statusTable(Json{{"id", "3"}}, done); });
+  const ApiResponse bad = call([&](auto done) { c().venue().statusTable(Json{{"id", "3"}}, done); });
   EXPECT_EQ(bad.statusCode, 422);
   ASSERT_EQ(ui_.snacks.size(), 1);
   EXPECT_TRUE(ui_.snacks[0].isError);
   EXPECT_EQ(ui_.snacks[0].text, QStringLiteral("فیلد status الزامی است"));
 
   // Without a callback the failure still shows.
-  c().updateList(Json{{"item_id", "3"}});
+  c().stock().updateList(Json{{"item_id", "3"}});
   ASSERT_TRUE(testing_support::waitUntil([&] { return ui_.snacks.size() == 2; }));
   EXPECT_EQ(ui_.snacks[1].text, QStringLiteral("فیلد amount الزامی است"));
-  const ApiResponse counted = call([&](auto done) { c().updateList(Json{{"item_id", "3"}, {"amount", "12"}}, done); });
+  const ApiResponse counted = call([&](auto done) { c().stock().updateList(Json{{"item_id", "3"}, {"amount", "12"}}, done); });
   EXPECT_EQ(counted.statusCode, 200);
   EXPECT_EQ(ui_.snacks.size(), 2);
 }
@@ -107,13 +107,13 @@ TEST_F(RestaurantFixture, NewTicketLeavesForTheListOnlyWhenSaved) {
                     {"ticket_categoryid", "1"},
                     {"ticket_priority", "2"},
                     {"ticket_message", "چاپگر آشپزخانه چاپ نمی‌کند"}};
-  const ApiResponse saved = call([&](auto done) { c().createTicket(ticket, done); });
+  const ApiResponse saved = call([&](auto done) { c().support().createTicket(ticket, done); });
   EXPECT_EQ(saved.statusCode, 200);
   EXPECT_EQ(ui_.routes, QList<QString>{QStringLiteral("replace:/tickets?type=0")});
   EXPECT_EQ(Json::parse(service_.requestsTo(QStringLiteral("/api/v1/vendor/create-ticket"))[0].body.toStdString()),
             ticket);
 
-  const ApiResponse refused = call([&](auto done) { c().createTicket(Json{{"ticket_subject", "x"}}, done); });
+  const ApiResponse refused = call([&](auto done) { c().support().createTicket(Json{{"ticket_subject", "x"}}, done); });
   EXPECT_EQ(refused.statusCode, 422);
   EXPECT_EQ(ui_.routes.size(), 1);  // the form stays with what was typed
   ASSERT_EQ(ui_.snacks.size(), 1);
@@ -129,9 +129,9 @@ TEST_F(RestaurantFixture, MultipartEndpoints) {
   }
   const ApiClient::Fields fields{{QStringLiteral("name"), QStringLiteral("کافه نارنج")},
                                  {QStringLiteral("opening_time"), QStringLiteral("8:0")},
-                                 {QStringLiteral("schedules"), QString::fromStdString(c().getSchedualesForSend())},
+                                 {QStringLiteral("schedules"), QString::fromStdString(c().venue().getSchedualesForSend())},
                                  {QStringLiteral("default_bank"), QStringLiteral("0")}};
-  const ApiResponse r = call([&](auto done) { c().updateRestaurant(fields, image, done); });
+  const ApiResponse r = call([&](auto done) { c().venue().updateRestaurant(fields, image, done); });
   EXPECT_EQ(r.statusCode, 200);
   auto sent = service_.requestsTo(QStringLiteral("/api/v1/vendor/update-business-setup"));
   ASSERT_EQ(sent.size(), 1);
@@ -144,7 +144,7 @@ TEST_F(RestaurantFixture, MultipartEndpoints) {
 
   const ApiClient::Fields reply{{QStringLiteral("ticketreply_ticketid"), QStringLiteral("11")},
                                 {QStringLiteral("ticketreply_text"), QStringLiteral("پیوست شد")}};
-  const ApiResponse sentReply = call([&](auto done) { c().createTicketReply(reply, {image}, done); });
+  const ApiResponse sentReply = call([&](auto done) { c().support().createTicketReply(reply, {image}, done); });
   EXPECT_EQ(sentReply.statusCode, 200);
   auto replies = service_.requestsTo(QStringLiteral("/api/v1/vendor/create-reply"));
   ASSERT_EQ(replies.size(), 1);
