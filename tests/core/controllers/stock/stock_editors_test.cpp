@@ -80,7 +80,7 @@ TEST_F(StockEditorsTest, BrandAndUnitBodiesKeepTheirKeysInOrderAsText) {
   for (const Case& t : cases) {
     SCOPED_TRACE(t.tail);
     ui_.routes.clear();
-    StockNameEditor editor(c(), t.kind, t.record);
+    StockNameEditor editor(c().stock(), t.kind, t.record);
     EXPECT_EQ(editor.mode(), t.record.empty() ? StockNameEditor::Mode::Add : StockNameEditor::Mode::Update);
     editor.name() = QString::fromUtf8(t.name);
     editor.symbol() = QString::fromUtf8(t.symbol);
@@ -95,13 +95,13 @@ TEST_F(StockEditorsTest, BrandAndUnitBodiesKeepTheirKeysInOrderAsText) {
 }
 
 TEST_F(StockEditorsTest, BlankRequiredFieldsSendNothing) {
-  StockNameEditor unit(c(), StockNameEditor::Kind::Unit);
+  StockNameEditor unit(c().stock(), StockNameEditor::Kind::Unit);
   unit.name() = QStringLiteral("گرم");
   for (const QString& symbol : {QString(), QStringLiteral("   ")}) {
     unit.symbol() = symbol;
     EXPECT_EQ(send(unit), false);
   }
-  StockNameEditor brand(c(), StockNameEditor::Kind::Brand);
+  StockNameEditor brand(c().stock(), StockNameEditor::Kind::Brand);
   brand.name() = QStringLiteral(" \t ");
   EXPECT_EQ(send(brand), false);
   EXPECT_EQ(ui_.notices, QList<QString>(3, QStringLiteral("مشخصات را صحیح وارد کنید")));
@@ -109,7 +109,7 @@ TEST_F(StockEditorsTest, BlankRequiredFieldsSendNothing) {
 
   // A unit stored without a symbol opens with an empty one and is not sent
   // until one is typed.
-  StockNameEditor stored(c(), StockNameEditor::Kind::Unit, Json{{"id", 2}, {"name", "عدد"}, {"symbol", nullptr}});
+  StockNameEditor stored(c().stock(), StockNameEditor::Kind::Unit, Json{{"id", 2}, {"name", "عدد"}, {"symbol", nullptr}});
   EXPECT_EQ(stored.name(), QStringLiteral("عدد"));
   EXPECT_TRUE(stored.symbol().isEmpty());
   EXPECT_EQ(send(stored), false);
@@ -135,7 +135,7 @@ TEST_F(StockEditorsTest, ARefusalKeepsTheEditorWithWhatWasTyped) {
     service_.script("POST", inventoryPath(t.tail), fake::Reply::json(422, stockRefusal("نام تکراری است")));
     ui_.routes.clear();
     ui_.snacks.clear();
-    StockNameEditor editor(c(), t.kind, t.record);
+    StockNameEditor editor(c().stock(), t.kind, t.record);
     editor.name() = QStringLiteral("تکراری");
     editor.symbol() = QStringLiteral("t");
     EXPECT_EQ(send(editor), false);
@@ -148,14 +148,14 @@ TEST_F(StockEditorsTest, ARefusalKeepsTheEditorWithWhatWasTyped) {
   }
   // A refusal answered with 200 and an "errors" list is a refusal too.
   service_.script("POST", inventoryPath("store_brand"), fake::Reply::json(200, stockRefusal("نام الزامی است")));
-  StockNameEditor brand(c(), K::Brand);
+  StockNameEditor brand(c().stock(), K::Brand);
   brand.name() = QStringLiteral("ب");
   EXPECT_EQ(send(brand), false);
   EXPECT_EQ(brand.name(), QStringLiteral("ب"));
 }
 
 TEST_F(StockEditorsTest, TwoQuickPressesPostOnceAndAFormOpenerKeepsItsPage) {
-  StockNameEditor brand(c(), StockNameEditor::Kind::Brand, Json::object(), EditorOpenedFrom::Form);
+  StockNameEditor brand(c().stock(), StockNameEditor::Kind::Brand, Json::object(), EditorOpenedFrom::Form);
   brand.name() = QStringLiteral("دلپذیر");
   EXPECT_EQ(finish(brand,
                    [&] {
@@ -168,7 +168,7 @@ TEST_F(StockEditorsTest, TwoQuickPressesPostOnceAndAFormOpenerKeepsItsPage) {
   EXPECT_TRUE(ui_.routes.isEmpty());
 
   c().stock().setunit(c().stock().inventoryUnits().front().toJson());
-  StockItemEditor item(c(), 5, EditorOpenedFrom::Form);
+  StockItemEditor item(c().stock(), 5, EditorOpenedFrom::Form);
   item.name() = QStringLiteral("شکر");
   item.pickUnit(c().stock().inventoryUnits().front().toJson());
   EXPECT_EQ(finish(item,
@@ -183,7 +183,7 @@ TEST_F(StockEditorsTest, TwoQuickPressesPostOnceAndAFormOpenerKeepsItsPage) {
 
 TEST_F(StockEditorsTest, ItemBodiesSendTheSelectedBrandAndUnit) {
   // A new item without a brand.
-  StockItemEditor fresh(c(), 0);
+  StockItemEditor fresh(c().stock(), 0);
   EXPECT_EQ(StockItemEditor::wording(false).title, QStringLiteral(" افزودن کالای جدید"));
   fresh.name() = QStringLiteral("شکر");
   fresh.pickUnit(c().stock().inventoryUnits().front().toJson());
@@ -197,7 +197,7 @@ TEST_F(StockEditorsTest, ItemBodiesSendTheSelectedBrandAndUnit) {
   c().stock().setBrand(Json::object());
   c().stock().setunit(Json::object());
   c().stock().setItem(itemMap(4));
-  StockItemEditor held(c(), 4);
+  StockItemEditor held(c().stock(), 4);
   EXPECT_EQ(held.name(), QStringLiteral("پنیر"));
   EXPECT_TRUE(held.brandText().isEmpty());
   EXPECT_EQ(held.unitText(), QStringLiteral("کیلوگرم"));
@@ -208,7 +208,7 @@ TEST_F(StockEditorsTest, ItemBodiesSendTheSelectedBrandAndUnit) {
   EXPECT_EQ(lastBody("store_item"), R"({"id":"4","name":"پنیر لیقوان","brand_id":"0","unit_id":"3"})");
 
   c().stock().setItem(itemMap(5));
-  StockItemEditor branded(c(), 5);
+  StockItemEditor branded(c().stock(), 5);
   EXPECT_EQ(branded.brandText(), QStringLiteral("مهرام"));
   EXPECT_EQ(send(branded), true);
   EXPECT_EQ(lastBody("store_item"), R"({"id":"5","name":"روغن","brand_id":"1","unit_id":"3"})");
@@ -219,7 +219,7 @@ TEST_F(StockEditorsTest, ItemChecksAndSelectionsStayInStep) {
   // brand and no unit selected.
   c().stock().setItem(itemMap(4));
   ASSERT_FALSE(c().stock().selectedUnit().empty());
-  StockItemEditor fresh(c(), 0);
+  StockItemEditor fresh(c().stock(), 0);
   EXPECT_TRUE(c().stock().selectedUnit().empty());
   EXPECT_TRUE(c().stock().selectedBrand().empty());
   EXPECT_EQ(send(fresh), false);

@@ -51,7 +51,7 @@ protected:
     ASSERT_TRUE(users_.getUsers().has_value());
     data_.putRow("banks", Json{{"id", 4}, {"type", 0}, {"name", "ملت مرکزی"}, {"balance", 5000.0}, {"deleted", 0}});
     orders_ = std::make_unique<OrderController>(db_);
-    context_ = std::make_unique<ControllerPaymentPartsContext>(c(), users_);
+    context_ = std::make_unique<ControllerPaymentPartsContext>(c().money(), users_);
   }
   void TearDown() override {
     purchase_.reset();
@@ -60,7 +60,7 @@ protected:
   }
 
   StockPurchase& open() {
-    purchase_ = std::make_unique<StockPurchase>(c(), users_, *orders_, *context_);
+    purchase_ = std::make_unique<StockPurchase>(c().stock(), users_, *orders_, *context_);
     return *purchase_;
   }
   Json itemMap(std::int64_t id) {
