@@ -59,7 +59,7 @@ void appendPeriod(BoundSql& sql, std::string_view column, const std::optional<QD
 
 BoundSql ledgerCondition(const LedgerFilter& f) {
   BoundSql sql;
-  sql << "financial_cycle." << kNotDeleted;
+  sql << "COALESCE(financial_cycle.deleted, 0) = 0";
   if (f.account) (sql << " AND bank_id = ").bind(*f.account);
   if (f.person) (sql << " AND user_id = ").bind(*f.person);
   if (!f.types.empty()) {

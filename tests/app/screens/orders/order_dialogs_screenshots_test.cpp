@@ -112,7 +112,7 @@ TEST_F(OrderDialogsScreenshots, ClubList) {
   reloadClub();
   venue.setWallet(12);
   showAt(1300, 800);
-  QDialog* dialog = WalletList::openDialog(window.get(), venue, 9);
+  QDialog* dialog = WalletList::openDialog(window.get(), venue.club(), 9);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
   EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("orders"), QStringLiteral("club_list")));
 }

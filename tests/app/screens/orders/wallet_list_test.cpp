@@ -41,7 +41,7 @@ protected:
   }
 
   WalletList* list(std::int64_t userId) {
-    auto* w = new WalletList(userId, venue, window.get());
+    auto* w = new WalletList(userId, venue.club(), window.get());
     w->resize(600, 340);
     showWindow();
     w->show();
@@ -114,7 +114,7 @@ TEST_F(WalletListTest, ATapChoosesClosesAndTheTotalsFollow) {
   CartDialogs dialogs(window.get(), products, venue);
   OrderCart cart(context, dialogs);
   cart.setClubDiscountList(&dialogs);
-  QObject::connect(&venue, &RestaurantController::changed, &cart, [&cart] { cart.syncClubDiscount(); });
+  QObject::connect(&venue.club(), &RestaurantClub::changed, &cart, [&cart] { cart.syncClubDiscount(); });
   cart.setShownProducts(products.products());
   cart._addProduct(0);
   cart.typeDiscount(QStringLiteral("0"));

@@ -65,8 +65,7 @@ protected:
     ASSERT_TRUE(c().money().getFinancialCycles().has_value());
   }
   ChequesModel chequeOf(std::int64_t id) {
-    for (const auto& ch : c().money().cheques())
-      if (ch.id == id) return ch;
+    if (auto stored = c().money().chequeQuery().cheque(id); stored && *stored) return **stored;
     ADD_FAILURE() << "no cheque " << id;
     return {};
   }
@@ -93,7 +92,9 @@ TEST_F(ChequesTest, RouteTypeChoosesTheKindAndRowsCarryTheirSearchValues) {
   };
   for (const Case& k : {Case{1, {9, 10}}, Case{0, {11, 12, 13}}, Case{7, {11, 12, 13}}, Case{-1, {11, 12, 13}}}) {
     std::vector<std::int64_t> ids;
-    for (const auto& row : chequePage(c().money(), k.type, {})->rows) ids.push_back(row.cheque.id.value_or(0));
+    const auto page = chequePage(c().money(), k.type, {});
+    ASSERT_TRUE(page.has_value());
+    for (const auto& row : page->rows) ids.push_back(row.cheque.id.value_or(0));
     EXPECT_EQ(ids, k.ids) << k.type;
   }
   const auto issued = chequePage(c().money(), 1, {})->rows;

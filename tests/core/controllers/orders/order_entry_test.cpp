@@ -153,7 +153,7 @@ TEST_F(OrderEntryTest, TheClubIsSavedWithTheOrderAndComesBackWhenEditing) {
   tap(kPizza);
   const OrderSubmission order = build(kNow);
   EXPECT_EQ(order.row["wallet_amount"], "1234");
-  EXPECT_EQ(order.row["crm_wallet"], encodeCompact(venue.crmWallets()[0].toJson()));
+  EXPECT_EQ(order.row["crm_wallet"], encodeCompact(venue.club().crmWallets()[0].toJson()));
   EXPECT_EQ(order.row["crm_wallet_id"], kClub);
   EXPECT_EQ(order.row["crm_wallet_amount"], 1234);
   EXPECT_EQ(order.row["order_amount"], 12222);
@@ -173,8 +173,8 @@ TEST_F(OrderEntryTest, TheClubIsSavedWithTheOrderAndComesBackWhenEditing) {
 
   OrderEntry& again = edit(kNow);
   EXPECT_TRUE(again.cart().clubOn());
-  ASSERT_TRUE(venue.selectedWallet().has_value());
-  EXPECT_EQ(venue.selectedWallet()->id, kClub);
+  ASSERT_TRUE(venue.club().selectedWallet().has_value());
+  EXPECT_EQ(venue.club().selectedWallet()->id, kClub);
   EXPECT_EQ(again.cart().totals().club, QStringLiteral("1,234"));
   EXPECT_EQ(again.cart().totals().payable, QStringLiteral("12,222"));
 }

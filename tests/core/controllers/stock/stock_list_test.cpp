@@ -47,7 +47,7 @@ protected:
   std::vector<std::int64_t> found(StockColumn column, const QString& search) {
     const auto rows = shown();
     const ColumnValues values =
-        stockColumnValue(column, c())
+        stockColumnValue(column, c().stock())
             .read(ListRows<InventoryListModel>(std::make_shared<const std::vector<InventoryListModel>>(rows)));
     std::vector<std::int64_t> out;
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -108,7 +108,7 @@ TEST_F(StockListTest, AmountColumnsSearchByNumberAndSortByValue) {
   // 9.5 ranks below 10.5 (as text it would not), 100 above both.
   const auto rows = shown();
   const ColumnValues relative =
-      stockColumnValue(StockColumn::Relative, c())
+      stockColumnValue(StockColumn::Relative, c().stock())
           .read(ListRows<InventoryListModel>(std::make_shared<const std::vector<InventoryListModel>>(rows)));
   EXPECT_EQ(relative.kind(), ColumnKind::number);
   EXPECT_EQ(relative.ranks(), (std::vector<std::uint32_t>{1, 0, 2}));

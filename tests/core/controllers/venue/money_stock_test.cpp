@@ -1,4 +1,5 @@
 #include "restaurant_fixture.h"
+#include "controllers/orders/order_reports.h"
 
 using namespace restaurant_test;
 
@@ -34,6 +35,7 @@ TEST_F(RestaurantFixture, LoadersAlwaysSignalSoADeletedLastRowLeavesTheScreen) {
   execute("DELETE FROM crm_wallet");
   execute("DELETE FROM smses");
   signals_ = 0;
+  parts_ = {};
   ASSERT_TRUE(c().money().getBanks() && c().money().getCheques() && c().club().getCrmWallets() &&
               c().club().getSmses());
   EXPECT_TRUE(c().money().banks().empty());

@@ -15,7 +15,7 @@ InstalledPrinter printer(const char* name) {
 class PrinterTest : public RestaurantFixture {
 protected:
   Json storedAssignments() {
-    auto rows = db_.localConfigRows(RestaurantController::kPrinterSettingRow);
+    auto rows = db_.localConfigRows(RestaurantVenue::kPrinterSettingRow);
     EXPECT_TRUE(rows.has_value());
     if (!rows || rows->empty()) return Json();
     EXPECT_EQ(rows->size(), 1u);
@@ -78,12 +78,12 @@ TEST_F(PrinterTest, DefaultPrintKindSurvivesARestart) {
   EXPECT_EQ(c().venue().printerType(), 3);
   EXPECT_EQ(signals_, 1);
   ASSERT_TRUE(c().venue().addPrinterType(4).has_value());
-  auto rows = db_.localConfigRows(RestaurantController::kPrinterTypeRow);
+  auto rows = db_.localConfigRows(RestaurantVenue::kPrinterTypeRow);
   ASSERT_TRUE(rows.has_value());
   EXPECT_EQ(rows->size(), 1u);  // rewritten in place
 
   makeController();
-  EXPECT_EQ(c().venue().printerType(), RestaurantController::kAskEachTime);
+  EXPECT_EQ(c().venue().printerType(), RestaurantVenue::kAskEachTime);
   ASSERT_TRUE(c().init().has_value());
   EXPECT_EQ(c().venue().printerType(), 4);
 
@@ -91,5 +91,5 @@ TEST_F(PrinterTest, DefaultPrintKindSurvivesARestart) {
   ASSERT_TRUE(db_.saveLocalConfig("printer_type", Json("A4")).has_value());
   makeController();
   ASSERT_TRUE(c().init().has_value());
-  EXPECT_EQ(c().venue().printerType(), RestaurantController::kAskEachTime);
+  EXPECT_EQ(c().venue().printerType(), RestaurantVenue::kAskEachTime);
 }

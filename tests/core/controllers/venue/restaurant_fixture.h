@@ -67,7 +67,7 @@ protected:
   }
 
   // Starts a call and waits for its reply.
-  ApiResponse call(const std::function<void(RestaurantController::Callback)>& start) {
+  ApiResponse call(const std::function<void(ApiClient::Callback)>& start) {
     std::optional<ApiResponse> got;
     start([&](const ApiResponse& r) { got = r; });
     EXPECT_TRUE(testing_support::waitUntil([&] { return got.has_value(); }));

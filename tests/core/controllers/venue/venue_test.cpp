@@ -2,20 +2,23 @@
 
 using namespace restaurant_test;
 
-using Time = RestaurantController::TimeOfDay;
+using Time = RestaurantVenue::TimeOfDay;
 
 TEST_F(RestaurantFixture, InitOnEmptyTablesLeavesEveryListEmpty) {
   ASSERT_TRUE(c().init().has_value());
   EXPECT_FALSE(c().venue().restaurant().has_value());
   EXPECT_EQ(c().venue().vendorType(), 0);
   EXPECT_FALSE(c().money().defaultBank().has_value());
-  EXPECT_TRUE(c().money().banks().empty() && c().money().bankNames().empty() && c().money().cycles().empty() && c().money().cheques().empty());
+  EXPECT_TRUE(c().money().banks().empty() && c().money().bankNames().empty());
+  EXPECT_EQ(c().money().getCycles(0)->total, 0);
+  EXPECT_EQ(c().money().getChequesType(1)->total, 0);
   EXPECT_TRUE(c().venue().schedules().empty() && c().venue().restTables().empty() && c().venue().printers().empty());
-  EXPECT_TRUE(c().stock().inventoryItems().empty() && c().stock().inventories().empty() && c().money().expenses().empty());
-  EXPECT_TRUE(c().support().tickets().empty() && c().club().smses().empty() && c().club().crmWallets().empty());
+  EXPECT_TRUE(c().stock().inventoryItems().empty() && c().stock().inventoryLists().empty());
+  EXPECT_TRUE(c().support().tickets().empty() && c().club().smsPage()->messages.empty() &&
+              c().club().crmWallets().empty());
   EXPECT_FALSE(c().club().crmConfig().has_value());
   EXPECT_FALSE(c().venue().appUpdate().has_value());
-  EXPECT_EQ(c().venue().printerType(), RestaurantController::kAskEachTime);
+  EXPECT_EQ(c().venue().printerType(), RestaurantVenue::kAskEachTime);
   EXPECT_EQ(c().venue().newIntervalStart(), std::optional<Time>(Time{0, 0}));
   EXPECT_EQ(c().venue().newIntervalEnd(), std::optional<Time>(Time{23, 59}));
 }
@@ -83,7 +86,7 @@ TEST_F(RestaurantFixture, ParsesTimesAndSendsSchedules) {
   } cases[] = {{"08:30:00", {8, 30}}, {"8:30", {8, 30}}, {"23:59:00", {23, 59}}, {"0830", {0, 0}}, {"ab:30", {0, 0}},
                {"8:xx", {0, 0}},      {"", {0, 0}}};
   for (const auto& k : cases)
-    EXPECT_EQ(RestaurantController::_parseTimeString(QString::fromUtf8(k.text)), k.expected) << k.text;
+    EXPECT_EQ(RestaurantVenue::_parseTimeString(QString::fromUtf8(k.text)), k.expected) << k.text;
 
   EXPECT_EQ(c().venue().getSchedualesForSend(), "[]");
   RestaurantScheduleModel s;
