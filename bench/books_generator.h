@@ -17,7 +17,8 @@ namespace bench_books {
 using bench_backup::Json;
 
 // The restaurant's own rows: profile, tables, bank names and four accounts.
-inline void forEachVenueRow(const bench_backup::History& h, const std::function<void(const char*, const Json&)>& visit) {
+inline void forEachVenueRow(const bench_backup::History& h,
+                            const std::function<void(const char*, const Json&)>& visit) {
   visit("restaurants", Json{{"id", bench_backup::kRestId},
                             {"name", "کافه نمونه"},
                             {"address", "تهران"},

@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,11 +21,11 @@
 #include "books_generator.h"
 #include "controllers/auth/startup_sequence.h"
 #include "controllers/menu/product_controller.h"
+#include "controllers/orders/order_controller.h"
 #include "controllers/people/user_controller.h"
 #include "controllers/shell/dashboard_model.h"
 #include "controllers/shell/dashboard_tiles.h"
 #include "controllers/venue/restaurant_controller.h"
-#include "controllers/orders/order_controller.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/registry.h"

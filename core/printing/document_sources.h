@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
-#include <span>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>

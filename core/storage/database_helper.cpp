@@ -213,8 +213,9 @@ DbResult<void> DatabaseHelper::open() {
   if (readOnly) {
     // A reader of the file as the writing connection keeps it: nothing to set up.
     if (*version != kSchemaVersion)
-      return fail(makeError(DbError::Kind::Open,
-                            QStringLiteral("the database %1 is not of schema version %2").arg(path_).arg(kSchemaVersion)));
+      return fail(
+          makeError(DbError::Kind::Open,
+                    QStringLiteral("the database %1 is not of schema version %2").arg(path_).arg(kSchemaVersion)));
     if (auto r = exec("PRAGMA cache_size=-8192"); !r) return fail(r.error());
     return {};
   }
@@ -410,9 +411,9 @@ void callFunction(sqlite3_context* context, int, sqlite3_value** args) {
 
 int DatabaseHelper::registerFunctions() {
   for (const auto& [name, function] : functions_) {
-    const int rc = sqlite3_create_function_v2(db_, name.c_str(), 1,
-                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                              function.get(), callFunction, nullptr, nullptr, nullptr);
+    const int rc =
+        sqlite3_create_function_v2(db_, name.c_str(), 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                   function.get(), callFunction, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
   }
   return SQLITE_OK;

@@ -122,7 +122,8 @@ SideBarPanel::SideBarPanel(SideBarSelection selection, QWidget* parent)
     connect(&mezalo::find<UserController>(), &UserController::changed, this, [this] { rebuild(); });
     DashboardOrders::onChange(this, [this] { rebuild(); });
     connect(&mezalo::find<SocketController>(), &SocketController::changed, this, [this] { refreshFooter(); });
-    connect(&mezalo::find<RestaurantController>().venue(), &RestaurantVenue::changed, this, [this] { refreshFooter(); });
+    connect(&mezalo::find<RestaurantController>().venue(), &RestaurantVenue::changed, this,
+            [this] { refreshFooter(); });
     connect(&mezalo::find<ThemeController>(), &ThemeController::changed, this, [this] {
       rebuild();
       update();

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "api/api_response.h"
+#include "controllers/money/restaurant_money.h"
 #include "controllers/orders/order_rows.h"
 #include "controllers/people/employee_editor.h"
-#include "controllers/money/restaurant_money.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 #include "util/price_helper.h"
@@ -172,8 +172,7 @@ DbResult<LedgerRowsPage<TurnoverRow>> turnoverPage(const RestaurantMoney& money,
 // ---- Transfers list -----------------------------------------------------------
 
 DbResult<LedgerRowsPage<TransferRow>> transferPage(const RestaurantMoney& money, const ListPageQuery& query) {
-  auto page =
-      money.ledger().page(LedgerFilter::transfers(), query, transferColumns(), LedgerQuery::Order::OldestFirst);
+  auto page = money.ledger().page(LedgerFilter::transfers(), query, transferColumns(), LedgerQuery::Order::OldestFirst);
   if (!page) return std::unexpected(page.error());
   auto out = rowsPageOf<TransferRow>(*page);
   for (auto& entry : page->entries) {

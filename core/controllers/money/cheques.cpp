@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "api/api_response.h"
+#include "controllers/money/restaurant_money.h"
 #include "controllers/orders/order_reports.h"
 #include "controllers/orders/order_rows.h"
 #include "controllers/people/employee_editor.h"
 #include "controllers/people/user_controller.h"
-#include "controllers/money/restaurant_money.h"
 #include "platform/clock.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
@@ -85,8 +85,7 @@ QString chequeStatusLabel(std::optional<std::int64_t> status) {
 }
 
 DbResult<ChequeRowsPage> chequePage(const RestaurantMoney& money, int routeType, const ListPageQuery& query) {
-  auto page =
-      money.chequeQuery().page(static_cast<std::int64_t>(chequeListKind(routeType)), query, chequeColumns());
+  auto page = money.chequeQuery().page(static_cast<std::int64_t>(chequeListKind(routeType)), query, chequeColumns());
   if (!page) return std::unexpected(page.error());
   ChequeRowsPage out{{}, page->page, page->lastPage, page->total};
   for (auto& cheque : page->cheques) {

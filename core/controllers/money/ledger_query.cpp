@@ -99,8 +99,8 @@ std::vector<R> recordsOf(const DbRows& rows, const char* who) {
   for (const Json& row : rows) {
     auto record = R::fromJson(row);
     if (!record) {
-      qCWarning(lcStorage).noquote() << who << "skipped a row that cannot be read:"
-                                     << QString::fromStdString(record.error());
+      qCWarning(lcStorage).noquote() << who
+                                     << "skipped a row that cannot be read:" << QString::fromStdString(record.error());
       continue;
     }
     out.push_back(std::move(*record));
@@ -262,9 +262,7 @@ DbResult<LedgerPage> LedgerQuery::page(const LedgerFilter& filter, const ListPag
   return out;
 }
 
-DbResult<std::int64_t> LedgerQuery::count(const LedgerFilter& filter) const {
-  return countListRows(db_, list(filter));
-}
+DbResult<std::int64_t> LedgerQuery::count(const LedgerFilter& filter) const { return countListRows(db_, list(filter)); }
 
 DbResult<LedgerTotals> LedgerQuery::totals(const LedgerFilter& filter) const {
   BoundSql sql;

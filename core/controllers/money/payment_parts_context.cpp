@@ -1,7 +1,7 @@
 #include "controllers/money/payment_parts_context.h"
 
-#include "controllers/people/user_controller.h"
 #include "controllers/money/restaurant_money.h"
+#include "controllers/people/user_controller.h"
 #include "controllers/venue/restaurant_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"

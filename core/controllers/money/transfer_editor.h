@@ -39,8 +39,8 @@ public:
   // otherwise a new transfer, which clears both account selections. The
   // dialog's date starts from the entry's date for an edit, from the report
   // date for a new transfer.
-  TransferEditor(RestaurantMoney& money, OrderController& orders, std::int64_t sourceKind,
-                 std::int64_t destinationKind, std::int64_t entryId, QObject* parent = nullptr);
+  TransferEditor(RestaurantMoney& money, OrderController& orders, std::int64_t sourceKind, std::int64_t destinationKind,
+                 std::int64_t entryId, QObject* parent = nullptr);
 
   bool isEdit() const { return entryId_ > 0; }
   QString title() const;

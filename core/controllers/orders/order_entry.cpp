@@ -156,7 +156,8 @@ void OrderEntry::loadStoredOrder() {
   }
 
   if (order.paymentMethod) {
-    if (auto id = parseWhole(*order.paymentMethod); id && *id > 0) cart_.setPaymentAccount(venue_.money().getBankById(*id));
+    if (auto id = parseWhole(*order.paymentMethod); id && *id > 0)
+      cart_.setPaymentAccount(venue_.money().getBankById(*id));
   }
 
   restoreOrderLines(cart_, context_, orders_.orderDetails());

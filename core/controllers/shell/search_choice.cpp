@@ -83,7 +83,8 @@ SearchChoice::AccountLine SearchChoice::accountLine(const Json& item) {
   line.balance = PriceHelper::format(balance);
   line.positive = balance > 0;
   if (Registry::instance().isRegistered<RestaurantController>() && item.is_object() && item.contains("bank_id")) {
-    if (auto bank = find<RestaurantController>().money().getBankNameById(wholeOf(item.at("bank_id"))); bank && bank->logo_url)
+    if (auto bank = find<RestaurantController>().money().getBankNameById(wholeOf(item.at("bank_id")));
+        bank && bank->logo_url)
       line.logoUrl = QString::fromStdString(*bank->logo_url);
   }
   return line;

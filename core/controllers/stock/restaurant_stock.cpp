@@ -65,10 +65,11 @@ std::string RestaurantStock::inventoryName(std::int64_t itemId, std::string_view
 
 std::int64_t RestaurantStock::getLastItemPrice(std::int64_t itemId) const {
   // Through the item's index: its purchases only, the newest by date, then by id.
-  auto rows = loadLocalRecords<InventoryModel>(db_,
-                                               "SELECT * FROM inventory WHERE item_id = ? "
-                                               "ORDER BY julianday(date) IS NULL, julianday(date) DESC, id DESC LIMIT 1",
-                                               kStockWho, {itemId});
+  auto rows =
+      loadLocalRecords<InventoryModel>(db_,
+                                       "SELECT * FROM inventory WHERE item_id = ? "
+                                       "ORDER BY julianday(date) IS NULL, julianday(date) DESC, id DESC LIMIT 1",
+                                       kStockWho, {itemId});
   if (!rows) {
     qCWarning(lcVenue).noquote() << kStockWho << "the last purchase cannot be read:" << rows.error().message;
     return 0;

@@ -56,8 +56,8 @@ DbResult<SmsPage> RestaurantClub::smsPage(const ListPageQuery& query) const {
   for (const Json& row : read->rows) {
     auto message = SmsModel::fromJson(row);
     if (!message) {
-      qCWarning(lcStorage).noquote() << kClubWho << "skipped a row that cannot be read:"
-                                     << QString::fromStdString(message.error());
+      qCWarning(lcStorage).noquote() << kClubWho
+                                     << "skipped a row that cannot be read:" << QString::fromStdString(message.error());
       continue;
     }
     out.messages.push_back(std::move(*message));

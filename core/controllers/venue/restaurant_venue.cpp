@@ -24,8 +24,8 @@ void RestaurantVenue::resetNewInterval() {
 DbResult<void> RestaurantVenue::getBusinessSetting() {
   auto restaurants = loadLocalRecords<RestaurantModel>(db_, "SELECT * FROM restaurants ", kVenueWho);
   if (!restaurants) return std::unexpected(restaurants.error());
-  auto schedules = loadLocalRecords<RestaurantScheduleModel>(
-      db_, "SELECT * FROM  restaurant_schedule WHERE deleted = 0", kVenueWho);
+  auto schedules =
+      loadLocalRecords<RestaurantScheduleModel>(db_, "SELECT * FROM  restaurant_schedule WHERE deleted = 0", kVenueWho);
   if (!schedules) return std::unexpected(schedules.error());
   auto tables = loadLocalRecords<RestTableModel>(
       db_, "SELECT * FROM rest_tables WHERE deleted = 0 ORDER BY table_number ASC", kVenueWho);
@@ -63,7 +63,7 @@ DbResult<void> RestaurantVenue::getAppUpdate() {
 }
 
 void RestaurantVenue::updateRestaurant(const ApiClient::Fields& fields, const std::optional<QString>& imagePath,
-                                            Callback done) {
+                                       Callback done) {
   repo_.updateRestaurant(fields, imagePath, this, std::move(done));
 }
 
@@ -102,12 +102,8 @@ void RestaurantVenue::setSignUpDetails(const std::string& key, const Json& value
 // ---- Dining tables -----------------------------------------------------------
 
 void RestaurantVenue::addTable(const Json& body, Callback done) { repo_.addTable(body, this, std::move(done)); }
-void RestaurantVenue::updateTable(const Json& body, Callback done) {
-  repo_.updateTable(body, this, std::move(done));
-}
-void RestaurantVenue::deleteTable(const Json& body, Callback done) {
-  repo_.deleteTable(body, this, std::move(done));
-}
+void RestaurantVenue::updateTable(const Json& body, Callback done) { repo_.updateTable(body, this, std::move(done)); }
+void RestaurantVenue::deleteTable(const Json& body, Callback done) { repo_.deleteTable(body, this, std::move(done)); }
 
 void RestaurantVenue::statusTable(const Json& body, Callback done) {
   repo_.statusTable(body, this, [done = std::move(done)](const ApiResponse& response) {
@@ -188,7 +184,7 @@ DbResult<void> RestaurantVenue::getPrinters() {
 }
 
 DbResult<void> RestaurantVenue::addPrinter(std::int64_t role, const InstalledPrinter& printer,
-                                                std::optional<std::int64_t> categoryId) {
+                                           std::optional<std::int64_t> categoryId) {
   auto stored = readPrinterSetting();
   if (!stored) return std::unexpected(stored.error());
   std::vector<PrinterModel> entries = *stored ? std::move(**stored) : std::vector<PrinterModel>{};

@@ -80,7 +80,8 @@ TEST_F(RealSpooler, ThePrinterAssignmentsFindTheInstalledQueue) {
   mezalo::RestaurantRepo repo;
   mezalo::RestaurantController restaurant(repo, db);
   ASSERT_TRUE(restaurant.venue().addPrinter(1, mezalo::InstalledPrinter{printer_.toStdString(), false}, std::nullopt));
-  ASSERT_TRUE(restaurant.venue().addPrinter(2, mezalo::InstalledPrinter{"a-printer-since-removed", false}, std::nullopt));
+  ASSERT_TRUE(
+      restaurant.venue().addPrinter(2, mezalo::InstalledPrinter{"a-printer-since-removed", false}, std::nullopt));
   ASSERT_TRUE(restaurant.venue().getPrinters());
   ASSERT_EQ(restaurant.venue().printers().size(), 1u);
   EXPECT_EQ(restaurant.venue().printers()[0].name, printer_.toStdString());

@@ -193,7 +193,8 @@ TEST_F(SearchDropdownTest, EveryKindHandsItsPickToItsController) {
   const Case cases[] = {
       {SearchKind::toBank,
        [&] {
-         return restaurant.money().selectedToBank() && restaurant.money().selectedToBank()->id == 1 && !restaurant.money().selectedBank();
+         return restaurant.money().selectedToBank() && restaurant.money().selectedToBank()->id == 1 &&
+                !restaurant.money().selectedBank();
        }},
       {SearchKind::unit, [&] { return restaurant.stock().selectedUnit() == thing; }},
       {SearchKind::brand, [&] { return restaurant.stock().selectedBrand() == thing; }},

@@ -63,8 +63,8 @@ protected:
     auto cake = orderLine(4, "کیک شکلاتی", 8000, 1);
     cake.order_id = o3.id;
     c.storedLines = {c.lines()[0], c.lines()[1], tea, cake};
-    c.sources.ledgerEntries = ledgerOf({ledgerEntry(21, 2, 10000), ledgerEntry(12, 8, 60000),
-                                        ledgerEntry(13, 3, 500), ledgerEntry(4, 8, 7000)});
+    c.sources.ledgerEntries = ledgerOf(
+        {ledgerEntry(21, 2, 10000), ledgerEntry(12, 8, 60000), ledgerEntry(13, 3, 500), ledgerEntry(4, 8, 7000)});
   }
   void TearDown() override { PriceHelper::setCurrency(Currency::toman); }
 

@@ -169,8 +169,8 @@ void AddBankPage::syncFields() {
 TransferDialog::TransferDialog(std::int64_t sourceKind, std::int64_t destinationKind, std::int64_t entryId,
                                QWidget* parent)
     : QWidget(parent),
-      editor_(mezalo::find<RestaurantController>().money(), mezalo::find<OrderController>(), sourceKind, destinationKind,
-              entryId) {
+      editor_(mezalo::find<RestaurantController>().money(), mezalo::find<OrderController>(), sourceKind,
+              destinationKind, entryId) {
   setObjectName(QStringLiteral("addTransaction"));
   setRole(this, "card");
   auto* body = new QWidget;

@@ -306,8 +306,9 @@ QWidget* DashboardScreen::buildBanner(QWidget* parent) {
   download->setIconGlyph(AppIcon::Download, false);
   download->setFixedSize(56, 44);
   download->setObjectName(QStringLiteral("dashboardBannerButton"));
-  connect(download, &QAbstractButton::clicked, this,
-          [] { openUpdateAddress(mezalo::find<RestaurantController>().venue().appUpdate(), serviceSettings().webSite); });
+  connect(download, &QAbstractButton::clicked, this, [] {
+    openUpdateAddress(mezalo::find<RestaurantController>().venue().appUpdate(), serviceSettings().webSite);
+  });
   row->addWidget(download);
   return banner;
 }

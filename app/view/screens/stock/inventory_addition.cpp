@@ -61,8 +61,8 @@ QString purchaseWithSymbol(const QString& label) {
 
 InventoryAddition::InventoryAddition(QWidget* parent)
     : QWidget(parent),
-      purchase_(mezalo::find<RestaurantController>().stock(), mezalo::find<UserController>(), mezalo::find<OrderController>(),
-                context_) {
+      purchase_(mezalo::find<RestaurantController>().stock(), mezalo::find<UserController>(),
+                mezalo::find<OrderController>(), context_) {
   setObjectName(QStringLiteral("inventoryAddition"));
   auto& restaurant = mezalo::find<RestaurantController>().stock();
   auto& people = mezalo::find<UserController>();

@@ -41,8 +41,8 @@ std::vector<Json> stockMaps(const std::vector<R>& rows) {
 
 // ---- Brands and units -------------------------------------------------------
 
-StockNameAdd::StockNameAdd(RestaurantStock& restaurant, StockNameEditor::Kind kind, Json record,
-                           EditorOpenedFrom from, QWidget* parent)
+StockNameAdd::StockNameAdd(RestaurantStock& restaurant, StockNameEditor::Kind kind, Json record, EditorOpenedFrom from,
+                           QWidget* parent)
     : MenuDialogCard(kind == StockNameEditor::Kind::Brand ? QStringLiteral("inventoryBrandAdd")
                                                           : QStringLiteral("inventoryUnitAdd"),
                      parent),

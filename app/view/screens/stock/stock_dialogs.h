@@ -48,8 +48,7 @@ private:
 class InventoryItemAdd : public MenuDialogCard {
   Q_OBJECT
 public:
-  InventoryItemAdd(RestaurantStock& restaurant, std::int64_t itemId, EditorOpenedFrom from,
-                   QWidget* parent = nullptr);
+  InventoryItemAdd(RestaurantStock& restaurant, std::int64_t itemId, EditorOpenedFrom from, QWidget* parent = nullptr);
   // `itemId` 0 for a new item; opened from the list, the list's edit has
   // selected the item with its brand and unit.
   static QDialog* openDialog(QWidget* parent, std::int64_t itemId, EditorOpenedFrom from);

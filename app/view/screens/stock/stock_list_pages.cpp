@@ -25,8 +25,7 @@ using StockDelete = void (RestaurantStock::*)(const Json&, RestaurantStock::Call
 
 // A stock row's deletion: posted, the pop-up closed at once, the reply shown
 // when it arrives.
-void deleteStockRow(RestaurantStock& restaurant, StockDelete remove, std::optional<std::int64_t> id,
-                    PopUp::Done done) {
+void deleteStockRow(RestaurantStock& restaurant, StockDelete remove, std::optional<std::int64_t> id, PopUp::Done done) {
   (restaurant.*remove)(stockDeletionBody(Json(id.value_or(0))),
                        [](const ApiResponse& reply) { showDeleteReply(reply, RefusalShown::ByList); });
   done();

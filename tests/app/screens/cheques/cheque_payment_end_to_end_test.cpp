@@ -12,9 +12,9 @@
 #include <QPushButton>
 
 #include "app/view/pages_fixture.h"
-#include "support/ledger_reads.h"
 #include "fake_service/cheque_routes.h"
 #include "fake_service/money_routes.h"
+#include "support/ledger_reads.h"
 #include "sync/live_channel.h"
 #include "util/price_helper.h"
 #include "view/base/custom_button.h"

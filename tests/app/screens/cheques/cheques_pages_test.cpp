@@ -12,8 +12,8 @@
 #include <QToolButton>
 
 #include "app/view/pages_fixture.h"
-#include "support/ledger_reads.h"
 #include "fake_service/cheque_routes.h"
+#include "support/ledger_reads.h"
 #include "support/screenshots.h"
 #include "sync/live_channel.h"
 #include "util/price_helper.h"

@@ -11,9 +11,9 @@
 #include <QTest>
 
 #include "app/view/pages_fixture.h"
-#include "support/ledger_reads.h"
 #include "controllers/shell/table_page_controller.h"
 #include "fake_service/money_routes.h"
+#include "support/ledger_reads.h"
 #include "support/screenshots.h"
 #include "sync/live_channel.h"
 #include "util/price_helper.h"

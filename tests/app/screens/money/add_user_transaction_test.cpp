@@ -13,9 +13,9 @@
 #include <QScrollBar>
 
 #include "app/view/pages_fixture.h"
-#include "support/ledger_reads.h"
 #include "controllers/orders/order_reports.h"
 #include "fake_service/money_routes.h"
+#include "support/ledger_reads.h"
 #include "support/screenshots.h"
 #include "sync/live_channel.h"
 #include "util/price_helper.h"

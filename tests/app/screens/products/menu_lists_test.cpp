@@ -27,16 +27,22 @@ TEST_F(MenuListsFixture, StoringATransferRebuildsNoMenuList) {
   // A transfer of 1,500,000 from account 4 to 5: the two entries and both accounts' new balances.
   const auto transfer = [](std::int64_t code, std::int64_t firstEntry) {
     const auto account = [&](std::int64_t id, std::int64_t type, double balance, std::int64_t at) {
-      return Json{{"id", id}, {"type", type}, {"name", "حساب"}, {"balance", balance}, {"deleted", 0},
-                  {"update_code", code + at}};
+      return Json{{"id", id},           {"type", type}, {"name", "حساب"},
+                  {"balance", balance}, {"deleted", 0}, {"update_code", code + at}};
     };
     const auto entry = [&](std::int64_t id, std::int64_t type, std::int64_t bank, std::int64_t at) {
-      return Json{{"id", id},     {"type", type}, {"bank_id", bank}, {"relation_id", firstEntry}, {"amount", 1500000.0},
-                  {"deleted", 0}, {"update_code", code + at}};
+      return Json{{"id", id},
+                  {"type", type},
+                  {"bank_id", bank},
+                  {"relation_id", firstEntry},
+                  {"amount", 1500000.0},
+                  {"deleted", 0},
+                  {"update_code", code + at}};
     };
-    return Json::array({Json{{"type", "banks"}, {"data", Json::array({account(4, 0, 2500000.0, 0), account(5, 1, 1500000.0, 1)})}},
-                        Json{{"type", "financial_cycle"},
-                             {"data", Json::array({entry(firstEntry, 1, 4, 2), entry(firstEntry + 1, 2, 5, 3)})}}});
+    return Json::array(
+        {Json{{"type", "banks"}, {"data", Json::array({account(4, 0, 2500000.0, 0), account(5, 1, 1500000.0, 1)})}},
+         Json{{"type", "financial_cycle"},
+              {"data", Json::array({entry(firstEntry, 1, 4, 2), entry(firstEntry + 1, 2, 5, 3)})}}});
   };
 
   auto& restaurant = mezalo::find<mezalo::RestaurantController>();
@@ -58,7 +64,8 @@ TEST_F(MenuListsFixture, StoringATransferRebuildsNoMenuList) {
   EXPECT_FALSE(content.isNull()) << "the product editor was built again for a transfer";
   mezalo::applyLiveUpdates(Json::array({Json{
       {"type", "inventory_items"},
-      {"data", Json::array({Json{{"id", 9}, {"name", "پنیر"}, {"unit_id", 1}, {"deleted", 0}, {"update_code", 920}}})}}}));
+      {"data",
+       Json::array({Json{{"id", 9}, {"name", "پنیر"}, {"unit_id", 1}, {"deleted", 0}, {"update_code", 920}}})}}}));
   settle();
   EXPECT_TRUE(content.isNull()) << "a stock change reaches the editor";
 }

@@ -148,8 +148,12 @@ TEST_F(AccountsTest, TurnoverSearchesAndSortsInSqlAsTheTableDoesOverItsRows) {
   CurrencyScope rial(Currency::rial);
   const char* dates[] = {"2024-03-20T21:00:00.000000Z", "2024-04-01T08:30:00.000Z", nullptr};
   for (int i = 0; i < 45; ++i) {
-    Json row{{"id", 100 + i}, {"type", i % 4}, {"bank_id", 4}, {"amount", 1000.0 * (i % 7) + 0.5},
-             {"balance", 2500000.0 - 10000.0 * i}, {"description", i % 3 ? "خرید نان" : "Sale Day"}};
+    Json row{{"id", 100 + i},
+             {"type", i % 4},
+             {"bank_id", 4},
+             {"amount", 1000.0 * (i % 7) + 0.5},
+             {"balance", 2500000.0 - 10000.0 * i},
+             {"description", i % 3 ? "خرید نان" : "Sale Day"}};
     if (const char* d = dates[i % 3]) row["date"] = d;
     if (i % 5) row["reference_number"] = "R" + std::to_string(i % 6);
     cycle(row);
@@ -174,9 +178,8 @@ TEST_F(AccountsTest, TurnoverSearchesAndSortsInSqlAsTheTableDoesOverItsRows) {
     int column;
     QString text;
   };
-  const Search searches[] = {{0, "2024-04"}, {0, "21:00:00.000Z"}, {1, "نان"},       {1, "sale"},  {2, "30005"},
-                             {3, "5"},       {4, "24000000"},      {4, "۲۴۰۰۰۰۰۰"}, {5, "R3"},    {5, "ندارد"},
-                             {2, "12a"}};
+  const Search searches[] = {{0, "2024-04"},  {0, "21:00:00.000Z"}, {1, "نان"}, {1, "sale"},  {2, "30005"}, {3, "5"},
+                             {4, "24000000"}, {4, "۲۴۰۰۰۰۰۰"},      {5, "R3"},  {5, "ندارد"}, {2, "12a"}};
   for (const Search& k : searches) {
     ListPageQuery q = all;
     q.search.assign(6, QString());

@@ -30,9 +30,9 @@ protected:
     // The rows are made by SQLite itself: four years of entries, one in
     // four a transfer, with people, cheques and dates.
     const auto fill = [this](const std::string& count, const std::string& insertSelect) {
-      execute(("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + count + ") " +
-               insertSelect)
-                  .c_str());
+      execute(
+          ("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + count + ") " + insertSelect)
+              .c_str());
     };
     fill(std::to_string(kEntries),
          "INSERT INTO financial_cycle (id, type, bank_id, to_bank_id, user_id, cheque_id, amount, balance, date, "
@@ -43,9 +43,10 @@ protected:
     fill(others,
          "INSERT INTO cheques (id, type, rest_id, status, amount, number, date, deleted) SELECT i, 1 + i % 2, 1, "
          "i % 2, i * 100.0, 'C' || i, strftime('%Y-%m-%dT%H:%M:%fZ', '2021-03-21', '+' || i || ' hours'), 0 FROM n");
-    fill(others,
-         "INSERT INTO vendor_expenses (id, rest_id, type, expense_type, amount, date, deleted) SELECT i, 1, i % 10 = 0, "
-         "1, 350000, strftime('%Y-%m-%dT%H:%M:%fZ', '2021-03-21', '+' || (i * 2) || ' hours'), 0 FROM n");
+    fill(
+        others,
+        "INSERT INTO vendor_expenses (id, rest_id, type, expense_type, amount, date, deleted) SELECT i, 1, i % 10 = 0, "
+        "1, 350000, strftime('%Y-%m-%dT%H:%M:%fZ', '2021-03-21', '+' || (i * 2) || ' hours'), 0 FROM n");
     fill(others,
          "INSERT INTO inventory (id, rest_id, item_id, seller_id, amount, unit_price, total_price, total_discount, "
          "date, deleted) SELECT i, 1, 1 + i % 60, 800 + i % 25, 2.5, 40000 + i, 100000, 0, "

@@ -36,8 +36,8 @@ protected:
     insert("inventory", Json{{"id", 20}, {"item_id", 8}, {"unit_price", 450}, {"date", "2024-05-10T00:00:00.000Z"}});
     insert("crm_wallet", Json{{"id", 3}, {"type", 0}, {"amount", 10.0}, {"status", 1}});
     ASSERT_TRUE(products_.getProducts().has_value());
-    ASSERT_TRUE(restaurant_.money().getBanks() && restaurant_.venue().getBusinessSetting() && restaurant_.stock().getInventory() &&
-                restaurant_.club().getCrmWallets());
+    ASSERT_TRUE(restaurant_.money().getBanks() && restaurant_.venue().getBusinessSetting() &&
+                restaurant_.stock().getInventory() && restaurant_.club().getCrmWallets());
   }
   void TearDown() override { setUiHost(nullptr); }
 

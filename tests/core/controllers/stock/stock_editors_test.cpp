@@ -109,7 +109,8 @@ TEST_F(StockEditorsTest, BlankRequiredFieldsSendNothing) {
 
   // A unit stored without a symbol opens with an empty one and is not sent
   // until one is typed.
-  StockNameEditor stored(c().stock(), StockNameEditor::Kind::Unit, Json{{"id", 2}, {"name", "عدد"}, {"symbol", nullptr}});
+  StockNameEditor stored(c().stock(), StockNameEditor::Kind::Unit,
+                         Json{{"id", 2}, {"name", "عدد"}, {"symbol", nullptr}});
   EXPECT_EQ(stored.name(), QStringLiteral("عدد"));
   EXPECT_TRUE(stored.symbol().isEmpty());
   EXPECT_EQ(send(stored), false);

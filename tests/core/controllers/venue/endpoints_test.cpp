@@ -49,10 +49,13 @@ const Endpoint kEndpoints[] = {
      R"({"name":"پنیر","brand_id":"1","unit_id":"2","id":"3"})"},
     {post(&RestaurantController::stock, &RestaurantStock::deleteItem), "inventory/delete_item", R"({"id":"3"})"},
     {post(&RestaurantController::stock, &RestaurantStock::addBrand), "inventory/store_brand", R"({"name":"کاله"})"},
-    {post(&RestaurantController::stock, &RestaurantStock::editBrand), "inventory/update_brand", R"({"id":"1","name":"کاله"})"},
+    {post(&RestaurantController::stock, &RestaurantStock::editBrand), "inventory/update_brand",
+     R"({"id":"1","name":"کاله"})"},
     {post(&RestaurantController::stock, &RestaurantStock::deleteBrand), "inventory/delete_brand", R"({"id":"1"})"},
-    {post(&RestaurantController::stock, &RestaurantStock::addUnit), "inventory/store_unit", R"({"name":"کیلوگرم","symbol":"kg"})"},
-    {post(&RestaurantController::stock, &RestaurantStock::editUnit), "inventory/update_unit", R"({"id":"2","name":"کیلوگرم","symbol":"kg"})"},
+    {post(&RestaurantController::stock, &RestaurantStock::addUnit), "inventory/store_unit",
+     R"({"name":"کیلوگرم","symbol":"kg"})"},
+    {post(&RestaurantController::stock, &RestaurantStock::editUnit), "inventory/update_unit",
+     R"({"id":"2","name":"کیلوگرم","symbol":"kg"})"},
     {post(&RestaurantController::stock, &RestaurantStock::deleteUnit), "inventory/delete_unit", R"({"id":"2"})"},
     {post(&RestaurantController::stock, &RestaurantStock::deleteList), "inventory/delete_list", R"({"item_id":"3"})"},
     {post(&RestaurantController::club, &RestaurantClub::updateCrmConfig), "update-crm-config", R"({"new":"true"})"},
@@ -104,7 +107,9 @@ TEST_F(RestaurantFixture, TableStatusAndStockCountShowTheirFailures) {
   c().stock().updateList(Json{{"item_id", "3"}});
   ASSERT_TRUE(testing_support::waitUntil([&] { return ui_.snacks.size() == 2; }));
   EXPECT_EQ(ui_.snacks[1].text, QStringLiteral("فیلد amount الزامی است"));
-  const ApiResponse counted = call([&](auto done) { c().stock().updateList(Json{{"item_id", "3"}, {"amount", "12"}}, done); });
+  const ApiResponse counted = call([&](auto done) {
+    c().stock().updateList(Json{{"item_id", "3"}, {"amount", "12"}}, done);
+  });
   EXPECT_EQ(counted.statusCode, 200);
   EXPECT_EQ(ui_.snacks.size(), 2);
 }
@@ -134,10 +139,11 @@ TEST_F(RestaurantFixture, MultipartEndpoints) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\x89PNG fake");
   }
-  const ApiClient::Fields fields{{QStringLiteral("name"), QStringLiteral("کافه نارنج")},
-                                 {QStringLiteral("opening_time"), QStringLiteral("8:0")},
-                                 {QStringLiteral("schedules"), QString::fromStdString(c().venue().getSchedualesForSend())},
-                                 {QStringLiteral("default_bank"), QStringLiteral("0")}};
+  const ApiClient::Fields fields{
+      {QStringLiteral("name"), QStringLiteral("کافه نارنج")},
+      {QStringLiteral("opening_time"), QStringLiteral("8:0")},
+      {QStringLiteral("schedules"), QString::fromStdString(c().venue().getSchedualesForSend())},
+      {QStringLiteral("default_bank"), QStringLiteral("0")}};
   const ApiResponse r = call([&](auto done) { c().venue().updateRestaurant(fields, image, done); });
   EXPECT_EQ(r.statusCode, 200);
   auto sent = service_.requestsTo(QStringLiteral("/api/v1/vendor/update-business-setup"));

@@ -1,5 +1,5 @@
-#include "restaurant_fixture.h"
 #include "controllers/orders/order_reports.h"
+#include "restaurant_fixture.h"
 
 using namespace restaurant_test;
 
