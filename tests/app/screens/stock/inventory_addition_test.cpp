@@ -222,11 +222,11 @@ TEST_F(StockPurchasePage, AcceptancePurchaseEndToEnd) {
   EXPECT_EQ(restaurant().inventoryLists()[0].item_id, 12);
   EXPECT_EQ(restaurant().inventoryLists()[0].amount, 3.0);
   // The purchases are read from the database by period, never held.
-  const auto purchases = restaurant().purchasesAround(QDate(2000, 1, 1), QDate(2100, 1, 1));
-  ASSERT_TRUE(purchases.has_value());
-  ASSERT_EQ(purchases->size(), 1u);
-  EXPECT_EQ((*purchases)[0].total_price, 600);
-  EXPECT_EQ((*purchases)[0].seller_id, 34);
+  const auto stored = restaurant().purchasesAround(QDate(2000, 1, 1), QDate(2100, 1, 1));
+  ASSERT_TRUE(stored.has_value());
+  ASSERT_EQ(stored->size(), 1u);
+  EXPECT_EQ((*stored)[0].total_price, 600);
+  EXPECT_EQ((*stored)[0].seller_id, 34);
 }
 
 TEST_F(StockPurchasePage, ChecksRefusalAndOtherForms) {
