@@ -45,8 +45,10 @@ testing_support::DocumentCase& restaurant() {
       out.lines().push_back(line);
     }
     // The ledger: every order and purchase is paid by an entry of its own.
+    std::vector<FinancialCycleModel> ledger;
     for (int i = 0; i < kLedgerEntries; ++i)
-      out.sources.ledger.push_back(testing_support::ledgerEntry(i + 1, i % 2 == 0 ? 8 : 2, 50000 + i));
+      ledger.push_back(testing_support::ledgerEntry(i + 1, i % 2 == 0 ? 8 : 2, 50000 + i));
+    out.sources.ledgerEntries = testing_support::ledgerOf(std::move(ledger));
     // The stored lines of the statement's orders.
     for (int o = 0; o < kStatementOrders; ++o)
       for (int l = 0; l < kLinesPerOrder; ++l) {

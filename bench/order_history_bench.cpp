@@ -1,5 +1,6 @@
-// The counter over a long order history: start-up, placing an order, a live
-// update, one page of the orders list, the year report.
+// The counter over a long order history: the whole start-up (over as many
+// ledger entries as orders), placing an order, a live update, one page of the
+// orders list, the year report.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -8,14 +9,23 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "backup_generator.h"
+#include "books_generator.h"
+#include "controllers/auth/startup_sequence.h"
+#include "controllers/menu/product_controller.h"
 #include "controllers/orders/order_controller.h"
+#include "controllers/people/user_controller.h"
+#include "controllers/shell/dashboard_model.h"
+#include "controllers/shell/dashboard_tiles.h"
+#include "controllers/venue/restaurant_controller.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
@@ -66,9 +76,10 @@ void useHistory(std::int64_t orders, benchmark::State& state) {
   if (fresh) {
     slot = std::make_unique<HistoryFiles>();
     QString root = slot->dir.path();
-    // MEZALO_HISTORY_DIR keeps the histories between runs (one folder per N).
+    // MEZALO_HISTORY_DIR keeps the histories between runs (one folder per N,
+    // with its books).
     if (const QString kept = qEnvironmentVariable("MEZALO_HISTORY_DIR"); !kept.isEmpty()) {
-      root = kept + QStringLiteral("/") + QString::number(orders);
+      root = kept + QStringLiteral("/books-") + QString::number(orders);
       write = !QFileInfo::exists(root + QStringLiteral("/data/databases/mezalo_db.db"));
     }
     slot->paths = std::make_unique<mezalo::FixedPaths>(root + QStringLiteral("/data"), root + QStringLiteral("/cache"),
@@ -88,48 +99,82 @@ void useHistory(std::int64_t orders, benchmark::State& state) {
     }
   };
   std::size_t n = 0;
-  bench_backup::forEachHistoryRow(shapeOf(orders), [&](const char* type, const Json& row) {
+  const auto add = [&](const char* type, const Json& row) {
     auto read = mezalo::rowReaderFor(type)(row);
     if (!read) return;
     batch[type].push_back(std::move(*read));
     if (++n % 20'000 == 0) flush();
-  });
+  };
+  const bench_backup::History h = shapeOf(orders);
+  bench_backup::forEachHistoryRow(h, add);
+  // As many ledger entries as orders, a cheque and a message per hundred.
+  bench_books::forEachVenueRow(h, add);
+  bench_books::forEachBookRow(h, orders, orders / 100, orders / 100, add);
   flush();
 }
 
 mezalo::OrderController& controller() { return mezalo::find<mezalo::OrderController>(); }
 
-// Opening the database and starting the order controller as start-up does
-// (the held orders, the waiter calls, the year's sales report). Counters:
-// the heap the controller holds afterwards (the heap in use minus SQLite's
-// own, its page cache included), the held orders and lines, and the growth
-// of the resident size.
+// The other benchmarks measure the counter alone: the year's report that a
+// start asks for is not worked out beside them (BM_YearReport times it).
+void dropReport(std::function<void()>) {}
+
+// The whole start of the program over the history, as StartupSequence runs
+// it without the network: opening the database, every controller's first
+// load from the local tables (the restaurant's parts, the orders, the menu,
+// the translations, the people, the request queue) and the first page's
+// models (the dashboard's tiles and counters). The year's best sellers are
+// asked for and worked out afterwards, off the first page: their time is the
+// counter report_ms. Counters: the heap held after start (without SQLite's
+// own, its page cache included), the resident size and its growth, the held
+// orders, and the ledger entries stored.
 void BM_StartUp(benchmark::State& state) {
-  double heldMb = 0, rssMb = 0, orders = 0, lines = 0;
+  double heldMb = 0, rssMb = 0, rssGrowthMb = 0, orders = 0, reportMs = 0, entries = 0, tiles = 0;
   for (auto _ : state) {
     state.PauseTiming();
     useHistory(state.range(0), state);
     mezalo::Registry::instance().reset();
     mezalo::DatabaseHelper::resetInstance();
+    std::vector<std::function<void()>> report;
+    mezalo::OrderController::setDefaultReportRunner([&](std::function<void()> work) { report.push_back(work); });
     mezalo::registerServices();
+    malloc_trim(0);
     const long before = statusKb("VmRSS");
     const auto heapBefore = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(sqlite3_memory_used());
     state.ResumeTiming();
     if (!mezalo::DatabaseHelper::instance().initializeDatabase()) state.SkipWithError("open failed");
-    if (!controller().init()) state.SkipWithError("init failed");
-    benchmark::DoNotOptimize(controller().orderUnpaid());
+    if (mezalo::StartupSequence::loadRestaurantLists()) state.SkipWithError("restaurant lists failed");
+    if (mezalo::StartupSequence::loadLocalLists()) state.SkipWithError("local lists failed");
+    // The first page: the dashboard's models.
+    const auto snapshot = mezalo::DashboardOrders::read();
+    const auto& restaurant = mezalo::find<mezalo::RestaurantController>();
+    const auto board = mezalo::dashboardTiles(restaurant.venue().restTables(), snapshot, mezalo::appClock().nowMs());
+    const auto counters = mezalo::dashboardCounters(mezalo::find<mezalo::UserController>().users(), snapshot);
+    benchmark::DoNotOptimize(board);
+    benchmark::DoNotOptimize(counters);
     state.PauseTiming();
     heldMb = (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(sqlite3_memory_used()) - heapBefore) /
              (1024.0 * 1024.0);
-    rssMb = static_cast<double>(statusKb("VmRSS") - before) / 1024.0;
+    rssGrowthMb = static_cast<double>(statusKb("VmRSS") - before) / 1024.0;
+    rssMb = static_cast<double>(statusKb("VmRSS")) / 1024.0;
     orders = static_cast<double>(controller().orderList().size());
-    lines = static_cast<double>(controller().allOrderDetails().size());
+    tiles = static_cast<double>(board.size());
+    entries = static_cast<double>(
+        (*mezalo::DatabaseHelper::instance().queryFirst("SELECT COUNT(*) AS n FROM financial_cycle"))->value("n", 0));
+    const auto reportStart = std::chrono::steady_clock::now();
+    for (auto& work : report) work();
+    QCoreApplication::processEvents();
+    reportMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - reportStart).count();
+    mezalo::OrderController::setDefaultReportRunner(dropReport);
     state.ResumeTiming();
   }
   state.counters["held_MB"] = heldMb;
-  state.counters["rss_growth_MB"] = rssMb;
+  state.counters["rss_MB"] = rssMb;
+  state.counters["rss_growth_MB"] = rssGrowthMb;
   state.counters["orders"] = orders;
-  state.counters["lines"] = lines;
+  state.counters["tiles"] = tiles;
+  state.counters["ledger_entries"] = entries;
+  state.counters["report_ms"] = reportMs;
 }
 
 Json counterOrder(std::int64_t id) {
@@ -253,6 +298,7 @@ BENCHMARK(BM_YearReport) HISTORY_SIZES;
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  mezalo::OrderController::setDefaultReportRunner(dropReport);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

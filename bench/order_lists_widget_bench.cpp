@@ -120,7 +120,7 @@ Venue& venue() {
     }
     mezalo::registerServices();
     if (!mezalo::find<mezalo::OrderController>().init()) std::abort();
-    if (!mezalo::find<mezalo::RestaurantController>().getBusinessSetting()) std::abort();
+    if (!mezalo::find<mezalo::RestaurantController>().venue().getBusinessSetting()) std::abort();
     out->window.resize(1300, 900);
     (new QVBoxLayout(&out->window))->setContentsMargins(0, 0, 0, 0);
     out->window.show();

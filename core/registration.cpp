@@ -46,6 +46,16 @@ void reloadIfMade(R (C::*method)()) {
   }
 }
 
+// The same for a loader of one part of the restaurant controller: only that
+// part signals, so only the screens of its domain rebuild.
+template <class Part>
+void reloadPart(Part& (RestaurantController::*part)(), DbResult<void> (Part::*loader)()) {
+  auto* restaurant = Registry::instance().findIfCreated<RestaurantController>();
+  if (!restaurant) return;
+  if (auto done = ((restaurant->*part)().*loader)(); !done)
+    qCWarning(lcUi).noquote() << "reload failed:" << done.error().message;
+}
+
 void warnIfFailed(const DbResult<void>& done, const char* what) {
   if (!done) qCWarning(lcUi).noquote() << what << "failed:" << done.error().message;
 }
@@ -74,28 +84,35 @@ void reloadFor(const std::string& type) {
   if (type == "calling_waiters") return (void)applyToOrders(type, {});
   if (type == "food" || type == "categories" || type == "add_ons" || type == "product_usage")
     return reloadIfMade(&ProductController::getProducts);
-  if (type == "restaurants" || type == "restaurant_schedule") return reloadIfMade(&RC::getBusinessSetting);
-  if (type == "rest_tables") return reloadIfMade(&RC::getTables);
-  if (type.starts_with("inventory")) return reloadIfMade(&RC::getInventory);
+  // Venue
+  if (type == "restaurants" || type == "restaurant_schedule")
+    return reloadPart(&RC::venue, &RestaurantVenue::getBusinessSetting);
+  if (type == "rest_tables") return reloadPart(&RC::venue, &RestaurantVenue::getTables);
+  if (type == "app_update") return reloadPart(&RC::venue, &RestaurantVenue::getAppUpdate);
+  // Stock
+  if (type.starts_with("inventory")) return reloadPart(&RC::stock, &RestaurantStock::getInventory);
+  // People
   if (type == "users") return reloadIfMade(&UC::getUsers);
   if (type == "employee_roles") {
     reloadIfMade(&UC::getRoles);
     return reloadIfMade(&UC::getPermissions);
   }
-  if (type == "vendor_expenses") return reloadIfMade(&RC::getExpenses);
-  if (type == "expenses_type") return reloadIfMade(&RC::getExpensesTypes);
   if (type == "vendor_employees") return reloadIfMade(&UC::getEmployees);
-  if (type == "app_update") return reloadIfMade(&RC::getAppUpdate);
-  if (type == "bank_names") return reloadIfMade(&RC::getBankNames);
-  if (type == "banks") return reloadIfMade(&RC::getBanks);
-  if (type == "financial_cycle") return reloadIfMade(&RC::getFinancialCycles);
-  if (type == "cheques") return reloadIfMade(&RC::getCheques);
-  if (type == "crm_config") return reloadIfMade(&RC::getCrmConfig);
-  if (type == "info_areas") return reloadIfMade(&RC::getInfoAreas);
-  if (type == "crm_wallet") return reloadIfMade(&RC::getCrmWallets);
-  if (type == "smses") return reloadIfMade(&RC::getSmses);
-  if (type == "tickets" || type == "ticket_replies") return reloadIfMade(&RC::getTickets);
-  if (type == "attachments") return reloadIfMade(&RC::getAttachment);
+  // Money
+  if (type == "vendor_expenses") return reloadPart(&RC::money, &RestaurantMoney::getExpenses);
+  if (type == "expenses_type") return reloadPart(&RC::money, &RestaurantMoney::getExpensesTypes);
+  if (type == "bank_names") return reloadPart(&RC::money, &RestaurantMoney::getBankNames);
+  if (type == "banks") return reloadPart(&RC::money, &RestaurantMoney::getBanks);
+  if (type == "financial_cycle") return reloadPart(&RC::money, &RestaurantMoney::getFinancialCycles);
+  if (type == "cheques") return reloadPart(&RC::money, &RestaurantMoney::getCheques);
+  // Customer club
+  if (type == "crm_config") return reloadPart(&RC::club, &RestaurantClub::getCrmConfig);
+  if (type == "info_areas") return reloadPart(&RC::club, &RestaurantClub::getInfoAreas);
+  if (type == "crm_wallet") return reloadPart(&RC::club, &RestaurantClub::getCrmWallets);
+  if (type == "smses") return reloadPart(&RC::club, &RestaurantClub::getSmses);
+  // Support
+  if (type == "tickets" || type == "ticket_replies") return reloadPart(&RC::support, &RestaurantSupport::getTickets);
+  if (type == "attachments") return reloadPart(&RC::support, &RestaurantSupport::getAttachment);
   // translations, business_settings, data_settings: read at the next start.
 }
 
@@ -122,8 +139,8 @@ std::unique_ptr<OrderController> makeOrderController() {
   c->setCategoryLookup([] { return find<ProductController>().categoryOfFood(); });
   // The restaurant controller is made at start-up; until then no table is known.
   c->setTableLookup([](std::int64_t number) -> std::optional<std::string> {
-    const auto* venue = Registry::instance().findIfCreated<RestaurantController>();
-    return venue ? venue->tableDescription(number) : std::nullopt;
+    const auto* restaurant = Registry::instance().findIfCreated<RestaurantController>();
+    return restaurant ? restaurant->venue().tableDescription(number) : std::nullopt;
   });
   return c;
 }
@@ -156,7 +173,7 @@ void registerServices() {
   r.lazyPut<RestaurantRepo>();
   r.lazyPut<RestaurantController>([] {
     auto c = std::make_unique<RestaurantController>();
-    c->setReportDateSink([](const QDateTime& moment) { find<OrderController>().setSelectedMoment(moment); });
+    c->money().setReportDateSink([](const QDateTime& moment) { find<OrderController>().setSelectedMoment(moment); });
     return c;
   });
   r.lazyPut<UserRepo>();

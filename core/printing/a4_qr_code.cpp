@@ -22,7 +22,7 @@ constexpr double kCaptionGap = 10;
 
 A4QrCode::Sources A4QrCode::Sources::fromControllers() {
   Sources s;
-  if (const auto& r = find<RestaurantController>().restaurant()) s.restaurantId = r->id.value_or(0);
+  if (const auto& r = find<RestaurantController>().venue().restaurant()) s.restaurantId = r->id.value_or(0);
   s.menuSite = serviceSettings().menuSite.toString();
   return s;
 }

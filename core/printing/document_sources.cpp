@@ -55,12 +55,18 @@ DocumentSources DocumentSources::fromControllers() {
   DocumentSources s;
   static_cast<ReceiptSources&>(s) = ReceiptSources::fromControllers();
   auto& venue = find<RestaurantController>();
-  s.restaurant = venue.restaurant();
-  s.ledger = venue.cycles();
-  auto* venuePtr = &venue;
-  s.inventoryName = [venuePtr](std::int64_t itemId, std::string_view kind) {
-    return venuePtr->inventoryName(itemId, kind);
+  s.restaurant = venue.venue().restaurant();
+  const LedgerQuery* ledger = &venue.money().ledger();
+  s.ledgerEntries = [ledger](std::span<const std::int64_t> ids) {
+    auto entries = ledger->entries(ids);
+    if (!entries) {
+      qCWarning(lcPrinting) << "the ledger entries cannot be read:" << entries.error().message;
+      return std::vector<FinancialCycleModel>{};
+    }
+    return std::move(*entries);
   };
+  const RestaurantStock* stock = &venue.stock();
+  s.inventoryName = [stock](std::int64_t itemId, std::string_view kind) { return stock->inventoryName(itemId, kind); };
   auto& people = find<UserController>();
   if (const auto& owner = people.vendor()) s.ownerPhone = owner->phone;
   auto* peoplePtr = &people;

@@ -11,6 +11,7 @@
 #include <expected>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,10 @@ struct DocumentSources : ReceiptSources {
   std::function<std::optional<UserModel>(std::int64_t id)> personById;
   // The wallet balance of the person with that id; 0 when there is none.
   std::function<std::int64_t(std::int64_t id)> walletBalanceOf;
-  // The held ledger entries (none deleted).
-  std::vector<FinancialCycleModel> ledger;
+  // The stored ledger entries (none deleted) with these ids, each once: the
+  // documents read the few entries an order or a purchase names, never the
+  // whole ledger. None: no entry is found.
+  std::function<std::vector<FinancialCycleModel>(std::span<const std::int64_t> ids)> ledgerEntries;
   // The name of a stock item ("item"), of its brand ("brand") or of its unit
   // ("unit"); "" when it is not held.
   std::function<std::string(std::int64_t itemId, std::string_view kind)> inventoryName;
@@ -51,7 +54,7 @@ struct DocumentSources : ReceiptSources {
   std::int64_t vendorType() const { return restaurant ? restaurant->vendor_type.value_or(0) : 0; }
 
   // The registered controllers' data: RestaurantController's profile, ledger
-  // and stock names, UserController's people and owner's account,
+  // (read by id through SQL) and stock names, UserController's people and owner's account,
   // SplashController's configuration, the order lines of the local
   // database, and what the receipts read (ReceiptSources::fromControllers).
   static DocumentSources fromControllers();

@@ -25,7 +25,8 @@ DispatchSources DispatchSources::fromControllers() {
   DispatchSources s;
   s.documents = DocumentSources::fromControllers();
   // Matched now: a printer removed or added since the list was loaded counts as it is.
-  s.printers = matchInstalled(find<RestaurantController>().storedPrinters(), printerService().installedPrinters());
+  s.printers =
+      matchInstalled(find<RestaurantController>().venue().storedPrinters(), printerService().installedPrinters());
   auto categories =
       std::make_shared<std::unordered_map<std::int64_t, std::int64_t>>(find<ProductController>().categoryOfFood());
   s.categoryOf = [categories](const OrderDetailModel& line) -> std::optional<std::int64_t> {

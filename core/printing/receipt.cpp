@@ -77,8 +77,7 @@ std::optional<QString> contactPersonName(const OrderModel& order) {
 
 ReceiptSources ReceiptSources::fromControllers() {
   ReceiptSources s;
-  auto& venue = find<RestaurantController>();
-  if (const auto& r = venue.restaurant()) {
+  if (const auto& r = find<RestaurantController>().venue().restaurant()) {
     s.restaurantName = r->name.value_or("");
     s.restaurantAddress = r->address.value_or("");
     s.restaurantPhone = r->phone.value_or("");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <unordered_set>
 
 #include "platform/clock.h"
@@ -32,22 +33,17 @@ bool isCanceled(const OrderModel& order) { return order.orderStatus == order_sta
 }  // namespace
 
 ReceiptUser::ReceiptUser() : ReceiptUser(DocumentSources::fromControllers()) {}
-ReceiptUser::ReceiptUser(DocumentSources sources) : sources_(std::move(sources)) {
-  ledgerIndex_.reserve(sources_.ledger.size());
-  for (std::size_t i = 0; i < sources_.ledger.size(); ++i)
-    if (const auto& id = sources_.ledger[i].id) ledgerIndex_.emplace(*id, i);
-}
+ReceiptUser::ReceiptUser(DocumentSources sources) : sources_(std::move(sources)) {}
 
 double ReceiptUser::ledgerSum(std::span<const std::int64_t> ids, std::optional<std::int64_t> type) const {
-  const std::unordered_set<std::int64_t> unique(ids.begin(), ids.end());
+  if (ids.empty() || !sources_.ledgerEntries) return 0;
+  const std::set<std::int64_t> unique(ids.begin(), ids.end());
+  const std::vector<std::int64_t> wanted(unique.begin(), unique.end());
   double sum = 0;
-  for (const std::int64_t id : unique) {
-    const auto [from, to] = ledgerIndex_.equal_range(id);
-    for (auto it = from; it != to; ++it) {
-      const FinancialCycleModel& entry = sources_.ledger[it->second];
-      if (entry.deleted == 1 || (type && entry.type != *type)) continue;
-      sum += entry.amount.value_or(0);
-    }
+  for (const FinancialCycleModel& entry : sources_.ledgerEntries(wanted)) {
+    if (!entry.id || !unique.contains(*entry.id)) continue;
+    if (entry.deleted == 1 || (type && entry.type != *type)) continue;
+    sum += entry.amount.value_or(0);
   }
   return sum;
 }

@@ -70,7 +70,7 @@ public:
   };
   SalesTotals salesTotals(std::span<const OrderModel> orders, std::span<const OrderDetailModel> lines) const;
   // The paid part of an order: without ledger entries 0, else the sum of
-  // the held entries it names.
+  // the stored entries it names.
   double calculatePays(const OrderModel& order) const;
 
   doc::Document getBaseReceiptForOrder(std::span<const OrderModel> orders,
@@ -90,7 +90,7 @@ public:
     bool operator==(const PurchaseTotals&) const = default;
   };
   PurchaseTotals purchaseTotals(std::span<const InventoryModel> purchases) const;
-  // The paid part of a purchase: the held stock-purchase payments (ledger
+  // The paid part of a purchase: the stored stock-purchase payments (ledger
   // type 8) among the entries its cycle_ids name (read tolerantly).
   double calculatePays(const InventoryModel& purchase) const;
 
@@ -107,13 +107,11 @@ private:
   std::vector<doc::Block> statementHeader(std::optional<std::int64_t> number, const std::optional<Timestamp>& createdAt,
                                           const QString& title, const QString& personLabel,
                                           std::int64_t personId) const;
-  // The sum of the held entries (none deleted) with these ids, each entry
+  // The sum of the stored entries (none deleted) with these ids, each entry
   // once, of any type or of `type` alone.
   double ledgerSum(std::span<const std::int64_t> ids, std::optional<std::int64_t> type) const;
 
   DocumentSources sources_;
-  // The held ledger entries by id: their places in sources_.ledger.
-  std::unordered_multimap<std::int64_t, std::size_t> ledgerIndex_;
 };
 
 }  // namespace mezalo

@@ -85,15 +85,24 @@ ReportSources ReportSources::fromControllers() {
   const auto& orders = find<OrderController>();
   s.periodKind = orders.orderNumberType();
   s.reportDate = orders.selectedDate();
-  const auto& venue = find<RestaurantController>();
-  s.expenses = venue.expenses();
-  s.purchases = venue.inventories();
+  // The period's records only, read through SQL (the report checks each one's day).
+  const auto& restaurant = find<RestaurantController>();
   if (const auto days = s.period().days()) {
     auto paid = orders.paidOrdersAround(days->first, days->second);
     if (paid)
       s.orders = std::move(*paid);
     else
       qCWarning(lcPrinting) << "paid orders of the report unreadable:" << paid.error().message;
+    auto expenses = restaurant.money().expenseQuery().forReport(days->first, days->second);
+    if (expenses)
+      s.expenses = std::move(*expenses);
+    else
+      qCWarning(lcPrinting) << "expenses of the report unreadable:" << expenses.error().message;
+    auto purchases = restaurant.stock().purchasesAround(days->first, days->second);
+    if (purchases)
+      s.purchases = std::move(*purchases);
+    else
+      qCWarning(lcPrinting) << "purchases of the report unreadable:" << purchases.error().message;
   }
   return s;
 }

@@ -22,16 +22,15 @@
 namespace mezalo {
 
 // What the money reports read: the restaurant (name, logo, closing time) and
-// the configuration of DocumentSources, the report date and period kind, the
-// paid orders of the period (read from the database), and the held expenses
-// and stock purchases (viewed, not copied: used only while the selection is
-// made).
+// the configuration of DocumentSources, the report date and period kind, and
+// the period's paid orders, expenses (with the long-life ones that may reach
+// it) and stock purchases, read from the database for the period alone.
 struct ReportSources : DocumentSources {
   std::string periodKind = kPeriodYear;
   JalaliDate reportDate;
   std::vector<ReportOrder> orders;
-  std::span<const VendorExpenseModel> expenses;
-  std::span<const InventoryModel> purchases;
+  std::vector<VendorExpenseModel> expenses;
+  std::vector<InventoryModel> purchases;
 
   // The period of the report date, with the restaurant's closing hour.
   ReportPeriod period() const;
@@ -39,7 +38,8 @@ struct ReportSources : DocumentSources {
   std::string itemName(std::int64_t itemId) const;
 
   // OrderController's report date, period kind and the period's paid orders;
-  // RestaurantController's profile, expenses, purchases and stock names.
+  // RestaurantController's profile and stock names, the period's expenses
+  // and purchases.
   static ReportSources fromControllers();
 };
 

@@ -104,6 +104,7 @@ struct StmtGuard {
 // ---- Construction and the process's helper -----------------------------------
 
 DatabaseHelper::DatabaseHelper(QString filePath) : path_(std::move(filePath)) {}
+DatabaseHelper::DatabaseHelper(QString filePath, Access access) : path_(std::move(filePath)), access_(access) {}
 
 DatabaseHelper::~DatabaseHelper() {
   clearStatementCache();
@@ -163,7 +164,9 @@ DbResult<void> DatabaseHelper::open() {
 
   sqlite3* handle = nullptr;
   const QByteArray file = QFile::encodeName(path_);
-  int rc = sqlite3_open_v2(file.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const bool readOnly = access_ == Access::ReadOnly;
+  int rc = sqlite3_open_v2(file.constData(), &handle,
+                           readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     QString msg = QStringLiteral("cannot open ") + path_ + QStringLiteral(": ") +
                   QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
@@ -176,6 +179,13 @@ DbResult<void> DatabaseHelper::open() {
   // The triggers of the orders list's table call these.
   if (rc = registerOrderListFunctions(db_); rc != SQLITE_OK) {
     QString msg = QStringLiteral("cannot register the functions of ") + path_ + QStringLiteral(": ") +
+                  QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    return std::unexpected(makeError(DbError::Kind::Open, msg, rc));
+  }
+  if (rc = registerFunctions(); rc != SQLITE_OK) {
+    QString msg = QStringLiteral("cannot register the list functions of ") + path_ + QStringLiteral(": ") +
                   QString::fromUtf8(sqlite3_errstr(rc));
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -199,6 +209,15 @@ DbResult<void> DatabaseHelper::open() {
     e.kind = DbError::Kind::Open;
     e.message = QStringLiteral("cannot read ") + path_ + QStringLiteral(": ") + e.message;
     return fail(std::move(e));
+  }
+  if (readOnly) {
+    // A reader of the file as the writing connection keeps it: nothing to set up.
+    if (*version != kSchemaVersion)
+      return fail(
+          makeError(DbError::Kind::Open,
+                    QStringLiteral("the database %1 is not of schema version %2").arg(path_).arg(kSchemaVersion)));
+    if (auto r = exec("PRAGMA cache_size=-8192"); !r) return fail(r.error());
+    return {};
   }
   if (*version > kSchemaVersion) {
     return fail(makeError(DbError::Kind::NewerSchema,
@@ -315,6 +334,7 @@ DbResult<DbRows> DatabaseHelper::query(std::string_view sql, const DbParams& par
   DbRows rows;
   int rc = 0;
   while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) rows.push_back(readRow(g.stmt));
+  rowsRead_ += rows.size();
   if (rc != SQLITE_DONE) return std::unexpected(sqlError(rc, "step"));
   return rows;
 }
@@ -328,6 +348,7 @@ DbResult<void> DatabaseHelper::forEachRow(std::string_view sql, const DbParams& 
   const RowView row(g.stmt);
   int rc = 0;
   while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
+    ++rowsRead_;
     if (!visit(row)) return {};
   }
   if (rc != SQLITE_DONE) return std::unexpected(sqlError(rc, "step"));
@@ -352,6 +373,61 @@ DbResult<std::optional<Json>> DatabaseHelper::queryFirst(std::string_view sql, c
   if (!rows) return std::unexpected(rows.error());
   if (rows->empty()) return std::optional<Json>{};
   return std::optional<Json>{std::move(rows->front())};
+}
+
+namespace {
+
+Json functionArgument(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+      return Json(static_cast<std::int64_t>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+      return Json(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      return Json(std::string(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v))));
+    }
+    default:
+      return Json();
+  }
+}
+
+void callFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  const auto* function = static_cast<const DatabaseHelper::SqlFunction*>(sqlite3_user_data(context));
+  const Json result = (*function)(functionArgument(args[0]));
+  if (result.is_string()) {
+    const auto& text = result.get_ref<const std::string&>();
+    sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  } else if (result.is_number_integer()) {
+    sqlite3_result_int64(context, result.get<std::int64_t>());
+  } else if (result.is_number()) {
+    sqlite3_result_double(context, result.get<double>());
+  } else {
+    sqlite3_result_null(context);
+  }
+}
+
+}  // namespace
+
+int DatabaseHelper::registerFunctions() {
+  for (const auto& [name, function] : functions_) {
+    const int rc =
+        sqlite3_create_function_v2(db_, name.c_str(), 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                   function.get(), callFunction, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+  }
+  return SQLITE_OK;
+}
+
+DbResult<void> DatabaseHelper::addFunction(const std::string& name, SqlFunction function) {
+  if (functions_.contains(name)) return {};
+  functions_.emplace(name, std::make_unique<SqlFunction>(std::move(function)));
+  if (!db_) return {};
+  const SqlFunction* held = functions_.at(name).get();
+  const int rc = sqlite3_create_function_v2(db_, name.c_str(), 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                            const_cast<SqlFunction*>(held), callFunction, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return std::unexpected(sqlError(rc, "function"));
+  return {};
 }
 
 std::int64_t DatabaseHelper::changes() const { return db_ ? sqlite3_changes64(db_) : 0; }

@@ -79,6 +79,12 @@ public:
   // A helper for the database file at `filePath` (tests, tools, benchmarks).
   // Nothing is opened until first use.
   explicit DatabaseHelper(QString filePath);
+  // A second connection that only reads, for work off the window's thread
+  // (the dashboard's year report): it opens an existing file of the current
+  // schema version and never creates, upgrades or writes it. One thread
+  // uses it at a time.
+  enum class Access { ReadWrite, ReadOnly };
+  DatabaseHelper(QString filePath, Access access);
   ~DatabaseHelper();
   DatabaseHelper(const DatabaseHelper&) = delete;
   DatabaseHelper& operator=(const DatabaseHelper&) = delete;
@@ -138,6 +144,17 @@ public:
   // Rows changed by the last statement; id of the last inserted row.
   std::int64_t changes() const;
   std::int64_t lastInsertRowId() const;
+  // The rows query(), queryFirst() and forEachRow() have handed out since the
+  // helper was made: what a screen's read costs, for the tests that check no
+  // screen reads a whole table that grows with the history.
+  std::uint64_t rowsRead() const { return rowsRead_; }
+
+  // A deterministic SQL function of one value, for the value of a list
+  // column that SQL cannot compute itself (a Jalali date): registered on the
+  // connection now and again at each opening. It must not use the database.
+  // A name registered again keeps its first function.
+  using SqlFunction = std::function<Json(const Json& value)>;
+  DbResult<void> addFunction(const std::string& name, SqlFunction function);
 
   // The column names of a table in declaration order (PRAGMA table_info,
   // cached). Kind::UnknownTable when the database has no such table.
@@ -267,12 +284,16 @@ private:
   DbResult<const std::vector<std::string>*> cachedColumns(std::string_view table);
   void clearStatementCache();
   DbResult<void> ensureOpen();
+  int registerFunctions();
   DbError sqlError(int code, std::string_view context) const;
   void endTransaction(int depth, bool commit, DbResult<void>* result);
 
   QString path_;
+  Access access_ = Access::ReadWrite;
   sqlite3* db_ = nullptr;
   int txDepth_ = 0;
+  std::uint64_t rowsRead_ = 0;
+  std::unordered_map<std::string, std::unique_ptr<SqlFunction>> functions_;
   std::unordered_map<std::string, std::vector<std::string>> columnCache_;
   std::unordered_map<std::string, sqlite3_stmt*> stmtCache_;
   // The last insert statement per table with the keys it was built for: rows

@@ -184,6 +184,20 @@ const std::vector<IndexDef>& schemaIndexes() {
       {"order_details_order", "order_details", "order_id, deleted, quantity, food_id, price", ""},
       {"order_details_update_code", "order_details", "update_code", ""},
       {"calling_waiters_status", "calling_waiters", "status", ""},
+      // The ledger, the cheques, the expenses, the stock purchases and the
+      // sent messages are read by page, account, person, type, period or id,
+      // never whole (controllers/money/ledger_query.h).
+      {"financial_cycle_bank", "financial_cycle", "bank_id, id", ""},
+      {"financial_cycle_user", "financial_cycle", "user_id, id", ""},
+      {"financial_cycle_type", "financial_cycle", "type, id", ""},
+      {"financial_cycle_cheque", "financial_cycle", "cheque_id", ""},
+      {"financial_cycle_relation", "financial_cycle", "relation_id", ""},
+      {"financial_cycle_date", "financial_cycle", "date", ""},
+      {"cheques_type", "cheques", "type, id", ""},
+      {"vendor_expenses_date", "vendor_expenses", "date", ""},
+      {"inventory_item", "inventory", "item_id, date, id", ""},
+      {"inventory_seller", "inventory", "seller_id, id", ""},
+      {"inventory_date", "inventory", "date", ""},
   };
   return indexes;
 }

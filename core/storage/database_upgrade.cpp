@@ -55,6 +55,7 @@ DbResult<void> DatabaseHelper::upgradeStep(int fromVersion) {
   switch (fromVersion) {
     case 68:  // the indexes of the counter, the reports and the update codes; the orders list's table
     case 69:  // the orders list's customer numbers fall back to the address's phone_number
+    case 70:  // the ledger's, cheques', expenses' and stock purchases' indexes
       return createIndexes();
     default:
       return std::unexpected(

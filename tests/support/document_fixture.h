@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <functional>
+#include <span>
+
 // What the A4 documents read, for the café of the receipt tests: its profile
 // with the owner's phone and its additional text, the customer "علی رضایی"
 // of order 57 with a wallet balance of 1000, a supplier, ledger entries,
@@ -63,6 +67,18 @@ inline mezalo::FinancialCycleModel ledgerEntry(std::int64_t id, std::int64_t typ
   e.amount = amount;
   e.deleted = 0;
   return e;
+}
+
+// The documents' look-up of ledger entries by id over a fixed list (the
+// program reads them from the database, LedgerQuery::entries).
+inline std::function<std::vector<mezalo::FinancialCycleModel>(std::span<const std::int64_t>)> ledgerOf(
+    std::vector<mezalo::FinancialCycleModel> entries) {
+  return [entries = std::move(entries)](std::span<const std::int64_t> ids) {
+    std::vector<mezalo::FinancialCycleModel> out;
+    for (const auto& e : entries)
+      if (e.id && std::find(ids.begin(), ids.end(), *e.id) != ids.end()) out.push_back(e);
+    return out;
+  };
 }
 
 // Call bind() on the object that is kept.

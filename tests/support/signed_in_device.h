@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "controllers/orders/order_controller.h"
 #include "fake_service/fake_service.h"
 #include "fake_service/live_channel.h"
 #include "fake_service/queue_routes.h"
@@ -40,6 +41,10 @@ protected:
     mezalo::setAppConnectivity(&links);
     secrets.secrets.insert(QStringLiteral("login_token"), token);
     mezalo::setCurrentRestId(0);
+    // The year's report is worked out at once (not on a worker thread), so
+    // the pages are built the same way at every run; it still arrives after
+    // the first page, through the event loop.
+    mezalo::OrderController::setDefaultReportRunner([](std::function<void()> work) { work(); });
     ASSERT_NE(service.start(), 0);
     ASSERT_NE(service.startSocket(), 0);
     mezalo::ServiceSettings settings = mezalo::ServiceSettings::defaults();
@@ -54,6 +59,7 @@ protected:
 
   void uninstall() {
     mezalo::Registry::instance().reset();
+    mezalo::OrderController::setDefaultReportRunner({});
     pumpEvents();
     mezalo::DatabaseHelper::resetInstance();
     mezalo::setAppConnectivity(nullptr);

@@ -12,6 +12,8 @@
 
 #include "controllers/shell/management_list.h"
 #include "controllers/shell/side_bar_items.h"
+#include "controllers/shell/sql_list_page.h"
+#include "platform/logging.h"
 #include "view/base/durvan_table.h"
 #include "view/base/pop_up.h"
 
@@ -124,6 +126,11 @@ protected:
   template <class T>
   void showRows(std::shared_ptr<const TableRows<T>> rows, std::vector<DurvanTableColumn<T>> columns,
                 std::function<void(const T& row)> onRowTap = {});
+  // A list too long to hold (the ledger, the cheques): the table asks
+  // `readPage` for each page, search and sort (columns as in showRows).
+  template <class T>
+  void showPages(std::function<DurvanTablePage<T>(const DurvanTableQuery&)> readPage,
+                 std::vector<DurvanTableColumn<T>> columns, std::function<void(const T& row)> onRowTap = {});
 
   // The shared cells.
   static QWidget* textCell(const QString& text, int maxLines);
@@ -184,6 +191,37 @@ void ManagementListPage::showRows(std::shared_ptr<const TableRows<T>> rows, std:
   a.rows = std::move(rows);
   a.columns = std::move(columns);
   table_->build(std::move(a));
+}
+
+template <class T>
+void ManagementListPage::showPages(std::function<DurvanTablePage<T>(const DurvanTableQuery&)> readPage,
+                                   std::vector<DurvanTableColumn<T>> columns,
+                                   std::function<void(const T& row)> onRowTap) {
+  DurvanTableArgs<T> a = tableArgs<T>();
+  a.onRowTap = std::move(onRowTap);
+  a.readPage = std::move(readPage);
+  a.columns = std::move(columns);
+  table_->build(std::move(a));
+}
+
+// The table's question as the SQL lists of core read it.
+inline ListPageQuery listPageQuery(const DurvanTableQuery& q) {
+  return ListPageQuery{q.search, q.sortColumn, q.sortOrder, q.page, q.pageSize};
+}
+
+// A page read from SQL as the table shows it; an unreadable page shows no rows.
+template <class T, class Page>
+DurvanTablePage<T> tablePageOf(DbResult<Page> read) {
+  DurvanTablePage<T> out;
+  if (!read) {
+    qCWarning(lcUi).noquote() << "a list page cannot be read:" << read.error().message;
+    out.rows = tableRowsOf(std::vector<T>{});
+    return out;
+  }
+  out.rows = tableRowsOf(std::move(read->rows));
+  out.page = read->page;
+  out.lastPage = read->lastPage;
+  return out;
 }
 
 }  // namespace mezalo

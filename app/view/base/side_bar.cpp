@@ -123,7 +123,8 @@ SideBarPanel::SideBarPanel(SideBarSelection selection, QWidget* parent)
     connect(&mezalo::find<UserController>(), &UserController::changed, this, [this] { rebuild(); });
     DashboardOrders::onChange(this, [this] { rebuild(); });
     connect(&mezalo::find<SocketController>(), &SocketController::changed, this, [this] { refreshFooter(); });
-    connect(&mezalo::find<RestaurantController>(), &RestaurantController::changed, this, [this] { refreshFooter(); });
+    connect(&mezalo::find<RestaurantController>().venue(), &RestaurantVenue::changed, this,
+            [this] { refreshFooter(); });
     connect(&mezalo::find<ThemeController>(), &ThemeController::changed, this, [this] {
       rebuild();
       update();
@@ -327,7 +328,7 @@ void SideBarPanel::buildFooter() {
 void SideBarPanel::refreshFooter() {
   if (!dot_ || !servicesRegistered()) return;
   static_cast<ConnectionDot*>(dot_)->setConnected(mezalo::find<SocketController>().isConnected());
-  const auto& restaurant = mezalo::find<RestaurantController>().restaurant();
+  const auto& restaurant = mezalo::find<RestaurantController>().venue().restaurant();
   if (name_)
     name_->setText(QString::fromStdString(restaurant ? restaurant->name.value_or(std::string()) : std::string()));
   if (logo_) {

@@ -46,8 +46,7 @@ void StartupSequence::run(std::function<void(const Result&)> done) {
   auto& splash = find<SplashController>();
   splash.initSharedData();
 
-  if (auto r = find<RestaurantController>().init(); !r)
-    return finish(failed(QStringLiteral("restaurant"), r.error().message));
+  if (auto stopped = loadRestaurantLists()) return finish(*stopped);
 
   QPointer<StartupSequence> self(this);
   splash.getConfigData(this, [self, finish](mezalo::Result<bool> loaded) {
@@ -63,18 +62,28 @@ void StartupSequence::run(std::function<void(const Result&)> done) {
   });
 }
 
-void StartupSequence::afterConfig(std::function<void(const Result&)> done) {
-  if (auto r = find<OrderController>().init(); !r) return done(failed(QStringLiteral("orders"), r.error().message));
-  if (auto r = find<ProductController>().init(); !r) return done(failed(QStringLiteral("menu"), r.error().message));
+std::optional<StartupSequence::Result> StartupSequence::loadRestaurantLists() {
+  if (auto r = find<RestaurantController>().init(); !r) return failed(QStringLiteral("restaurant"), r.error().message);
+  return std::nullopt;
+}
+
+std::optional<StartupSequence::Result> StartupSequence::loadLocalLists() {
+  if (auto r = find<OrderController>().init(); !r) return failed(QStringLiteral("orders"), r.error().message);
+  if (auto r = find<ProductController>().init(); !r) return failed(QStringLiteral("menu"), r.error().message);
   if (auto r = find<LocalizationController>().init(); !r)
-    return done(failed(QStringLiteral("translations"), r.error().message));
-  if (auto r = find<UserController>().init(); !r) return done(failed(QStringLiteral("people"), r.error().message));
+    return failed(QStringLiteral("translations"), r.error().message);
+  if (auto r = find<UserController>().init(); !r) return failed(QStringLiteral("people"), r.error().message);
   find<SyncDataController>().init();
+  return std::nullopt;
+}
+
+void StartupSequence::afterConfig(std::function<void(const Result&)> done) {
+  if (auto stopped = loadLocalLists()) return done(*stopped);
 
   if (find<AuthController>().isLoggedIn()) {
     find<SocketController>().initSocket();
     // The logo is optional: whatever becomes of its download, start-up goes on.
-    const auto& restaurant = find<RestaurantController>().restaurant();
+    const auto& restaurant = find<RestaurantController>().venue().restaurant();
     const auto& config = find<SplashController>().configModel();
     if (restaurant && restaurant->logo && !restaurant->logo->empty() && config && config->base_urls &&
         config->base_urls->restaurant_image_url) {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace mezalo {
 
@@ -31,6 +32,15 @@ public:
   // Runs the steps; `done` follows once. A second call while running is ignored.
   void run(std::function<void(const Result&)> done);
   bool isRunning() const { return running_; }
+
+  // The steps that read the local tables, as run() takes them: the
+  // restaurant's parts (before the configuration), then the orders, the
+  // menu, the translations, the people and the request queue. None of them
+  // reads a table that grows with the history whole; the year's report is
+  // asked for, not waited for. None, or the step that failed with its error.
+  // The start-up benchmark runs them as the program does.
+  static std::optional<Result> loadRestaurantLists();
+  static std::optional<Result> loadLocalLists();
 
 private:
   void afterConfig(std::function<void(const Result&)> done);

@@ -5,9 +5,10 @@
 #include <memory>
 
 #include "api/api_response.h"
+#include "controllers/money/restaurant_money.h"
 #include "controllers/orders/order_rows.h"
 #include "controllers/people/employee_editor.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "platform/logging.h"
 #include "platform/ui_host.h"
 #include "util/price_helper.h"
 
@@ -29,7 +30,7 @@ QString plainField(const std::optional<std::string>& value) {
 
 QString dateText(const std::optional<Timestamp>& date) { return date ? getJalali(date) : QString(); }
 
-QString accountName(const RestaurantController& money, std::optional<std::int64_t> id) {
+QString accountName(const RestaurantMoney& money, std::optional<std::int64_t> id) {
   auto account = money.getBankById(id);
   if (!account) return QStringLiteral("وارد نشده");
   return plainField(account->name);
@@ -39,7 +40,7 @@ QString accountName(const RestaurantController& money, std::optional<std::int64_
 
 // ---- Accounts list ------------------------------------------------------------
 
-std::vector<AccountRow> accountRows(const RestaurantController& money, std::int64_t kind) {
+std::vector<AccountRow> accountRows(const RestaurantMoney& money, std::int64_t kind) {
   std::vector<AccountRow> out;
   for (const auto& account : money.getBankTypes(kind)) {
     AccountRow row{account, std::nullopt, PriceHelper::getPrice(account.balance),
@@ -64,15 +65,89 @@ LedgerPlace ledgerPlace(std::optional<std::int64_t> type, std::optional<ChequeKi
   return place;
 }
 
-std::vector<TurnoverRow> turnoverRows(const RestaurantController& money, std::int64_t accountId) {
-  auto entries = money.getBankCycles(accountId);
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const auto& a, const auto& b) { return a.id.value_or(0) > b.id.value_or(0); });
-  std::vector<TurnoverRow> out;
-  out.reserve(entries.size());
-  for (auto& entry : entries) {
+namespace {
+
+// The SQL of a money column as the list shows it: the amount times the
+// currency factor.
+SqlListColumn moneyColumn(const char* column) {
+  SqlListColumn c{{}, ColumnKind::number};
+  c.value << "COALESCE(financial_cycle." << column << ", 0) * ";
+  c.value.bind(PriceHelper::multiplier());
+  return c;
+}
+
+SqlListColumn textColumn(std::string sql) {
+  SqlListColumn c{{}, ColumnKind::text};
+  c.value << sql;
+  return c;
+}
+
+// A text column that shows `absent` where the value is null.
+SqlListColumn textOrColumn(const char* column, const char* absent) {
+  SqlListColumn c{{}, ColumnKind::text};
+  c.value << "COALESCE(financial_cycle." << column << ", ";
+  c.value.bind(std::string(absent)) << ")";
+  return c;
+}
+
+// The name of the held account an entry's column names (not deleted), ""
+// for an account without a name, "وارد نشده" for one that is not held.
+SqlListColumn accountNameColumn(const char* column) {
+  SqlListColumn c{{}, ColumnKind::text};
+  c.value << "COALESCE((SELECT COALESCE(banks.name, '') FROM banks WHERE banks.id = financial_cycle." << column
+          << " AND banks.deleted = 0), ";
+  c.value.bind(std::string("وارد نشده")) << ")";
+  return c;
+}
+
+std::vector<SqlListColumn> turnoverColumns() {
+  std::vector<SqlListColumn> c;
+  c.push_back(textColumn(LedgerQuery::isoTimeOf("financial_cycle.date")));
+  c.push_back(textColumn("COALESCE(financial_cycle.description, '')"));
+  c.push_back(moneyColumn("amount"));
+  c.push_back(moneyColumn("amount"));
+  c.push_back(moneyColumn("balance"));
+  c.push_back(textOrColumn("reference_number", "ندارد"));
+  return c;
+}
+
+std::vector<SqlListColumn> transferColumns() {
+  std::vector<SqlListColumn> c;
+  c.push_back(textColumn(LedgerQuery::jalaliDayOf("financial_cycle.date")));
+  c.push_back(accountNameColumn("bank_id"));
+  c.push_back(accountNameColumn("to_bank_id"));
+  c.push_back(moneyColumn("amount"));
+  c.push_back({});  // the actions
+  return c;
+}
+
+template <class Row>
+LedgerRowsPage<Row> rowsPageOf(const LedgerPage& page) {
+  LedgerRowsPage<Row> out;
+  out.page = page.page;
+  out.lastPage = page.lastPage;
+  out.total = page.total;
+  out.rows.reserve(page.entries.size());
+  return out;
+}
+
+}  // namespace
+
+DbResult<LedgerRowsPage<TurnoverRow>> turnoverPage(const RestaurantMoney& money, std::int64_t accountId,
+                                                   const ListPageQuery& query) {
+  auto page = money.ledger().page(LedgerFilter::ofAccount(accountId), query, turnoverColumns(),
+                                  LedgerQuery::Order::NewestFirst);
+  if (!page) return std::unexpected(page.error());
+  // The cheques the page's entries name, in one read.
+  std::vector<std::int64_t> chequeIds;
+  for (const auto& entry : page->entries)
+    if (entry.cheque_id) chequeIds.push_back(*entry.cheque_id);
+  auto cheques = money.chequeQuery().cheques(chequeIds);
+  if (!cheques) return std::unexpected(cheques.error());
+  auto out = rowsPageOf<TurnoverRow>(*page);
+  for (auto& entry : page->entries) {
     std::optional<ChequeKind> chequeKind;
-    if (auto cheque = findRowById(money.cheques(), entry.cheque_id); cheque && (cheque->type == 1 || cheque->type == 2))
+    if (auto cheque = findRowById(*cheques, entry.cheque_id); cheque && (cheque->type == 1 || cheque->type == 2))
       chequeKind = static_cast<ChequeKind>(*cheque->type);
     const double amount = entry.amount.value_or(0);
     const double balance = entry.balance.value_or(0);
@@ -89,36 +164,37 @@ std::vector<TurnoverRow> turnoverRows(const RestaurantController& money, std::in
     row.balanceValue = balance * PriceHelper::multiplier();
     row.reference = entry.reference_number ? QString::fromStdString(*entry.reference_number) : QStringLiteral("ندارد");
     row.entry = std::move(entry);
-    out.push_back(std::move(row));
+    out.rows.push_back(std::move(row));
   }
   return out;
 }
 
 // ---- Transfers list -----------------------------------------------------------
 
-std::vector<TransferRow> transferRows(const RestaurantController& money) {
-  std::vector<FinancialCycleModel> entries;
-  for (auto& entry : money.getCycles(ledger_entry_type::kPayment))
-    if (!entry.user_id) entries.push_back(std::move(entry));
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const auto& a, const auto& b) { return a.id.value_or(0) < b.id.value_or(0); });
-  std::vector<TransferRow> out;
-  for (auto& entry : entries) {
+DbResult<LedgerRowsPage<TransferRow>> transferPage(const RestaurantMoney& money, const ListPageQuery& query) {
+  auto page = money.ledger().page(LedgerFilter::transfers(), query, transferColumns(), LedgerQuery::Order::OldestFirst);
+  if (!page) return std::unexpected(page.error());
+  auto out = rowsPageOf<TransferRow>(*page);
+  for (auto& entry : page->entries) {
     const double amount = entry.amount.value_or(0);
     TransferRow row{std::move(entry), {}, {}, PriceHelper::getPrice(amount), amount * PriceHelper::multiplier(), {}};
     row.source = accountName(money, row.entry.bank_id);
     row.destination = accountName(money, row.entry.to_bank_id);
     row.date = dateText(row.entry.date);
-    out.push_back(std::move(row));
+    out.rows.push_back(std::move(row));
   }
   return out;
 }
 
-std::optional<TransferEditKinds> selectTransferForEdit(RestaurantController& money, std::int64_t entryId) {
-  auto entry = findRowById(money.cycles(), entryId);
-  if (!entry) return std::nullopt;
-  auto source = money.getBankById(entry->bank_id);
-  auto destination = money.getBankById(entry->to_bank_id);
+std::optional<TransferEditKinds> selectTransferForEdit(RestaurantMoney& money, std::int64_t entryId) {
+  auto entry = money.ledger().entry(entryId);
+  if (!entry) {
+    qCWarning(lcVenue).noquote() << "the transfer cannot be read:" << entry.error().message;
+    return std::nullopt;
+  }
+  if (!*entry) return std::nullopt;
+  auto source = money.getBankById((*entry)->bank_id);
+  auto destination = money.getBankById((*entry)->to_bank_id);
   if (!source || !destination) return std::nullopt;
   money.setCycle(entryId);
   money.setBank(0, source->id);
@@ -128,7 +204,7 @@ std::optional<TransferEditKinds> selectTransferForEdit(RestaurantController& mon
 
 // ---- Account editor -----------------------------------------------------------
 
-AccountEditor::AccountEditor(RestaurantController& money, std::int64_t kind, std::int64_t id, QObject* parent)
+AccountEditor::AccountEditor(RestaurantMoney& money, std::int64_t kind, std::int64_t id, QObject* parent)
     : QObject(parent), money_(money), kind_(kind), id_(id) {
   if (id_ <= 0) return;
   const auto& account = money_.selectedBank();

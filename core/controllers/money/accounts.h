@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "controllers/shell/sql_list_page.h"
 #include "records/money/bank_model.h"
 #include "records/money/financial_cycle_model.h"
 #include "records/orders/order_codes.h"
@@ -17,7 +18,7 @@
 
 namespace mezalo {
 
-class RestaurantController;
+class RestaurantMoney;
 struct ApiResponse;
 
 // ---- Accounts list ----------------------------------------------------------
@@ -31,7 +32,7 @@ struct AccountRow {
   QString balanceText;  // PriceHelper::getPrice of the balance
   double balanceValue;  // the balance times the currency factor (search, sort)
 };
-std::vector<AccountRow> accountRows(const RestaurantController& money, std::int64_t kind);
+std::vector<AccountRow> accountRows(const RestaurantMoney& money, std::int64_t kind);
 
 // ---- Turnover -----------------------------------------------------------------
 
@@ -62,8 +63,21 @@ struct TurnoverRow {
   double balanceValue;
   QString reference;  // "ندارد" without one
 };
-// The entries of the account other than type 5, newest (highest id) first.
-std::vector<TurnoverRow> turnoverRows(const RestaurantController& money, std::int64_t accountId);
+// One page of rows of a list read from the ledger, in the list's order.
+template <class Row>
+struct LedgerRowsPage {
+  std::vector<Row> rows;
+  int page = 0;
+  int lastPage = 0;
+  std::int64_t total = 0;
+};
+// The turnover's columns, in the table's order: date, description, debit,
+// credit, balance, reference. The query's searches and sort are by these.
+enum class TurnoverColumn { Date, Description, Debit, Credit, Balance, Reference };
+// One page of the entries of the account other than type 5, newest (highest
+// id) first unless a column sorts them; read through SQL.
+DbResult<LedgerRowsPage<TurnoverRow>> turnoverPage(const RestaurantMoney& money, std::int64_t accountId,
+                                                   const ListPageQuery& query);
 
 // ---- Transfers list -----------------------------------------------------------
 
@@ -76,8 +90,12 @@ struct TransferRow {
   double amountValue;
   QString date;
 };
-// The transfers: entries of type 1 without a person, lowest id first.
-std::vector<TransferRow> transferRows(const RestaurantController& money);
+// The transfers list's columns, in the table's order (the last one, the
+// actions, is neither searched nor sorted).
+enum class TransferColumn { Date, Source, Destination, Amount, Actions };
+// One page of the transfers (entries of type 1 without a person), lowest id
+// first unless a column sorts them; read through SQL.
+DbResult<LedgerRowsPage<TransferRow>> transferPage(const RestaurantMoney& money, const ListPageQuery& query);
 
 // The kinds the transfer dialog opens with for an edit of `entryId`.
 struct TransferEditKinds {
@@ -87,7 +105,7 @@ struct TransferEditKinds {
 // The edit steps of a transfer: both accounts are looked up first; when the
 // entry or either account is missing nothing is selected and none comes back.
 // Otherwise the entry and both accounts become the selection.
-std::optional<TransferEditKinds> selectTransferForEdit(RestaurantController& money, std::int64_t entryId);
+std::optional<TransferEditKinds> selectTransferForEdit(RestaurantMoney& money, std::int64_t entryId);
 
 // ---- Account editor -----------------------------------------------------------
 
@@ -107,9 +125,9 @@ public:
     QString owner;
   };
 
-  // An `id` above 0 edits RestaurantController::selectedBank (the fields
+  // An `id` above 0 edits RestaurantMoney::selectedBank (the fields
   // filled from it once; only the name unless `kind` is 0).
-  AccountEditor(RestaurantController& money, std::int64_t kind, std::int64_t id, QObject* parent = nullptr);
+  AccountEditor(RestaurantMoney& money, std::int64_t kind, std::int64_t id, QObject* parent = nullptr);
 
   std::int64_t kind() const { return kind_; }
   std::int64_t id() const { return id_; }
@@ -145,7 +163,7 @@ Q_SIGNALS:
 private:
   void finishSend(const ApiResponse& reply);
 
-  RestaurantController& money_;
+  RestaurantMoney& money_;
   std::int64_t kind_;
   std::int64_t id_;
   Texts texts_;

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "api/api_response.h"
+#include "controllers/money/restaurant_money.h"
 #include "controllers/orders/order_reports.h"
 #include "controllers/orders/order_rows.h"
 #include "controllers/people/employee_editor.h"
 #include "controllers/people/user_controller.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/clock.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
@@ -26,10 +26,44 @@ QString chequeFieldOrNone(const std::optional<std::string>& value) {
   return value ? QString::fromStdString(*value) : QStringLiteral("ندارد");
 }
 
-std::optional<ChequesModel> loadedChequeOf(const RestaurantController& money, std::int64_t id) {
-  for (const auto& c : money.cheques())
-    if (c.id == id) return c;
-  return std::nullopt;
+std::optional<ChequesModel> loadedChequeOf(const RestaurantMoney& money, std::int64_t id) {
+  auto cheque = money.chequeQuery().cheque(id);
+  if (!cheque) {
+    qCWarning(lcVenue).noquote() << "the cheque cannot be read:" << cheque.error().message;
+    return std::nullopt;
+  }
+  return std::move(*cheque);
+}
+
+// A text column that shows `absent` where the value is null.
+SqlListColumn chequeText(const char* column, const char* absent) {
+  SqlListColumn c{{}, ColumnKind::text};
+  c.value << "COALESCE(" << column << ", ";
+  c.value.bind(std::string(absent)) << ")";
+  return c;
+}
+
+std::vector<SqlListColumn> chequeColumns() {
+  std::vector<SqlListColumn> c;
+  c.push_back({{}, ColumnKind::text});
+  c.back().value << LedgerQuery::localTimeOf("date");
+  c.push_back(chequeText("number", ""));
+  c.push_back(chequeText("serial_number", ""));
+  c.push_back({{}, ColumnKind::number});
+  c.back().value << "COALESCE(amount, 0) * ";
+  c.back().value.bind(PriceHelper::multiplier());
+  c.push_back(chequeText("order_to", "ندارد"));
+  c.push_back(chequeText("bank_name", "ندارد"));
+  SqlListColumn status{{}, ColumnKind::text};
+  status.value << "CASE status WHEN ";
+  status.value.bind(static_cast<std::int64_t>(ChequeStatus::NotPassed)) << " THEN ";
+  status.value.bind(chequeStatusLabel(0).toStdString()) << " WHEN ";
+  status.value.bind(static_cast<std::int64_t>(ChequeStatus::Passed)) << " THEN ";
+  status.value.bind(chequeStatusLabel(1).toStdString()) << " ELSE ";
+  status.value.bind(chequeStatusLabel(std::nullopt).toStdString()) << " END";
+  c.push_back(std::move(status));
+  c.push_back({});  // the actions
+  return c;
 }
 
 QString accountNameOf(const std::optional<BankModel>& account) {
@@ -50,9 +84,11 @@ QString chequeStatusLabel(std::optional<std::int64_t> status) {
   return QStringLiteral("انتخاب کنید");
 }
 
-std::vector<ChequeRow> chequeRows(const RestaurantController& money, int routeType) {
-  std::vector<ChequeRow> out;
-  for (auto& cheque : money.getChequesType(static_cast<std::int64_t>(chequeListKind(routeType)))) {
+DbResult<ChequeRowsPage> chequePage(const RestaurantMoney& money, int routeType, const ListPageQuery& query) {
+  auto page = money.chequeQuery().page(static_cast<std::int64_t>(chequeListKind(routeType)), query, chequeColumns());
+  if (!page) return std::unexpected(page.error());
+  ChequeRowsPage out{{}, page->page, page->lastPage, page->total};
+  for (auto& cheque : page->cheques) {
     const double amount = cheque.amount.value_or(0);
     ChequeRow row;
     row.date = getJalali(cheque.date);
@@ -66,7 +102,7 @@ std::vector<ChequeRow> chequeRows(const RestaurantController& money, int routeTy
     row.bank = chequeFieldOrNone(cheque.bank_name);
     row.statusText = chequeStatusLabel(cheque.status);
     row.cheque = std::move(cheque);
-    out.push_back(std::move(row));
+    out.rows.push_back(std::move(row));
   }
   return out;
 }
@@ -95,7 +131,7 @@ Json chequeStatusBody(std::int64_t chequeId, std::int64_t status) {
   return b;
 }
 
-void postChequeStatus(RestaurantController& money, std::int64_t chequeId, std::int64_t status,
+void postChequeStatus(RestaurantMoney& money, std::int64_t chequeId, std::int64_t status,
                       std::function<void(bool accepted)> done) {
   auto busy = std::make_shared<LoadingGuard>();
   money.statusCheque(chequeStatusBody(chequeId, status), [busy, done = std::move(done)](const ApiResponse& reply) {
@@ -113,14 +149,16 @@ Json chequeDeletionBody(std::int64_t chequeId) {
 
 // ---- Edit -----------------------------------------------------------------------
 
-std::optional<ChequeEditTarget> selectChequeForEdit(RestaurantController& money, UserController& users,
+std::optional<ChequeEditTarget> selectChequeForEdit(RestaurantMoney& money, UserController& users,
                                                     const ChequesModel& cheque) {
   std::optional<FinancialCycleModel> entry;
-  for (const auto& c : money.cycles()) {
-    if (cheque.id && c.cheque_id == cheque.id) {
-      entry = c;
-      break;
+  if (cheque.id) {
+    auto named = money.ledger().ofCheque(*cheque.id);
+    if (!named) {
+      qCWarning(lcVenue).noquote() << "the ledger entry of a cheque cannot be read:" << named.error().message;
+      return std::nullopt;
     }
+    entry = std::move(*named);
   }
   if (!entry || !entry->id) {
     qCDebug(lcVenue) << "no ledger entry names cheque" << cheque.id.value_or(0);
@@ -142,7 +180,7 @@ std::optional<ChequeEditTarget> selectChequeForEdit(RestaurantController& money,
 
 // ---- Pass dialog ------------------------------------------------------------------
 
-ChequePassForm::ChequePassForm(RestaurantController& money, std::int64_t chequeId, QObject* parent)
+ChequePassForm::ChequePassForm(RestaurantMoney& money, std::int64_t chequeId, QObject* parent)
     : QObject(parent), money_(money), chequeId_(chequeId), date_(appClock().now()) {
   // Only an account picked in this dialog is the deposit account.
   money_.setBank(0, std::nullopt);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "controllers/shell/sql_list_page.h"
 #include "records/money/bank_model.h"
 #include "records/money/cheques_model.h"
 #include "records/orders/order_codes.h"
@@ -21,7 +22,7 @@
 
 namespace mezalo {
 
-class RestaurantController;
+class RestaurantMoney;
 class UserController;
 struct ApiResponse;
 
@@ -50,8 +51,18 @@ struct ChequeRow {
   QString bank;        // "ندارد" without one
   QString statusText;  // chequeStatusLabel (search, sort)
 };
-// The cheques of the route's kind, in the controller's order.
-std::vector<ChequeRow> chequeRows(const RestaurantController& money, int routeType);
+// The cheques list's columns, in the table's order (the actions are neither
+// searched nor sorted).
+enum class ChequeColumn { Date, Number, SerialNumber, Amount, Payee, Bank, Status, Actions };
+struct ChequeRowsPage {
+  std::vector<ChequeRow> rows;
+  int page = 0;
+  int lastPage = 0;
+  std::int64_t total = 0;
+};
+// One page of the cheques of the route's kind, in stored order (ascending
+// id) unless a column sorts them; read through SQL.
+DbResult<ChequeRowsPage> chequePage(const RestaurantMoney& money, int routeType, const ListPageQuery& query);
 
 // ---- Status controls ----------------------------------------------------------
 
@@ -82,7 +93,7 @@ Json chequeStatusBody(std::int64_t chequeId, std::int64_t status);
 // Posts the status with the loading overlay on until the reply, whose body
 // text is shown (the list changes when the changed cheque arrives on the
 // live channel). `done` runs after the reply, if given.
-void postChequeStatus(RestaurantController& money, std::int64_t chequeId, std::int64_t status,
+void postChequeStatus(RestaurantMoney& money, std::int64_t chequeId, std::int64_t status,
                       std::function<void(bool accepted)> done = {});
 
 // {"id": id as text}, posted by the delete routine.
@@ -102,7 +113,7 @@ struct ChequeEditTarget {
 // None when no entry names the cheque (nothing selected), or when the
 // entry's account is not loaded (person and entry selected, the account
 // selections left as they were).
-std::optional<ChequeEditTarget> selectChequeForEdit(RestaurantController& money, UserController& users,
+std::optional<ChequeEditTarget> selectChequeForEdit(RestaurantMoney& money, UserController& users,
                                                     const ChequesModel& cheque);
 
 // ---- Pass dialog ------------------------------------------------------------------
@@ -114,7 +125,7 @@ std::optional<ChequeEditTarget> selectChequeForEdit(RestaurantController& money,
 class ChequePassForm : public QObject {
   Q_OBJECT
 public:
-  ChequePassForm(RestaurantController& money, std::int64_t chequeId, QObject* parent = nullptr);
+  ChequePassForm(RestaurantMoney& money, std::int64_t chequeId, QObject* parent = nullptr);
 
   std::int64_t chequeId() const { return chequeId_; }
   const std::optional<ChequesModel>& cheque() const { return cheque_; }
@@ -160,7 +171,7 @@ Q_SIGNALS:
 private:
   void finishSend(const ApiResponse& reply);
 
-  RestaurantController& money_;
+  RestaurantMoney& money_;
   std::int64_t chequeId_;
   std::optional<ChequesModel> cheque_;
   QString pickerText_;

@@ -153,9 +153,7 @@ private:
   static void put(Json& part, const char* key, Json value);
   Json asValue(Json value) const;  // text in the purchase-payment form
   std::optional<double> numberAt(std::size_t index, const char* key) const;
-  const FinancialCycleModel* entryById(std::int64_t id) const;
-  const FinancialCycleModel* feeEntryOf(std::int64_t entryId) const;
-  const ChequesModel* chequeById(std::optional<std::int64_t> id) const;
+  std::optional<ChequesModel> chequeById(std::optional<std::int64_t> id) const;
   Json chequePart(const FinancialCycleModel& entry, const std::optional<BankModel>& account, std::int64_t type) const;
   Json accountPart(std::int64_t entryId, const FinancialCycleModel& entry, const BankModel& account) const;
 

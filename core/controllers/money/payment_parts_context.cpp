@@ -1,16 +1,19 @@
 #include "controllers/money/payment_parts_context.h"
 
+#include "controllers/money/restaurant_money.h"
 #include "controllers/people/user_controller.h"
 #include "controllers/venue/restaurant_controller.h"
+#include "platform/logging.h"
 #include "platform/registry.h"
+#include "records/orders/order_codes.h"
 
 namespace mezalo {
 
-ControllerPaymentPartsContext::ControllerPaymentPartsContext(RestaurantController& restaurant, UserController& people)
+ControllerPaymentPartsContext::ControllerPaymentPartsContext(RestaurantMoney& restaurant, UserController& people)
     : restaurant_(restaurant), people_(people) {}
 
 ControllerPaymentPartsContext::ControllerPaymentPartsContext()
-    : ControllerPaymentPartsContext(find<RestaurantController>(), find<UserController>()) {}
+    : ControllerPaymentPartsContext(find<RestaurantController>().money(), find<UserController>()) {}
 
 std::vector<BankModel> ControllerPaymentPartsContext::accountsOfKind(std::int64_t kind) const {
   return restaurant_.getBankTypes(kind);
@@ -20,11 +23,28 @@ std::optional<BankModel> ControllerPaymentPartsContext::accountById(std::optiona
   return restaurant_.getBankById(id);
 }
 
-std::span<const FinancialCycleModel> ControllerPaymentPartsContext::ledgerEntries() const {
-  return restaurant_.cycles();
+namespace {
+// A read that fails is logged and looks like a missing row: the part is then
+// listed as not built, as for an entry that is not stored.
+template <class T>
+std::optional<T> orNone(DbResult<std::optional<T>> read) {
+  if (read) return std::move(*read);
+  qCWarning(lcVenue).noquote() << "payment parts: a ledger read failed:" << read.error().message;
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<FinancialCycleModel> ControllerPaymentPartsContext::ledgerEntry(std::int64_t id) const {
+  return orNone(restaurant_.ledger().entry(id));
 }
 
-std::span<const ChequesModel> ControllerPaymentPartsContext::cheques() const { return restaurant_.cheques(); }
+std::optional<FinancialCycleModel> ControllerPaymentPartsContext::feeEntryOf(std::int64_t entryId) const {
+  return orNone(restaurant_.ledger().related(ledger_entry_type::kFee, entryId));
+}
+
+std::optional<ChequesModel> ControllerPaymentPartsContext::cheque(std::int64_t id) const {
+  return orNone(restaurant_.chequeQuery().cheque(id));
+}
 
 const UserModel* ControllerPaymentPartsContext::chosenPerson() const {
   const auto& person = people_.selectedUser();

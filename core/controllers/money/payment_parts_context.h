@@ -1,14 +1,14 @@
 #pragma once
 
 // What the split-payment editor reads of the restaurant's money and of the
-// people: the accounts, the ledger entries and cheques (for the edit
-// prefills), the person chosen in the form and the account the opener
-// selected. The running program reads the controllers as they stand at each
-// call; tests hand in fixed lists.
+// people: the accounts, the few ledger entries and cheques an edit prefills
+// from (looked up by id, never the whole ledger), the person chosen in the
+// form and the account the opener selected. The running program reads the
+// controllers and the database as they stand at each call; tests hand in
+// fixed lists.
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "records/money/bank_model.h"
@@ -18,7 +18,7 @@
 
 namespace mezalo {
 
-class RestaurantController;
+class RestaurantMoney;
 class UserController;
 
 class PaymentPartsContext {
@@ -29,9 +29,13 @@ public:
   virtual std::vector<BankModel> accountsOfKind(std::int64_t kind) const = 0;
   // The loaded account with that id; none for none or an id not loaded.
   virtual std::optional<BankModel> accountById(std::optional<std::int64_t> id) const = 0;
-  // The loaded ledger entries and cheques, in their loaded order.
-  virtual std::span<const FinancialCycleModel> ledgerEntries() const = 0;
-  virtual std::span<const ChequesModel> cheques() const = 0;
+  // The stored ledger entry with that id (none deleted), or none.
+  virtual std::optional<FinancialCycleModel> ledgerEntry(std::int64_t id) const = 0;
+  // The fee entry of a payment part: the first entry of type 3 whose
+  // relation_id is `entryId`, or none.
+  virtual std::optional<FinancialCycleModel> feeEntryOf(std::int64_t entryId) const = 0;
+  // The stored cheque with that id, or none.
+  virtual std::optional<ChequesModel> cheque(std::int64_t id) const = 0;
   // The person chosen in the form (the people's selection), or nullptr.
   virtual const UserModel* chosenPerson() const = 0;
   // The account the opener selected (the restaurant's first selection).
@@ -41,19 +45,20 @@ public:
 // The running program's context: the restaurant's and the people's controllers.
 class ControllerPaymentPartsContext : public PaymentPartsContext {
 public:
-  ControllerPaymentPartsContext(RestaurantController& restaurant, UserController& people);
+  ControllerPaymentPartsContext(RestaurantMoney& restaurant, UserController& people);
   // The registered controllers.
   ControllerPaymentPartsContext();
 
   std::vector<BankModel> accountsOfKind(std::int64_t kind) const override;
   std::optional<BankModel> accountById(std::optional<std::int64_t> id) const override;
-  std::span<const FinancialCycleModel> ledgerEntries() const override;
-  std::span<const ChequesModel> cheques() const override;
+  std::optional<FinancialCycleModel> ledgerEntry(std::int64_t id) const override;
+  std::optional<FinancialCycleModel> feeEntryOf(std::int64_t entryId) const override;
+  std::optional<ChequesModel> cheque(std::int64_t id) const override;
   const UserModel* chosenPerson() const override;
   std::optional<BankModel> selectedAccount() const override;
 
 private:
-  RestaurantController& restaurant_;
+  RestaurantMoney& restaurant_;
   UserController& people_;
 };
 

@@ -20,7 +20,7 @@ Json optionalValue(const std::optional<T>& value) {
 Json wholeText(const std::optional<std::int64_t>& value) { return value ? Json(std::to_string(*value)) : Json(); }
 
 // A cheque's day as "yyyy-MM-dd" in local time; today without a day.
-std::string chequeDay(const ChequesModel* cheque) {
+std::string chequeDay(const std::optional<ChequesModel>& cheque) {
   const QDate day = cheque && cheque->date ? cheque->date->toLocalDateTime().date() : appClock().now().date();
   return day.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
 }
@@ -29,30 +29,16 @@ std::string chequeDay(const ChequesModel* cheque) {
 
 namespace ppf = payment_parts_prefill_detail;
 
-const FinancialCycleModel* PaymentParts::entryById(std::int64_t id) const {
-  for (const auto& entry : context_.ledgerEntries())
-    if (entry.id == id) return &entry;
-  return nullptr;
-}
-
-const FinancialCycleModel* PaymentParts::feeEntryOf(std::int64_t entryId) const {
-  for (const auto& entry : context_.ledgerEntries())
-    if (entry.type == ledger_entry_type::kFee && entry.relation_id == entryId) return &entry;
-  return nullptr;
-}
-
-const ChequesModel* PaymentParts::chequeById(std::optional<std::int64_t> id) const {
-  if (!id) return nullptr;
-  for (const auto& cheque : context_.cheques())
-    if (cheque.id == id) return &cheque;
-  return nullptr;
+std::optional<ChequesModel> PaymentParts::chequeById(std::optional<std::int64_t> id) const {
+  if (!id) return std::nullopt;
+  return context_.cheque(*id);
 }
 
 // The cheque part of an entry: the expense's key order puts the cheque's
 // date after its number; the person transaction's puts it last.
 Json PaymentParts::chequePart(const FinancialCycleModel& entry, const std::optional<BankModel>& account,
                               std::int64_t type) const {
-  const ChequesModel* cheque = chequeById(entry.cheque_id);
+  const std::optional<ChequesModel> cheque = chequeById(entry.cheque_id);
   const bool dateLast = settings_.wording == PaymentPartsSettings::Wording::TransactionPayment ||
                         settings_.wording == PaymentPartsSettings::Wording::TransactionReceipt;
   Json part = Json::object();
@@ -76,7 +62,7 @@ Json PaymentParts::chequePart(const FinancialCycleModel& entry, const std::optio
 
 // The part of an entry paid from (or into) an account, with its fee entry.
 Json PaymentParts::accountPart(std::int64_t entryId, const FinancialCycleModel& entry, const BankModel& account) const {
-  const FinancialCycleModel* fee = feeEntryOf(entryId);
+  const std::optional<FinancialCycleModel> fee = context_.feeEntryOf(entryId);
   Json part = Json::object();
   put(part, "id", entryId);
   put(part, "type", ppf::optionalValue(account.type));
@@ -94,7 +80,7 @@ Json PaymentParts::accountPart(std::int64_t entryId, const FinancialCycleModel& 
 void PaymentParts::prefillFromCycleIds(const std::optional<std::string>& cycleIds) {
   for (std::int64_t id : readCycleIdListTolerant(cycleIds)) {
     if (id <= 0) continue;
-    const FinancialCycleModel* entry = entryById(id);
+    const std::optional<FinancialCycleModel> entry = context_.ledgerEntry(id);
     const auto account = entry ? context_.accountById(entry->bank_id) : std::nullopt;
     if (!entry || !account) {
       qCDebug(lcVenue) << "payment parts: ledger entry" << id << (entry ? "has no loaded account" : "is not loaded");
@@ -111,14 +97,14 @@ void PaymentParts::prefillFromCycleIds(const std::optional<std::string>& cycleId
 }
 
 void PaymentParts::prefillPurchasePayment(std::int64_t entryId) {
-  const FinancialCycleModel* entry = entryById(entryId);
+  const std::optional<FinancialCycleModel> entry = context_.ledgerEntry(entryId);
   if (!entry) {
     qCDebug(lcVenue) << "payment parts: the changed payment's ledger entry" << entryId << "is not loaded";
     unbuilt_.push_back(entryId);
     return;
   }
   // Every value is text; the fee is read back like the transaction form's.
-  const FinancialCycleModel* fee = feeEntryOf(entryId);
+  const std::optional<FinancialCycleModel> fee = context_.feeEntryOf(entryId);
   Json part = Json::object();
   put(part, "type", "8");
   put(part, "id", std::to_string(entryId));
@@ -136,7 +122,7 @@ void PaymentParts::prefillPurchasePayment(std::int64_t entryId) {
 }
 
 void PaymentParts::prefillTransaction(std::int64_t entryId, int formType) {
-  const FinancialCycleModel* entry = entryById(entryId);
+  const std::optional<FinancialCycleModel> entry = context_.ledgerEntry(entryId);
   if (!entry) {
     qCDebug(lcVenue) << "payment parts: the edited ledger entry" << entryId << "is not loaded";
     unbuilt_.push_back(entryId);

@@ -6,10 +6,11 @@
 
 #include "api/api_response.h"
 #include "controllers/money/accounts.h"
+#include "controllers/money/restaurant_money.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_reports.h"
 #include "controllers/people/employee_editor.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "platform/logging.h"
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"
 #include "util/price_helper.h"
@@ -37,10 +38,13 @@ std::optional<double> typedNumber(const QString& typed) {
   return value;
 }
 
-std::optional<std::int64_t> relatedEntry(const RestaurantController& money, std::int64_t type, std::int64_t entryId) {
-  for (const auto& c : money.cycles())
-    if (c.type == type && c.relation_id == entryId) return c.id;
-  return std::nullopt;
+std::optional<FinancialCycleModel> relatedEntry(const RestaurantMoney& money, std::int64_t type, std::int64_t entryId) {
+  auto entry = money.ledger().related(type, entryId);
+  if (!entry) {
+    qCWarning(lcVenue).noquote() << "a transfer's related entry cannot be read:" << entry.error().message;
+    return std::nullopt;
+  }
+  return std::move(*entry);
 }
 
 QString nameOf(const std::optional<BankModel>& account) {
@@ -49,7 +53,7 @@ QString nameOf(const std::optional<BankModel>& account) {
 
 }  // namespace
 
-TransferEditor::TransferEditor(RestaurantController& money, OrderController& orders, std::int64_t sourceKind,
+TransferEditor::TransferEditor(RestaurantMoney& money, OrderController& orders, std::int64_t sourceKind,
                                std::int64_t destinationKind, std::int64_t entryId, QObject* parent)
     : QObject(parent), money_(money), orders_(orders), entryId_(entryId) {
   date_ = QDateTime(fromJalali(orders_.selectedDate()), orders_.selectedTime(), Qt::LocalTime);
@@ -71,12 +75,11 @@ TransferEditor::TransferEditor(RestaurantController& money, OrderController& ord
   texts_.reference = QString::fromStdString(entry->reference_number.value_or(std::string()));
   if (entry->date) date_ = entry->date->toLocalDateTime();
   namespace t = ledger_entry_type;
-  feeEntryId_ = relatedEntry(money_, t::kFee, entryId_);
-  if (feeEntryId_) {
-    for (const auto& c : money_.cycles())
-      if (c.id == feeEntryId_ && c.amount) texts_.fee = plainText(*c.amount * PriceHelper::multiplier());
+  if (const auto fee = relatedEntry(money_, t::kFee, entryId_)) {
+    feeEntryId_ = fee->id;
+    if (fee->amount) texts_.fee = plainText(*fee->amount * PriceHelper::multiplier());
   }
-  destinationEntryId_ = relatedEntry(money_, t::kIncomeOther, entryId_);
+  if (const auto destination = relatedEntry(money_, t::kIncomeOther, entryId_)) destinationEntryId_ = destination->id;
 }
 
 QString TransferEditor::title() const {

@@ -18,7 +18,7 @@
 namespace mezalo {
 
 class OrderController;
-class RestaurantController;
+class RestaurantMoney;
 struct ApiResponse;
 
 class TransferEditor : public QObject {
@@ -34,13 +34,13 @@ public:
   };
   enum class Side { Source, Destination };
 
-  // `entryId` above 0 edits RestaurantController::selectedCycle with the
+  // `entryId` above 0 edits RestaurantMoney::selectedCycle with the
   // given kinds (the transfers list selected the entry and both accounts);
   // otherwise a new transfer, which clears both account selections. The
   // dialog's date starts from the entry's date for an edit, from the report
   // date for a new transfer.
-  TransferEditor(RestaurantController& money, OrderController& orders, std::int64_t sourceKind,
-                 std::int64_t destinationKind, std::int64_t entryId, QObject* parent = nullptr);
+  TransferEditor(RestaurantMoney& money, OrderController& orders, std::int64_t sourceKind, std::int64_t destinationKind,
+                 std::int64_t entryId, QObject* parent = nullptr);
 
   bool isEdit() const { return entryId_ > 0; }
   QString title() const;
@@ -94,7 +94,7 @@ Q_SIGNALS:
 private:
   void finishSend(const ApiResponse& reply);
 
-  RestaurantController& money_;
+  RestaurantMoney& money_;
   OrderController& orders_;
   std::int64_t sourceKind_ = 0;
   std::int64_t destinationKind_ = 0;

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "api/api_response.h"
+#include "controllers/money/restaurant_money.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_reports.h"
 #include "controllers/people/employee_editor.h"
@@ -32,8 +33,8 @@ bool userTxNames(const UserModel& person, const QString& typed) {
 
 }  // namespace
 
-UserTransaction::UserTransaction(RestaurantController& money, UserController& people, OrderController& orders,
-                                 int formType, std::int64_t entryId, QObject* parent)
+UserTransaction::UserTransaction(RestaurantMoney& money, UserController& people, OrderController& orders, int formType,
+                                 std::int64_t entryId, QObject* parent)
     : QObject(parent),
       money_(money),
       people_(people),
@@ -58,8 +59,8 @@ UserTransaction::UserTransaction(RestaurantController& money, UserController& pe
 }
 
 UserTransaction::UserTransaction(int formType, std::int64_t entryId, QObject* parent)
-    : UserTransaction(find<RestaurantController>(), find<UserController>(), find<OrderController>(), formType, entryId,
-                      parent) {}
+    : UserTransaction(find<RestaurantController>().money(), find<UserController>(), find<OrderController>(), formType,
+                      entryId, parent) {}
 
 UserTransaction::~UserTransaction() = default;
 

@@ -5,7 +5,7 @@
 // split-payment editor in its person-transaction settings), new or the edit
 // of one ledger entry. It reads the selections the opener prepared: the
 // person (UserController), the ledger entry and the first money account
-// (RestaurantController) and the report date (OrderController). The whole
+// (RestaurantController::money) and the report date (OrderController). The whole
 // transaction goes to the service in one request; the entries and cheques
 // it writes come back through the live channel, so nothing is stored here.
 //
@@ -27,7 +27,7 @@
 namespace mezalo {
 
 class OrderController;
-class RestaurantController;
+class RestaurantMoney;
 class UserController;
 struct ApiResponse;
 
@@ -38,7 +38,7 @@ public:
   // earlier screen selected. An edit takes the selected person's name into
   // the person field and, when the opener selected the ledger entry, its one
   // part (a cheque part for form types 3 and 4).
-  UserTransaction(RestaurantController& money, UserController& people, OrderController& orders, int formType,
+  UserTransaction(RestaurantMoney& money, UserController& people, OrderController& orders, int formType,
                   std::int64_t entryId, QObject* parent = nullptr);
   // The registered controllers.
   UserTransaction(int formType, std::int64_t entryId, QObject* parent = nullptr);
@@ -87,7 +87,7 @@ public:
   // The body as posted: type, user_id, description, amount (null), parts
   // (JSON text, each empty description generated), date, and id for an edit.
   Json body() const;
-  // Checks, then posts through RestaurantController::addUserTransaction;
+  // Checks, then posts through RestaurantMoney::addUserTransaction;
   // presses while a send runs are ignored. The reply is shown; an accepted
   // one reports sendFinished(true) and the dialog closes; a refusal keeps
   // everything as it was typed.
@@ -102,7 +102,7 @@ private:
   void finishSend(const ApiResponse& reply);
   QString personName() const;
 
-  RestaurantController& money_;
+  RestaurantMoney& money_;
   UserController& people_;
   OrderController& orders_;
   int formType_ = 0;

@@ -36,33 +36,33 @@ const ProductModel* ControllerCartContext::productById(std::int64_t id) const {
 std::vector<AddOnModel> ControllerCartContext::addOns() const { return products_.addOns(); }
 
 std::int64_t ControllerCartContext::vendorType() const {
-  const auto& restaurant = restaurant_.restaurant();
+  const auto& restaurant = restaurant_.venue().restaurant();
   return restaurant ? vendor_type::of(restaurant->vendor_type) : vendor_type::kRestaurant;
 }
 
 std::int64_t ControllerCartContext::lastItemPrice(std::int64_t itemId) const {
-  return restaurant_.getLastItemPrice(itemId);
+  return restaurant_.stock().getLastItemPrice(itemId);
 }
 
 std::int64_t ControllerCartContext::taxRate() const {
-  const auto& restaurant = restaurant_.restaurant();
+  const auto& restaurant = restaurant_.venue().restaurant();
   return restaurant ? restaurant->tax : 0;
 }
 
 const CrmWalletModel* ControllerCartContext::chosenClubDiscount() const {
-  const auto& wallet = restaurant_.selectedWallet();
+  const auto& wallet = restaurant_.club().selectedWallet();
   return wallet ? &*wallet : nullptr;
 }
 
-std::span<const CrmWalletModel> ControllerCartContext::clubDiscounts() const { return restaurant_.crmWallets(); }
+std::span<const CrmWalletModel> ControllerCartContext::clubDiscounts() const { return restaurant_.club().crmWallets(); }
 
-void ControllerCartContext::chooseClubDiscount(std::optional<std::int64_t> id) { restaurant_.setWallet(id); }
+void ControllerCartContext::chooseClubDiscount(std::optional<std::int64_t> id) { restaurant_.club().setWallet(id); }
 
 const UserModel* ControllerCartContext::chosenCustomer() const {
   const auto& person = people_.selectedUser();
   return person ? &*person : nullptr;
 }
 
-std::optional<BankModel> ControllerCartContext::defaultBank() const { return restaurant_.defaultBank(); }
+std::optional<BankModel> ControllerCartContext::defaultBank() const { return restaurant_.money().defaultBank(); }
 
 }  // namespace mezalo

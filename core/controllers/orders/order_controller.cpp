@@ -17,7 +17,17 @@ bool is(const std::optional<std::string>& value, std::string_view expected) { re
 
 OrderController::OrderController() : OrderController(DatabaseHelper::instance()) {}
 
-OrderController::OrderController(DatabaseHelper& db, QObject* parent) : QObject(parent), db_(db), workingSet_(db) {
+namespace {
+OrderController::ReportRunner& defaultRunner() {
+  static OrderController::ReportRunner runner;
+  return runner;
+}
+}  // namespace
+
+void OrderController::setDefaultReportRunner(ReportRunner runner) { defaultRunner() = std::move(runner); }
+
+OrderController::OrderController(DatabaseHelper& db, QObject* parent)
+    : QObject(parent), db_(db), workingSet_(db), reportRunner_(defaultRunner()) {
   const JalaliDate today = jalaliToday();
   filter_.year = today.year;
   filter_.month = today.month;
@@ -32,6 +42,8 @@ OrderController::OrderController(DatabaseHelper& db, QObject* parent) : QObject(
 
 OrderController::~OrderController() {
   if (dayRollTimer_) appClock().cancel(dayRollTimer_);
+  // A report being computed ends before the controller it reports to.
+  reportPool_.waitForDone();
 }
 
 void OrderController::setUser(Json user) {
@@ -44,7 +56,8 @@ void OrderController::setUser(Json user) {
 DbResult<void> OrderController::init() {
   if (auto r = getorders(); !r) return r;
   if (auto r = getWaiterCalls(false); !r) return r;
-  return getOrderMonth();
+  requestOrderMonth();
+  return {};
 }
 
 DbResult<void> OrderController::getorders() {
@@ -259,11 +272,38 @@ void OrderController::setExportType(const std::string& type) {
 }
 
 DbResult<void> OrderController::getOrderMonth() {
+  ++reportGeneration_;  // a report still being computed is older than this one
   auto report = queryOrderMonthReport(db_, filter_);
   if (!report) return std::unexpected(report.error());
   orderMonthReport_ = std::move(*report);
   Q_EMIT changed();
   return {};
+}
+
+void OrderController::requestOrderMonth() {
+  const std::uint64_t generation = ++reportGeneration_;
+  auto work = [this, generation, filter = filter_, path = db_.filePath()] {
+    DatabaseHelper reader(path, DatabaseHelper::Access::ReadOnly);
+    auto report = queryOrderMonthReport(reader, filter);
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, report = std::move(report)]() mutable {
+          if (generation != reportGeneration_) return;  // superseded
+          if (!report) {
+            qCWarning(lcOrders).noquote() << "the year's report could not be computed:" << report.error().message;
+            return;
+          }
+          orderMonthReport_ = std::move(*report);
+          Q_EMIT changed();
+        },
+        Qt::QueuedConnection);
+  };
+  if (reportRunner_) {
+    reportRunner_(std::move(work));
+    return;
+  }
+  reportPool_.setMaxThreadCount(1);
+  reportPool_.start(std::move(work));
 }
 
 DbResult<void> OrderController::getCategoryReport() {

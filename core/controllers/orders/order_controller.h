@@ -20,6 +20,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QThreadPool>
 #include <QTime>
 #include <cstdint>
 #include <functional>
@@ -70,7 +71,8 @@ public:
   QDate businessDay() const { return workingSet_.businessDay(); }
 
   // ---- Reading ---------------------------------------------------------------
-  // getorders, then getWaiterCalls(false), then getOrderMonth.
+  // getorders, then getWaiterCalls(false), then requestOrderMonth: the
+  // year's report is not waited for (it never delays the first page).
   DbResult<void> init();
   // Reads the held orders and their lines again; notifies.
   DbResult<void> getorders();
@@ -197,6 +199,20 @@ public:
   // Computes orderMonthReport() over the whole history for the current
   // filter and notifies.
   DbResult<void> getOrderMonth();
+  // The same off the window's thread: the report runner computes it on a
+  // connection of its own that only reads, and the result is taken here on
+  // the controller's thread, which then notifies. A later request (or a
+  // getOrderMonth) supersedes a report still being computed.
+  void requestOrderMonth();
+  // Runs the report's work. The default is a worker thread of this
+  // controller's own (the destructor waits for it); a test hands in a runner
+  // that keeps the work to run it when it chooses.
+  using ReportRunner = std::function<void(std::function<void()> work)>;
+  void setReportRunner(ReportRunner runner) { reportRunner_ = std::move(runner); }
+  // The runner of the controllers made from now on (none: the worker thread).
+  // Window tests run the work at once, so a page is built the same way each
+  // run; the result still arrives after the first page, through the event loop.
+  static void setDefaultReportRunner(ReportRunner runner);
   // Computes categoryReport() over the whole history for the current filter
   // (no notification). The categories come from the category lookup (the
   // menu items) unless given.
@@ -214,7 +230,10 @@ public:
 Q_SIGNALS:
   // Anything the screens show changed.
   void changed();
-  // The held orders changed (emitted before changed()).
+  // Orders were written or the held set changed (emitted before changed()):
+  // held or not, every stored change of an order comes here (a local write, a
+  // queue completion, a live update, an import), so a screen that reads
+  // orders follows this signal.
   void ordersChanged(const mezalo::OrderSetChange& change);
 
 private:
@@ -236,6 +255,9 @@ private:
   std::function<void()> queueRefresh_;
   CategoryLookup categoryLookup_;
 
+  ReportRunner reportRunner_;
+  std::uint64_t reportGeneration_ = 0;
+  QThreadPool reportPool_;
   ReportFilter filter_;
   JalaliDate selectedDate_;
   QTime selectedTime_;

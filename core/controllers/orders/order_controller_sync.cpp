@@ -48,7 +48,13 @@ DbResult<void> OrderController::applyChange(std::span<const std::int64_t> orderI
       orderDetails_ = std::move(*lines);
     }
   }
-  if (!change.empty() || selectionChanged) announce(change);
+  // Every order read again was written: held or not, the lists over the
+  // history read it again.
+  OrderSetChange full = change;
+  full.stored.assign(orderIds.begin(), orderIds.end());
+  std::sort(full.stored.begin(), full.stored.end());
+  full.stored.erase(std::unique(full.stored.begin(), full.stored.end()), full.stored.end());
+  if (!full.empty() || selectionChanged) announce(full);
   return {};
 }
 

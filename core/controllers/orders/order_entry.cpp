@@ -93,12 +93,14 @@ OrderEntry::OrderEntry(Route route, CartContext& context, VariationChooser& choo
       people_(people),
       names_(names),
       cart_(context, chooser),
-      tables_(venue.restTables()) {
+      tables_(venue.venue().restTables()) {
   cart_.setTable(route_.table);
   refreshShownProducts();
   connect(&cart_, &OrderCart::changed, this, &OrderEntry::changed);
   connect(&people_, &UserController::changed, this, &OrderEntry::followCustomer);
-  connect(&venue_, &RestaurantController::changed, this, &OrderEntry::followVenue);
+  // The club discounts and the accounts the screen offers.
+  connect(&venue_.club(), &RestaurantClub::changed, this, &OrderEntry::followVenue);
+  connect(&venue_.money(), &RestaurantMoney::changed, this, &OrderEntry::followVenue);
   connect(&products_, &ProductController::changed, this, &OrderEntry::refreshShownProducts);
 }
 
@@ -109,7 +111,7 @@ void OrderEntry::start() {
   started_ = true;
   people_.setItem(std::nullopt);
   cart_.setClubOn(false);
-  venue_.setWallet(std::nullopt);
+  venue_.club().setWallet(std::nullopt);
   if (editing()) loadStoredOrder();
   if (cart_.table() == -1) cart_.setOrderType(std::string(order_type::kTakeAway));
   Q_EMIT changed();
@@ -141,7 +143,7 @@ void OrderEntry::loadStoredOrder() {
     people_.setItem(person);
     if (order.crmWalletId.value_or(0) > 0) {
       std::optional<CrmWalletModel> club;
-      for (const CrmWalletModel& c : venue_.crmWallets()) {
+      for (const CrmWalletModel& c : venue_.club().crmWallets()) {
         if (c.id == order.crmWalletId) {
           club = c;
           break;
@@ -149,12 +151,13 @@ void OrderEntry::loadStoredOrder() {
       }
       cart_.setLastSeenClubDiscount(club);
       cart_.setClubOn(true);
-      venue_.setWallet(order.crmWalletId);
+      venue_.club().setWallet(order.crmWalletId);
     }
   }
 
   if (order.paymentMethod) {
-    if (auto id = parseWhole(*order.paymentMethod); id && *id > 0) cart_.setPaymentAccount(venue_.getBankById(*id));
+    if (auto id = parseWhole(*order.paymentMethod); id && *id > 0)
+      cart_.setPaymentAccount(venue_.money().getBankById(*id));
   }
 
   restoreOrderLines(cart_, context_, orders_.orderDetails());
@@ -208,7 +211,7 @@ void OrderEntry::addUser() { dialogs_.openCustomerDialog(); }
 void OrderEntry::removeCustomer() {
   people_.setItem(std::nullopt);
   cart_.setClubOn(false);
-  venue_.setWallet(std::nullopt);
+  venue_.club().setWallet(std::nullopt);
   cart_._calculate(true);
 }
 
@@ -266,10 +269,10 @@ void OrderEntry::setActiveTab(int tab) {
 
 // ---- Drop-downs -----------------------------------------------------------------------
 
-const std::vector<BankModel>& OrderEntry::accounts() const { return venue_.banks(); }
+const std::vector<BankModel>& OrderEntry::accounts() const { return venue_.money().banks(); }
 
 void OrderEntry::choosePaymentAccount(std::optional<std::int64_t> accountId) {
-  cart_.setPaymentAccount(venue_.getBankById(accountId));
+  cart_.setPaymentAccount(venue_.money().getBankById(accountId));
 }
 
 void OrderEntry::chooseOrderStatus(const std::string& status) { cart_.setOrderStatus(status); }

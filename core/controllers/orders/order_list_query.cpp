@@ -4,26 +4,14 @@
 #include <cmath>
 
 #include "records/orders/order_codes.h"
+#include "storage/bound_sql.h"
 #include "storage/order_list_table.h"
 
 namespace mezalo {
 
 namespace {
 
-// A statement and its values, built together so every value is bound.
-struct Sql {
-  std::string text;
-  DbParams params;
-  Sql& operator<<(std::string_view part) {
-    text += part;
-    return *this;
-  }
-  Sql& bind(Json value) {
-    text += '?';
-    params.push_back(std::move(value));
-    return *this;
-  }
-};
+using Sql = BoundSql;
 
 bool isNumberColumn(OrderListColumn column) {
   return column == OrderListColumn::Number || column == OrderListColumn::Amount;

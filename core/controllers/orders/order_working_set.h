@@ -26,17 +26,23 @@
 namespace mezalo {
 
 // What one change did to the held orders, by order id, ascending: enough for
-// a list model to insert, update and remove its rows.
+// a list model to insert, update and remove its rows. `stored` names every
+// order whose row or lines were written, held or not: a screen over the whole
+// history (the orders list, its tab counts) reads again when it is not empty,
+// so an order of last week paid from another device shows too.
 struct OrderSetChange {
   std::vector<std::int64_t> inserted;      // held now, not before
   std::vector<std::int64_t> updated;       // held before and now, with another row
   std::vector<std::int64_t> removed;       // held before, not now
   std::vector<std::int64_t> linesChanged;  // held now, with other lines than before
+  std::vector<std::int64_t> stored;        // written, whether held or not
   bool reloaded = false;                   // the whole set was read again (start, a new day, an import)
 
-  bool empty() const {
+  // Nothing held changed.
+  bool heldUnchanged() const {
     return !reloaded && inserted.empty() && updated.empty() && removed.empty() && linesChanged.empty();
   }
+  bool empty() const { return heldUnchanged() && stored.empty(); }
 };
 
 class OrderWorkingSet {

@@ -36,7 +36,7 @@ bool signedInByToken() {
 
 std::int64_t restaurantVendorType() {
   auto* restaurant = Registry::instance().findIfCreated<RestaurantController>();
-  return restaurant ? restaurant->vendorType() : 0;
+  return restaurant ? restaurant->venue().vendorType() : 0;
 }
 }  // namespace
 

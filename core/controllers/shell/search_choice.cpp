@@ -63,7 +63,7 @@ QString SearchChoice::lineText(SearchKind kind, const Json& item) {
     std::string brand;
     if (Registry::instance().isRegistered<RestaurantController>()) {
       if (auto id = item.is_object() && item.contains("id") ? wholeOf(item.at("id")) : std::nullopt)
-        brand = find<RestaurantController>().inventoryName(*id, "brand");
+        brand = find<RestaurantController>().stock().inventoryName(*id, "brand");
     }
     return textAt(item, "name") + QLatin1Char(' ') + QString::fromStdString(brand);
   }
@@ -83,7 +83,8 @@ SearchChoice::AccountLine SearchChoice::accountLine(const Json& item) {
   line.balance = PriceHelper::format(balance);
   line.positive = balance > 0;
   if (Registry::instance().isRegistered<RestaurantController>() && item.is_object() && item.contains("bank_id")) {
-    if (auto bank = find<RestaurantController>().getBankNameById(wholeOf(item.at("bank_id"))); bank && bank->logo_url)
+    if (auto bank = find<RestaurantController>().money().getBankNameById(wholeOf(item.at("bank_id")));
+        bank && bank->logo_url)
       line.logoUrl = QString::fromStdString(*bank->logo_url);
   }
   return line;
@@ -106,7 +107,7 @@ void SearchChoice::handOver(SearchKind kind, const Json& item) {
     }
     case SearchKind::bank:
     case SearchKind::toBank: {
-      RestaurantController& restaurant = find<RestaurantController>();
+      RestaurantMoney& restaurant = find<RestaurantController>().money();
       const std::int64_t which = kind == SearchKind::toBank ? 1 : 0;
       const auto id = item.is_object() && item.contains("id") ? wholeOf(item.at("id")) : std::nullopt;
       if (!id || !restaurant.getBankById(id)) {
@@ -118,13 +119,13 @@ void SearchChoice::handOver(SearchKind kind, const Json& item) {
       return;
     }
     case SearchKind::unit:
-      find<RestaurantController>().setunit(item);
+      find<RestaurantController>().stock().setunit(item);
       return;
     case SearchKind::brand:
-      find<RestaurantController>().setBrand(item);
+      find<RestaurantController>().stock().setBrand(item);
       return;
     case SearchKind::item:
-      find<RestaurantController>().setItem(item);
+      find<RestaurantController>().stock().setItem(item);
       return;
     case SearchKind::productItem:
       find<ProductController>().setItem(item);

@@ -4,7 +4,7 @@
 
 #include "api/api_response.h"
 #include "controllers/menu/save_reply.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/stock/restaurant_stock.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 
@@ -56,7 +56,7 @@ const QString& StockNameEditor::checkMessage() {
   return text;
 }
 
-StockNameEditor::StockNameEditor(RestaurantController& restaurant, Kind kind, Json record, EditorOpenedFrom from,
+StockNameEditor::StockNameEditor(RestaurantStock& restaurant, Kind kind, Json record, EditorOpenedFrom from,
                                  QObject* parent)
     : QObject(parent), restaurant_(restaurant), kind_(kind), record_(std::move(record)), from_(from) {
   if (!isStockChoice(record_)) return;
@@ -135,7 +135,7 @@ const QString& StockItemEditor::unitMissingMessage() {
   return text;
 }
 
-StockItemEditor::StockItemEditor(RestaurantController& restaurant, std::int64_t itemId, EditorOpenedFrom from,
+StockItemEditor::StockItemEditor(RestaurantStock& restaurant, std::int64_t itemId, EditorOpenedFrom from,
                                  QObject* parent)
     : QObject(parent), restaurant_(restaurant), itemId_(itemId), from_(from) {
   if (!isExisting()) {

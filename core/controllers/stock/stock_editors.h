@@ -2,7 +2,7 @@
 
 // The stock editors' forms without a window: the brand and unit editor (one
 // family, configured by kind) and the stock item editor, with their checks,
-// the bodies they post through RestaurantController and what each reply
+// the bodies they post through RestaurantStock and what each reply
 // leaves. An editor opened from its list ends on that list after an accepted
 // save; one opened from another form (the item editor's shortcuts, the
 // purchase form) only closes its dialog, so that form keeps its input.
@@ -15,7 +15,7 @@
 
 namespace mezalo {
 
-class RestaurantController;
+class RestaurantStock;
 struct ApiResponse;
 
 enum class EditorOpenedFrom { List, Form };
@@ -43,7 +43,7 @@ public:
 
   // Mode 1 when `record` (the record's map) is a non-empty object, the fields
   // starting with its name and symbol ("" for an absent value).
-  StockNameEditor(RestaurantController& restaurant, Kind kind, Json record = Json::object(),
+  StockNameEditor(RestaurantStock& restaurant, Kind kind, Json record = Json::object(),
                   EditorOpenedFrom from = EditorOpenedFrom::List, QObject* parent = nullptr);
 
   Kind kind() const { return kind_; }
@@ -76,7 +76,7 @@ Q_SIGNALS:
 private:
   void finishSend(const ApiResponse& reply);
 
-  RestaurantController& restaurant_;
+  RestaurantStock& restaurant_;
   Kind kind_;
   Mode mode_ = Mode::Add;
   Json record_;
@@ -88,7 +88,7 @@ private:
 
 // The stock item editor (InvertoryProductAdd): the name as typed, the brand
 // and unit fields' texts and the selections they stand for, which live in
-// RestaurantController (selectedBrand, selectedUnit).
+// RestaurantStock (selectedBrand, selectedUnit).
 class StockItemEditor : public QObject {
   Q_OBJECT
 public:
@@ -104,7 +104,7 @@ public:
   // `itemId` 0 (or below) for a new item: the brand and unit selections are
   // cleared. An existing item takes its name from the selected item and the
   // two fields from the selected brand and unit (set by the list's edit).
-  StockItemEditor(RestaurantController& restaurant, std::int64_t itemId, EditorOpenedFrom from = EditorOpenedFrom::List,
+  StockItemEditor(RestaurantStock& restaurant, std::int64_t itemId, EditorOpenedFrom from = EditorOpenedFrom::List,
                   QObject* parent = nullptr);
 
   bool isExisting() const { return itemId_ > 0; }
@@ -138,7 +138,7 @@ Q_SIGNALS:
 private:
   void finishSend(const ApiResponse& reply);
 
-  RestaurantController& restaurant_;
+  RestaurantStock& restaurant_;
   std::int64_t itemId_;
   EditorOpenedFrom from_;
   QString name_;

@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "api/api_response.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/stock/restaurant_stock.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 #include "util/input_formatter.h"
@@ -12,7 +12,7 @@ namespace mezalo {
 
 namespace {
 
-QString stockLookup(const RestaurantController& restaurant, const InventoryListModel& row, std::string_view kind) {
+QString stockLookup(const RestaurantStock& restaurant, const InventoryListModel& row, std::string_view kind) {
   // A row without an item names none; 0 matches no held item.
   return QString::fromStdString(restaurant.inventoryName(row.item_id.value_or(0), kind));
 }
@@ -43,15 +43,15 @@ QString stockAmountWithUnit(double amount, const QString& unit) {
   return unit.isEmpty() ? text : text + QLatin1Char(' ') + unit;
 }
 
-StockRowTexts stockRowTexts(const RestaurantController& restaurant, const InventoryListModel& row) {
+StockRowTexts stockRowTexts(const RestaurantStock& restaurant, const InventoryListModel& row) {
   const QString unit = stockLookup(restaurant, row, "unit");
   return {stockLookup(restaurant, row, "item"), stockLookup(restaurant, row, "brand"),
           stockAmountWithUnit(row.amount, unit), stockAmountWithUnit(row.ghost_amount, unit)};
 }
 
-ColumnValue<InventoryListModel> stockColumnValue(StockColumn column, const RestaurantController& restaurant) {
+ColumnValue<InventoryListModel> stockColumnValue(StockColumn column, const RestaurantStock& restaurant) {
   using V = ColumnValue<InventoryListModel>;
-  const RestaurantController* r = &restaurant;
+  const RestaurantStock* r = &restaurant;
   switch (column) {
     case StockColumn::Name:
       return V::text([r](const InventoryListModel& row) { return stockLookup(*r, row, "item"); });
@@ -76,7 +76,7 @@ Json stockListDeletionBody(const InventoryListModel& row) {
 
 // ---- The count dialog -------------------------------------------------------
 
-StockCount::StockCount(RestaurantController& restaurant, Json row, QObject* parent)
+StockCount::StockCount(RestaurantStock& restaurant, Json row, QObject* parent)
     : QObject(parent), restaurant_(restaurant), row_(std::move(row)) {}
 
 QString StockCount::amountLine() const {

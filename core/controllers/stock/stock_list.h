@@ -17,7 +17,7 @@
 
 namespace mezalo {
 
-class RestaurantController;
+class RestaurantStock;
 struct ApiResponse;
 
 // The list's wording.
@@ -49,12 +49,12 @@ struct StockRowTexts {
   QString amount;
   QString relative;
 };
-StockRowTexts stockRowTexts(const RestaurantController& restaurant, const InventoryListModel& row);
+StockRowTexts stockRowTexts(const RestaurantStock& restaurant, const InventoryListModel& row);
 
 // The columns with a value: the names search by part and sort by text, the
 // amounts search by an equal number and sort by value.
 enum class StockColumn { Name, Brand, Amount, Relative };
-ColumnValue<InventoryListModel> stockColumnValue(StockColumn column, const RestaurantController& restaurant);
+ColumnValue<InventoryListModel> stockColumnValue(StockColumn column, const RestaurantStock& restaurant);
 
 // The item id of a row as the service takes it: its text, "0" when the row
 // has none.
@@ -79,7 +79,7 @@ public:
     static QString checkMessage() { return QStringLiteral("مشخصات را صحیح وارد کنید"); }
   };
 
-  StockCount(RestaurantController& restaurant, Json row, QObject* parent = nullptr);
+  StockCount(RestaurantStock& restaurant, Json row, QObject* parent = nullptr);
 
   const Json& row() const { return row_; }
   // "موجودی 12.0 " and "موجودی نسبی 10.5 ": the lead, the row's amount and a blank.
@@ -108,7 +108,7 @@ Q_SIGNALS:
 private:
   void finishSend(const ApiResponse& reply);
 
-  RestaurantController& restaurant_;
+  RestaurantStock& restaurant_;
   Json row_;
   QString typed_;
   bool sending_ = false;

@@ -10,7 +10,7 @@
 #include "controllers/orders/order_reports.h"
 #include "controllers/people/employee_editor.h"
 #include "controllers/people/user_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/stock/restaurant_stock.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"
@@ -51,7 +51,7 @@ Json purchaseIdText(const std::optional<std::int64_t>& id) { return id ? Json(st
 
 }  // namespace
 
-StockPurchase::StockPurchase(RestaurantController& restaurant, UserController& people, OrderController& orders,
+StockPurchase::StockPurchase(RestaurantStock& restaurant, UserController& people, OrderController& orders,
                              const PaymentPartsContext& context, QObject* parent)
     : QObject(parent),
       restaurant_(restaurant),

@@ -6,7 +6,7 @@
 // "inventory/store" and what a reply leaves.
 //
 // The picked item (with its brand and unit), the supplier and the date are
-// the long-lived controllers' selections: RestaurantController's selected
+// the long-lived controllers' selections: RestaurantStock's selected
 // item, UserController's selected person, OrderController's report date.
 // Opening the form clears the item and the supplier, so nothing picked on an
 // earlier page is sent while the pickers are empty; the date stays, it is the
@@ -27,7 +27,7 @@
 namespace mezalo {
 
 class OrderController;
-class RestaurantController;
+class RestaurantStock;
 class UserController;
 struct ApiResponse;
 
@@ -45,7 +45,7 @@ public:
     bool operator==(const Texts&) const = default;
   };
 
-  StockPurchase(RestaurantController& restaurant, UserController& people, OrderController& orders,
+  StockPurchase(RestaurantStock& restaurant, UserController& people, OrderController& orders,
                 const PaymentPartsContext& context, QObject* parent = nullptr);
 
   const Texts& texts() const { return texts_; }
@@ -125,7 +125,7 @@ private:
   void empty(bool keepSupplier);
   void recomputeTotal();
 
-  RestaurantController& restaurant_;
+  RestaurantStock& restaurant_;
   UserController& people_;
   OrderController& orders_;
   PaymentParts parts_;

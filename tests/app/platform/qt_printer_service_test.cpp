@@ -79,12 +79,13 @@ TEST_F(RealSpooler, ThePrinterAssignmentsFindTheInstalledQueue) {
   mezalo::ScopedPrinterService installed(&service_);
   mezalo::RestaurantRepo repo;
   mezalo::RestaurantController restaurant(repo, db);
-  ASSERT_TRUE(restaurant.addPrinter(1, mezalo::InstalledPrinter{printer_.toStdString(), false}, std::nullopt));
-  ASSERT_TRUE(restaurant.addPrinter(2, mezalo::InstalledPrinter{"a-printer-since-removed", false}, std::nullopt));
-  ASSERT_TRUE(restaurant.getPrinters());
-  ASSERT_EQ(restaurant.printers().size(), 1u);
-  EXPECT_EQ(restaurant.printers()[0].name, printer_.toStdString());
-  ASSERT_TRUE(restaurant.printers()[0].printer.has_value());
+  ASSERT_TRUE(restaurant.venue().addPrinter(1, mezalo::InstalledPrinter{printer_.toStdString(), false}, std::nullopt));
+  ASSERT_TRUE(
+      restaurant.venue().addPrinter(2, mezalo::InstalledPrinter{"a-printer-since-removed", false}, std::nullopt));
+  ASSERT_TRUE(restaurant.venue().getPrinters());
+  ASSERT_EQ(restaurant.venue().printers().size(), 1u);
+  EXPECT_EQ(restaurant.venue().printers()[0].name, printer_.toStdString());
+  ASSERT_TRUE(restaurant.venue().printers()[0].printer.has_value());
 }
 
 // The spooler's arguments: the printer's name after "-d" and the file after

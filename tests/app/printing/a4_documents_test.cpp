@@ -200,7 +200,7 @@ TEST_F(A4DocumentsTest, TwoPageInvoiceAndSalesStatementAsPictures) {
   o3.orderStatus = "canceled";
   c.storedLines = c.lines();
   c.storedLines.push_back(tea);
-  c.sources.ledger = {ledgerEntry(21, 2, 10000)};
+  c.sources.ledgerEntries = ledgerOf({ledgerEntry(21, 2, 10000)});
   std::optional<QString> got;
   QObject context;
   ReceiptUser(c.sources).generateThermalPDFForUser({o1, o2, o3}, {}, ReceiptUser::kSalesPage, &context,

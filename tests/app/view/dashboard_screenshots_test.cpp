@@ -70,7 +70,7 @@ protected:
     ASSERT_TRUE(mezalo::find<mezalo::ProductController>().getProducts().has_value());
     insertRow("app_update",
               Json{{"id", 1}, {"device", "windows"}, {"version", 2.0}, {"link", "https://mezalo.example"}});
-    ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().getAppUpdate().has_value());
+    ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().venue().getAppUpdate().has_value());
     ASSERT_TRUE(mezalo::find<mezalo::OrderController>().init().has_value());
   }
 };

@@ -73,7 +73,7 @@ protected:
                              {"table_description", description ? mezalo::Json(description) : mezalo::Json()},
                              {"deleted", 0},
                              {"is_active", 1}});
-    ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().getBusinessSetting().has_value());
+    ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().venue().getBusinessSetting().has_value());
   }
 
   // An order row of the local table.

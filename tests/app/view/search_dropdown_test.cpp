@@ -58,7 +58,7 @@ protected:
     for (const Json& row : {Json{{"id", 1}, {"type", 0}, {"name", "ملت مرکزی"}, {"balance", 250000}, {"deleted", 0}},
                             Json{{"id", 2}, {"type", 0}, {"name", "صندوق"}, {"balance", -500}, {"deleted", 0}}})
       ASSERT_TRUE(db().insert("banks", row));
-    ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().getBanks());
+    ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().money().getBanks());
   }
 
   static std::vector<Json> people() {
@@ -156,8 +156,8 @@ TEST_F(SearchDropdownTest, PickingAnAccountHandsItOverAtOnceAndWritesItsNameLate
 
   QTest::mouseClick(d->listView()->viewport(), Qt::LeftButton, {},
                     d->listView()->visualItemRect(d->listView()->item(1)).center());
-  ASSERT_TRUE(restaurant.selectedBank().has_value());
-  EXPECT_EQ(restaurant.selectedBank()->id, 2);
+  ASSERT_TRUE(restaurant.money().selectedBank().has_value());
+  EXPECT_EQ(restaurant.money().selectedBank()->id, 2);
   EXPECT_EQ(d->text(), QString());
   clock.advance(349);
   EXPECT_EQ(d->text(), QString());
@@ -171,7 +171,7 @@ TEST_F(SearchDropdownTest, PickingAnAccountHandsItOverAtOnceAndWritesItsNameLate
   d->setText(QString());
   clock.advance(350);
   d->pick(2);
-  EXPECT_FALSE(restaurant.selectedBank().has_value());
+  EXPECT_FALSE(restaurant.money().selectedBank().has_value());
 
   // No match: the panel says so.
   focus(d);
@@ -193,11 +193,12 @@ TEST_F(SearchDropdownTest, EveryKindHandsItsPickToItsController) {
   const Case cases[] = {
       {SearchKind::toBank,
        [&] {
-         return restaurant.selectedToBank() && restaurant.selectedToBank()->id == 1 && !restaurant.selectedBank();
+         return restaurant.money().selectedToBank() && restaurant.money().selectedToBank()->id == 1 &&
+                !restaurant.money().selectedBank();
        }},
-      {SearchKind::unit, [&] { return restaurant.selectedUnit() == thing; }},
-      {SearchKind::brand, [&] { return restaurant.selectedBrand() == thing; }},
-      {SearchKind::item, [&] { return restaurant.selectedItem() == thing; }},
+      {SearchKind::unit, [&] { return restaurant.stock().selectedUnit() == thing; }},
+      {SearchKind::brand, [&] { return restaurant.stock().selectedBrand() == thing; }},
+      {SearchKind::item, [&] { return restaurant.stock().selectedItem() == thing; }},
       {SearchKind::productItem, [&] { return products.usageItem() == thing; }},
   };
   showWindow();
@@ -218,14 +219,14 @@ TEST_F(SearchDropdownTest, EveryKindHandsItsPickToItsController) {
     delete d;
   }
   // Any other kind only writes the name: no controller changes.
-  restaurant.setItem(Json::object());
+  restaurant.stock().setItem(Json::object());
   SearchDropdown* d = dropdown(SearchKind::other, {thing});
   focus(d);
   clock.advance(350);
   d->pick(0);
   clock.advance(350);
   EXPECT_EQ(d->text(), QStringLiteral("Shir"));
-  EXPECT_EQ(restaurant.selectedItem(), Json::object());
+  EXPECT_EQ(restaurant.stock().selectedItem(), Json::object());
 }
 
 TEST_F(SearchDropdownTest, TheListFollowsTheFieldAfterAWindowChange) {

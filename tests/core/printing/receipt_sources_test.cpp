@@ -51,7 +51,7 @@ TEST_F(ReceiptSourcesTest, TakesTheProfileTablesAndEveryMenuItemFromTheControlle
     p.status = 1;
     insert("food", p.toJson());
   }
-  ASSERT_TRUE(find<RestaurantController>().getBusinessSetting().has_value());
+  ASSERT_TRUE(find<RestaurantController>().venue().getBusinessSetting().has_value());
   ASSERT_TRUE(find<ProductController>().getProducts().has_value());
 
   const ReceiptSources s = ReceiptSources::fromControllers();

@@ -15,6 +15,7 @@ using namespace mezalo;
 using namespace mezalo::doc;
 using testing_support::addOn;
 using testing_support::ledgerEntry;
+using testing_support::ledgerOf;
 using testing_support::orderLine;
 using testing_support::pageLines;
 using testing_support::tablesOf;
@@ -62,8 +63,8 @@ protected:
     auto cake = orderLine(4, "کیک شکلاتی", 8000, 1);
     cake.order_id = o3.id;
     c.storedLines = {c.lines()[0], c.lines()[1], tea, cake};
-    c.sources.ledger = {ledgerEntry(21, 2, 10000), ledgerEntry(12, 8, 60000), ledgerEntry(13, 3, 500),
-                        ledgerEntry(4, 8, 7000)};
+    c.sources.ledgerEntries = ledgerOf(
+        {ledgerEntry(21, 2, 10000), ledgerEntry(12, 8, 60000), ledgerEntry(13, 3, 500), ledgerEntry(4, 8, 7000)});
   }
   void TearDown() override { PriceHelper::setCurrency(Currency::toman); }
 

@@ -224,7 +224,7 @@ TEST_F(ReportEntryTest, AReportThatCannotBeDrawnShowsTheRedSnackBarAndOpensNothi
   EXPECT_TRUE(opener.opened.isEmpty());
 }
 
-TEST_F(ReportEntryTest, TheControllersGiveThePeriodThePaidOrdersOfTheHistoryAndTheHeldRecords) {
+TEST_F(ReportEntryTest, TheControllersGiveThePeriodThePaidOrdersExpensesAndPurchasesOfTheHistory) {
   // Orders of the history, read from the database: only the paid ones of
   // the month 1403/2 (20 April to 20 May 2024) that were not canceled.
   const auto store = [](std::int64_t id, const char* at, bool paid, const char* status, std::int64_t amount) {
@@ -253,10 +253,26 @@ TEST_F(ReportEntryTest, TheControllersGiveThePeriodThePaidOrdersOfTheHistoryAndT
   ASSERT_EQ(income.rows.size(), 1u);
   EXPECT_EQ(income.rows[0], (IncomeRow{601, JalaliDate{1403, 2, 6}, 5000}));
   EXPECT_EQ(income.total, 5000);
-  EXPECT_EQ(s.expenses.data(), find<RestaurantController>().expenses().data());
-  EXPECT_EQ(s.purchases.data(), find<RestaurantController>().inventories().data());
+  // The expenses and the stock purchases are read for the period, not held.
+  const auto ids = [](const auto& records) {
+    std::vector<std::int64_t> out;
+    for (const auto& record : records) out.push_back(record.id.value_or(0));
+    return out;
+  };
+  EXPECT_TRUE(s.expenses.empty() && s.purchases.empty());
+  auto& db = DatabaseHelper::instance();
+  for (const auto& [id, at] : {std::pair{71, "2024-05-01T08:00:00.000000Z"}, {72, "2024-01-01T08:00:00.000000Z"}}) {
+    ASSERT_TRUE(
+        db.insert("vendor_expenses", Json{{"id", id}, {"type", 0}, {"amount", 250000}, {"date", at}, {"deleted", 0}}));
+    ASSERT_TRUE(db.insert(
+        "inventory",
+        Json{{"id", id + 10}, {"item_id", 3}, {"seller_id", 5}, {"total_price", 60000}, {"date", at}, {"deleted", 0}}));
+  }
+  const ReportSources read = ReportSources::fromControllers();
+  EXPECT_EQ(ids(read.expenses), (std::vector<std::int64_t>{71}));
+  EXPECT_EQ(ids(read.purchases), (std::vector<std::int64_t>{81}));
   const auto qr = A4QrCode::Sources::fromControllers();
-  EXPECT_EQ(qr.restaurantId.has_value(), find<RestaurantController>().restaurant().has_value());
+  EXPECT_EQ(qr.restaurantId.has_value(), find<RestaurantController>().venue().restaurant().has_value());
   EXPECT_EQ(qr.menuSite, serviceSettings().menuSite.toString());
 }
 

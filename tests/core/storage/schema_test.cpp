@@ -131,7 +131,8 @@ TEST(DatabaseOpen, UpgradeRebuildsTablesButKeepsDeviceSettingsQueueAndLogin) {
 TEST(DatabaseOpen, FileFromANewerReleaseIsRefusedAndLeftUnchanged) {
   QTemporaryDir dir;
   const QString path = dbtest::dbPathIn(dir);
-  rawExec(path, "CREATE TABLE orders (id INTEGER PRIMARY KEY, future TEXT); PRAGMA user_version = 71;");
+  rawExec(path, "CREATE TABLE orders (id INTEGER PRIMARY KEY, future TEXT); PRAGMA user_version = " +
+                    std::to_string(kSchemaVersion + 1) + ";");
   const QByteArray before = fileHash(path);
 
   DatabaseHelper db(path);

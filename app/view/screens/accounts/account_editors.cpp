@@ -52,9 +52,9 @@ QString editorRouteOf(std::int64_t kind) { return AccountEditor::editorRoute(kin
 // ---- Account editor -----------------------------------------------------------
 
 AddBankPage::AddBankPage(std::int64_t kind, std::int64_t id, QWidget* parent)
-    : QWidget(parent), editor_(mezalo::find<RestaurantController>(), kind, id) {
+    : QWidget(parent), editor_(mezalo::find<RestaurantController>().money(), kind, id) {
   setObjectName(QStringLiteral("addBank"));
-  auto& money = mezalo::find<RestaurantController>();
+  auto& money = mezalo::find<RestaurantController>().money();
   auto* body = new QWidget;
   setRole(body, "transparent");
   auto* column = new QVBoxLayout(body);
@@ -146,7 +146,7 @@ AddBankPage::AddBankPage(std::int64_t kind, std::int64_t id, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(frame);
-  connect(&money, &RestaurantController::changed, this, [this, &money] {
+  connect(&money, &RestaurantMoney::changed, this, [this, &money] {
     if (bankName_) bankName_->setItems(dropdownItems(money.bankNames()));
   });
 }
@@ -169,8 +169,8 @@ void AddBankPage::syncFields() {
 TransferDialog::TransferDialog(std::int64_t sourceKind, std::int64_t destinationKind, std::int64_t entryId,
                                QWidget* parent)
     : QWidget(parent),
-      editor_(mezalo::find<RestaurantController>(), mezalo::find<OrderController>(), sourceKind, destinationKind,
-              entryId) {
+      editor_(mezalo::find<RestaurantController>().money(), mezalo::find<OrderController>(), sourceKind,
+              destinationKind, entryId) {
   setObjectName(QStringLiteral("addTransaction"));
   setRole(this, "card");
   auto* body = new QWidget;
@@ -259,7 +259,7 @@ TransferDialog::TransferDialog(std::int64_t sourceKind, std::int64_t destination
   connect(&editor_, &TransferEditor::sendFinished, this, [this](bool accepted) {
     if (accepted) Q_EMIT closeRequested();
   });
-  connect(&mezalo::find<RestaurantController>(), &RestaurantController::changed, this, &TransferDialog::refresh);
+  connect(&mezalo::find<RestaurantController>().money(), &RestaurantMoney::changed, this, &TransferDialog::refresh);
   refresh();
 }
 
@@ -280,7 +280,7 @@ void TransferDialog::refresh() {
           QStringLiteral("QPushButton{background:%1;color:%2;border-radius:8px;padding:6px;}")
               .arg(current ? th.schemePrimary : th.card, current ? QStringLiteral("#FFFFFF") : th.schemeOnSurface));
     }
-    picker(s)->setItems(dropdownItems(mezalo::find<RestaurantController>().getBankTypes(editor_.kind(s))));
+    picker(s)->setItems(dropdownItems(mezalo::find<RestaurantController>().money().getBankTypes(editor_.kind(s))));
   }
   if (editor_.texts().amount.isEmpty() && !amount_->text().isEmpty()) {
     // An accepted send emptied the form.

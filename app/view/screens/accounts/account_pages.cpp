@@ -93,8 +93,8 @@ BanksList::BanksList(std::int64_t kind, QWidget* parent)
                           listKindAt(kAccountKinds, static_cast<int>(kind)), RoundAdd::Never},
                          parent),
       kind_(kind),
-      money_(mezalo::find<RestaurantController>()) {
-  connect(&money_, &RestaurantController::changed, this, &BanksList::requestRebuild);
+      money_(mezalo::find<RestaurantController>().money()) {
+  connect(&money_, &RestaurantMoney::changed, this, &BanksList::requestRebuild);
   setAboveTable(accountKindTabs(kind_, &listRouteOf, QStringLiteral("banksListTab")));
   rebuild();
 }
@@ -153,14 +153,19 @@ BankTurnover::BankTurnover(std::int64_t accountId, QWidget* parent)
                           kTurnoverRowHeight},
                          parent),
       accountId_(accountId),
-      money_(mezalo::find<RestaurantController>()) {
-  connect(&money_, &RestaurantController::changed, this, &BankTurnover::requestRebuild);
+      money_(mezalo::find<RestaurantController>().money()) {
+  connect(&money_, &RestaurantMoney::changed, this, &BankTurnover::requestRebuild);
   rebuild();
 }
 
 void BankTurnover::build() {
   setHeader(QStringLiteral("گردش حساب بانک"), QStringLiteral("ثبت انتقال"));
-  showRows<TurnoverRow>(accountTableRows(turnoverRows(money_, accountId_)), tableColumns());
+  // A page at a time through SQL: the turnover grows with the history.
+  showPages<TurnoverRow>(
+      [&money = money_, accountId = accountId_](const DurvanTableQuery& q) {
+        return tablePageOf<TurnoverRow>(turnoverPage(money, accountId, listPageQuery(q)));
+      },
+      tableColumns());
 }
 
 void BankTurnover::add() { openTransferDialog(this, 0, 0, 0); }
@@ -201,14 +206,18 @@ std::vector<DurvanTableColumn<TurnoverRow>> BankTurnover::tableColumns() {
 BankTransition::BankTransition(QWidget* parent)
     : ManagementListPage(
           {QStringLiteral("bankTransition"), kTransfersEntry, ListKind::Transfers, RoundAdd::BelowDesktopLike}, parent),
-      money_(mezalo::find<RestaurantController>()) {
-  connect(&money_, &RestaurantController::changed, this, &BankTransition::requestRebuild);
+      money_(mezalo::find<RestaurantController>().money()) {
+  connect(&money_, &RestaurantMoney::changed, this, &BankTransition::requestRebuild);
   rebuild();
 }
 
 void BankTransition::build() {
   setHeader(QStringLiteral("لیست تمام انتقال ها"), QStringLiteral("ثبت انتقال "));
-  showRows<TransferRow>(accountTableRows(transferRows(money_)), tableColumns());
+  showPages<TransferRow>(
+      [&money = money_](const DurvanTableQuery& q) {
+        return tablePageOf<TransferRow>(transferPage(money, listPageQuery(q)));
+      },
+      tableColumns());
 }
 
 void BankTransition::add() { openTransferDialog(this, 0, 0, 0); }

@@ -7,7 +7,7 @@
 
 namespace mezalo {
 
-class RestaurantController;
+class RestaurantMoney;
 
 // The account-kind tabs ("بانک", "صندوق", "تنخواه گردان"), the current one
 // filled with the primary colour; a tap replaces the stack with
@@ -32,7 +32,7 @@ private:
   void deleteAccount(std::int64_t id);
 
   std::int64_t kind_;
-  RestaurantController& money_;
+  RestaurantMoney& money_;
 };
 
 // "/bankTurnover?id=" (the page BankTurnover): the account's entries, newest
@@ -52,7 +52,7 @@ protected:
 
 private:
   std::int64_t accountId_;
-  RestaurantController& money_;
+  RestaurantMoney& money_;
 };
 
 // "/bankTrsansitions" (the page BankTransition): the transfers between the
@@ -69,7 +69,7 @@ protected:
   void add() override;
 
 private:
-  RestaurantController& money_;
+  RestaurantMoney& money_;
 };
 
 void registerAccountPages();

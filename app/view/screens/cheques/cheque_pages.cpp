@@ -100,18 +100,22 @@ Cheques::Cheques(int type, QWidget* parent)
           {QStringLiteral("cheques"), kChequesEntry, listKindAt(kChequeListKinds, type), RoundAdd::BelowListWidth},
           parent),
       type_(type),
-      money_(mezalo::find<RestaurantController>()),
+      money_(mezalo::find<RestaurantController>().money()),
       users_(mezalo::find<UserController>()),
       openTransaction_(
           [](QWidget* p, int formType, std::int64_t entryId) { openAddUserTransaction(p, formType, entryId); }) {
-  connect(&money_, &RestaurantController::changed, this, &Cheques::requestRebuild);
+  connect(&money_, &RestaurantMoney::changed, this, &Cheques::requestRebuild);
   setAboveTable(chequeKindTabs(type_));
   rebuild();
 }
 
 void Cheques::build() {
   setHeader(QStringLiteral("لیست چک ها"), QStringLiteral("ثبت چک "));
-  showRows<ChequeRow>(tableRowsOf(chequeRows(money_, type_)), tableColumns());
+  showPages<ChequeRow>(
+      [&money = money_, type = type_](const DurvanTableQuery& q) {
+        return tablePageOf<ChequeRow>(chequePage(money, type, listPageQuery(q)));
+      },
+      tableColumns());
 }
 
 // A new payment to a person, on either tab.
@@ -205,7 +209,7 @@ void Cheques::deleteCheque(std::int64_t id) {
 // ---- Pass dialog ------------------------------------------------------------------
 
 ChequePassDialog::ChequePassDialog(std::int64_t chequeId, QWidget* parent)
-    : QWidget(parent), form_(mezalo::find<RestaurantController>(), chequeId) {
+    : QWidget(parent), form_(mezalo::find<RestaurantController>().money(), chequeId) {
   setObjectName(QStringLiteral("chequePass"));
   setRole(this, "card");
   auto* body = new QWidget;
@@ -255,7 +259,7 @@ ChequePassDialog::ChequePassDialog(std::int64_t chequeId, QWidget* parent)
   connect(&form_, &ChequePassForm::sendFinished, this, [this](bool accepted) {
     if (accepted) Q_EMIT closeRequested();
   });
-  connect(&mezalo::find<RestaurantController>(), &RestaurantController::changed, this, &ChequePassDialog::refresh);
+  connect(&mezalo::find<RestaurantController>().money(), &RestaurantMoney::changed, this, &ChequePassDialog::refresh);
   refresh();
 }
 
@@ -265,7 +269,7 @@ void ChequePassDialog::refresh() {
   // Bank accounts only; the picker narrows them by what is typed.
   std::vector<Json> items;
   const auto bankAccounts =
-      mezalo::find<RestaurantController>().getBankTypes(static_cast<std::int64_t>(AccountKind::BankAccount));
+      mezalo::find<RestaurantController>().money().getBankTypes(static_cast<std::int64_t>(AccountKind::BankAccount));
   for (const auto& account : bankAccounts) items.push_back(account.toJson());
   picker_->setItems(std::move(items));
   // An accepted pass emptied the form's text.

@@ -14,7 +14,7 @@ class QPushButton;
 namespace mezalo {
 
 class CustomButton;
-class RestaurantController;
+class RestaurantMoney;
 class SearchDropdown;
 class UserController;
 
@@ -46,7 +46,7 @@ private:
   void deleteCheque(std::int64_t id);
 
   int type_;
-  RestaurantController& money_;
+  RestaurantMoney& money_;
   UserController& users_;
   TransactionOpener openTransaction_;
 };

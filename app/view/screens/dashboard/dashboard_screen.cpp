@@ -122,7 +122,7 @@ DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent) {
   if (registered()) {
     const auto again = [this] { rebuild(); };
     DashboardOrders::onChange(this, again);
-    connect(&mezalo::find<RestaurantController>(), &RestaurantController::changed, this, again);
+    connect(&mezalo::find<RestaurantController>().venue(), &RestaurantVenue::changed, this, again);
     connect(&mezalo::find<UserController>(), &UserController::changed, this, again);
     connect(&mezalo::find<ProductController>(), &ProductController::changed, this, again);
     connect(&mezalo::find<ThemeController>(), &ThemeController::changed, this, again);
@@ -138,7 +138,7 @@ int DashboardScreen::windowWidth() const {
 bool DashboardScreen::isShowingLoading() const { return stack_->currentWidget() == loading_; }
 
 void DashboardScreen::rebuild() {
-  const bool loaded = registered() && mezalo::find<RestaurantController>().restaurant().has_value();
+  const bool loaded = registered() && mezalo::find<RestaurantController>().venue().restaurant().has_value();
   stack_->setCurrentWidget(loaded ? static_cast<QWidget*>(frame_) : loading_);
   const int keep = scroll_->widget() ? scroll_->verticalScrollBar()->value() : 0;
   if (QWidget* old = scroll_->takeWidget()) {
@@ -174,7 +174,7 @@ void DashboardScreen::rebuild() {
 
 QWidget* DashboardScreen::buildHeader(QWidget* parent, int w) {
   const ThemeData t = activeTheme();
-  auto& venue = mezalo::find<RestaurantController>();
+  auto& venue = mezalo::find<RestaurantController>().venue();
   const auto& restaurant = venue.restaurant();
   auto* header = new QWidget(parent);
   auto* row = new QHBoxLayout(header);
@@ -242,7 +242,7 @@ QWidget* DashboardScreen::buildTables(QWidget* parent, int w) {
   auto* tablesBox = new QWidget(section);
   auto* tablesColumn = new QVBoxLayout(tablesBox);
   tablesColumn->setContentsMargins(0, 0, 0, 0);
-  const auto& tables = mezalo::find<RestaurantController>().restTables();
+  const auto& tables = mezalo::find<RestaurantController>().venue().restTables();
   if (tables.empty()) {
     auto* none = textLabel(QStringLiteral("میزی وجود ندارد"), 16, false, tablesBox);
     none->setObjectName(QStringLiteral("dashboardNoTables"));
@@ -280,7 +280,7 @@ QWidget* DashboardScreen::buildCounters(QWidget* parent) {
 }
 
 QWidget* DashboardScreen::buildBanner(QWidget* parent) {
-  const auto& update = mezalo::find<RestaurantController>().appUpdate();
+  const auto& update = mezalo::find<RestaurantController>().venue().appUpdate();
   const auto version = updateBannerText(update);
   if (!version) return nullptr;
   const ThemeData t = activeTheme();
@@ -306,8 +306,9 @@ QWidget* DashboardScreen::buildBanner(QWidget* parent) {
   download->setIconGlyph(AppIcon::Download, false);
   download->setFixedSize(56, 44);
   download->setObjectName(QStringLiteral("dashboardBannerButton"));
-  connect(download, &QAbstractButton::clicked, this,
-          [] { openUpdateAddress(mezalo::find<RestaurantController>().appUpdate(), serviceSettings().webSite); });
+  connect(download, &QAbstractButton::clicked, this, [] {
+    openUpdateAddress(mezalo::find<RestaurantController>().venue().appUpdate(), serviceSettings().webSite);
+  });
   row->addWidget(download);
   return banner;
 }

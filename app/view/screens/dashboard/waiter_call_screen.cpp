@@ -209,7 +209,7 @@ WaiterCallScreen::WaiterCallScreen(QWidget* parent) : QWidget(parent) {
 
   // The tables the restaurant has now: tables added later show when the page opens again.
   std::vector<RestTableModel> tables =
-      venueRegistered() ? mezalo::find<RestaurantController>().restTables() : std::vector<RestTableModel>();
+      venueRegistered() ? mezalo::find<RestaurantController>().venue().restTables() : std::vector<RestTableModel>();
   const int side = PlatformHelper::isDesktopLike(w) ? 150 : PlatformHelper::isMobileLike(w) ? 85 : 100;
   auto* scroll = new QScrollArea(body);
   scroll->setFrameShape(QFrame::NoFrame);

@@ -98,9 +98,8 @@ void AddUserTransaction::refresh() {
 
 QDialog* openAddUserTransaction(QWidget* parent, int formType, std::int64_t entryId) {
   if (entryId > 0) {
-    bool loaded = false;
-    for (const auto& entry : mezalo::find<RestaurantController>().cycles()) loaded = loaded || entry.id == entryId;
-    if (!loaded) {
+    auto stored = mezalo::find<RestaurantController>().money().ledger().entry(entryId);
+    if (!stored || !*stored) {
       qCDebug(lcVenue) << "person transaction: entry" << entryId << "is not loaded; nothing opens";
       return nullptr;
     }

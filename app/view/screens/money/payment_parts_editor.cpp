@@ -92,7 +92,7 @@ PaymentPartsEditor::PaymentPartsEditor(PaymentParts& parts, QWidget* parent) : Q
   // Queued: a pick in a picker selects its account, and the picker's list
   // must not be refilled inside its own click.
   if (Registry::instance().isRegistered<RestaurantController>())
-    connect(&mezalo::find<RestaurantController>(), &RestaurantController::changed, this,
+    connect(&mezalo::find<RestaurantController>().money(), &RestaurantMoney::changed, this,
             &PaymentPartsEditor::refreshAccounts, Qt::QueuedConnection);
   rebuild();
 }

@@ -94,7 +94,7 @@ void OrderCompletionDialog::completeWithDefaultAccount() {
   const std::optional<ShownOrder> shown = current_();
   if (!shown || !shown->order.id) return;
   const auto payment =
-      defaultAccountPayment(mezalo::find<RestaurantController>().defaultBank(), shown->order.orderAmount);
+      defaultAccountPayment(mezalo::find<RestaurantController>().money().defaultBank(), shown->order.orderAmount);
   if (!payment) {
     showCustomSnackBar(noDefaultAccountText(), true);
     return;

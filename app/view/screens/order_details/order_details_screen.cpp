@@ -99,7 +99,7 @@ RoundedBox* detailsCard(QWidget* parent, const char* name) {
 }
 
 AccountNameLookup detailsAccountNames() {
-  auto* venue = &mezalo::find<RestaurantController>();
+  auto* venue = &mezalo::find<RestaurantController>().money();
   return [venue](std::int64_t id) -> std::optional<std::string> {
     auto account = venue->getBankById(id);
     if (!account) return std::nullopt;

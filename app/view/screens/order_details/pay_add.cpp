@@ -43,7 +43,7 @@ QToolButton* counterButton(AppIcon icon, const QString& tip, QWidget* parent) {
 
 std::optional<BankModel> restaurantDefaultAccount() {
   if (!Registry::instance().isRegistered<RestaurantController>()) return std::nullopt;
-  return find<RestaurantController>().defaultBank();
+  return find<RestaurantController>().money().defaultBank();
 }
 
 // The window the dialog is sized by: the outermost one, also when it opens
@@ -172,7 +172,7 @@ PayAdd::PayAdd(const OrderModel& order, const std::vector<OrderDetailModel>& lin
   // its own click.
   if (Registry::instance().isRegistered<RestaurantController>())
     connect(
-        &mezalo::find<RestaurantController>(), &RestaurantController::changed, this,
+        &mezalo::find<RestaurantController>().money(), &RestaurantMoney::changed, this,
         [this] {
           refreshAccounts();
           refreshTexts();

@@ -37,7 +37,7 @@ QToolButton* iconButton(AppIcon icon, const QColor& colour, const QString& tip, 
 
 std::vector<BankModel> payAddAccounts() {
   if (!Registry::instance().isRegistered<RestaurantController>()) return {};
-  const auto& restaurant = find<RestaurantController>();
+  const auto& restaurant = find<RestaurantController>().money();
   std::vector<BankModel> accounts = restaurant.getBankTypes(0);
   for (BankModel& cash : restaurant.getBankTypes(1)) accounts.push_back(std::move(cash));
   return accounts;

@@ -44,7 +44,7 @@ QLabel* hubHeading(const QString& text, int px, QWidget* parent) {
 
 OrderHubScreen::OrderHubScreen(QWidget* parent) : QWidget(parent), model_(new OpenOrdersModel(this)) {
   setObjectName(QStringLiteral("orderHubScreen"));
-  if (hubRegistered()) tables_ = mezalo::find<RestaurantController>().restTables();
+  if (hubRegistered()) tables_ = mezalo::find<RestaurantController>().venue().restTables();
   holder_ = new QWidget;
   setRole(holder_, "transparent");
   auto* holderLayout = new QVBoxLayout(holder_);

@@ -13,7 +13,7 @@ namespace mezalo::OrderRowActions {
 
 SelectPrint* print(QWidget* parent, std::int64_t orderId) {
   auto& orders = mezalo::find<OrderController>();
-  const int kind = mezalo::find<RestaurantController>().printerType();
+  const int kind = mezalo::find<RestaurantController>().venue().printerType();
   if (printOrderFromRow(orders, orderId, kind) != RowPrint::AskKind) return nullptr;
   return SelectPrint::open(parent, *orders.selectedOrder(), orders.orderDetails());
 }

@@ -146,8 +146,10 @@ OrdersScreen::OrdersScreen(int type, QWidget* parent)
   if (double* offset = rememberedOffset())
     connect(scroll_, &TableScrollController::offsetChanged, this, [offset](double at) { *offset = at; });
   if (ordersRegistered()) {
-    // A burst of changes (a live update of many rows) reads the list once.
-    connect(&mezalo::find<OrderController>(), &OrderController::changed, this, [this] {
+    // Every stored change of an order, held or not (an order of last week
+    // paid from another device too); a burst of changes (a live update of
+    // many rows) reads the list once.
+    connect(&mezalo::find<OrderController>(), &OrderController::ordersChanged, this, [this] {
       if (rebuildPending_) return;
       rebuildPending_ = true;
       QTimer::singleShot(0, this, [this] {

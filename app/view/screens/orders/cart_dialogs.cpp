@@ -36,7 +36,9 @@ void CartDialogs::choose(std::vector<Variations> groups, std::optional<std::vect
   dialog_ = dialog;
 }
 
-void CartDialogs::open(std::int64_t customerId) { dialog_ = WalletList::openDialog(screen_, venue_, customerId); }
+void CartDialogs::open(std::int64_t customerId) {
+  dialog_ = WalletList::openDialog(screen_, venue_.club(), customerId);
+}
 
 void CartDialogs::askPrinting(std::function<void(std::optional<bool>)> answer) {
   PrintQuestion::ask(screen_, std::move(answer));

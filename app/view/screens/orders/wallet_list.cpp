@@ -74,7 +74,7 @@ void WalletCard::mouseReleaseEvent(QMouseEvent* event) {
   if (tap) Q_EMIT tapped();
 }
 
-WalletList::WalletList(std::int64_t userId, RestaurantController& venue, QWidget* parent)
+WalletList::WalletList(std::int64_t userId, RestaurantClub& venue, QWidget* parent)
     : QWidget(parent), userId_(userId), venue_(venue) {
   setObjectName(QStringLiteral("walletList"));
   setLayoutDirection(Qt::RightToLeft);
@@ -117,7 +117,7 @@ WalletList::WalletList(std::int64_t userId, RestaurantController& venue, QWidget
   column->addWidget(scroll, 1);
 
   redraw();
-  connect(&venue_, &RestaurantController::changed, this, &WalletList::redraw);
+  connect(&venue_, &RestaurantClub::changed, this, &WalletList::redraw);
   connect(close_, &QToolButton::clicked, this, &WalletList::dismissRequested);
 }
 
@@ -170,7 +170,7 @@ void WalletList::tap(int position) {
   Q_EMIT chosen();
 }
 
-QDialog* WalletList::openDialog(QWidget* parent, RestaurantController& venue, std::int64_t userId) {
+QDialog* WalletList::openDialog(QWidget* parent, RestaurantClub& venue, std::int64_t userId) {
   auto* dialog = newOverlayDialog(parent, QStringLiteral("walletDialog"));
   auto* list = new WalletList(userId, venue, dialog);
   setOverlayContent(dialog, list);

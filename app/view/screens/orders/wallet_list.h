@@ -14,7 +14,7 @@ class QVBoxLayout;
 
 namespace mezalo {
 
-class RestaurantController;
+class RestaurantClub;
 
 // One club discount of the list: its description and "مقدار تخفیف: " with
 // the amount, on a card that is green when the discount is the chosen one
@@ -50,12 +50,12 @@ private:
 class WalletList : public QWidget {
   Q_OBJECT
 public:
-  WalletList(std::int64_t userId, RestaurantController& venue, QWidget* parent = nullptr);
+  WalletList(std::int64_t userId, RestaurantClub& venue, QWidget* parent = nullptr);
 
   // Opens the list for the customer in a dialog over `parent`: a transparent
   // box 600 × 340 (less where the window is smaller) that closes once a
   // card is tapped (deleted once closed).
-  static QDialog* openDialog(QWidget* parent, RestaurantController& venue, std::int64_t userId);
+  static QDialog* openDialog(QWidget* parent, RestaurantClub& venue, std::int64_t userId);
 
   const std::vector<CrmWalletModel>& entries() const { return entries_; }
   std::vector<WalletCard*> cards() const { return cards_; }
@@ -72,7 +72,7 @@ private:
   void redraw();
 
   std::int64_t userId_;
-  RestaurantController& venue_;
+  RestaurantClub& venue_;
   std::vector<CrmWalletModel> entries_;
   std::vector<WalletCard*> cards_;
   QWidget* listHost_;

@@ -97,7 +97,7 @@ ProductsScreen::ProductsScreen(std::int64_t productId, QWidget* parent) : QWidge
   });
   connect(&products, &ProductController::changed, this, &ProductsScreen::requestRebuild);
   if (Registry::instance().isRegistered<RestaurantController>())
-    connect(&mezalo::find<RestaurantController>(), &RestaurantController::changed, this,
+    connect(&mezalo::find<RestaurantController>().stock(), &RestaurantStock::changed, this,
             &ProductsScreen::requestRebuild);
   rebuild();
 }

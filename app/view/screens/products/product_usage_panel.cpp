@@ -30,7 +30,7 @@ constexpr int kRecipeDialogHeight = 360;
 std::vector<Json> offeredStockItems() {
   std::vector<Json> out;
   if (!Registry::instance().isRegistered<RestaurantController>()) return out;
-  for (const InventoryItemModel& item : mezalo::find<RestaurantController>().inventoryItems())
+  for (const InventoryItemModel& item : mezalo::find<RestaurantController>().stock().inventoryItems())
     if (item.deleted.value_or(0) != 1) out.push_back(item.toJson());
   return out;
 }
@@ -94,7 +94,7 @@ void showRecipeDialog(QDialog* dialog) {
 StockNames stockNames() {
   return [](std::int64_t itemId, std::string_view kind) -> std::string {
     if (!Registry::instance().isRegistered<RestaurantController>()) return {};
-    return mezalo::find<RestaurantController>().inventoryName(itemId, kind);
+    return mezalo::find<RestaurantController>().stock().inventoryName(itemId, kind);
   };
 }
 

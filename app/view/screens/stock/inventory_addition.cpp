@@ -61,10 +61,10 @@ QString purchaseWithSymbol(const QString& label) {
 
 InventoryAddition::InventoryAddition(QWidget* parent)
     : QWidget(parent),
-      purchase_(mezalo::find<RestaurantController>(), mezalo::find<UserController>(), mezalo::find<OrderController>(),
-                context_) {
+      purchase_(mezalo::find<RestaurantController>().stock(), mezalo::find<UserController>(),
+                mezalo::find<OrderController>(), context_) {
   setObjectName(QStringLiteral("inventoryAddition"));
-  auto& restaurant = mezalo::find<RestaurantController>();
+  auto& restaurant = mezalo::find<RestaurantController>().stock();
   auto& people = mezalo::find<UserController>();
   auto& orders = mezalo::find<OrderController>();
 
@@ -172,7 +172,7 @@ InventoryAddition::InventoryAddition(QWidget* parent)
   // Queued: a pick hands its row to these controllers inside the picker's
   // own click, and the picker's list must not be refilled there.
   connect(
-      &restaurant, &RestaurantController::changed, this,
+      &restaurant, &RestaurantStock::changed, this,
       [this] {
         item_->setItems(purchase_.itemRows());
         refresh();

@@ -41,8 +41,8 @@ std::vector<Json> stockMaps(const std::vector<R>& rows) {
 
 // ---- Brands and units -------------------------------------------------------
 
-StockNameAdd::StockNameAdd(RestaurantController& restaurant, StockNameEditor::Kind kind, Json record,
-                           EditorOpenedFrom from, QWidget* parent)
+StockNameAdd::StockNameAdd(RestaurantStock& restaurant, StockNameEditor::Kind kind, Json record, EditorOpenedFrom from,
+                           QWidget* parent)
     : MenuDialogCard(kind == StockNameEditor::Kind::Brand ? QStringLiteral("inventoryBrandAdd")
                                                           : QStringLiteral("inventoryUnitAdd"),
                      parent),
@@ -78,7 +78,7 @@ void StockNameAdd::onSend() {
 void StockNameAdd::onCancel() { Q_EMIT closeRequested(); }
 
 QDialog* StockNameAdd::openDialog(QWidget* parent, StockNameEditor::Kind kind, Json record, EditorOpenedFrom from) {
-  auto* view = new StockNameAdd(mezalo::find<RestaurantController>(), kind, std::move(record), from);
+  auto* view = new StockNameAdd(mezalo::find<RestaurantController>().stock(), kind, std::move(record), from);
   const bool brand = kind == StockNameEditor::Kind::Brand;
   QDialog* dialog = ManagementListPage::openDialog(
       parent, view, QSize(kStockDialogWidth, brand ? kStockBrandHeight : kStockUnitHeight),
@@ -89,7 +89,7 @@ QDialog* StockNameAdd::openDialog(QWidget* parent, StockNameEditor::Kind kind, J
 
 // ---- Stock items ------------------------------------------------------------
 
-InventoryItemAdd::InventoryItemAdd(RestaurantController& restaurant, std::int64_t itemId, EditorOpenedFrom from,
+InventoryItemAdd::InventoryItemAdd(RestaurantStock& restaurant, std::int64_t itemId, EditorOpenedFrom from,
                                    QWidget* parent)
     : MenuDialogCard(QStringLiteral("inventoryItemAdd"), parent),
       restaurant_(restaurant),
@@ -102,7 +102,7 @@ InventoryItemAdd::InventoryItemAdd(RestaurantController& restaurant, std::int64_
   followStockField(name_, &editor_.name());
   brand_ = addPicker(true, addBrand_);
   unit_ = addPicker(false, addUnit_);
-  connect(&restaurant_, &RestaurantController::changed, this, &InventoryItemAdd::offerRows);
+  connect(&restaurant_, &RestaurantStock::changed, this, &InventoryItemAdd::offerRows);
   connect(&editor_, &StockItemEditor::changed, this, [this] { name_->setText(editor_.name()); });
   connect(&editor_, &StockItemEditor::sendFinished, this, [this](bool accepted) {
     sendButton()->setLoading(false);
@@ -161,7 +161,7 @@ void InventoryItemAdd::onSend() {
 void InventoryItemAdd::onCancel() { Q_EMIT closeRequested(); }
 
 QDialog* InventoryItemAdd::openDialog(QWidget* parent, std::int64_t itemId, EditorOpenedFrom from) {
-  auto* view = new InventoryItemAdd(mezalo::find<RestaurantController>(), itemId, from);
+  auto* view = new InventoryItemAdd(mezalo::find<RestaurantController>().stock(), itemId, from);
   QDialog* dialog = ManagementListPage::openDialog(parent, view, QSize(kStockDialogWidth, kStockItemHeight),
                                                    QStringLiteral("inventoryItemAddDialog"));
   connect(view, &MenuDialogCard::closeRequested, dialog, &QDialog::accept);

@@ -10,7 +10,7 @@ class QDialog;
 
 namespace mezalo {
 
-class RestaurantController;
+class RestaurantStock;
 class SearchDropdown;
 
 // The brand editor (InventoryBrandAdd) and the unit editor (InventoryUnitAdd)
@@ -20,7 +20,7 @@ class SearchDropdown;
 class StockNameAdd : public MenuDialogCard {
   Q_OBJECT
 public:
-  StockNameAdd(RestaurantController& restaurant, StockNameEditor::Kind kind, Json record, EditorOpenedFrom from,
+  StockNameAdd(RestaurantStock& restaurant, StockNameEditor::Kind kind, Json record, EditorOpenedFrom from,
                QWidget* parent = nullptr);
   // In a dialog over `parent`'s window (deleted once closed); mode 0 for an
   // empty `record`, mode 1 with it.
@@ -48,8 +48,7 @@ private:
 class InventoryItemAdd : public MenuDialogCard {
   Q_OBJECT
 public:
-  InventoryItemAdd(RestaurantController& restaurant, std::int64_t itemId, EditorOpenedFrom from,
-                   QWidget* parent = nullptr);
+  InventoryItemAdd(RestaurantStock& restaurant, std::int64_t itemId, EditorOpenedFrom from, QWidget* parent = nullptr);
   // `itemId` 0 for a new item; opened from the list, the list's edit has
   // selected the item with its brand and unit.
   static QDialog* openDialog(QWidget* parent, std::int64_t itemId, EditorOpenedFrom from);
@@ -69,7 +68,7 @@ private:
   SearchDropdown* addPicker(bool brand, QAbstractButton*& plus);
   void offerRows();
 
-  RestaurantController& restaurant_;
+  RestaurantStock& restaurant_;
   StockItemEditor editor_;
   CustomTextField* name_;
   SearchDropdown* brand_ = nullptr;

@@ -22,7 +22,7 @@ namespace {
 constexpr int kStockLevelTitlePx = 20;
 
 // The rows the list shows, out of a copy of the controller's stock rows.
-std::shared_ptr<const TableRows<InventoryListModel>> stockLevelRows(const RestaurantController& restaurant) {
+std::shared_ptr<const TableRows<InventoryListModel>> stockLevelRows(const RestaurantStock& restaurant) {
   auto list = std::make_shared<const std::vector<InventoryListModel>>(restaurant.inventoryLists());
   return std::make_shared<PickedRows<InventoryListModel>>(list, shownStockRows(*list));
 }
@@ -41,8 +41,8 @@ QWidget* stockAmountCell(QWidget* cell) {
 
 InventoryList::InventoryList(QWidget* parent)
     : ManagementListPage({QStringLiteral("inventoryList"), {5, 51, -1}, ListKind::InventoryList}, parent),
-      restaurant_(mezalo::find<RestaurantController>()) {
-  connect(&restaurant_, &RestaurantController::changed, this, &InventoryList::requestRebuild);
+      restaurant_(mezalo::find<RestaurantController>().stock()) {
+  connect(&restaurant_, &RestaurantStock::changed, this, &InventoryList::requestRebuild);
   rebuild();
 }
 
@@ -71,7 +71,7 @@ void InventoryList::deleteList(const InventoryListModel& row) {
 std::vector<DurvanTableColumn<InventoryListModel>> InventoryList::tableColumns() {
   using M = InventoryListModel;
   QPointer<InventoryList> self(this);
-  const RestaurantController* r = &restaurant_;
+  const RestaurantStock* r = &restaurant_;
   std::vector<DurvanTableColumn<M>> c;
   c.push_back({QStringLiteral("نام"), stockColumnValue(StockColumn::Name, *r),
                [r](const M& row) { return textCell(stockRowTexts(*r, row).name, 2); }});
@@ -95,7 +95,7 @@ std::vector<DurvanTableColumn<InventoryListModel>> InventoryList::tableColumns()
 
 // ---- The count dialog -------------------------------------------------------
 
-InventoryUpdate::InventoryUpdate(RestaurantController& restaurant, Json row, QWidget* parent)
+InventoryUpdate::InventoryUpdate(RestaurantStock& restaurant, Json row, QWidget* parent)
     : MenuDialogCard(QStringLiteral("inventoryUpdate"), parent), count_(restaurant, std::move(row)) {
   using W = StockCount::Wording;
   setTitle(W::title());
@@ -141,7 +141,7 @@ void InventoryUpdate::onSend() {
 void InventoryUpdate::onCancel() { Q_EMIT closeRequested(); }
 
 QDialog* InventoryUpdate::openDialog(QWidget* parent, Json row) {
-  auto* view = new InventoryUpdate(mezalo::find<RestaurantController>(), std::move(row));
+  auto* view = new InventoryUpdate(mezalo::find<RestaurantController>().stock(), std::move(row));
   QDialog* dialog =
       ManagementListPage::openDialog(parent, view, QSize(kWidth, kHeight), QStringLiteral("inventoryUpdateDialog"));
   connect(view, &MenuDialogCard::closeRequested, dialog, &QDialog::accept);

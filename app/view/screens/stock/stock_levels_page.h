@@ -13,7 +13,7 @@ class QDialog;
 namespace mezalo {
 
 class CustomTextField;
-class RestaurantController;
+class RestaurantStock;
 
 // "/inventory" (the page InventoryList): how much of each stock item the
 // restaurant holds, with the item's name and brand and both amounts in the
@@ -35,7 +35,7 @@ private:
   void editList(const InventoryListModel& row);
   void deleteList(const InventoryListModel& row);
 
-  RestaurantController& restaurant_;
+  RestaurantStock& restaurant_;
 };
 
 // The count dialog (InventoryUpdate): the title, the row's amount and
@@ -48,7 +48,7 @@ public:
   static constexpr int kWidth = 500;
   static constexpr int kHeight = 340;
 
-  InventoryUpdate(RestaurantController& restaurant, Json row, QWidget* parent = nullptr);
+  InventoryUpdate(RestaurantStock& restaurant, Json row, QWidget* parent = nullptr);
   // In a dialog over `parent`'s window, deleted once closed; the field has
   // the focus.
   static QDialog* openDialog(QWidget* parent, Json row);

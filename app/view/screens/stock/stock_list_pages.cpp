@@ -21,18 +21,17 @@ std::shared_ptr<const std::vector<T>> sharedStock(const std::vector<T>& list) {
   return std::make_shared<const std::vector<T>>(list);
 }
 
-using StockDelete = void (RestaurantController::*)(const Json&, RestaurantController::Callback);
+using StockDelete = void (RestaurantStock::*)(const Json&, RestaurantStock::Callback);
 
 // A stock row's deletion: posted, the pop-up closed at once, the reply shown
 // when it arrives.
-void deleteStockRow(RestaurantController& restaurant, StockDelete remove, std::optional<std::int64_t> id,
-                    PopUp::Done done) {
+void deleteStockRow(RestaurantStock& restaurant, StockDelete remove, std::optional<std::int64_t> id, PopUp::Done done) {
   (restaurant.*remove)(stockDeletionBody(Json(id.value_or(0))),
                        [](const ApiResponse& reply) { showDeleteReply(reply, RefusalShown::ByList); });
   done();
 }
 
-QString stockItemName(const RestaurantController& r, const InventoryItemModel& item, std::string_view kind) {
+QString stockItemName(const RestaurantStock& r, const InventoryItemModel& item, std::string_view kind) {
   return QString::fromStdString(r.inventoryName(item.id.value_or(0), kind));
 }
 
@@ -44,8 +43,8 @@ InventoryItems::InventoryItems(QWidget* parent)
     : ManagementListPage(
           {QStringLiteral("inventoryItems"), {5, 54, -1}, ListKind::InventoryItems, RoundAdd::BelowDesktopLike},
           parent),
-      restaurant_(mezalo::find<RestaurantController>()) {
-  connect(&restaurant_, &RestaurantController::changed, this, &InventoryItems::requestRebuild);
+      restaurant_(mezalo::find<RestaurantController>().stock()) {
+  connect(&restaurant_, &RestaurantStock::changed, this, &InventoryItems::requestRebuild);
   rebuild();
 }
 
@@ -67,7 +66,7 @@ std::vector<DurvanTableColumn<InventoryItemModel>> InventoryItems::tableColumns(
   using V = ColumnValue<InventoryItemModel>;
   using M = InventoryItemModel;
   QPointer<InventoryItems> self(this);
-  RestaurantController* r = &restaurant_;
+  RestaurantStock* r = &restaurant_;
   std::vector<DurvanTableColumn<M>> c;
   c.push_back({QStringLiteral("نام"), V::text([](const M& i) { return stockNameOf(i.name); }),
                [](const M& i) { return textCell(stockNameOf(i.name), 2); }});
@@ -83,7 +82,7 @@ std::vector<DurvanTableColumn<InventoryItemModel>> InventoryItems::tableColumns(
                      [self, id = i.id] {
                        if (!self) return;
                        self->confirmDeletion([&r = self->restaurant_, id](PopUp::Done done) {
-                         deleteStockRow(r, &RestaurantController::deleteItem, id, std::move(done));
+                         deleteStockRow(r, &RestaurantStock::deleteItem, id, std::move(done));
                        });
                      });
                }});
@@ -96,8 +95,8 @@ InventoryBrands::InventoryBrands(QWidget* parent)
     : ManagementListPage(
           {QStringLiteral("inventoryBrands"), {5, 52, -1}, ListKind::InventoryBrands, RoundAdd::BelowDesktopLike},
           parent),
-      restaurant_(mezalo::find<RestaurantController>()) {
-  connect(&restaurant_, &RestaurantController::changed, this, &InventoryBrands::requestRebuild);
+      restaurant_(mezalo::find<RestaurantController>().stock()) {
+  connect(&restaurant_, &RestaurantStock::changed, this, &InventoryBrands::requestRebuild);
   rebuild();
 }
 
@@ -125,7 +124,7 @@ std::vector<DurvanTableColumn<InventoryBrandModel>> InventoryBrands::tableColumn
                      [self, id = b.id] {
                        if (!self) return;
                        self->confirmDeletion([&r = self->restaurant_, id](PopUp::Done done) {
-                         deleteStockRow(r, &RestaurantController::deleteBrand, id, std::move(done));
+                         deleteStockRow(r, &RestaurantStock::deleteBrand, id, std::move(done));
                        });
                      });
                }});
@@ -138,8 +137,8 @@ InventoryUnits::InventoryUnits(QWidget* parent)
     : ManagementListPage(
           {QStringLiteral("inventoryUnits"), {5, 53, -1}, ListKind::InventoryUnits, RoundAdd::BelowDesktopLike},
           parent),
-      restaurant_(mezalo::find<RestaurantController>()) {
-  connect(&restaurant_, &RestaurantController::changed, this, &InventoryUnits::requestRebuild);
+      restaurant_(mezalo::find<RestaurantController>().stock()) {
+  connect(&restaurant_, &RestaurantStock::changed, this, &InventoryUnits::requestRebuild);
   rebuild();
 }
 
@@ -167,7 +166,7 @@ std::vector<DurvanTableColumn<InventoryUnitModel>> InventoryUnits::tableColumns(
                      [self, id = u.id] {
                        if (!self) return;
                        self->confirmDeletion([&r = self->restaurant_, id](PopUp::Done done) {
-                         deleteStockRow(r, &RestaurantController::deleteUnit, id, std::move(done));
+                         deleteStockRow(r, &RestaurantStock::deleteUnit, id, std::move(done));
                        });
                      });
                }});

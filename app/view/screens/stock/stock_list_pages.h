@@ -9,7 +9,7 @@
 
 namespace mezalo {
 
-class RestaurantController;
+class RestaurantStock;
 
 // "/inventory_items" (the page InventoryItems): every stock item with its
 // name, its brand's and its unit's names (empty for a brand or unit no
@@ -29,7 +29,7 @@ protected:
 private:
   void editItem(const InventoryItemModel& item);
 
-  RestaurantController& restaurant_;
+  RestaurantStock& restaurant_;
 };
 
 // "/inventoryBrands" (InventoryBrands) and "/inventoryUnits" (InventoryUnits):
@@ -46,7 +46,7 @@ protected:
   void add() override;
 
 private:
-  RestaurantController& restaurant_;
+  RestaurantStock& restaurant_;
 };
 
 class InventoryUnits : public ManagementListPage {
@@ -60,7 +60,7 @@ protected:
   void add() override;
 
 private:
-  RestaurantController& restaurant_;
+  RestaurantStock& restaurant_;
 };
 
 // Registers the stock list pages (the stock list with them).

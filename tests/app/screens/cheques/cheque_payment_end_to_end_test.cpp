@@ -14,6 +14,7 @@
 #include "app/view/pages_fixture.h"
 #include "fake_service/cheque_routes.h"
 #include "fake_service/money_routes.h"
+#include "support/ledger_reads.h"
 #include "sync/live_channel.h"
 #include "util/price_helper.h"
 #include "view/base/custom_button.h"
@@ -59,7 +60,7 @@ protected:
       for (QDialog* d : window->findChildren<QDialog*>()) d->reject();
     PagesFixture::TearDown();
   }
-  mezalo::RestaurantController& money() { return mezalo::find<mezalo::RestaurantController>(); }
+  mezalo::RestaurantMoney& money() { return mezalo::find<mezalo::RestaurantController>().money(); }
 
   // The list of `type` as the route opens it, with its own transaction opener.
   mezalo::Cheques* open(int type) {
@@ -223,10 +224,10 @@ TEST_F(ChequePaymentEndToEnd, AnIssuedChequePaidFromTheListArrivesOnItsTabAndEdi
   // The edit step from the new row: the payment dialog as a cheque edit, its one part that cheque.
   issued = open(1);
   ASSERT_NE(issued, nullptr);
-  const auto cheques = money().getChequesType(1);
+  const auto cheques = testing_support::storedCheques(money(), 1);
   ASSERT_EQ(cheques.size(), 1u);
   std::int64_t entryId = 0;
-  for (const auto& e : money().cycles())
+  for (const auto& e : testing_support::storedEntries(money()))
     if (e.cheque_id == cheques.front().id) entryId = e.id.value_or(0);
   ASSERT_GT(entryId, 0) << "the service wrote the entry that names the cheque";
   click(rowOf(issued, "556677")->findChild<mezalo::CustomHoverButton*>(QStringLiteral("listEdit")));

@@ -13,6 +13,7 @@
 
 #include "app/view/pages_fixture.h"
 #include "fake_service/cheque_routes.h"
+#include "support/ledger_reads.h"
 #include "support/screenshots.h"
 #include "sync/live_channel.h"
 #include "util/price_helper.h"
@@ -83,7 +84,7 @@ protected:
     insertRow("financial_cycle", row);
     data.putRow("financial_cycle", row);
   }
-  mezalo::RestaurantController& money() { return mezalo::find<mezalo::RestaurantController>(); }
+  mezalo::RestaurantMoney& money() { return mezalo::find<mezalo::RestaurantController>().money(); }
   void reload() {
     ASSERT_TRUE(money().getBankNames().has_value());
     ASSERT_TRUE(money().getBanks().has_value());
@@ -330,7 +331,7 @@ TEST_F(ChequesPages, PassDialogEndToEnd) {
   received = qobject_cast<mezalo::Cheques*>(nav->currentPage());
   EXPECT_EQ(shown(control(rowOf(received, "441002"), "chequeUpper")), QStringLiteral("accept"));
   bool deposit = false;
-  for (const auto& e : money().cycles())
+  for (const auto& e : testing_support::storedEntries(money()))
     deposit = deposit || (e.cheque_id == 11 && e.bank_id == 4 && e.amount == 340000.0);
   EXPECT_TRUE(deposit);
 

@@ -167,10 +167,10 @@ TEST_F(DashboardTest, TheUpdateBannerOpensOnlyASafeAddress) {
   const auto publish = [&](double version, Json link) {
     ASSERT_TRUE(db().execute("DELETE FROM app_update").has_value());
     insertRow("app_update", Json{{"id", 1}, {"device", "windows"}, {"version", version}, {"link", link}});
-    ASSERT_TRUE(venue.getAppUpdate().has_value());
+    ASSERT_TRUE(venue.venue().getAppUpdate().has_value());
     // A row for the phones is never this program's.
     insertRow("app_update", Json{{"id", 2}, {"device", "android"}, {"version", 9.0}, {"link", link}});
-    ASSERT_TRUE(venue.getAppUpdate().has_value());
+    ASSERT_TRUE(venue.venue().getAppUpdate().has_value());
     page->rebuild();
   };
   publish(1.7, "https://dl.mezalo.example/v.exe");

@@ -142,7 +142,7 @@ TEST_F(WaiterCallsTest, ACallOfAnUnknownTableShowsNowhereAndTilesKeepThePageTabl
   for (WaiterTileView* t : page->grid()->tiles()) EXPECT_FALSE(t->tile().calling);
   // A table added later shows when the page opens again.
   insertRow("rest_tables", Json{{"id", 9}, {"table_number", 42}, {"deleted", 0}, {"is_active", 1}});
-  ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().getTables().has_value());
+  ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().venue().getTables().has_value());
   EXPECT_EQ(page->grid()->tiles().size(), 4);
   page = open();
   flushDeletes();

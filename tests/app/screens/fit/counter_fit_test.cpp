@@ -73,7 +73,7 @@ protected:
                                     {"is_active", 1}});
       ++id;
     }
-    ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().getBusinessSetting().has_value());
+    ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().venue().getBusinessSetting().has_value());
     insertRow("users", Json{{"id", 501},
                             {"f_name", "عبدالرحمن"},
                             {"l_name", "شریعتمداری اصفهانی"},

@@ -13,6 +13,7 @@
 #include "app/view/pages_fixture.h"
 #include "controllers/shell/table_page_controller.h"
 #include "fake_service/money_routes.h"
+#include "support/ledger_reads.h"
 #include "support/screenshots.h"
 #include "sync/live_channel.h"
 #include "util/price_helper.h"
@@ -57,7 +58,7 @@ protected:
     insertRow("banks", row);
     data.putRow("banks", row);
   }
-  mezalo::RestaurantController& money() { return mezalo::find<mezalo::RestaurantController>(); }
+  mezalo::RestaurantMoney& money() { return mezalo::find<mezalo::RestaurantController>().money(); }
   void reload() {
     ASSERT_TRUE(money().getBankNames().has_value());
     ASSERT_TRUE(money().getBanks().has_value());
@@ -236,7 +237,7 @@ TEST_F(AccountsPages, TransferEndToEnd) {
   EXPECT_EQ(posted("add_transaction").front()["fee"], "1000");
   liveUpdate();
   reload();
-  EXPECT_EQ(money().cycles().size(), 3u);
+  EXPECT_EQ(testing_support::storedEntries(money()).size(), 3u);
 
   auto* transfers = qobject_cast<mezalo::BankTransition*>(nav->currentPage());
   ASSERT_NE(transfers, nullptr);
@@ -508,7 +509,7 @@ TEST_F(AccountsPages, TransfersKeepTheirPlaceThroughTheSideBarAndAreDeleted) {
   list = current<mezalo::BankTransition>();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->table()->rowCards().size(), 5u);
-  for (const auto& e : money().cycles()) EXPECT_LT(e.id.value_or(0), 71) << *e.id;
+  for (const auto& e : testing_support::storedEntries(money())) EXPECT_LT(e.id.value_or(0), 71) << *e.id;
 }
 
 TEST_F(AccountsPages, TheTransferDialogOpensAnEditFilledAndANewOneEmpty) {

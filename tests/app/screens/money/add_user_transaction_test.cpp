@@ -15,6 +15,7 @@
 #include "app/view/pages_fixture.h"
 #include "controllers/orders/order_reports.h"
 #include "fake_service/money_routes.h"
+#include "support/ledger_reads.h"
 #include "support/screenshots.h"
 #include "sync/live_channel.h"
 #include "util/price_helper.h"
@@ -59,7 +60,7 @@ protected:
     insertRow("banks", row);
     data.putRow("banks", row);
   }
-  mezalo::RestaurantController& money() { return mezalo::find<mezalo::RestaurantController>(); }
+  mezalo::RestaurantMoney& money() { return mezalo::find<mezalo::RestaurantController>().money(); }
   mezalo::UserController& people() { return mezalo::find<mezalo::UserController>(); }
   mezalo::OrderController& orders() { return mezalo::find<mezalo::OrderController>(); }
   void reload() {
@@ -218,15 +219,16 @@ TEST_F(UserTxDialog, PaymentWithAChequeEndToEnd) {
   // The service's rows come back: the issued cheque, not passed, and the entries.
   liveUpdate();
   reload();
-  ASSERT_EQ(money().cheques().size(), 1u);
-  const auto& cheque = money().cheques().front();
+  const auto issuedCheques = testing_support::storedCheques(money(), 1);
+  ASSERT_EQ(issuedCheques.size() + testing_support::storedCheques(money(), 2).size(), 1u);
+  const auto& cheque = issuedCheques.front();
   EXPECT_EQ(cheque.type, static_cast<std::int64_t>(mezalo::ChequeKind::Issued));
   EXPECT_EQ(cheque.status, 0);
   EXPECT_EQ(cheque.amount, 30000.0);
   EXPECT_EQ(cheque.number, "777");
-  EXPECT_EQ(money().getChequesType(1).size(), 1u);
-  EXPECT_TRUE(money().getChequesType(2).empty());
-  ASSERT_EQ(money().cycles().size(), 2u);
+  EXPECT_EQ(testing_support::storedCheques(money(), 1).size(), 1u);
+  EXPECT_TRUE(testing_support::storedCheques(money(), 2).empty());
+  ASSERT_EQ(testing_support::storedEntries(money()).size(), 2u);
   EXPECT_EQ(money().getBankById(4)->balance, 50000.0);
 }
 

@@ -108,7 +108,7 @@ TEST_F(PaymentPartsFixture, PickingAnAccountSetsThatPartOnly) {
   EXPECT_EQ(form->parts.part(1).at("bank_name_id"), "9");
   EXPECT_TRUE(form->parts.part(0).at("bank_id").is_null());
   EXPECT_EQ(second->accountPicker()->text(), QStringLiteral("ملی ونک"));
-  EXPECT_EQ(find<RestaurantController>().selectedBank()->id, 8) << "the picker also selects the account";
+  EXPECT_EQ(find<RestaurantController>().money().selectedBank()->id, 8) << "the picker also selects the account";
   // Typing in the picker without a pick leaves the account.
   type(second->accountPicker()->field(), QStringLiteral("x"));
   EXPECT_EQ(form->parts.part(1).at("bank_id"), 8);
@@ -129,7 +129,7 @@ TEST_F(PaymentPartsFixture, NewAccountsReachThePickersWithoutARebuild) {
   EXPECT_EQ(block->accountPicker()->listView()->count(), 2);
   // A live update brings a third bank account.
   ASSERT_TRUE(db().insert("banks", Json{{"id", 11}, {"type", 0}, {"name", "سامان"}, {"deleted", 0}}).has_value());
-  ASSERT_TRUE(find<RestaurantController>().getBanks().has_value());
+  ASSERT_TRUE(find<RestaurantController>().money().getBanks().has_value());
   testing_support::pumpEvents(3);
   ASSERT_TRUE(block) << "the fields keep what is being typed";
   EXPECT_EQ(block->descriptionField()->text(), QStringLiteral("x"));

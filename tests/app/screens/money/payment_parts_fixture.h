@@ -96,7 +96,7 @@ protected:
       full["deleted"] = 0;
       ASSERT_TRUE(db().insert("banks", full).has_value());
     }
-    ASSERT_TRUE(find<RestaurantController>().getBanks().has_value());
+    ASSERT_TRUE(find<RestaurantController>().money().getBanks().has_value());
     (new QVBoxLayout(window.get()))->setContentsMargins(0, 0, 0, 0);
   }
   void TearDown() override {

@@ -26,8 +26,8 @@ protected:
                                           {"vendor_type", 0},
                                           {"default_bank", withDefault ? mezalo::Json(5) : mezalo::Json()}});
     auto& venue = mezalo::find<mezalo::RestaurantController>();
-    ASSERT_TRUE(venue.getBanks().has_value());
-    ASSERT_TRUE(venue.getBusinessSetting().has_value());
+    ASSERT_TRUE(venue.money().getBanks().has_value());
+    ASSERT_TRUE(venue.venue().getBusinessSetting().has_value());
   }
 
   // A line with its own price and quantity, its item's picture and add-ons.

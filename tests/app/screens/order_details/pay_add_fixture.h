@@ -50,8 +50,8 @@ protected:
       ASSERT_TRUE(db().insert("banks", full).has_value());
     }
     auto& restaurant = find<RestaurantController>();
-    ASSERT_TRUE(restaurant.getBanks().has_value());
-    restaurant.setDefaultBank(restaurant.getBankById(4));
+    ASSERT_TRUE(restaurant.money().getBanks().has_value());
+    restaurant.money().setDefaultBank(restaurant.money().getBankById(4));
 
     // The order as the counter saved it, confirmed and held by the service.
     Json row{{"id", kOrderId},

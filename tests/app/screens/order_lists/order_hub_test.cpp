@@ -317,8 +317,8 @@ TEST_F(OrderHubTest, PrintingFromARowByTheDefaultKind) {
 
   // A kind outside -1 to 4 prints nothing.
   ASSERT_TRUE(db().insert("local_configs", Json{{"name", "printer_type"}, {"settings", 5}}).has_value());
-  ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().loadPrinterType().has_value());
-  EXPECT_EQ(mezalo::find<mezalo::RestaurantController>().printerType(), -1);  // a stored 5 is not a kind
+  ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().venue().loadPrinterType().has_value());
+  EXPECT_EQ(mezalo::find<mezalo::RestaurantController>().venue().printerType(), -1);  // a stored 5 is not a kind
   mezalo::RecordingReceiptDispatch none;
   mezalo::setReceiptDispatch(&none);
   EXPECT_EQ(mezalo::printOrderFromRow(mezalo::find<mezalo::OrderController>(), 901, 5), mezalo::RowPrint::Nothing);

@@ -55,7 +55,7 @@ protected:
   }
   void reloadOrders() { ASSERT_TRUE(mezalo::find<mezalo::OrderController>().init().has_value()); }
   void setPrintKind(int kind) {
-    ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().addPrinterType(kind).has_value());
+    ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().venue().addPrinterType(kind).has_value());
   }
 
   template <class T>

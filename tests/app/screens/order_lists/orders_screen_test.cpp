@@ -8,6 +8,7 @@
 
 #include "app/screens/order_lists/order_lists_fixture.h"
 #include "controllers/shell/table_page_controller.h"
+#include "sync/update_types.h"
 #include "util/price_helper.h"
 #include "view/base/durvan_table.h"
 #include "view/base/durvan_table_parts.h"
@@ -188,6 +189,41 @@ TEST_F(OrdersScreenTest, EachTabComesBackToItsPageAndOffset) {
   EXPECT_EQ(numbers(page).value(0), QStringLiteral("40"));
   EXPECT_EQ(page->table()->scrollArea()->verticalScrollBar()->value(), 300);
   EXPECT_EQ(places.ordersPage0, 1);
+}
+
+// An order of last week is not held by the counter; paid from another
+// device, it still leaves the unpaid tab, and the tab's count follows: the
+// list hears every stored change of an order, held or not.
+TEST_F(OrdersScreenTest, ALiveUpdatePayingAnOrderOfLastWeekRefreshesTheListAndItsCount) {
+  const auto lastWeek = [this](int days) { return minutesAgo(days * 24 * 60); };
+  insertRow("orders", order(7, {{"order_status", "delivered"}, {"created_at", lastWeek(7)}}));
+  insertRow("orders", order(8, {{"order_status", "delivered"}, {"created_at", lastWeek(6)}}));
+  reloadOrders();
+  auto& orders = mezalo::find<mezalo::OrderController>();
+  for (const auto& held : orders.orderList()) ASSERT_NE(held.id, 7) << "the order must lie outside the held set";
+  OrdersScreen* page = openType(0);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(numbers(page), (QStringList{"8", "7"}));
+
+  const auto paid = [&](std::int64_t id, int days) {
+    return order(id, {{"order_status", "delivered"},
+                      {"payment_status", "paid"},
+                      {"created_at", lastWeek(days)},
+                      {"update_code", 100 + id}});
+  };
+  mezalo::applyLiveUpdates(Json::array({Json{{"type", "orders"}, {"data", Json::array({paid(7, 7)})}}}));
+  settle();
+  page = qobject_cast<OrdersScreen*>(nav->currentPage());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(numbers(page), QStringList{"8"});
+  EXPECT_EQ(orders.orderTabCounts()->unpaid, 1);
+
+  // The last unpaid order paid the same way: the tab's count reaches 0 and the list says so.
+  mezalo::applyLiveUpdates(Json::array({Json{{"type", "orders"}, {"data", Json::array({paid(8, 6)})}}}));
+  settle();
+  auto* empty = window->findChild<QLabel*>(QStringLiteral("ordersEmpty"));
+  ASSERT_NE(empty, nullptr);
+  EXPECT_TRUE(empty->isVisible());
 }
 
 TEST_F(OrdersScreenTest, TheAmountSearchReadsTheShownAmountInRial) {

@@ -45,7 +45,7 @@ protected:
     insert("food", row);
   }
   void reloadMenu() { ASSERT_TRUE(products.getProducts().has_value()); }
-  void reloadClub() { ASSERT_TRUE(venue.getCrmWallets().has_value()); }
+  void reloadClub() { ASSERT_TRUE(venue.club().getCrmWallets().has_value()); }
 
   // Sizes (single, small by default), toppings (multi, at most 2), extras
   // (optional, no name) and a tray of fries and a drink.

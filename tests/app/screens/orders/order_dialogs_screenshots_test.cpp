@@ -110,9 +110,9 @@ TEST_F(OrderDialogsScreenshots, ClubList) {
   wallet(12, 1, 25000.9, nullptr);
   wallet(13, 0, 5.0, "مشتری وفادار: پنج درصد روی همه سفارش ها");
   reloadClub();
-  venue.setWallet(12);
+  venue.club().setWallet(12);
   showAt(1300, 800);
-  QDialog* dialog = WalletList::openDialog(window.get(), venue, 9);
+  QDialog* dialog = WalletList::openDialog(window.get(), venue.club(), 9);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
   EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("orders"), QStringLiteral("club_list")));
 }

@@ -60,7 +60,7 @@ protected:
         Json{{"id", 3}, {"user_id", kCustomer}, {"type", 0}, {"amount", 10.0}, {"status", 1}, {"description", "ویژه"}});
     ASSERT_TRUE(find<ProductController>().getProducts().has_value());
     ASSERT_TRUE(find<UserController>().getUsers().has_value());
-    ASSERT_TRUE(find<RestaurantController>().getCrmWallets().has_value());
+    ASSERT_TRUE(find<RestaurantController>().club().getCrmWallets().has_value());
   }
   void TearDown() override {
     setCurrentRestId(0);
@@ -85,8 +85,8 @@ protected:
                                     {"deleted", 0},
                                     {"is_active", 1}});
     auto& venue = find<RestaurantController>();
-    ASSERT_TRUE(venue.getBanks().has_value());
-    ASSERT_TRUE(venue.getBusinessSetting().has_value());
+    ASSERT_TRUE(venue.money().getBanks().has_value());
+    ASSERT_TRUE(venue.venue().getBusinessSetting().has_value());
   }
 
   OrderScreen* openOrder(std::int64_t orderId = 0, std::int64_t table = 0, int width = 1300, int height = 850) {

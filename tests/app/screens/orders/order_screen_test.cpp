@@ -341,7 +341,7 @@ TEST_F(OrderScreenTest, TheTablePicker) {
                                       {"table_description", description},
                                       {"deleted", 0},
                                       {"is_active", 1}});
-      ASSERT_TRUE(find<RestaurantController>().getBusinessSetting().has_value());
+      ASSERT_TRUE(find<RestaurantController>().venue().getBusinessSetting().has_value());
     }
     OrderScreen* page = openOrder(0, c.openedWith);
     ASSERT_EQ(page->tablePicker()->tiles().size(), static_cast<int>(c.marked.size()));

@@ -41,7 +41,7 @@ protected:
   }
 
   WalletList* list(std::int64_t userId) {
-    auto* w = new WalletList(userId, venue, window.get());
+    auto* w = new WalletList(userId, venue.club(), window.get());
     w->resize(600, 340);
     showWindow();
     w->show();
@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(WalletListTest, ListsTheCustomersEligibleDiscounts) {
-  venue.setWallet(12);
+  venue.club().setWallet(12);
   WalletList* w = list(9);
   EXPECT_EQ(ids(w), (std::vector<std::int64_t>{11, 12, 17}));
   const auto cards = w->cards();
@@ -74,7 +74,7 @@ TEST_F(WalletListTest, ListsTheCustomersEligibleDiscounts) {
 
   // Redrawn when the venue changes: the display currency's factor, the new choice.
   PriceHelper::setCurrency(Currency::rial);
-  venue.setWallet(11);
+  venue.club().setWallet(11);
   ASSERT_EQ(w->cards().size(), 3u);
   EXPECT_EQ(w->cards()[1]->amountLabel()->text(), QStringLiteral("مقدار تخفیف: 250,000"));
   EXPECT_TRUE(w->cards()[0]->isChosen());
@@ -83,14 +83,14 @@ TEST_F(WalletListTest, ListsTheCustomersEligibleDiscounts) {
 
 TEST_F(WalletListTest, AChoiceTheOrderMayNotUseIsNotListed) {
   for (std::int64_t chosen : {13, 14, 16}) {
-    venue.setWallet(chosen);
+    venue.club().setWallet(chosen);
     WalletList* w = list(9);
     EXPECT_EQ(ids(w), (std::vector<std::int64_t>{11, 12, 17})) << chosen;
     for (const WalletCard* card : w->cards()) EXPECT_FALSE(card->isChosen()) << chosen;
     delete w;
   }
   // No customer: nothing, whatever is chosen.
-  venue.setWallet(11);
+  venue.club().setWallet(11);
   WalletList* none = list(0);
   EXPECT_TRUE(none->entries().empty());
   ASSERT_NE(none->emptyLabel(), nullptr);
@@ -102,7 +102,7 @@ TEST_F(WalletListTest, ATapChoosesClosesAndTheTotalsFollow) {
   food(item(1, "پیتزا", 12345));
   reloadMenu();
   insert("restaurants", Json{{"id", 7}, {"vendor_type", 0}, {"tax", 9}});
-  ASSERT_TRUE(venue.getBusinessSetting().has_value());
+  ASSERT_TRUE(venue.venue().getBusinessSetting().has_value());
   UserModel customer;
   customer.id = 9;
   people.setItem(customer);
@@ -114,7 +114,7 @@ TEST_F(WalletListTest, ATapChoosesClosesAndTheTotalsFollow) {
   CartDialogs dialogs(window.get(), products, venue);
   OrderCart cart(context, dialogs);
   cart.setClubDiscountList(&dialogs);
-  QObject::connect(&venue, &RestaurantController::changed, &cart, [&cart] { cart.syncClubDiscount(); });
+  QObject::connect(&venue.club(), &RestaurantClub::changed, &cart, [&cart] { cart.syncClubDiscount(); });
   cart.setShownProducts(products.products());
   cart._addProduct(0);
   cart.typeDiscount(QStringLiteral("0"));
@@ -132,8 +132,8 @@ TEST_F(WalletListTest, ATapChoosesClosesAndTheTotalsFollow) {
   QTest::mouseClick(tenPercent, Qt::LeftButton, {}, tenPercent->rect().center());
   testing_support::pumpEvents(3);
   EXPECT_FALSE(dialog->isVisible());
-  ASSERT_TRUE(venue.selectedWallet().has_value());
-  EXPECT_EQ(venue.selectedWallet()->id, 18);
+  ASSERT_TRUE(venue.club().selectedWallet().has_value());
+  EXPECT_EQ(venue.club().selectedWallet()->id, 18);
   EXPECT_TRUE(cart.clubOn());
   EXPECT_EQ(cart.totals().discount, QStringLiteral("0"));
   EXPECT_EQ(cart.totals().club, QStringLiteral("1,234"));

@@ -5,7 +5,9 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include "controllers/venue/restaurant_controller.h"
 #include "menu_lists_fixture.h"
+#include "sync/update_types.h"
 #include "view/base/custom_enter_key_action.h"
 #include "view/base/custom_image.h"
 
@@ -15,6 +17,58 @@ namespace {
 using mezalo::AddOnsScreen;
 using mezalo::CategoryScreen;
 using mezalo::ProductsList;
+
+// A transfer stored by a live update changes money alone: neither the menu's
+// lists nor the product editor are built again. A change of stock (whose
+// items the editor's recipes name) still rebuilds the editor.
+TEST_F(MenuListsFixture, StoringATransferRebuildsNoMenuList) {
+  for (int i = 0; i < 3; ++i) category(101 + i, "دسته " + std::to_string(i), 10 + i);
+  reloadMenu();
+  // A transfer of 1,500,000 from account 4 to 5: the two entries and both accounts' new balances.
+  const auto transfer = [](std::int64_t code, std::int64_t firstEntry) {
+    const auto account = [&](std::int64_t id, std::int64_t type, double balance, std::int64_t at) {
+      return Json{{"id", id},           {"type", type}, {"name", "حساب"},
+                  {"balance", balance}, {"deleted", 0}, {"update_code", code + at}};
+    };
+    const auto entry = [&](std::int64_t id, std::int64_t type, std::int64_t bank, std::int64_t at) {
+      return Json{{"id", id},
+                  {"type", type},
+                  {"bank_id", bank},
+                  {"relation_id", firstEntry},
+                  {"amount", 1500000.0},
+                  {"deleted", 0},
+                  {"update_code", code + at}};
+    };
+    return Json::array(
+        {Json{{"type", "banks"}, {"data", Json::array({account(4, 0, 2500000.0, 0), account(5, 1, 1500000.0, 1)})}},
+         Json{{"type", "financial_cycle"},
+              {"data", Json::array({entry(firstEntry, 1, 4, 2), entry(firstEntry + 1, 2, 5, 3)})}}});
+  };
+
+  auto& restaurant = mezalo::find<mezalo::RestaurantController>();
+  auto* categories = openList<CategoryScreen>(QStringLiteral("/catagories"));
+  ASSERT_NE(categories, nullptr);
+  ASSERT_FALSE(categories->table()->rowCards().empty());
+  QPointer<mezalo::TableRowCard> listCard = categories->table()->rowCards().front();
+  mezalo::applyLiveUpdates(transfer(900, 31));
+  settle();
+  EXPECT_FALSE(listCard.isNull()) << "the category list was built again for a transfer";
+  ASSERT_TRUE(restaurant.money().getBankById(4).has_value()) << "the transfer was stored and read";
+
+  mezalo::ProductsScreen* editor = openEditor(0);
+  ASSERT_NE(editor, nullptr);
+  QPointer<QWidget> content = editor->findChild<QWidget*>(QStringLiteral("productContent"));
+  ASSERT_FALSE(content.isNull());
+  mezalo::applyLiveUpdates(transfer(910, 33));
+  settle();
+  EXPECT_FALSE(content.isNull()) << "the product editor was built again for a transfer";
+  mezalo::applyLiveUpdates(Json::array({Json{
+      {"type", "inventory_items"},
+      {"data",
+       Json::array({Json{{"id", 9}, {"name", "پنیر"}, {"unit_id", 1}, {"deleted", 0}, {"update_code", 920}}})}}}));
+  settle();
+  EXPECT_TRUE(content.isNull()) << "a stock change reaches the editor";
+}
 
 TEST_F(MenuListsFixture, EachListReopensOnItsOwnPageAndOffset) {
   for (int i = 0; i < 70; ++i) category(101 + i, "دسته " + std::to_string(i), 10 + i);

@@ -46,7 +46,7 @@ protected:
     stockItem(41, "آرد", 1, 1);
     stockItem(42, "شکر", 1, 1);
     stockItem(43, "شیر", 2, 2);
-    ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().getInventory().has_value());
+    ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().stock().getInventory().has_value());
     reloadMenu();
     QObject::connect(host.get(), &mezalo::QtUiHost::snackBarShown, host.get(), [this](mezalo::SnackBar* bar) {
       strips.append({bar->text(), bar->look() != mezalo::SnackBar::Look::FloatingSuccess});

@@ -138,7 +138,7 @@ TEST_F(OrderRoad, ANewOrderFromTheSideBarToTheServiceAndBack) {
                                                    {"status", 1},
                                                    {"description", "مشتری ثابت"}})
                   .has_value());
-  ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().getCrmWallets().has_value());
+  ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().club().getCrmWallets().has_value());
   auto& people = mezalo::find<mezalo::UserController>();
   people.setItem(people.getUserById(501));  // the person dialog's choice
   testing_support::pumpEvents(3);
@@ -216,7 +216,7 @@ TEST_F(OrderRoad, ANewOrderFromTheSideBarToTheServiceAndBack) {
   row["update_code"] = row["update_code"].get<std::int64_t>() + 1000;
   live.pushUpdates(mezalo::Json::array({mezalo::Json{{"type", "restaurants"}, {"data", mezalo::Json::array({row})}}}));
   auto& venue = mezalo::find<mezalo::RestaurantController>();
-  ASSERT_TRUE(run([&] { return venue.defaultBank() && venue.defaultBank()->id == 1; }));
+  ASSERT_TRUE(run([&] { return venue.money().defaultBank() && venue.money().defaultBank()->id == 1; }));
   // The payment dialog's first payer starts with it.
   ASSERT_TRUE(orders.getOrderDetails(5001, false).has_value());
   {

@@ -61,9 +61,9 @@ protected:
     insertRow("users",
               Json{{"id", 35}, {"f_name", "سارا"}, {"l_name", "نوری"}, {"phone", "09120000035"}, {"deleted", 0}});
     auto& restaurant = mezalo::find<mezalo::RestaurantController>();
-    ASSERT_TRUE(restaurant.getBankNames().has_value());
-    ASSERT_TRUE(restaurant.getBanks().has_value());
-    ASSERT_TRUE(restaurant.getInventory().has_value());
+    ASSERT_TRUE(restaurant.money().getBankNames().has_value());
+    ASSERT_TRUE(restaurant.money().getBanks().has_value());
+    ASSERT_TRUE(restaurant.stock().getInventory().has_value());
     ASSERT_TRUE(mezalo::find<mezalo::UserController>().getUsers().has_value());
   }
   void TearDown() override {
@@ -77,7 +77,7 @@ protected:
     insertRow(table, row);
     data.putRow(table, row);
   }
-  mezalo::RestaurantController& restaurant() { return mezalo::find<mezalo::RestaurantController>(); }
+  mezalo::RestaurantStock& restaurant() { return mezalo::find<mezalo::RestaurantController>().stock(); }
   mezalo::UserController& people() { return mezalo::find<mezalo::UserController>(); }
 
   InventoryAddition* open(int width = 1300) {
@@ -221,9 +221,12 @@ TEST_F(StockPurchasePage, AcceptancePurchaseEndToEnd) {
   ASSERT_EQ(restaurant().inventoryLists().size(), 1u);
   EXPECT_EQ(restaurant().inventoryLists()[0].item_id, 12);
   EXPECT_EQ(restaurant().inventoryLists()[0].amount, 3.0);
-  ASSERT_EQ(restaurant().inventories().size(), 1u);
-  EXPECT_EQ(restaurant().inventories()[0].total_price, 600);
-  EXPECT_EQ(restaurant().inventories()[0].seller_id, 34);
+  // The purchases are read from the database by period, never held.
+  const auto stored = restaurant().purchasesAround(QDate(2000, 1, 1), QDate(2100, 1, 1));
+  ASSERT_TRUE(stored.has_value());
+  ASSERT_EQ(stored->size(), 1u);
+  EXPECT_EQ((*stored)[0].total_price, 600);
+  EXPECT_EQ((*stored)[0].seller_id, 34);
 }
 
 TEST_F(StockPurchasePage, ChecksRefusalAndOtherForms) {

@@ -31,7 +31,7 @@ protected:
       insertRow(
           "inventory_list",
           Json{{"id", ++id}, {"item_id", l.item}, {"amount", l.amount}, {"ghost_amount", l.relative}, {"deleted", 0}});
-    ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().getInventory().has_value());
+    ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().stock().getInventory().has_value());
   }
   void TearDown() override {
     if (testing_support::isScreenshotRun()) MenuListsFixture::TearDown();

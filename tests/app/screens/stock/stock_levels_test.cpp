@@ -20,7 +20,7 @@ protected:
     if (HasFatalFailure()) return;
     fake::installRestaurantRoutes(service, &data);
     stockItem(12, "برنج", 2, 1);
-    ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().getInventory().has_value());
+    ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().stock().getInventory().has_value());
   }
 
   // A stock row held locally and by the service.
@@ -28,7 +28,7 @@ protected:
     both("inventory_list",
          Json{{"id", id}, {"item_id", item}, {"amount", amount}, {"ghost_amount", relative}, {"deleted", deleted}});
   }
-  void reloadStock() { ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().getInventory().has_value()); }
+  void reloadStock() { ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().stock().getInventory().has_value()); }
   InventoryList* openStock(int width = 1300) { return openList<InventoryList>(QStringLiteral("/inventory"), width); }
 
   InventoryUpdate* openCount(InventoryList* page, const QString& name) {

@@ -26,7 +26,7 @@ protected:
     stockItem(44, "زعفران نگین ممتاز", 3, 4);
     stockItem(45, "کره محلی", 9, 1);
     stockItem(46, "چای سیاه شکسته", 2, 3);
-    ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().getInventory().has_value());
+    ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().stock().getInventory().has_value());
   }
   void TearDown() override {
     if (testing_support::isScreenshotRun()) MenuListsFixture::TearDown();

@@ -34,7 +34,7 @@ protected:
     }
   }
 
-  mezalo::RestaurantController& restaurant() { return mezalo::find<mezalo::RestaurantController>(); }
+  mezalo::RestaurantStock& restaurant() { return mezalo::find<mezalo::RestaurantController>().stock(); }
   void reloadStock() { ASSERT_TRUE(restaurant().getInventory().has_value()); }
 
   template <class Card>

@@ -4,6 +4,10 @@
 // Run with TZ=Asia/Tehran.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <variant>
+
 #include "../venue/restaurant_fixture.h"
 #include "controllers/money/accounts.h"
 #include "controllers/money/transfer_editor.h"
@@ -70,12 +74,12 @@ protected:
     insert("banks", Json{{"id", 5}, {"type", 1}, {"name", "صندوق اصلی"}, {"balance", 0.0}, {"deleted", 0}});
     insert("banks", Json{{"id", 6}, {"type", 0}, {"bank_id", 8}, {"name", "ملی"}, {"balance", 0.0}, {"deleted", 0}});
     insert("banks", Json{{"id", 9}, {"type", 0}, {"bank_id", 99}, {"name", "گم"}, {"balance", 0.0}, {"deleted", 0}});
-    ASSERT_TRUE(c().getBankNames().has_value());
-    ASSERT_TRUE(c().getBanks().has_value());
+    ASSERT_TRUE(c().money().getBankNames().has_value());
+    ASSERT_TRUE(c().money().getBanks().has_value());
   }
   void loadCycles() {
-    ASSERT_TRUE(c().getCheques().has_value());
-    ASSERT_TRUE(c().getFinancialCycles().has_value());
+    ASSERT_TRUE(c().money().getCheques().has_value());
+    ASSERT_TRUE(c().money().getFinancialCycles().has_value());
   }
   void cycle(const Json& row) {
     Json r = row;
@@ -99,13 +103,13 @@ protected:
 
 TEST_F(AccountsTest, AccountRowsShowALogoOnlyForALoadedBankWithOne) {
   CurrencyScope rial(Currency::rial);
-  const auto rows = accountRows(c(), 0);
+  const auto rows = accountRows(c().money(), 0);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].logoUrl, QStringLiteral("https://x/mellat.png"));
   EXPECT_EQ(rows[1].logoUrl, std::nullopt);   // a bank without logo
   EXPECT_EQ(rows[2].logoUrl, std::nullopt);   // a bank that is not loaded
   EXPECT_EQ(rows[0].balanceValue, 125000.0);  // the search finds "125000"
-  EXPECT_TRUE(accountRows(c(), 7).empty());
+  EXPECT_TRUE(accountRows(c().money(), 7).empty());
 }
 
 TEST_F(AccountsTest, TurnoverNewestFirstWithoutType5AndSearchValuesTimesTheFactor) {
@@ -117,7 +121,7 @@ TEST_F(AccountsTest, TurnoverNewestFirstWithoutType5AndSearchValuesTimesTheFacto
   cycle(Json{{"id", 13}, {"type", 0}, {"bank_id", 4}, {"cheque_id", 1}, {"amount", 7.0}, {"balance", 102.0}});
   cycle(Json{{"id", 14}, {"type", 1}, {"bank_id", 5}, {"to_bank_id", 4}, {"amount", 9.0}});
   loadCycles();
-  const auto rows = turnoverRows(c(), 4);
+  const auto rows = turnoverPage(c().money(), 4, {})->rows;
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].entry.id, 13);
   EXPECT_EQ(rows[1].entry.id, 12);
@@ -136,32 +140,109 @@ TEST_F(AccountsTest, TurnoverNewestFirstWithoutType5AndSearchValuesTimesTheFacto
   EXPECT_EQ(rows[2].date, QString());
 }
 
+// The turnover is read a page at a time through SQL; its searches and sorts
+// keep the data table's rules over the values the rows show (a text contains
+// the typed text, a number equals it, ties keep the list's order), which the
+// rows read without a search give for every column.
+TEST_F(AccountsTest, TurnoverSearchesAndSortsInSqlAsTheTableDoesOverItsRows) {
+  CurrencyScope rial(Currency::rial);
+  const char* dates[] = {"2024-03-20T21:00:00.000000Z", "2024-04-01T08:30:00.000Z", nullptr};
+  for (int i = 0; i < 45; ++i) {
+    Json row{{"id", 100 + i},
+             {"type", i % 4},
+             {"bank_id", 4},
+             {"amount", 1000.0 * (i % 7) + 0.5},
+             {"balance", 2500000.0 - 10000.0 * i},
+             {"description", i % 3 ? "خرید نان" : "Sale Day"}};
+    if (const char* d = dates[i % 3]) row["date"] = d;
+    if (i % 5) row["reference_number"] = "R" + std::to_string(i % 6);
+    cycle(row);
+  }
+  loadCycles();
+  ListPageQuery all;
+  all.pageSize = 1000;
+  const auto held = turnoverPage(c().money(), 4, all)->rows;
+  ASSERT_EQ(held.size(), 45u);
+  using Value = std::variant<QString, double>;
+  const std::function<Value(const TurnoverRow&)> values[] = {
+      [](const TurnoverRow& r) { return r.dateValue; },    [](const TurnoverRow& r) { return r.description; },
+      [](const TurnoverRow& r) { return r.amountValue; },  [](const TurnoverRow& r) { return r.amountValue; },
+      [](const TurnoverRow& r) { return r.balanceValue; }, [](const TurnoverRow& r) { return r.reference; },
+  };
+  const auto ids = [](const std::vector<TurnoverRow>& rows) {
+    std::vector<std::int64_t> out;
+    for (const auto& r : rows) out.push_back(r.entry.id.value_or(0));
+    return out;
+  };
+  struct Search {
+    int column;
+    QString text;
+  };
+  const Search searches[] = {{0, "2024-04"},  {0, "21:00:00.000Z"}, {1, "نان"}, {1, "sale"},  {2, "30005"}, {3, "5"},
+                             {4, "24000000"}, {4, "۲۴۰۰۰۰۰۰"},      {5, "R3"},  {5, "ندارد"}, {2, "12a"}};
+  for (const Search& k : searches) {
+    ListPageQuery q = all;
+    q.search.assign(6, QString());
+    q.search[static_cast<std::size_t>(k.column)] = k.text;
+    std::vector<TurnoverRow> expected;
+    for (const auto& r : held) {
+      const Value v = values[k.column](r);
+      const bool match = std::holds_alternative<QString>(v)
+                             ? std::get<QString>(v).contains(k.text, Qt::CaseSensitive)
+                             : parseSearchNumber(k.text) == std::optional<double>(std::get<double>(v));
+      if (match) expected.push_back(r);
+    }
+    EXPECT_EQ(ids(turnoverPage(c().money(), 4, q)->rows), ids(expected)) << k.column << " " << k.text.toStdString();
+  }
+  for (int column = 0; column < 6; ++column) {
+    for (SortOrder order : {SortOrder::inc, SortOrder::dec}) {
+      ListPageQuery q = all;
+      q.sortColumn = column;
+      q.sortOrder = order;
+      auto expected = held;
+      std::stable_sort(expected.begin(), expected.end(), [&](const TurnoverRow& a, const TurnoverRow& b) {
+        return order == SortOrder::inc ? values[column](a) < values[column](b) : values[column](b) < values[column](a);
+      });
+      EXPECT_EQ(ids(turnoverPage(c().money(), 4, q)->rows), ids(expected)) << column << " " << order.index();
+    }
+  }
+  // Pages of twenty: the last page holds the rest; a page beyond reads the last.
+  ListPageQuery beyond;
+  beyond.page = 9;
+  const auto last = turnoverPage(c().money(), 4, beyond);
+  ASSERT_TRUE(last.has_value());
+  EXPECT_EQ(last->page, 2);
+  EXPECT_EQ(last->lastPage, 2);
+  EXPECT_EQ(last->total, 45);
+  EXPECT_EQ(last->rows.size(), 5u);
+}
+
 TEST_F(AccountsTest, TransfersListAndItsEditSteps) {
   cycle(Json{{"id", 21}, {"type", 1}, {"bank_id", 4}, {"to_bank_id", 5}, {"amount", 10.0}});
   cycle(Json{{"id", 20}, {"type", 1}, {"bank_id", 4}, {"to_bank_id", 77}, {"amount", 10.0}});
   cycle(Json{{"id", 22}, {"type", 1}, {"user_id", 3}, {"bank_id", 4}, {"amount", 10.0}});
   cycle(Json{{"id", 23}, {"type", 2}, {"bank_id", 5}, {"amount", 10.0}});
   loadCycles();
-  const auto rows = transferRows(c());
+  const auto rows = transferPage(c().money(), {})->rows;
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].entry.id, 20);
   EXPECT_EQ(rows[0].destination, QStringLiteral("وارد نشده"));
   EXPECT_EQ(rows[1].source, QStringLiteral("ملت مرکزی"));
 
-  EXPECT_EQ(selectTransferForEdit(c(), 20), std::nullopt);
-  EXPECT_FALSE(c().selectedCycle());
-  EXPECT_FALSE(c().selectedBank());
-  const auto kinds = selectTransferForEdit(c(), 21);
+  EXPECT_EQ(selectTransferForEdit(c().money(), 20), std::nullopt);
+  EXPECT_FALSE(c().money().selectedCycle());
+  EXPECT_FALSE(c().money().selectedBank());
+  const auto kinds = selectTransferForEdit(c().money(), 21);
   ASSERT_TRUE(kinds);
   EXPECT_EQ(kinds->source, 0);
   EXPECT_EQ(kinds->destination, 1);
-  EXPECT_EQ(c().selectedCycle()->id, 21);
-  EXPECT_EQ(c().selectedBank()->id, 4);
-  EXPECT_EQ(c().selectedToBank()->id, 5);
+  EXPECT_EQ(c().money().selectedCycle()->id, 21);
+  EXPECT_EQ(c().money().selectedBank()->id, 4);
+  EXPECT_EQ(c().money().selectedToBank()->id, 5);
 }
 
 TEST_F(AccountsTest, BankAccountBodyFollowsTheTypedBankName) {
-  AccountEditor editor(c(), 0, 0);
+  AccountEditor editor(c().money(), 0, 0);
   editor.setBankNameText(QStringLiteral("ملت"));
   ASSERT_TRUE(editor.pickedBank());
   editor.texts().branch = QStringLiteral("ب");
@@ -176,23 +257,23 @@ TEST_F(AccountsTest, BankAccountBodyFollowsTheTypedBankName) {
 }
 
 TEST_F(AccountsTest, EditFillsFromTheSelectedAccountAndSendsItsIdLast) {
-  c().setBank(0, 4);
-  AccountEditor bank(c(), 0, 4);
+  c().money().setBank(0, 4);
+  AccountEditor bank(c().money(), 0, 4);
   EXPECT_EQ(bank.texts().iban, QStringLiteral("IR01"));
   EXPECT_EQ(bank.pickedBank()->id, 7);
   EXPECT_EQ(keysOf(bank.body()).back(), "id");
   EXPECT_EQ(bank.body()["id"], "4");
   EXPECT_EQ(bank.sendLabel(), QStringLiteral("بروزرسانی بانک"));
 
-  c().setBank(0, 5);
-  AccountEditor box(c(), 1, 5);
+  c().money().setBank(0, 5);
+  AccountEditor box(c().money(), 1, 5);
   EXPECT_EQ(box.texts().name, QStringLiteral("صندوق اصلی"));
   EXPECT_EQ(box.body(), (Json{{"type", "1"}, {"name", "صندوق اصلی"}, {"id", "5"}}));
   EXPECT_TRUE(box.texts().branch.isEmpty());
 }
 
 TEST_F(AccountsTest, AccountEditorChecksAndLeavesOnlyAfterAnAcceptedReply) {
-  AccountEditor editor(c(), 2, 0);
+  AccountEditor editor(c().money(), 2, 0);
   editor.texts().name = QStringLiteral("  ");
   editor.send();
   EXPECT_EQ(ui_.notices, QList<QString>{QStringLiteral("مشخصات را صحیح وارد کنید")});
@@ -234,9 +315,9 @@ protected:
 };
 
 TEST_F(TransferTest, NewTransferBodyInItsKeyOrder) {
-  c().setBank(0, 6);  // an earlier screen's choice is not kept
-  TransferEditor t(c(), orders_, 0, 0, 0);
-  EXPECT_FALSE(c().selectedBank());
+  c().money().setBank(0, 6);  // an earlier screen's choice is not kept
+  TransferEditor t(c().money(), orders_, 0, 0, 0);
+  EXPECT_FALSE(c().money().selectedBank());
   fill(t);
   EXPECT_EQ(orders_.selectedDate(), (JalaliDate{1403, 1, 5}));
   EXPECT_EQ(t.dateText(), QStringLiteral("1403/1/5"));
@@ -262,7 +343,7 @@ TEST_F(TransferTest, NewTransferBodyInItsKeyOrder) {
 }
 
 TEST_F(TransferTest, ChecksInOrder) {
-  TransferEditor t(c(), orders_, 0, 0, 0);
+  TransferEditor t(c().money(), orders_, 0, 0, 0);
   const QString amount = QStringLiteral(" مبلغ را صحیح وارد کنید");
   for (const char* typed : {"", ".", "0", "-5", "abc"}) {
     t.texts().amount = QString::fromLatin1(typed);
@@ -278,12 +359,12 @@ TEST_F(TransferTest, ChecksInOrder) {
   EXPECT_EQ(t.checkMessage(), QString());
   // A kind button clears its side; typing without picking does too.
   t.setKind(TransferEditor::Side::Destination, 1);
-  EXPECT_FALSE(c().selectedToBank());
+  EXPECT_FALSE(c().money().selectedToBank());
   EXPECT_TRUE(t.texts().destination.isEmpty());
   t.typeAccount(TransferEditor::Side::Source, QStringLiteral("ملت مرکزی"));
-  EXPECT_TRUE(c().selectedBank());
+  EXPECT_TRUE(c().money().selectedBank());
   t.typeAccount(TransferEditor::Side::Source, QStringLiteral("ملت"));
-  EXPECT_FALSE(c().selectedBank());
+  EXPECT_FALSE(c().money().selectedBank());
   t.send();
   EXPECT_EQ(ui_.notices.size(), 1);
   EXPECT_TRUE(posted("add_transaction").empty());
@@ -304,9 +385,9 @@ TEST_F(TransferTest, EditPrefillsFromTheEntryAndLooksUpBothRelatedEntries) {
   loadCycles();
   CurrencyScope rial(Currency::rial);
   {
-    const auto kinds = selectTransferForEdit(c(), 30);
+    const auto kinds = selectTransferForEdit(c().money(), 30);
     ASSERT_TRUE(kinds);
-    TransferEditor t(c(), orders_, kinds->source, kinds->destination, 30);
+    TransferEditor t(c().money(), orders_, kinds->source, kinds->destination, 30);
     EXPECT_EQ(t.texts().amount, QStringLiteral("125005"));
     EXPECT_EQ(t.texts().fee, QStringLiteral("1000"));
     EXPECT_EQ(t.texts().source, QStringLiteral("ملت مرکزی"));
@@ -321,19 +402,19 @@ TEST_F(TransferTest, EditPrefillsFromTheEntryAndLooksUpBothRelatedEntries) {
     EXPECT_EQ(b["amount"], "12500.5");
     EXPECT_EQ(b["fee"], "100");
   }
-  const auto kinds = selectTransferForEdit(c(), 40);
-  TransferEditor t(c(), orders_, kinds->source, kinds->destination, 40);
+  const auto kinds = selectTransferForEdit(c().money(), 40);
+  TransferEditor t(c().money(), orders_, kinds->source, kinds->destination, 40);
   const auto keys = keysOf(t.body());
   EXPECT_EQ(std::vector<std::string>(keys.end() - 2, keys.end()), (std::vector<std::string>{"id", "to_cycle_id"}));
   // A new transfer after the edit starts with both sides empty.
-  TransferEditor fresh(c(), orders_, 0, 0, 0);
-  EXPECT_FALSE(c().selectedBank());
-  EXPECT_FALSE(c().selectedToBank());
+  TransferEditor fresh(c().money(), orders_, 0, 0, 0);
+  EXPECT_FALSE(c().money().selectedBank());
+  EXPECT_FALSE(c().money().selectedToBank());
   EXPECT_TRUE(fresh.texts().source.isEmpty());
 }
 
 TEST_F(TransferTest, SendsOnceAndLeavesOnlyAfterAnAcceptedReply) {
-  TransferEditor t(c(), orders_, 0, 0, 0);
+  TransferEditor t(c().money(), orders_, 0, 0, 0);
   fill(t);
   service_.script("POST", QStringLiteral("/api/v1/vendor/add_transaction"),
                   fake::Reply::json(422, R"({"errors":[{"code":"x","message":"نه"}]})"));

@@ -40,8 +40,8 @@ protected:
     cheque(Json{{"id", 11}, {"type", 2}, {"status", 0}, {"amount", 340.0}, {"date", "2024-04-29T00:00:00.000"}});
     cheque(Json{{"id", 12}, {"type", 2}, {"status", nullptr}});
     cheque(Json{{"id", 13}, {"type", 2}, {"status", 1}, {"amount", 1.0}});
-    ASSERT_TRUE(c().getBankNames().has_value());
-    ASSERT_TRUE(c().getBanks().has_value());
+    ASSERT_TRUE(c().money().getBankNames().has_value());
+    ASSERT_TRUE(c().money().getBanks().has_value());
     ASSERT_TRUE(users_.getUsers().has_value());
   }
   void account(std::int64_t id, std::int64_t kind, const char* name, std::optional<std::int64_t> bank) {
@@ -61,12 +61,11 @@ protected:
     insert("financial_cycle", row);
   }
   void load() {
-    ASSERT_TRUE(c().getCheques().has_value());
-    ASSERT_TRUE(c().getFinancialCycles().has_value());
+    ASSERT_TRUE(c().money().getCheques().has_value());
+    ASSERT_TRUE(c().money().getFinancialCycles().has_value());
   }
   ChequesModel chequeOf(std::int64_t id) {
-    for (const auto& ch : c().cheques())
-      if (ch.id == id) return ch;
+    if (auto stored = c().money().chequeQuery().cheque(id); stored && *stored) return **stored;
     ADD_FAILURE() << "no cheque " << id;
     return {};
   }
@@ -93,10 +92,12 @@ TEST_F(ChequesTest, RouteTypeChoosesTheKindAndRowsCarryTheirSearchValues) {
   };
   for (const Case& k : {Case{1, {9, 10}}, Case{0, {11, 12, 13}}, Case{7, {11, 12, 13}}, Case{-1, {11, 12, 13}}}) {
     std::vector<std::int64_t> ids;
-    for (const auto& row : chequeRows(c(), k.type)) ids.push_back(row.cheque.id.value_or(0));
+    const auto page = chequePage(c().money(), k.type, {});
+    ASSERT_TRUE(page.has_value());
+    for (const auto& row : page->rows) ids.push_back(row.cheque.id.value_or(0));
     EXPECT_EQ(ids, k.ids) << k.type;
   }
-  const auto issued = chequeRows(c(), 1);
+  const auto issued = chequePage(c().money(), 1, {})->rows;
   const ChequeRow& full = issued[0];
   EXPECT_EQ(full.date, QStringLiteral("1403/2/10"));
   EXPECT_EQ(full.dateValue, QStringLiteral("2024-04-29 00:00:00.000"));
@@ -113,7 +114,7 @@ TEST_F(ChequesTest, RouteTypeChoosesTheKindAndRowsCarryTheirSearchValues) {
   EXPECT_EQ(bare.number, QString());
   EXPECT_EQ(bare.dateValue, QStringLiteral("null"));
   EXPECT_EQ(bare.statusText, QStringLiteral("پاس نشده"));
-  EXPECT_EQ(chequeRows(c(), 0)[1].statusText, QStringLiteral("انتخاب کنید"));  // no status
+  EXPECT_EQ(chequePage(c().money(), 0, {})->rows[1].statusText, QStringLiteral("انتخاب کنید"));  // no status
   PriceHelper::setCurrency(Currency::toman);
   EXPECT_EQ(chequesRoute(7), QStringLiteral("/cheques?type=7"));
 }
@@ -161,7 +162,7 @@ TEST(ChequeStatusControls, PicturesShowTheStatusAndOnlyTheBoxesAct) {
 
 TEST_F(ChequesTest, StatusPostKeepsTheOverlayUntilTheReplyAndDeleteSendsTheId) {
   std::optional<bool> accepted;
-  postChequeStatus(c(), 9, 0, [&](bool ok) { accepted = ok; });
+  postChequeStatus(c().money(), 9, 0, [&](bool ok) { accepted = ok; });
   EXPECT_TRUE(ui_.isLoading());
   ASSERT_TRUE(testing_support::waitUntil([&] { return accepted.has_value(); }));
   EXPECT_FALSE(ui_.isLoading());
@@ -170,7 +171,7 @@ TEST_F(ChequesTest, StatusPostKeepsTheOverlayUntilTheReplyAndDeleteSendsTheId) {
 
   service_.script("POST", QStringLiteral("/api/v1/vendor/status_cheque"), fake::Reply::json(500, "boom"));
   accepted.reset();
-  postChequeStatus(c(), 9, 1, [&](bool ok) { accepted = ok; });
+  postChequeStatus(c().money(), 9, 1, [&](bool ok) { accepted = ok; });
   ASSERT_TRUE(testing_support::waitUntil([&] { return accepted.has_value(); }));
   EXPECT_FALSE(*accepted);
   EXPECT_FALSE(ui_.isLoading());
@@ -187,39 +188,39 @@ TEST_F(ChequesTest, EditSelectsTheNamingEntryItsPersonAndItsAccountFirst) {
   entry(Json{{"id", 44}, {"type", 6}, {"bank_id", nullptr}, {"cheque_id", 13}});
   load();
 
-  c().setBank(1, 5);  // another screen's destination stays untouched
-  const auto issued = selectChequeForEdit(c(), users_, chequeOf(9));
+  c().money().setBank(1, 5);  // another screen's destination stays untouched
+  const auto issued = selectChequeForEdit(c().money(), users_, chequeOf(9));
   ASSERT_TRUE(issued);
   EXPECT_EQ(issued->formType, 3);
   EXPECT_EQ(issued->entryId, 40);
   EXPECT_EQ(users_.selectedUser()->id, 34);
-  EXPECT_EQ(c().selectedCycle()->id, 40);
-  EXPECT_EQ(c().selectedBank()->id, 4);
-  EXPECT_EQ(c().selectedToBank()->id, 5);
+  EXPECT_EQ(c().money().selectedCycle()->id, 40);
+  EXPECT_EQ(c().money().selectedBank()->id, 4);
+  EXPECT_EQ(c().money().selectedToBank()->id, 5);
 
   // An entry of a type other than 1, 5 and 6 still fills the first selection.
-  const auto received = selectChequeForEdit(c(), users_, chequeOf(11));
+  const auto received = selectChequeForEdit(c().money(), users_, chequeOf(11));
   ASSERT_TRUE(received);
   EXPECT_EQ(received->formType, 4);
   EXPECT_EQ(received->entryId, 42);
-  EXPECT_EQ(c().selectedBank()->id, 6);
-  EXPECT_EQ(c().selectedToBank()->id, 5);
+  EXPECT_EQ(c().money().selectedBank()->id, 6);
+  EXPECT_EQ(c().money().selectedToBank()->id, 5);
 
   // An account that is not loaded: person and entry set, accounts kept, nothing opens.
-  EXPECT_EQ(selectChequeForEdit(c(), users_, chequeOf(10)), std::nullopt);
-  EXPECT_EQ(c().selectedCycle()->id, 43);
-  EXPECT_EQ(c().selectedBank()->id, 6);
+  EXPECT_EQ(selectChequeForEdit(c().money(), users_, chequeOf(10)), std::nullopt);
+  EXPECT_EQ(c().money().selectedCycle()->id, 43);
+  EXPECT_EQ(c().money().selectedBank()->id, 6);
 
   // No entry names the cheque: nothing opens and nothing changes.
-  EXPECT_EQ(selectChequeForEdit(c(), users_, chequeOf(12)), std::nullopt);
-  EXPECT_EQ(c().selectedCycle()->id, 43);
+  EXPECT_EQ(selectChequeForEdit(c().money(), users_, chequeOf(12)), std::nullopt);
+  EXPECT_EQ(c().money().selectedCycle()->id, 43);
   EXPECT_EQ(users_.selectedUser()->id, 34);
 
   // An entry without account or person clears both and opens.
-  const auto bare = selectChequeForEdit(c(), users_, chequeOf(13));
+  const auto bare = selectChequeForEdit(c().money(), users_, chequeOf(13));
   ASSERT_TRUE(bare);
   EXPECT_EQ(bare->entryId, 44);
-  EXPECT_FALSE(c().selectedBank());
+  EXPECT_FALSE(c().money().selectedBank());
   EXPECT_FALSE(users_.selectedUser());
 }
 
@@ -236,10 +237,10 @@ protected:
 };
 
 TEST_F(ChequePassTest, OpensOnTheChequesDateWithNoAccountAndOffersOnlyBankAccounts) {
-  c().setBank(0, 5);  // a cash box picked on another screen
-  ChequePassForm dated(c(), 11);
+  c().money().setBank(0, 5);  // a cash box picked on another screen
+  ChequePassForm dated(c().money(), 11);
   EXPECT_EQ(dated.dateText(), QStringLiteral("1403/2/10"));
-  EXPECT_FALSE(c().selectedBank());
+  EXPECT_FALSE(c().money().selectedBank());
   EXPECT_TRUE(dated.pickerText().isEmpty());
   std::vector<std::int64_t> offered;
   for (const auto& a : dated.accounts()) offered.push_back(a.id.value_or(0));
@@ -247,18 +248,18 @@ TEST_F(ChequePassTest, OpensOnTheChequesDateWithNoAccountAndOffersOnlyBankAccoun
   dated.typeAccount(QStringLiteral("بازار"));
   ASSERT_EQ(dated.accounts().size(), 1u);
   dated.pickAccount(5);  // a cash box is never the deposit account
-  EXPECT_FALSE(c().selectedBank());
+  EXPECT_FALSE(c().money().selectedBank());
 
   const QDate today = appClock().now().date();
-  ChequePassForm undated(c(), 12);
+  ChequePassForm undated(c().money(), 12);
   EXPECT_EQ(undated.date().date(), today);
-  ChequePassForm unknown(c(), 404);
+  ChequePassForm unknown(c().money(), 404);
   EXPECT_EQ(unknown.date().date(), today);
   EXPECT_EQ(unknown.body()["id"], "404");
 }
 
 TEST_F(ChequePassTest, ChecksThenPostsTheDepositInItsKeyOrder) {
-  ChequePassForm form(c(), 11);
+  ChequePassForm form(c().money(), 11);
   form.send();
   EXPECT_EQ(ui_.notices, QList<QString>{QStringLiteral("بانک مبدا را صحیح وارد کنید")});
   form.pickAccount(4);
@@ -291,7 +292,7 @@ TEST_F(ChequePassTest, ChecksThenPostsTheDepositInItsKeyOrder) {
   ASSERT_TRUE(testing_support::waitUntil([&] { return !form.isSending(); }));
   EXPECT_EQ(posted("status_cheque").size(), 1u);
   EXPECT_TRUE(ui_.routes.isEmpty());  // a refusal stays with its account
-  EXPECT_EQ(c().selectedBank()->id, 4);
+  EXPECT_EQ(c().money().selectedBank()->id, 4);
   EXPECT_EQ(form.pickerText(), QStringLiteral("ملت مرکزی"));
 
   form.send();
@@ -299,12 +300,12 @@ TEST_F(ChequePassTest, ChecksThenPostsTheDepositInItsKeyOrder) {
   ASSERT_EQ(posted("status_cheque").size(), 2u);
   EXPECT_EQ(posted("status_cheque")[1].dump(), expected.dump());
   EXPECT_EQ(ui_.routes, QList<QString>{QStringLiteral("replaceAll:/cheques?type=0")});
-  EXPECT_FALSE(c().selectedBank());
+  EXPECT_FALSE(c().money().selectedBank());
   EXPECT_TRUE(form.pickerText().isEmpty());
 }
 
 TEST_F(ChequePassTest, APassedChequeIsRefusedWithARedSnackBar) {
-  ChequePassForm form(c(), 13);
+  ChequePassForm form(c().money(), 13);
   form.pickAccount(4);
   form.send();
   ASSERT_EQ(ui_.snacks.size(), 1);

@@ -66,8 +66,21 @@ public:
       if (id && a.id == id) return a;
     return std::nullopt;
   }
-  std::span<const FinancialCycleModel> ledgerEntries() const override { return entries; }
-  std::span<const ChequesModel> cheques() const override { return chequeList; }
+  std::optional<FinancialCycleModel> ledgerEntry(std::int64_t id) const override {
+    for (const auto& e : entries)
+      if (e.id == id) return e;
+    return std::nullopt;
+  }
+  std::optional<FinancialCycleModel> feeEntryOf(std::int64_t entryId) const override {
+    for (const auto& e : entries)
+      if (e.type == ledger_entry_type::kFee && e.relation_id == entryId) return e;
+    return std::nullopt;
+  }
+  std::optional<ChequesModel> cheque(std::int64_t id) const override {
+    for (const auto& c : chequeList)
+      if (c.id == id) return c;
+    return std::nullopt;
+  }
   const UserModel* chosenPerson() const override { return chosen ? &*chosen : nullptr; }
   std::optional<BankModel> selectedAccount() const override { return selected; }
 };

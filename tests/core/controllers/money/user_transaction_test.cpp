@@ -66,9 +66,9 @@ protected:
                                    {"cheque_id", 50},
                                    {"amount", 90000.0},
                                    {"deleted", 0}});
-    ASSERT_TRUE(c().getBanks().has_value());
-    ASSERT_TRUE(c().getCheques().has_value());
-    ASSERT_TRUE(c().getFinancialCycles().has_value());
+    ASSERT_TRUE(c().money().getBanks().has_value());
+    ASSERT_TRUE(c().money().getCheques().has_value());
+    ASSERT_TRUE(c().money().getFinancialCycles().has_value());
     ASSERT_TRUE(users_.getUsers().has_value());
     // The report date made before the clock was set: today at this moment.
     orders_.setSelectedMoment(appClock().now());
@@ -89,7 +89,7 @@ protected:
   // becomes the first selected account.
   void pickAccount(UserTransaction& form, std::size_t index, std::int64_t accountId) {
     ASSERT_TRUE(form.parts().takeAccount(index, accountId));
-    c().setBank(0, accountId);
+    c().money().setBank(0, accountId);
   }
   QList<fake::RecordedRequest> posts() const {
     return service_.requestsTo(QStringLiteral("/api/v1/vendor/add_user_transaction"));
@@ -118,8 +118,8 @@ TEST_F(UserTransactionTest, DirectionFollowsTheFormType) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.formType);
-    c().setCycle(k.entryId);
-    UserTransaction form(c(), users_, orders_, k.formType, k.entryId);
+    c().money().setCycle(k.entryId);
+    UserTransaction form(c().money(), users_, orders_, k.formType, k.entryId);
     EXPECT_EQ(form.title(), QString::fromUtf8(k.title));
     EXPECT_EQ(form.sendLabel(), QString::fromUtf8(k.send));
     choosePerson(34);
@@ -135,7 +135,7 @@ TEST_F(UserTransactionTest, NewPaymentAndReceiptBodiesAndDescriptions) {
   for (const bool receipt : {false, true}) {
     SCOPED_TRACE(receipt);
     choosePerson(34);
-    UserTransaction form(c(), users_, orders_, receipt ? 1 : 0, 0);
+    UserTransaction form(c().money(), users_, orders_, receipt ? 1 : 0, 0);
     EXPECT_EQ(form.person(), nullptr) << "a new transaction starts without a person";
     choosePerson(34);
     addPart(form, 0);
@@ -165,9 +165,9 @@ TEST_F(UserTransactionTest, NewPaymentAndReceiptBodiesAndDescriptions) {
   }
 
   // Without parts: an empty list, amount null. An alias names the person.
-  UserTransaction bare(c(), users_, orders_, 0, 0);
+  UserTransaction bare(c().money(), users_, orders_, 0, 0);
   choosePerson(35);
-  c().setBank(0, 5);
+  c().money().setBank(0, 5);
   const Json b = bare.body();
   EXPECT_EQ(b["parts"], "[]");
   EXPECT_EQ(b["description"], "انتقال وجه از صندوق سالن به آقای نان");
@@ -175,7 +175,7 @@ TEST_F(UserTransactionTest, NewPaymentAndReceiptBodiesAndDescriptions) {
 
 TEST_F(UserTransactionTest, PersonFieldAndSelectionStayInStep) {
   choosePerson(34);  // left selected by another screen
-  UserTransaction form(c(), users_, orders_, 0, 0);
+  UserTransaction form(c().money(), users_, orders_, 0, 0);
   EXPECT_TRUE(form.initialPersonText().isEmpty());
   EXPECT_EQ(form.refusal(), UserTransaction::noPersonNotice());
   form.send();
@@ -197,9 +197,9 @@ TEST_F(UserTransactionTest, PersonFieldAndSelectionStayInStep) {
 TEST_F(UserTransactionTest, EditPrefillsFromTheSelectedEntry) {
   // A cheque edit: one cheque part from the entry's cheque, no fee.
   choosePerson(34);
-  c().setCycle(14);
-  c().setBank(0, 4);
-  UserTransaction cheque(c(), users_, orders_, 3, 14);
+  c().money().setCycle(14);
+  c().money().setBank(0, 4);
+  UserTransaction cheque(c().money(), users_, orders_, 3, 14);
   EXPECT_EQ(cheque.initialPersonText(), QStringLiteral("علی رضایی"));
   ASSERT_EQ(cheque.parts().size(), 1u);
   const Json& part = cheque.parts().part(0);
@@ -214,8 +214,8 @@ TEST_F(UserTransactionTest, EditPrefillsFromTheSelectedEntry) {
   EXPECT_EQ(userTxKeys(b).back(), "id");
 
   // An account edit: one account part with the fee entry's id.
-  c().setCycle(12);
-  UserTransaction account(c(), users_, orders_, 0, 12);
+  c().money().setCycle(12);
+  UserTransaction account(c().money(), users_, orders_, 0, 12);
   ASSERT_EQ(account.parts().size(), 1u);
   EXPECT_EQ(account.parts().part(0).at("fee_id"), 20);
   EXPECT_EQ(account.parts().part(0).at("fee"), 1500.0);
@@ -227,8 +227,8 @@ TEST_F(UserTransactionTest, EditWithoutItsSelectedEntryIsRefused) {
   choosePerson(34);
   for (std::int64_t selected : {std::int64_t{0}, std::int64_t{12}}) {  // none, or another entry
     SCOPED_TRACE(selected);
-    c().setCycle(selected);
-    UserTransaction form(c(), users_, orders_, 3, 14);
+    c().money().setCycle(selected);
+    UserTransaction form(c().money(), users_, orders_, 3, 14);
     EXPECT_EQ(form.parts().size(), 0u);
     form.send();
     ASSERT_FALSE(ui_.snacks.isEmpty());
@@ -239,7 +239,7 @@ TEST_F(UserTransactionTest, EditWithoutItsSelectedEntryIsRefused) {
 }
 
 TEST_F(UserTransactionTest, SendPostsOnceAndKeepsItsInputOnARefusal) {
-  UserTransaction form(c(), users_, orders_, 0, 0);
+  UserTransaction form(c().money(), users_, orders_, 0, 0);
   choosePerson(34);
   addPart(form, 0);
   form.send();  // a part without account and amount fails the editor's check
@@ -271,7 +271,7 @@ TEST_F(UserTransactionTest, SendPostsOnceAndKeepsItsInputOnARefusal) {
 }
 
 TEST_F(UserTransactionTest, DatePickedBecomesTheReportDate) {
-  UserTransaction form(c(), users_, orders_, 0, 0);
+  UserTransaction form(c().money(), users_, orders_, 0, 0);
   EXPECT_EQ(form.dateText(), QStringLiteral("1403/1/5"));
   ui_.nextDate.reset();
   form.pickDate();  // closed without a day

@@ -36,8 +36,8 @@ protected:
     insert("inventory", Json{{"id", 20}, {"item_id", 8}, {"unit_price", 450}, {"date", "2024-05-10T00:00:00.000Z"}});
     insert("crm_wallet", Json{{"id", 3}, {"type", 0}, {"amount", 10.0}, {"status", 1}});
     ASSERT_TRUE(products_.getProducts().has_value());
-    ASSERT_TRUE(restaurant_.getBanks() && restaurant_.getBusinessSetting() && restaurant_.getInventory() &&
-                restaurant_.getCrmWallets());
+    ASSERT_TRUE(restaurant_.money().getBanks() && restaurant_.venue().getBusinessSetting() &&
+                restaurant_.stock().getInventory() && restaurant_.club().getCrmWallets());
   }
   void TearDown() override { setUiHost(nullptr); }
 
@@ -80,7 +80,7 @@ TEST_F(ControllerCartContextTest, ReadsTheMenuAndTheVenueAsTheyStand) {
   EXPECT_EQ(context.taxRate(), 9);
   EXPECT_EQ(context.defaultBank()->id, 4);
   EXPECT_EQ(context.chosenClubDiscount(), nullptr);
-  restaurant_.setWallet(3);
+  restaurant_.club().setWallet(3);
   ASSERT_NE(context.chosenClubDiscount(), nullptr);
   EXPECT_EQ(context.chosenClubDiscount()->id, 3);
 
@@ -118,12 +118,12 @@ TEST_F(ControllerCartContextTest, TheClubFollowsTheVenueAndTheCustomer) {
                             {"status", 1},
                             {"end_date", "2024-05-20T12:00:00.000"}});
   insert("crm_wallet", Json{{"id", 14}, {"user_id", 9}, {"type", 1}, {"amount", 9000.0}, {"status", 0}});
-  ASSERT_TRUE(restaurant_.getCrmWallets().has_value());
+  ASSERT_TRUE(restaurant_.club().getCrmWallets().has_value());
   ControllerCartContext context(products_, restaurant_, people_);
   NoChooser chooser;
   OrderCart cart(context, chooser);
   // The screen follows the venue's choice on every change, as it does on its build.
-  QObject::connect(&restaurant_, &RestaurantController::changed, &cart, [&cart] { cart.syncClubDiscount(); });
+  QObject::connect(&restaurant_.club(), &RestaurantClub::changed, &cart, [&cart] { cart.syncClubDiscount(); });
   cart.setShownProducts(products_.products());
   cart._addProduct(0);  // 10,000 with tax 9
 
@@ -135,13 +135,13 @@ TEST_F(ControllerCartContextTest, TheClubFollowsTheVenueAndTheCustomer) {
   people_.setItem(customer);
   cart._changeCrmWallet();
   EXPECT_TRUE(cart.clubOn());
-  ASSERT_TRUE(restaurant_.selectedWallet().has_value());
-  EXPECT_EQ(restaurant_.selectedWallet()->id, 12);
+  ASSERT_TRUE(restaurant_.club().selectedWallet().has_value());
+  EXPECT_EQ(restaurant_.club().selectedWallet()->id, 12);
   EXPECT_EQ(cart.totals().payableAmount, 10000 + 900 - 2500);
 
   // Chosen from the list: followed, keeping the discount text.
   cart.typeDiscount(QStringLiteral("0"));
-  restaurant_.setWallet(11);
+  restaurant_.club().setWallet(11);
   EXPECT_EQ(cart.lastSeenClubDiscount()->id, 11);
   EXPECT_EQ(cart.totals().payableAmount, 10000 + 900 - 1000);
   EXPECT_EQ(cart.totals().discount, QStringLiteral("0"));
@@ -149,10 +149,10 @@ TEST_F(ControllerCartContextTest, TheClubFollowsTheVenueAndTheCustomer) {
   // Off and on again: the latest eligible once more.
   cart._changeCrmWallet();
   cart._changeCrmWallet();
-  EXPECT_EQ(restaurant_.selectedWallet()->id, 12);
+  EXPECT_EQ(restaurant_.club().selectedWallet()->id, 12);
 
   // Chosen elsewhere though not eligible (another person's order, an ended one): not applied.
-  restaurant_.setWallet(13);
+  restaurant_.club().setWallet(13);
   EXPECT_EQ(cart.appliedClubDiscount(), nullptr);
   EXPECT_EQ(cart.totals().clubAmount, 0);
   setAppClock(nullptr);

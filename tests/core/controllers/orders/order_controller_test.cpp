@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <functional>
+
 #include "controllers/orders/order_controller.h"
 #include "platform/clock.h"
 #include "platform/ui_host.h"
 #include "support/temp_paths.h"
+#include "support/wait.h"
 
 using namespace mezalo;
 
@@ -338,6 +342,62 @@ TEST_F(OrderControllerTest, FiltersAndReportsLeaveDeletedOrdersOut) {
   EXPECT_EQ(c_.orderMonthReport().count.entries(), (std::vector<OrderedCounts::Entry>{{11, 50000}}));
   ASSERT_TRUE(c_.getCategoryReport({{11, 6}}));
   EXPECT_EQ(c_.categoryReport().bestSelling.entries(), (std::vector<OrderedCounts::Entry>{{6, 2}}));
+}
+
+// The dashboard's year report never holds up start-up: init returns with the
+// held orders only, and the report is worked out by the runner (a worker
+// thread in the program) on a connection of its own, then taken on the
+// controller's thread. A report asked for later wins over an older one still
+// being worked out.
+TEST_F(OrderControllerTest, TheYearsReportComesAfterInitAndTheNewestRequestWins) {
+  for (std::int64_t id : {1, 2}) {
+    Json row = screenRow(id, id);
+    row.erase("total");
+    row.erase("wallet_amount");
+    row.erase("crm_wallet");
+    row["order_status"] = "delivered";
+    row["payment_status"] = "paid";
+    row["created_at"] = "2024-03-20T10:00:00.000Z";
+    ASSERT_TRUE(db_.insert("orders", row));
+    Json line = lineRow(id, 11, 3, "پیتزا");
+    line["id"] = id * 10;
+    line["order_id"] = id;
+    ASSERT_TRUE(db_.insert("order_details", line));
+  }
+  std::vector<std::function<void()>> kept;
+  c_.setReportRunner([&](std::function<void()> work) { kept.push_back(std::move(work)); });
+  int changes = 0;
+  QObject::connect(&c_, &OrderController::changed, [&] { ++changes; });
+  c_.setOrderNumberType("year");
+  c_.setSelectedYear(1403);
+  ASSERT_TRUE(c_.init());
+  ASSERT_EQ(kept.size(), 1u) << "init asks for the report and does not wait for it";
+  EXPECT_TRUE(c_.orderMonthReport().bestSelling.entries().empty());
+
+  c_.setSelectedYear(1402);  // a year without orders, asked for afterwards
+  c_.requestOrderMonth();
+  ASSERT_EQ(kept.size(), 2u);
+  kept[1]();
+  kept[0]();  // the older one finishes last: it is dropped
+  changes = 0;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(c_.orderMonthReport().bestSelling.entries().empty()) << "the year 1402 has no sales";
+
+  c_.setSelectedYear(1403);
+  c_.requestOrderMonth();
+  kept.back()();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(c_.orderMonthReport().bestSelling.entries(), (std::vector<OrderedCounts::Entry>{{11, 6}}));
+
+  // The program's own runner: a worker thread; the result arrives through the event loop.
+  OrderController threaded(db_);
+  threaded.setReportRunner({});
+  threaded.setOrderNumberType("year");
+  threaded.setSelectedYear(1403);
+  threaded.requestOrderMonth();
+  EXPECT_TRUE(testing_support::waitUntil([&] { return !threaded.orderMonthReport().bestSelling.entries().empty(); }));
+  EXPECT_EQ(threaded.orderMonthReport().bestSelling.entries(), (std::vector<OrderedCounts::Entry>{{11, 6}}));
 }
 
 TEST_F(OrderControllerTest, ReportDateKeepsATimeOfDayForTheBodies) {

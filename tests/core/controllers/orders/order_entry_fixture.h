@@ -94,9 +94,9 @@ protected:
                               {"status", 1},
                               {"description", "مشتری ویژه"}});
     ASSERT_TRUE(products.getProducts().has_value());
-    ASSERT_TRUE(venue.getBanks().has_value());
-    ASSERT_TRUE(venue.getBusinessSetting().has_value());
-    ASSERT_TRUE(venue.getCrmWallets().has_value());
+    ASSERT_TRUE(venue.money().getBanks().has_value());
+    ASSERT_TRUE(venue.venue().getBusinessSetting().has_value());
+    ASSERT_TRUE(venue.club().getCrmWallets().has_value());
     ASSERT_TRUE(people.getUsers().has_value());
     ASSERT_TRUE(orders.getorders().has_value());
   }

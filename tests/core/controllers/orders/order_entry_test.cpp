@@ -172,7 +172,7 @@ TEST_F(OrderEntryTest, TheClubIsSavedWithTheOrderAndComesBackWhenEditing) {
   tap(kPizza);
   const OrderSubmission order = build(kNow);
   EXPECT_EQ(order.row["wallet_amount"], "1234");
-  EXPECT_EQ(order.row["crm_wallet"], encodeCompact(venue.crmWallets()[0].toJson()));
+  EXPECT_EQ(order.row["crm_wallet"], encodeCompact(venue.club().crmWallets()[0].toJson()));
   EXPECT_EQ(order.row["crm_wallet_id"], kClub);
   EXPECT_EQ(order.row["crm_wallet_amount"], 1234);
   EXPECT_EQ(order.row["order_amount"], 12222);
@@ -192,8 +192,8 @@ TEST_F(OrderEntryTest, TheClubIsSavedWithTheOrderAndComesBackWhenEditing) {
 
   OrderEntry& again = edit(kNow);
   EXPECT_TRUE(again.cart().clubOn());
-  ASSERT_TRUE(venue.selectedWallet().has_value());
-  EXPECT_EQ(venue.selectedWallet()->id, kClub);
+  ASSERT_TRUE(venue.club().selectedWallet().has_value());
+  EXPECT_EQ(venue.club().selectedWallet()->id, kClub);
   EXPECT_EQ(again.cart().totals().club, QStringLiteral("1,234"));
   EXPECT_EQ(again.cart().totals().payable, QStringLiteral("12,222"));
 }
@@ -458,18 +458,18 @@ TEST_F(OrderEntryTest, ANewOrderFollowsTheDefaultAccountUntilOneIsChosen) {
   OrderEntry& e = open();
   tap(kTea);
   ASSERT_TRUE(db.execute("UPDATE restaurants SET default_bank = 5").has_value());
-  ASSERT_TRUE(venue.getBusinessSetting().has_value());
+  ASSERT_TRUE(venue.venue().getBusinessSetting().has_value());
   EXPECT_EQ(build(kNow).row["payment_method"], "5");
   insert("banks", Json{{"id", 7}, {"type", 1}, {"name", "صندوق دوم"}, {"balance", 0.0}, {"deleted", 0}});
   ASSERT_TRUE(db.execute("UPDATE restaurants SET default_bank = 7").has_value());
-  ASSERT_TRUE(venue.getBusinessSetting().has_value());  // the row before its account
+  ASSERT_TRUE(venue.venue().getBusinessSetting().has_value());  // the row before its account
   EXPECT_EQ(build(kNow).row["payment_method"], "0");
-  ASSERT_TRUE(venue.getBanks().has_value());
+  ASSERT_TRUE(venue.money().getBanks().has_value());
   EXPECT_EQ(build(kNow).row["payment_method"], "7");
 
   e.choosePaymentAccount(4);
   ASSERT_TRUE(db.execute("UPDATE restaurants SET default_bank = 6").has_value());
-  ASSERT_TRUE(venue.getBusinessSetting().has_value());
+  ASSERT_TRUE(venue.venue().getBusinessSetting().has_value());
   EXPECT_EQ(build(kNow).row["payment_method"], "4");
   // The next new order starts with the new default.
   open();

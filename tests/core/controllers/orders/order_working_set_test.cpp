@@ -161,9 +161,12 @@ TEST_F(OrderWorkingSetTest, LocalWritesAndLiveUpdatesChangeTheHeldOrdersOneByOne
   EXPECT_TRUE(change.inserted.empty() && change.updated.empty());
   EXPECT_EQ((**db_.queryFirst("SELECT order_status FROM orders WHERE id = 2"))["order_status"], "delivered");
 
-  // A status change on an order of the history writes it and holds nothing.
+  // A status change on an order of the history writes it and holds nothing;
+  // the change still names it, for the lists over the whole history.
   ASSERT_TRUE(c_.orderStatus("canceled", 1));
-  EXPECT_TRUE(changes_.empty());
+  change = onlyChange();
+  EXPECT_TRUE(change.heldUnchanged());
+  EXPECT_EQ(change.stored, (Ids{1}));
   EXPECT_EQ((**db_.queryFirst("SELECT order_status FROM orders WHERE id = 1"))["order_status"], "canceled");
   EXPECT_EQ(RequestStore(db_).isSync()->size(), 3u);
 
@@ -192,9 +195,12 @@ TEST_F(OrderWorkingSetTest, LocalWritesAndLiveUpdatesChangeTheHeldOrdersOneByOne
   change = onlyChange();
   EXPECT_EQ(change.linesChanged, (Ids{6}));
   EXPECT_TRUE(change.inserted.empty() && change.updated.empty() && change.removed.empty());
-  // A stored row that changes nothing held signals nothing.
+  // A stored row of an order that is not held changes nothing held, and is
+  // still announced: the orders list reads it again.
   ASSERT_TRUE(c_.applyStoredRows("orders", {Json{{"id", 1}}}));
-  EXPECT_TRUE(changes_.empty());
+  change = onlyChange();
+  EXPECT_TRUE(change.heldUnchanged());
+  EXPECT_EQ(change.stored, (Ids{1}));
 
   // After it all, the held set is what a fresh read gives.
   const Ids held = ids(c_.orderList());

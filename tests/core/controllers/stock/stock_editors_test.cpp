@@ -26,7 +26,7 @@ protected:
     // Item 4 names brand 9, which was deleted.
     insert("inventory_items", Json{{"id", 4}, {"name", "پنیر"}, {"brand_id", 9}, {"unit_id", 2}, {"deleted", 0}});
     insert("inventory_items", Json{{"id", 5}, {"name", "روغن"}, {"brand_id", 1}, {"unit_id", 3}, {"deleted", 0}});
-    ASSERT_TRUE(c().getInventory().has_value());
+    ASSERT_TRUE(c().stock().getInventory().has_value());
   }
 
   // Sends and waits for the outcome; whether it was accepted.
@@ -52,7 +52,7 @@ protected:
   }
   int posts(const char* tail) { return int(service_.requestsTo(inventoryPath(tail)).size()); }
   Json itemMap(std::int64_t id) {
-    for (const auto& i : c().inventoryItems())
+    for (const auto& i : c().stock().inventoryItems())
       if (i.id == id) return i.toJson();
     return Json::object();
   }
@@ -80,7 +80,7 @@ TEST_F(StockEditorsTest, BrandAndUnitBodiesKeepTheirKeysInOrderAsText) {
   for (const Case& t : cases) {
     SCOPED_TRACE(t.tail);
     ui_.routes.clear();
-    StockNameEditor editor(c(), t.kind, t.record);
+    StockNameEditor editor(c().stock(), t.kind, t.record);
     EXPECT_EQ(editor.mode(), t.record.empty() ? StockNameEditor::Mode::Add : StockNameEditor::Mode::Update);
     editor.name() = QString::fromUtf8(t.name);
     editor.symbol() = QString::fromUtf8(t.symbol);
@@ -95,13 +95,13 @@ TEST_F(StockEditorsTest, BrandAndUnitBodiesKeepTheirKeysInOrderAsText) {
 }
 
 TEST_F(StockEditorsTest, BlankRequiredFieldsSendNothing) {
-  StockNameEditor unit(c(), StockNameEditor::Kind::Unit);
+  StockNameEditor unit(c().stock(), StockNameEditor::Kind::Unit);
   unit.name() = QStringLiteral("گرم");
   for (const QString& symbol : {QString(), QStringLiteral("   ")}) {
     unit.symbol() = symbol;
     EXPECT_EQ(send(unit), false);
   }
-  StockNameEditor brand(c(), StockNameEditor::Kind::Brand);
+  StockNameEditor brand(c().stock(), StockNameEditor::Kind::Brand);
   brand.name() = QStringLiteral(" \t ");
   EXPECT_EQ(send(brand), false);
   EXPECT_EQ(ui_.notices, QList<QString>(3, QStringLiteral("مشخصات را صحیح وارد کنید")));
@@ -109,7 +109,8 @@ TEST_F(StockEditorsTest, BlankRequiredFieldsSendNothing) {
 
   // A unit stored without a symbol opens with an empty one and is not sent
   // until one is typed.
-  StockNameEditor stored(c(), StockNameEditor::Kind::Unit, Json{{"id", 2}, {"name", "عدد"}, {"symbol", nullptr}});
+  StockNameEditor stored(c().stock(), StockNameEditor::Kind::Unit,
+                         Json{{"id", 2}, {"name", "عدد"}, {"symbol", nullptr}});
   EXPECT_EQ(stored.name(), QStringLiteral("عدد"));
   EXPECT_TRUE(stored.symbol().isEmpty());
   EXPECT_EQ(send(stored), false);
@@ -135,7 +136,7 @@ TEST_F(StockEditorsTest, ARefusalKeepsTheEditorWithWhatWasTyped) {
     service_.script("POST", inventoryPath(t.tail), fake::Reply::json(422, stockRefusal("نام تکراری است")));
     ui_.routes.clear();
     ui_.snacks.clear();
-    StockNameEditor editor(c(), t.kind, t.record);
+    StockNameEditor editor(c().stock(), t.kind, t.record);
     editor.name() = QStringLiteral("تکراری");
     editor.symbol() = QStringLiteral("t");
     EXPECT_EQ(send(editor), false);
@@ -148,14 +149,14 @@ TEST_F(StockEditorsTest, ARefusalKeepsTheEditorWithWhatWasTyped) {
   }
   // A refusal answered with 200 and an "errors" list is a refusal too.
   service_.script("POST", inventoryPath("store_brand"), fake::Reply::json(200, stockRefusal("نام الزامی است")));
-  StockNameEditor brand(c(), K::Brand);
+  StockNameEditor brand(c().stock(), K::Brand);
   brand.name() = QStringLiteral("ب");
   EXPECT_EQ(send(brand), false);
   EXPECT_EQ(brand.name(), QStringLiteral("ب"));
 }
 
 TEST_F(StockEditorsTest, TwoQuickPressesPostOnceAndAFormOpenerKeepsItsPage) {
-  StockNameEditor brand(c(), StockNameEditor::Kind::Brand, Json::object(), EditorOpenedFrom::Form);
+  StockNameEditor brand(c().stock(), StockNameEditor::Kind::Brand, Json::object(), EditorOpenedFrom::Form);
   brand.name() = QStringLiteral("دلپذیر");
   EXPECT_EQ(finish(brand,
                    [&] {
@@ -167,10 +168,10 @@ TEST_F(StockEditorsTest, TwoQuickPressesPostOnceAndAFormOpenerKeepsItsPage) {
   // Opened from another form: only the dialog closes, the stack stays.
   EXPECT_TRUE(ui_.routes.isEmpty());
 
-  c().setunit(c().inventoryUnits().front().toJson());
-  StockItemEditor item(c(), 5, EditorOpenedFrom::Form);
+  c().stock().setunit(c().stock().inventoryUnits().front().toJson());
+  StockItemEditor item(c().stock(), 5, EditorOpenedFrom::Form);
   item.name() = QStringLiteral("شکر");
-  item.pickUnit(c().inventoryUnits().front().toJson());
+  item.pickUnit(c().stock().inventoryUnits().front().toJson());
   EXPECT_EQ(finish(item,
                    [&] {
                      item.add();
@@ -183,10 +184,10 @@ TEST_F(StockEditorsTest, TwoQuickPressesPostOnceAndAFormOpenerKeepsItsPage) {
 
 TEST_F(StockEditorsTest, ItemBodiesSendTheSelectedBrandAndUnit) {
   // A new item without a brand.
-  StockItemEditor fresh(c(), 0);
+  StockItemEditor fresh(c().stock(), 0);
   EXPECT_EQ(StockItemEditor::wording(false).title, QStringLiteral(" افزودن کالای جدید"));
   fresh.name() = QStringLiteral("شکر");
-  fresh.pickUnit(c().inventoryUnits().front().toJson());
+  fresh.pickUnit(c().stock().inventoryUnits().front().toJson());
   EXPECT_EQ(send(fresh), true);
   EXPECT_EQ(lastBody("store_item"), R"({"name":"شکر","brand_id":"0","unit_id":"2"})");
   EXPECT_TRUE(fresh.name().isEmpty());
@@ -194,21 +195,21 @@ TEST_F(StockEditorsTest, ItemBodiesSendTheSelectedBrandAndUnit) {
 
   // An existing item whose brand was deleted: no brand, "0" unless one is
   // picked; a typed name survives picking another unit.
-  c().setBrand(Json::object());
-  c().setunit(Json::object());
-  c().setItem(itemMap(4));
-  StockItemEditor held(c(), 4);
+  c().stock().setBrand(Json::object());
+  c().stock().setunit(Json::object());
+  c().stock().setItem(itemMap(4));
+  StockItemEditor held(c().stock(), 4);
   EXPECT_EQ(held.name(), QStringLiteral("پنیر"));
   EXPECT_TRUE(held.brandText().isEmpty());
   EXPECT_EQ(held.unitText(), QStringLiteral("کیلوگرم"));
   held.name() = QStringLiteral("پنیر لیقوان");
-  held.pickUnit(c().inventoryUnits().back().toJson());
+  held.pickUnit(c().stock().inventoryUnits().back().toJson());
   EXPECT_EQ(held.name(), QStringLiteral("پنیر لیقوان"));
   EXPECT_EQ(send(held), true);
   EXPECT_EQ(lastBody("store_item"), R"({"id":"4","name":"پنیر لیقوان","brand_id":"0","unit_id":"3"})");
 
-  c().setItem(itemMap(5));
-  StockItemEditor branded(c(), 5);
+  c().stock().setItem(itemMap(5));
+  StockItemEditor branded(c().stock(), 5);
   EXPECT_EQ(branded.brandText(), QStringLiteral("مهرام"));
   EXPECT_EQ(send(branded), true);
   EXPECT_EQ(lastBody("store_item"), R"({"id":"5","name":"روغن","brand_id":"1","unit_id":"3"})");
@@ -217,11 +218,11 @@ TEST_F(StockEditorsTest, ItemBodiesSendTheSelectedBrandAndUnit) {
 TEST_F(StockEditorsTest, ItemChecksAndSelectionsStayInStep) {
   // After editing an item with unit "کیلوگرم", a new item starts with no
   // brand and no unit selected.
-  c().setItem(itemMap(4));
-  ASSERT_FALSE(c().selectedUnit().empty());
-  StockItemEditor fresh(c(), 0);
-  EXPECT_TRUE(c().selectedUnit().empty());
-  EXPECT_TRUE(c().selectedBrand().empty());
+  c().stock().setItem(itemMap(4));
+  ASSERT_FALSE(c().stock().selectedUnit().empty());
+  StockItemEditor fresh(c().stock(), 0);
+  EXPECT_TRUE(c().stock().selectedUnit().empty());
+  EXPECT_TRUE(c().stock().selectedBrand().empty());
   EXPECT_EQ(send(fresh), false);
   fresh.name() = QStringLiteral("  ");
   EXPECT_EQ(send(fresh), false);
@@ -235,20 +236,20 @@ TEST_F(StockEditorsTest, ItemChecksAndSelectionsStayInStep) {
 
   // Typing in the unit field after a pick leaves no unit selected; so does
   // the brand field for the brand.
-  fresh.pickUnit(c().inventoryUnits().front().toJson());
-  fresh.pickBrand(c().inventoryBrands().front().toJson());
+  fresh.pickUnit(c().stock().inventoryUnits().front().toJson());
+  fresh.pickBrand(c().stock().inventoryBrands().front().toJson());
   EXPECT_EQ(fresh.unitText(), QStringLiteral("کیلوگرم"));
   fresh.typeUnit(QStringLiteral("لیتر"));
   fresh.typeBrand(QStringLiteral("مه"));
-  EXPECT_TRUE(c().selectedUnit().empty());
-  EXPECT_TRUE(c().selectedBrand().empty());
+  EXPECT_TRUE(c().stock().selectedUnit().empty());
+  EXPECT_TRUE(c().stock().selectedBrand().empty());
   EXPECT_FALSE(fresh.checkValuesToSend());
   EXPECT_EQ(send(fresh), false);
   EXPECT_EQ(ui_.snacks.last().text, QStringLiteral("مقیاس نمیتواند خالی باشد"));
   EXPECT_EQ(posts("store_item"), 0);
 
   // A refused save keeps the editor and its name.
-  fresh.pickUnit(c().inventoryUnits().back().toJson());
+  fresh.pickUnit(c().stock().inventoryUnits().back().toJson());
   service_.script("POST", inventoryPath("store_item"), fake::Reply::json(422, stockRefusal("کالا تکراری است")));
   EXPECT_EQ(send(fresh), false);
   EXPECT_EQ(fresh.name(), QStringLiteral("شکر"));

@@ -26,28 +26,28 @@ protected:
     level(2, 13, 120.0, 9.5);
     level(3, 14, 12.0, 100.0);
     level(4, 12, 12.5, 0.0, 1);  // deleted by the service
-    ASSERT_TRUE(c().getInventory().has_value());
+    ASSERT_TRUE(c().stock().getInventory().has_value());
   }
   void level(std::int64_t id, std::int64_t item, double amount, double relative, int deleted = 0) {
     insert("inventory_list",
            Json{{"id", id}, {"item_id", item}, {"amount", amount}, {"ghost_amount", relative}, {"deleted", deleted}});
   }
   const InventoryListModel& row(std::int64_t id) {
-    for (const auto& r : c().inventoryLists())
+    for (const auto& r : c().stock().inventoryLists())
       if (r.id == id) return r;
     ADD_FAILURE() << "no stock row " << id;
-    return c().inventoryLists().front();
+    return c().stock().inventoryLists().front();
   }
   std::vector<InventoryListModel> shown() {
     std::vector<InventoryListModel> out;
-    for (std::uint32_t i : shownStockRows(c().inventoryLists())) out.push_back(c().inventoryLists()[i]);
+    for (std::uint32_t i : shownStockRows(c().stock().inventoryLists())) out.push_back(c().stock().inventoryLists()[i]);
     return out;
   }
   // The ids of the shown rows a column's search keeps.
   std::vector<std::int64_t> found(StockColumn column, const QString& search) {
     const auto rows = shown();
     const ColumnValues values =
-        stockColumnValue(column, c())
+        stockColumnValue(column, c().stock())
             .read(ListRows<InventoryListModel>(std::make_shared<const std::vector<InventoryListModel>>(rows)));
     std::vector<std::int64_t> out;
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -72,17 +72,17 @@ TEST_F(StockListTest, RowsShowTheItemsNamesAndAmountsWithTheirUnit) {
   for (const auto& r : shown()) ids.push_back(r.id.value_or(0));
   EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2, 3}));
 
-  const StockRowTexts flour = stockRowTexts(c(), row(1));
+  const StockRowTexts flour = stockRowTexts(c().stock(), row(1));
   EXPECT_EQ(flour.name, QStringLiteral("آرد"));
   EXPECT_EQ(flour.brand, QStringLiteral("گلستان"));
   EXPECT_EQ(flour.amount, QStringLiteral("12.0 کیلوگرم"));
   EXPECT_EQ(flour.relative, QStringLiteral("10.5 کیلوگرم"));
   // A brand no longer held leaves the brand empty, the unit still shows.
-  const StockRowTexts white = stockRowTexts(c(), row(2));
+  const StockRowTexts white = stockRowTexts(c().stock(), row(2));
   EXPECT_EQ(white.brand, QString());
   EXPECT_EQ(white.relative, QStringLiteral("9.5 کیلوگرم"));
   // An item not held: empty names, amounts without a unit.
-  const StockRowTexts gone = stockRowTexts(c(), row(3));
+  const StockRowTexts gone = stockRowTexts(c().stock(), row(3));
   EXPECT_EQ(gone.name, QString());
   EXPECT_EQ(gone.brand, QString());
   EXPECT_EQ(gone.amount, QStringLiteral("12.0"));
@@ -108,7 +108,7 @@ TEST_F(StockListTest, AmountColumnsSearchByNumberAndSortByValue) {
   // 9.5 ranks below 10.5 (as text it would not), 100 above both.
   const auto rows = shown();
   const ColumnValues relative =
-      stockColumnValue(StockColumn::Relative, c())
+      stockColumnValue(StockColumn::Relative, c().stock())
           .read(ListRows<InventoryListModel>(std::make_shared<const std::vector<InventoryListModel>>(rows)));
   EXPECT_EQ(relative.kind(), ColumnKind::number);
   EXPECT_EQ(relative.ranks(), (std::vector<std::uint32_t>{1, 0, 2}));
@@ -136,7 +136,7 @@ TEST_F(StockListTest, TheCountFieldTakesDigitsAndOnePeriod) {
 }
 
 TEST_F(StockListTest, TheDialogShowsTheRowsAmountsAndChecksTheCount) {
-  StockCount count(c(), row(1).toJson());
+  StockCount count(c().stock(), row(1).toJson());
   EXPECT_EQ(count.amountLine(), QStringLiteral("موجودی 12.0 "));
   EXPECT_EQ(count.relativeLine(), QStringLiteral("موجودی نسبی 10.5 "));
   struct Case {
@@ -149,12 +149,12 @@ TEST_F(StockListTest, TheDialogShowsTheRowsAmountsAndChecksTheCount) {
   }
   // A row whose item is not held is counted by its item id all the same; a
   // row without one names item "0".
-  StockCount orphan(c(), row(3).toJson());
+  StockCount orphan(c().stock(), row(3).toJson());
   orphan.typed() = QStringLiteral("4");
   EXPECT_EQ(encodeCompact(orphan.body()), R"({"item_id":"14","amount":"4"})");
   Json noItem = row(3).toJson();
   noItem["item_id"] = nullptr;
-  EXPECT_EQ(encodeCompact(StockCount(c(), noItem).body()), R"({"item_id":"0","amount":""})");
+  EXPECT_EQ(encodeCompact(StockCount(c().stock(), noItem).body()), R"({"item_id":"0","amount":""})");
 
   // An empty count says so and sends nothing.
   count.typed().clear();
@@ -164,7 +164,7 @@ TEST_F(StockListTest, TheDialogShowsTheRowsAmountsAndChecksTheCount) {
 }
 
 TEST_F(StockListTest, AnAcceptedCountShowsItsMessageAndReopensTheList) {
-  StockCount count(c(), row(1).toJson());
+  StockCount count(c().stock(), row(1).toJson());
   count.typed() = QStringLiteral("12.5");
   EXPECT_EQ(send(count), true);
   ASSERT_EQ(counts().size(), 1);
@@ -189,7 +189,7 @@ TEST_F(StockListTest, ARefusedCountKeepsTheDialogAndShowsTheReasonOnce) {
   for (const Case& t : cases) {
     ui_.snacks.clear();
     ui_.routes.clear();
-    StockCount count(c(), row(2).toJson());
+    StockCount count(c().stock(), row(2).toJson());
     count.typed() = QStringLiteral("12.5");
     service_.script("POST", stockLevelPath("update_list"), fake::Reply::json(t.status, t.body));
     EXPECT_EQ(send(count), false) << t.name;
@@ -204,7 +204,7 @@ TEST_F(StockListTest, ARefusedCountKeepsTheDialogAndShowsTheReasonOnce) {
 }
 
 TEST_F(StockListTest, APressWhileACountIsOutPostsNothingMore) {
-  StockCount count(c(), row(1).toJson());
+  StockCount count(c().stock(), row(1).toJson());
   count.typed() = QStringLiteral("3");
   std::optional<bool> accepted;
   QObject::connect(&count, &StockCount::sendFinished, &count, [&](bool ok) { accepted = ok; });

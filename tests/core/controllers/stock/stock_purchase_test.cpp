@@ -45,13 +45,13 @@ protected:
     insert("inventory_items", Json{{"id", 13}, {"name", "شکر"}, {"brand_id", 3}, {"unit_id", 1}, {"deleted", 0}});
     insert("users", Json{{"id", 34}, {"f_name", "علی"}, {"l_name", "رضایی"}, {"phone", "0912"}, {"deleted", 0}});
     insert("users", Json{{"id", 35}, {"f_name", "سارا"}, {"l_name", "نوری"}, {"alias", "Bakery"}, {"deleted", 0}});
-    ASSERT_TRUE(c().getBankNames().has_value());
-    ASSERT_TRUE(c().getBanks().has_value());
-    ASSERT_TRUE(c().getInventory().has_value());
+    ASSERT_TRUE(c().money().getBankNames().has_value());
+    ASSERT_TRUE(c().money().getBanks().has_value());
+    ASSERT_TRUE(c().stock().getInventory().has_value());
     ASSERT_TRUE(users_.getUsers().has_value());
     data_.putRow("banks", Json{{"id", 4}, {"type", 0}, {"name", "ملت مرکزی"}, {"balance", 5000.0}, {"deleted", 0}});
     orders_ = std::make_unique<OrderController>(db_);
-    context_ = std::make_unique<ControllerPaymentPartsContext>(c(), users_);
+    context_ = std::make_unique<ControllerPaymentPartsContext>(c().money(), users_);
   }
   void TearDown() override {
     purchase_.reset();
@@ -60,11 +60,11 @@ protected:
   }
 
   StockPurchase& open() {
-    purchase_ = std::make_unique<StockPurchase>(c(), users_, *orders_, *context_);
+    purchase_ = std::make_unique<StockPurchase>(c().stock(), users_, *orders_, *context_);
     return *purchase_;
   }
   Json itemMap(std::int64_t id) {
-    for (const auto& i : c().inventoryItems())
+    for (const auto& i : c().stock().inventoryItems())
       if (i.id == id) return i.toJson();
     return Json::object();
   }
@@ -229,12 +229,12 @@ TEST_F(StockPurchaseTest, TotalFollowsQuantityAndUnitPriceOnly) {
 }
 
 TEST_F(StockPurchaseTest, OpeningClearsEarlierPicksAndTypingWithoutPickingClearsThem) {
-  c().setItem(itemMap(13));
+  c().stock().setItem(itemMap(13));
   users_.setItem(users_.getUserById(35));
   orders_->setSelectedDate({1403, 1, 3});
   StockPurchase& p = open();
   EXPECT_FALSE(p.hasItem());
-  EXPECT_TRUE(c().selectedBrand().empty() && c().selectedUnit().empty());
+  EXPECT_TRUE(c().stock().selectedBrand().empty() && c().stock().selectedUnit().empty());
   EXPECT_FALSE(users_.selectedUser().has_value());
   EXPECT_EQ(p.dateText(), QStringLiteral(" 1403/1/3 "));  // the date stays
   EXPECT_EQ(p.texts(), StockPurchase::Texts{});

@@ -6,7 +6,14 @@ using namespace restaurant_test;
 
 namespace {
 
-using Post = void (RestaurantController::*)(const Json&, RestaurantController::Callback);
+// A post of one part of the controller.
+using Post = std::function<void(RestaurantController&, const Json&, ApiClient::Callback)>;
+template <class Part>
+Post post(Part& (RestaurantController::*part)(), void (Part::*method)(const Json&, ApiClient::Callback)) {
+  return [part, method](RestaurantController& c, const Json& body, ApiClient::Callback done) {
+    ((c.*part)().*method)(body, std::move(done));
+  };
+}
 
 struct Endpoint {
   Post method;
@@ -15,40 +22,43 @@ struct Endpoint {
 };
 
 const Endpoint kEndpoints[] = {
-    {&RestaurantController::addTable, "table/store",
+    {post(&RestaurantController::venue, &RestaurantVenue::addTable), "table/store",
      R"({"table_number":"12","table_description":"کنار پنجره","capacity":"4"})"},
-    {&RestaurantController::updateTable, "table/update",
+    {post(&RestaurantController::venue, &RestaurantVenue::updateTable), "table/update",
      R"({"table_number":"12","table_description":"","capacity":"6","id":"3","status":"1"})"},
-    {&RestaurantController::deleteTable, "table/delete", R"({"id":"3"})"},
-    {&RestaurantController::addBank, "add_bank",
+    {post(&RestaurantController::venue, &RestaurantVenue::deleteTable), "table/delete", R"({"id":"3"})"},
+    {post(&RestaurantController::money, &RestaurantMoney::addBank), "add_bank",
      R"({"type":"0","bank_id":"4","name":"حساب جاری","branch":"مرکزی","account_number":"123","card_number":"6104","iban":"IR12","account_owner":"رضا"})"},
-    {&RestaurantController::deleteBank, "delete_bank", R"({"id":"9"})"},
-    {&RestaurantController::addBankTransaction, "add_transaction",
+    {post(&RestaurantController::money, &RestaurantMoney::deleteBank), "delete_bank", R"({"id":"9"})"},
+    {post(&RestaurantController::money, &RestaurantMoney::addBankTransaction), "add_transaction",
      R"({"type":"1","bank_name":"ملت","bank_name_id":"4","bank_id":"1","to_bank_id":"2","description":"","reference_number":"77","amount":"150000","date":"2024-05-10T10:00:00.000"})"},
-    {&RestaurantController::deleteCycle, "delete_transaction", R"({"id":"15"})"},
-    {&RestaurantController::addUserTransaction, "add_user_transaction",
+    {post(&RestaurantController::money, &RestaurantMoney::deleteCycle), "delete_transaction", R"({"id":"15"})"},
+    {post(&RestaurantController::money, &RestaurantMoney::addUserTransaction), "add_user_transaction",
      R"({"type":"2","user_id":"5","description":"","amount":"50000","parts":"[{\"type\":1,\"amount\":50000}]","date":"2024-05-10T10:00:00.000"})"},
-    {&RestaurantController::deleteCheque, "delete_cheque", R"({"id":"2"})"},
-    {&RestaurantController::statusCheque, "status_cheque",
+    {post(&RestaurantController::money, &RestaurantMoney::deleteCheque), "delete_cheque", R"({"id":"2"})"},
+    {post(&RestaurantController::money, &RestaurantMoney::statusCheque), "status_cheque",
      R"({"id":"2","status":"1","bank_name":"ملت","bank_name_id":"4","bank_id":"1","date":"2024-05-10T10:00:00.000"})"},
-    {&RestaurantController::addExpense, "accounting/store_expense",
+    {post(&RestaurantController::money, &RestaurantMoney::addExpense), "accounting/store_expense",
      R"({"type":"0","lifetime":"0","expense_type":"1","description":"اجاره","amount":"500000","date":"2024-05-10T10:00:00.000","bank_type":"7","user_id":"0","parts":"[]"})"},
-    {&RestaurantController::deleteExpense, "accounting/delete_expense", R"({"id":"5"})"},
-    {&RestaurantController::addInventory, "inventory/store",
+    {post(&RestaurantController::money, &RestaurantMoney::deleteExpense), "accounting/delete_expense", R"({"id":"5"})"},
+    {post(&RestaurantController::stock, &RestaurantStock::addInventory), "inventory/store",
      R"({"item_id":"3","seller_id":"0","amount":"2.5","unit_price":"90000","total_price":"225000","total_discount":"0","date":"2024-05-10T10:00:00.000","bank_type":"8","user_id":"0","parts":"[]"})"},
-    {&RestaurantController::updateInventoryCycles, "inventory/update_cycles",
+    {post(&RestaurantController::stock, &RestaurantStock::updateInventoryCycles), "inventory/update_cycles",
      R"({"bank_type":"8","user_id":"5","item_id":"3","parts":"[]"})"},
-    {&RestaurantController::addItem, "inventory/store_item",
+    {post(&RestaurantController::stock, &RestaurantStock::addItem), "inventory/store_item",
      R"({"name":"پنیر","brand_id":"1","unit_id":"2","id":"3"})"},
-    {&RestaurantController::deleteItem, "inventory/delete_item", R"({"id":"3"})"},
-    {&RestaurantController::addBrand, "inventory/store_brand", R"({"name":"کاله"})"},
-    {&RestaurantController::editBrand, "inventory/update_brand", R"({"id":"1","name":"کاله"})"},
-    {&RestaurantController::deleteBrand, "inventory/delete_brand", R"({"id":"1"})"},
-    {&RestaurantController::addUnit, "inventory/store_unit", R"({"name":"کیلوگرم","symbol":"kg"})"},
-    {&RestaurantController::editUnit, "inventory/update_unit", R"({"id":"2","name":"کیلوگرم","symbol":"kg"})"},
-    {&RestaurantController::deleteUnit, "inventory/delete_unit", R"({"id":"2"})"},
-    {&RestaurantController::deleteList, "inventory/delete_list", R"({"item_id":"3"})"},
-    {&RestaurantController::updateCrmConfig, "update-crm-config", R"({"new":"true"})"},
+    {post(&RestaurantController::stock, &RestaurantStock::deleteItem), "inventory/delete_item", R"({"id":"3"})"},
+    {post(&RestaurantController::stock, &RestaurantStock::addBrand), "inventory/store_brand", R"({"name":"کاله"})"},
+    {post(&RestaurantController::stock, &RestaurantStock::editBrand), "inventory/update_brand",
+     R"({"id":"1","name":"کاله"})"},
+    {post(&RestaurantController::stock, &RestaurantStock::deleteBrand), "inventory/delete_brand", R"({"id":"1"})"},
+    {post(&RestaurantController::stock, &RestaurantStock::addUnit), "inventory/store_unit",
+     R"({"name":"کیلوگرم","symbol":"kg"})"},
+    {post(&RestaurantController::stock, &RestaurantStock::editUnit), "inventory/update_unit",
+     R"({"id":"2","name":"کیلوگرم","symbol":"kg"})"},
+    {post(&RestaurantController::stock, &RestaurantStock::deleteUnit), "inventory/delete_unit", R"({"id":"2"})"},
+    {post(&RestaurantController::stock, &RestaurantStock::deleteList), "inventory/delete_list", R"({"item_id":"3"})"},
+    {post(&RestaurantController::club, &RestaurantClub::updateCrmConfig), "update-crm-config", R"({"new":"true"})"},
 };
 
 }  // namespace
@@ -57,7 +67,7 @@ TEST_F(RestaurantFixture, EveryEndpointPostsItsPathAndBodyAndReturnsTheReply) {
   for (const auto& e : kEndpoints) {
     service_.clearRecord();
     const Json body = Json::parse(e.body);
-    const ApiResponse r = call([&](auto done) { (c().*e.method)(body, done); });
+    const ApiResponse r = call([&](auto done) { e.method(c(), body, done); });
     EXPECT_EQ(r.statusCode, 200) << e.path;
     EXPECT_TRUE(r.body.is_object() && r.body["message"].is_string()) << e.path;  // the reply as it came
     const auto requests = service_.requests();
@@ -70,34 +80,36 @@ TEST_F(RestaurantFixture, EveryEndpointPostsItsPathAndBodyAndReturnsTheReply) {
 
 TEST_F(RestaurantFixture, FailuresReachTheCaller) {
   // A body the service refuses: its message becomes the status text.
-  const ApiResponse refused = call([&](auto done) { c().addBank(Json{{"type", "1"}}, done); });
+  const ApiResponse refused = call([&](auto done) { c().money().addBank(Json{{"type", "1"}}, done); });
   EXPECT_EQ(refused.statusCode, 422);
   EXPECT_EQ(refused.statusText, QStringLiteral("فیلد name الزامی است"));
   EXPECT_TRUE(ui_.snacks.isEmpty());  // the screen decides what to show
 
   // Unreachable.
   client_.setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:1")));
-  const ApiResponse down = call([&](auto done) { c().deleteTable(Json{{"id", "3"}}, done); });
+  const ApiResponse down = call([&](auto done) { c().venue().deleteTable(Json{{"id", "3"}}, done); });
   EXPECT_EQ(down.statusCode, 1);
 }
 
 TEST_F(RestaurantFixture, TableStatusAndStockCountShowTheirFailures) {
-  const ApiResponse ok = call([&](auto done) { c().statusTable(Json{{"id", "3"}, {"status", "0"}}, done); });
+  const ApiResponse ok = call([&](auto done) { c().venue().statusTable(Json{{"id", "3"}, {"status", "0"}}, done); });
   EXPECT_EQ(ok.statusCode, 200);
   EXPECT_TRUE(ui_.snacks.isEmpty());
   EXPECT_EQ(service_.requestsTo(QStringLiteral("/api/v1/vendor/table/status")).size(), 1);
 
-  const ApiResponse bad = call([&](auto done) { c().statusTable(Json{{"id", "3"}}, done); });
+  const ApiResponse bad = call([&](auto done) { c().venue().statusTable(Json{{"id", "3"}}, done); });
   EXPECT_EQ(bad.statusCode, 422);
   ASSERT_EQ(ui_.snacks.size(), 1);
   EXPECT_TRUE(ui_.snacks[0].isError);
   EXPECT_EQ(ui_.snacks[0].text, QStringLiteral("فیلد status الزامی است"));
 
   // Without a callback the failure still shows.
-  c().updateList(Json{{"item_id", "3"}});
+  c().stock().updateList(Json{{"item_id", "3"}});
   ASSERT_TRUE(testing_support::waitUntil([&] { return ui_.snacks.size() == 2; }));
   EXPECT_EQ(ui_.snacks[1].text, QStringLiteral("فیلد amount الزامی است"));
-  const ApiResponse counted = call([&](auto done) { c().updateList(Json{{"item_id", "3"}, {"amount", "12"}}, done); });
+  const ApiResponse counted = call([&](auto done) {
+    c().stock().updateList(Json{{"item_id", "3"}, {"amount", "12"}}, done);
+  });
   EXPECT_EQ(counted.statusCode, 200);
   EXPECT_EQ(ui_.snacks.size(), 2);
 }
@@ -107,13 +119,13 @@ TEST_F(RestaurantFixture, NewTicketLeavesForTheListOnlyWhenSaved) {
                     {"ticket_categoryid", "1"},
                     {"ticket_priority", "2"},
                     {"ticket_message", "چاپگر آشپزخانه چاپ نمی‌کند"}};
-  const ApiResponse saved = call([&](auto done) { c().createTicket(ticket, done); });
+  const ApiResponse saved = call([&](auto done) { c().support().createTicket(ticket, done); });
   EXPECT_EQ(saved.statusCode, 200);
   EXPECT_EQ(ui_.routes, QList<QString>{QStringLiteral("replace:/tickets?type=0")});
   EXPECT_EQ(Json::parse(service_.requestsTo(QStringLiteral("/api/v1/vendor/create-ticket"))[0].body.toStdString()),
             ticket);
 
-  const ApiResponse refused = call([&](auto done) { c().createTicket(Json{{"ticket_subject", "x"}}, done); });
+  const ApiResponse refused = call([&](auto done) { c().support().createTicket(Json{{"ticket_subject", "x"}}, done); });
   EXPECT_EQ(refused.statusCode, 422);
   EXPECT_EQ(ui_.routes.size(), 1);  // the form stays with what was typed
   ASSERT_EQ(ui_.snacks.size(), 1);
@@ -127,11 +139,12 @@ TEST_F(RestaurantFixture, MultipartEndpoints) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\x89PNG fake");
   }
-  const ApiClient::Fields fields{{QStringLiteral("name"), QStringLiteral("کافه نارنج")},
-                                 {QStringLiteral("opening_time"), QStringLiteral("8:0")},
-                                 {QStringLiteral("schedules"), QString::fromStdString(c().getSchedualesForSend())},
-                                 {QStringLiteral("default_bank"), QStringLiteral("0")}};
-  const ApiResponse r = call([&](auto done) { c().updateRestaurant(fields, image, done); });
+  const ApiClient::Fields fields{
+      {QStringLiteral("name"), QStringLiteral("کافه نارنج")},
+      {QStringLiteral("opening_time"), QStringLiteral("8:0")},
+      {QStringLiteral("schedules"), QString::fromStdString(c().venue().getSchedualesForSend())},
+      {QStringLiteral("default_bank"), QStringLiteral("0")}};
+  const ApiResponse r = call([&](auto done) { c().venue().updateRestaurant(fields, image, done); });
   EXPECT_EQ(r.statusCode, 200);
   auto sent = service_.requestsTo(QStringLiteral("/api/v1/vendor/update-business-setup"));
   ASSERT_EQ(sent.size(), 1);
@@ -144,7 +157,7 @@ TEST_F(RestaurantFixture, MultipartEndpoints) {
 
   const ApiClient::Fields reply{{QStringLiteral("ticketreply_ticketid"), QStringLiteral("11")},
                                 {QStringLiteral("ticketreply_text"), QStringLiteral("پیوست شد")}};
-  const ApiResponse sentReply = call([&](auto done) { c().createTicketReply(reply, {image}, done); });
+  const ApiResponse sentReply = call([&](auto done) { c().support().createTicketReply(reply, {image}, done); });
   EXPECT_EQ(sentReply.statusCode, 200);
   auto replies = service_.requestsTo(QStringLiteral("/api/v1/vendor/create-reply"));
   ASSERT_EQ(replies.size(), 1);

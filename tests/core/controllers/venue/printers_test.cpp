@@ -15,7 +15,7 @@ InstalledPrinter printer(const char* name) {
 class PrinterTest : public RestaurantFixture {
 protected:
   Json storedAssignments() {
-    auto rows = db_.localConfigRows(RestaurantController::kPrinterSettingRow);
+    auto rows = db_.localConfigRows(RestaurantVenue::kPrinterSettingRow);
     EXPECT_TRUE(rows.has_value());
     if (!rows || rows->empty()) return Json();
     EXPECT_EQ(rows->size(), 1u);
@@ -29,67 +29,67 @@ TEST_F(PrinterTest, PrinterNoLongerInstalledNeverBlocksStartUp) {
                                                   {"id":1,"name":"Kitchen-80mm","category_id":null}])"))
                   .has_value());
   ASSERT_TRUE(c().init().has_value());
-  ASSERT_EQ(c().printers().size(), 1u);
-  EXPECT_EQ(c().printers()[0].name, "Kitchen-80mm");
-  ASSERT_TRUE(c().printers()[0].printer.has_value());
-  EXPECT_EQ(c().printers()[0].printer->name, "Kitchen-80mm");
+  ASSERT_EQ(c().venue().printers().size(), 1u);
+  EXPECT_EQ(c().venue().printers()[0].name, "Kitchen-80mm");
+  ASSERT_TRUE(c().venue().printers()[0].printer.has_value());
+  EXPECT_EQ(c().venue().printers()[0].printer->name, "Kitchen-80mm");
   EXPECT_EQ(storedAssignments().size(), 2u);  // the row keeps the missing printer
 
   // Installed again: the assignment returns.
   printers_.printers.append(printer("Counter-58mm"));
-  ASSERT_TRUE(c().getPrinters().has_value());
-  EXPECT_EQ(c().printers().size(), 2u);
+  ASSERT_TRUE(c().venue().getPrinters().has_value());
+  EXPECT_EQ(c().venue().printers().size(), 2u);
 }
 
 TEST_F(PrinterTest, WithoutAStoredRowTheListStaysAndNothingIsSignalled) {
-  ASSERT_TRUE(c().getPrinters().has_value());
-  EXPECT_TRUE(c().printers().empty());
+  ASSERT_TRUE(c().venue().getPrinters().has_value());
+  EXPECT_TRUE(c().venue().printers().empty());
   EXPECT_EQ(signals_, 0);
   EXPECT_EQ(printers_.listings, 0);
 }
 
 TEST_F(PrinterTest, AddingAndDeletingChangeOnlyTheMatchingEntries) {
   printers_.printers = {printer("Counter"), printer("Kitchen")};
-  ASSERT_TRUE(c().addPrinter(0, printer("Counter"), std::nullopt).has_value());
+  ASSERT_TRUE(c().venue().addPrinter(0, printer("Counter"), std::nullopt).has_value());
   EXPECT_EQ(storedAssignments(), Json::parse(R"([{"id":0,"name":"Counter","category_id":null}])"));
-  ASSERT_TRUE(c().addPrinter(1, printer("Kitchen"), std::nullopt).has_value());
-  ASSERT_TRUE(c().addPrinter(2, printer("Kitchen"), 5).has_value());
-  ASSERT_TRUE(c().addPrinter(2, printer("Kitchen"), 6).has_value());
-  ASSERT_TRUE(c().addPrinter(0, printer("Kitchen"), std::nullopt).has_value());
-  EXPECT_EQ(c().printers().size(), 5u);
+  ASSERT_TRUE(c().venue().addPrinter(1, printer("Kitchen"), std::nullopt).has_value());
+  ASSERT_TRUE(c().venue().addPrinter(2, printer("Kitchen"), 5).has_value());
+  ASSERT_TRUE(c().venue().addPrinter(2, printer("Kitchen"), 6).has_value());
+  ASSERT_TRUE(c().venue().addPrinter(0, printer("Kitchen"), std::nullopt).has_value());
+  EXPECT_EQ(c().venue().printers().size(), 5u);
 
   // Kitchen as category printer goes, for every category; Kitchen in the
   // other roles and Counter stay, in their order.
-  ASSERT_TRUE(c().deletePrinter("Kitchen", 2).has_value());
+  ASSERT_TRUE(c().venue().deletePrinter("Kitchen", 2).has_value());
   EXPECT_EQ(storedAssignments(), Json::parse(R"([{"id":0,"name":"Counter","category_id":null},
                                                  {"id":1,"name":"Kitchen","category_id":null},
                                                  {"id":0,"name":"Kitchen","category_id":null}])"));
-  ASSERT_EQ(c().printers().size(), 3u);
+  ASSERT_EQ(c().venue().printers().size(), 3u);
 
   // Assignments loaded apart compare equal to the same entries.
-  const auto before = c().printers();
+  const auto before = c().venue().printers();
   makeController();
-  ASSERT_TRUE(c().getPrinters().has_value());
-  EXPECT_EQ(c().printers(), before);
+  ASSERT_TRUE(c().venue().getPrinters().has_value());
+  EXPECT_EQ(c().venue().printers(), before);
 }
 
 TEST_F(PrinterTest, DefaultPrintKindSurvivesARestart) {
-  ASSERT_TRUE(c().addPrinterType(3).has_value());
-  EXPECT_EQ(c().printerType(), 3);
+  ASSERT_TRUE(c().venue().addPrinterType(3).has_value());
+  EXPECT_EQ(c().venue().printerType(), 3);
   EXPECT_EQ(signals_, 1);
-  ASSERT_TRUE(c().addPrinterType(4).has_value());
-  auto rows = db_.localConfigRows(RestaurantController::kPrinterTypeRow);
+  ASSERT_TRUE(c().venue().addPrinterType(4).has_value());
+  auto rows = db_.localConfigRows(RestaurantVenue::kPrinterTypeRow);
   ASSERT_TRUE(rows.has_value());
   EXPECT_EQ(rows->size(), 1u);  // rewritten in place
 
   makeController();
-  EXPECT_EQ(c().printerType(), RestaurantController::kAskEachTime);
+  EXPECT_EQ(c().venue().printerType(), RestaurantVenue::kAskEachTime);
   ASSERT_TRUE(c().init().has_value());
-  EXPECT_EQ(c().printerType(), 4);
+  EXPECT_EQ(c().venue().printerType(), 4);
 
   // A stored text that is no print kind asks each time.
   ASSERT_TRUE(db_.saveLocalConfig("printer_type", Json("A4")).has_value());
   makeController();
   ASSERT_TRUE(c().init().has_value());
-  EXPECT_EQ(c().printerType(), RestaurantController::kAskEachTime);
+  EXPECT_EQ(c().venue().printerType(), RestaurantVenue::kAskEachTime);
 }

@@ -45,7 +45,19 @@ protected:
   void makeController() {
     controller_ = std::make_unique<RestaurantController>(repo_, db_);
     signals_ = 0;
-    QObject::connect(controller_.get(), &RestaurantController::changed, [this] { ++signals_; });
+    parts_ = {};
+    // Each part signals alone; signals_ counts them all.
+    auto count = [this](int& part) {
+      return [this, &part] {
+        ++part;
+        ++signals_;
+      };
+    };
+    QObject::connect(&c().venue(), &RestaurantVenue::changed, count(parts_.venue));
+    QObject::connect(&c().money(), &RestaurantMoney::changed, count(parts_.money));
+    QObject::connect(&c().stock(), &RestaurantStock::changed, count(parts_.stock));
+    QObject::connect(&c().club(), &RestaurantClub::changed, count(parts_.club));
+    QObject::connect(&c().support(), &RestaurantSupport::changed, count(parts_.support));
   }
   RestaurantController& c() { return *controller_; }
 
@@ -55,7 +67,7 @@ protected:
   }
 
   // Starts a call and waits for its reply.
-  ApiResponse call(const std::function<void(RestaurantController::Callback)>& start) {
+  ApiResponse call(const std::function<void(ApiClient::Callback)>& start) {
     std::optional<ApiResponse> got;
     start([&](const ApiResponse& r) { got = r; });
     EXPECT_TRUE(testing_support::waitUntil([&] { return got.has_value(); }));
@@ -72,6 +84,10 @@ protected:
   DatabaseHelper db_{paths_.root() + QStringLiteral("/restaurant.db")};
   std::unique_ptr<RestaurantController> controller_;
   int signals_ = 0;
+  // The change signals of each part since the controller was made.
+  struct PartSignals {
+    int venue = 0, money = 0, stock = 0, club = 0, support = 0;
+  } parts_;
 };
 
 }  // namespace restaurant_test

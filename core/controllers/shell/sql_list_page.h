@@ -1,0 +1,69 @@
+#pragma once
+
+// A list too long to hold, read a page at a time through SQL: the list's own
+// rows (its table and condition), each column's search, one column's sort
+// with the list's own order for ties, and the page. The rules are those of
+// the data table over held rows (column_values.h): a text value contains the
+// typed text, letter case counting; a number value equals the typed number
+// (a text that is no number matches nothing); ties keep the list's order in
+// either direction. So a list keeps its behaviour when it moves from held
+// rows to pages.
+//
+// Only fixed SQL and the schema's own names go into the texts below; every
+// value a column or the condition needs is bound through its params.
+
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "controllers/shell/column_values.h"
+#include "controllers/shell/sort_order.h"
+#include "storage/bound_sql.h"
+#include "storage/database_helper.h"
+
+namespace mezalo {
+
+// One column a list searches and sorts by: the SQL of its value over the
+// list's row (never NULL where the screen shows text: COALESCE it), the
+// values that SQL binds, and its kind (none: neither searched nor sorted).
+struct SqlListColumn {
+  BoundSql value;
+  ColumnKind kind = ColumnKind::none;
+};
+
+// A list: what it reads, from where, which rows, its columns and its order.
+struct SqlList {
+  std::string select = "*";
+  std::string from;  // a table, or a table and its joins
+  BoundSql where;    // the list's rows; empty for every row
+  std::vector<SqlListColumn> columns;
+  std::string order;  // the list's own order, e.g. "id DESC"
+};
+
+// What a screen asks of a list: each column's search text (empty for none),
+// the sort in force and the page.
+struct ListPageQuery {
+  std::vector<QString> search;
+  int sortColumn = -1;  // -1: none
+  SortOrder sortOrder = SortOrder::none;
+  int page = 0;
+  int pageSize = 20;
+};
+
+// One page: its rows in list order, the page they are (the one asked for, or
+// the last one when it lies beyond), the last page index (0 without rows) and
+// the number of rows of every page.
+struct ListPageRows {
+  DbRows rows;
+  int page = 0;
+  int lastPage = 0;
+  std::int64_t total = 0;
+};
+
+DbResult<ListPageRows> readListPage(DatabaseHelper& db, const SqlList& list, const ListPageQuery& query);
+
+// The rows of the list with the query's searches, counted in SQL.
+DbResult<std::int64_t> countListRows(DatabaseHelper& db, const SqlList& list, const ListPageQuery& query = {});
+
+}  // namespace mezalo
