@@ -5,14 +5,11 @@
 #include <QUrl>
 #include <unordered_set>
 
-#include "controllers/auth/splash_controller.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/file_opener.h"
 #include "platform/logging.h"
 #include "platform/paths.h"
-#include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "printing/document_data.h"
 #include "printing/document_renderer.h"
 #include "storage/backup_import/file_downloader.h"
 #include "storage/database_helper.h"
@@ -51,25 +48,20 @@ std::vector<OrderDetailModel> storedLinesOf(const std::vector<std::int64_t>& ord
 
 }  // namespace
 
-DocumentSources DocumentSources::fromControllers() {
+DocumentSources DocumentSources::from(const DocumentData& data) {
   DocumentSources s;
-  static_cast<ReceiptSources&>(s) = ReceiptSources::fromControllers();
-  auto& venue = find<RestaurantController>();
-  s.restaurant = venue.restaurant();
-  s.ledger = venue.cycles();
-  auto* venuePtr = &venue;
-  s.inventoryName = [venuePtr](std::int64_t itemId, std::string_view kind) {
-    return venuePtr->inventoryName(itemId, kind);
+  static_cast<ReceiptSources&>(s) = ReceiptSources::from(data);
+  s.restaurant = data.restaurant();
+  s.ledger = data.ledger();
+  const DocumentData* source = &data;
+  s.inventoryName = [source](std::int64_t itemId, std::string_view kind) {
+    return source->inventoryName(itemId, kind);
   };
-  auto& people = find<UserController>();
-  if (const auto& owner = people.vendor()) s.ownerPhone = owner->phone;
-  auto* peoplePtr = &people;
-  s.personById = [peoplePtr](std::int64_t id) { return peoplePtr->getUserById(id); };
-  s.walletBalanceOf = [peoplePtr](std::int64_t id) { return peoplePtr->getUserWaletById(id); };
-  if (const auto& config = find<SplashController>().configModel()) {
-    s.configLoaded = true;
-    if (config->base_urls) s.restaurantImageUrl = config->base_urls->restaurant_image_url;
-  }
+  s.ownerPhone = data.ownerPhone();
+  s.personById = [source](std::int64_t id) { return source->person(id); };
+  s.walletBalanceOf = [source](std::int64_t id) { return source->walletBalance(id); };
+  s.configLoaded = data.configLoaded();
+  if (s.configLoaded) s.restaurantImageUrl = data.restaurantImageUrl();
   s.linesOfOrders = storedLinesOf;
   return s;
 }

@@ -4,15 +4,13 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "controllers/orders/order_controller.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/background.h"
 #include "platform/file_opener.h"
 #include "platform/logging.h"
 #include "platform/paths.h"
-#include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "printing/a4_frame.h"
+#include "printing/document_data.h"
 #include "printing/document_renderer.h"
 #include "printing/receipt.h"
 #include "util/price_helper.h"
@@ -79,17 +77,15 @@ std::string ReportSources::itemName(std::int64_t itemId) const {
   return inventoryName ? inventoryName(itemId, "item") : std::string();
 }
 
-ReportSources ReportSources::fromControllers() {
+ReportSources ReportSources::from(const DocumentData& data) {
   ReportSources s;
-  static_cast<DocumentSources&>(s) = DocumentSources::fromControllers();
-  const auto& orders = find<OrderController>();
-  s.periodKind = orders.orderNumberType();
-  s.reportDate = orders.selectedDate();
-  const auto& venue = find<RestaurantController>();
-  s.expenses = venue.expenses();
-  s.purchases = venue.inventories();
+  static_cast<DocumentSources&>(s) = DocumentSources::from(data);
+  s.periodKind = data.reportPeriodKind();
+  s.reportDate = data.reportDate();
+  s.expenses = data.expenses();
+  s.purchases = data.purchases();
   if (const auto days = s.period().days()) {
-    auto paid = orders.paidOrdersAround(days->first, days->second);
+    auto paid = data.paidOrdersAround(days->first, days->second);
     if (paid)
       s.orders = std::move(*paid);
     else
@@ -104,7 +100,7 @@ bool ReportSelection::empty() const {
   return false;
 }
 
-ReportExport::ReportExport() : ReportExport(ReportSources::fromControllers()) {}
+ReportExport::ReportExport() : ReportExport(ReportSources::from(documentData())) {}
 ReportExport::ReportExport(ReportSources sources) : sources_(std::move(sources)) {}
 
 ReportSelection ReportExport::select(int kind) const {

@@ -15,9 +15,9 @@
 #include <span>
 #include <vector>
 
-#include "controllers/orders/report_periods.h"
 #include "printing/document.h"
 #include "printing/document_sources.h"
+#include "reports/report_periods.h"
 
 namespace mezalo {
 
@@ -38,9 +38,9 @@ struct ReportSources : DocumentSources {
   // A stock item's name ("" when unknown).
   std::string itemName(std::int64_t itemId) const;
 
-  // OrderController's report date, period kind and the period's paid orders;
-  // RestaurantController's profile, expenses, purchases and stock names.
-  static ReportSources fromControllers();
+  // The document data's report date, period kind and the period's paid
+  // orders, its profile, expenses, purchases and stock names.
+  static ReportSources from(const DocumentData& data);
 };
 
 // The records of one report.

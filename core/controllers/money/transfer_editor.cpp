@@ -7,11 +7,11 @@
 #include "api/api_response.h"
 #include "controllers/money/accounts.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/orders/order_reports.h"
 #include "controllers/people/employee_editor.h"
 #include "controllers/venue/restaurant_controller.h"
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"
+#include "reports/order_reports.h"
 #include "util/price_helper.h"
 
 namespace mezalo {

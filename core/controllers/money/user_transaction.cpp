@@ -4,7 +4,6 @@
 
 #include "api/api_response.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/orders/order_reports.h"
 #include "controllers/people/employee_editor.h"
 #include "controllers/people/user_controller.h"
 #include "controllers/venue/restaurant_controller.h"
@@ -12,6 +11,7 @@
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"
+#include "reports/order_reports.h"
 
 namespace mezalo {
 

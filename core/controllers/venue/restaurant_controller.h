@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "api/api_client.h"
-#include "controllers/orders/order_reports.h"
 #include "records/crm/crm_config_model.h"
 #include "records/crm/crm_wallet_model.h"
 #include "records/crm/info_area_model.h"
@@ -34,6 +33,7 @@
 #include "records/venue/rest_table_model.h"
 #include "records/venue/restaurant_model.h"
 #include "records/venue/restaurant_schedule_model.h"
+#include "reports/order_reports.h"
 #include "storage/database_helper.h"
 #include "util/json.h"
 

@@ -2,10 +2,10 @@
 #include <QDebug>
 
 #include "api/restaurant_repo.h"
-#include "controllers/orders/order_reports.h"
 #include "controllers/venue/restaurant_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "reports/order_reports.h"
 #include "storage/local_records.h"
 #include "util/timestamp.h"
 
