@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 #include <vector>
 

@@ -177,9 +177,13 @@ TEST_F(ChequesPages, StatusControlsPostOnTheIssuedListAndOpenThePassOnReceivedOn
   EXPECT_TRUE(posted("status_cheque").empty());
   EXPECT_FALSE(host->isLoading());
 
+  // The overlay is on from the press until the reply (however soon it comes).
+  QList<bool> loading;
+  QObject watcher;
+  QObject::connect(host.get(), &mezalo::QtUiHost::loadingChanged, &watcher, [&](bool on) { loading << on; });
   click(control(rowOf(issued, "781234"), "chequeUpper"));
-  EXPECT_TRUE(host->isLoading());  // until the reply
   ASSERT_TRUE(testing_support::waitUntil([&] { return !host->isLoading(); }));
+  EXPECT_EQ(loading, (QList<bool>{true, false}));
   ASSERT_EQ(posted("status_cheque").size(), 1u);
   EXPECT_EQ(posted("status_cheque")[0].dump(), R"({"id":"9","status":"1"})");
   // The changed cheque comes back on the live channel: now the boxed "پاس نشده" below.
