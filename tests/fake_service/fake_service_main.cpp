@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
     const mezalo::Json held = fake::sampleBackup(cafe);
     for (const char* table : {"inventory_list", "cheques", "banks", "financial_cycle"})
       for (const auto& row : held[table]) queue->putRow(table, row);
+    // Order lines name the menu's add-ons by id: the stand-in knows them.
+    queue->setMenuAddOns(held["add_ons"].get<std::vector<mezalo::Json>>());
     const fake::LoginAccount& account = restaurant.accounts.first();
     out << "sample café: " << restaurant.restaurantName << " (restaurant " << restaurant.restId << ")" << Qt::endl
         << "sign in with phone " << account.phone << " (dialling code +98, number " << account.phone.mid(3)
