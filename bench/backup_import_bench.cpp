@@ -30,6 +30,7 @@
 #include "storage/backup_import/installation_process.h"
 #include "storage/database_helper.h"
 #include "storage/database_schema.h"
+#include "sync/update_type_storage.h"
 #include "sync/update_types.h"
 
 namespace {
@@ -81,7 +82,7 @@ void BM_Import(benchmark::State& state) {
     mezalo::setAppPaths(&paths);
     mezalo::DatabaseHelper::resetInstance();
     if (!mezalo::DatabaseHelper::instance().initializeDatabase()) state.SkipWithError("open failed");
-    mezalo::InstallationProcess process(mezalo::InstallationProcess::updateTypeStorage());
+    mezalo::InstallationProcess process(mezalo::updateTypeStorage());
     process.setPauseMs(0);
     QEventLoop loop;
     QObject::connect(&process, &mezalo::InstallationProcess::finished, &loop, &QEventLoop::quit);

@@ -38,6 +38,7 @@
 #include "sync/live_channel.h"
 #include "sync/request_queue.h"
 #include "sync/request_store.h"
+#include "sync/update_type_storage.h"
 #include "sync/update_types.h"
 
 namespace {
@@ -174,7 +175,7 @@ void BM_FirstRun(benchmark::State& state) {
 
     // Download and import.
     const auto t0 = std::chrono::steady_clock::now();
-    mezalo::InstallationProcess install(mezalo::InstallationProcess::updateTypeStorage());
+    mezalo::InstallationProcess install(mezalo::updateTypeStorage());
     bool finished = false, imported = false;
     QObject::connect(&install, &mezalo::InstallationProcess::finished, [&](bool ok) {
       finished = true;

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "controllers/orders/order_reports.h"
+#include "reports/order_reports.h"
 
 namespace {
 

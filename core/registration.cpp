@@ -1,13 +1,16 @@
 #include "registration.h"
 
+#include "api/api_checker.h"
 #include "api/product_repo.h"
 #include "api/restaurant_repo.h"
 #include "api/splash_repo.h"
 #include "api/user_repo.h"
+#include "controllers/auth/auth_controller.h"
 #include "controllers/auth/splash_controller.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/people/user_controller.h"
+#include "controllers/shell/controller_document_data.h"
 #include "controllers/shell/localization_controller.h"
 #include "controllers/shell/page_helper.h"
 #include "controllers/shell/table_page_controller.h"
@@ -16,6 +19,7 @@
 #include "platform/logging.h"
 #include "platform/preferences.h"
 #include "platform/registry.h"
+#include "printing/document_data.h"
 #include "routes/route_helper.h"
 #include "storage/database_helper.h"
 #include "sync/live_channel.h"
@@ -195,6 +199,11 @@ void registerServices() {
       if (category.id == categoryId) return qstr(category.name.value_or(std::string()));
     return QString();
   });
+  // The documents read the controllers' data through their narrow interface.
+  static const ControllerDocumentData documents;
+  setDocumentData(&documents);
+  // A 401 the API layer reports signs the expired login out.
+  ApiChecker::setExpiredLoginHandler([] { find<AuthController>().signOutExpiredLogin(); });
   // The route gate asks the user controller for rights once it exists.
   RouteHelper::setRightsSource(
       [] { return static_cast<const RouteRights*>(Registry::instance().findIfCreated<UserController>()); });

@@ -2,16 +2,17 @@
 #include <QDir>
 #include <memory>
 
-#include "controllers/orders/order_reports.h"
 #include "platform/clock.h"
 #include "platform/file_opener.h"
 #include "platform/logging.h"
 #include "platform/paths.h"
 #include "printing/a4_frame.h"
+#include "printing/document_data.h"
 #include "printing/document_renderer.h"
 #include "printing/document_sources.h"
 #include "printing/receipt.h"
 #include "records/venue/venue_codes.h"
+#include "reports/order_reports.h"
 #include "util/price_helper.h"
 
 namespace mezalo {
@@ -155,7 +156,7 @@ std::expected<Receipt::WrittenDocument, QString> Receipt::getBaseReceipt(const O
 
 void Receipt::openA4Invoice(const OrderModel& order, std::vector<OrderDetailModel> lines, QObject* context,
                             std::function<void(QString)> done) {
-  openA4Invoice(order, std::move(lines), DocumentSources::fromControllers(), context, std::move(done));
+  openA4Invoice(order, std::move(lines), DocumentSources::from(documentData()), context, std::move(done));
 }
 
 void Receipt::openA4Invoice(const OrderModel& order, std::vector<OrderDetailModel> lines, DocumentSources sources,

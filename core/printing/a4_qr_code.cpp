@@ -1,11 +1,10 @@
 #include "printing/a4_qr_code.h"
 
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/app_settings.h"
 #include "platform/logging.h"
-#include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "printing/a4_frame.h"
+#include "printing/document_data.h"
 #include "printing/document_sources.h"
 #include "printing/qr_code.h"
 
@@ -20,14 +19,14 @@ constexpr double kCaptionGap = 10;
 
 }  // namespace
 
-A4QrCode::Sources A4QrCode::Sources::fromControllers() {
+A4QrCode::Sources A4QrCode::Sources::from(const DocumentData& data) {
   Sources s;
-  if (const auto& r = find<RestaurantController>().venue().restaurant()) s.restaurantId = r->id.value_or(0);
+  if (const auto r = data.restaurant()) s.restaurantId = r->id.value_or(0);
   s.menuSite = serviceSettings().menuSite.toString();
   return s;
 }
 
-A4QrCode::A4QrCode() : A4QrCode(Sources::fromControllers()) {}
+A4QrCode::A4QrCode() : A4QrCode(Sources::from(documentData())) {}
 A4QrCode::A4QrCode(Sources sources) : sources_(std::move(sources)) {}
 
 std::expected<std::vector<Page>, QString> A4QrCode::pages(std::span<const RestTableModel> tables) const {

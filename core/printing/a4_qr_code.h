@@ -16,6 +16,8 @@
 
 namespace mezalo {
 
+class DocumentData;
+
 class A4QrCode {
 public:
   static constexpr const char* kSheetFile = "a4QrCode.pdf";
@@ -28,8 +30,8 @@ public:
   struct Sources {
     std::optional<std::int64_t> restaurantId;  // none while the profile is not loaded
     QString menuSite;
-    // RestaurantController's profile and the menu-site setting.
-    static Sources fromControllers();
+    // The document data's profile and the menu-site setting.
+    static Sources from(const DocumentData& data);
   };
 
   A4QrCode();

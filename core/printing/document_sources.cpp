@@ -5,14 +5,11 @@
 #include <QUrl>
 #include <unordered_set>
 
-#include "controllers/auth/splash_controller.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/file_opener.h"
 #include "platform/logging.h"
 #include "platform/paths.h"
-#include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "printing/document_data.h"
 #include "printing/document_renderer.h"
 #include "storage/backup_import/file_downloader.h"
 #include "storage/database_helper.h"
@@ -51,31 +48,27 @@ std::vector<OrderDetailModel> storedLinesOf(const std::vector<std::int64_t>& ord
 
 }  // namespace
 
-DocumentSources DocumentSources::fromControllers() {
+DocumentSources DocumentSources::from(const DocumentData& data) {
   DocumentSources s;
-  static_cast<ReceiptSources&>(s) = ReceiptSources::fromControllers();
-  auto& venue = find<RestaurantController>();
-  s.restaurant = venue.venue().restaurant();
-  const LedgerQuery* ledger = &venue.money().ledger();
-  s.ledgerEntries = [ledger](std::span<const std::int64_t> ids) {
-    auto entries = ledger->entries(ids);
+  static_cast<ReceiptSources&>(s) = ReceiptSources::from(data);
+  s.restaurant = data.restaurant();
+  const DocumentData* source = &data;
+  s.ledgerEntries = [source](std::span<const std::int64_t> ids) {
+    auto entries = source->ledgerEntries(ids);
     if (!entries) {
       qCWarning(lcPrinting) << "the ledger entries cannot be read:" << entries.error().message;
       return std::vector<FinancialCycleModel>{};
     }
     return std::move(*entries);
   };
-  const RestaurantStock* stock = &venue.stock();
-  s.inventoryName = [stock](std::int64_t itemId, std::string_view kind) { return stock->inventoryName(itemId, kind); };
-  auto& people = find<UserController>();
-  if (const auto& owner = people.vendor()) s.ownerPhone = owner->phone;
-  auto* peoplePtr = &people;
-  s.personById = [peoplePtr](std::int64_t id) { return peoplePtr->getUserById(id); };
-  s.walletBalanceOf = [peoplePtr](std::int64_t id) { return peoplePtr->getUserWaletById(id); };
-  if (const auto& config = find<SplashController>().configModel()) {
-    s.configLoaded = true;
-    if (config->base_urls) s.restaurantImageUrl = config->base_urls->restaurant_image_url;
-  }
+  s.inventoryName = [source](std::int64_t itemId, std::string_view kind) {
+    return source->inventoryName(itemId, kind);
+  };
+  s.ownerPhone = data.ownerPhone();
+  s.personById = [source](std::int64_t id) { return source->person(id); };
+  s.walletBalanceOf = [source](std::int64_t id) { return source->walletBalance(id); };
+  s.configLoaded = data.configLoaded();
+  if (s.configLoaded) s.restaurantImageUrl = data.restaurantImageUrl();
   s.linesOfOrders = storedLinesOf;
   return s;
 }

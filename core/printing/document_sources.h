@@ -53,11 +53,12 @@ struct DocumentSources : ReceiptSources {
 
   std::int64_t vendorType() const { return restaurant ? restaurant->vendor_type.value_or(0) : 0; }
 
-  // The registered controllers' data: RestaurantController's profile, ledger
-  // (read by id through SQL) and stock names, UserController's people and owner's account,
-  // SplashController's configuration, the order lines of the local
-  // database, and what the receipts read (ReceiptSources::fromControllers).
-  static DocumentSources fromControllers();
+  // The document data's profile, ledger (read by id), stock names, people,
+  // owner's phone and configuration, the order lines of the local database,
+  // and what the receipts read (ReceiptSources::from). People, wallets, ledger
+  // entries and stock names are read from `data` when asked: it outlives the
+  // sources.
+  static DocumentSources from(const DocumentData& data);
 };
 
 // The red snack bar of a document that could not be made.

@@ -6,12 +6,10 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "controllers/menu/product_controller.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/logging.h"
 #include "platform/paths.h"
-#include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "printing/document_data.h"
 #include "printing/document_renderer.h"
 #include "printing/printer_service.h"
 #include "printing/receipt.h"
@@ -21,14 +19,12 @@ namespace mezalo {
 using Doc = MissedDocument::Document;
 using Reason = MissedDocument::Reason;
 
-DispatchSources DispatchSources::fromControllers() {
+DispatchSources DispatchSources::from(const DocumentData& data) {
   DispatchSources s;
-  s.documents = DocumentSources::fromControllers();
+  s.documents = DocumentSources::from(data);
   // Matched now: a printer removed or added since the list was loaded counts as it is.
-  s.printers =
-      matchInstalled(find<RestaurantController>().venue().storedPrinters(), printerService().installedPrinters());
-  auto categories =
-      std::make_shared<std::unordered_map<std::int64_t, std::int64_t>>(find<ProductController>().categoryOfFood());
+  s.printers = matchInstalled(data.storedPrinters(), printerService().installedPrinters());
+  auto categories = std::make_shared<const std::unordered_map<std::int64_t, std::int64_t>>(data.categoryOfFood());
   s.categoryOf = [categories](const OrderDetailModel& line) -> std::optional<std::int64_t> {
     if (line.food_id)
       if (const auto it = categories->find(*line.food_id); it != categories->end()) return it->second;
@@ -111,7 +107,8 @@ struct PrinterDispatch::Call {
 };
 
 PrinterDispatch::PrinterDispatch(SourcesProvider sources, QObject* parent)
-    : QObject(parent), sources_(sources ? std::move(sources) : SourcesProvider(&DispatchSources::fromControllers)) {}
+    : QObject(parent),
+      sources_(sources ? std::move(sources) : SourcesProvider([] { return DispatchSources::from(documentData()); })) {}
 
 PrinterDispatch::~PrinterDispatch() {
   // Prints cut short by the end of the program close their overlay.

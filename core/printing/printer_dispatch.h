@@ -43,9 +43,9 @@ struct DispatchSources {
   // The menu category of a line; none (or 0) when it has none.
   std::function<std::optional<std::int64_t>(const OrderDetailModel& line)> categoryOf;
 
-  // The registered controllers' data, the printer entries matched against the
-  // printers installed now.
-  static DispatchSources fromControllers();
+  // The document data's, the printer entries matched against the printers
+  // installed now.
+  static DispatchSources from(const DocumentData& data);
   // The entries with `printer` set to the installed printer of their name.
   static std::vector<PrinterModel> matchInstalled(std::vector<PrinterModel> entries,
                                                   const QList<InstalledPrinter>& installed);
@@ -63,7 +63,8 @@ class PrinterDispatch final : public QObject, public ReceiptDispatch {
 public:
   using SourcesProvider = std::function<DispatchSources()>;
 
-  // `sources` is read once per print, when it starts (default: fromControllers).
+  // `sources` is read once per print, when it starts (default: the installed
+  // document data's, DispatchSources::from(documentData())).
   explicit PrinterDispatch(SourcesProvider sources = {}, QObject* parent = nullptr);
   ~PrinterDispatch() override;
 

@@ -3,13 +3,10 @@
 #include <QFileInfo>
 #include <unordered_map>
 
-#include "controllers/menu/product_controller.h"
-#include "controllers/orders/order_controller.h"
-#include "controllers/orders/order_reports.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/clock.h"
 #include "platform/logging.h"
-#include "platform/registry.h"
+#include "printing/document_data.h"
+#include "reports/order_reports.h"
 #include "util/price_helper.h"
 
 namespace mezalo {
@@ -75,19 +72,17 @@ std::optional<QString> contactPersonName(const OrderModel& order) {
 
 }  // namespace
 
-ReceiptSources ReceiptSources::fromControllers() {
+ReceiptSources ReceiptSources::from(const DocumentData& data) {
   ReceiptSources s;
-  if (const auto& r = find<RestaurantController>().venue().restaurant()) {
+  if (const auto r = data.restaurant()) {
     s.restaurantName = r->name.value_or("");
     s.restaurantAddress = r->address.value_or("");
     s.restaurantPhone = r->phone.value_or("");
   }
-  auto* orders = &find<OrderController>();
-  s.tableDescription = [orders](std::int64_t number) { return orders->tableDescription(number); };
-  // The first item with an id wins, as a walk over the list would find it.
-  auto names = std::make_shared<std::unordered_map<std::int64_t, std::optional<std::string>>>();
-  for (const ProductModel& p : find<ProductController>().allProducts())
-    if (p.id) names->try_emplace(*p.id, p.name);
+  const DocumentData* source = &data;
+  s.tableDescription = [source](std::int64_t number) { return source->tableDescription(number); };
+  auto names =
+      std::make_shared<const std::unordered_map<std::int64_t, std::optional<std::string>>>(data.menuItemNames());
   s.menuItemName = [names](std::int64_t id) -> std::optional<std::string> {
     const auto it = names->find(id);
     if (it == names->end()) return std::nullopt;

@@ -24,11 +24,12 @@
 
 namespace mezalo {
 
+class DocumentData;
 struct DocumentSources;
 
 // What the receipts read besides the order: the restaurant's profile, the
-// dining tables and the menu. fromControllers() takes them from the
-// registered controllers; tests fill them in.
+// dining tables and the menu. from() takes them from the document data
+// (documentData(), the controllers'); tests fill them in.
 struct ReceiptSources {
   std::string restaurantName;
   std::string restaurantAddress;
@@ -41,10 +42,11 @@ struct ReceiptSources {
   // The moment printed for an order without a creation time.
   std::function<QDateTime()> now;
 
-  // RestaurantController's restaurant, OrderController's table descriptions,
-  // ProductController's menu items (all of them, switched off and deleted ones
-  // too), the application clock.
-  static ReceiptSources fromControllers();
+  // The data's restaurant, table descriptions and menu item names (all of
+  // them, switched off and deleted ones too), the application clock. The
+  // table descriptions are read from `data` when asked: it outlives the
+  // sources.
+  static ReceiptSources from(const DocumentData& data);
 };
 
 class Receipt {

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/logging.h"
 #include "printing/a4_frame.h"
+#include "printing/document_data.h"
 #include "printing/receipt.h"
 #include "records/orders/order_codes.h"
 #include "records/venue/venue_codes.h"
@@ -32,7 +33,7 @@ bool isCanceled(const OrderModel& order) { return order.orderStatus == order_sta
 
 }  // namespace
 
-ReceiptUser::ReceiptUser() : ReceiptUser(DocumentSources::fromControllers()) {}
+ReceiptUser::ReceiptUser() : ReceiptUser(DocumentSources::from(documentData())) {}
 ReceiptUser::ReceiptUser(DocumentSources sources) : sources_(std::move(sources)) {}
 
 double ReceiptUser::ledgerSum(std::span<const std::int64_t> ids, std::optional<std::int64_t> type) const {

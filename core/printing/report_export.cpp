@@ -4,15 +4,13 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "controllers/orders/order_controller.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/background.h"
 #include "platform/file_opener.h"
 #include "platform/logging.h"
 #include "platform/paths.h"
-#include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "printing/a4_frame.h"
+#include "printing/document_data.h"
 #include "printing/document_renderer.h"
 #include "printing/receipt.h"
 #include "util/price_helper.h"
@@ -79,26 +77,24 @@ std::string ReportSources::itemName(std::int64_t itemId) const {
   return inventoryName ? inventoryName(itemId, "item") : std::string();
 }
 
-ReportSources ReportSources::fromControllers() {
+ReportSources ReportSources::from(const DocumentData& data) {
   ReportSources s;
-  static_cast<DocumentSources&>(s) = DocumentSources::fromControllers();
-  const auto& orders = find<OrderController>();
-  s.periodKind = orders.orderNumberType();
-  s.reportDate = orders.selectedDate();
+  static_cast<DocumentSources&>(s) = DocumentSources::from(data);
+  s.periodKind = data.reportPeriodKind();
+  s.reportDate = data.reportDate();
   // The period's records only, read through SQL (the report checks each one's day).
-  const auto& restaurant = find<RestaurantController>();
   if (const auto days = s.period().days()) {
-    auto paid = orders.paidOrdersAround(days->first, days->second);
+    auto paid = data.paidOrdersAround(days->first, days->second);
     if (paid)
       s.orders = std::move(*paid);
     else
       qCWarning(lcPrinting) << "paid orders of the report unreadable:" << paid.error().message;
-    auto expenses = restaurant.money().expenseQuery().forReport(days->first, days->second);
+    auto expenses = data.expensesAround(days->first, days->second);
     if (expenses)
       s.expenses = std::move(*expenses);
     else
       qCWarning(lcPrinting) << "expenses of the report unreadable:" << expenses.error().message;
-    auto purchases = restaurant.stock().purchasesAround(days->first, days->second);
+    auto purchases = data.purchasesAround(days->first, days->second);
     if (purchases)
       s.purchases = std::move(*purchases);
     else
@@ -113,7 +109,7 @@ bool ReportSelection::empty() const {
   return false;
 }
 
-ReportExport::ReportExport() : ReportExport(ReportSources::fromControllers()) {}
+ReportExport::ReportExport() : ReportExport(ReportSources::from(documentData())) {}
 ReportExport::ReportExport(ReportSources sources) : sources_(std::move(sources)) {}
 
 ReportSelection ReportExport::select(int kind) const {

@@ -15,9 +15,9 @@
 #include <span>
 #include <vector>
 
-#include "controllers/orders/report_periods.h"
 #include "printing/document.h"
 #include "printing/document_sources.h"
+#include "reports/report_periods.h"
 
 namespace mezalo {
 
@@ -37,10 +37,9 @@ struct ReportSources : DocumentSources {
   // A stock item's name ("" when unknown).
   std::string itemName(std::int64_t itemId) const;
 
-  // OrderController's report date, period kind and the period's paid orders;
-  // RestaurantController's profile and stock names, the period's expenses
-  // and purchases.
-  static ReportSources fromControllers();
+  // The document data's report date, period kind, its profile and stock
+  // names, and the period's paid orders, expenses and purchases.
+  static ReportSources from(const DocumentData& data);
 };
 
 // The records of one report.

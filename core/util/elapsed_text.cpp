@@ -1,7 +1,5 @@
 #include "util/elapsed_text.h"
 
-#include "platform/clock.h"
-
 namespace mezalo {
 
 QString elapsedText(const std::optional<Timestamp>& since, std::int64_t nowMs, ElapsedStyle style) {
@@ -20,10 +18,6 @@ QString elapsedText(const std::optional<Timestamp>& since, std::int64_t nowMs, E
     return QString::number(hours) + QStringLiteral(" ساعت و ") + QString::number(minutes) + QStringLiteral(" دقیقه");
   if (minutes != 0) return QString::number(minutes) + QStringLiteral(" دقیقه ");
   return QStringLiteral("همین الان");
-}
-
-QString elapsedText(const std::optional<Timestamp>& since, ElapsedStyle style) {
-  return elapsedText(since, appClock().nowMs(), style);
 }
 
 }  // namespace mezalo

@@ -20,10 +20,7 @@ enum class ElapsedStyle { Dashboard, TableGrid };
 // minutes give "H ساعت و M دقیقه" when H is not 0, "M دقیقه " when only M
 // is, and "همین الان" under a minute. A missing time counts as now, and so
 // does a time in the future (a clock ahead of the server's): never a
-// negative or wrapped count.
+// negative or wrapped count. The caller reads its clock (util reads none).
 QString elapsedText(const std::optional<Timestamp>& since, std::int64_t nowMs, ElapsedStyle style);
-
-// The same on the application's clock.
-QString elapsedText(const std::optional<Timestamp>& since, ElapsedStyle style);
 
 }  // namespace mezalo

@@ -16,6 +16,7 @@
 #include "storage/database_schema.h"
 #include "support/temp_paths.h"
 #include "support/wait.h"
+#include "sync/update_type_storage.h"
 #include "sync/update_types.h"
 
 using mezalo::DatabaseHelper;
@@ -118,7 +119,7 @@ TEST(SampleBackup, DownloadsFromTheSignInAddressAndImportsEveryRow) {
   const QString address = signInForBackup(service, restaurant.accounts.first());
   ASSERT_TRUE(address.startsWith(service.baseUrl().toString() + QStringLiteral("/"))) << address.toStdString();
 
-  InstallationProcess process(InstallationProcess::updateTypeStorage());
+  InstallationProcess process(mezalo::updateTypeStorage());
   process.setPauseMs(0);
   process.start(QUrl(address));
   QDeadlineTimer guard(30000);

@@ -8,12 +8,13 @@
 #include "fuzz_support.h"
 #include "storage/backup_import/backup_reader.h"
 #include "storage/backup_import/installation_process.h"
+#include "sync/update_type_storage.h"
 
 using namespace mezalo;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz_support::store().clear();
-  static const InstallationProcess::Storage storage = InstallationProcess::updateTypeStorage();
+  static const InstallationProcess::Storage storage = updateTypeStorage();
   Json batch = Json::array();
   BackupReader::Handler handler;
   handler.isKnown = storage.isKnown;

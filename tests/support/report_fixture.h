@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "controllers/orders/report_periods.h"
 #include "printing/report_export.h"
+#include "reports/report_periods.h"
 #include "support/document_fixture.h"
 
 namespace testing_support {

@@ -3,6 +3,7 @@
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/session.h"
+#include "platform/ui_host.h"
 
 namespace mezalo {
 
@@ -80,6 +81,11 @@ bool AuthController::clearSharedData() {
   repo_.clearSharedData();
   Q_EMIT changed();
   return true;
+}
+
+void AuthController::signOutExpiredLogin() {
+  clearSharedData();
+  uiHost().replaceAllRoutes(QStringLiteral("/splash?data=null&link=null&rest_id=") + QString::number(currentRestId()));
 }
 
 void AuthController::socialLogout() { Q_EMIT socialLogoutRequested(); }

@@ -55,6 +55,10 @@ public:
 
   // Clears the stored login (token, cart, address; headers rebuilt). True.
   bool clearSharedData();
+  // The service answered 401 (ApiChecker::checkApi): clears the login and
+  // replaces the whole navigation stack with the splash route for the
+  // current restaurant.
+  void signOutExpiredLogin();
   // Signs the social sign-in client out; this desktop build has none, so it
   // only announces it (socialLogoutRequested) for whoever holds one.
   void socialLogout();

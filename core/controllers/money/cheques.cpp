@@ -5,13 +5,13 @@
 
 #include "api/api_response.h"
 #include "controllers/money/restaurant_money.h"
-#include "controllers/orders/order_reports.h"
 #include "controllers/orders/order_rows.h"
 #include "controllers/people/employee_editor.h"
 #include "controllers/people/user_controller.h"
 #include "platform/clock.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
+#include "reports/order_reports.h"
 #include "util/price_helper.h"
 
 namespace mezalo {

@@ -5,8 +5,8 @@
 
 #include "controllers/orders/order_report_query.h"
 #include "controllers/orders/order_rows.h"
-#include "controllers/orders/report_periods.h"
 #include "records/orders/order_codes.h"
+#include "reports/report_periods.h"
 #include "storage/local_records.h"
 #include "util/timestamp.h"
 

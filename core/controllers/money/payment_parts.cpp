@@ -3,9 +3,9 @@
 #include <QDateTime>
 #include <algorithm>
 
-#include "controllers/orders/order_reports.h"
 #include "platform/clock.h"
 #include "records/orders/order_codes.h"
+#include "reports/order_reports.h"
 #include "util/price_helper.h"
 #include "util/text.h"
 #include "util/timestamp.h"

@@ -8,11 +8,11 @@
 #include "controllers/money/accounts.h"
 #include "controllers/money/restaurant_money.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/orders/order_reports.h"
 #include "controllers/people/employee_editor.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"
+#include "reports/order_reports.h"
 #include "util/price_helper.h"
 
 namespace mezalo {

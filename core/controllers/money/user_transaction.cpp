@@ -5,7 +5,6 @@
 #include "api/api_response.h"
 #include "controllers/money/restaurant_money.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/orders/order_reports.h"
 #include "controllers/people/employee_editor.h"
 #include "controllers/people/user_controller.h"
 #include "controllers/venue/restaurant_controller.h"
@@ -13,6 +12,7 @@
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"
+#include "reports/order_reports.h"
 
 namespace mezalo {
 

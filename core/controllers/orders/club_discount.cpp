@@ -1,7 +1,7 @@
 #include "controllers/orders/club_discount.h"
 
-#include "controllers/orders/order_reports.h"
 #include "platform/clock.h"
+#include "reports/order_reports.h"
 #include "util/json.h"
 #include "util/price_helper.h"
 

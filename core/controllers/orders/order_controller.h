@@ -32,10 +32,10 @@
 #include <vector>
 
 #include "controllers/orders/order_list_query.h"
-#include "controllers/orders/order_reports.h"
 #include "controllers/orders/order_working_set.h"
 #include "records/orders/order_detail_model.h"
 #include "records/orders/order_model.h"
+#include "reports/order_reports.h"
 #include "storage/database_helper.h"
 #include "util/json.h"
 

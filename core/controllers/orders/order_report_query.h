@@ -20,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "controllers/orders/order_reports.h"
+#include "reports/order_reports.h"
 #include "storage/database_helper.h"
 
 namespace mezalo {

@@ -1,13 +1,13 @@
 #include "controllers/orders/order_rows.h"
 
 #include "controllers/orders/order_controller.h"
-#include "controllers/orders/order_reports.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 #include "printing/receipt.h"
 #include "records/orders/order_codes.h"
 #include "records/orders/order_list_values.h"
 #include "records/venue/venue_codes.h"
+#include "reports/order_reports.h"
 #include "util/text.h"
 
 namespace mezalo {

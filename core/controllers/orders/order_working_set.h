@@ -18,9 +18,9 @@
 #include <span>
 #include <vector>
 
-#include "controllers/orders/order_reports.h"
 #include "records/orders/order_detail_model.h"
 #include "records/orders/order_model.h"
+#include "reports/order_reports.h"
 #include "storage/database_helper.h"
 
 namespace mezalo {

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "api/api_response.h"
-#include "controllers/orders/order_reports.h"
 #include "controllers/stock/stock_editors.h"
 #include "records/people/city.h"
 #include "records/people/province.h"
 #include "records/people/user_model.h"
+#include "reports/order_reports.h"
 #include "util/json.h"
 
 namespace mezalo {

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "controllers/orders/order_reports.h"
+#include "reports/order_reports.h"
 #include "storage/database_helper.h"
 #include "util/json.h"
 #include "util/timestamp.h"

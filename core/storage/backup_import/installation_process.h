@@ -35,7 +35,8 @@ public:
     Finished,      // imported: the application can open
   };
 
-  // How the rows reach the tables.
+  // How the rows reach the tables: callbacks the layer above gives (the
+  // application's are updateTypeStorage(), core/sync/update_type_storage.h).
   struct Storage {
     // Whether the update type is stored; others are reported and skipped.
     std::function<bool(const std::string& type)> isKnown;
@@ -63,11 +64,6 @@ public:
 
   // The backup's path: "<data>/downloaded_file.json".
   static QString backupPath();
-  // The storage of the application: the update type table, each batch read
-  // by its records on a worker thread (a malformed row is logged and
-  // skipped) and stored without reloads, the type's reloads once after its
-  // last batch.
-  static Storage updateTypeStorage();
 
   // Starts (or restarts) the whole process for the download address.
   void start(const QUrl& downloadUrl);

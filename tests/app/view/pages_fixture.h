@@ -1,19 +1,29 @@
 #pragma once
 
 // A signed-in device with a window that holds a navigator, for the pages of
-// the workspace: the side bar, the dashboard and the waiter-call page.
+// the workspace, and what the window tests share: opening a page by its
+// route, waiting for a dialog, what the stand-in service was sent, bringing
+// its rows back on the live channel, picking a date and adding a payment part.
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "app/view/view_fixture.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/people/user_controller.h"
 #include "controllers/venue/restaurant_controller.h"
 #include "printing/print_helper.h"
+#include "sync/live_channel.h"
+#include "util/json.h"
 #include "view/base/custom_app_bar.h"
 #include "view/base/loading.h"
 #include "view/base/navigator.h"
+#include "view/base/persian_date_picker.h"
 #include "view/base/side_bar.h"
 #include "view/base/side_bar_views.h"
 #include "view/screens/screen_pages.h"
@@ -127,6 +137,76 @@ protected:
     ASSERT_NE(target, nullptr);
     QTest::mouseClick(target, Qt::LeftButton);
     testing_support::pumpEvents(3);
+  }
+
+  // The page the route opens in a window `width` by `height`, shown and settled.
+  template <class Page>
+  Page* openPage(const QString& route, int width = 1300, int height = 800) {
+    window->resize(width, height);
+    EXPECT_TRUE(nav->replaceAll(route));
+    showWindow();
+    settle();
+    auto* page = qobject_cast<Page*>(nav->currentPage());
+    EXPECT_NE(page, nullptr) << route.toStdString();
+    return page;
+  }
+
+  // The window's dialog (or dialog card) of type W once it shows; null when none does.
+  template <class W>
+  W* dialog() {
+    W* found = nullptr;
+    testing_support::waitUntil([&] {
+      found = window->findChild<W*>();
+      return found && found->isVisible();
+    });
+    return found;
+  }
+
+  // The path of a vendor endpoint of the service: "/api/v1/vendor/" and the tail.
+  static QString vendorPath(const char* tail) { return QStringLiteral("/api/v1/vendor/") + QString::fromUtf8(tail); }
+  // The bodies the stand-in received at a vendor endpoint, oldest first: as sent, and read as JSON.
+  QList<QByteArray> sentBodies(const char* tail) const {
+    QList<QByteArray> out;
+    for (const auto& r : service.requestsTo(vendorPath(tail))) out.push_back(r.body);
+    return out;
+  }
+  std::vector<mezalo::Json> posted(const char* tail) const {
+    std::vector<mezalo::Json> out;
+    for (const QByteArray& body : sentBodies(tail))
+      out.push_back(mezalo::decodeJson(body.toStdString()).value_or(mezalo::Json()));
+    return out;
+  }
+
+  // Brings the stand-in's rows in through the live channel and lets the pages rebuild.
+  void liveUpdate() {
+    auto& socket = mezalo::find<mezalo::SocketController>();
+    socket.initSocket();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return socket.hasChannel(); }));
+    ASSERT_TRUE(socket.newUpdate());
+    settle();
+  }
+
+  // Presses a date button and picks `day` in the date picker it opens.
+  void pickDate(QAbstractButton* button, QDate day) {
+    click(button);
+    QPointer<mezalo::PersianDatePicker> picker = host->openDatePicker();
+    ASSERT_TRUE(picker);
+    picker->calendar()->setSelectedDate(day);
+    QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+    flushDeletes();
+  }
+
+  // A payment parts editor's "نوع پرداخت", then its entry named `name`.
+  template <class PartsEditor>
+  void addPart(PartsEditor* editor, const QString& name) {
+    ASSERT_NE(editor, nullptr);
+    click(editor->kindButton());
+    ASSERT_TRUE(editor->popUp()->isVisible());
+    const auto items = editor->kindList()->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << name.toStdString();
+    const QRect at = editor->kindList()->visualItemRect(items.front());
+    QTest::mouseClick(editor->kindList()->viewport(), Qt::LeftButton, {}, at.center());
+    settle();
   }
 
   mezalo::Navigator* nav = nullptr;

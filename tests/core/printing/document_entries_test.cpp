@@ -13,6 +13,7 @@
 #include "controllers/people/user_controller.h"
 #include "controllers/venue/restaurant_controller.h"
 #include "platform/file_opener.h"
+#include "printing/document_data.h"
 #include "printing/document_renderer.h"
 #include "printing/document_sources.h"
 #include "printing/receipt.h"
@@ -202,7 +203,7 @@ TEST_F(DocumentEntriesTest, TheControllersGiveTheProfileThePeopleTheLedgerAndThe
   ASSERT_TRUE(find<RestaurantController>().init());
   ASSERT_TRUE(find<UserController>().init());
 
-  const DocumentSources s = DocumentSources::fromControllers();
+  const DocumentSources s = DocumentSources::from(documentData());
   ASSERT_TRUE(s.restaurant.has_value());
   EXPECT_EQ(s.restaurant->name, r.name);
   EXPECT_EQ(s.restaurantName, "کافه نمونه");

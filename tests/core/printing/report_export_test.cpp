@@ -15,6 +15,7 @@
 #include "platform/app_settings.h"
 #include "platform/file_opener.h"
 #include "printing/a4_qr_code.h"
+#include "printing/document_data.h"
 #include "printing/document_renderer.h"
 #include "printing/report_export.h"
 #include "registration.h"
@@ -246,7 +247,7 @@ TEST_F(ReportEntryTest, TheControllersGiveThePeriodThePaidOrdersExpensesAndPurch
   store(604, "2024-04-27T08:00:00.000000Z", true, "canceled", 11000);
   auto& orders = find<OrderController>();
   orders.setOrderNumberType(kPeriodMonth);
-  const ReportSources s = ReportSources::fromControllers();
+  const ReportSources s = ReportSources::from(documentData());
   EXPECT_EQ(s.periodKind, kPeriodMonth);
   EXPECT_EQ(s.reportDate, (JalaliDate{1403, 2, 10}));
   const IncomeReport income = getIncomeReport(s.orders, s.period());
@@ -268,10 +269,10 @@ TEST_F(ReportEntryTest, TheControllersGiveThePeriodThePaidOrdersExpensesAndPurch
         "inventory",
         Json{{"id", id + 10}, {"item_id", 3}, {"seller_id", 5}, {"total_price", 60000}, {"date", at}, {"deleted", 0}}));
   }
-  const ReportSources read = ReportSources::fromControllers();
+  const ReportSources read = ReportSources::from(documentData());
   EXPECT_EQ(ids(read.expenses), (std::vector<std::int64_t>{71}));
   EXPECT_EQ(ids(read.purchases), (std::vector<std::int64_t>{81}));
-  const auto qr = A4QrCode::Sources::fromControllers();
+  const auto qr = A4QrCode::Sources::from(documentData());
   EXPECT_EQ(qr.restaurantId.has_value(), find<RestaurantController>().venue().restaurant().has_value());
   EXPECT_EQ(qr.menuSite, serviceSettings().menuSite.toString());
 }

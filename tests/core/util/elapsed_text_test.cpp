@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
 #include "util/elapsed_text.h"
 
 using namespace mezalo;
@@ -41,13 +40,10 @@ TEST(ElapsedTextTest, HoursMinutesDaysAndNow) {
   EXPECT_EQ(elapsedText(std::nullopt, kElapsedNow, ElapsedStyle::TableGrid), QStringLiteral("همین الان"));
 }
 
-TEST(ElapsedTextTest, ReadsTheApplicationClockAndLocalTimes) {
-  ManualClock clock(kElapsedNow);
-  setAppClock(&clock);
+TEST(ElapsedTextTest, LocalTimesWithoutZone) {
   // A local time without zone, as the tables store it, is placed in the local zone.
   const Timestamp local = Timestamp::localFromMsecs(kElapsedNow - 61 * kElapsedMinute);
-  EXPECT_EQ(elapsedText(local, ElapsedStyle::Dashboard), QStringLiteral("1 ساعت و 1 دقیقه"));
-  clock.advance(24 * 60 * kElapsedMinute);
-  EXPECT_EQ(elapsedText(local, ElapsedStyle::Dashboard), QStringLiteral("1 روز "));
-  setAppClock(nullptr);
+  EXPECT_EQ(elapsedText(local, kElapsedNow, ElapsedStyle::Dashboard), QStringLiteral("1 ساعت و 1 دقیقه"));
+  EXPECT_EQ(elapsedText(local, kElapsedNow + 24 * 60 * kElapsedMinute, ElapsedStyle::Dashboard),
+            QStringLiteral("1 روز "));
 }

@@ -20,6 +20,7 @@
 #include "platform/ui_host.h"
 #include "routes/route_helper.h"
 #include "sync/live_channel.h"
+#include "sync/update_type_storage.h"
 #include "view/base/painted_icons.h"
 #include "view/base/style_roles.h"
 
@@ -33,7 +34,7 @@ const char* const kDoneGreen = "#43a047";
 InstallationProgressScreen::InstallationProgressScreen(QString downloadUrl, QWidget* parent)
     : QWidget(parent),
       downloadUrl_(std::move(downloadUrl)),
-      process_(new InstallationProcess(InstallationProcess::updateTypeStorage(), this)) {
+      process_(new InstallationProcess(updateTypeStorage(), this)) {
   setObjectName(QStringLiteral("installationScreen"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(48, 24, 48, 24);

@@ -63,12 +63,7 @@ protected:
   mezalo::RestaurantMoney& money() { return mezalo::find<mezalo::RestaurantController>().money(); }
 
   // The list of `type` as the route opens it, with its own transaction opener.
-  mezalo::Cheques* open(int type) {
-    EXPECT_TRUE(nav->replaceAll(QStringLiteral("/cheques?type=%1").arg(type)));
-    showWindow();
-    settle();
-    return qobject_cast<mezalo::Cheques*>(nav->currentPage());
-  }
+  mezalo::Cheques* open(int type) { return openPage<mezalo::Cheques>(QStringLiteral("/cheques?type=%1").arg(type)); }
   mezalo::Cheques* current() { return qobject_cast<mezalo::Cheques*>(nav->currentPage()); }
   // The visible person payment dialog's card, once one is shown.
   mezalo::AddUserTransaction* shownForm() {
@@ -100,23 +95,6 @@ protected:
     const QVariant picture = button->property("picture");
     return picture.isValid() ? picture.toString() : button->text();
   }
-  std::vector<Json> posted() {
-    std::vector<Json> out;
-    for (const auto& r : service.requestsTo(QStringLiteral("/api/v1/vendor/add_user_transaction")))
-      out.push_back(mezalo::decodeJson(r.body.toStdString()).value_or(Json()));
-    return out;
-  }
-  // "نوع پرداخت", then the entry named `name`.
-  void addPart(mezalo::AddUserTransaction* form, const QString& name) {
-    mezalo::PaymentPartsEditor* editor = form->editor();
-    click(editor->kindButton());
-    ASSERT_TRUE(editor->popUp()->isVisible());
-    const auto items = editor->kindList()->findItems(name, Qt::MatchExactly);
-    ASSERT_EQ(items.size(), 1);
-    const QRect at = editor->kindList()->visualItemRect(items.front());
-    QTest::mouseClick(editor->kindList()->viewport(), Qt::LeftButton, {}, at.center());
-    settle();
-  }
   // Types part of a name and picks the one entry it finds.
   void pickOne(mezalo::SearchDropdown* picker, const QString& typed) {
     ASSERT_NE(picker, nullptr);
@@ -124,21 +102,6 @@ protected:
     settle();
     ASSERT_EQ(picker->filtered().size(), 1u) << typed.toStdString();
     picker->pick(0);
-    settle();
-  }
-  void pickDate(QAbstractButton* button, QDate day) {
-    click(button);
-    QPointer<mezalo::PersianDatePicker> picker = host->openDatePicker();
-    ASSERT_TRUE(picker);
-    picker->calendar()->setSelectedDate(day);
-    QTest::mouseClick(picker->okButton(), Qt::LeftButton);
-    flushDeletes();
-  }
-  void liveUpdate() {
-    auto& socket = mezalo::find<mezalo::SocketController>();
-    socket.initSocket();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return socket.hasChannel(); }));
-    ASSERT_TRUE(socket.newUpdate());
     settle();
   }
 
@@ -162,7 +125,7 @@ TEST_F(ChequePaymentEndToEnd, AnIssuedChequePaidFromTheListArrivesOnItsTabAndEdi
   EXPECT_TRUE(form->personPicker()->text().isEmpty());
 
   pickOne(form->personPicker(), QStringLiteral("رضایی"));
-  addPart(form, QStringLiteral("چک"));
+  addPart(form->editor(), QStringLiteral("چک"));
   ASSERT_EQ(form->editor()->blockCount(), 1);
   auto* block = form->editor()->block(0);
   ASSERT_EQ(block->kind(), mezalo::PaymentParts::Block::Cheque);
@@ -184,10 +147,10 @@ TEST_F(ChequePaymentEndToEnd, AnIssuedChequePaidFromTheListArrivesOnItsTabAndEdi
     settle(50);
     return !sent || !sent->isVisible();
   }));
-  ASSERT_EQ(posted().size(), 1u);
-  EXPECT_EQ(posted()[0]["type"], "1");
-  EXPECT_EQ(posted()[0]["user_id"], "34");
-  const Json parts = mezalo::decodeJson(posted()[0]["parts"].get<std::string>()).value_or(Json());
+  ASSERT_EQ(posted("add_user_transaction").size(), 1u);
+  EXPECT_EQ(posted("add_user_transaction")[0]["type"], "1");
+  EXPECT_EQ(posted("add_user_transaction")[0]["user_id"], "34");
+  const Json parts = mezalo::decodeJson(posted("add_user_transaction")[0]["parts"].get<std::string>()).value_or(Json());
   ASSERT_EQ(parts.size(), 1u);
   EXPECT_EQ(parts[0]["type"], 3);
   EXPECT_EQ(parts[0]["bank_id"], "4");

@@ -15,7 +15,6 @@
 #include "fake_service/cheque_routes.h"
 #include "support/ledger_reads.h"
 #include "support/screenshots.h"
-#include "sync/live_channel.h"
 #include "util/price_helper.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_hover_button.h"
@@ -94,31 +93,12 @@ protected:
   }
   // The list of `type`, its entry point to the payment dialog recorded.
   mezalo::Cheques* open(int type, int width = 1300) {
-    window->resize(width, 800);
-    EXPECT_TRUE(nav->replaceAll(QStringLiteral("/cheques?type=%1").arg(type)));
-    showWindow();
-    settle();
-    auto* page = qobject_cast<mezalo::Cheques*>(nav->currentPage());
-    EXPECT_NE(page, nullptr) << type;
+    auto* page = openPage<mezalo::Cheques>(QStringLiteral("/cheques?type=%1").arg(type), width);
     if (page)
       page->setTransactionOpener([this](QWidget*, int formType, std::int64_t entryId) {
         opened.push_back({formType, entryId});
       });
     return page;
-  }
-  std::vector<Json> posted(const char* tail) {
-    std::vector<Json> out;
-    for (const auto& r : service.requests())
-      if (r.path == QStringLiteral("/api/v1/vendor/") + QLatin1String(tail))
-        out.push_back(mezalo::decodeJson(r.body.toStdString()).value_or(Json()));
-    return out;
-  }
-  void liveUpdate() {
-    auto& socket = mezalo::find<mezalo::SocketController>();
-    socket.initSocket();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return socket.hasChannel(); }));
-    ASSERT_TRUE(socket.newUpdate());
-    settle();
   }
   // The row card whose number column shows `number`.
   static mezalo::TableRowCard* rowOf(mezalo::Cheques* page, const char* number) {
@@ -138,22 +118,7 @@ protected:
     const QVariant picture = button->property("picture");
     return picture.isValid() ? picture.toString() : button->text();
   }
-  mezalo::ChequePassDialog* passDialog() {
-    mezalo::ChequePassDialog* found = nullptr;
-    testing_support::waitUntil([&] {
-      found = window->findChild<mezalo::ChequePassDialog*>();
-      return found && found->isVisible();
-    });
-    return found;
-  }
-  void pickDate(QAbstractButton* button, QDate day) {
-    click(button);
-    QPointer<mezalo::PersianDatePicker> picker = host->openDatePicker();
-    ASSERT_TRUE(picker);
-    picker->calendar()->setSelectedDate(day);
-    QTest::mouseClick(picker->okButton(), Qt::LeftButton);
-    flushDeletes();
-  }
+  mezalo::ChequePassDialog* passDialog() { return dialog<mezalo::ChequePassDialog>(); }
 
   std::vector<std::pair<int, std::int64_t>> opened;
   fake::ChequeRoutes chequeRoutes{service, data};
@@ -213,9 +178,13 @@ TEST_F(ChequesPages, StatusControlsPostOnTheIssuedListAndOpenThePassOnReceivedOn
   EXPECT_TRUE(posted("status_cheque").empty());
   EXPECT_FALSE(host->isLoading());
 
+  // The overlay is on from the press until the reply (however soon it comes).
+  QList<bool> loading;
+  QObject watcher;
+  QObject::connect(host.get(), &mezalo::QtUiHost::loadingChanged, &watcher, [&](bool on) { loading << on; });
   click(control(rowOf(issued, "781234"), "chequeUpper"));
-  EXPECT_TRUE(host->isLoading());  // until the reply
   ASSERT_TRUE(testing_support::waitUntil([&] { return !host->isLoading(); }));
+  EXPECT_EQ(loading, (QList<bool>{true, false}));
   ASSERT_EQ(posted("status_cheque").size(), 1u);
   EXPECT_EQ(posted("status_cheque")[0].dump(), R"({"id":"9","status":"1"})");
   // The changed cheque comes back on the live channel: now the boxed "پاس نشده" below.

@@ -15,7 +15,6 @@
 #include "fake_service/money_routes.h"
 #include "support/ledger_reads.h"
 #include "support/screenshots.h"
-#include "sync/live_channel.h"
 #include "util/price_helper.h"
 #include "view/base/active_theme.h"
 #include "view/base/custom_button.h"
@@ -65,38 +64,7 @@ protected:
     ASSERT_TRUE(money().getCheques().has_value());
     ASSERT_TRUE(money().getFinancialCycles().has_value());
   }
-  template <class Page>
-  Page* open(const QString& route, int width = 1300) {
-    window->resize(width, 800);
-    EXPECT_TRUE(nav->replaceAll(route));
-    showWindow();
-    settle();
-    auto* page = qobject_cast<Page*>(nav->currentPage());
-    EXPECT_NE(page, nullptr) << route.toStdString();
-    return page;
-  }
-  std::vector<Json> posted(const char* tail) {
-    std::vector<Json> out;
-    for (const auto& r : service.requests())
-      if (r.path == QStringLiteral("/api/v1/vendor/") + QLatin1String(tail))
-        out.push_back(mezalo::decodeJson(r.body.toStdString()).value_or(Json()));
-    return out;
-  }
-  void liveUpdate() {
-    auto& socket = mezalo::find<mezalo::SocketController>();
-    socket.initSocket();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return socket.hasChannel(); }));
-    ASSERT_TRUE(socket.newUpdate());
-    settle();
-  }
-  mezalo::TransferDialog* transferDialog() {
-    mezalo::TransferDialog* found = nullptr;
-    testing_support::waitUntil([&] {
-      found = window->findChild<mezalo::TransferDialog*>();
-      return found && found->isVisible();
-    });
-    return found;
-  }
+  mezalo::TransferDialog* transferDialog() { return dialog<mezalo::TransferDialog>(); }
   // The texts of a row card's cells, in column order.
   static QStringList rowTexts(mezalo::TableRowCard* card, int columns) {
     QStringList out;
@@ -163,7 +131,7 @@ protected:
 };
 
 TEST_F(AccountsPages, ListTabsAddAndRowTap) {
-  auto* list = open<mezalo::BanksList>(QStringLiteral("/banksList?type=1"));
+  auto* list = openPage<mezalo::BanksList>(QStringLiteral("/banksList?type=1"));
   ASSERT_NE(list, nullptr);
   auto* tab = list->findChild<QPushButton*>(QStringLiteral("banksListTab1"));
   ASSERT_NE(tab, nullptr);
@@ -175,13 +143,13 @@ TEST_F(AccountsPages, ListTabsAddAndRowTap) {
   settle();
   EXPECT_EQ(nav->currentRoute(), QStringLiteral("/bankAdd?type=0&id=0"));
 
-  auto* none = open<mezalo::BanksList>(QStringLiteral("/banksList?type=7"));
+  auto* none = openPage<mezalo::BanksList>(QStringLiteral("/banksList?type=7"));
   ASSERT_NE(none, nullptr);
   for (int k = 0; k < 3; ++k)
     EXPECT_FALSE(none->findChild<QPushButton*>(QStringLiteral("banksListTab%1").arg(k))->isChecked());
   EXPECT_TRUE(none->table()->rowCards().empty());
 
-  auto* banks = open<mezalo::BanksList>(QStringLiteral("/banksList?type=0"));
+  auto* banks = openPage<mezalo::BanksList>(QStringLiteral("/banksList?type=0"));
   ASSERT_EQ(banks->table()->rowCards().size(), 1u);
   click(banks->table()->rowCards().front()->cell(2));
   settle();
@@ -189,7 +157,7 @@ TEST_F(AccountsPages, ListTabsAddAndRowTap) {
 }
 
 TEST_F(AccountsPages, AccountEditorPostsAndReturnsToItsKind) {
-  auto* page = open<mezalo::AddBankPage>(QStringLiteral("/bankAdd?type=1&id=0"));
+  auto* page = openPage<mezalo::AddBankPage>(QStringLiteral("/bankAdd?type=1&id=0"));
   ASSERT_NE(page, nullptr);
   click(page->sendButton());  // an empty name sends nothing
   EXPECT_TRUE(posted("add_bank").empty());
@@ -203,7 +171,7 @@ TEST_F(AccountsPages, AccountEditorPostsAndReturnsToItsKind) {
 }
 
 TEST_F(AccountsPages, TransferEndToEnd) {
-  auto* list = open<mezalo::BankTransition>(QStringLiteral("/bankTrsansitions"));
+  auto* list = openPage<mezalo::BankTransition>(QStringLiteral("/bankTrsansitions"));
   ASSERT_NE(list, nullptr);
   click(list->addButton());
   auto* dialog = transferDialog();
@@ -243,7 +211,7 @@ TEST_F(AccountsPages, TransferEndToEnd) {
   ASSERT_NE(transfers, nullptr);
   EXPECT_EQ(transfers->table()->rowCards().size(), 1u);
 
-  auto* turnover = open<mezalo::BankTurnover>(QStringLiteral("/bankTurnover?id=4"));
+  auto* turnover = openPage<mezalo::BankTurnover>(QStringLiteral("/bankTurnover?id=4"));
   ASSERT_NE(turnover, nullptr);
   const auto cards = turnover->table()->rowCards();
   ASSERT_EQ(cards.size(), 2u);
@@ -255,7 +223,7 @@ TEST_F(AccountsPages, TransferEndToEnd) {
   const QColor green(mezalo::activeTheme().canvas);
   EXPECT_EQ(inkOf(cards[0], 2), red);
   EXPECT_EQ(inkOf(cards[1], 2), red);
-  auto* destination = open<mezalo::BankTurnover>(QStringLiteral("/bankTurnover?id=5"));
+  auto* destination = openPage<mezalo::BankTurnover>(QStringLiteral("/bankTurnover?id=5"));
   ASSERT_EQ(destination->table()->rowCards().size(), 1u);
   EXPECT_EQ(rowTexts(destination->table()->rowCards()[0], 6)[3], mezalo::PriceHelper::getPrice(12500));
   EXPECT_EQ(inkOf(destination->table()->rowCards()[0], 3), green);
@@ -274,7 +242,7 @@ TEST_F(AccountsPages, EachKindKeepsItsPageAndKind7RemembersNothing) {
                             {"balance", 0.0},
                             {"deleted", 0}});
   reload();
-  auto* boxes = open<mezalo::BanksList>(QStringLiteral("/banksList?type=1"));
+  auto* boxes = openPage<mezalo::BanksList>(QStringLiteral("/banksList?type=1"));
   ASSERT_NE(boxes, nullptr);
   EXPECT_EQ(boxes->findChild<QPushButton*>(QStringLiteral("banksListTab0"))->text(), QStringLiteral("بانک"));
   EXPECT_EQ(boxes->findChild<QPushButton*>(QStringLiteral("banksListTab2"))->text(), QStringLiteral("تنخواه گردان"));
@@ -301,7 +269,7 @@ TEST_F(AccountsPages, EachKindKeepsItsPageAndKind7RemembersNothing) {
 
   // Kind 7: its table is empty and opens on the first page, and no kind's place moves.
   places().banksPage2 = 1;
-  auto* none = open<mezalo::BanksList>(QStringLiteral("/banksList?type=7"));
+  auto* none = openPage<mezalo::BanksList>(QStringLiteral("/banksList?type=7"));
   ASSERT_NE(none, nullptr);
   EXPECT_TRUE(none->table()->rowCards().empty());
   EXPECT_EQ(none->table()->state().page(), 0);
@@ -313,7 +281,7 @@ TEST_F(AccountsPages, EachKindKeepsItsPageAndKind7RemembersNothing) {
 }
 
 TEST_F(AccountsPages, EyeSearchInRialAndDeletingTheLastAccount) {
-  auto* banks = open<mezalo::BanksList>(QStringLiteral("/banksList?type=0"));
+  auto* banks = openPage<mezalo::BanksList>(QStringLiteral("/banksList?type=0"));
   ASSERT_NE(banks, nullptr);
   click(banks->findChild<QWidget*>(QStringLiteral("banksListEye4")));
   settle();
@@ -321,7 +289,7 @@ TEST_F(AccountsPages, EyeSearchInRialAndDeletingTheLastAccount) {
 
   // In rial the balance is searched as shown: 50000 is "500000".
   mezalo::PriceHelper::setCurrency(mezalo::Currency::rial);
-  banks = open<mezalo::BanksList>(QStringLiteral("/banksList?type=0"));
+  banks = openPage<mezalo::BanksList>(QStringLiteral("/banksList?type=0"));
   banks->table()->searchTextChanged(3, QStringLiteral("500000"));
   settle();
   EXPECT_EQ(banks->table()->rowCards().size(), 1u);
@@ -331,7 +299,7 @@ TEST_F(AccountsPages, EyeSearchInRialAndDeletingTheLastAccount) {
   mezalo::PriceHelper::setCurrency(mezalo::Currency::toman);
 
   // The only cash box deleted: {"id":5} posted, the live update leaves an empty table.
-  auto* boxes = open<mezalo::BanksList>(QStringLiteral("/banksList?type=1"));
+  auto* boxes = openPage<mezalo::BanksList>(QStringLiteral("/banksList?type=1"));
   ASSERT_EQ(boxes->table()->rowCards().size(), 1u);
   ASSERT_NO_FATAL_FAILURE(deleteRow(boxes->table()->rowCards().front()));
   const auto requests = service.requestsTo(QStringLiteral("/api/v1/vendor/delete_bank"));
@@ -345,7 +313,7 @@ TEST_F(AccountsPages, EyeSearchInRialAndDeletingTheLastAccount) {
 }
 
 TEST_F(AccountsPages, EditingFillsTheFormOfItsKindAndSendsTheIdLast) {
-  auto* boxes = open<mezalo::BanksList>(QStringLiteral("/banksList?type=1"));
+  auto* boxes = openPage<mezalo::BanksList>(QStringLiteral("/banksList?type=1"));
   ASSERT_NE(boxes, nullptr);
   click(inRow<mezalo::CustomHoverButton>(boxes->table()->rowCards().front(), "listEdit"));
   settle();
@@ -372,7 +340,7 @@ TEST_F(AccountsPages, EditingFillsTheFormOfItsKindAndSendsTheIdLast) {
   EXPECT_EQ(posted("add_bank").back().dump(), Json({{"type", "2"}, {"name", "تنخواه آشپزخانه"}}).dump());
 
   // A bank account's edit: filled from the account, "id" last.
-  auto* banks = open<mezalo::BanksList>(QStringLiteral("/banksList?type=0"));
+  auto* banks = openPage<mezalo::BanksList>(QStringLiteral("/banksList?type=0"));
   click(inRow<mezalo::CustomHoverButton>(banks->table()->rowCards().front(), "listEdit"));
   settle();
   EXPECT_EQ(nav->currentRoute(), QStringLiteral("/bankAdd?type=0&id=4"));
@@ -398,7 +366,7 @@ TEST_F(AccountsPages, EditingFillsTheFormOfItsKindAndSendsTheIdLast) {
 }
 
 TEST_F(AccountsPages, TheBankNameTypedDecidesTheBankSent) {
-  auto* page = open<mezalo::AddBankPage>(QStringLiteral("/bankAdd?type=0&id=0"));
+  auto* page = openPage<mezalo::AddBankPage>(QStringLiteral("/bankAdd?type=0&id=0"));
   ASSERT_NE(page, nullptr);
   // No bank yet: the drawn bank picture, 200 wide, in place of a logo.
   auto defaultPicture = [&] {
@@ -474,7 +442,7 @@ TEST_F(AccountsPages, TransfersKeepTheirPlaceThroughTheSideBarAndAreDeleted) {
   entry(Json{{"id", 73}, {"type", 3}, {"bank_id", 4}, {"relation_id", 71}, {"amount", 1000.0}});
   reload();
   mezalo::SideBarShared::instance().setExpanded(true);
-  auto* list = open<mezalo::BankTransition>(QStringLiteral("/bankTrsansitions"));
+  auto* list = openPage<mezalo::BankTransition>(QStringLiteral("/bankTrsansitions"));
   ASSERT_NE(list, nullptr);
   list->table()->goToPage(1);
   settle();
@@ -524,7 +492,7 @@ TEST_F(AccountsPages, TheTransferDialogOpensAnEditFilledAndANewOneEmpty) {
   entry(Json{{"id", 83}, {"type", 3}, {"bank_id", 4}, {"relation_id", 81}, {"amount", 100.0}});
   reload();
   mezalo::PriceHelper::setCurrency(mezalo::Currency::rial);
-  auto* list = open<mezalo::BankTransition>(QStringLiteral("/bankTrsansitions"));
+  auto* list = openPage<mezalo::BankTransition>(QStringLiteral("/bankTrsansitions"));
   ASSERT_EQ(list->table()->rowCards().size(), 1u);
   click(inRow<mezalo::CustomHoverButton>(list->table()->rowCards().front(), "listEdit"));
   auto* dialog = transferDialog();
@@ -610,17 +578,17 @@ TEST_F(AccountsScreenshots, ListTurnoverAndTransferDialog) {
   }
   reload();
   for (int width : {1300, 500}) {
-    open<mezalo::BanksList>(QStringLiteral("/banksList?type=0"), width);
+    openPage<mezalo::BanksList>(QStringLiteral("/banksList?type=0"), width);
     EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("accounts"),
                                                 QStringLiteral("accounts_list_%1").arg(width)));
-    open<mezalo::BankTurnover>(QStringLiteral("/bankTurnover?id=4"), width);
+    openPage<mezalo::BankTurnover>(QStringLiteral("/bankTurnover?id=4"), width);
     EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("accounts"),
                                                 QStringLiteral("turnover_%1").arg(width)));
   }
   // The bank editor with the drawn bank picture in place of a logo.
-  open<mezalo::AddBankPage>(QStringLiteral("/bankAdd?type=0&id=0"), 1300);
+  openPage<mezalo::AddBankPage>(QStringLiteral("/bankAdd?type=0&id=0"), 1300);
   EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("accounts"), QStringLiteral("bank_editor")));
-  auto* list = open<mezalo::BankTransition>(QStringLiteral("/bankTrsansitions"), 1300);
+  auto* list = openPage<mezalo::BankTransition>(QStringLiteral("/bankTrsansitions"), 1300);
   ASSERT_NE(list, nullptr);
   click(list->addButton());
   auto* dialog = transferDialog();

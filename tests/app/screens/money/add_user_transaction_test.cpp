@@ -13,11 +13,10 @@
 #include <QScrollBar>
 
 #include "app/view/pages_fixture.h"
-#include "controllers/orders/order_reports.h"
 #include "fake_service/money_routes.h"
+#include "reports/order_reports.h"
 #include "support/ledger_reads.h"
 #include "support/screenshots.h"
-#include "sync/live_channel.h"
 #include "util/price_helper.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
@@ -32,6 +31,7 @@ namespace {
 
 using mezalo::Json;
 
+constexpr const char* kAddUserTx = "add_user_transaction";
 const QString kAddUserTxPath = QStringLiteral("/api/v1/vendor/add_user_transaction");
 
 class UserTxDialog : public view_test::PagesFixture {
@@ -74,23 +74,6 @@ protected:
     settle();
     return dialog->findChild<mezalo::AddUserTransaction*>();
   }
-  std::vector<Json> posted() {
-    std::vector<Json> out;
-    for (const auto& r : service.requestsTo(kAddUserTxPath))
-      out.push_back(mezalo::decodeJson(r.body.toStdString()).value_or(Json()));
-    return out;
-  }
-  // "نوع پرداخت", then the entry named `name`.
-  void addPart(mezalo::AddUserTransaction* form, const QString& name) {
-    mezalo::PaymentPartsEditor* editor = form->editor();
-    click(editor->kindButton());
-    ASSERT_TRUE(editor->popUp()->isVisible());
-    const auto items = editor->kindList()->findItems(name, Qt::MatchExactly);
-    ASSERT_EQ(items.size(), 1);
-    const QRect at = editor->kindList()->visualItemRect(items.front());
-    QTest::mouseClick(editor->kindList()->viewport(), Qt::LeftButton, {}, at.center());
-    settle();
-  }
   void pickPerson(mezalo::AddUserTransaction* form, const QString& typed) {
     form->personPicker()->lineEdit()->setText(typed);
     settle();
@@ -108,12 +91,12 @@ protected:
   }
   // A filled account part (the bank account) and a filled issued cheque.
   void fillAccountAndCheque(mezalo::AddUserTransaction* form) {
-    addPart(form, QStringLiteral("بانک"));
+    addPart(form->editor(), QStringLiteral("بانک"));
     auto* bank = form->editor()->block(0);
     ASSERT_NE(bank, nullptr);
     pickAccount(bank->accountPicker(), QStringLiteral("ملت"));
     bank->amountField()->lineEdit()->setText(QStringLiteral("50,000"));
-    addPart(form, QStringLiteral("چک"));
+    addPart(form->editor(), QStringLiteral("چک"));
     auto* cheque = form->editor()->block(1);
     ASSERT_NE(cheque, nullptr);
     ASSERT_EQ(cheque->kind(), mezalo::PaymentParts::Block::Cheque);
@@ -131,13 +114,6 @@ protected:
       settle(50);
       return !shown || !shown->isVisible();
     });
-  }
-  void liveUpdate() {
-    auto& socket = mezalo::find<mezalo::SocketController>();
-    socket.initSocket();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return socket.hasChannel(); }));
-    ASSERT_TRUE(socket.newUpdate());
-    settle();
   }
   fake::MoneyRoutes moneyRoutes{service, data};
 };
@@ -168,7 +144,7 @@ TEST_F(UserTxDialog, DirectionFollowsTheFormType) {
     EXPECT_EQ(form->dateButton()->text(), QString::fromStdString(mezalo::jalaliText(orders().selectedDate())));
     EXPECT_EQ(form->editor()->popUp()->height(), 150);
     const int before = form->editor()->blockCount();
-    addPart(form, QStringLiteral("چک"));
+    addPart(form->editor(), QStringLiteral("چک"));
     ASSERT_EQ(form->editor()->blockCount(), before + 1);
     EXPECT_EQ(form->form().parts().part(static_cast<std::size_t>(before)).at("type"), k.chequeKind);
     // An issued cheque picks among the bank accounts; a received one types its bank.
@@ -190,7 +166,7 @@ TEST_F(UserTxDialog, PaymentWithAChequeEndToEnd) {
   EXPECT_FALSE(people().selectedUser());
   click(form->sendButton());
   settle();
-  EXPECT_TRUE(posted().empty()) << "no person: nothing is sent";
+  EXPECT_TRUE(posted(kAddUserTx).empty()) << "no person: nothing is sent";
 
   pickPerson(form, QStringLiteral("رضایی"));
   ASSERT_TRUE(people().selectedUser());
@@ -200,8 +176,8 @@ TEST_F(UserTxDialog, PaymentWithAChequeEndToEnd) {
   click(form->sendButton());
   click(form->sendButton());  // ignored while the first is sent
   ASSERT_TRUE(closes(form));
-  ASSERT_EQ(posted().size(), 1u);
-  const Json body = posted().front();
+  ASSERT_EQ(posted(kAddUserTx).size(), 1u);
+  const Json body = posted(kAddUserTx).front();
   EXPECT_EQ(body["type"], "1");
   EXPECT_EQ(body["user_id"], "34");
   EXPECT_EQ(body["description"], "انتقال وجه از ملت مرکزی به علی رضایی");
@@ -236,24 +212,24 @@ TEST_F(UserTxDialog, RefusalKeepsTheDialogWithItsParts) {
   auto* form = open(1, 0);
   ASSERT_NE(form, nullptr);
   pickPerson(form, QStringLiteral("احمدی"));
-  addPart(form, QStringLiteral("صندوق"));
+  addPart(form->editor(), QStringLiteral("صندوق"));
   pickAccount(form->editor()->block(0)->accountPicker(), QStringLiteral("صندوق"));
   form->editor()->block(0)->amountField()->lineEdit()->setText(QStringLiteral("20,000"));
   service.script("POST", kAddUserTxPath,
                  fake::Reply::json(422, R"({"errors":[{"code":"x","message":"تراکنش ثبت نشد"}]})"));
   click(form->sendButton());
-  ASSERT_TRUE(testing_support::waitUntil([&] { return posted().size() == 1u && !form->form().isSending(); }));
+  ASSERT_TRUE(testing_support::waitUntil([&] { return posted(kAddUserTx).size() == 1u && !form->form().isSending(); }));
   settle();
   ASSERT_TRUE(form->isVisible());
   EXPECT_FALSE(form->sendButton()->isLoading());
   EXPECT_EQ(form->editor()->blockCount(), 1);
   EXPECT_EQ(form->editor()->block(0)->amountField()->text(), QStringLiteral("20,000"));
-  EXPECT_EQ(posted().front()["type"], "2");
-  EXPECT_EQ(posted().front()["description"], "انتقال وجه از مریم احمدی به صندوق سالن");
+  EXPECT_EQ(posted(kAddUserTx).front()["type"], "2");
+  EXPECT_EQ(posted(kAddUserTx).front()["description"], "انتقال وجه از مریم احمدی به صندوق سالن");
   // Sent again, accepted: it closes.
   click(form->sendButton());
   ASSERT_TRUE(closes(form));
-  EXPECT_EQ(posted().size(), 2u);
+  EXPECT_EQ(posted(kAddUserTx).size(), 2u);
 }
 
 TEST_F(UserTxDialog, EditsPrefillTheirOnePart) {
@@ -298,8 +274,8 @@ TEST_F(UserTxDialog, EditsPrefillTheirOnePart) {
   EXPECT_EQ(transfer->form().parts().part(0).at("fee_id"), 20);
   click(transfer->sendButton());
   ASSERT_TRUE(closes(transfer));
-  ASSERT_EQ(posted().size(), 1u);
-  EXPECT_EQ(posted().front()["id"], "12");
+  ASSERT_EQ(posted(kAddUserTx).size(), 1u);
+  EXPECT_EQ(posted(kAddUserTx).front()["id"], "12");
 }
 
 class UserTxScreenshots : public UserTxDialog {};

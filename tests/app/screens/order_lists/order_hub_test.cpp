@@ -7,8 +7,8 @@
 
 #include "app/screens/order_lists/order_lists_fixture.h"
 #include "controllers/orders/order_hub.h"
-#include "controllers/orders/order_reports.h"
 #include "controllers/orders/order_rows.h"
+#include "reports/order_reports.h"
 #include "sync/live_channel.h"
 #include "sync/request_queue.h"
 #include "util/price_helper.h"

@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(MenuDialogsView, ACategoryIsAddedWithItsPictureAndComesBackLive) {
-  auto* page = openList<CategoryScreen>(QStringLiteral("/catagories"));
+  auto* page = openPage<CategoryScreen>(QStringLiteral("/catagories"));
   ASSERT_NE(page, nullptr);
   click(page->addButton());
   CategoryAdd* card = dialog<CategoryAdd>();
@@ -78,7 +78,7 @@ TEST_F(MenuDialogsView, ACategoryIsAddedWithItsPictureAndComesBackLive) {
 }
 
 TEST_F(MenuDialogsView, TheCategoryDialogChecksKeepsRefusalsAndCancels) {
-  auto* page = openList<CategoryScreen>(QStringLiteral("/catagories"));
+  auto* page = openPage<CategoryScreen>(QStringLiteral("/catagories"));
   ASSERT_NE(page, nullptr);
   click(page->addButton());
   CategoryAdd* card = dialog<CategoryAdd>();
@@ -132,7 +132,7 @@ TEST_F(MenuDialogsView, TheCategoryDialogChecksKeepsRefusalsAndCancels) {
 
 TEST_F(MenuDialogsView, AnUpdateKeepsItsCategoryWhenALiveUpdateReordersTheList) {
   data.putRow("categories", Json{{"id", 3}, {"name", "نوشیدنی"}, {"priority", 1}, {"status", 1}, {"deleted", 0}});
-  auto* page = openList<CategoryScreen>(QStringLiteral("/catagories"));
+  auto* page = openPage<CategoryScreen>(QStringLiteral("/catagories"));
   ASSERT_NE(page, nullptr);
   click(inRow<mezalo::CustomHoverButton>(page->table()->rowCards().front(), "listEdit"));
   CategoryAdd* card = dialog<CategoryAdd>();
@@ -155,7 +155,7 @@ TEST_F(MenuDialogsView, AnAddOnIsCheckedSentOnceAndTheListOpensAnew) {
   addOn(7, "پنیر", 120);
   reloadMenu();
   places().addOnesPage = 0;
-  auto* page = openList<AddOnsScreen>(QStringLiteral("/addOnes"));
+  auto* page = openPage<AddOnsScreen>(QStringLiteral("/addOnes"));
   ASSERT_NE(page, nullptr);
   click(page->addButton());
   AddOnsAdd* card = dialog<AddOnsAdd>();

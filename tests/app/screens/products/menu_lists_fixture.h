@@ -10,7 +10,6 @@
 
 #include "controllers/shell/table_page_controller.h"
 #include "product_screen_fixture.h"
-#include "sync/live_channel.h"
 #include "view/base/custom_hover_button.h"
 #include "view/base/durvan_switch.h"
 #include "view/base/durvan_table_parts.h"
@@ -51,18 +50,6 @@ protected:
 
   mezalo::TablePageController& places() { return mezalo::find<mezalo::TablePageController>(); }
 
-  // The list the route opens, shown in the window.
-  template <class Page>
-  Page* openList(const QString& route, int width = 1300) {
-    window->resize(width, 800);
-    EXPECT_TRUE(nav->replaceAll(route));
-    showWindow();
-    settle();
-    auto* page = qobject_cast<Page*>(nav->currentPage());
-    EXPECT_NE(page, nullptr) << route.toStdString();
-    return page;
-  }
-
   // The texts of a text column on the page shown.
   static QStringList columnTexts(mezalo::ManagementListPage* page, int column) {
     QStringList out;
@@ -100,16 +87,6 @@ protected:
     return false;
   }
 
-  template <class Dialog>
-  Dialog* dialog() {
-    Dialog* found = nullptr;
-    testing_support::waitUntil([&] {
-      found = window->findChild<Dialog*>();
-      return found && found->isVisible();
-    });
-    return found;
-  }
-
   // The stand-in answers nothing (as when it is down).
   void serviceDown() {
     service.setOverride([](const fake::RecordedRequest&) {
@@ -125,14 +102,6 @@ protected:
   QString noticeShown() {
     mezalo::ValidationNotice* n = host->currentNotice();
     return n ? n->message() : QString();
-  }
-
-  // Brings the stand-in's rows in through the live channel.
-  void liveUpdate() {
-    auto& socket = mezalo::find<mezalo::SocketController>();
-    socket.initSocket();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return socket.hasChannel(); }));
-    ASSERT_TRUE(socket.newUpdate());
   }
 };
 

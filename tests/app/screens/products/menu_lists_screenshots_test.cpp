@@ -80,7 +80,7 @@ protected:
 };
 
 TEST_F(MenuListsScreenshots, ItemListWide) {
-  auto* page = openList<mezalo::ProductsList>(QStringLiteral("/products"), 1300);
+  auto* page = openPage<mezalo::ProductsList>(QStringLiteral("/products"), 1300);
   ASSERT_NE(page, nullptr);
   page->table()->toggleSearchBox(1);
   settle();
@@ -94,7 +94,7 @@ TEST_F(MenuListsScreenshots, ItemListWide) {
 }
 
 TEST_F(MenuListsScreenshots, ItemListNarrow) {
-  auto* page = openList<mezalo::ProductsList>(QStringLiteral("/products"), 500);
+  auto* page = openPage<mezalo::ProductsList>(QStringLiteral("/products"), 500);
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->showsRoundAdd());
   EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("menu_lists"), QStringLiteral("products_500")));
@@ -105,7 +105,7 @@ TEST_F(MenuListsScreenshots, ItemListNarrow) {
 }
 
 TEST_F(MenuListsScreenshots, CategoryDialogNarrow) {
-  auto* page = openList<mezalo::CategoryScreen>(QStringLiteral("/catagories"), 500);
+  auto* page = openPage<mezalo::CategoryScreen>(QStringLiteral("/catagories"), 500);
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("menu_lists"), QStringLiteral("categories_500")));
   click(inRow<mezalo::CustomHoverButton>(page->table()->rowCards().front(), "listEdit"));

@@ -46,7 +46,7 @@ TEST_F(MenuListsFixture, StoringATransferRebuildsNoMenuList) {
   };
 
   auto& restaurant = mezalo::find<mezalo::RestaurantController>();
-  auto* categories = openList<CategoryScreen>(QStringLiteral("/catagories"));
+  auto* categories = openPage<CategoryScreen>(QStringLiteral("/catagories"));
   ASSERT_NE(categories, nullptr);
   ASSERT_FALSE(categories->table()->rowCards().empty());
   QPointer<mezalo::TableRowCard> listCard = categories->table()->rowCards().front();
@@ -76,7 +76,7 @@ TEST_F(MenuListsFixture, EachListReopensOnItsOwnPageAndOffset) {
   reloadMenu();
 
   // A first visit: page 0, the top.
-  auto* categories = openList<CategoryScreen>(QStringLiteral("/catagories"));
+  auto* categories = openPage<CategoryScreen>(QStringLiteral("/catagories"));
   ASSERT_NE(categories, nullptr);
   EXPECT_EQ(categories->table()->state().page(), 0);
   categories->table()->goToPage(3);
@@ -87,7 +87,7 @@ TEST_F(MenuListsFixture, EachListReopensOnItsOwnPageAndOffset) {
   EXPECT_EQ(places().catagoriesPage, 3);
   EXPECT_DOUBLE_EQ(places().catagoriesOffset, 150);
 
-  auto* addOns = openList<AddOnsScreen>(QStringLiteral("/addOnes"));
+  auto* addOns = openPage<AddOnsScreen>(QStringLiteral("/addOnes"));
   ASSERT_NE(addOns, nullptr);
   EXPECT_EQ(addOns->table()->state().page(), 0);
   addOns->table()->goToPage(1);
@@ -95,7 +95,7 @@ TEST_F(MenuListsFixture, EachListReopensOnItsOwnPageAndOffset) {
   EXPECT_EQ(places().addOnesPage, 1);
   EXPECT_EQ(places().catagoriesPage, 3);
 
-  categories = openList<CategoryScreen>(QStringLiteral("/catagories"));
+  categories = openPage<CategoryScreen>(QStringLiteral("/catagories"));
   ASSERT_NE(categories, nullptr);
   EXPECT_EQ(categories->table()->state().page(), 3);
   EXPECT_EQ(categories->table()->scrollArea()->verticalScrollBar()->value(), 150);
@@ -104,14 +104,14 @@ TEST_F(MenuListsFixture, EachListReopensOnItsOwnPageAndOffset) {
   // Remembered beyond the last page (45 rows: pages 0 to 2): the last page,
   // and the entry follows it.
   places().addOnesPage = 4;
-  addOns = openList<AddOnsScreen>(QStringLiteral("/addOnes"));
+  addOns = openPage<AddOnsScreen>(QStringLiteral("/addOnes"));
   ASSERT_NE(addOns, nullptr);
   EXPECT_EQ(addOns->table()->state().page(), 2);
   EXPECT_EQ(places().addOnesPage, 2);
 
   // An offset beyond the list's extent lands at its end.
   places().catagoriesOffset = 100000;
-  categories = openList<CategoryScreen>(QStringLiteral("/catagories"));
+  categories = openPage<CategoryScreen>(QStringLiteral("/catagories"));
   bar = categories->table()->scrollArea()->verticalScrollBar();
   EXPECT_EQ(bar->value(), bar->maximum());
   EXPECT_DOUBLE_EQ(places().catagoriesOffset, bar->maximum());
@@ -122,7 +122,7 @@ TEST_F(MenuListsFixture, DeletingAnItemAsksFirstAndFollowsTheServicesAnswer) {
   item(6, "موکا", 1800);
   item(9, "چای", 500);
   reloadMenu();
-  auto* page = openList<ProductsList>(QStringLiteral("/products"));
+  auto* page = openPage<ProductsList>(QStringLiteral("/products"));
   ASSERT_NE(page, nullptr);
   const QString path = QStringLiteral("/api/v1/vendor/product/delete");
 
@@ -198,7 +198,7 @@ TEST_F(MenuListsFixture, CategoriesAndAddOnsAreDeletedTheSameWay) {
   };
   for (const Case& c : cases) {
     service.setOverride({});
-    auto* page = qobject_cast<mezalo::ManagementListPage*>(openList<QWidget>(QString::fromLatin1(c.route)));
+    auto* page = qobject_cast<mezalo::ManagementListPage*>(openPage<QWidget>(QString::fromLatin1(c.route)));
     ASSERT_NE(page, nullptr) << c.route;
     click(inRow<mezalo::CustomHoverButton>(rowNamed(page, QString::fromUtf8(c.accepted), c.nameColumn), "listDelete"));
     click(popUp()->yesButton());
@@ -226,7 +226,7 @@ TEST_F(MenuListsFixture, SwitchingAnItemOffIsLocalQueuedAndShowsTheOverlayOnlyFo
   addOn(31, "پنیر", 5000);
   reloadMenu();
   serviceDown();
-  auto* page = openList<ProductsList>(QStringLiteral("/products"));
+  auto* page = openPage<ProductsList>(QStringLiteral("/products"));
   ASSERT_NE(page, nullptr);
   QList<bool> overlay;
   QObject::connect(host.get(), &mezalo::QtUiHost::loadingChanged, page, [&](bool on) { overlay.append(on); });
@@ -247,7 +247,7 @@ TEST_F(MenuListsFixture, SwitchingAnItemOffIsLocalQueuedAndShowsTheOverlayOnlyFo
   EXPECT_FALSE(sw->status());
 
   // An add-on's switch leaves the overlay alone.
-  auto* addOns = openList<AddOnsScreen>(QStringLiteral("/addOnes"));
+  auto* addOns = openPage<AddOnsScreen>(QStringLiteral("/addOnes"));
   overlay.clear();
   QObject::connect(host.get(), &mezalo::QtUiHost::loadingChanged, addOns, [&](bool on) { overlay.append(on); });
   sw = inRow<mezalo::DurvanSwitch>(rowNamed(addOns, QStringLiteral("پنیر"), 0), "listSwitch");
@@ -262,7 +262,7 @@ TEST_F(MenuListsFixture, TheItemListOrdersWordsAndShowsItsColumns) {
   for (int id = 1; id <= 25; ++id) item(id, "غذا " + std::to_string(id), 1000 * id, id % 2 == 0 ? 1 : 0);
   item(26, "بستنی", 12500, 1, 77);  // a category neither translated nor listed
   reloadMenu();
-  auto* page = openList<ProductsList>(QStringLiteral("/products"));
+  auto* page = openPage<ProductsList>(QStringLiteral("/products"));
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("لیست تمام غذا ها"));
   EXPECT_EQ(qobject_cast<QPushButton*>(page->addButton())->text(), QStringLiteral("افزودن غذای جدید"));

@@ -17,7 +17,6 @@
 #include "app/view/pages_fixture.h"
 #include "fake_service/purchase_routes.h"
 #include "support/screenshots.h"
-#include "sync/live_channel.h"
 #include "util/price_helper.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
@@ -81,13 +80,7 @@ protected:
   mezalo::UserController& people() { return mezalo::find<mezalo::UserController>(); }
 
   InventoryAddition* open(int width = 1300) {
-    window->resize(width, 900);
-    EXPECT_TRUE(nav->replaceAll(QStringLiteral("/inventoryAddition")));
-    showWindow();
-    settle();
-    auto* page = qobject_cast<InventoryAddition*>(nav->currentPage());
-    EXPECT_NE(page, nullptr);
-    return page;
+    return openPage<InventoryAddition>(QStringLiteral("/inventoryAddition"), width, 900);
   }
 
   // Key by key; Persian letters as key events carrying their text.
@@ -127,16 +120,6 @@ protected:
     clock.advance(mezalo::SearchDropdown::kPickMs + 10);
     settle();
   }
-  // "نوع پرداخت", then the entry named `name`.
-  void addPart(mezalo::PaymentPartsEditor* editor, const QString& name) {
-    click(editor->kindButton());
-    ASSERT_TRUE(editor->popUp()->isVisible());
-    const auto items = editor->kindList()->findItems(name, Qt::MatchExactly);
-    ASSERT_EQ(items.size(), 1) << name.toStdString();
-    const QRect at = editor->kindList()->visualItemRect(items.front());
-    QTest::mouseClick(editor->kindList()->viewport(), Qt::LeftButton, {}, at.center());
-    settle();
-  }
   // Item 12, supplier 34, quantity 3 (Enter to the unit price), unit price
   // 200, one bank part on account 4.
   void fillAcceptanceForm(InventoryAddition* page) {
@@ -150,12 +133,6 @@ protected:
     ASSERT_EQ(page->partsEditor()->blockCount(), 1);
     pickIn(page->partsEditor()->block(0)->accountPicker(), QString(), QStringLiteral("ملت مرکزی"));
   }
-  std::vector<std::string> sentBodies() {
-    std::vector<std::string> out;
-    for (const auto& r : service.requestsTo(QStringLiteral("/api/v1/vendor/inventory/store")))
-      out.push_back(r.body.toStdString());
-    return out;
-  }
   // Presses "افزودن کالا" and waits until the form is no longer sending.
   void pressSend(InventoryAddition* page) {
     click(page->sendButton());
@@ -166,13 +143,6 @@ protected:
     QStringList out;
     for (const auto& strip : host->snackBars()) out << strip.text;
     return out;
-  }
-  void liveUpdate() {
-    auto& socket = mezalo::find<mezalo::SocketController>();
-    socket.initSocket();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return socket.hasChannel(); }));
-    ASSERT_TRUE(socket.newUpdate());
-    settle();
   }
 
   fake::PurchaseRoutes purchases{service, data};
@@ -191,8 +161,8 @@ TEST_F(StockPurchasePage, AcceptancePurchaseEndToEnd) {
   EXPECT_EQ(page->supplierPicker()->text(), QStringLiteral("علی رضایی"));
 
   pressSend(page);
-  ASSERT_EQ(sentBodies().size(), 1u);
-  EXPECT_EQ(sentBodies()[0],
+  ASSERT_EQ(sentBodies("inventory/store").size(), 1);
+  EXPECT_EQ(sentBodies("inventory/store")[0],
             R"({"item_id":"12","seller_id":"34","amount":"3","unit_price":"200.0","total_price":"600.0",)"
             R"("total_discount":"0","date":"2024-03-24T10:00:00.000","bank_type":"8","user_id":"34","parts":)"
             R"("[{\"type\":0,\"bank_id\":4,\"bank_name\":\"ملت مرکزی\",\"bank_name_id\":\"7\",\"amount\":600.0,)"
@@ -251,14 +221,14 @@ TEST_F(StockPurchasePage, ChecksRefusalAndOtherForms) {
   addPart(page->partsEditor(), QStringLiteral("صندوق"));
   click(page->sendButton());  // the part has no account
   EXPECT_TRUE(snackTexts().contains(QStringLiteral("مشخصات را صحیح وارد کنید")));
-  EXPECT_TRUE(sentBodies().empty());
+  EXPECT_TRUE(sentBodies("inventory/store").empty());
 
   // Refused by the service: every field and the part stay.
   pickIn(page->partsEditor()->block(0)->accountPicker(), QString(), QStringLiteral("صندوق اصلی"));
   service.script("POST", QStringLiteral("/api/v1/vendor/inventory/store"),
                  fake::Reply::json(422, R"({"errors":[{"code":"amount","message":"مقدار نامعتبر است"}]})"));
   pressSend(page);
-  ASSERT_EQ(sentBodies().size(), 1u);
+  ASSERT_EQ(sentBodies("inventory/store").size(), 1);
   EXPECT_TRUE(snackTexts().contains(QStringLiteral("مقدار نامعتبر است")));
   EXPECT_FALSE(mezalo::DurvanScaffold::isLoading());
   EXPECT_EQ(page->itemPicker()->text(), QStringLiteral("آرد"));
@@ -267,7 +237,7 @@ TEST_F(StockPurchasePage, ChecksRefusalAndOtherForms) {
   ASSERT_EQ(page->partsEditor()->blockCount(), 1);
   EXPECT_EQ(page->partsEditor()->block(0)->accountPicker()->text(), QStringLiteral("صندوق اصلی"));
   // Without a supplier: "0", null and no " به " in the description.
-  const Json body = Json::parse(sentBodies()[0]);
+  const Json body = Json::parse(sentBodies("inventory/store")[0]);
   EXPECT_EQ(body["seller_id"], "0");
   EXPECT_TRUE(body["user_id"].is_null());
   EXPECT_EQ(body["total_price"], "480.0");
@@ -279,8 +249,8 @@ TEST_F(StockPurchasePage, ChecksRefusalAndOtherForms) {
   EXPECT_EQ(page->numberField(Number::UnitPrice)->text(), QStringLiteral("2,000"));
   typeOver(page->numberField(Number::Discount), QStringLiteral("1000"));
   pressSend(page);
-  ASSERT_EQ(sentBodies().size(), 2u);
-  const Json rial = Json::parse(sentBodies()[1]);
+  ASSERT_EQ(sentBodies("inventory/store").size(), 2);
+  const Json rial = Json::parse(sentBodies("inventory/store")[1]);
   EXPECT_EQ(rial["unit_price"], "200.0");
   EXPECT_EQ(rial["total_discount"], "100");
 }

@@ -39,16 +39,16 @@ protected:
 };
 
 TEST_F(StockLevelsScreenshots, ListWideAndNarrow) {
-  auto* page = openList<mezalo::InventoryList>(QStringLiteral("/inventory"), 1300);
+  auto* page = openPage<mezalo::InventoryList>(QStringLiteral("/inventory"), 1300);
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("stock_levels"), QStringLiteral("list_1300")));
-  page = openList<mezalo::InventoryList>(QStringLiteral("/inventory"), 500);
+  page = openPage<mezalo::InventoryList>(QStringLiteral("/inventory"), 500);
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("stock_levels"), QStringLiteral("list_500")));
 }
 
 TEST_F(StockLevelsScreenshots, CountDialog) {
-  auto* page = openList<mezalo::InventoryList>(QStringLiteral("/inventory"), 1300);
+  auto* page = openPage<mezalo::InventoryList>(QStringLiteral("/inventory"), 1300);
   ASSERT_NE(page, nullptr);
   click(inRow<mezalo::CustomHoverButton>(rowNamed(page, QStringLiteral("آرد"), 0), "listEdit"));
   auto* card = dialog<mezalo::InventoryUpdate>();

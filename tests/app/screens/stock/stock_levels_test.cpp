@@ -29,7 +29,7 @@ protected:
          Json{{"id", id}, {"item_id", item}, {"amount", amount}, {"ghost_amount", relative}, {"deleted", deleted}});
   }
   void reloadStock() { ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().stock().getInventory().has_value()); }
-  InventoryList* openStock(int width = 1300) { return openList<InventoryList>(QStringLiteral("/inventory"), width); }
+  InventoryList* openStock(int width = 1300) { return openPage<InventoryList>(QStringLiteral("/inventory"), width); }
 
   InventoryUpdate* openCount(InventoryList* page, const QString& name) {
     click(inRow<mezalo::CustomHoverButton>(rowNamed(page, name, 0), "listEdit"));
@@ -45,7 +45,6 @@ protected:
     settle();
     return accepted;
   }
-  QList<fake::RecordedRequest> posted(const char* tail) { return service.requestsTo(stockLevelPath(tail)); }
   int stripsReading(const QString& text) {
     int n = 0;
     for (const Strip& s : strips) n += s.text == text ? 1 : 0;
@@ -112,7 +111,7 @@ TEST_F(StockLevelsView, ACountIsPostedAsTypedAndTheListReturnsWhereItWas) {
   // Empty: the check's notice, nothing sent, the dialog open.
   ASSERT_EQ(pressSend(card), false);
   EXPECT_EQ(noticeShown(), QStringLiteral("مشخصات را صحیح وارد کنید"));
-  EXPECT_TRUE(posted("update_list").isEmpty());
+  EXPECT_TRUE(sentBodies("inventory/update_list").isEmpty());
   // A comma cannot be typed, nor a second period.
   typeKeys(card->amountField()->lineEdit(), QStringLiteral("12,5."));
   EXPECT_EQ(card->amountField()->text(), QStringLiteral("125."));
@@ -123,8 +122,8 @@ TEST_F(StockLevelsView, ACountIsPostedAsTypedAndTheListReturnsWhereItWas) {
   service.script("POST", stockLevelPath("update_list"),
                  fake::Reply::json(422, R"({"errors":[{"code":"amount","message":"انبار قفل است"}]})"));
   ASSERT_EQ(pressSend(card), false);
-  ASSERT_EQ(posted("update_list").size(), 1);
-  EXPECT_EQ(posted("update_list").last().body, QByteArray(R"({"item_id":"12","amount":"12.5"})"));
+  ASSERT_EQ(sentBodies("inventory/update_list").size(), 1);
+  EXPECT_EQ(sentBodies("inventory/update_list").last(), QByteArray(R"({"item_id":"12","amount":"12.5"})"));
   EXPECT_EQ(window->findChild<InventoryUpdate*>(), card);
   EXPECT_EQ(card->amountField()->text(), QStringLiteral("12.5"));
   EXPECT_FALSE(card->sendButton()->isLoading());
@@ -134,7 +133,7 @@ TEST_F(StockLevelsView, ACountIsPostedAsTypedAndTheListReturnsWhereItWas) {
   // Accepted: the message, the dialog closed, the list opened anew at its
   // page and offset; the live update brings the new amount.
   ASSERT_EQ(pressSend(card), true);
-  EXPECT_EQ(posted("update_list").size(), 2);
+  EXPECT_EQ(sentBodies("inventory/update_list").size(), 2);
   ASSERT_TRUE(testing_support::waitUntil([&] { return window->findChild<InventoryUpdate*>() == nullptr; }));
   auto* again = qobject_cast<InventoryList*>(nav->currentPage());
   ASSERT_NE(again, nullptr);
@@ -170,7 +169,7 @@ TEST_F(StockLevelsView, DeletingClosesThePopUpAtOnceAndKeepsTheOverlayUntilTheRe
   ASSERT_TRUE(testing_support::waitUntil([&] { return service.heldOnClock() == 1; }));
   EXPECT_FALSE(popUpOpen());
   EXPECT_TRUE(host->isLoading());
-  EXPECT_EQ(posted("delete_list").last().body, QByteArray(R"({"item_id":"12"})"));
+  EXPECT_EQ(sentBodies("inventory/delete_list").last(), QByteArray(R"({"item_id":"12"})"));
   clock.advance(1100);
   ASSERT_TRUE(testing_support::waitUntil([&] { return !host->isLoading(); }));
   drainStrips();
@@ -182,7 +181,7 @@ TEST_F(StockLevelsView, DeletingClosesThePopUpAtOnceAndKeepsTheOverlayUntilTheRe
   click(inRow<mezalo::CustomHoverButton>(orphan, "listDelete"));
   click(popUp()->yesButton());
   ASSERT_TRUE(testing_support::waitUntil([&] { return !host->isLoading(); }));
-  EXPECT_EQ(posted("delete_list").last().body, QByteArray(R"({"item_id":"99"})"));
+  EXPECT_EQ(sentBodies("inventory/delete_list").last(), QByteArray(R"({"item_id":"99"})"));
   ASSERT_NO_FATAL_FAILURE(liveUpdate());
   ASSERT_TRUE(testing_support::waitUntil([&] {
     settle(10);

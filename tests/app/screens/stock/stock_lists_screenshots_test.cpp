@@ -34,22 +34,22 @@ protected:
 };
 
 TEST_F(StockListsScreenshots, ItemsListWideAndNarrow) {
-  auto* page = openList<mezalo::InventoryItems>(QStringLiteral("/inventory_items"), 1300);
+  auto* page = openPage<mezalo::InventoryItems>(QStringLiteral("/inventory_items"), 1300);
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("stock_lists"), QStringLiteral("items_1300")));
-  page = openList<mezalo::InventoryItems>(QStringLiteral("/inventory_items"), 500);
+  page = openPage<mezalo::InventoryItems>(QStringLiteral("/inventory_items"), 500);
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("stock_lists"), QStringLiteral("items_500")));
 }
 
 TEST_F(StockListsScreenshots, UnitsListNarrow) {
-  auto* page = openList<mezalo::InventoryUnits>(QStringLiteral("/inventoryUnits"), 500);
+  auto* page = openPage<mezalo::InventoryUnits>(QStringLiteral("/inventoryUnits"), 500);
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("stock_lists"), QStringLiteral("units_500")));
 }
 
 TEST_F(StockListsScreenshots, ItemEditorWithItsBrandDropDown) {
-  auto* page = openList<mezalo::InventoryItems>(QStringLiteral("/inventory_items"), 1300);
+  auto* page = openPage<mezalo::InventoryItems>(QStringLiteral("/inventory_items"), 1300);
   ASSERT_NE(page, nullptr);
   click(inRow<mezalo::CustomHoverButton>(rowNamed(page, QStringLiteral("چای سیاه شکسته"), 0), "listEdit"));
   auto* card = dialog<mezalo::InventoryItemAdd>();

@@ -86,7 +86,7 @@ protected:
 };
 
 TEST_F(StockListsView, BrandsAreAddedChangedAndDeletedThroughTheirDialog) {
-  auto* page = openList<InventoryBrands>(QStringLiteral("/inventoryBrands"));
+  auto* page = openPage<InventoryBrands>(QStringLiteral("/inventoryBrands"));
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("لیست تمام برندها"));
   EXPECT_EQ(columnTexts(page, 0), (QStringList{QStringLiteral("گلستان"), QStringLiteral("کاله")}));
@@ -145,7 +145,7 @@ TEST_F(StockListsView, BrandsAreAddedChangedAndDeletedThroughTheirDialog) {
 TEST_F(StockListsView, UnitsNeedASymbolAndEndOnTheirList) {
   insertRow("inventory_units", Json{{"id", 7}, {"name", "عدد"}, {"symbol", nullptr}, {"deleted", 0}});
   reloadStock();
-  auto* page = openList<InventoryUnits>(QStringLiteral("/inventoryUnits"), 500);
+  auto* page = openPage<InventoryUnits>(QStringLiteral("/inventoryUnits"), 500);
   ASSERT_NE(page, nullptr);
   click(page->addButton());
   auto* card = dialog<StockNameAdd>();
@@ -186,7 +186,7 @@ TEST_F(StockListsView, UnitsNeedASymbolAndEndOnTheirList) {
 TEST_F(StockListsView, TheItemsListShowsNamesThroughBrandAndUnit) {
   stockItem(44, "کره", 9, 2);  // brand 9 was deleted
   reloadStock();
-  auto* page = openList<InventoryItems>(QStringLiteral("/inventory_items"));
+  auto* page = openPage<InventoryItems>(QStringLiteral("/inventory_items"));
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(columnTexts(page, 2), (QStringList{QStringLiteral("کیلوگرم"), QStringLiteral("کیلوگرم"),
                                                QStringLiteral("لیتر"), QStringLiteral("لیتر")}));
@@ -216,7 +216,7 @@ TEST_F(StockListsView, TheItemsListShowsNamesThroughBrandAndUnit) {
 TEST_F(StockListsView, EditingAnItemKeepsTypedNamesAndSelectionsInStep) {
   stockItem(44, "کره", 9, 1);  // brand 9 was deleted
   reloadStock();
-  auto* page = openList<InventoryItems>(QStringLiteral("/inventory_items"));
+  auto* page = openPage<InventoryItems>(QStringLiteral("/inventory_items"));
   ASSERT_NE(page, nullptr);
 
   // No brand: "0" unless one is picked; a typed name survives a unit pick.
@@ -272,7 +272,7 @@ TEST_F(StockListsView, EditingAnItemKeepsTypedNamesAndSelectionsInStep) {
 }
 
 TEST_F(StockListsView, ABrandAddedFromTheItemEditorClosesOnlyItsOwnDialog) {
-  auto* page = openList<InventoryItems>(QStringLiteral("/inventory_items"));
+  auto* page = openPage<InventoryItems>(QStringLiteral("/inventory_items"));
   ASSERT_NE(page, nullptr);
   click(page->addButton());
   auto* item = dialog<InventoryItemAdd>();
@@ -311,16 +311,16 @@ TEST_F(StockListsView, TheBrandAndItemListsKeepTheirOwnPages) {
   for (int i = 0; i < 50; ++i)
     insertRow("inventory_brands", Json{{"id", 100 + i}, {"name", "برند " + std::to_string(i)}, {"deleted", 0}});
   reloadStock();
-  auto* brands = openList<InventoryBrands>(QStringLiteral("/inventoryBrands"));
+  auto* brands = openPage<InventoryBrands>(QStringLiteral("/inventoryBrands"));
   ASSERT_NE(brands, nullptr);
   brands->table()->goToPage(2);
   settle();
   EXPECT_EQ(places().inventoryBrandsPage, 2);
-  auto* items = openList<InventoryItems>(QStringLiteral("/inventory_items"));
+  auto* items = openPage<InventoryItems>(QStringLiteral("/inventory_items"));
   ASSERT_NE(items, nullptr);
   EXPECT_EQ(items->table()->state().page(), 0);
   EXPECT_EQ(places().inventoryItemsPage, 0);
-  brands = openList<InventoryBrands>(QStringLiteral("/inventoryBrands"));
+  brands = openPage<InventoryBrands>(QStringLiteral("/inventoryBrands"));
   ASSERT_NE(brands, nullptr);
   EXPECT_EQ(brands->table()->state().page(), 2);
 }

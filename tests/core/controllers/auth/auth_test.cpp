@@ -299,14 +299,21 @@ TEST_F(AuthFixture, ClearSharedDataDropsTheTokenAndResetsTheHeaders) {
   EXPECT_EQ(rowCount("apps_sessions"), 1);
 }
 
-TEST_F(AuthFixture, AWrongTokenIsAnsweredWith401AndCheckApiClearsTheLogin) {
+TEST_F(AuthFixture, AWrongTokenIsAnsweredWith401WhichCheckApiReportsAndTheAuthControllerSignsOut) {
   ASSERT_TRUE(signIn().isSuccess);
   restaurant.token = QStringLiteral("rotated-elsewhere");
   const ApiResponse r = ApiClient::await(
       [&](ApiClient::Callback done) { api().getData(QStringLiteral("/api/v1/config"), nullptr, done); });
   EXPECT_EQ(r.statusCode, 401);
   EXPECT_EQ(r.statusText, QStringLiteral("Unauthenticated."));
+  // The API layer only reports the 401; the registration wires it to the sign-out.
+  int reported = 0;
+  ApiChecker::setExpiredLoginHandler([&] {
+    ++reported;
+    auth().signOutExpiredLogin();
+  });
   ApiChecker::checkApi(r);
+  EXPECT_EQ(reported, 1);
   EXPECT_FALSE(auth().isLoggedIn());
   ASSERT_EQ(ui.routes.size(), 1);
   EXPECT_EQ(ui.routes.first(), QStringLiteral("replaceAll:/splash?data=null&link=null&rest_id=7"));
@@ -316,9 +323,11 @@ TEST_F(AuthFixture, AWrongTokenIsAnsweredWith401AndCheckApiClearsTheLogin) {
   other.statusText = QStringLiteral("خطای سرور");
   ApiChecker::checkApi(other);
   ApiChecker::checkApi(ApiResponse{422, {}, {}, {}});
+  EXPECT_EQ(reported, 1) << "only a 401 is an expired login";
   ASSERT_EQ(ui.snacks.size(), 1);
   EXPECT_EQ(ui.snacks.first().text, QStringLiteral("خطای سرور"));
   EXPECT_TRUE(ui.snacks.first().isError);
+  ApiChecker::setExpiredLoginHandler({});
 }
 
 TEST_F(AuthFixture, TheConfigurationIsServedWithoutSigningIn) {

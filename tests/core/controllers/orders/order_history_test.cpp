@@ -14,10 +14,10 @@
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_list_query.h"
 #include "controllers/orders/order_report_query.h"
-#include "controllers/orders/order_reports.h"
 #include "fake_service/sample_backup.h"
 #include "platform/clock.h"
 #include "records/orders/order_detail_model.h"
+#include "reports/order_reports.h"
 #include "storage/database_schema.h"
 
 using namespace mezalo;

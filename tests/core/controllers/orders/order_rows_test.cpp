@@ -5,11 +5,11 @@
 
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_hub.h"
-#include "controllers/orders/order_reports.h"
 #include "controllers/orders/order_rows.h"
 #include "platform/clock.h"
 #include "platform/ui_host.h"
 #include "printing/receipt_dispatch.h"
+#include "reports/order_reports.h"
 #include "support/temp_paths.h"
 
 using namespace mezalo;

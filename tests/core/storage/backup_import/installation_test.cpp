@@ -10,6 +10,7 @@
 #include "storage/database_helper.h"
 #include "support/temp_paths.h"
 #include "sync/sync_events.h"
+#include "sync/update_type_storage.h"
 #include "sync/update_types.h"
 
 using mezalo::InstallationProcess;
@@ -175,7 +176,7 @@ TEST_F(Installation, TheUpdateTypeTableStoresBatchesSkipsBadRowsAndReloadsOncePe
     if (type == "orders") ++reloads;
   });
 
-  InstallationProcess p(InstallationProcess::updateTypeStorage());
+  InstallationProcess p(updateTypeStorage());
   p.setBatchSize(2);
   const QString path = writeFile(paths.root() + QStringLiteral("/backup.json"),
                                  R"({"orders":[{"id":1},{"id":"x"},{"id":3},{"id":4},{"id":5}],"mystery":[{"id":9}]})");
@@ -189,7 +190,7 @@ TEST_F(Installation, TheUpdateTypeTableStoresBatchesSkipsBadRowsAndReloadsOncePe
 
   // A value that is not a list stops the import.
   const QString bad = writeFile(paths.root() + QStringLiteral("/bad.json"), R"({"orders":{"id":7}})");
-  InstallationProcess q(InstallationProcess::updateTypeStorage());
+  InstallationProcess q(updateTypeStorage());
   q.importFile(bad);
   runUntilSettled(q, clock);
   EXPECT_EQ(q.stage(), InstallationProcess::Stage::ImportFailed);

@@ -1,4 +1,4 @@
-#include "controllers/orders/order_reports.h"
+#include "reports/order_reports.h"
 
 #include <algorithm>
 

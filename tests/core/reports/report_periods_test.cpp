@@ -3,7 +3,7 @@
 // paid orders, and the yearly and monthly shares of long-life expenses.
 #include <gtest/gtest.h>
 
-#include "controllers/orders/report_periods.h"
+#include "reports/report_periods.h"
 
 namespace report_periods_test {
 

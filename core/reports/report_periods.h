@@ -21,9 +21,9 @@
 #include <utility>
 #include <vector>
 
-#include "controllers/orders/order_reports.h"
 #include "records/money/vendor_expense_model.h"
 #include "records/stock/inventory_model.h"
+#include "reports/order_reports.h"
 #include "util/timestamp.h"
 
 namespace mezalo {

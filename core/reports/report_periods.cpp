@@ -1,4 +1,4 @@
-#include "controllers/orders/report_periods.h"
+#include "reports/report_periods.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "controllers/orders/order_reports.h"
+#include "reports/order_reports.h"
 
 using namespace mezalo;
 

@@ -1,0 +1,85 @@
+#include "sync/update_type_storage.h"
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+#include "platform/logging.h"
+#include "storage/database_helper.h"
+#include "sync/sync_events.h"
+#include "sync/update_types.h"
+
+namespace mezalo {
+
+namespace {
+// How many threads read one batch's rows by their records.
+constexpr std::size_t kReadThreads = 4;
+}  // namespace
+
+InstallationProcess::Storage updateTypeStorage() {
+  installRecordReaders();
+  InstallationProcess::Storage storage;
+  storage.isKnown = [](const std::string& type) { return findUpdateType(type) != nullptr; };
+  storage.storeBatch = [](const std::string& type, const Json& rows) -> std::expected<void, std::string> {
+    const UpdateType* known = findUpdateType(type);
+    if (!known) return std::unexpected("unknown type " + type);
+    auto stored = storeRows(*known, rows);
+    if (!stored) return std::unexpected(stored.error());
+    return {};
+  };
+  // The same two steps split: records read on the worker thread, rows stored here.
+  storage.readBatch = [](const std::string& type, Json rows) -> std::expected<Json, std::string> {
+    RowReader reader = rowReaderFor(type);
+    if (!findUpdateType(type) || !reader) return std::unexpected("no record reads " + type);
+    if (!rows.is_array()) return std::unexpected("the rows of " + type + " are not a list");
+    // Reading a row by its record costs more than reading the file or
+    // storing the row: a large batch is read in parts side by side.
+    auto readPart = [&](std::size_t from, std::size_t to, Json::array_t& out) {
+      out.reserve(to - from);
+      for (std::size_t i = from; i < to; ++i) {
+        auto row = reader(rows[i]);
+        if (!row) {
+          qCDebug(lcImport).noquote() << "Skipped a bad" << QString::fromStdString(type) << "row" << i << ":"
+                                      << QString::fromStdString(row.error());
+          continue;
+        }
+        out.push_back(std::move(*row));
+      }
+    };
+    constexpr std::size_t kRowsPerPart = 250;
+    const std::size_t parts = std::clamp<std::size_t>(rows.size() / kRowsPerPart, 1, kReadThreads);
+    std::vector<Json::array_t> read(parts);
+    std::vector<std::thread> helpers;
+    const std::size_t per = (rows.size() + parts - 1) / parts;
+    for (std::size_t p = 1; p < parts; ++p)
+      helpers.emplace_back(readPart, p * per, std::min(rows.size(), (p + 1) * per), std::ref(read[p]));
+    readPart(0, std::min(rows.size(), per), read[0]);
+    for (auto& t : helpers) t.join();
+    Json all = Json::array();
+    auto& list = all.get_ref<Json::array_t&>();
+    list = std::move(read[0]);
+    for (std::size_t p = 1; p < parts; ++p)
+      list.insert(list.end(), std::make_move_iterator(read[p].begin()), std::make_move_iterator(read[p].end()));
+    return all;
+  };
+  storage.storeRead = [](const std::string& type, const Json& rows) -> std::expected<void, std::string> {
+    const UpdateType* known = findUpdateType(type);
+    if (!known) return std::unexpected("unknown type " + type);
+    if (rows.empty()) return {};
+    auto report = DatabaseHelper::instance().insertEach(known->table, rows.get_ref<const Json::array_t&>());
+    if (!report) {
+      qCDebug(lcImport).noquote() << "error insertWithTransactionModel:" << report.error().message;
+      return {};
+    }
+    for (const auto& f : report->failures)
+      qCDebug(lcImport).noquote() << "Skipped a" << QString::fromStdString(type)
+                                  << "row the table refused:" << f.error.message;
+    return {};
+  };
+  storage.afterType = [](const std::string& type) {
+    if (findUpdateType(type)) Q_EMIT syncEvents().typeReloaded(type);
+  };
+  return storage;
+}
+
+}  // namespace mezalo

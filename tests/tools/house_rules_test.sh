@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The layer check of house_rules.sh on a small tree laid out by the real
+# docs/architecture.md: an include running up the list fails it, naming the
+# file and line (a relative one too); includes down the list pass; a file in
+# a folder the list does not name fails it.
+set -u
+root="$(cd "${1:-.}" && pwd)"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail=0
+check() {  # what, expected exit status, expected text
+  local out status
+  out=$(bash "$root/tests/tools/house_rules.sh" "$scratch" 2>&1)
+  status=$?
+  if [ "$status" -ne "$2" ] || ! grep -qF -- "$3" <<<"$out"; then
+    echo "FAILED: $1 (exit $status, expected $2 and \"$3\"):"; echo "$out"; fail=1
+  else
+    echo "ok: $1"
+  fi
+}
+
+mkdir -p "$scratch/docs" "$scratch/core/printing" "$scratch/core/controllers/orders" "$scratch/core/util" \
+  "$scratch/app/view/base" "$scratch/app/platform"
+cp "$root/docs/architecture.md" "$scratch/docs/"
+printf '#pragma once\n' >"$scratch/core/util/text.h"
+printf '#pragma once\n#include "util/text.h"\n' >"$scratch/core/printing/document.h"
+printf '#pragma once\n#include "printing/document.h"\n' >"$scratch/core/controllers/orders/order_rows.h"
+printf '#include "printing/document.h"\n\n#include "util/text.h"\n' >"$scratch/core/printing/receipt.cpp"
+printf '#pragma once\n' >"$scratch/app/platform/seam.h"
+printf '#include "../../platform/seam.h"\n#include "controllers/orders/order_rows.h"\n' >"$scratch/app/view/base/page.cpp"
+check "includes down the list" 0 "house rules hold"
+
+printf '#include "controllers/orders/order_rows.h"\n' >>"$scratch/core/printing/receipt.cpp"
+check "an include up the list" 1 \
+  "core/printing/receipt.cpp:4: includes core/controllers/orders/order_rows.h (core/controllers/ lies above core/printing/)"
+sed -i '$d' "$scratch/core/printing/receipt.cpp"
+printf '#include "../controllers/orders/order_rows.h"\n' >>"$scratch/core/printing/receipt.cpp"
+check "a relative include up the list" 1 "core/printing/receipt.cpp:4: includes core/controllers/orders/order_rows.h"
+sed -i '$d' "$scratch/core/printing/receipt.cpp"
+
+mkdir -p "$scratch/core/newfolder"
+printf '#include "util/text.h"\n' >"$scratch/core/newfolder/thing.cpp"
+check "a folder in no layer" 1 "core/newfolder/thing.cpp"
+exit $fail
