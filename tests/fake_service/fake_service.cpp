@@ -1,5 +1,6 @@
 #include "fake_service/fake_service.h"
 
+#include <QFile>
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -196,6 +197,13 @@ void FakeService::answer(const QHttpServerRequest& request, QTcpSocket* socket, 
       guard->write(reply.raw);
       guard->flush();
       guard->disconnectFromHost();
+      return;
+    }
+    if (!reply.file.isEmpty()) {
+      // The responder sends the size and then the file a piece at a time,
+      // each as the socket drains: memory stays flat whatever the size.
+      responder->write(new QFile(reply.file), reply.contentType,
+                       static_cast<QHttpServerResponder::StatusCode>(reply.status));
       return;
     }
     responder->writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));

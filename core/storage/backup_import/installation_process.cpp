@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <algorithm>
 #include <array>
@@ -17,6 +18,7 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <sqlite3.h>
 
 #include "platform/logging.h"
 #include "storage/backup_import/backup_reader.h"
@@ -199,6 +201,29 @@ private:
 namespace {
 // How many threads read one batch's rows by their records.
 constexpr std::size_t kReadThreads = 4;
+
+// Whether a failed insert says the database cannot take rows at all (full,
+// read-only, unreadable, held by another process, out of memory), as
+// opposed to a row the table refuses: the one stops the import, the other
+// skips the row.
+bool databaseCannotWrite(const DbError& e) {
+  if (e.kind != DbError::Kind::Sql) return false;
+  switch (e.code & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+      return true;
+    default:
+      return false;
+  }
+}
 }  // namespace
 
 std::expected<int, std::string> countBackupKeys(const QString& path) {
@@ -301,10 +326,21 @@ void InstallationProcess::start(const QUrl& downloadUrl) {
   if (pauseTimer_) appClock().cancel(pauseTimer_);
   pauseTimer_ = 0;
   startedMs_ = appClock().nowMs();
-  stage_ = Stage::Downloading;
   progress_ = 0;
   remainingSeconds_ = 0;
+  const bool reuse = !reusableFrom_.isEmpty() && reusableFrom_ == downloadUrl && QFileInfo(backupPath()).isFile();
+  reusableFrom_.clear();
+  downloaded_ = !reuse;
+  if (reuse) {
+    // The file that was downloaded whole is still there: import it again.
+    qCDebug(lcImport) << "importing the kept backup again";
+    downloadUrl_ = downloadUrl;
+    onDownloaded(backupPath());
+    return;
+  }
+  stage_ = Stage::Downloading;
   setStatus(QString::fromUtf8(kStartText));
+  downloadUrl_ = downloadUrl;
 
   download_ = std::make_unique<StreamingDownload>();
   connect(download_.get(), &StreamingDownload::progress, this, [this](qint64 received, qint64 total) {
@@ -329,11 +365,16 @@ void InstallationProcess::onDownloaded(const QString& path) {
   setStatus(QString::fromUtf8(kDownloadedText));
   progress_ = 0;
   deleteAfterImport_ = true;
-  importPath_ = path;
-  importFile(path);
+  beginImport(path);
 }
 
 void InstallationProcess::importFile(const QString& path) {
+  deleteAfterImport_ = false;
+  reusableFrom_.clear();
+  beginImport(path);
+}
+
+void InstallationProcess::beginImport(const QString& path) {
   importPath_ = path;
   stage_ = Stage::Importing;
   progress_ = 0;
@@ -341,7 +382,7 @@ void InstallationProcess::importFile(const QString& path) {
   rowsStored_ = 0;
   auto count = countBackupKeys(path);
   if (!count) {
-    failImport(QString::fromStdString(count.error()));
+    failImport(QString::fromStdString(count.error()), true);
     return;
   }
   keyCount_ = *count;
@@ -372,7 +413,7 @@ void InstallationProcess::pump() {
         if (!stored) {
           qCDebug(lcImport).noquote() << "Error updating" << QString::fromStdString(event->key) << ":"
                                       << QString::fromStdString(stored.error());
-          failImport(QString::fromStdString(stored.error()));
+          failImport(QString::fromStdString(stored.error()), false);
           return;
         }
         rowsStored_ += n;
@@ -402,7 +443,7 @@ void InstallationProcess::pump() {
         return;
       }
       case FeedEvent::Kind::Error:
-        failImport(QString::fromStdString(event->error));
+        failImport(QString::fromStdString(event->error), true);
         return;
       case FeedEvent::Kind::Done: {
         feed_.reset();
@@ -413,7 +454,8 @@ void InstallationProcess::pump() {
 #endif
         setStatus(QString::fromUtf8(kImportedText));
         // The backup holds every row of the restaurant: it does not stay on disk.
-        if (deleteAfterImport_) QFile::remove(importPath_);
+        if (deleteAfterImport_ && !QFile::remove(importPath_))
+          qCWarning(lcImport).noquote() << "the imported backup could not be removed:" << importPath_;
         stage_ = Stage::Finished;
         progress_ = 1;
         setStatus(QString::fromUtf8(kFinishedText));
@@ -424,11 +466,14 @@ void InstallationProcess::pump() {
   }
 }
 
-void InstallationProcess::failImport(const QString& error) {
+void InstallationProcess::failImport(const QString& error, bool fileAtFault) {
   if (feed_) {
     auto feed = std::move(feed_);
     feed->stop();
   }
+  // The downloaded file stays for a retry; it is imported again only when it
+  // was not the file that failed.
+  if (deleteAfterImport_ && !fileAtFault) reusableFrom_ = downloadUrl_;
   stage_ = Stage::ImportFailed;
   setStatus(QString::fromUtf8(kImportErrorPrefix) + error);
   Q_EMIT failed(error);
@@ -486,12 +531,19 @@ InstallationProcess::Storage InstallationProcess::updateTypeStorage() {
     if (rows.empty()) return {};
     auto report = DatabaseHelper::instance().insertEach(known->table, rows.get_ref<const Json::array_t&>());
     if (!report) {
+      // The batch was not written at all (a full disk, an I/O error, a locked
+      // database): going on would report an import that lost these rows.
       qCDebug(lcImport).noquote() << "error insertWithTransactionModel:" << report.error().message;
-      return {};
+      return std::unexpected(report.error().message.toStdString());
     }
-    for (const auto& f : report->failures)
+    for (const auto& f : report->failures) {
+      if (databaseCannotWrite(f.error)) {
+        qCDebug(lcImport).noquote() << "error insertWithTransactionModel:" << f.error.message;
+        return std::unexpected(f.error.message.toStdString());
+      }
       qCDebug(lcImport).noquote() << "Skipped a" << QString::fromStdString(type)
                                   << "row the table refused:" << f.error.message;
+    }
     return {};
   };
   storage.afterType = [](const std::string& type) {
