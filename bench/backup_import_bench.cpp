@@ -68,7 +68,8 @@ const std::string& backupFile(std::int64_t orders) {
 // One timed run.
 struct Run {
   double seconds = 0;
-  double cpuSeconds = 0;  // the storing thread
+  double cpuSeconds = 0;         // the storing thread
+  double processCpuSeconds = 0;  // every thread
   double load = 0;        // the one-minute load average when it ended
 };
 std::map<std::int64_t, std::vector<Run>> importRuns, floorRuns;
@@ -92,12 +93,13 @@ void BM_Import(benchmark::State& state, std::int64_t orders) {
     QObject::connect(&process, &mezalo::InstallationProcess::failed, &loop, &QEventLoop::quit);
     const long before = bench_process::resetPeak();
 
-    const double cpu0 = bench_process::threadCpuSeconds();
+    const double cpu0 = bench_process::threadCpuSeconds(), all0 = bench_process::processCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     process.importFile(QString::fromStdString(file));
     if (process.stage() == mezalo::InstallationProcess::Stage::Importing) loop.exec();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     run.cpuSeconds = bench_process::threadCpuSeconds() - cpu0;
+    run.processCpuSeconds = bench_process::processCpuSeconds() - all0;
     run.load = bench_process::loadAverage();
     state.SetIterationTime(run.seconds);
 
@@ -115,6 +117,7 @@ void BM_Import(benchmark::State& state, std::int64_t orders) {
   importRuns[orders].push_back(run);
   state.counters["rows/s"] = run.seconds > 0 ? static_cast<double>(stored) / run.seconds : 0;
   state.counters["cpu_s"] = run.cpuSeconds;
+  state.counters["all_cpu_s"] = run.processCpuSeconds;
   state.counters["peak_growth_MB"] = peakMb;
   state.counters["load"] = run.load;
 }

@@ -14,7 +14,8 @@
 //
 // Counters: download_s and import_s; peak_MB (the process's peak resident
 // size during the first run, VmHWM after it was reset to the resident size at
-// its start); rss_after_import_MB (once the import finished, its worker
+// its start), and the peaks of its download and import (the peak is reset
+// when the download ends); rss_after_import_MB (once the import finished, its worker
 // heaps handed back) and rss_started_MB (after the live channel and the
 // people, settled); heap_in_use_MB; backup_MB (the file's size); the ten
 // orders' seconds. Run one size per process, so no run inherits another's
@@ -31,6 +32,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -172,7 +174,7 @@ void BM_FirstRun(benchmark::State& state) {
   mezalo::registerServices();
 
   double downloadSeconds = 0, importSeconds = 0, ordersSeconds = 0;
-  double peak = 0, rssAfterImport = 0, rssStarted = 0, heapInUse = 0;
+  double peak = 0, downloadPeak = 0, importPeak = 0, rssAfterImport = 0, rssStarted = 0, heapInUse = 0;
   const double backupMb = static_cast<double>(QFileInfo(backupFile).size()) / (1024.0 * 1024.0);
   for (auto _ : state) {
     // A fresh install starts as every start does: the controllers are made
@@ -201,9 +203,13 @@ void BM_FirstRun(benchmark::State& state) {
     auto t1 = t0;
     mezalo::InstallationProcess install(mezalo::InstallationProcess::updateTypeStorage());
     bool finished = false, imported = false;
+    // The download ends where the page says so.
     QObject::connect(&install, &mezalo::InstallationProcess::changed, [&] {
-      if (install.stage() == mezalo::InstallationProcess::Stage::Importing && t1 == t0)
+      if (t1 == t0 && install.statusText() == QString::fromUtf8(mezalo::InstallationProcess::kDownloadedText)) {
         t1 = std::chrono::steady_clock::now();
+        downloadPeak = mb(statusKb("VmHWM"));
+        bench_process::resetPeak();
+      }
     });
     QObject::connect(&install, &mezalo::InstallationProcess::finished, [&](bool ok) {
       finished = true;
@@ -217,6 +223,7 @@ void BM_FirstRun(benchmark::State& state) {
     downloadSeconds = std::chrono::duration<double>(t1 - t0).count();
     importSeconds = std::chrono::duration<double>(t2 - t1).count();
     rssAfterImport = mb(statusKb("VmRSS"));
+    importPeak = mb(statusKb("VmHWM"));
 
     // What the page starts on its way out, then a settled program.
     mezalo::find<mezalo::SocketController>().initSocket();
@@ -224,7 +231,7 @@ void BM_FirstRun(benchmark::State& state) {
     runUntil([] { return false; }, 2000);  // settle
     rssStarted = mb(statusKb("VmRSS"));
     heapInUse = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
-    peak = mb(statusKb("VmHWM"));
+    peak = std::max({downloadPeak, importPeak, mb(statusKb("VmHWM"))});
 
     // Ten counter orders, sent and completed.
     auto& counter = mezalo::find<mezalo::OrderController>();
@@ -254,6 +261,8 @@ void BM_FirstRun(benchmark::State& state) {
   state.counters["download_s"] = downloadSeconds;
   state.counters["import_s"] = importSeconds;
   state.counters["peak_MB"] = peak;
+  state.counters["download_peak_MB"] = downloadPeak;
+  state.counters["import_peak_MB"] = importPeak;
   state.counters["rss_after_import_MB"] = rssAfterImport;
   state.counters["rss_started_MB"] = rssStarted;
   state.counters["heap_in_use_MB"] = heapInUse;

@@ -113,6 +113,7 @@ protected:
 
 private:
   void answer(const QHttpServerRequest& request, QTcpSocket* socket, const Reply& reply);
+  static void sendFile(QTcpSocket* socket, const Reply& reply);
 
   struct Route {
     QByteArray method;

@@ -12,6 +12,9 @@
 // program ends, also on Ctrl-C or a termination request).
 #include <sys/socket.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <QCoreApplication>
 #include <QDate>
@@ -119,7 +122,7 @@ int main(int argc, char** argv) {
       backupDir = std::make_unique<QTemporaryDir>();
       backupFile = backupDir->filePath(QStringLiteral("sample-cafe.json"));
     }
-    const std::optional<mezalo::Json> held = fake::writeSampleBackup(backupFile, cafe);
+    std::optional<mezalo::Json> held = fake::writeSampleBackup(backupFile, cafe);
     if (!held) {
       QTextStream(stderr) << "could not write the sample backup\n";
       return 1;
@@ -131,7 +134,11 @@ int main(int argc, char** argv) {
     // cheques, accounts and their ledger entries), so a change keeps the whole
     // row and a transfer, an edit or a deletion goes on from the balances.
     for (const char* table : {"inventory_list", "cheques", "banks", "financial_cycle"})
-      for (const auto& row : (*held)[table]) queue->putRow(table, row);
+      queue->putRows(table, std::move((*held)[table]));
+    held.reset();
+#ifdef __GLIBC__
+    malloc_trim(0);  // what building a long history took goes back to the system
+#endif
     const fake::LoginAccount& account = restaurant.accounts.first();
     out << "sample café: " << restaurant.restaurantName << " (restaurant " << restaurant.restId << ")" << Qt::endl
         << "sign in with phone " << account.phone << " (dialling code +98, number " << account.phone.mid(3)
