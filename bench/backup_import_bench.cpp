@@ -70,6 +70,8 @@ struct Run {
   double seconds = 0;
   double cpuSeconds = 0;         // the storing thread
   double processCpuSeconds = 0;  // every thread
+  long preempted = 0;            // the storing thread's involuntary switches
+  long waited = 0;               // and its waits (the disk, a lock)
   double load = 0;        // the one-minute load average when it ended
 };
 std::map<std::int64_t, std::vector<Run>> importRuns, floorRuns;
@@ -94,12 +96,15 @@ void BM_Import(benchmark::State& state, std::int64_t orders) {
     const long before = bench_process::resetPeak();
 
     const double cpu0 = bench_process::threadCpuSeconds(), all0 = bench_process::processCpuSeconds();
+    const auto switches0 = bench_process::threadSwitches();
     const auto t0 = std::chrono::steady_clock::now();
     process.importFile(QString::fromStdString(file));
     if (process.stage() == mezalo::InstallationProcess::Stage::Importing) loop.exec();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     run.cpuSeconds = bench_process::threadCpuSeconds() - cpu0;
     run.processCpuSeconds = bench_process::processCpuSeconds() - all0;
+    run.preempted = bench_process::threadSwitches().preempted - switches0.preempted;
+    run.waited = bench_process::threadSwitches().waited - switches0.waited;
     run.load = bench_process::loadAverage();
     state.SetIterationTime(run.seconds);
 
@@ -118,6 +123,8 @@ void BM_Import(benchmark::State& state, std::int64_t orders) {
   state.counters["rows/s"] = run.seconds > 0 ? static_cast<double>(stored) / run.seconds : 0;
   state.counters["cpu_s"] = run.cpuSeconds;
   state.counters["all_cpu_s"] = run.processCpuSeconds;
+  state.counters["preempted"] = static_cast<double>(run.preempted);
+  state.counters["waited"] = static_cast<double>(run.waited);
   state.counters["peak_growth_MB"] = peakMb;
   state.counters["load"] = run.load;
 }
@@ -165,10 +172,13 @@ void BM_BareLoop(benchmark::State& state, std::int64_t orders) {
     };
     auto timed = [&](auto&& work) {
       const double cpu0 = bench_process::threadCpuSeconds();
+      const auto switches0 = bench_process::threadSwitches();
       const auto t0 = std::chrono::steady_clock::now();
       work();
       run.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       run.cpuSeconds += bench_process::threadCpuSeconds() - cpu0;
+      run.preempted += bench_process::threadSwitches().preempted - switches0.preempted;
+      run.waited += bench_process::threadSwitches().waited - switches0.waited;
     };
     auto flush = [&] {
       timed([&] {
@@ -221,6 +231,8 @@ void BM_BareLoop(benchmark::State& state, std::int64_t orders) {
   floorRuns[orders].push_back(run);
   state.counters["rows/s"] = run.seconds > 0 ? static_cast<double>(rows) / run.seconds : 0;
   state.counters["cpu_s"] = run.cpuSeconds;
+  state.counters["preempted"] = static_cast<double>(run.preempted);
+  state.counters["waited"] = static_cast<double>(run.waited);
   state.counters["load"] = run.load;
 }
 

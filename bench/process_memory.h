@@ -41,6 +41,17 @@ inline double threadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+// Times the calling thread was switched out: waiting (for a lock, the disk,
+// work) and preempted (its time was up, another thread ran).
+struct Switches {
+  long waited = 0, preempted = 0;
+};
+inline Switches threadSwitches() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return {u.ru_nvcsw, u.ru_nivcsw};
+}
+
 // CPU seconds (user and system) of the whole process, every thread.
 inline double processCpuSeconds() {
   rusage u{};

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -101,6 +102,9 @@ public:
   void start(const QString& path, std::function<bool(const std::string&)> isKnown,
              std::function<std::expected<Json, std::string>(const std::string&, Json)> readBatch, std::size_t batchSize,
              std::function<void()> notify) {
+    // The number of keys only shows the progress: counted beside the
+    // reading, so that the first rows need not wait for a pass over the file.
+    keys_ = std::async(std::launch::async, [path] { return countBackupKeys(path); });
     // Without a reading step the reader hands its events straight to the storing thread.
     FeedQueue* out = readBatch ? &raw_ : &ready_;
     const bool notifyOut = !readBatch;
@@ -166,6 +170,16 @@ public:
 
   std::optional<FeedEvent> tryPop() { return ready_.tryPop(); }
 
+  // The file's number of keys (0 when it could not be counted); waits for
+  // the count the first time.
+  int keyCount() {
+    if (keys_.valid()) {
+      auto counted = keys_.get();
+      keyCount_ = counted ? *counted : 0;
+    }
+    return keyCount_;
+  }
+
   // Stored rows, freed on the reading thread instead of the storing one
   // (freeing a batch costs about as much as storing it).
   void discard(Json rows) {
@@ -179,6 +193,7 @@ public:
     ready_.close();
     if (reader_.joinable()) reader_.join();
     if (converter_.joinable()) converter_.join();
+    if (keys_.valid()) keys_.wait();
   }
 
 private:
@@ -192,6 +207,8 @@ private:
 
   std::mutex discardMutex_;
   std::vector<Json> discarded_;
+  std::future<std::expected<int, std::string>> keys_;
+  int keyCount_ = 0;
   FeedQueue raw_;    // reader -> converter
   FeedQueue ready_;  // -> the storing thread
   std::thread reader_;
@@ -380,12 +397,7 @@ void InstallationProcess::beginImport(const QString& path) {
   progress_ = 0;
   keysDone_ = 0;
   rowsStored_ = 0;
-  auto count = countBackupKeys(path);
-  if (!count) {
-    failImport(QString::fromStdString(count.error()), true);
-    return;
-  }
-  keyCount_ = *count;
+  keyCount_ = -1;  // counted beside the reading
   if (feed_) feed_->stop();
   feed_ = std::make_shared<BackupFeed>();
   QPointer<InstallationProcess> self(this);
@@ -427,6 +439,7 @@ void InstallationProcess::pump() {
         } else if (storage_.afterType) {
           storage_.afterType(event->key);
         }
+        if (keyCount_ < 0) keyCount_ = feed_->keyCount();
         qCDebug(lcImport).noquote() << keysDone_ << "/" << keyCount_;
         ++keysDone_;
         const int n = std::max(keyCount_, keysDone_);
