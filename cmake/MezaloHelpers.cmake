@@ -33,7 +33,7 @@ function(mezalo_add_test)
   target_link_libraries(${T_NAME} PRIVATE mezalo_options ${T_LIBS})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   add_test(NAME ${T_NAME} COMMAND ${T_WRAPPER} $<TARGET_FILE:${T_NAME}>)
-  set(env "QT_QPA_PLATFORM=offscreen;TZ=Asia/Tehran;MEZALO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  set(env "QT_QPA_PLATFORM=offscreen;MEZALO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(MEZALO_ASAN)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
@@ -71,5 +71,5 @@ function(mezalo_add_screenshot_test)
     COMMAND ${S_WRAPPER} xvfb-run -a -s "-screen 0 1400x900x24 -dpi 96" $<TARGET_FILE:${S_TARGET}>
       --gtest_filter=${S_FILTER})
   set_tests_properties(${S_NAME} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=xcb;TZ=Asia/Tehran;MEZALO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;MEZALO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

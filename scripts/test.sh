@@ -8,6 +8,5 @@ BUILD_DIR=build
 [ "${1:-}" = "--asan" ] && BUILD_DIR=build-asan
 bash scripts/build.sh "$@"
 export QT_QPA_PLATFORM=offscreen
-export TZ=Asia/Tehran
 cd "$BUILD_DIR"
 ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 600

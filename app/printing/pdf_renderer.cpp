@@ -19,6 +19,7 @@
 #include <numeric>
 
 #include "platform/logging.h"
+#include "util/bidi_text.h"
 
 namespace mezalo {
 
@@ -115,7 +116,8 @@ public:
     double size = 0;
     Face firstFace = runs.empty() ? Face::regular : runs.front().face;
     for (const Run& run : runs) {
-      QString t = run.text;
+      // A negative amount keeps its minus at the left of its digits.
+      QString t = withSignedNumbersLeftToRight(run.text);
       t.replace(QLatin1Char('\n'), QChar::LineSeparator);
       QTextLayout::FormatRange range;
       range.start = static_cast<int>(all.size());
@@ -501,9 +503,9 @@ private:
   QHash<QByteArray, QImage> sharpPictures_;
 };
 
-QPageLayout pageLayoutOf(const Page& page) {
-  return QPageLayout(QPageSize(QSizeF(page.width, page.height), QPageSize::Point, QString(), QPageSize::ExactMatch),
-                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+QPageLayout pageLayoutOf(const QSizeF& size) {
+  return QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
 // The PDF writer keeps page sizes in whole points. This device passes the
@@ -598,12 +600,16 @@ public:
     composer_.compose(page.blocks, width, slices);
     composer_.compose(page.footer, width, footer);
     const double top = page.margins.top + inset;
-    const double footerTop = page.height - page.margins.bottom - inset - heightOf(footer);
+    // A roll has no sheets: one sheet as long as everything on it.
+    const double height =
+        page.roll ? std::max(page.height, top + heightOf(slices) + heightOf(footer) + page.margins.bottom + inset)
+                  : page.height;
+    const double footerTop = height - page.margins.bottom - inset - heightOf(footer);
     const double bottom = footerTop + kFitTolerance;
 
     const auto startSheet = [&]() -> std::expected<void, QString> {
-      if (!start(page)) return std::unexpected(QStringLiteral("the PDF writer refused a page"));
-      drawFrame(page, footer, left, footerTop);
+      if (!start(QSizeF(page.width, height))) return std::unexpected(QStringLiteral("the PDF writer refused a page"));
+      drawFrame(page, height, footer, left, footerTop);
       return {};
     };
     if (auto started = startSheet(); !started) return started;
@@ -630,8 +636,8 @@ public:
 private:
   // Starts a sheet of the page's size; the painter works in device units
   // with its origin moved so that y counts from the sheet's real top.
-  bool start(const Page& page) {
-    const QPageLayout layout = pageLayoutOf(page);
+  bool start(const QSizeF& size) {
+    const QPageLayout layout = pageLayoutOf(size);
     writer_.setPageLayout(layout);
     if (painter_.isActive()) {
       if (!writer_.newPage()) return false;
@@ -641,17 +647,17 @@ private:
     }
     painter_.resetTransform();
     const double roundedHeight = writer_.pageLayout().fullRectPoints().height();
-    painter_.translate(0, (roundedHeight - page.height) * k_);
-    sizes_.emplace_back(page.width, page.height);
+    painter_.translate(0, (roundedHeight - size.height()) * k_);
+    sizes_.push_back(size);
     return true;
   }
 
   // The page's border and footer on the current sheet.
-  void drawFrame(const Page& page, const std::vector<Slice>& footer, double left, double footerTop) {
+  void drawFrame(const Page& page, double height, const std::vector<Slice>& footer, double left, double footerTop) {
     if (const auto& b = page.border; b && b->width > 0) {
       const double x = page.margins.left + b->width / 2, y = page.margins.top + b->width / 2;
       const double w = page.contentWidth() - b->width;
-      const double h = page.height - page.margins.top - page.margins.bottom - b->width;
+      const double h = height - page.margins.top - page.margins.bottom - b->width;
       painter_.save();
       painter_.setPen(QPen(colorOf(b->color, Qt::black), b->width * k_));
       painter_.setBrush(Qt::NoBrush);

@@ -216,6 +216,9 @@ struct Page {
   std::vector<Block> blocks;
   std::optional<PageBorder> border;
   std::vector<Block> footer;
+  // A roll of paper has no sheets: the page is drawn as one sheet as long as
+  // its blocks need, never shorter than `height`.
+  bool roll = false;
 
   double contentWidth() const { return width - margins.left - margins.right; }
   // The width the blocks are laid out in: inside the margins and the border.

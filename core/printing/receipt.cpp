@@ -53,6 +53,7 @@ Page rollPage(double height) {
   page.width = Receipt::kPageWidth;
   page.height = height;
   page.margins = Margins::all(Receipt::kMargin);
+  page.roll = true;  // however many lines, one slip
   return page;
 }
 
@@ -177,7 +178,9 @@ std::int64_t Receipt::linesTotal(std::span<const OrderDetailModel> lines) {
 
 Table Receipt::_cartTable(std::span<const OrderDetailModel> lines, const ReceiptSources& sources) {
   Table table;
-  table.columns = {Column::flex(1), Column::flex(1), Column::fixed(20), Column::flex(2.5)};
+  // The numbers' columns as wide as their widest text (a nine-digit rial
+  // amount stays on one line); the name takes the rest.
+  table.columns = {Column::content(), Column::content(), Column::content(), Column::flex(1)};
   const QString symbol = QStringLiteral("(") + PriceHelper::currencySymbol() + QStringLiteral(")");
   table.rows.push_back(TableRow{{
                                     Cell{{regular(QStringLiteral("قیمت کل "), 5), regular(symbol, 3)}},
@@ -212,7 +215,7 @@ Table Receipt::_cartTable(std::span<const OrderDetailModel> lines, const Receipt
 
 Table Receipt::_restaurantCartTable(std::span<const OrderDetailModel> lines, const ReceiptSources& sources) {
   Table table;
-  table.columns = {Column::fixed(20), Column::flex(2.5)};
+  table.columns = {Column::content(), Column::flex(1)};
   table.rows.push_back(TableRow{{textCell(QStringLiteral("تعداد"), 8), textCell(QStringLiteral("نام"), 8)}, QString()});
   for (const OrderDetailModel& line : lines) {
     table.rows.push_back(TableRow{{

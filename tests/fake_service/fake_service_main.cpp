@@ -135,6 +135,8 @@ int main(int argc, char** argv) {
     // row and a transfer, an edit or a deletion goes on from the balances.
     for (const char* table : {"inventory_list", "cheques", "banks", "financial_cycle"})
       queue->putRows(table, std::move((*held)[table]));
+    // Order lines name the menu's add-ons by id: the stand-in knows them.
+    queue->setMenuAddOns((*held)["add_ons"].get<std::vector<mezalo::Json>>());
     held.reset();
 #ifdef __GLIBC__
     malloc_trim(0);  // what building a long history took goes back to the system

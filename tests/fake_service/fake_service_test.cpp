@@ -152,3 +152,55 @@ TEST(QueueRoutes, OrderStatusIsStoredAsTheCounterStoresIt) {
     EXPECT_EQ(data.rows("orders")[i]["payment_status"], expected[i].payment) << i;
   }
 }
+
+// A placed order comes back as the service keeps it: the customer, the club
+// and each line's add-ons with their counts (names and prices from the menu).
+TEST(QueueRoutes, APlacedOrderKeepsItsCustomerClubAndAddOns) {
+  fake::FakeService service;
+  ASSERT_NE(service.start(), 0);
+  fake::QueueRoutes data(service);
+  data.setMenuAddOns({mezalo::Json{{"id", 8}, {"name", "شات اضافه"}, {"price", 15000}},
+                      mezalo::Json{{"id", 9}, {"name", "خامه"}, {"price", 5000}}});
+  const mezalo::Json club{{"id", 31}, {"user_id", 501}, {"type", 0}, {"amount", 10.0}};
+  const mezalo::Json body{{"cart", mezalo::Json::array({mezalo::Json{{"food_id", 101},
+                                                                     {"price", 60000},
+                                                                     {"quantity", 2},
+                                                                     {"variation", "[]"},
+                                                                     {"variant", mezalo::Json::array()},
+                                                                     {"add_on_ids", {8, 9}},
+                                                                     {"add_on_qtys", {3, 1}}}})},
+                          {"payment_method", "2"},
+                          {"restaurant_id", 7},
+                          {"payment_status", "unpaid"},
+                          {"order_status", "confirmed"},
+                          {"order_type", "indoor"},
+                          {"order_id", 1716238800000},
+                          {"restaurant_discount_amount", 0},
+                          {"total_tax_amount", 0},
+                          {"order_amount", 170000},
+                          {"user", {{"id", 501}, {"f_name", "مریم"}}},
+                          {"time", "2024-05-20T21:00:00.000Z"},
+                          {"crm_wallet", club.dump()},
+                          {"wallet_amount", 17000}};
+  QNetworkAccessManager nam;
+  QNetworkRequest req(service.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/vendor/pos/place-order"))));
+  req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+  QNetworkReply* reply = nam.post(req, QByteArray::fromStdString(body.dump()));
+  ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+  reply->deleteLater();
+  ASSERT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+
+  ASSERT_EQ(data.rows("orders").size(), 1u);
+  const mezalo::Json& order = data.rows("orders")[0];
+  EXPECT_EQ(order["user_id"], 501);
+  EXPECT_EQ(order["crm_wallet_id"], 31);
+  EXPECT_EQ(order["crm_wallet_amount"].dump(), "17000.0");
+  EXPECT_EQ(order["payment_method"], "2");
+  ASSERT_EQ(data.rows("order_details").size(), 1u);
+  const mezalo::Json& line = data.rows("order_details")[0];
+  EXPECT_EQ(line["quantity"], 2);
+  EXPECT_EQ(line["total_add_on_price"], 50000);
+  EXPECT_EQ(
+      line["add_ons"],
+      R"([{"id":8,"name":"شات اضافه","price":15000.0,"quantity":3},{"id":9,"name":"خامه","price":5000.0,"quantity":1}])");
+}

@@ -161,6 +161,28 @@ Reply QueueRoutes::finish(const QString& path, Reply reply) {
   return reply;
 }
 
+std::pair<Json, std::int64_t> QueueRoutes::addOnsOf(const Json& element) const {
+  const Json ids = element.value("add_on_ids", Json::array());
+  const Json qtys = element.value("add_on_qtys", Json::array());
+  Json list = Json::array();
+  std::int64_t total = 0;
+  if (!ids.is_array()) return {"[]", 0};
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const Json row = [&] {
+      for (const auto* rows : {&this->rows("add_ons"), &menuAddOns_})
+        for (const Json& r : *rows)
+          if (r.value("id", Json()) == ids[i]) return r;
+      return Json::object();
+    }();
+    const std::int64_t price = wholeOf(row.value("price", Json())).value_or(0);
+    const std::int64_t qty = qtys.is_array() && i < qtys.size() ? wholeOf(qtys[i]).value_or(1) : 1;
+    list.push_back(
+        Json{{"id", ids[i]}, {"name", row.value("name", Json())}, {"price", double(price)}, {"quantity", qty}});
+    total += price * qty;
+  }
+  return {Json(mezalo::encodeCompact(list)), total};
+}
+
 Reply QueueRoutes::placeOrder(const RecordedRequest& req) {
   const QString path = req.path;
   if (auto f = fault(req)) return *f;
@@ -187,6 +209,14 @@ Reply QueueRoutes::placeOrder(const RecordedRequest& req) {
                             "table_number", "order_note", "restaurant_id", "total_tax_amount",
                             "restaurant_discount_amount", "delivery_charge", "paid_amount", "partially_paid_amount"})
       if (body.contains(key)) order[key] = body[key];
+    // The customer and the club, as the service keeps them on the order.
+    const Json user = body.value("user", Json());
+    order["user_id"] = user.is_object() ? user.value("id", Json()) : Json();
+    const Json club = body.contains("crm_wallet") && body["crm_wallet"].is_string()
+                          ? parseBody(QByteArray::fromStdString(body["crm_wallet"].get<std::string>()))
+                          : Json();
+    order["crm_wallet_id"] = club.is_object() ? club.value("id", Json()) : Json();
+    order["crm_wallet_amount"] = static_cast<double>(wholeOf(body.value("wallet_amount", Json())).value_or(0));
     order["timestamp"] = known ? known->value("timestamp", Json(*localId)) : Json(*localId);
     order["created_at"] = orderDate_.toStdString();
     order["updated_at"] = orderDate_.toStdString();
@@ -203,6 +233,11 @@ Reply QueueRoutes::placeOrder(const RecordedRequest& req) {
         line["order_id"] = serverId;
         for (const char* key : {"food_id", "price", "quantity", "variation"})
           if (item.contains(key)) line[key] = item[key];
+        const Json variant = item.value("variant", Json());
+        line["variant"] = variant.is_array() ? Json(mezalo::encodeCompact(variant)) : Json();
+        const auto [addOns, addOnTotal] = addOnsOf(item);
+        line["add_ons"] = addOns;
+        line["total_add_on_price"] = addOnTotal;
         line["created_at"] = orderDate_.toStdString();
         line["updated_at"] = orderDate_.toStdString();
         putRow("order_details", line);

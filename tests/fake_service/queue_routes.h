@@ -51,6 +51,9 @@ public:
   int paymentsOf(std::int64_t orderId) const;
   std::int64_t nextOrderId() const { return nextOrderId_; }
   void setNextOrderId(std::int64_t id) { nextOrderId_ = id; }
+  // The menu's add-ons an order line may name (their rows as the backup holds
+  // them); an add-on the stand-in stores itself ("add_ons" rows) wins.
+  void setMenuAddOns(std::vector<mezalo::Json> rows) { menuAddOns_ = std::move(rows); }
   // The date given to accepted orders ("2024-05-01T10:00:00.000Z" by default).
   void setOrderDate(const QString& date) { orderDate_ = date; }
 
@@ -78,6 +81,9 @@ private:
   Reply changeRow(const RecordedRequest& req, const std::string& table, const char* done,
                   const std::function<void(mezalo::Json& row, const mezalo::Json& body)>& change);
   Reply finishCall(const RecordedRequest& req);
+  // An order line's "add_ons" text and their total from a cart element's
+  // add_on_ids and add_on_qtys.
+  std::pair<mezalo::Json, std::int64_t> addOnsOf(const mezalo::Json& element) const;
 
   std::map<std::string, std::vector<mezalo::Json>> tables_;
   std::int64_t updateCode_ = 1000;
@@ -86,6 +92,7 @@ private:
   std::int64_t nextCycleId_ = 70001;
   bool recognizesRepeats_ = true;
   std::function<void(const mezalo::Json&)> pusher_;
+  std::vector<mezalo::Json> menuAddOns_;
   QString orderDate_ = QStringLiteral("2024-05-01T10:00:00.000Z");
   QSet<QString> drop_;
   QHash<QString, std::deque<std::pair<int, QByteArray>>> fail_;

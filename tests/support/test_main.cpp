@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QStandardPaths>
+#include <ctime>
 
 #ifdef MEZALO_TEST_WIDGETS
 #include <QApplication>
@@ -12,6 +13,11 @@
 #endif
 
 int main(int argc, char** argv) {
+  // The restaurant of every test is in Tehran: its local days, times and
+  // Jalali dates are read in that zone whatever the shell's (a test program
+  // run by hand with TZ unset or set elsewhere gives the same results).
+  qputenv("TZ", "Asia/Tehran");
+  tzset();
   ::testing::InitGoogleTest(&argc, argv);
   QStandardPaths::setTestModeEnabled(true);
 #ifdef MEZALO_TEST_WIDGETS

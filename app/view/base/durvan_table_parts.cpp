@@ -1,5 +1,7 @@
 #include "view/base/durvan_table_parts.h"
 
+#include <QResizeEvent>
+
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -82,6 +84,12 @@ void HeadingTitle::setContent(const QString& title, bool searchMark) {
   setAccessibleName(title);
   searchMark_ = searchMark;
   update();
+}
+
+void HeadingTitle::resizeEvent(QResizeEvent* event) {
+  QAbstractButton::resizeEvent(event);
+  // Drawn elided when narrower than its text: the whole title is the hover.
+  setToolTip(sizeHint().width() > width() ? text() : QString());
 }
 
 QSize HeadingTitle::sizeHint() const {

@@ -1,8 +1,10 @@
 #include "view/base/fitted_label.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QResizeEvent>
 #include <cmath>
 
 #include "view/base/active_theme.h"
@@ -22,13 +24,27 @@ FittedLabel::FittedLabel(const QString& text, QWidget* parent) : QLabel(text, pa
 
 QSize FittedLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
 
-QFont FittedLabel::fittedFont() const { return mezalo::fittedFont(font(), text(), contentsRect().width()); }
+QFont FittedLabel::fittedFont() const {
+  QFont fitted = mezalo::fittedFont(font(), text(), contentsRect().width());
+  const int least = static_cast<int>(std::ceil(QFontInfo(font()).pixelSize() * FittedLines::kLeastScale));
+  if (QFontInfo(fitted).pixelSize() < least) fitted.setPixelSize(least);
+  return fitted;
+}
+
+QString FittedLabel::drawnText() const {
+  return QFontMetrics(fittedFont()).elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void FittedLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  setToolTip(drawnText() != text() ? text() : QString());
+}
 
 void FittedLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setFont(fittedFont());
   p.setPen(palette().color(foregroundRole()));
-  p.drawText(contentsRect(), static_cast<int>(alignment()), text());
+  p.drawText(contentsRect(), static_cast<int>(alignment()), drawnText());
 }
 
 FittedLines::FittedLines(std::vector<Line> lines, QWidget* parent) : QWidget(parent), lines_(std::move(lines)) {}
@@ -61,26 +77,51 @@ int lineHeight(const QFont& base, int px) {
 }  // namespace
 
 QSize FittedLines::sizeHint() const {
+  // As wide as the widest line at its own size: a cell laid out at its hint
+  // shows its texts whole wherever its column has the room.
   int height = 0;
-  for (const Line& line : lines_) height += lineHeight(font(), line.px) + kLineGap;
-  return {60, std::max(0, height - kLineGap)};
+  int width = 60;
+  for (const Line& line : lines_) {
+    height += lineHeight(font(), line.px) + kLineGap;
+    QFont f = font();
+    f.setPixelSize(line.px);
+    const int needed = QFontMetrics(f).horizontalAdvance(line.text) + 4;
+    width = std::max(width, line.maxWidth > 0 ? std::min(needed, line.maxWidth) : needed);
+  }
+  return {width, std::max(0, height - kLineGap)};
 }
 
 QSize FittedLines::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+FittedLines::Drawn FittedLines::drawn(const Line& line) const {
+  QFont f = font();
+  f.setPixelSize(line.px);
+  const int box = line.maxWidth > 0 ? std::min(width(), line.maxWidth) : width();
+  QFont fitted = fittedFont(f, line.text, box);
+  const int least = static_cast<int>(std::ceil(line.px * kLeastScale));
+  if (QFontInfo(fitted).pixelSize() < least) fitted.setPixelSize(least);
+  return {fitted, QFontMetrics(fitted).elidedText(line.text, Qt::ElideRight, box)};
+}
+
+void FittedLines::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  bool elided = false;
+  for (const Line& line : lines_) elided = elided || drawn(line).text != line.text;
+  setToolTip(elided ? texts().join(QLatin1Char('\n')) : QString());
+}
 
 void FittedLines::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const int total = sizeHint().height();
   int y = (height() - total) / 2;
   for (const Line& line : lines_) {
-    QFont f = font();
-    f.setPixelSize(line.px);
     const int h = lineHeight(font(), line.px);
     const int boxWidth = line.maxWidth > 0 ? std::min(width(), line.maxWidth) : width();
     const QRect box((width() - boxWidth) / 2, y, boxWidth, h);
-    p.setFont(fittedFont(f, line.text, box.width()));
+    const Drawn d = drawn(line);
+    p.setFont(d.font);
     p.setPen(colourOf(line.ink));
-    p.drawText(box, Qt::AlignCenter, line.text);
+    p.drawText(box, Qt::AlignCenter, d.text);
     y += h + kLineGap;
   }
 }

@@ -5,22 +5,28 @@
 
 namespace mezalo {
 
-// A one-line label whose text is drawn smaller when it does not fit its
-// width, never cut; its font and colour are the label's own (roles apply).
+// A one-line label whose text is drawn a little smaller when it does not fit
+// its width (down to FittedLines::kLeastScale of its size), and beyond that
+// elided with its whole text as the hover; its font and colour are the
+// label's own (roles apply).
 class FittedLabel : public QLabel {
   Q_OBJECT
 public:
   explicit FittedLabel(const QString& text = {}, QWidget* parent = nullptr);
   QSize minimumSizeHint() const override;
-  // The font the text is drawn in at the present width.
+  // The font and the text as drawn at the present width.
   QFont fittedFont() const;
+  QString drawnText() const;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 };
 
 // Centred lines of text drawn by one widget (no label per line, so a table's
-// page of cells stays light), each drawn smaller when it does not fit; the
+// page of cells stays light). A line too long for its box is drawn a little
+// smaller (down to kLeastScale of its size, still easy to read), and beyond
+// that elided with "…"; the whole lines are then the cell's hover text. The
 // colours follow the theme when drawn.
 class FittedLines : public QWidget {
   Q_OBJECT
@@ -32,8 +38,15 @@ public:
     Ink ink = Ink::Secondary;
     int maxWidth = 0;  // a narrower box for the line; 0: the whole width
   };
+  static constexpr double kLeastScale = 0.85;
+  // A line as it is drawn at the present width: its font and its text.
+  struct Drawn {
+    QFont font;
+    QString text;
+  };
   explicit FittedLines(std::vector<Line> lines, QWidget* parent = nullptr);
   QStringList texts() const;
+  Drawn drawn(const Line& line) const;
   const std::vector<Line>& lines() const { return lines_; }
   static QColor colourOf(Ink ink);
   QSize sizeHint() const override;
@@ -41,6 +54,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   std::vector<Line> lines_;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "controllers/shell/side_bar_items.h"
 #include "controllers/shell/theme_controller.h"
 #include "platform/translate.h"
 #include "view/base/side_bar.h"
@@ -38,26 +39,25 @@ PlaceholderPage::PlaceholderPage(PageId page, const ParsedRoute& route, QWidget*
   auto* content = new QWidget;
   auto* layout = new QVBoxLayout(content);
   layout->addStretch();
-  auto* title = new QLabel(pageName_, content);
-  title->setObjectName(QStringLiteral("placeholderTitle"));
-  title->setAlignment(Qt::AlignCenter);
-  QFont f = title->font();
-  f.setPixelSize(Dimensions::fontSizeExtraLarge() + 6);
-  f.setBold(true);
-  title->setFont(f);
-  layout->addWidget(title);
+  // Until its screen comes, the page says what it is by its side-bar title
+  // and that it is on its way: no internal names, no route arguments.
+  const QString shownTitle = SideBar::titleForRoute(route.path);
+  if (!shownTitle.isEmpty()) {
+    auto* title = new QLabel(shownTitle, content);
+    title->setObjectName(QStringLiteral("placeholderTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    QFont f = title->font();
+    f.setPixelSize(Dimensions::fontSizeExtraLarge() + 6);
+    f.setBold(true);
+    title->setFont(f);
+    layout->addWidget(title);
+  }
   auto* note = new QLabel(trKey(QStringLiteral("page_in_progress")), content);
   note->setObjectName(QStringLiteral("placeholderNote"));
   note->setAlignment(Qt::AlignCenter);
+  note->setWordWrap(true);
   layout->addWidget(note);
-  if (!route.query.isEmpty()) {
-    QStringList args;
-    for (auto it = route.query.cbegin(); it != route.query.cend(); ++it) args << it.key() + QStringLiteral(": ") + *it;
-    auto* query = new QLabel(args.join(QStringLiteral("، ")), content);
-    query->setObjectName(QStringLiteral("placeholderArgs"));
-    query->setAlignment(Qt::AlignCenter);
-    layout->addWidget(query);
-  }
   layout->addStretch();
   setBody(content);
 }

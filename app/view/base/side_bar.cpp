@@ -100,7 +100,8 @@ SideBarPanel::SideBarPanel(SideBarSelection selection, QWidget* parent)
   list_->setFrameShape(QFrame::NoFrame);
   list_->setWidgetResizable(true);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Open groups can hold more than the height: the entries scroll, the foot stays below them.
+  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setRole(list_, "transparent");
   setRole(list_->viewport(), "transparent");
   column->addWidget(list_, 1);

@@ -40,6 +40,8 @@ QString applicationStyleSheet(const ThemeData& t) {
              "QToolButton[role=\"bareTool\"] { border: none; background: transparent; }"
              "QPushButton[role=\"link\"] { background: transparent; border: none; padding: 0 2px; color: %1; }"
              "QPushButton[role=\"link\"]:disabled { color: %3; }"
+             // A link on the primary colour (a selected row) is white.
+             "QPushButton[role=\"link\"][textRole=\"onPrimary\"] { color: white; text-decoration: underline; }"
              "QPushButton[role=\"roundButton\"] { border-radius: 28px; padding: 0; }"
              "QWidget[role=\"transparent\"] { background: transparent; }"
              // The number picker's field: a thin outline, square corners.

@@ -18,7 +18,7 @@ struct ThemeData;
 //              (the number picker's outlined field), "searchList" (the
 //              lists of the search drop-down and the Jalali chooser)
 //   textRole:  "primary", "secondary", "muted", "onPrimary" (white on the
-//              primary colour), "error", "success" (the canvas green)
+//              primary colour; a "link" too), "error", "success" (the canvas green)
 QString applicationStyleSheet(const ThemeData& theme);
 
 void setRole(QWidget* widget, const char* role);

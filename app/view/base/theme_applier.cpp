@@ -9,6 +9,7 @@
 
 #include "platform/logging.h"
 #include "view/base/style_roles.h"
+#include "view/base/wheel_guard.h"
 
 namespace mezalo {
 
@@ -60,6 +61,8 @@ void applyTheme(const ThemeData& t) {
   // take roles from it.
   const QString sheet = applicationStyleSheet(t);
   if (qApp->styleSheet() != sheet) qApp->setStyleSheet(sheet);
+  // And one rule for the wheel: it scrolls, it changes no unfocused value.
+  WheelGuard::install();
 }
 
 bool isRightToLeftLanguage(const QString& languageCode) {

@@ -13,7 +13,7 @@ namespace mezalo {
 QString loadBundledFonts();
 
 // Applies a theme to the whole application: palette, font and the one style
-// sheet (view/base/style_roles.h).
+// sheet (view/base/style_roles.h); installs the wheel rule (WheelGuard).
 void applyTheme(const ThemeData& theme);
 
 // True for the languages written right to left.

@@ -99,6 +99,8 @@ QVariant CartTableModel::data(const QModelIndex& index, int role) const {
       return row.cells[index.column()];
     case RowKindRole:
       return static_cast<int>(row.kind);
+    case Qt::ToolTipRole:  // a long name is elided in its cell
+      return index.column() == Name ? QVariant(row.cells[Name]) : QVariant();
     case HasChoiceRole:
       return row.hasChoice;
     case LineKeyRole:

@@ -50,6 +50,15 @@ void OrderCart::setOrderStatus(std::string status) {
 
 void OrderCart::setPaymentAccount(std::optional<BankModel> account) {
   paymentAccount_ = std::move(account);
+  accountSet_ = true;
+  Q_EMIT changed();
+}
+
+void OrderCart::followDefaultAccount() {
+  if (accountSet_) return;
+  auto account = context_.defaultBank();
+  if (account == paymentAccount_) return;
+  paymentAccount_ = std::move(account);
   Q_EMIT changed();
 }
 

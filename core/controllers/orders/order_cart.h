@@ -63,6 +63,9 @@ public:
   void setOrderStatus(std::string status);
   const std::optional<BankModel>& paymentAccount() const { return paymentAccount_; }
   void setPaymentAccount(std::optional<BankModel> account);
+  // Until an account is set, the cart's account is the restaurant's default
+  // one as it is now (the accounts or the restaurant's row may arrive later).
+  void followDefaultAccount();
   bool percentDiscount() const { return percentDiscount_; }
   bool typedDiscount() const { return typedDiscount_; }
   void setTypedDiscount(bool on);
@@ -248,6 +251,7 @@ private:
   std::string orderType_;
   std::string orderStatus_;
   std::optional<BankModel> paymentAccount_;
+  bool accountSet_ = false;
   bool percentDiscount_ = false;
   bool typedDiscount_ = false;
   bool clubOn_ = false;

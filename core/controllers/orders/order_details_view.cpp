@@ -1,5 +1,7 @@
 #include "controllers/orders/order_details_view.h"
 
+#include <QStringList>
+
 #include <charconv>
 
 #include "controllers/orders/etc.h"
@@ -210,12 +212,11 @@ QString variationText(const OrderDetailModel& line, const MenuItemNameLookup& na
 }
 
 QString addOnsText(const OrderDetailModel& line) {
-  QString text;
-  for (const AddOns& addOn : line.add_ons.value_or(std::vector<AddOns>{})) {
-    text += QString::fromStdString(addOn.name.value_or(std::string())) + QStringLiteral(" (") +
-            QString::number(addOn.quantity.value_or(0)) + QStringLiteral(") ,");
-  }
-  return text;
+  QStringList items;
+  for (const AddOns& addOn : line.add_ons.value_or(std::vector<AddOns>{}))
+    items << QString::fromStdString(addOn.name.value_or(std::string())) + QStringLiteral(" (") +
+                 QString::number(addOn.quantity.value_or(0)) + QStringLiteral(")");
+  return items.join(QStringLiteral("، "));  // the Persian comma between, none after the last
 }
 
 LineEntryTexts lineEntryTexts(const OrderDetailModel& line, const std::optional<std::string>& imageBase,

@@ -180,6 +180,7 @@ void OrderEntry::followCustomer() {
 }
 
 void OrderEntry::followVenue() {
+  if (!editing()) cart_.followDefaultAccount();
   if (!cart_.syncClubDiscount()) Q_EMIT changed();
 }
 

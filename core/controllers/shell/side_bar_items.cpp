@@ -243,6 +243,21 @@ SideBarSelection selectionForRoute(const QString& path) {
   return found;
 }
 
+QString titleForRoute(const QString& path) {
+  const SideBarSelection at = selectionForRoute(path);
+  for (const GroupRow& g : groupTable()) {
+    if (g.id != at.group) continue;
+    for (const EntryRow& e : g.entries) {
+      if (e.id != at.sub) continue;
+      for (const EntryRow& c : e.children)
+        if (c.id == at.subSub) return QString::fromUtf8(c.title);
+      return QString::fromUtf8(e.title);
+    }
+    return QString::fromUtf8(g.title);
+  }
+  return {};
+}
+
 void runTap(TapRule rule, const QString& route, int id, const EntryHandler& handler) {
   const auto notify = [&] {
     if (handler) handler(id);

@@ -83,6 +83,8 @@ const MenuItemData* findItem(const std::vector<MenuItemData>& items, int id);
 // The entry ids that lead to the page of a route path (the deepest entry
 // whose route has that path), whatever the rights; all -1 when none does.
 SideBarSelection selectionForRoute(const QString& path);
+// The title of that entry; empty when no entry leads to the path.
+QString titleForRoute(const QString& path);
 
 // Carries out a tap rule for the entry `id` (what onTap does).
 void runTap(TapRule rule, const QString& route, int id, const EntryHandler& handler);

@@ -60,15 +60,8 @@ DbResult<void> RestaurantController::getBusinessSetting() {
   if (!restaurants->empty()) {
     restaurant_ = restaurants->front();
     vendorType_ = restaurant_->vendor_type.value_or(0);
-    const std::int64_t bankId = restaurant_->default_bank.value_or(0);
-    defaultBank_.reset();
-    for (const auto& bank : banks_) {
-      if (bank.id && *bank.id == bankId) {
-        defaultBank_ = bank;
-        break;
-      }
-    }
   }
+  findDefaultBank();
   Q_EMIT changed();
   return {};
 }

@@ -288,6 +288,7 @@ private:
   std::optional<BankModel> selectedBank_;
   std::optional<BankModel> selectedToBank_;
   std::optional<BankModel> defaultBank_;
+  void findDefaultBank();
   Json signUpDetails_ = Json::object();
   std::optional<RestTableModel> selectedTable_;
   std::int64_t vendorType_ = 0;

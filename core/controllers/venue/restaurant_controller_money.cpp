@@ -44,6 +44,7 @@ DbResult<void> RestaurantController::getBanks() {
   auto list = loadLocalRecords<BankModel>(db_, "SELECT * FROM banks WHERE deleted = 0", kMoneyWho);
   if (!list) return std::unexpected(list.error());
   banks_ = std::move(*list);
+  findDefaultBank();
   Q_EMIT changed();
   return {};
 }
@@ -149,6 +150,12 @@ void RestaurantController::setBank(std::int64_t kind, std::optional<std::int64_t
   }
   (kind == 1 ? selectedToBank_ : selectedBank_) = std::move(bank);
   Q_EMIT changed();
+}
+
+// The restaurant's row names its default account; the accounts may come
+// before or after it (first-run import, live updates), so both look again.
+void RestaurantController::findDefaultBank() {
+  defaultBank_ = restaurant_ ? byId(banks_, restaurant_->default_bank) : std::nullopt;
 }
 
 void RestaurantController::setDefaultBank(std::optional<BankModel> account) {

@@ -49,17 +49,19 @@ struct RecordList {
   Json write(const Type& m) const { return writeRecordList(m); }
 };
 
-// A list of records, or none when absent; written as null when none.
+// A list of records, or none when absent; written as null when none (and,
+// with emptyAsNull, when empty).
 template <class T>
 struct OptRecordList {
   using Type = std::optional<std::vector<T>>;
+  bool emptyAsNull = false;
   ReadResult<Type> read(const Json& v) const {
     if (v.is_null()) return Type{};
     auto list = readRecordList<T>(v);
     if (!list) return std::unexpected(list.error());
     return Type{std::move(*list)};
   }
-  Json write(const Type& m) const { return m ? writeRecordList(*m) : Json(); }
+  Json write(const Type& m) const { return m && !(emptyAsNull && m->empty()) ? writeRecordList(*m) : Json(); }
 };
 
 }  // namespace mezalo::rule

@@ -152,29 +152,30 @@ Variations Variations::clone() const {
 
 const FieldTable<Variant>& Variant::fieldTable() {
   using R = Variant;
-  static const FieldTable<R> t{field("values", &R::values, rule::OptRecordList<VariationValue>{}),
-                               field("collections", &R::collections, rule::OptRecordList<VariationCollectionValue>{}),
-                               customField<R>(
-                                   "type",
-                                   [](R& r, const Json& v) -> ReadResult<void> {
-                                     std::int64_t position = 0;
-                                     if (v.is_null()) {
-                                       position = 0;
-                                     } else if (v.is_string()) {
-                                       position = parseWhole(v.get_ref<const std::string&>()).value_or(0);
-                                     } else if (v.is_number_integer()) {
-                                       auto w = wholeOfJson(v);
-                                       if (!w) return std::unexpected(std::string("whole number out of range"));
-                                       position = *w;
-                                     } else {
-                                       return std::unexpected("expected a whole number, got " + kindName(v));
-                                     }
-                                     auto code = variant_type::fromInt(position);
-                                     if (!code) return std::unexpected(code.error());
-                                     r.type = *code;
-                                     return {};
-                                   },
-                                   [](const R& r) { return Json(static_cast<std::int64_t>(r.type)); })};
+  static const FieldTable<R> t{
+      field("values", &R::values, rule::OptRecordList<VariationValue>{}),
+      field("collections", &R::collections, rule::OptRecordList<VariationCollectionValue>{.emptyAsNull = true}),
+      customField<R>(
+          "type",
+          [](R& r, const Json& v) -> ReadResult<void> {
+            std::int64_t position = 0;
+            if (v.is_null()) {
+              position = 0;
+            } else if (v.is_string()) {
+              position = parseWhole(v.get_ref<const std::string&>()).value_or(0);
+            } else if (v.is_number_integer()) {
+              auto w = wholeOfJson(v);
+              if (!w) return std::unexpected(std::string("whole number out of range"));
+              position = *w;
+            } else {
+              return std::unexpected("expected a whole number, got " + kindName(v));
+            }
+            auto code = variant_type::fromInt(position);
+            if (!code) return std::unexpected(code.error());
+            r.type = *code;
+            return {};
+          },
+          [](const R& r) { return Json(static_cast<std::int64_t>(r.type)); })};
   return t;
 }
 

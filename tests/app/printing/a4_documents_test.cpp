@@ -256,3 +256,21 @@ TEST_F(A4DocumentsTest, AMissingFaceShowsTheRedSnackBarAndOpensNothing) {
 }
 
 }  // namespace a4_documents_test
+
+namespace a4_documents_test {
+
+// A customer's earlier debt is printed as a negative amount: "بدهی قبلی"
+// reads -120,000 with its minus at the left of the digits, as drawn.
+TEST_F(A4DocumentsTest, ThePreviousDebtIsDrawnWithItsMinusAtTheLeft) {
+  c.sources.walletBalanceOf = [](std::int64_t) { return std::int64_t(120000); };
+  const QString pdf = invoicePdf();
+  const auto pages = pdfPageLines(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  const auto debt = findLine(pages[0], qs("بدهی قبلی"));
+  ASSERT_TRUE(debt.has_value()) << pages[0].join('\n').toStdString();
+  EXPECT_TRUE(debt->split(QLatin1Char(' ')).contains(QStringLiteral("-120,000"))) << debt->toStdString();
+  EXPECT_FALSE(debt->contains(QStringLiteral("120,000-"))) << debt->toStdString();
+  EXPECT_TRUE(pdfToPng(pdf, outputDir() + QStringLiteral("/invoice-previous-debt"), 100));
+}
+
+}  // namespace a4_documents_test

@@ -13,12 +13,14 @@
 #include <QPainter>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include "printing/document_renderer.h"
 #include "printing/pdf_renderer.h"
 #include "printing/receipt.h"
 #include "support/pdf_reader.h"
 #include "support/receipt_fixture.h"
+#include "util/bidi_text.h"
 #include "util/price_helper.h"
 
 namespace {
@@ -315,6 +317,123 @@ TEST_F(PdfRendererTest, ALongOrderFitsTheRollHeightComputedForIt) {
     QString prefix = pdf;
     prefix.chop(4);
     EXPECT_TRUE(pdfToPng(pdf, prefix, 203));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A long order in rial as a roll prints it: 40 lines (one with a name of 55
+// letters, choices and add-ons, one of 123,456,780 rial), a service charge, a
+// discount, tax, a customer and a note. The customer receipt and each
+// kitchen ticket are one page as long as the roll needs, the totals and the
+// note on it; no amount breaks at its separators.
+TEST_F(PdfRendererTest, AFortyLineOrderInRialIsOneSlipEach) {
+  PriceHelper::setCurrency(Currency::rial);
+  c.lines.clear();
+  const std::string longName = "پیتزا مخصوص دو نفره با پنیر پیتزا قارچ تازه و فلفل دلمه";  // 55 letters
+  for (int i = 0; i < 40; ++i) {
+    const std::int64_t id = 200 + i;
+    const std::string name = i == 0 ? longName : "نوشیدنی سرد شماره " + std::to_string(i + 1);
+    c.menu[id] = name;
+    auto line = orderLine(id, name, i == 1 ? 12345678 : 45000 + 500 * i, 1 + i % 3);
+    if (i % 4 == 0) chooseOptions(line, {"بزرگ", "نان نازک"});
+    if (i % 5 == 0) line.add_ons = std::vector<AddOns>{addOn("سس اضافه", 1000, 2)};
+    c.lines.push_back(line);
+  }
+  c.order.deliveryCharge = 25000;
+  c.order.orderNote = std::string("بدون پیاز، سس جداگانه");
+  const QString receipt = write(customer(), outputDir() + QStringLiteral("/customer-40-lines-rial.pdf"));
+  const QString ticket = write(kitchen(), outputDir() + QStringLiteral("/kitchen-40-lines-rial.pdf"));
+  for (const QString& pdf : {receipt, ticket}) {
+    SCOPED_TRACE(pdf.toStdString());
+    const auto info = pdfInfo(pdf);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->pages, 1) << "a roll has no pages";
+    EXPECT_GT(info->pageSizes[0].height(), Receipt::rollHeight(c.lines, c.sources) - Receipt::kKitchenShorter);
+    const auto pages = pdfPageLines(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(findLine(pages[0], qs("بدون پیاز، سس جداگانه")).has_value()) << "the note on the slip";
+    QString prefix = pdf;
+    prefix.chop(4);
+    EXPECT_TRUE(pdfToPng(pdf, prefix, 203));
+  }
+  const QStringList lines = pdfPageLines(receipt)[0];
+  EXPECT_TRUE(findLine(lines, qs("قابل پرداخت")).has_value());
+  EXPECT_TRUE(findLine(lines, qs("هزینه سرویس")).has_value());
+  // 12,345,678 toman is 123,456,780 rial, on one line: its unit price and,
+  // twice, its total.
+  const QString all = lines.join(QLatin1Char('\n'));
+  EXPECT_TRUE(all.split(QRegularExpression(QStringLiteral("\\s+"))).contains(QStringLiteral("123,456,780")))
+      << all.toStdString();
+  EXPECT_TRUE(all.split(QRegularExpression(QStringLiteral("\\s+"))).contains(QStringLiteral("246,913,560")));
+  for (const QString& line : lines) {
+    const QStringList tokens = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& t : tokens) {
+      if (!t.contains(QRegularExpression(QStringLiteral("\\d")))) continue;  // amounts only
+      EXPECT_FALSE(t.endsWith(QLatin1Char(',')) || t.startsWith(QLatin1Char(',')))
+          << "cut at a separator: " << line.toStdString();
+    }
+  }
+}
+
+// A negative amount in right-to-left text: the minus stays at the left of
+// its digits, as one left-to-right run, wherever the number stands (a
+// paragraph, a table cell, a labelled row), in every document the renderer
+// draws.
+TEST_F(PdfRendererTest, ANegativeAmountKeepsItsMinusAtTheLeftOfItsDigits) {
+  Page page;
+  page.width = Receipt::kPageWidth;
+  page.height = 200;
+  page.margins = Margins::all(8);
+  page.blocks.push_back(Paragraph{{regular(qs("بدهی قبلی : -120,000 تومان"), 9)}, Align::right});
+  Table table;
+  table.columns = {Column::content(), Column::flex(1)};
+  table.rows.push_back(TableRow{{Cell{{regular(QStringLiteral("-3,500"), 9)}}, Cell{{regular(qs("مانده"), 9)}}}, {}});
+  page.blocks.push_back(table);
+  page.blocks.push_back(LabelledRow{regular(qs("تخفیف : "), 9), regular(QStringLiteral("-1,500"), 9)});
+  Document d;
+  d.pages.push_back(page);
+  const QString pdf = write(d, outputDir() + QStringLiteral("/negative-amounts.pdf"));
+  QString prefix = pdf;
+  prefix.chop(4);
+  EXPECT_TRUE(pdfToPng(pdf, prefix, 203));
+  // The reader gives the digits and signs of a right-to-left run in the
+  // order they are drawn.
+  const QStringList lines = pdfPageLines(pdf).at(0);
+  const QString all = lines.join(QLatin1Char(' '));
+  for (const char* drawn : {"-120,000", "-3,500", "-1,500"})
+    EXPECT_TRUE(all.split(QLatin1Char(' ')).contains(QString::fromLatin1(drawn))) << drawn << "\n" << all.toStdString();
+  for (const char* mirrored : {"120,000-", "3,500-", "1,500-"})
+    EXPECT_FALSE(all.contains(QString::fromLatin1(mirrored))) << mirrored;
+}
+
+}  // namespace
+
+namespace {
+
+// What the mark does in a right-to-left line as Qt lays it out (the renderer's
+// and the widgets' engine): the minus at the left of the first digit; without
+// it, at the right.
+TEST(SignedNumbersInRightToLeftText, TheMinusStandsAtTheLeftOfTheDigits) {
+  const auto minusLeftOfDigits = [](const QString& text) {
+    QTextLayout layout(text, QFont());
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(2000);
+    layout.endLayout();
+    const int minus = static_cast<int>(text.indexOf(QLatin1Char('-')));
+    // The left edge of the sign is left of the edge it shares with the digit.
+    return line.cursorToX(minus) < line.cursorToX(minus + 1) && line.cursorToX(minus + 1) < line.cursorToX(minus + 2);
+  };
+  for (const QString& text :
+       {QStringLiteral("-1"), QString::fromUtf8("بدهی قبلی : -120,000 تومان"), QString::fromUtf8("میز -1")}) {
+    EXPECT_TRUE(minusLeftOfDigits(withSignedNumbersLeftToRight(text))) << text.toStdString();
+    EXPECT_FALSE(minusLeftOfDigits(text)) << "drawn mirrored without the mark: " << text.toStdString();
   }
 }
 

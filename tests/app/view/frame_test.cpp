@@ -194,3 +194,35 @@ TEST_F(FrameTest, TheAppBarBelowDesktopWidthsAndTheSideBarBesideTheBodyFrom950) 
 
 }  // namespace
 }  // namespace view_test
+
+namespace view_test {
+
+// A page whose screen is still to come shows its side-bar title and the note,
+// nothing else (no internal name, no route arguments); a page the side bar
+// does not list shows the note alone.
+TEST_F(FrameTest, APlaceholderShowsItsSideBarTitleAndTheNoteOnly) {
+  const struct {
+    const char* route;
+    QStringList texts;
+  } cases[] = {
+      {"/expenses",
+       {QStringLiteral("هزینه ها"), QStringLiteral("این صفحه به زودی آماده می‌شود")}},
+      {"/users?page=0",
+       {QStringLiteral("لیست افراد"), QStringLiteral("این صفحه به زودی آماده می‌شود")}},
+      {"/accountingReport",
+       {QStringLiteral("گزارش مالی"), QStringLiteral("این صفحه به زودی آماده می‌شود")}},
+      {"/sign-up", {QStringLiteral("این صفحه به زودی آماده می‌شود")}},
+  };
+  for (const auto& c : cases) {
+    const mezalo::ParsedRoute route = mezalo::RouteHelper::parseRoute(QString::fromUtf8(c.route));
+    const mezalo::RouteEntry* entry = mezalo::RouteHelper::findRoute(route.path);
+    ASSERT_NE(entry, nullptr) << c.route;
+    auto page = std::make_unique<mezalo::PlaceholderPage>(entry->page, route);
+    QStringList shown;
+    for (QLabel* label : page->findChildren<QLabel*>())
+      if (label->objectName().startsWith(QStringLiteral("placeholder"))) shown << label->text();
+    EXPECT_EQ(shown, c.texts) << c.route;
+  }
+}
+
+}  // namespace view_test

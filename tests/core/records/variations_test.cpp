@@ -128,6 +128,9 @@ TEST(Variations, ChoiceTypeAndLists) {
   EXPECT_EQ(written<Variant>("{}", "values"), "null");
   EXPECT_EQ(written<Variant>(R"({"values":[]})", "values"), "[]");
   EXPECT_EQ(written<Variant>(R"({"values":[3]})", "values"), "FAIL");
+  // A choice without tray items writes none.
+  EXPECT_EQ(written<Variant>(R"({"collections":[]})", "collections"), "null");
+  EXPECT_EQ(written<Variant>("{}", "collections"), "null");
 }
 
 TEST(Variations, DefaultChoiceOfAGroup) {
@@ -149,7 +152,7 @@ TEST(Variations, DefaultChoiceOfAGroup) {
   EXPECT_EQ(trayChoice.collections->front().count, 1);
 
   const Variant copy = Variant{}.copy();
-  EXPECT_EQ(copy.toJson().dump(), R"({"values":[],"collections":[],"type":0})");
+  EXPECT_EQ(copy.toJson().dump(), R"({"values":[],"collections":null,"type":0})");
 }
 
 TEST(Product, ReadRules) {

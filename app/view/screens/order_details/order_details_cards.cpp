@@ -98,6 +98,7 @@ OrderLineEntry::OrderLineEntry(const LineEntryTexts& texts, bool compact, QWidge
   auto* addOns = detailsTextLabel(texts.addOns, 13, false, this);
   addOns->setObjectName(QStringLiteral("lineAddOns"));
   addOns->setToolTip(texts.addOns);
+  addOns->setWordWrap(true);  // a long list of add-ons goes on to the next line
   addOns->setMinimumWidth(1);
   column->addWidget(addOns);
   auto* total = detailsTextLabel(texts.total, 15, true, this);
@@ -146,7 +147,7 @@ OrderPriceCard::OrderPriceCard(const PriceBreakdown& prices, bool wide, QWidget*
     row->setSpacing(20);
     auto* noteCard = detailsSecondaryBox(this);
     noteCard->setObjectName(QStringLiteral("priceNoteCard"));
-    noteCard->setFixedHeight(kWideHeight);
+    noteCard->setMinimumHeight(kWideHeight);
     auto* noteColumn = new QVBoxLayout(noteCard);
     noteColumn->setContentsMargins(16, 16, 16, 16);
     noteColumn->addWidget(detailsTextLabel(prices.noteLabel, 17, false, noteCard));
@@ -157,7 +158,7 @@ OrderPriceCard::OrderPriceCard(const PriceBreakdown& prices, bool wide, QWidget*
     noteColumn->addStretch(1);
     auto* amountsCard = detailsSecondaryBox(this);
     amountsCard->setObjectName(QStringLiteral("priceAmountsCard"));
-    amountsCard->setFixedHeight(kWideHeight);
+    amountsCard->setMinimumHeight(kWideHeight);  // grows with its rows, never cuts them
     auto* amountsColumn = new QVBoxLayout(amountsCard);
     amountsColumn->setContentsMargins(16, 10, 16, 10);
     for (std::size_t i = 0; i < prices.rows.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QTransform>
@@ -212,7 +213,18 @@ void OrderDetailsScreen::clearParts() {
   name_ = number_ = nullptr;
 }
 
+QScrollArea* OrderDetailsScreen::mainScroll() const {
+  if (!body_) return nullptr;
+  if (auto* scroll = qobject_cast<QScrollArea*>(body_.data())) return scroll;
+  return body_->findChild<QScrollArea*>(QStringLiteral("orderDetailsScroll"));
+}
+
 void OrderDetailsScreen::rebuild() {
+  // Built again for the same order (a status change, a live update), the
+  // page stays where the reader had scrolled it.
+  const std::int64_t before = shown_ ? shown_->order.id.value_or(-1) : -1;
+  const QScrollArea* oldScroll = mainScroll();
+  const int kept = oldScroll ? oldScroll->verticalScrollBar()->value() : 0;
   layout_ = currentLayout();
   shown_ = findOrder();
   if (body_) {
@@ -225,6 +237,15 @@ void OrderDetailsScreen::rebuild() {
   body->setObjectName(shown_ ? QStringLiteral("orderDetailsBody") : QStringLiteral("orderDetailsLoading"));
   holder_->layout()->addWidget(body);
   body_ = body;
+  if (QScrollArea* scroll = mainScroll(); scroll && kept > 0 && shown_ && shown_->order.id.value_or(-2) == before) {
+    // The new page reaches that offset once its layout has given it the height.
+    QScrollBar* bar = scroll->verticalScrollBar();
+    auto reach = std::make_shared<QMetaObject::Connection>();
+    *reach = connect(bar, &QScrollBar::rangeChanged, bar, [bar, kept, reach](int, int maximum) {
+      bar->setValue(std::min(kept, maximum));
+      if (maximum >= kept) QObject::disconnect(*reach);
+    });
+  }
 }
 
 QWidget* OrderDetailsScreen::buildHeader(QWidget* parent, bool titled) {
@@ -294,7 +315,9 @@ QWidget* OrderDetailsScreen::buildBody(const ShownOrder& shown) {
     cardsColumn->addStretch(1);
     auto* row = new QHBoxLayout;
     row->setSpacing(16);
-    row->addWidget(detailsScrolling(cards, content), 7);
+    QScrollArea* scroll = detailsScrolling(cards, content);
+    scroll->setObjectName(QStringLiteral("orderDetailsScroll"));
+    row->addWidget(scroll, 7);
     row->addWidget(buildWidePanel(shown, content), 0, Qt::AlignTop);
     column->addLayout(row, 1);
     return content;

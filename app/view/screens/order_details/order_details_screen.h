@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
@@ -95,6 +96,8 @@ private:
   void printOrder();
   void editOrder();
   void step(bool next);
+  // The scroll area of the lines and prices (the whole page when narrow).
+  QScrollArea* mainScroll() const;
 
   std::int64_t orderId_;
   DurvanScaffold* frame_;

@@ -165,6 +165,7 @@ PayAdd::PayAdd(const OrderModel& order, const std::vector<OrderDetailModel>& lin
   send_->setObjectName(QStringLiteral("payAddSend"));
   column->addWidget(send_);
   connect(send_, &QPushButton::clicked, this, &PayAdd::send);
+  send_->setDefault(true);  // Enter sends (Escape closes, as in every dialog)
 
   // Queued: a pick in an account field selects the account in the
   // restaurant controller, and the field's list must not be refilled inside

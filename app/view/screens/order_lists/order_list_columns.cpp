@@ -33,11 +33,13 @@ QString listNumberText(const OrderListValue& value) { return QString::number(std
 
 QWidget* listStatusCell(const OrderModel& o) {
   std::vector<FittedLines::Line> lines{{statusText(o)}, {placeText(o)}};
-  if (auto table = tableLine(o, TableZero::Number)) lines.push_back({*table});
-  // The table's description, in a box 100 wide.
+  // The table and its description share the third line (four lines would
+  // not fit the row): "شماره میز : 3 - بالکن".
+  QString table = tableLine(o, TableZero::Number).value_or(QString());
   if (o.orderType == order_type::kIndoor && o.tableNumber && Registry::instance().isRegistered<OrderController>())
     if (auto description = mezalo::find<OrderController>().tableDescription(*o.tableNumber))
-      lines.push_back({qstr(*description), 12, Ink::Secondary, 100});
+      table += (table.isEmpty() ? QString() : QStringLiteral(" - ")) + qstr(*description);
+  if (!table.isEmpty()) lines.push_back({table});
   return listLinesCell(std::move(lines));
 }
 

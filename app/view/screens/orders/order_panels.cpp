@@ -1,6 +1,7 @@
 #include "view/screens/orders/order_panels.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +15,7 @@
 
 #include "controllers/orders/cart_table_model.h"
 #include "controllers/orders/order_entry.h"
+#include "util/bidi_text.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_text_field.h"
@@ -127,7 +129,9 @@ OrderHeaderCard::OrderHeaderCard(OrderEntry& entry, bool narrow, QWidget* parent
 }
 
 void OrderHeaderCard::refresh() {
-  if (table_->text() != entry_.tableText()) table_->setText(entry_.tableText());
+  // Take-away is table -1: its minus stays at the left of the digit.
+  const QString table = withSignedNumbersLeftToRight(entry_.tableText());
+  if (table_->text() != table) table_->setText(table);
   if (customer_->text() != entry_.customerText()) customer_->setText(entry_.customerText());
 }
 
@@ -146,17 +150,20 @@ CartTable::CartTable(OrderEntry& entry, CartTableModel& model, bool narrow, QWid
   setWordWrap(false);
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  verticalHeader()->setDefaultSectionSize(58);
+  verticalHeader()->setDefaultSectionSize(66);  // a choice's word and its link, whole
   QHeaderView* head = horizontalHeader();
   head->setHighlightSections(false);
   head->setSectionsClickable(false);
   head->setMinimumSectionSize(30);
   head->setSectionResizeMode(QHeaderView::Fixed);
-  head->resizeSection(CartTableModel::Code, 40);
-  head->resizeSection(CartTableModel::Name, 120);
-  head->resizeSection(CartTableModel::UnitPrice, 100);
-  head->setSectionResizeMode(CartTableModel::Description, QHeaderView::Stretch);
-  head->resizeSection(CartTableModel::Total, 100);
+  // The code and the amounts as wide as their texts (never cut); the name
+  // takes the rest, elided with its hover; the choice keeps room for a word
+  // and its link.
+  head->setSectionResizeMode(CartTableModel::Code, QHeaderView::ResizeToContents);
+  head->setSectionResizeMode(CartTableModel::Name, QHeaderView::Stretch);
+  head->setSectionResizeMode(CartTableModel::UnitPrice, QHeaderView::ResizeToContents);
+  head->resizeSection(CartTableModel::Description, 110);
+  head->setSectionResizeMode(CartTableModel::Total, QHeaderView::ResizeToContents);
   head->resizeSection(CartTableModel::Actions, narrow ? 130 : 120);
   QFont headFont = head->font();
   headFont.setBold(true);
@@ -248,7 +255,12 @@ void CartTable::makeCells(int first, int last) {
 void CartTable::updateCells(int first, int last) {
   for (int row = std::max(first, 0); row <= last && row < model_.rowCount(); ++row) {
     if (QLabel* label = choiceLabel(row)) label->setText(model_.text(row, CartTableModel::Description));
-    if (QAbstractButton* change = changeButton(row)) change->setVisible(model_.hasChoice(row));
+    if (QAbstractButton* change = changeButton(row)) {
+      change->setVisible(model_.hasChoice(row));
+      // On the selected row's primary fill the link is drawn white.
+      const char* ink = model_.rowKind(row) == CartTableModel::RowKind::selected ? "onPrimary" : "";
+      if (change->property("textRole").toByteArray() != ink) setTextRole(change, ink);
+    }
     if (QLineEdit* field = quantityField(row)) {
       const QString text = model_.text(row, CartTableModel::Actions);
       if (field->text() != text) field->setText(text);
@@ -373,7 +385,7 @@ OrderTotalsPanel::OrderTotalsPanel(OrderEntry& entry, bool narrow, QWidget* pare
   setObjectName(QStringLiteral("totalsPanel"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(8, 6, 8, 6);
-  column->setSpacing(4);
+  column->setSpacing(narrow ? 4 : 2);
 
   const auto switchRow = [this](const QString& label, DurvanSwitch*& control, const char* name) {
     auto* row = new QWidget(this);
@@ -428,7 +440,7 @@ QWidget* OrderTotalsPanel::valueRow(Field f, const QString& label, bool editable
   CustomTextField::Options options;
   options.showTitle = false;
   options.isEnabled = editable;
-  options.height = 38;
+  options.height = narrow_ ? 38 : 32;
   options.fontSize = 14;
   if (editable) {
     // Digits only: grouped while typing in the wide layout.
@@ -437,6 +449,8 @@ QWidget* OrderTotalsPanel::valueRow(Field f, const QString& label, bool editable
   }
   auto* field = new CustomTextField(options, row);
   field->setObjectName(QStringLiteral("totalsField%1").arg(static_cast<int>(f)));
+  // Room for a nine-digit amount with its separators.
+  field->setMinimumWidth(QFontMetrics(field->lineEdit()->font()).horizontalAdvance(QStringLiteral("999,999,999")) + 28);
   layout->addWidget(field, 5);
   fields_[f] = field;
   rows_[f] = row;
@@ -451,7 +465,9 @@ void OrderTotalsPanel::refresh() {
   const std::array<const QString*, FieldCount> texts{&t.subtotal, &t.discount, &t.club, &t.serviceCharge, &t.tax,
                                                      &t.rounding, &t.payable,  &t.paid, &t.remaining};
   for (int i = 0; i < FieldCount; ++i) {
-    if (fields_[i]->text() != *texts[i]) fields_[i]->setText(*texts[i]);
+    // A negative amount shown (not the typed discount) keeps its minus at the left.
+    const QString text = i == Discount ? *texts[i] : withSignedNumbersLeftToRight(*texts[i]);
+    if (fields_[i]->text() != text) fields_[i]->setText(text);
   }
   percent_->setStatus(cart.percentDiscount());
   club_->setStatus(cart.clubOn());

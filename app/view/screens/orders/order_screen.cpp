@@ -1,9 +1,12 @@
 #include "view/screens/orders/order_screen.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -83,6 +86,13 @@ OrderScreen::OrderScreen(OrderEntry::Route route, QWidget* parent) : QWidget(par
   layout->addWidget(frame_);
 
   connect(entry_.get(), &OrderEntry::changed, this, &OrderScreen::refresh);
+  // Enter saves: the page has one send button (a text editor keeps its Enter).
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+    auto* save = new QShortcut(key, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(save, &QShortcut::activated, this, [this] {
+      if (!QApplication::activePopupWidget()) entry_->save();  // an open drop-down takes its Enter
+    });
+  }
   // The opening steps run once the first frame is up.
   QTimer::singleShot(0, this, [this] { entry_->start(); });
 }
@@ -129,8 +139,24 @@ void OrderScreen::arrange() {
       frame_->setBody(wide);
     }
     refresh();
+    const QList<QWidget*> chain = tabChain();
+    for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
   }
   if (choices_ && !narrow_) choices_->setSharesWidth(windowWidth() >= kSharedBarFrom);
+}
+
+QList<QWidget*> OrderScreen::tabChain() const {
+  if (!header_ || !choices_ || !totals_ || !note_ || !actions_) return {};
+  QWidget* customer = header_->customerField()->lineEdit();
+  QWidget* discount = totals_->field(OrderTotalsPanel::Discount)->lineEdit();
+  QWidget* note = note_->editor();
+  QWidget* save = actions_->saveButton();
+  const QList<QWidget*> boxes{choices_->paymentBox(), choices_->statusBox(), choices_->typeBox()};
+  // Wide: the header, the drop-downs over the cart, the tab's note at the
+  // right of the totals, the discount, save. Narrow (one column): the header,
+  // save and the note in the action card, the totals, the drop-downs.
+  if (!narrow_) return QList<QWidget*>{customer} + boxes + QList<QWidget*>{note, discount, save};
+  return QList<QWidget*>{customer, save, note, discount} + boxes;
 }
 
 QWidget* OrderScreen::tabContent() const { return tabStack_ ? tabStack_->currentWidget() : nullptr; }
@@ -209,8 +235,10 @@ QWidget* OrderScreen::buildWide() {
   bandRow->setContentsMargins(0, 0, 0, 0);
   bandRow->setSpacing(6);
   bandRow->addWidget(orderCard(buildTabArea(false)), 3);
+  // The totals whole, without a scroll bar of their own: the band is as
+  // high as they need and the cart above takes what is left.
   totals_ = new OrderTotalsPanel(*entry_, false);
-  bandRow->addWidget(orderCard(orderScroll(totals_, Qt::Vertical)), 2);
+  bandRow->addWidget(orderCard(totals_), 2);
   orderColumn->addWidget(band, 1);
   row->addWidget(orderSide, 3);
 

@@ -71,6 +71,8 @@ public:
   AddOnPicker* addOnPicker() const { return addOns_; }
   NoteField* noteField() const { return note_; }
   QWidget* tabContent() const;
+  // The keyboard's way through the page's fields (Tab), as set on the layout.
+  QList<QWidget*> keyboardFields() const { return tabChain(); }
   // The narrow layout's title and its way out (none in the wide layout).
   QLabel* titleLabel() const { return title_; }
   QAbstractButton* backButton() const { return back_; }
@@ -84,6 +86,9 @@ private:
   QWidget* buildWide();
   QWidget* buildNarrow();
   QWidget* buildTabArea(bool narrow);
+  // The fields in the order Tab takes them: as they are read, right to left
+  // and down the layout on show.
+  QList<QWidget*> tabChain() const;
   void refresh();
   int windowWidth() const;
 

@@ -1,5 +1,8 @@
 #include "view/screens/orders/order_tiles.h"
 
+#include <QTextDocument>
+#include <QTextOption>
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -376,6 +379,13 @@ NoteField::NoteField(OrderEntry& entry, QWidget* parent) : QWidget(parent), entr
   edit_ = new QPlainTextEdit(this);
   edit_->setObjectName(QStringLiteral("noteEdit"));
   edit_->setPlaceholderText(QStringLiteral("متن پایین فاکتور خود را وارد کنید"));
+  // The plain text editor lays its paragraphs left to right whatever the
+  // page: typed Persian starts at the right like the page around it.
+  QTextOption option = edit_->document()->defaultTextOption();
+  option.setTextDirection(layoutDirection());
+  option.setAlignment(layoutDirection() == Qt::RightToLeft ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft);
+  edit_->document()->setDefaultTextOption(option);
+  edit_->setTabChangesFocus(true);  // Tab goes on to the next field
   column->addWidget(edit_, 1);
   connect(edit_, &QPlainTextEdit::textChanged, this, [this] {
     if (edit_->toPlainText() != entry_.cart().note()) entry_.cart().setNote(edit_->toPlainText());

@@ -124,6 +124,7 @@ SelectVariationDialog::SelectVariationDialog(const std::vector<Variations>& grou
   o.isBold = true;
   confirm_ = new CustomButton(o, content);
   confirm_->setObjectName(QStringLiteral("variationConfirm"));
+  confirm_->setDefault(true);  // Enter confirms (Escape closes the dialog)
   confirm_->setMaximumWidth(kCardWidth);
   confirm_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   auto* centredButton = new QHBoxLayout;

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "app/screens/order_details/order_details_fixture.h"
@@ -400,6 +402,49 @@ TEST_F(OrderDetailsTest, AnOrderOpenedUnderItsLocalIdFollowsTheServicesNumber) {
   EXPECT_EQ(bodies[0]["status"], "processing");
   click(p->editButton());
   EXPECT_EQ(nav->currentRoute(), QStringLiteral("/order?order_id=5001&table=0"));
+}
+
+// The page is built again at a status change and at a live update of the
+// order; the reader stays where the page was scrolled to.
+TEST_F(OrderDetailsTest, TheScrollPositionStaysAcrossAStatusChangeAndALiveUpdate) {
+  loadAccounts();
+  insertRow("orders", order(831, {{"created_at", minutesAgo(5)}, {"order_note", "بدون پیاز"}}));
+  for (int i = 0; i < 8; ++i) fullLine(831, 60 + i, "پیتزا مخصوص", 120000, 1 + i);
+  reloadOrders();
+  window->resize(500, 700);
+  OrderDetailsScreen* p = openDetails(831);
+  ASSERT_NE(p, nullptr);
+  settle();
+  const auto scrollBar = [&] {
+    auto* area =
+        qobject_cast<QScrollArea*>(nav->currentPage()->findChild<QWidget*>(QStringLiteral("orderDetailsBody")));
+    return area ? area->verticalScrollBar() : nullptr;
+  };
+  ASSERT_NE(scrollBar(), nullptr);
+  ASSERT_GT(scrollBar()->maximum(), 400);
+  scrollBar()->setValue(300);
+
+  choose(p->statusBox(), 2);
+  p = settled();
+  settle();
+  EXPECT_EQ(stored(831)["order_status"], "processing");
+  ASSERT_NE(scrollBar(), nullptr);
+  EXPECT_EQ(scrollBar()->value(), 300);
+
+  Json changed = stored(831);
+  changed["order_note"] = "بدون پیاز، با سس";
+  ASSERT_TRUE(db().execute("UPDATE orders SET order_note = ? WHERE id = 831", {changed["order_note"]}).has_value());
+  ASSERT_TRUE(mezalo::find<mezalo::OrderController>().applyStoredRows("orders", {changed}).has_value());
+  p = settled();
+  settle();
+  ASSERT_NE(scrollBar(), nullptr);
+  EXPECT_EQ(scrollBar()->value(), 300);
+  // Opened anew, the page starts at its top.
+  nav->pop();
+  p = openDetails(831);
+  settle();
+  ASSERT_NE(scrollBar(), nullptr);
+  EXPECT_EQ(scrollBar()->value(), 0);
 }
 
 TEST_F(OrderDetailsTest, AnOrderNoListHoldsShowsTheLoadingView) {

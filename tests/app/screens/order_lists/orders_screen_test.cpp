@@ -99,7 +99,7 @@ TEST_F(OrdersScreenTest, EachTabListsItsOrdersNewestFirstAndNoDeletedOne) {
   ASSERT_NE(named, nullptr);
   EXPECT_EQ(cellTexts(named, 3), (QStringList{"علی رضایی", "09351234567"}));
   EXPECT_EQ(cellTexts(named, 2), (QStringList{"1403/1/2", "00:30:00"}));
-  EXPECT_EQ(cellTexts(named, 5), (QStringList{"تایید شده", "درون مجموعه", "شماره میز : 5", "تراس"}));
+  EXPECT_EQ(cellTexts(named, 5), (QStringList{"تایید شده", "درون مجموعه", "شماره میز : 5 - تراس"}));
   EXPECT_EQ(cellTexts(cardOf(all, QStringLiteral("1")), 3), (QStringList{"بدون اطلاعات", " "}));
   EXPECT_EQ(cellTexts(cardOf(all, QStringLiteral("1")), 2).value(1), QStringLiteral("آفلاین"));
   EXPECT_EQ(cellTexts(cardOf(all, QStringLiteral("3")), 4).value(1), QStringLiteral("پرداخت شده"));

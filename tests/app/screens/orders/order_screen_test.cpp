@@ -136,6 +136,14 @@ TEST_F(OrderScreenTest, CartRowsShowTheirChoiceKindAndSelection) {
   EXPECT_EQ(cart.lines()[0].total, 50000);
   click(table->minusButton(1));  // the add-on at 1 goes
   EXPECT_EQ(table->model()->rowCount(), 2);
+  // The selected row's link stays readable on the primary fill: white, not
+  // the primary colour it has elsewhere.
+  const QColor linkInk = table->changeButton(1)->palette().color(QPalette::ButtonText);
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 1)).center());
+  testing_support::pumpEvents(2);
+  ASSERT_EQ(cart.selectedRow(), 1);
+  EXPECT_EQ(table->changeButton(1)->palette().color(QPalette::ButtonText), QColor(Qt::white));
+  EXPECT_NE(linkInk, QColor(Qt::white));
   // Changing a choice goes through the variation dialog.
   click(table->changeButton(1));
   ASSERT_NE(page->dialogs().openDialog(), nullptr);
@@ -265,7 +273,8 @@ TEST_F(OrderScreenTest, AccountsNamedAlikeAreChosenByPosition) {
   // Type and table go together.
   choose(page->choices()->typeBox(), 1);
   EXPECT_EQ(page->entry().cart().table(), -1);
-  EXPECT_EQ(page->headerCard()->tableField()->text(), QStringLiteral("-1"));
+  // Take-away's -1 with its minus at the left (a left-to-right mark before it).
+  EXPECT_EQ(page->headerCard()->tableField()->text(), QChar(0x200E) + QStringLiteral("-1"));
 }
 
 TEST_F(OrderScreenTest, TheNarrowLayoutLeavesReachesItsTabsAndMarksAnEdit) {

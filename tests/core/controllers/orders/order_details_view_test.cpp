@@ -225,7 +225,7 @@ TEST(OrderDetailsLines, NameLinePricesAddOnsAndPicture) {
               {"add_ons", encodeCompact(Json::array({addOn("پنیر اضافه", 1000, 1), addOn("قارچ", 800, 2)}))}});
   const LineEntryTexts burger = lineEntryTexts(bare, std::nullopt, names);
   EXPECT_EQ(s(burger.name), "برگر");
-  EXPECT_EQ(s(burger.addOns), "افزونه ها: پنیر اضافه (1) ,قارچ (2) ,");
+  EXPECT_EQ(s(burger.addOns), "افزونه ها: پنیر اضافه (1)، قارچ (2)");
   EXPECT_TRUE(burger.image.isEmpty());
   EXPECT_TRUE(lineEntryTexts(pizzaLine(), std::nullopt).image.isEmpty());
 

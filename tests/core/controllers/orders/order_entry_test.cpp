@@ -126,6 +126,25 @@ TEST_F(OrderEntryTest, ANewOrderInPercentModeSavesGoldenRowsAndItsRequest) {
   EXPECT_EQ(ui.routes.last(), QStringLiteral("replaceAll:/orders-first"));
 }
 
+// An add-on counted apart from its line: three creams on two teas.
+TEST_F(OrderEntryTest, AnAddOnCountedThreeTimesOnALineOfTwo) {
+  OrderEntry& e = open();
+  tap(kTea, 2);
+  selectLineOf(kTea);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(e.cart().addOnTapped(addOnPosition(kCream), PickerLayout::wide));
+
+  const OrderSubmission order = build(kNow);
+  EXPECT_EQ(order.row["order_amount"], 25070);  // 2 × 10,000 + 3 × 1,000, tax 9 %
+  EXPECT_EQ(PlaceOrderBody::cartOf(order.cart).dump(),
+            R"([{"food_id":1,"price":10000,"quantity":2,"variation":"[]","variant":[],"add_on_ids":[8],)"
+            R"("add_on_qtys":[3]}])");
+  ASSERT_EQ(order.lineRows.size(), 1u);
+  EXPECT_EQ(order.lineRows[0]["total_add_on_price"], 3000);
+  const Json addOns = *decodeJson(order.lineRows[0]["add_ons"].get<std::string>());
+  ASSERT_EQ(addOns.size(), 1u);
+  EXPECT_EQ(addOns[0]["quantity"], 3);
+}
+
 TEST_F(OrderEntryTest, LineDiscountsAreCountedOnceAndOnlyWhenInForce) {
   OrderEntry& e = open();
   tap(kCake);
@@ -430,6 +449,32 @@ TEST_F(OrderEntryTest, ThePaymentAccountIsChosenByItsId) {
   EXPECT_EQ(build(kNow).row["payment_method"], "6");
   e.choosePaymentAccount(std::nullopt);
   EXPECT_EQ(build(kNow).row["payment_method"], "0");
+}
+
+// A new order takes the default account as it is when the restaurant's row
+// or the accounts change, until the cashier picks one; an edited order keeps
+// its own.
+TEST_F(OrderEntryTest, ANewOrderFollowsTheDefaultAccountUntilOneIsChosen) {
+  OrderEntry& e = open();
+  tap(kTea);
+  ASSERT_TRUE(db.execute("UPDATE restaurants SET default_bank = 5").has_value());
+  ASSERT_TRUE(venue.getBusinessSetting().has_value());
+  EXPECT_EQ(build(kNow).row["payment_method"], "5");
+  insert("banks", Json{{"id", 7}, {"type", 1}, {"name", "صندوق دوم"}, {"balance", 0.0}, {"deleted", 0}});
+  ASSERT_TRUE(db.execute("UPDATE restaurants SET default_bank = 7").has_value());
+  ASSERT_TRUE(venue.getBusinessSetting().has_value());  // the row before its account
+  EXPECT_EQ(build(kNow).row["payment_method"], "0");
+  ASSERT_TRUE(venue.getBanks().has_value());
+  EXPECT_EQ(build(kNow).row["payment_method"], "7");
+
+  e.choosePaymentAccount(4);
+  ASSERT_TRUE(db.execute("UPDATE restaurants SET default_bank = 6").has_value());
+  ASSERT_TRUE(venue.getBusinessSetting().has_value());
+  EXPECT_EQ(build(kNow).row["payment_method"], "4");
+  // The next new order starts with the new default.
+  open();
+  tap(kTea);
+  EXPECT_EQ(build(kNow).row["payment_method"], "6");
 }
 
 TEST_F(OrderEntryTest, RemovingTheCustomerTakesTheClubAway) {

@@ -114,3 +114,27 @@ TEST_F(RestaurantFixture, SignUpDetailsAndSelectedTable) {
   EXPECT_EQ(c().selectedTable()->id, 9);
   EXPECT_EQ(signals_, 2);
 }
+
+// The default account is looked up whichever comes last: the restaurant's row
+// (the first-run import may store it before the accounts) or the accounts;
+// a live update of either looks again.
+TEST_F(RestaurantFixture, DefaultAccountFollowsTheRowAndTheAccountsInEitherOrder) {
+  insert("restaurants", Json{{"id", 7}, {"vendor_type", 2}, {"name", "کافه نارنج"}, {"default_bank", 504}});
+  ASSERT_TRUE(c().getBusinessSetting().has_value());
+  EXPECT_FALSE(c().defaultBank().has_value());  // no accounts yet
+
+  insert("banks", Json{{"id", 503}, {"type", 0}, {"name", "ملت"}, {"balance", 0.0}, {"deleted", 0}});
+  insert("banks", Json{{"id", 504}, {"type", 1}, {"name", "صندوق اصلی"}, {"balance", 0.0}, {"deleted", 0}});
+  ASSERT_TRUE(c().getBanks().has_value());
+  ASSERT_TRUE(c().defaultBank().has_value());
+  EXPECT_EQ(c().defaultBank()->id, 504);
+
+  execute("UPDATE restaurants SET default_bank = 503");
+  ASSERT_TRUE(c().getBusinessSetting().has_value());
+  EXPECT_EQ(c().defaultBank()->id, 503);
+
+  // The account deleted: no default until the row names another.
+  execute("UPDATE banks SET deleted = 1 WHERE id = 503");
+  ASSERT_TRUE(c().getBanks().has_value());
+  EXPECT_FALSE(c().defaultBank().has_value());
+}

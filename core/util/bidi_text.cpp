@@ -1,0 +1,24 @@
+#include "util/bidi_text.h"
+
+namespace mezalo {
+
+QString withSignedNumbersLeftToRight(const QString& text) {
+  QString out;
+  bool changed = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    const bool minus = c == QLatin1Char('-') || c.unicode() == 0x2212;
+    const bool opensNumber = minus && i + 1 < text.size() && text[i + 1].isDigit() &&
+                             (i == 0 || !(text[i - 1].isLetterOrNumber() || text[i - 1].unicode() == kLeftToRightMark));
+    if (opensNumber && !changed) {
+      out.reserve(text.size() + 4);
+      out = text.left(i);
+      changed = true;
+    }
+    if (opensNumber) out += QChar(kLeftToRightMark);
+    if (changed) out += c;
+  }
+  return changed ? out : text;
+}
+
+}  // namespace mezalo

@@ -1,0 +1,288 @@
+// Every counter screen whole at the three window sizes a cashier meets
+// (1366×768, 1024×768 and 500×800): the dashboard, the side bar open, the
+// waiter page, the order hub, the order screen with a six-line cart of long
+// names (a choice, add-ons, a customer), its variation dialog, the order
+// details, the payment dialog with three payers and the orders list. Each
+// text shown in full or elided with its hover, no control cut or out of
+// reach (support/fit_check.h). Under Xvfb (app_counter_fit_screenshots) each
+// size is saved under build/screenshots/counter_fit.
+#include <QAbstractButton>
+
+#include "app/screens/order_details/order_details_fixture.h"
+#include "app/screens/order_details/pay_add_fixture.h"
+#include "app/screens/orders/order_screen_fixture.h"
+#include "controllers/menu/product_controller.h"
+#include "support/fit_check.h"
+#include "support/screenshots.h"
+#include "view/base/durvan_scaffold.h"
+#include "view/screens/dashboard/dashboard_screen.h"
+#include "view/screens/dashboard/waiter_call_screen.h"
+#include "view/screens/order_details/order_details_screen.h"
+#include "view/screens/order_lists/order_hub_screen.h"
+#include "view/screens/order_lists/orders_screen.h"
+#include "view/screens/orders/cart_dialogs.h"
+#include "view/screens/orders/order_panels.h"
+#include "view/screens/orders/select_variation_dialog.h"
+
+namespace counter_fit_test {
+namespace {
+
+using mezalo::Json;
+using namespace order_screen_test;
+using namespace cart_test;
+
+struct Size {
+  int width;
+  int height;
+  const char* name;
+};
+constexpr Size kSizes[] = {{1366, 768, "1366x768"}, {1024, 768, "1024x768"}, {500, 800, "500x800"}};
+
+// After each size is set and settled: the fit of `root`, and its picture in
+// the screenshot run.
+void expectWholeAtEverySize(QWidget* window, QWidget* root, const QString& name,
+                            const std::function<void(const Size&)>& resize) {
+  for (const Size& size : kSizes) {
+    SCOPED_TRACE(name.toStdString() + " at " + size.name);
+    resize(size);
+    EXPECT_TRUE(testing_support::isWhole(root));
+    if (testing_support::isScreenshotRun()) {
+      EXPECT_TRUE(testing_support::saveScreenshot(window, QStringLiteral("counter_fit"),
+                                                  name + QLatin1Char('_') + QString::fromLatin1(size.name)));
+    }
+  }
+}
+
+// ---- Dashboard, side bar, waiter page, hub, orders list, details ---------------
+
+class CounterPagesFit : public view_test::OrderDetailsFixture {
+protected:
+  void SetUp() override {
+    OrderDetailsFixture::SetUp();
+    if (HasFatalFailure()) return;
+    window->setWindowTitle(QStringLiteral("مزالو"));
+    grant({"pos", "waiter", "orders", "acounting", "reports", "customers", "inventory", "setting", "food"});
+    loadAccounts();
+    int id = 1;
+    for (const char* where : {"کنار پنجره", "", "بالکن طبقه دوم رو به حیاط", "", "سالن بزرگ", "", "", "", "", "", "",
+                              "حیاط پشتی زیر درخت توت"}) {
+      insertRow("rest_tables", Json{{"id", id},
+                                    {"table_number", id},
+                                    {"table_description", *where ? Json(where) : Json()},
+                                    {"deleted", 0},
+                                    {"is_active", 1}});
+      ++id;
+    }
+    ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().getBusinessSetting().has_value());
+    insertRow("users", Json{{"id", 501},
+                            {"f_name", "عبدالرحمن"},
+                            {"l_name", "شریعتمداری اصفهانی"},
+                            {"phone", "09121234567"},
+                            {"type", 0},
+                            {"deleted", 0}});
+    ASSERT_TRUE(mezalo::find<mezalo::UserController>().getUsers().has_value());
+    // Open orders of every kind: a table with its description, take-away,
+    // no table, an amount over a million, a customer with a long name.
+    const Json customer = Json(R"({"contact_person_name":"عبدالرحمن شریعتمداری اصفهانی",)"
+                               R"("contact_person_number":"09121234567"})");
+    insertRow("orders", order(1201, {{"order_number", 1201},
+                                     {"created_at", minutesAgo(95)},
+                                     {"order_amount", 12345678},
+                                     {"table_number", 3},
+                                     {"order_status", "processing"},
+                                     {"user_id", 501},
+                                     {"delivery_address", customer}}));
+    insertRow("orders", order(1202, {{"order_number", 1202},
+                                     {"created_at", minutesAgo(12)},
+                                     {"order_type", "take_away"},
+                                     {"table_number", -1},
+                                     {"order_amount", 104500},
+                                     {"payment_status", "paid"},
+                                     {"order_status", "confirmed"}}));
+    insertRow("orders", order(1203, {{"order_number", 1203},
+                                     {"created_at", minutesAgo(40)},
+                                     {"table_number", 12},
+                                     {"order_status", "pending"},
+                                     {"order_amount", 987654},
+                                     {"order_note", "بدون پیاز، سس جداگانه، نان اضافه و نوشابه خانواده سرد"}}));
+    insertRow("orders", order(1204, {{"created_at", nullptr}, {"order_amount", 45000}, {"update_code", nullptr}}));
+    const Json addOns =
+        Json::array({Json{{"id", 1}, {"name", "پنیر گودا اضافه"}, {"price", 25000}, {"quantity", 3}},
+                     Json{{"id", 2}, {"name", "سس قارچ مخصوص سرآشپز"}, {"price", 15000}, {"quantity", 1}}});
+    fullLine(1201, 71, "پیتزا مخصوص دو نفره با پنیر پیتزا، قارچ تازه و فلفل دلمه ای", 4550000, 2, addOns);
+    fullLine(1201, 72, "لاته کارامل با شیر بادام", 185000, 3);
+    fullLine(1201, 73, "سالاد سزار با مرغ گریل شده", 3700000, 1, addOns);
+    line(1202, 74, 2, "چای سیاه");
+    line(1203, 75, 1, "کیک شکلاتی");
+    for (int i = 0; i < 4; ++i)
+      insertRow(
+          "calling_waiters",
+          Json{{"id", 1 + i}, {"table_id", 1 + 3 * i}, {"status", "pending"}, {"created_at", minutesAgo(4 + 30 * i)}});
+    reloadOrders();
+  }
+
+  // Opens the route, then checks the window at every size.
+  void checkRoute(const QString& route, const QString& name) {
+    window->resize(1366, 768);
+    ASSERT_TRUE(nav->replaceAll(route));
+    showWindow();
+    settle();
+    expectWholeAtEverySize(window.get(), window.get(), name, [this](const Size& s) {
+      window->resize(s.width, s.height);
+      settle();
+      flushDeletes();
+      settle();
+    });
+  }
+};
+
+TEST_F(CounterPagesFit, Dashboard) { checkRoute(QStringLiteral("/"), QStringLiteral("dashboard")); }
+
+TEST_F(CounterPagesFit, SideBarOpen) {
+  mezalo::SideBarShared::instance().setExpanded(true);
+  window->resize(1366, 768);
+  ASSERT_TRUE(nav->replaceAll(QStringLiteral("/")));
+  showWindow();
+  settle();
+  expectWholeAtEverySize(window.get(), window.get(), QStringLiteral("side_bar_open"), [this](const Size& s) {
+    window->resize(s.width, s.height);
+    settle();
+    flushDeletes();
+    auto* page = qobject_cast<mezalo::DashboardScreen*>(nav->currentPage());
+    ASSERT_NE(page, nullptr);
+    if (!page->frame()->sideBarBesideBody()) page->frame()->openDrawer();
+    settle();
+    // The orders group and the money group open, with their sub-entries.
+    for (int group : {4, 9}) {
+      mezalo::SideBarPanel* side = panel();
+      ASSERT_NE(side, nullptr);
+      if (auto* view = side->groupView(group); view && !view->isExpanded())
+        QTest::mouseClick(view->row(), Qt::LeftButton);
+      settle();
+    }
+  });
+}
+
+TEST_F(CounterPagesFit, WaiterPage) {
+  checkRoute(QStringLiteral("/callingWaiter?type=0"), QStringLiteral("waiter_page"));
+}
+
+TEST_F(CounterPagesFit, OrderHub) { checkRoute(QStringLiteral("/orders-first"), QStringLiteral("order_hub")); }
+
+TEST_F(CounterPagesFit, OrdersList) { checkRoute(QStringLiteral("/orders?type=2"), QStringLiteral("orders_list")); }
+
+TEST_F(CounterPagesFit, OrderDetails) {
+  window->resize(1366, 768);
+  mezalo::OrderDetailsScreen* page = openDetails(1201);
+  ASSERT_NE(page, nullptr);
+  settle();
+  expectWholeAtEverySize(window.get(), window.get(), QStringLiteral("order_details"), [this](const Size& s) {
+    window->resize(s.width, s.height);
+    settle();
+    flushDeletes();
+    settle();
+  });
+}
+
+// ---- The order screen and its variation dialog ----------------------------------
+
+class OrderScreenFit : public order_screen_test::OrderScreenFixture {
+protected:
+  void SetUp() override {
+    OrderScreenFixture::SetUp();
+    if (HasFatalFailure()) return;
+    window->setWindowTitle(QStringLiteral("مزالو"));
+    using namespace mezalo;
+    const char* names[] = {"پیتزا مخصوص دو نفره با پنیر پیتزا، قارچ تازه و فلفل دلمه ای",
+                           "لاته کارامل با شیر بادام و خامه", "سالاد سزار با مرغ گریل شده و سس مخصوص",
+                           "ساندویچ استیک گوشت گوساله با نان باگت"};
+    for (int i = 0; i < 4; ++i) food(item(20 + i, names[i], 4550000 - 900000 * i), 41);
+    ASSERT_TRUE(find<ProductController>().getProducts().has_value());
+    insertRow("users", Json{{"id", 77},
+                            {"f_name", "عبدالرحمن"},
+                            {"l_name", "شریعتمداری اصفهانی"},
+                            {"phone", "09121234567"},
+                            {"type", 0},
+                            {"deleted", 0}});
+    ASSERT_TRUE(find<UserController>().getUsers().has_value());
+    venueWith({{1, "کنار پنجره"}, {2, nullptr}, {3, "بالکن طبقه دوم"}, {4, nullptr}, {5, nullptr}, {6, nullptr}});
+  }
+
+  // Six lines with long names: the four long items, the burger large, tea;
+  // cream three times under the first, once under tea; a customer.
+  void fillCart(mezalo::OrderScreen* page) {
+    using namespace mezalo;
+    OrderCart& cart = page->entry().cart();
+    for (std::int64_t id : {20, 21, 22, 23}) click(tileOf(page, id));
+    const auto& items = cart.shownProducts();
+    for (int i = 0; i < static_cast<int>(items.size()); ++i)
+      if (items[i].id == kBurger) cart._addVariant(i, *items[i].variations, {valueChoice({option("بزرگ", 3000)})});
+    click(tileOf(page, kTea));
+    cart._selectRow(0);
+    for (int i = 0; i < 3; ++i) cart.addOnTapped(0, PickerLayout::wide);
+    find<UserController>().setItem(find<UserController>().getUserById(77));
+    page->entry().tapTable(3);
+    cart.typeDiscount(QStringLiteral("125000"));
+    settle();
+  }
+};
+
+TEST_F(OrderScreenFit, ASixLineCartOfLongNames) {
+  mezalo::OrderScreen* page = openOrder(0, 0, 1366, 768);
+  ASSERT_NE(page, nullptr);
+  fillCart(page);
+  ASSERT_EQ(page->entry().cart().lines().size(), 7u);
+  expectWholeAtEverySize(window.get(), window.get(), QStringLiteral("order_screen"), [this](const Size& s) {
+    resizeTo(s.width, s.height);
+    settle();
+  });
+}
+
+TEST_F(OrderScreenFit, TheVariationDialog) {
+  mezalo::OrderScreen* page = openOrder(0, 0, 1366, 768);
+  ASSERT_NE(page, nullptr);
+  for (const Size& size : kSizes) {
+    SCOPED_TRACE(size.name);
+    resizeTo(size.width, size.height);
+    page = qobject_cast<mezalo::OrderScreen*>(nav->currentPage());
+    ASSERT_NE(page, nullptr);
+    click(tileOf(page, kBurger));
+    QDialog* dialog = page->dialogs().openDialog();
+    ASSERT_NE(dialog, nullptr);
+    settle();
+    EXPECT_TRUE(testing_support::isWhole(window.get()));
+    if (testing_support::isScreenshotRun()) {
+      EXPECT_TRUE(
+          testing_support::saveScreenshot(window.get(), QStringLiteral("counter_fit"),
+                                          QStringLiteral("variation_dialog_") + QString::fromLatin1(size.name)));
+    }
+    dialog->reject();
+    flushDeletes();
+  }
+}
+
+// ---- The payment dialog with three payers ----------------------------------------
+
+class PayAddFit : public pay_add_test::PayAddFixture {};
+
+TEST_F(PayAddFit, ThreePayers) {
+  for (const Size& size : kSizes) {
+    SCOPED_TRACE(size.name);
+    mezalo::PayAdd* d = open(size.width, size.height);
+    ASSERT_NE(d, nullptr);
+    for (int i = 0; i < 3; ++i) click(d->addPayerButton());
+    ASSERT_NE(d->card(2), nullptr);
+    testing_support::pumpEvents(5);
+    EXPECT_TRUE(testing_support::isWhole(window.get()));
+    if (testing_support::isScreenshotRun()) {
+      EXPECT_TRUE(
+          testing_support::saveScreenshot(window.get(), QStringLiteral("counter_fit"),
+                                          QStringLiteral("pay_add_three_payers_") + QString::fromLatin1(size.name)));
+    }
+    d->close();
+    flushDeletes();
+  }
+}
+
+}  // namespace
+}  // namespace counter_fit_test

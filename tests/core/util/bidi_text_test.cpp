@@ -1,0 +1,37 @@
+// A minus that opens a number gets a left-to-right mark before it; other
+// dashes (dates, ranges, words) and marked text stay as they are.
+#include <gtest/gtest.h>
+
+#include "util/bidi_text.h"
+
+namespace {
+
+using mezalo::withSignedNumbersLeftToRight;
+
+TEST(BidiText, AMinusThatOpensANumberIsMarked) {
+  const QString m(QChar(mezalo::kLeftToRightMark));
+  const struct {
+    QString in;
+    QString out;
+  } cases[] = {
+      {QStringLiteral("-1"), m + QStringLiteral("-1")},
+      {QStringLiteral("-120,000"), m + QStringLiteral("-120,000")},
+      {QString::fromUtf8("بدهی قبلی : -120,000 تومان"),
+       QString::fromUtf8("بدهی قبلی : ") + m + QStringLiteral("-120,000") + QString::fromUtf8(" تومان")},
+      {QString::fromUtf8("از -5 تا -7"),
+       QString::fromUtf8("از ") + m + QStringLiteral("-5") + QString::fromUtf8(" تا ") + m + QStringLiteral("-7")},
+      {QString(QChar(0x2212)) + QStringLiteral("3"), m + QChar(0x2212) + QStringLiteral("3")},
+      {QString::fromUtf8("-۱۲"), m + QString::fromUtf8("-۱۲")},  // Persian digits too
+      // Left as they are: no number after the dash, a dash between digits or
+      // after a letter, and text marked already.
+      {QStringLiteral("1403-12-23"), QStringLiteral("1403-12-23")},
+      {QString::fromUtf8("میز - بالکن"), QString::fromUtf8("میز - بالکن")},
+      {QStringLiteral("A-1"), QStringLiteral("A-1")},
+      {QStringLiteral("-"), QStringLiteral("-")},
+      {QString(), QString()},
+      {m + QStringLiteral("-1"), m + QStringLiteral("-1")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(withSignedNumbersLeftToRight(c.in), c.out) << c.in.toStdString();
+}
+
+}  // namespace

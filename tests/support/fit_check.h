@@ -1,0 +1,300 @@
+#pragma once
+
+// Whether a screen is whole: every text shown in full (or elided with "…"
+// and the whole text as its hover), every control inside what holds it and
+// inside the window unless a scroll area with a scroll bar holds it. For the
+// widget tests (links the application module):
+//
+//   EXPECT_TRUE(testing_support::isWhole(window.get()));   // all problems listed on failure
+//   auto problems = testing_support::fitProblems(page);    // to filter or count
+//
+// What is checked, for each widget shown (its window's own widgets, Qt's
+// inner parts skipped):
+// - QLabel: its text's width (QFontMetrics) within the contents rect, less
+//   margin and indent; a wrapped label's height for its width within it.
+// - buttons: their size hint (text, icon and the style's padding) within them.
+// - QLineEdit: the text within the field's text rect; QComboBox: the current
+//   text within its edit field; spin boxes likewise.
+// - item views: the text of every visible cell within the cell (less the
+//   delegate's margins), unless the cell has a tool tip.
+// - the application's own text widgets: an ElidedText cut has its tool tip;
+//   a FittedLabel or FittedLines line is not shrunk below 80% of its size
+//   (the text would be too small to read), an elided line has the cell's
+//   hover, and FittedLines' lines fit its height.
+// - every control and text lies inside its parents (up to a scroll area's
+//   viewport, whose scroll bar must be able to reach it) and the window.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QWidget>
+#include <vector>
+
+#include "view/base/fitted_label.h"
+#include "view/base/management_list_page.h"
+
+namespace testing_support {
+
+struct FitProblem {
+  QString widget;   // the widget's path of object names (or classes)
+  QString text;     // the text concerned, when any
+  QString problem;  // what is wrong, in words
+};
+
+namespace fit_detail {
+
+constexpr int kTolerance = 1;  // pixels of rounding
+
+inline QString nameOf(const QWidget* w) {
+  return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+inline QString pathOf(const QWidget* w) {
+  QStringList parts;
+  for (const QWidget* p = w; p; p = p->parentWidget()) {
+    parts.prepend(nameOf(p));
+    if (p->isWindow()) break;
+  }
+  return parts.join(QLatin1Char('/'));
+}
+
+// Qt's own inner parts (a combo's line edit, a scroll area's viewport...).
+inline bool isQtInner(const QWidget* w) {
+  if (w->objectName().startsWith(QLatin1String("qt_"))) return true;
+  const QWidget* p = w->parentWidget();
+  return p && (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p));
+}
+
+// A text elided by the program: it holds "…" and the whole text is its hover.
+inline bool elidedWithHover(const QWidget* w, const QString& shown) {
+  return shown.contains(QChar(0x2026)) && !w->toolTip().isEmpty();
+}
+
+inline int textWidth(const QFont& font, const QString& text) {
+  const QFontMetrics fm(font);
+  int widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, fm.horizontalAdvance(line));
+  return widest;
+}
+
+inline void checkLabel(QLabel* label, std::vector<FitProblem>& out) {
+  const QString text = label->text();
+  if (text.isEmpty() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(text)) return;
+  const QRect cr = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+  const int indent = std::max(0, label->indent());
+  if (auto* fitted = qobject_cast<mezalo::FittedLabel*>(label)) {
+    const int own = QFontInfo(label->font()).pixelSize();
+    const int drawn = QFontInfo(fitted->fittedFont()).pixelSize();
+    if (drawn * 5 < own * 4)
+      out.push_back({pathOf(label), text, QStringLiteral("shrunk from %1 px to %2 px to fit").arg(own).arg(drawn)});
+    if (fitted->drawnText() != text && label->toolTip().isEmpty())
+      out.push_back({pathOf(label), text, QStringLiteral("elided without its hover")});
+    return;
+  }
+  if (label->wordWrap()) {
+    const int needed = label->heightForWidth(label->width());
+    if (needed > label->height() + kTolerance && !elidedWithHover(label, text))
+      out.push_back({pathOf(label), text,
+                     QStringLiteral("wrapped text needs %1 px of height, has %2").arg(needed).arg(label->height())});
+    return;
+  }
+  const QFontMetrics fm(label->font());
+  const int needed = textWidth(label->font(), text) + indent;
+  if (needed > cr.width() + kTolerance && !elidedWithHover(label, text))
+    out.push_back({pathOf(label), text, QStringLiteral("needs %1 px, has %2").arg(needed).arg(cr.width())});
+  const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+  if (fm.height() * lines > cr.height() + 2 * kTolerance + (lines - 1) * fm.leading())
+    out.push_back({pathOf(label), text,
+                   QStringLiteral("needs %1 px of height, has %2").arg(fm.height() * lines).arg(cr.height())});
+}
+
+inline void checkButton(QAbstractButton* button, std::vector<FitProblem>& out) {
+  if (button->text().isEmpty()) return;
+  const QSize hint = button->sizeHint();
+  const QSize has = button->size();
+  // A button that paints itself elides its text when drawn: its hover must
+  // hold the whole text. A standard one cuts it: only a "…" text will do.
+  const bool standard = qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button);
+  const bool hover = standard ? elidedWithHover(button, button->text()) : button->toolTip() == button->text();
+  if (hint.width() > has.width() + kTolerance && !hover)
+    out.push_back({pathOf(button), button->text(),
+                   QStringLiteral("button needs %1 px, has %2").arg(hint.width()).arg(has.width())});
+}
+
+inline void checkLineEdit(QLineEdit* edit, std::vector<FitProblem>& out) {
+  const QString text = edit->displayText();
+  if (text.isEmpty()) return;
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  option.rect = edit->contentsRect();
+  option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+  const QMargins margins = edit->textMargins();
+  const QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).marginsRemoved(margins);
+  const int needed = textWidth(edit->font(), text) + 4;  // the line edit's own horizontal margin, 2 a side
+  if (needed > room.width() + kTolerance)
+    out.push_back({pathOf(edit), text, QStringLiteral("field text needs %1 px, has %2").arg(needed).arg(room.width())});
+}
+
+inline void checkComboBox(QComboBox* box, std::vector<FitProblem>& out) {
+  const QString text = box->currentIndex() >= 0 ? box->currentText() : box->placeholderText();
+  if (text.isEmpty()) return;
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.editable = box->isEditable();
+  option.currentText = text;
+  const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+  const int needed = textWidth(box->font(), text);
+  if (needed > field.width() + kTolerance && !elidedWithHover(box, text))
+    out.push_back(
+        {pathOf(box), text, QStringLiteral("drop-down text needs %1 px, has %2").arg(needed).arg(field.width())});
+}
+
+inline void checkItemView(QAbstractItemView* view, std::vector<FitProblem>& out) {
+  QAbstractItemModel* model = view->model();
+  if (!model) return;
+  const QRect shown = view->viewport()->rect();
+  const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+  const int rows = model->rowCount(view->rootIndex());
+  const int columns = model->columnCount(view->rootIndex());
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const QModelIndex index = model->index(r, c, view->rootIndex());
+      const QRect cell = view->visualRect(index);
+      if (!cell.isValid() || !cell.intersects(shown) || view->indexWidget(index)) continue;
+      const QString text = index.data(Qt::DisplayRole).toString();
+      if (text.isEmpty() || !index.data(Qt::ToolTipRole).toString().isEmpty()) continue;
+      QFont font = view->font();
+      if (const QVariant f = index.data(Qt::FontRole); f.isValid()) font = f.value<QFont>();
+      const int needed = textWidth(font, text) + 2 * margin;
+      if (needed > cell.width() + kTolerance)
+        out.push_back({pathOf(view) + QStringLiteral("[%1,%2]").arg(r).arg(c), text,
+                       QStringLiteral("cell text needs %1 px, has %2, no hover").arg(needed).arg(cell.width())});
+    }
+  }
+}
+
+inline void checkFittedLines(mezalo::FittedLines* cell, std::vector<FitProblem>& out) {
+  if (cell->sizeHint().height() > cell->height() + kTolerance)
+    out.push_back(
+        {pathOf(cell), cell->texts().join(QLatin1Char('|')),
+         QStringLiteral("lines need %1 px of height, have %2").arg(cell->sizeHint().height()).arg(cell->height())});
+  for (const auto& line : cell->lines()) {
+    const mezalo::FittedLines::Drawn drawn = cell->drawn(line);
+    const int px = QFontInfo(drawn.font).pixelSize();
+    if (px * 5 < line.px * 4)
+      out.push_back(
+          {pathOf(cell), line.text, QStringLiteral("shrunk from %1 px to %2 px to fit").arg(line.px).arg(px)});
+    if (drawn.text != line.text && cell->toolTip().isEmpty())
+      out.push_back({pathOf(cell), line.text, QStringLiteral("elided without its hover")});
+  }
+}
+
+// The rect of `w` against its ancestors: clipped by one (not a scroll area's
+// viewport) or standing outside the window.
+inline void checkPlacement(QWidget* w, std::vector<FitProblem>& out) {
+  QRect rect(QPoint(0, 0), w->size());
+  QWidget* child = w;
+  for (QWidget* p = w->parentWidget(); p; child = p, p = p->parentWidget()) {
+    rect.translate(child->pos());
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(p->parentWidget()); area && area->viewport() == p) {
+      // Scrolled into view by the area: it must have the bar to do it.
+      const bool wider = rect.right() > p->width() + kTolerance || rect.left() < -kTolerance;
+      const bool taller = rect.bottom() > p->height() + kTolerance || rect.top() < -kTolerance;
+      if (wider && area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+        out.push_back({pathOf(w), QString(), QStringLiteral("beyond the side of a scroll area without its bar")});
+      if (taller && area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+        out.push_back({pathOf(w), QString(), QStringLiteral("beyond the foot of a scroll area without its bar")});
+      return;
+    }
+    const QRect room(QPoint(0, 0), p->size());
+    if (!room.adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance).contains(rect)) {
+      out.push_back({pathOf(w), QString(),
+                     QStringLiteral("stands outside %1 (%2,%3 %4x%5 in %6x%7)")
+                         .arg(nameOf(p))
+                         .arg(rect.x())
+                         .arg(rect.y())
+                         .arg(rect.width())
+                         .arg(rect.height())
+                         .arg(p->width())
+                         .arg(p->height())});
+      return;
+    }
+    if (p->isWindow()) return;
+  }
+}
+
+inline bool isControlOrText(const QWidget* w) {
+  return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+         qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+         qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const mezalo::FittedLines*>(w) ||
+         qobject_cast<const mezalo::ElidedText*>(w);
+}
+
+}  // namespace fit_detail
+
+// Every problem of the widgets shown under `root` (root included).
+inline std::vector<FitProblem> fitProblems(QWidget* root) {
+  using namespace fit_detail;
+  std::vector<FitProblem> out;
+  QList<QWidget*> all = root->findChildren<QWidget*>();
+  all.prepend(root);
+  for (QWidget* w : all) {
+    if (!w->isVisible() || w->width() <= 0 || w->height() <= 0 || isQtInner(w)) continue;
+    if (qobject_cast<QScrollBar*>(w) || qobject_cast<QHeaderView*>(w)) continue;
+    if (auto* label = qobject_cast<QLabel*>(w)) checkLabel(label, out);
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) checkButton(button, out);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) checkLineEdit(edit, out);
+    if (auto* box = qobject_cast<QComboBox*>(w)) checkComboBox(box, out);
+    if (auto* view = qobject_cast<QAbstractItemView*>(w)) checkItemView(view, out);
+    if (auto* lines = qobject_cast<mezalo::FittedLines*>(w)) checkFittedLines(lines, out);
+    if (auto* text = qobject_cast<mezalo::ElidedText*>(w); text && text->isCut() && text->toolTip().isEmpty())
+      out.push_back({pathOf(text), text->text(), QStringLiteral("cut without its hover")});
+    if (isControlOrText(w) && w != root) checkPlacement(w, out);
+    // A dialog over the window must fit the window (the screen it stands for).
+    if (w != root && w->isWindow() && root->isWindow() &&
+        (w->width() > root->width() + kTolerance || w->height() > root->height() + kTolerance))
+      out.push_back({pathOf(w), QString(),
+                     QStringLiteral("window of %1x%2 over one of %3x%4")
+                         .arg(w->width())
+                         .arg(w->height())
+                         .arg(root->width())
+                         .arg(root->height())});
+  }
+  return out;
+}
+
+// The problems as lines, for a failure message.
+inline QString describeFit(const std::vector<FitProblem>& problems) {
+  QStringList lines;
+  for (const FitProblem& p : problems)
+    lines << p.widget + QStringLiteral(": ") + p.problem +
+                 (p.text.isEmpty() ? QString() : QStringLiteral(" \"") + p.text + QLatin1Char('"'));
+  return lines.join(QLatin1Char('\n'));
+}
+
+// Passes when nothing under `root` is cut, squeezed or out of reach.
+inline ::testing::AssertionResult isWhole(QWidget* root) {
+  const auto problems = fitProblems(root);
+  if (problems.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << problems.size() << " fit problem(s) at " << root->width() << "x"
+                                       << root->height() << ":\n"
+                                       << describeFit(problems).toStdString();
+}
+
+}  // namespace testing_support
