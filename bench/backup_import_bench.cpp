@@ -72,7 +72,7 @@ struct Run {
   double processCpuSeconds = 0;  // every thread
   long preempted = 0;            // the storing thread's involuntary switches
   long waited = 0;               // and its waits (the disk, a lock)
-  double load = 0;        // the one-minute load average when it ended
+  double load = 0;               // the one-minute load average when it ended
 };
 std::map<std::int64_t, std::vector<Run>> importRuns, floorRuns;
 
@@ -258,11 +258,12 @@ void report() {
     const auto cpu = [](const Run& r) { return r.cpuSeconds; };
     const double importWall = median(each(imports, wall)), floorWall = median(each(floors->second, wall));
     const double importCpu = median(each(imports, cpu)), floorCpu = median(each(floors->second, cpu));
-    std::printf("%lld orders + %lld lines, %zu rounds: import %.3f s, floor %.3f s, ratio of medians %.2f; "
-                "storing thread's CPU %.3f s against %.3f s (%.2f)\n",
-                static_cast<long long>(orders), static_cast<long long>(orders * bench_backup::kLinesPerOrder),
-                imports.size(), importWall, floorWall, floorWall > 0 ? importWall / floorWall : 0, importCpu, floorCpu,
-                floorCpu > 0 ? importCpu / floorCpu : 0);
+    std::printf(
+        "%lld orders + %lld lines, %zu rounds: import %.3f s, floor %.3f s, ratio of medians %.2f; "
+        "storing thread's CPU %.3f s against %.3f s (%.2f)\n",
+        static_cast<long long>(orders), static_cast<long long>(orders * bench_backup::kLinesPerOrder), imports.size(),
+        importWall, floorWall, floorWall > 0 ? importWall / floorWall : 0, importCpu, floorCpu,
+        floorCpu > 0 ? importCpu / floorCpu : 0);
     std::printf("  each round (import / floor = ratio, load):");
     for (std::size_t i = 0; i < imports.size() && i < floors->second.size(); ++i) {
       const Run& a = imports[i];
@@ -277,9 +278,8 @@ void report() {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int rounds = std::max(1, qEnvironmentVariableIntValue("MEZALO_ROUNDS") > 0
-                                     ? qEnvironmentVariableIntValue("MEZALO_ROUNDS")
-                                     : 5);
+  const int rounds = std::max(
+      1, qEnvironmentVariableIntValue("MEZALO_ROUNDS") > 0 ? qEnvironmentVariableIntValue("MEZALO_ROUNDS") : 5);
   // In rounds, the floor and the import of one size one after the other.
   for (int round = 1; round <= rounds; ++round) {
     for (std::int64_t orders : {std::int64_t{20'000}, std::int64_t{200'000}}) {

@@ -86,11 +86,10 @@ struct StandIn {
     if (program.isEmpty())
       program = QCoreApplication::applicationDirPath() + QStringLiteral("/../tests/fake_service/fake_service_app");
     process.setProgram(program);
-    process.setArguments({QStringLiteral("--sample"), QStringLiteral("--port"), QStringLiteral("0"),
-                          QStringLiteral("--socket-port"), QStringLiteral("0"), QStringLiteral("--orders"),
-                          QString::number(orders), QStringLiteral("--days"),
-                          QString::number(std::max<std::int64_t>(7, orders / 137)), QStringLiteral("--backup-file"),
-                          backupFile});
+    process.setArguments(
+        {QStringLiteral("--sample"), QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--socket-port"),
+         QStringLiteral("0"), QStringLiteral("--orders"), QString::number(orders), QStringLiteral("--days"),
+         QString::number(std::max<std::int64_t>(7, orders / 137)), QStringLiteral("--backup-file"), backupFile});
     process.start();
     if (!process.waitForStarted(10000)) return false;
     QString out;

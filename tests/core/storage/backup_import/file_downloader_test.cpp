@@ -88,8 +88,9 @@ TEST(StreamingDownload, ReportsProgressAndRefusesErrorPagesAndUnsafeAddresses) {
   // A connection closed before the announced size arrived.
   service.route("GET", "/cut.json", [](const fake::RecordedRequest&) {
     fake::Reply r;
-    r.raw = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n"
-            "{\"orders\":[{\"id\":1}";
+    r.raw =
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n"
+        "{\"orders\":[{\"id\":1}";
     return r;
   });
   const QString target = QDir(mezalo::serviceFilesDir()).filePath(QStringLiteral("downloaded_file.json"));

@@ -223,9 +223,8 @@ TEST_F(Installation, ARetryReimportsASoundKeptFileAndDownloadsAFaultyOneAgain) {
   fake::FakeService service;
   ASSERT_NE(service.start(), 0);
   service.route("GET", "/backup.json", [&](const fake::RecordedRequest&) { return fake::Reply::json(200, sound); });
-  service.route("GET", "/notlist.json", [](const fake::RecordedRequest&) {
-    return fake::Reply::json(200, R"({"inventory_units":{"id":1}})");
-  });
+  service.route("GET", "/notlist.json",
+                [](const fake::RecordedRequest&) { return fake::Reply::json(200, R"({"inventory_units":{"id":1}})"); });
   const QUrl address = service.baseUrl().resolved(QUrl(QStringLiteral("/backup.json")));
   auto count = [&] {
     auto n = db.queryFirst("SELECT COUNT(*) AS n FROM inventory_units");
