@@ -1,5 +1,7 @@
 #include "sync/update_type_storage.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <thread>
 #include <vector>
@@ -14,6 +16,29 @@ namespace mezalo {
 namespace {
 // How many threads read one batch's rows by their records.
 constexpr std::size_t kReadThreads = 4;
+
+// Whether a failed insert says the database cannot take rows at all (full,
+// read-only, unreadable, held by another process, out of memory), as
+// opposed to a row the table refuses: the one stops the import, the other
+// skips the row.
+bool databaseCannotWrite(const DbError& e) {
+  if (e.kind != DbError::Kind::Sql) return false;
+  switch (e.code & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+      return true;
+    default:
+      return false;
+  }
+}
 }  // namespace
 
 InstallationProcess::Storage updateTypeStorage() {
@@ -68,12 +93,19 @@ InstallationProcess::Storage updateTypeStorage() {
     if (rows.empty()) return {};
     auto report = DatabaseHelper::instance().insertEach(known->table, rows.get_ref<const Json::array_t&>());
     if (!report) {
+      // The batch was not written at all (a full disk, an I/O error, a locked
+      // database): going on would report an import that lost these rows.
       qCDebug(lcImport).noquote() << "error insertWithTransactionModel:" << report.error().message;
-      return {};
+      return std::unexpected(report.error().message.toStdString());
     }
-    for (const auto& f : report->failures)
+    for (const auto& f : report->failures) {
+      if (databaseCannotWrite(f.error)) {
+        qCDebug(lcImport).noquote() << "error insertWithTransactionModel:" << f.error.message;
+        return std::unexpected(f.error.message.toStdString());
+      }
       qCDebug(lcImport).noquote() << "Skipped a" << QString::fromStdString(type)
                                   << "row the table refused:" << f.error.message;
+    }
     return {};
   };
   storage.afterType = [](const std::string& type) {

@@ -1,5 +1,6 @@
 #include "fake_service/fake_service.h"
 
+#include <QFile>
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -22,6 +23,55 @@ bool RecordedRequest::hasHeader(const QByteArray& name) const {
   for (const auto& [k, v] : headers)
     if (k.compare(name, Qt::CaseInsensitive) == 0) return true;
   return false;
+}
+
+namespace {
+
+// Sends a file as a reply's body a piece at a time, the next piece once the
+// socket has handed most of the last to the system: memory stays flat
+// whatever the file's size, and the sending keeps up with a fast reader.
+class FileSender : public QObject {
+public:
+  static constexpr qint64 kPiece = 256 * 1024;
+
+  FileSender(const QString& path, QTcpSocket* socket) : QObject(socket), file_(path), socket_(socket) {}
+
+  bool open() { return file_.open(QIODevice::ReadOnly); }
+  qint64 size() const { return file_.size(); }
+
+  void start() {
+    connect(socket_, &QTcpSocket::bytesWritten, this, &FileSender::pump);
+    pump();
+  }
+
+private:
+  void pump() {
+    while (socket_->bytesToWrite() < kPiece && !file_.atEnd()) {
+      const QByteArray piece = file_.read(kPiece);
+      if (piece.isEmpty()) break;
+      socket_->write(piece);
+    }
+    if (file_.atEnd()) deleteLater();
+  }
+
+  QFile file_;
+  QTcpSocket* socket_;
+};
+
+}  // namespace
+
+void FakeService::sendFile(QTcpSocket* socket, const Reply& reply) {
+  auto* sender = new FileSender(reply.file, socket);
+  if (!sender->open()) {
+    delete sender;
+    socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+    return;
+  }
+  QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " OK\r\nContent-Type: " + reply.contentType +
+                    "\r\nContent-Length: " + QByteArray::number(sender->size()) + "\r\n";
+  for (const auto& h : reply.headers) head += h.first + ": " + h.second + "\r\n";
+  socket->write(head + "\r\n");
+  sender->start();
 }
 
 FakeService::FakeService(QObject* parent) : QAbstractHttpServer(parent) {}
@@ -196,6 +246,10 @@ void FakeService::answer(const QHttpServerRequest& request, QTcpSocket* socket, 
       guard->write(reply.raw);
       guard->flush();
       guard->disconnectFromHost();
+      return;
+    }
+    if (!reply.file.isEmpty()) {
+      sendFile(guard, reply);
       return;
     }
     responder->writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));

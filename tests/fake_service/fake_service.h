@@ -42,6 +42,7 @@ struct Reply {
   bool dropAfterCommit = false;   // the handler's work stands, but the connection closes unanswered
   bool hold = false;              // never answer (the client's time limit must act)
   QByteArray raw;                 // when set, written to the socket as the whole response, then closed
+  QString file;                   // when set, the body: this file, read as the client takes it (large backups)
 
   static Reply json(int status, const QByteArray& body) {
     Reply r;
@@ -112,6 +113,7 @@ protected:
 
 private:
   void answer(const QHttpServerRequest& request, QTcpSocket* socket, const Reply& reply);
+  static void sendFile(QTcpSocket* socket, const Reply& reply);
 
   struct Route {
     QByteArray method;

@@ -1,17 +1,30 @@
 // Starts the stand-in service by hand so a person can try the application.
 //
-//   fake_service_app [--port 8080] [--socket-port 3200] [--sample [--orders 48] [--days 7]]
+//   fake_service_app [--port 8080] [--socket-port 3200]
+//                    [--sample [--orders 48] [--days 7] [--backup-file PATH]]
 //
 // With --sample it serves the sample café: sign-in, configuration, the
 // vendor endpoints, the live channel and a first-run backup with a menu,
 // people, money and a week of orders (or `--orders` orders over `--days`
 // days up to today). Port 0 takes a free port; the first line printed
-// names the addresses.
+// names the addresses. The backup is written to a file and served from it
+// (to PATH when given, kept; otherwise to a temporary folder removed when the
+// program ends, also on Ctrl-C or a termination request).
+#include <sys/socket.h>
+#include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QCoreApplication>
 #include <QDate>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <csignal>
 #include <memory>
+#include <optional>
 
 #include "fake_service/cheque_routes.h"
 #include "fake_service/fake_restaurant.h"
@@ -24,12 +37,35 @@
 #include "fake_service/restaurant_routes.h"
 #include "fake_service/sample_backup.h"
 
+namespace {
+
+int quitPipe[2] = {-1, -1};
+
+void onQuitSignal(int) {
+  const char c = 1;
+  [[maybe_unused]] const auto n = ::write(quitPipe[1], &c, 1);
+}
+
+// Ctrl-C and a termination request end the event loop, so that what main
+// owns (the temporary backup) is removed.
+void quitOnSignals(QCoreApplication& app) {
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, quitPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(quitPipe[0], QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+  std::signal(SIGINT, onQuitSignal);
+  std::signal(SIGTERM, onQuitSignal);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  quitOnSignals(app);
   const QStringList args = app.arguments();
   quint16 port = 8080, socketPort = 3200;
   bool sample = false;
   int orders = 48, days = 7;
+  QString backupFile;
   for (int i = 1; i < args.size(); ++i) {
     if (args[i] == QStringLiteral("--sample")) sample = true;
     if (i + 1 >= args.size()) continue;
@@ -37,6 +73,7 @@ int main(int argc, char** argv) {
     if (args[i] == QStringLiteral("--socket-port")) socketPort = args[i + 1].toUShort();
     if (args[i] == QStringLiteral("--orders")) orders = args[i + 1].toInt();
     if (args[i] == QStringLiteral("--days")) days = args[i + 1].toInt();
+    if (args[i] == QStringLiteral("--backup-file")) backupFile = args[i + 1];
   }
   fake::FakeService service;
   if (!service.start(port) || !service.startSocket(socketPort)) {
@@ -54,6 +91,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<fake::MoneyRoutes> money;
   std::unique_ptr<fake::ChequeRoutes> cheques;
   std::unique_ptr<fake::PurchaseRoutes> purchases;
+  std::unique_ptr<QTemporaryDir> backupDir;
   if (sample) {
     fake::installAuthRoutes(service, restaurant);
     queue = std::make_unique<fake::QueueRoutes>(service);
@@ -78,17 +116,31 @@ int main(int argc, char** argv) {
       // The owner works as the café's manager (the backup's role 1): every page is open.
       restaurant.accountRoleId = 1;
     }
-    fake::serveSampleBackup(service, restaurant, cafe);
+    // The backup is written to a file once and served from it: a long
+    // history is over a gigabyte of text, never held here whole.
+    if (backupFile.isEmpty()) {
+      backupDir = std::make_unique<QTemporaryDir>();
+      backupFile = backupDir->filePath(QStringLiteral("sample-cafe.json"));
+    }
+    std::optional<mezalo::Json> held = fake::writeSampleBackup(backupFile, cafe);
+    if (!held) {
+      QTextStream(stderr) << "could not write the sample backup\n";
+      return 1;
+    }
+    fake::serveBackupFile(service, restaurant, backupFile);
     // Cheque status changes and deletions come back on the live channel.
     cheques = std::make_unique<fake::ChequeRoutes>(service, *queue);
     // The stand-in holds the café's rows that its routes change (stock rows,
     // cheques, accounts and their ledger entries), so a change keeps the whole
     // row and a transfer, an edit or a deletion goes on from the balances.
-    const mezalo::Json held = fake::sampleBackup(cafe);
     for (const char* table : {"inventory_list", "cheques", "banks", "financial_cycle"})
-      for (const auto& row : held[table]) queue->putRow(table, row);
+      queue->putRows(table, std::move((*held)[table]));
     // Order lines name the menu's add-ons by id: the stand-in knows them.
-    queue->setMenuAddOns(held["add_ons"].get<std::vector<mezalo::Json>>());
+    queue->setMenuAddOns((*held)["add_ons"].get<std::vector<mezalo::Json>>());
+    held.reset();
+#ifdef __GLIBC__
+    malloc_trim(0);  // what building a long history took goes back to the system
+#endif
     const fake::LoginAccount& account = restaurant.accounts.first();
     out << "sample café: " << restaurant.restaurantName << " (restaurant " << restaurant.restId << ")" << Qt::endl
         << "sign in with phone " << account.phone << " (dialling code +98, number " << account.phone.mid(3)

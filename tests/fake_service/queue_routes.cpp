@@ -1,6 +1,7 @@
 #include "fake_service/queue_routes.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace fake {
 
@@ -87,6 +88,29 @@ std::int64_t QueueRoutes::putRow(const std::string& table, Json row) {
   }
   list.push_back(std::move(row));
   return updateCode_;
+}
+
+void QueueRoutes::putRows(const std::string& table, Json rows) {
+  auto& list = tables_[table];
+  if (!list.empty()) {
+    for (auto& row : rows) putRow(table, std::move(row));
+    return;
+  }
+  // An empty table: nothing to replace, only ids repeated within `rows`.
+  std::unordered_map<std::int64_t, std::size_t> at;
+  list.reserve(rows.size());
+  for (auto& row : rows) {
+    row["update_code"] = ++updateCode_;
+    const Json id = row.value("id", Json());
+    if (id.is_number_integer()) {
+      auto [it, added] = at.try_emplace(id.get<std::int64_t>(), list.size());
+      if (!added) {
+        list[it->second] = std::move(row);
+        continue;
+      }
+    }
+    list.push_back(std::move(row));
+  }
 }
 
 std::vector<Json> QueueRoutes::rowsAfter(const std::string& table, std::int64_t code) const {

@@ -27,6 +27,9 @@ public:
   std::vector<std::string> tableNames() const;
   // Stores or replaces (by `id`) a row under a fresh update code; returns it.
   std::int64_t putRow(const std::string& table, mezalo::Json row);
+  // Many rows at once, each as putRow stores it; rows a table does not hold
+  // yet are added in one pass (the held rows of a long history at start).
+  void putRows(const std::string& table, mezalo::Json rows);
   std::int64_t lastUpdateCode() const { return updateCode_; }
   // Rows of `table` whose update code is above `code`.
   std::vector<mezalo::Json> rowsAfter(const std::string& table, std::int64_t code) const;

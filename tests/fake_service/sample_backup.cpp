@@ -1,7 +1,10 @@
 #include "fake_service/sample_backup.h"
 
+#include <QFile>
 #include <QString>
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -163,6 +166,16 @@ mezalo::Product snapshot(const MenuItem& item, std::int64_t restId) {
 }  // namespace
 
 namespace sample {
+
+void Table::add(Json row) {
+  if (!spool) {
+    rows.push_back(std::move(row));
+    return;
+  }
+  if (spooled++ > 0) std::fputc(',', spool);
+  const std::string text = mezalo::encodeCompact(row);
+  std::fwrite(text.data(), 1, text.size(), spool);
+}
 
 std::string stamp(const QDate& day, int minuteOfDay) {
   return day.toString(QStringLiteral("yyyy-MM-dd")).toStdString() + QStringLiteral("T%1:%2:00.000000Z")
@@ -602,8 +615,9 @@ void Builder::orderRows() {
 
 }  // namespace sample
 
-Json sampleBackup(const SampleCafe& cafe) {
-  sample::Builder b(cafe);
+namespace {
+
+void build(sample::Builder& b) {
   b.venue();
   b.menuRows();
   b.money();
@@ -613,11 +627,12 @@ Json sampleBackup(const SampleCafe& cafe) {
   b.chequeRows();
   b.transfers();
   b.accountBalances();
-  // The service's order: orders and their lines first, then the menu, the
-  // venue, people and money.
+}
+
+// Every table but the orders and their lines, in the service's order after
+// them: the menu, the venue, people and money.
+Json tablesAfterOrders(sample::Builder& b, const SampleCafe& cafe) {
   Json backup = Json::object();
-  backup["orders"] = std::move(b.orders.rows);
-  backup["order_details"] = std::move(b.lines.rows);
   backup["food"] = std::move(b.food.rows);
   backup["categories"] = std::move(b.categoryRows.rows);
   backup["add_ons"] = std::move(b.addOnRows.rows);
@@ -640,14 +655,71 @@ Json sampleBackup(const SampleCafe& cafe) {
   return backup;
 }
 
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+bool copyFile(std::FILE* from, std::FILE* to) {
+  std::rewind(from);
+  std::vector<char> buffer(1 << 16);
+  std::size_t n = 0;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), from)) > 0)
+    if (std::fwrite(buffer.data(), 1, n, to) != n) return false;
+  return std::ferror(from) == 0;
+}
+
+}  // namespace
+
+Json sampleBackup(const SampleCafe& cafe) {
+  sample::Builder b(cafe);
+  build(b);
+  // The service's order: orders and their lines first, then the rest.
+  Json backup = Json::object();
+  backup["orders"] = std::move(b.orders.rows);
+  backup["order_details"] = std::move(b.lines.rows);
+  Json rest = tablesAfterOrders(b, cafe);
+  for (auto it = rest.begin(); it != rest.end(); ++it) backup[it.key()] = std::move(it.value());
+  return backup;
+}
+
 QByteArray sampleBackupText(const SampleCafe& cafe) {
   return QByteArray::fromStdString(mezalo::encodeCompact(sampleBackup(cafe)));
+}
+
+std::optional<Json> writeSampleBackup(const QString& path, const SampleCafe& cafe) {
+  File orders(std::tmpfile(), &std::fclose), lines(std::tmpfile(), &std::fclose);
+  File out(std::fopen(QFile::encodeName(path).constData(), "wb"), &std::fclose);
+  if (!orders || !lines || !out) return std::nullopt;
+  sample::Builder b(cafe);
+  b.orders.spool = orders.get();
+  b.lines.spool = lines.get();
+  build(b);
+  Json rest = tablesAfterOrders(b, cafe);
+  std::fputs("{\"orders\":[", out.get());
+  bool ok = copyFile(orders.get(), out.get());
+  std::fputs("],\"order_details\":[", out.get());
+  ok = ok && copyFile(lines.get(), out.get());
+  std::fputc(']', out.get());
+  for (auto it = rest.begin(); it != rest.end(); ++it) {
+    const std::string text = ",\"" + it.key() + "\":" + mezalo::encodeCompact(it.value());
+    std::fwrite(text.data(), 1, text.size(), out.get());
+  }
+  std::fputc('}', out.get());
+  if (!ok || std::ferror(out.get()) != 0 || std::fclose(out.release()) != 0) return std::nullopt;
+  return rest;
 }
 
 void serveSampleBackup(FakeService& service, FakeRestaurant& restaurant, const SampleCafe& cafe) {
   const QByteArray text = sampleBackupText(cafe);
   service.route("GET", QString::fromLatin1(kSampleBackupPath), [text](const RecordedRequest&) {
     Reply reply = Reply::json(200, text);
+    return reply;
+  });
+  restaurant.downloadUrl = service.baseUrl().resolved(QUrl(QString::fromLatin1(kSampleBackupPath))).toString();
+}
+
+void serveBackupFile(FakeService& service, FakeRestaurant& restaurant, const QString& path) {
+  service.route("GET", QString::fromLatin1(kSampleBackupPath), [path](const RecordedRequest&) {
+    Reply reply;
+    reply.file = path;
     return reply;
   });
   restaurant.downloadUrl = service.baseUrl().resolved(QUrl(QString::fromLatin1(kSampleBackupPath))).toString();

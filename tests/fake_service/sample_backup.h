@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "fake_service/fake_service.h"
 #include "util/json.h"
@@ -34,11 +36,20 @@ struct SampleCafe {
 mezalo::Json sampleBackup(const SampleCafe& cafe = {});
 QByteArray sampleBackupText(const SampleCafe& cafe = {});
 
+// Writes the same text as sampleBackupText(cafe) to the file at `path`,
+// holding the orders and their lines only one row at a time (a history of
+// 200,000 orders is over a gigabyte of text). Gives every other table, as in
+// sampleBackup(cafe) (the stand-in keeps some of them), or nothing when the
+// file cannot be written.
+std::optional<mezalo::Json> writeSampleBackup(const QString& path, const SampleCafe& cafe = {});
+
 // Where the stand-in serves the sample backup.
 inline constexpr const char* kSampleBackupPath = "/storage/backups/sample-cafe.json";
 
 // Serves sampleBackupText(cafe) at kSampleBackupPath and makes it the sign-in
 // reply's "download_url". Call after service.start(): the address carries the port.
 void serveSampleBackup(FakeService& service, FakeRestaurant& restaurant, const SampleCafe& cafe = {});
+// The same for a backup file, streamed from disk as the client reads it.
+void serveBackupFile(FakeService& service, FakeRestaurant& restaurant, const QString& path);
 
 }  // namespace fake

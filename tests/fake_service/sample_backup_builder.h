@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -20,12 +21,17 @@ using mezalo::Json;
 // A day and minute as the service writes times ("2024-05-01T09:00:00.000000Z").
 std::string stamp(const QDate& day, int minuteOfDay);
 
-// Rows of one table, each with the next update code of that table.
+// Rows of one table, each with the next update code of that table. With a
+// spool, each row is written there as compact JSON (comma-separated, the
+// text between the list's brackets) instead of being kept: a long history's
+// orders and lines never stand whole in memory.
 struct Table {
   Json rows = Json::array();
   std::int64_t code = 0;
+  std::FILE* spool = nullptr;
+  std::int64_t spooled = 0;
   std::int64_t nextCode() { return ++code; }
-  void add(Json row) { rows.push_back(std::move(row)); }
+  void add(Json row);
 };
 
 struct Builder {

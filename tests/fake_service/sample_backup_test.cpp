@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "fake_service/fake_restaurant.h"
@@ -65,6 +67,44 @@ TEST(SampleBackup, IsTheSameOnEveryRunAndNamesOnlyUpdateTypes) {
 // and balances that follow the entries: each entry carries its account's
 // balance after it, never below zero, and each account ends on its last one
 // (entries of a received cheque not yet passed name no account).
+// The stand-in writes a long history's backup to a file as it builds it and
+// serves it from there: the file must be the very text of the backup in
+// memory, the tables it hands back all but the orders and their lines, and
+// the download the file's bytes with their size announced.
+TEST(SampleBackup, AFileWrittenAsItIsBuiltHoldsTheSameTextAndIsServedFromIt) {
+  testing_support::TempPaths paths;
+  fake::SampleCafe cafe;
+  cafe.orders = 400;
+  cafe.days = 40;
+  const QString path = paths.root() + QStringLiteral("/sample.json");
+  const std::optional<Json> held = fake::writeSampleBackup(path, cafe);
+  ASSERT_TRUE(held);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray text = fake::sampleBackupText(cafe);
+  EXPECT_EQ(file.readAll(), text);
+
+  Json expected = fake::sampleBackup(cafe);
+  expected.erase("orders");
+  expected.erase("order_details");
+  EXPECT_EQ(*held, expected);
+
+  fake::FakeService service;
+  ASSERT_NE(service.start(), 0);
+  fake::FakeRestaurant restaurant;
+  fake::serveBackupFile(service, restaurant, path);
+  QNetworkAccessManager nam;
+  QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(restaurant.downloadUrl)));
+  QByteArray body;
+  QObject::connect(reply, &QNetworkReply::readyRead, [&] { body += reply->readAll(); });
+  ASSERT_TRUE(testing_support::waitUntil([&] { return reply->isFinished(); }));
+  body += reply->readAll();
+  reply->deleteLater();
+  EXPECT_EQ(reply->error(), QNetworkReply::NoError);
+  EXPECT_EQ(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(), text.size());
+  EXPECT_EQ(body, text);
+}
+
 TEST(SampleBackup, AccountsHoldTransfersAndBalancesThatFollowTheEntries) {
   const Json backup = fake::sampleBackup();
   std::set<std::int64_t> banks, kinds;

@@ -39,9 +39,13 @@ private:
 class StandInService {
 public:
   ~StandInService() {
+    // Asked to end first, so that it removes its temporary backup.
     if (process_.state() != QProcess::NotRunning) {
-      process_.kill();
-      process_.waitForFinished(5000);
+      process_.terminate();
+      if (!process_.waitForFinished(5000)) {
+        process_.kill();
+        process_.waitForFinished(5000);
+      }
     }
   }
 

@@ -114,6 +114,11 @@ void StreamingDownload::start(const QUrl& url, const QString& path) {
   QNetworkRequest request(url);
   request.setTransferTimeout(0);
   reply_ = downloadNetwork().get(request);
+  // Without a limit the network thread reads as fast as the sender sends and
+  // queues every piece for this thread: a backup of a gigabyte arriving
+  // faster than the page updates stood whole in memory. With it, the
+  // connection waits until the file has taken what was read.
+  reply_->setReadBufferSize(kReadBufferBytes);
   connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {
     bool ok = false;
     const qint64 length = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
@@ -151,6 +156,15 @@ void StreamingDownload::start(const QUrl& url, const QString& path) {
       }
       received_ += rest.size();
       Q_EMIT progress(received_, total_);
+    }
+    // A connection closed early is not always an error for the network
+    // layer: a body shorter than its announced size is never a backup. (A
+    // compressed body's size counts the compressed bytes: not compared.)
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    const bool plain = encoding.isEmpty() || encoding == "identity";
+    if (plain && total_ > 0 && received_ != total_) {
+      fail(QStringLiteral("the download ended after %1 of %2 bytes").arg(received_).arg(total_));
+      return;
     }
     const QString savedPath = file_->fileName();
     if (!file_->commit()) {

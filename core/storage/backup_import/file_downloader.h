@@ -42,10 +42,14 @@ void downloadAndStoreFile(const QString& fileName, const QUrl& url, QObject* con
                           std::function<void(DownloadResult)> done);
 
 // Streams one download to a file, chunk by chunk, reporting progress. The
-// file appears only when the whole body arrived with status 200.
+// file appears only when the whole body arrived with status 200 (all of its
+// announced size, when one was announced). At most kReadBufferBytes of the
+// body are in memory at a time: the connection waits while they are.
 class StreamingDownload : public QObject {
   Q_OBJECT
 public:
+  static constexpr qint64 kReadBufferBytes = 1 << 20;
+
   explicit StreamingDownload(QObject* parent = nullptr);
   ~StreamingDownload() override;
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <algorithm>
 #include <array>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,6 +19,7 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <sqlite3.h>
 
 #include "platform/logging.h"
 #include "storage/backup_import/backup_reader.h"
@@ -96,6 +99,9 @@ public:
   void start(const QString& path, std::function<bool(const std::string&)> isKnown,
              std::function<std::expected<Json, std::string>(const std::string&, Json)> readBatch, std::size_t batchSize,
              std::function<void()> notify) {
+    // The number of keys only shows the progress: counted beside the
+    // reading, so that the first rows need not wait for a pass over the file.
+    keys_ = std::async(std::launch::async, [path] { return countBackupKeys(path); });
     // Without a reading step the reader hands its events straight to the storing thread.
     FeedQueue* out = readBatch ? &raw_ : &ready_;
     const bool notifyOut = !readBatch;
@@ -161,6 +167,16 @@ public:
 
   std::optional<FeedEvent> tryPop() { return ready_.tryPop(); }
 
+  // The file's number of keys (0 when it could not be counted); waits for
+  // the count the first time.
+  int keyCount() {
+    if (keys_.valid()) {
+      auto counted = keys_.get();
+      keyCount_ = counted ? *counted : 0;
+    }
+    return keyCount_;
+  }
+
   // Stored rows, freed on the reading thread instead of the storing one
   // (freeing a batch costs about as much as storing it).
   void discard(Json rows) {
@@ -174,6 +190,7 @@ public:
     ready_.close();
     if (reader_.joinable()) reader_.join();
     if (converter_.joinable()) converter_.join();
+    if (keys_.valid()) keys_.wait();
   }
 
 private:
@@ -187,6 +204,8 @@ private:
 
   std::mutex discardMutex_;
   std::vector<Json> discarded_;
+  std::future<std::expected<int, std::string>> keys_;
+  int keyCount_ = 0;
   FeedQueue raw_;    // reader -> converter
   FeedQueue ready_;  // -> the storing thread
   std::thread reader_;
@@ -293,10 +312,21 @@ void InstallationProcess::start(const QUrl& downloadUrl) {
   if (pauseTimer_) appClock().cancel(pauseTimer_);
   pauseTimer_ = 0;
   startedMs_ = appClock().nowMs();
-  stage_ = Stage::Downloading;
   progress_ = 0;
   remainingSeconds_ = 0;
+  const bool reuse = !reusableFrom_.isEmpty() && reusableFrom_ == downloadUrl && QFileInfo(backupPath()).isFile();
+  reusableFrom_.clear();
+  downloaded_ = !reuse;
+  if (reuse) {
+    // The file that was downloaded whole is still there: import it again.
+    qCDebug(lcImport) << "importing the kept backup again";
+    downloadUrl_ = downloadUrl;
+    onDownloaded(backupPath());
+    return;
+  }
+  stage_ = Stage::Downloading;
   setStatus(QString::fromUtf8(kStartText));
+  downloadUrl_ = downloadUrl;
 
   download_ = std::make_unique<StreamingDownload>();
   connect(download_.get(), &StreamingDownload::progress, this, [this](qint64 received, qint64 total) {
@@ -321,22 +351,22 @@ void InstallationProcess::onDownloaded(const QString& path) {
   setStatus(QString::fromUtf8(kDownloadedText));
   progress_ = 0;
   deleteAfterImport_ = true;
-  importPath_ = path;
-  importFile(path);
+  beginImport(path);
 }
 
 void InstallationProcess::importFile(const QString& path) {
+  deleteAfterImport_ = false;
+  reusableFrom_.clear();
+  beginImport(path);
+}
+
+void InstallationProcess::beginImport(const QString& path) {
   importPath_ = path;
   stage_ = Stage::Importing;
   progress_ = 0;
   keysDone_ = 0;
   rowsStored_ = 0;
-  auto count = countBackupKeys(path);
-  if (!count) {
-    failImport(QString::fromStdString(count.error()));
-    return;
-  }
-  keyCount_ = *count;
+  keyCount_ = -1;  // counted beside the reading
   if (feed_) feed_->stop();
   feed_ = std::make_shared<BackupFeed>();
   QPointer<InstallationProcess> self(this);
@@ -364,7 +394,7 @@ void InstallationProcess::pump() {
         if (!stored) {
           qCDebug(lcImport).noquote() << "Error updating" << QString::fromStdString(event->key) << ":"
                                       << QString::fromStdString(stored.error());
-          failImport(QString::fromStdString(stored.error()));
+          failImport(QString::fromStdString(stored.error()), false);
           return;
         }
         rowsStored_ += n;
@@ -378,6 +408,7 @@ void InstallationProcess::pump() {
         } else if (storage_.afterType) {
           storage_.afterType(event->key);
         }
+        if (keyCount_ < 0) keyCount_ = feed_->keyCount();
         qCDebug(lcImport).noquote() << keysDone_ << "/" << keyCount_;
         ++keysDone_;
         const int n = std::max(keyCount_, keysDone_);
@@ -394,7 +425,7 @@ void InstallationProcess::pump() {
         return;
       }
       case FeedEvent::Kind::Error:
-        failImport(QString::fromStdString(event->error));
+        failImport(QString::fromStdString(event->error), true);
         return;
       case FeedEvent::Kind::Done: {
         feed_.reset();
@@ -405,7 +436,8 @@ void InstallationProcess::pump() {
 #endif
         setStatus(QString::fromUtf8(kImportedText));
         // The backup holds every row of the restaurant: it does not stay on disk.
-        if (deleteAfterImport_) QFile::remove(importPath_);
+        if (deleteAfterImport_ && !QFile::remove(importPath_))
+          qCWarning(lcImport).noquote() << "the imported backup could not be removed:" << importPath_;
         stage_ = Stage::Finished;
         progress_ = 1;
         setStatus(QString::fromUtf8(kFinishedText));
@@ -416,11 +448,14 @@ void InstallationProcess::pump() {
   }
 }
 
-void InstallationProcess::failImport(const QString& error) {
+void InstallationProcess::failImport(const QString& error, bool fileAtFault) {
   if (feed_) {
     auto feed = std::move(feed_);
     feed->stop();
   }
+  // The downloaded file stays for a retry; it is imported again only when it
+  // was not the file that failed.
+  if (deleteAfterImport_ && !fileAtFault) reusableFrom_ = downloadUrl_;
   stage_ = Stage::ImportFailed;
   setStatus(QString::fromUtf8(kImportErrorPrefix) + error);
   Q_EMIT failed(error);

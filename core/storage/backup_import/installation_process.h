@@ -18,11 +18,18 @@ class StreamingDownload;
 class BackupFeed;
 
 // The first run after a sign-in that brings a backup: download the backup
-// into the data folder with progress, import it table by table in the file's
-// key order, delete it, then hand over to the application. The file is read
-// as a stream on a worker thread, its batches read by their records on a
-// second one and stored on this thread, each step working on its own batch;
-// memory is bounded by the batch size, not by the file.
+// into the data folder with progress (written to the file as it arrives),
+// import it table by table in the file's key order, delete it, then hand over
+// to the application. The file is read as a stream on a worker thread, its
+// batches read by their records on a second one and stored on this thread,
+// each step working on its own batch; memory is bounded by the batch size,
+// not by the file.
+//
+// After a failed import the file stays. A retry of the same address imports
+// it again without downloading when the file itself was sound (the rows could
+// not be stored: a full disk, a locked or broken database); when the file was
+// at fault (it cannot be read, is not JSON, or a table is not a list of rows)
+// the retry downloads it anew.
 class InstallationProcess : public QObject {
   Q_OBJECT
 public:
@@ -40,7 +47,8 @@ public:
   struct Storage {
     // Whether the update type is stored; others are reported and skipped.
     std::function<bool(const std::string& type)> isKnown;
-    // Stores one batch of rows of a type. An error stops the import.
+    // Stores one batch of rows of a type. An error stops the import (the
+    // file is kept and a retry imports it again).
     std::function<std::expected<void, std::string>(const std::string& type, const Json& rows)> storeBatch;
     // After the last batch of a type (the controllers reload).
     std::function<void(const std::string& type)> afterType;
@@ -65,7 +73,9 @@ public:
   // The backup's path: "<data>/downloaded_file.json".
   static QString backupPath();
 
-  // Starts (or restarts) the whole process for the download address.
+  // Starts (or restarts) the whole process for the download address. After
+  // an import failed on a sound file from that address, imports the kept file
+  // without downloading it again.
   void start(const QUrl& downloadUrl);
   // Imports a file already on disk (tests, tools, benchmarks).
   void importFile(const QString& path);
@@ -76,10 +86,14 @@ public:
   QString statusText() const { return statusText_; }
   int remainingSeconds() const { return remainingSeconds_; }
   std::size_t rowsStored() const { return rowsStored_; }
+  // Whether the last start() downloaded (false: it took the kept file).
+  bool downloaded() const { return downloaded_; }
 
   // The pause after each imported table (30 ms); tests and benchmarks may shorten it.
   void setPauseMs(std::int64_t ms) { pauseMs_ = ms; }
+  // Rows stored per transaction (kBatchRows).
   void setBatchSize(std::size_t rows) { batchSize_ = rows; }
+  static constexpr std::size_t kBatchRows = 1000;
 
   // The remaining-time figure of a download: whole seconds elapsed clamped to
   // 1..1000, speed = received / seconds, remaining rounded half away from zero.
@@ -96,8 +110,10 @@ Q_SIGNALS:
 
 private:
   void onDownloaded(const QString& path);
+  void beginImport(const QString& path);
   void pump();
-  void failImport(const QString& error);
+  // `fileAtFault`: the file cannot be imported as it is (a retry downloads it).
+  void failImport(const QString& error, bool fileAtFault);
   void setStatus(const QString& text);
 
   Storage storage_;
@@ -107,13 +123,17 @@ private:
   int remainingSeconds_ = 0;
   std::int64_t startedMs_ = 0;
   std::int64_t pauseMs_ = 30;
-  std::size_t batchSize_ = 1000;
+  std::size_t batchSize_ = kBatchRows;
   std::size_t rowsStored_ = 0;
   int keysDone_ = 0;
   int keyCount_ = 0;
   bool pumpScheduled_ = false;
   QString importPath_;
+  QUrl downloadUrl_;
   bool deleteAfterImport_ = false;
+  bool downloaded_ = false;
+  // The address of the kept file, while a retry may import it again.
+  QUrl reusableFrom_;
   std::unique_ptr<StreamingDownload> download_;
   std::shared_ptr<BackupFeed> feed_;
   Clock::TimerId pauseTimer_ = 0;

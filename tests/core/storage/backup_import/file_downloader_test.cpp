@@ -85,6 +85,14 @@ TEST(StreamingDownload, ReportsProgressAndRefusesErrorPagesAndUnsafeAddresses) {
     r.raw = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n{\"orders\":[]}";
     return r;
   });
+  // A connection closed before the announced size arrived.
+  service.route("GET", "/cut.json", [](const fake::RecordedRequest&) {
+    fake::Reply r;
+    r.raw =
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n"
+        "{\"orders\":[{\"id\":1}";
+    return r;
+  });
   const QString target = QDir(mezalo::serviceFilesDir()).filePath(QStringLiteral("downloaded_file.json"));
 
   auto run = [&](const QUrl& url, std::vector<std::pair<qint64, qint64>>* progress = nullptr) {
@@ -120,6 +128,10 @@ TEST(StreamingDownload, ReportsProgressAndRefusesErrorPagesAndUnsafeAddresses) {
   auto failed = run(service.baseUrl().resolved(QUrl(QStringLiteral("/error.json"))));
   ASSERT_FALSE(failed);
   EXPECT_TRUE(failed.error().message.contains(QStringLiteral("500")));
+  EXPECT_FALSE(QFile::exists(target));
+
+  // A body cut short is no backup either.
+  EXPECT_FALSE(run(service.baseUrl().resolved(QUrl(QStringLiteral("/cut.json")))));
   EXPECT_FALSE(QFile::exists(target));
 
   EXPECT_FALSE(run(QUrl(QStringLiteral("http://example.com/backup.json"))));

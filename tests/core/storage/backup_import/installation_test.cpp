@@ -198,3 +198,77 @@ TEST_F(Installation, TheUpdateTypeTableStoresBatchesSkipsBadRowsAndReloadsOncePe
   Registry::instance().reset();
   DatabaseHelper::resetInstance();
 }
+
+// After a failed import the downloaded file stays. When the rows could not be
+// stored (here the database is full) the file was sound: a retry imports it
+// again without downloading. When the file itself was at fault, a retry
+// downloads it anew.
+TEST_F(Installation, ARetryReimportsASoundKeptFileAndDownloadsAFaultyOneAgain) {
+  using namespace mezalo;
+  DatabaseHelper::resetInstance();
+  DatabaseHelper& db = DatabaseHelper::instance();
+  ASSERT_TRUE(db.initializeDatabase());
+  installRecordReaders();
+
+  // Stock units with long names: a few pages of rows.
+  constexpr int kUnits = 120;
+  Json units = Json::array();
+  for (int i = 1; i <= kUnits; ++i)
+    units.push_back(Json{{"id", i},
+                         {"rest_id", 7},
+                         {"name", std::string(1500, 'a' + i % 26)},
+                         {"symbol", "kg"},
+                         {"deleted", 0},
+                         {"update_code", i}});
+  const QByteArray sound = QByteArray::fromStdString(encodeCompact(Json{{"inventory_units", units}}));
+  fake::FakeService service;
+  ASSERT_NE(service.start(), 0);
+  service.route("GET", "/backup.json", [&](const fake::RecordedRequest&) { return fake::Reply::json(200, sound); });
+  service.route("GET", "/notlist.json",
+                [](const fake::RecordedRequest&) { return fake::Reply::json(200, R"({"inventory_units":{"id":1}})"); });
+  const QUrl address = service.baseUrl().resolved(QUrl(QStringLiteral("/backup.json")));
+  auto count = [&] {
+    auto n = db.queryFirst("SELECT COUNT(*) AS n FROM inventory_units");
+    return n && *n ? (**n)["n"].get<std::int64_t>() : -1;
+  };
+  auto pages = db.queryFirst("PRAGMA page_count");
+  ASSERT_TRUE(pages && *pages);
+  const std::int64_t pageCount = (**pages).begin()->get<std::int64_t>();
+
+  // A database with room for a few rows only: the import stops and says why.
+  ASSERT_TRUE(db.query("PRAGMA max_page_count = " + std::to_string(pageCount + 8)));
+  InstallationProcess p(updateTypeStorage());
+  p.setBatchSize(10);
+  p.start(address);
+  runUntilSettled(p, clock);
+  ASSERT_EQ(p.stage(), InstallationProcess::Stage::ImportFailed) << p.statusText().toStdString();
+  EXPECT_TRUE(p.statusText().startsWith(QString::fromUtf8(InstallationProcess::kImportErrorPrefix)));
+  EXPECT_LT(count(), kUnits);
+  EXPECT_TRUE(QFile::exists(InstallationProcess::backupPath()));
+
+  // Room again: the retry imports the kept file, downloads nothing, and removes it.
+  ASSERT_TRUE(db.query("PRAGMA max_page_count = 1073741823"));
+  p.start(address);
+  runUntilSettled(p, clock);
+  ASSERT_EQ(p.stage(), InstallationProcess::Stage::Finished) << p.statusText().toStdString();
+  EXPECT_FALSE(p.downloaded());
+  EXPECT_EQ(service.requestsTo(QStringLiteral("/backup.json")).size(), 1);
+  EXPECT_EQ(count(), kUnits);
+  EXPECT_FALSE(QFile::exists(InstallationProcess::backupPath()));
+
+  // A file that is not a backup stays too, but a retry fetches it again.
+  const QUrl faulty = service.baseUrl().resolved(QUrl(QStringLiteral("/notlist.json")));
+  InstallationProcess q(updateTypeStorage());
+  q.start(faulty);
+  runUntilSettled(q, clock);
+  ASSERT_EQ(q.stage(), InstallationProcess::Stage::ImportFailed);
+  EXPECT_TRUE(QFile::exists(InstallationProcess::backupPath()));
+  q.start(faulty);
+  runUntilSettled(q, clock);
+  EXPECT_EQ(q.stage(), InstallationProcess::Stage::ImportFailed);
+  EXPECT_TRUE(q.downloaded());
+  EXPECT_EQ(service.requestsTo(QStringLiteral("/notlist.json")).size(), 2);
+
+  Registry::instance().reset();
+  DatabaseHelper::resetInstance();
+}
