@@ -122,6 +122,7 @@ public:
   qint64 bytesAvailable() const override { return bytes_.size() - read_ + QIODevice::bytesAvailable(); }
   bool atEnd() const override { return read_ >= bytes_.size() && QIODevice::bytesAvailable() == 0; }
   bool reset() override { return false; }
+  bool seek(qint64) override { return false; }
 
 protected:
   qint64 readData(char* out, qint64 max) override {

@@ -141,8 +141,9 @@ void DatabaseHelper::noteWrite(int code) {
   if (primary == SQLITE_FULL || primary == SQLITE_IOERR) {
     if (outOfSpace_) return;
     outOfSpace_ = true;
-    qCWarning(lcStorage).noquote() << "the disk is full or failing: nothing is saved until a write succeeds again ("
-                                   << QString::fromUtf8(sqlite3_errstr(code)) << ")";
+    const QString why = QString::fromUtf8(sqlite3_errstr(code));
+    qCWarning(lcStorage).noquote() << "the disk is full or failing: nothing is saved until a write succeeds again (" +
+                                          why + ")";
     return;
   }
   if ((code == SQLITE_OK || code == SQLITE_DONE) && outOfSpace_) {

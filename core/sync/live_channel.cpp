@@ -159,7 +159,8 @@ void SocketController::initSocket() {
     if (ws != socket_) return;
     setConnected(false);
     Q_EMIT channelLost();
-    noteLink(false, lastFailure_.isEmpty() ? QStringLiteral("closed") : lastFailure_);
+    // An opening that failed is logged with its reason by the error.
+    if (ready_) noteLink(false, lastFailure_.isEmpty() ? QStringLiteral("closed") : lastFailure_);
     lastFailure_.clear();
     scheduleReconnection();
   });

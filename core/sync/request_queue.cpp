@@ -271,6 +271,9 @@ void SyncDataController::settle(std::int64_t requestId, const QueueOperationInfo
     // may have it.
     held_.hold(requestId);
     Q_EMIT changed();
+    // A connection lost on the way is no sign of a service that cannot be
+    // reached: the others go on (a refused one stops the queue).
+    if (!answered) return;
   } else if (guarded) {
     held_.clearAttempt(requestId);
   }

@@ -31,17 +31,19 @@ struct QueueOperationInfo;
 //  - a 200 removes the request (an accepted order first moves the local
 //    order, its lines and its later requests to the service's id and date)
 //    and resets the back-off;
-//  - any other failure stops the whole queue for one back-off (1 s, 2 s,
-//    4 s, ... capped at kMaxRetryPauseMs), and the next attempt posts the
-//    oldest request again: it probes; nothing moves behind the others. The
-//    back-off ends at once when the live channel opens again;
+//  - any other failure (but a guarded request's lost connection, below)
+//    stops the whole queue for one back-off (1 s, 2 s, 4 s, ... capped at
+//    kMaxRetryPauseMs), and the next attempt posts the oldest request
+//    again: it probes; nothing moves behind the others. The back-off ends
+//    at once when the live channel opens again;
 //  - a request whose outcome is unknown (no answer, a time-out, a connection
 //    closed before the reply, a 5xx or 408): when posting it twice could do
 //    it twice (a new order, a status change with payments: HeldRequests), it
 //    is held until the live channel shows whether the service has it, and
 //    keeps the later requests on its order waiting; the transport never posts
-//    it a second time on its own (ApiClient::postOnce). Any other request
-//    sets a value and is simply posted again;
+//    it a second time on its own (ApiClient::postOnce). Held after a lost
+//    connection (no answer at all), the requests on other things go on at
+//    once. Any other request sets a value and is simply posted again;
 //  - a malformed row, an unknown operation or a refusal as invalid (another
 //    4xx) is parked: taken out of the queue into the device's
 //    "parked_requests" settings and shown to the user, never retried.

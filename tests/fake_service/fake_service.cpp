@@ -30,6 +30,9 @@ FakeService::~FakeService() { closeAllSockets(); }
 
 quint16 FakeService::start(quint16 port) {
   port_ = listen(QHostAddress::LocalHost, port);
+  // The REST listener (servers() also finds the live channel's own).
+  for (QTcpServer* server : servers())
+    if (server->isListening() && server->serverPort() == port_ && server != socketListener_) restListener_ = server;
   return port_;
 }
 
@@ -85,7 +88,7 @@ quint16 FakeService::startSocket(quint16 port) {
 
 void FakeService::suspend() {
   suspended_ = true;
-  for (QTcpServer* server : servers()) server->close();
+  if (restListener_) restListener_->close();
   if (socketListener_) socketListener_->close();
   for (const auto& client : clients_)
     if (client) client->abort();
@@ -97,8 +100,7 @@ void FakeService::suspend() {
 
 bool FakeService::resume() {
   bool ok = true;
-  for (QTcpServer* server : servers())
-    if (!server->isListening()) ok = server->listen(QHostAddress::LocalHost, port_) && ok;
+  if (restListener_ && !restListener_->isListening()) ok = restListener_->listen(QHostAddress::LocalHost, port_) && ok;
   if (socketListener_ && !socketListener_->isListening())
     ok = socketListener_->listen(QHostAddress::LocalHost, socketPort_) && ok;
   suspended_ = !ok;

@@ -137,6 +137,7 @@ private:
   QList<QPointer<QTcpSocket>> clients_;  // the REST connections taken
 
   QTcpServer* socketListener_ = nullptr;
+  QPointer<QTcpServer> restListener_;
   QWebSocketServer* wsServer_ = nullptr;
   QList<QPointer<QWebSocket>> sockets_;
   QList<RecordedFrame> frames_;

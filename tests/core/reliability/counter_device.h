@@ -27,6 +27,9 @@ namespace reliability_test {
 
 using mezalo::Json;
 
+inline const QString kPlacePath = QStringLiteral("/api/v1/vendor/pos/place-order");
+inline const QString kStatusPath = QStringLiteral("/api/v1/vendor/pos/order-status");
+
 class CounterDevice : protected testing_support::SignedInDevice {
 protected:
   // Signs the device in and wires the application's services.
@@ -107,7 +110,9 @@ protected:
       rows->push_back(
           Json{{"rest_id", 7},
                {"food_id", 100 + i},
-               {"food_details", mezalo::encodeCompact(Json{{"id", 100 + i}, {"name", "کباب"}, {"price", 1000}})},
+               {"food_details",
+                mezalo::encodeCompact(
+                    Json{{"id", 100 + i}, {"name", "کباب"}, {"price", 1000}, {"discount", 0.0}, {"avg_rating", 0.0}})},
                {"quantity", 1},
                {"price", 1000},
                {"tax_amount", 0},

@@ -60,7 +60,8 @@ TEST_F(FullDiskTest, ASaveSaysTheDiskIsFullAndEverythingGoesOnOnceThereIsRoom) {
   // The service comes back meanwhile and pushes menu changes; the queue
   // cannot mark its placements, so nothing leaves; a minute passes.
   ASSERT_TRUE(service.resume());
-  const std::int64_t pushed = data.putRow("food", Json{{"id", 70}, {"name", "شیر"}, {"price", 50000}});
+  const std::int64_t pushed =
+      data.putRow("food", Json{{"id", 70}, {"name", "شیر"}, {"price", 50000}, {"avg_rating", 0.0}});
   live.pushUpdates(Json::array({Json{{"type", "food"}, {"data", data.rowsAfter("food", pushed - 1)}}}));
   pass(60'000);
   EXPECT_EQ(service.requestsTo(QStringLiteral("/api/v1/vendor/pos/place-order")).size(), 0);

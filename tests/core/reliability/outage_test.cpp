@@ -19,9 +19,8 @@ namespace {
 
 using mezalo::Json;
 using reliability_test::CounterDevice;
-
-const QString kPlacePath = QStringLiteral("/api/v1/vendor/pos/place-order");
-const QString kStatusPath = QStringLiteral("/api/v1/vendor/pos/order-status");
+using reliability_test::kPlacePath;
+using reliability_test::kStatusPath;
 
 class OutageTest : public ::testing::TestWithParam<bool>, protected CounterDevice {
 protected:

@@ -20,8 +20,7 @@ namespace {
 
 using mezalo::Json;
 using reliability_test::CounterDevice;
-
-const QString kPlacePath = QStringLiteral("/api/v1/vendor/pos/place-order");
+using reliability_test::kPlacePath;
 
 class PlacementsClosedUnanswered : public ::testing::Test, protected CounterDevice {
 protected:
@@ -54,9 +53,9 @@ TEST_F(PlacementsClosedUnanswered, FiveHundredOrdersArePlacedOnceAndNoPlacementI
     clock.advance(700);
     settle();
   }
-  const fake::FaultMode::Counts injected = faults.counts();
-  faults.setEnabled(false);
+  // The fault stays on: every placement still out meets it too.
   drain();
+  const fake::FaultMode::Counts injected = faults.counts();
 
   std::map<std::int64_t, int> copies;
   for (const Json& row : data.rows("orders")) ++copies[row.value("timestamp", std::int64_t(0))];
@@ -75,7 +74,7 @@ TEST_F(PlacementsClosedUnanswered, FiveHundredOrdersArePlacedOnceAndNoPlacementI
       "[ figures  ] %d orders, %d placements committed and closed unanswered: %d duplicated, %d lost, %d posted "
       "twice within the grace\n",
       kOrders, injected.closesAfterCommit, duplicated, lost, postedTwiceInGrace);
-  EXPECT_GT(injected.closesAfterCommit, kOrders / 3);
+  EXPECT_GT(injected.closesAfterCommit, kOrders * 2 / 5);
   EXPECT_EQ(duplicated, 0);
   EXPECT_EQ(lost, 0);
   EXPECT_EQ(unknown, 0);

@@ -47,7 +47,7 @@ TEST_F(WriteAheadLogTest, TheLogStaysWithinItsBoundAndABigTransactionLeavesItCut
   for (std::int64_t id = 1; id <= 3000; ++id) {
     saveOrder(id);
     peakLog = std::max(peakLog, walBytes());
-    peakOver = std::max(peakOver, storeBytes() - QFileInfo(path()).size());
+    peakOver = std::max<std::int64_t>(peakOver, storeBytes() - QFileInfo(path()).size());
   }
   EXPECT_LE(peakLog, bound);
   EXPECT_GT(peakLog, 0);

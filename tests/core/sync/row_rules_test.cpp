@@ -23,7 +23,7 @@ protected:
   }
   std::string reportedCode(const char* table) { return (*db().getLastUpdate())[table].get<std::string>(); }
   static Json food(const Json& id, const Json& code, const char* name = "کباب", const Json& price = Json(120000)) {
-    Json row{{"name", name}, {"price", price}, {"status", 1}};
+    Json row{{"name", name}, {"price", price}, {"status", 1}, {"avg_rating", 0.0}};
     if (!id.is_discarded()) row["id"] = id;
     if (!code.is_discarded()) row["update_code"] = code;
     return row;
@@ -77,7 +77,7 @@ TEST_F(RowRulesTest, RowsBreakingTheRulesAreRefusedAndLoggedOnceEachWhileTheirNe
       EXPECT_EQ(log.count(QStringLiteral("refused a row of ") + QString::fromUtf8(b.logged)), 1) << b.logged;
     EXPECT_EQ(log.count(QStringLiteral("refused a row of")), int(std::size(bad)));
     // The good rows beside them are stored; nothing of the bad ones.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM food"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM food"), 2) << log.lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM food WHERE id = 10 AND update_code = 300"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM categories WHERE id = 7 AND update_code = 212 AND name = 'نوشیدنی'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM categories WHERE id = 8"), 1);
