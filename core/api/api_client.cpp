@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QUrlQuery>
+#include <cstring>
 #include <memory>
 
 #include "platform/app_settings.h"
@@ -87,6 +88,56 @@ ApiResponse::Delivery deliveryOf(QNetworkReply* reply) {
       return ApiResponse::Delivery::Unknown;
   }
 }
+
+// Why a request got no answer, in a word for the log.
+QString failureOf(QNetworkReply* reply) {
+  switch (reply->error()) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+      return QStringLiteral("refused");
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyNotFoundError:
+      return QStringLiteral("DNS");
+    case QNetworkReply::SslHandshakeFailedError:
+      return QStringLiteral("TLS");
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+      return QStringLiteral("timed out");
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError:
+      return QStringLiteral("closed");
+    default:
+      return reply->errorString();
+  }
+}
+
+// A request body read once from the start to the end: it cannot be rewound,
+// so the HTTP layer can never send it a second time on its own.
+class OnceBody final : public QIODevice {
+public:
+  explicit OnceBody(QByteArray bytes, QObject* parent) : QIODevice(parent), bytes_(std::move(bytes)) {
+    open(QIODevice::ReadOnly);
+  }
+  bool isSequential() const override { return true; }
+  qint64 bytesAvailable() const override { return bytes_.size() - read_ + QIODevice::bytesAvailable(); }
+  bool atEnd() const override { return read_ >= bytes_.size() && QIODevice::bytesAvailable() == 0; }
+  bool reset() override { return false; }
+  bool seek(qint64) override { return false; }
+
+protected:
+  qint64 readData(char* out, qint64 max) override {
+    const qint64 n = std::min<qint64>(max, bytes_.size() - read_);
+    if (n <= 0) return -1;
+    std::memcpy(out, bytes_.constData() + read_, std::size_t(n));
+    read_ += n;
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+  QByteArray bytes_;
+  qint64 read_ = 0;
+};
 
 int statusOf(QNetworkReply* reply) { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
 
@@ -202,10 +253,11 @@ QString ApiClient::noInternetMessage() {
   return trKey(QStringLiteral("connection_to_api_server_failed"));
 }
 
-ApiResponse ApiClient::noInternet(ApiResponse::Delivery delivery) {
+ApiResponse ApiClient::noInternet(ApiResponse::Delivery delivery, QString failure) {
   ApiResponse r;
   r.statusCode = 1;
   r.delivery = delivery;
+  r.failure = std::move(failure);
   r.statusText = noInternetMessage();
   return r;
 }
@@ -310,7 +362,9 @@ void ApiClient::track(QNetworkReply* reply, Limit limit, QObject* context,
           [this, reply, state, ctx, hasContext, convert = std::move(convert), done = std::move(done)] {
             if (state->timer) appClock().cancel(state->timer);
             --pending_;
-            const ApiResponse response = state->timedOut ? noInternet() : convert(reply);
+            const ApiResponse response = state->timedOut
+                                             ? noInternet(ApiResponse::Delivery::Unknown, QStringLiteral("timed out"))
+                                             : convert(reply);
             reply->deleteLater();
             if (hasContext && !ctx) return;
             if (done) done(response);
@@ -318,15 +372,29 @@ void ApiClient::track(QNetworkReply* reply, Limit limit, QObject* context,
 }
 
 void ApiClient::sendJson(const QByteArray& verb, const QString& path, const QByteArray& body,
-                         const QByteArray& contentType, QObject* context, Callback done, bool showResponce) {
+                         const QByteArray& contentType, QObject* context, Callback done, bool showResponce,
+                         Resend resend) {
   if (!restaurantCheck(context, done)) return;
   QNetworkRequest request = makeRequest(path, true);
   if (!contentType.isEmpty()) request.setRawHeader("Content-Type", contentType);
-  QNetworkReply* reply = verb == "GET" ? network_->get(request) : network_->sendCustomRequest(request, verb, body);
+  QNetworkReply* reply = nullptr;
+  if (verb == "GET") {
+    reply = network_->get(request);
+  } else if (resend == Resend::Never) {
+    // Streamed from the device as it stands (not copied into a buffer the
+    // HTTP layer could rewind).
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto* device = new OnceBody(body, nullptr);
+    reply = network_->sendCustomRequest(request, verb, device);
+    device->setParent(reply);
+  } else {
+    reply = network_->sendCustomRequest(request, verb, body);
+  }
   track(
       reply, Limit::Timed, context,
       [showResponce](QNetworkReply* r) {
-        if (!isHttpAnswer(r)) return noInternet(deliveryOf(r));
+        if (!isHttpAnswer(r)) return noInternet(deliveryOf(r), failureOf(r));
         const QByteArray bytes = r->readAll();
         const ApiResponse response = handleResponse(statusOf(r), reasonOf(r), r->rawHeader("Content-Type"), bytes);
         if (showResponce)
@@ -343,6 +411,11 @@ void ApiClient::getData(const QString& path, QObject* context, Callback done) {
 
 void ApiClient::postData(const QString& path, const Json& body, QObject* context, Callback done, bool showResponce) {
   sendJson("POST", path, QByteArray::fromStdString(encodeCompact(body)), {}, context, std::move(done), showResponce);
+}
+
+void ApiClient::postOnce(const QString& path, const Json& body, QObject* context, Callback done) {
+  sendJson("POST", path, QByteArray::fromStdString(encodeCompact(body)), {}, context, std::move(done), false,
+           Resend::Never);
 }
 
 void ApiClient::putData(const QString& path, const Json& body, QObject* context, Callback done) {
@@ -385,7 +458,7 @@ void ApiClient::postDataWithFile(const QString& path, const Fields& fields, cons
   track(
       reply, Limit::Untimed, context,
       [](QNetworkReply* r) {
-        if (!isHttpAnswer(r)) return noInternet(deliveryOf(r));
+        if (!isHttpAnswer(r)) return noInternet(deliveryOf(r), failureOf(r));
         const int status = statusOf(r);
         const QByteArray bytes = r->readAll();
         if (status == 200) {
@@ -428,7 +501,7 @@ void ApiClient::postDataWithMultiFiles(const Fields& fields, const QStringList& 
   track(
       reply, Limit::Untimed, context,
       [](QNetworkReply* r) {
-        if (!isHttpAnswer(r)) return noInternet(deliveryOf(r));
+        if (!isHttpAnswer(r)) return noInternet(deliveryOf(r), failureOf(r));
         ApiResponse response;
         response.statusCode = statusOf(r);
         response.statusText = QString::fromUtf8(r->readAll());
@@ -464,7 +537,7 @@ void ApiClient::downloadFile(const QUrl& url, const QString& destination, QObjec
       [file, destination](QNetworkReply* r) {
         if (!isHttpAnswer(r)) {
           file->cancelWriting();
-          return noInternet(deliveryOf(r));
+          return noInternet(deliveryOf(r), failureOf(r));
         }
         const int status = statusOf(r);
         if (status != 200) {

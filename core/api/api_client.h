@@ -92,6 +92,13 @@ public:
   void getData(const QString& path, QObject* context, Callback done);
   // `showResponce`: hand the reply text to ErrorSnackBar::showErrorSnackBar.
   void postData(const QString& path, const Json& body, QObject* context, Callback done, bool showResponce = false);
+  // A POST that the transport sends at most once, for a request whose repeat
+  // the service would carry out twice (a new order, a payment). Qt's HTTP
+  // channel posts a request again by itself when its connection closes before
+  // any byte of the reply and it can rewind the body; this body is a device
+  // that cannot be rewound, so a connection closed before the reply ends the
+  // request as Delivery::Unknown and the caller decides.
+  void postOnce(const QString& path, const Json& body, QObject* context, Callback done);
   void putData(const QString& path, const Json& body, QObject* context, Callback done);
   void deleteData(const QString& path, const Json& body, QObject* context, Callback done);
   // POST of url-encoded form fields; otherwise like postData.
@@ -121,7 +128,7 @@ public:
   static ApiResponse handleResponse(int statusCode, const QString& reasonPhrase, const QByteArray& contentType,
                                     const QByteArray& bytes);
   // The response of an unreachable server: status 1 and the translated text.
-  static ApiResponse noInternet(ApiResponse::Delivery delivery = ApiResponse::Delivery::Unknown);
+  static ApiResponse noInternet(ApiResponse::Delivery delivery = ApiResponse::Delivery::Unknown, QString failure = {});
   // The translated "connection_to_api_server_failed" (the current translation).
   static QString noInternetMessage();
 
@@ -139,6 +146,7 @@ Q_SIGNALS:
 
 private:
   enum class Limit { Timed, Untimed };
+  enum class Resend { ByTransport, Never };
 
   // False when the request must not be sent (restaurant check failed); `done`
   // has then been scheduled with the refusal.
@@ -146,7 +154,7 @@ private:
   QNetworkRequest makeRequest(const QString& path, bool jsonContent) const;
   QUrl urlFor(const QString& path) const;
   void sendJson(const QByteArray& verb, const QString& path, const QByteArray& body, const QByteArray& contentType,
-                QObject* context, Callback done, bool showResponce);
+                QObject* context, Callback done, bool showResponce, Resend resend = Resend::ByTransport);
   void track(QNetworkReply* reply, Limit limit, QObject* context, std::function<ApiResponse(QNetworkReply*)> convert,
              Callback done);
   static void deliverLater(QObject* target, QObject* context, Callback done, ApiResponse response);

@@ -26,6 +26,9 @@ struct ApiResponse {
   // when there is no body.
   Json body;
   Delivery delivery = Delivery::Answered;
+  // Why no answer came, in a word for the log ("refused", "timed out",
+  // "TLS", "DNS", "closed", ...); empty for an answer.
+  QString failure;
 
   bool isOk() const { return statusCode == 200; }
   bool isUnreachable() const { return statusCode == 1; }

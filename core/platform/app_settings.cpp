@@ -68,6 +68,9 @@ ServiceSettings ServiceSettings::load() {
   if (const QString key = file.value(QStringLiteral("server_key")).toString(); !key.isEmpty()) s.serverKey = key;
   override(s.menuSite, file.value(QStringLiteral("menu_url")).toString());
   override(s.webSite, file.value(QStringLiteral("web_url")).toString());
+  bool whole = false;
+  if (const qlonglong bound = file.value(QStringLiteral("max_update_code")).toLongLong(&whole); whole && bound > 0)
+    s.maxUpdateCode = bound;
   file.endGroup();
 
   override(s.apiBase, qEnvironmentVariable("MEZALO_API_URL"));

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <cstdint>
 
 namespace mezalo {
 
@@ -16,6 +17,9 @@ struct ServiceSettings {
   QString serverKey;  // the live channel's key: configuration, not a secret
   QUrl menuSite;      // the public menu site (table QR codes)
   QUrl webSite;       // the maker's web service (SMS-credit purchase)
+  // The highest update code a row from the service may carry (a row above it
+  // is refused; the settings file's "max_update_code" may change it).
+  std::int64_t maxUpdateCode = std::int64_t(1) << 53;
 
   static ServiceSettings defaults();
   // Defaults, then the settings file, then the environment.

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "platform/app_settings.h"
 #include "platform/credential_store.h"
 #include "platform/logging.h"
 #include "platform/paths.h"
@@ -126,7 +127,8 @@ QString DatabaseHelper::defaultFilePath() {
   return appPaths().databaseDir() + QLatin1Char('/') + QLatin1String(kFileName);
 }
 
-DbError DatabaseHelper::sqlError(int code, std::string_view context) const {
+DbError DatabaseHelper::sqlError(int code, std::string_view context) {
+  noteWrite(code);
   QString msg = qstr(context);
   if (db_)
     msg += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db_));
@@ -134,6 +136,35 @@ DbError DatabaseHelper::sqlError(int code, std::string_view context) const {
     msg += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errstr(code));
   return makeError(DbError::Kind::Sql, msg, code);
 }
+
+void DatabaseHelper::noteWrite(int code) {
+  const int primary = code & 0xff;
+  if (primary == SQLITE_FULL || primary == SQLITE_IOERR) {
+    if (outOfSpace_) return;
+    outOfSpace_ = true;
+    const QString why = QString::fromUtf8(sqlite3_errstr(code));
+    qCWarning(lcStorage).noquote() << "the disk is full or failing: nothing is saved until a write succeeds again (" +
+                                          why + ")";
+    return;
+  }
+  if ((code == SQLITE_OK || code == SQLITE_DONE) && outOfSpace_) {
+    outOfSpace_ = false;
+    qCInfo(lcStorage) << "writes succeed again";
+  }
+}
+
+namespace {
+
+// Folds the write-ahead log into the database once a commit leaves
+// kWalCheckpointPages pages in it, and cuts the log file back to nothing: the
+// store never needs much more room than the database's own size.
+int foldWriteAheadLog(void*, sqlite3* db, const char* name, int pages) {
+  if (pages >= DatabaseHelper::kWalCheckpointPages)
+    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  return SQLITE_OK;
+}
+
+}  // namespace
 
 DbResult<void> DatabaseHelper::exec(const char* sql) {
   char* err = nullptr;
@@ -232,6 +263,9 @@ DbResult<void> DatabaseHelper::open() {
   auto wal = query("PRAGMA journal_mode=WAL");
   if (!wal) return fail(wal.error());
   if (auto r = exec("PRAGMA synchronous=FULL"); !r) return fail(r.error());
+  sqlite3_wal_hook(db_, foldWriteAheadLog, nullptr);
+  // A log an earlier run left large is folded in and cut back now.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (auto r = exec("PRAGMA foreign_keys=OFF"); !r) return fail(r.error());
   // A page cache of 32 MiB (the default is 2): a search of the orders list
   // reads its whole table, which then stays in memory.
@@ -241,7 +275,30 @@ DbResult<void> DatabaseHelper::open() {
     if (auto r = applySchema(*version); !r) return fail(r.error());
   }
   if (auto r = scrubSecrets(); !r) return fail(r.error());
+  if (auto r = mendUpdateCodes(); !r) return fail(r.error());
   return {};
+}
+
+// Earlier releases stored the rows of the live channel as they came, update
+// codes of 2^63-1 or below zero included: the code the device reports for the
+// table then stayed there, and no later change of the table reached it. Such
+// a code (above the settings' bound, below zero, or no number) becomes 0: the
+// table's code is again that of the rows that passed the rules, and any copy
+// the service sends of the row replaces it. Cheap when there is nothing to mend.
+DbResult<void> DatabaseHelper::mendUpdateCodes() {
+  auto tx = transaction();
+  if (!tx) return std::unexpected(tx.error());
+  const Json bound(serviceSettings().maxUpdateCode);
+  for (const TableDef& table : schemaTables()) {
+    if (!table.hasColumn("update_code")) continue;
+    const std::string sql =
+        "UPDATE " + quoteIdentifier(table.name) + " SET update_code = 0 WHERE update_code > ? OR update_code < 0";
+    if (auto r = execute(sql, {bound}); !r) return r;
+    if (const std::int64_t mended = changes(); mended > 0)
+      qCWarning(lcStorage).noquote() << "mended" << mended << "rows of" << qstr(table.name)
+                                     << "whose update code was out of bounds";
+  }
+  return tx->commit();
 }
 
 // Earlier releases kept the secrets the service sends with people and staff
@@ -336,6 +393,7 @@ DbResult<DbRows> DatabaseHelper::query(std::string_view sql, const DbParams& par
   while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) rows.push_back(readRow(g.stmt));
   rowsRead_ += rows.size();
   if (rc != SQLITE_DONE) return std::unexpected(sqlError(rc, "step"));
+  if (sqlite3_get_autocommit(db_) && !sqlite3_stmt_readonly(g.stmt)) noteWrite(rc);
   return rows;
 }
 
@@ -485,6 +543,7 @@ void DatabaseHelper::endTransaction(int depth, bool commit, DbResult<void>* resu
       if (commit) r = std::unexpected(makeError(DbError::Kind::Sql, QStringLiteral("the transaction was rolled back")));
     } else if (commit) {
       r = exec("COMMIT");
+      noteWrite(r ? SQLITE_OK : r.error().code);
       if (!r) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     } else {
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -595,6 +654,8 @@ DbResult<std::int64_t> DatabaseHelper::insertRow(std::string_view table, const J
   DbResult<std::int64_t> result = sqlite3_last_insert_rowid(db_);
   if (rc != SQLITE_DONE) {
     result = std::unexpected(sqlError(rc, "insert into " + std::string(table)));
+  } else if (sqlite3_get_autocommit(db_)) {
+    noteWrite(rc);
   }
   sqlite3_reset(s);
   sqlite3_clear_bindings(s);

@@ -75,6 +75,10 @@ class DatabaseHelper {
 public:
   // The name of the database file under the database folder.
   static constexpr const char* kFileName = "mezalo_db.db";
+  // The write-ahead log is folded into the database and cut back to nothing
+  // once a commit leaves this many pages in it: with the page size of 4 KiB
+  // the log holds at most about 1 MiB and the last transaction.
+  static constexpr int kWalCheckpointPages = 256;
 
   // A helper for the database file at `filePath` (tests, tools, benchmarks).
   // Nothing is opened until first use.
@@ -109,6 +113,10 @@ public:
   // version. Returns at once once open; after a failure the next call tries again.
   DbResult<void> initializeDatabase();
   bool isOpen() const { return db_ != nullptr; }
+  // Whether the last write failed for lack of space or an I/O error (SQLite's
+  // SQLITE_FULL, SQLITE_IOERR): set by such a failure, cleared by the next
+  // write that succeeds. Each change is logged once.
+  bool outOfSpace() const { return outOfSpace_; }
   QString filePath() const { return path_; }
   // The file's user version (the schema version).
   DbResult<int> userVersion();
@@ -276,6 +284,7 @@ private:
   DbResult<void> upgradeStep(int fromVersion);
   DbResult<void> createIndexes();
   DbResult<void> scrubSecrets();
+  DbResult<void> mendUpdateCodes();
   DbResult<void> exec(const char* sql);
   DbResult<sqlite3_stmt*> prepareCached(const std::string& sql);
   // A statement prepared and bound, owned by the caller; nullptr for a blank one.
@@ -285,7 +294,10 @@ private:
   void clearStatementCache();
   DbResult<void> ensureOpen();
   int registerFunctions();
-  DbError sqlError(int code, std::string_view context) const;
+  DbError sqlError(int code, std::string_view context);
+  // A write ended with this result code: notes running out of space and
+  // coming back from it.
+  void noteWrite(int code);
   void endTransaction(int depth, bool commit, DbResult<void>* result);
 
   QString path_;
@@ -294,6 +306,7 @@ private:
   int txDepth_ = 0;
   std::uint64_t rowsRead_ = 0;
   std::unordered_map<std::string, std::unique_ptr<SqlFunction>> functions_;
+  bool outOfSpace_ = false;
   std::unordered_map<std::string, std::vector<std::string>> columnCache_;
   std::unordered_map<std::string, sqlite3_stmt*> stmtCache_;
   // The last insert statement per table with the keys it was built for: rows

@@ -255,7 +255,8 @@ bool HeldRequests::saveMarks() {
   Json all = Json::object();
   for (const auto& [id, codes] : marks_) all[std::to_string(id)] = codes;
   if (auto saved = db_.saveLocalConfig(kAttemptsConfigName, all); !saved) {
-    qCWarning(lcQueue).noquote() << "cannot save the request marks:" << saved.error().message;
+    // A full disk is said once, by the database and the queue.
+    if (!db_.outOfSpace()) qCWarning(lcQueue).noquote() << "cannot save the request marks:" << saved.error().message;
     return false;
   }
   return true;

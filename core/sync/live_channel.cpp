@@ -9,6 +9,8 @@
 #include "platform/credential_store.h"
 #include "platform/logging.h"
 #include "platform/notifier.h"
+#include "storage/database_helper.h"
+#include "sync/row_rules.h"
 #include "sync/update_types.h"
 
 namespace mezalo {
@@ -23,6 +25,29 @@ void lowerCodes(Json& codes, const Json& ceiling) {
     const auto cap = wholeValue(it.value());
     const auto now = wholeValue(codes[it.key()]);
     if (cap && now && *cap < *now) codes[it.key()] = std::to_string(*cap);
+  }
+}
+
+// Why the connection failed, in a word for the log.
+QString failureOf(QAbstractSocket::SocketError error) {
+  switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::ProxyConnectionRefusedError:
+      return QStringLiteral("refused");
+    case QAbstractSocket::HostNotFoundError:
+    case QAbstractSocket::ProxyNotFoundError:
+      return QStringLiteral("DNS");
+    case QAbstractSocket::SocketTimeoutError:
+    case QAbstractSocket::ProxyConnectionTimeoutError:
+      return QStringLiteral("timed out");
+    case QAbstractSocket::SslHandshakeFailedError:
+    case QAbstractSocket::SslInternalError:
+    case QAbstractSocket::SslInvalidUserDataError:
+      return QStringLiteral("TLS");
+    case QAbstractSocket::RemoteHostClosedError:
+      return QStringLiteral("closed");
+    default:
+      return {};
   }
 }
 
@@ -97,7 +122,7 @@ void SocketController::initSocket() {
   }
   dropSocket();
   if (!tokenSource_()) {
-    qCDebug(lcLive) << "No login token: the live channel waits";
+    noteLink(false, QStringLiteral("no login"));
     scheduleReconnection();
     return;
   }
@@ -107,8 +132,9 @@ void SocketController::initSocket() {
   connect(ws, &QWebSocket::connected, this, [this, ws] {
     if (ws != socket_) return;
     ready_ = true;
-    qCDebug(lcLive) << "Connected to WebSocket server";
+    noteLink(true, {});
     Q_EMIT changed();
+    Q_EMIT channelOpened();
   });
   connect(ws, &QWebSocket::textMessageReceived, this, [this, ws](const QString& text) {
     if (ws != socket_ || stopped_) return;
@@ -116,14 +142,16 @@ void SocketController::initSocket() {
     handleIncomingMessage(text);
   });
   connect(ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
-          [this, ws](QAbstractSocket::SocketError) {
+          [this, ws](QAbstractSocket::SocketError error) {
             if (ws != socket_) return;
             setConnected(false);
+            QString reason = failureOf(error);
+            if (reason.isEmpty()) reason = scrub(ws->errorString());
             if (ready_) {
-              qCDebug(lcLive).noquote() << "Connection error:" << scrub(ws->errorString());
+              lastFailure_ = reason;
             } else {
               // The opening failed; the socket may not report its end.
-              qCDebug(lcLive).noquote() << "Error connecting to WebSocket:" << scrub(ws->errorString());
+              noteLink(false, reason);
               scheduleReconnection();
             }
           });
@@ -131,7 +159,9 @@ void SocketController::initSocket() {
     if (ws != socket_) return;
     setConnected(false);
     Q_EMIT channelLost();
-    qCDebug(lcLive) << "Disconnected from WebSocket server";
+    // An opening that failed is logged with its reason by the error.
+    if (ready_) noteLink(false, lastFailure_.isEmpty() ? QStringLiteral("closed") : lastFailure_);
+    lastFailure_.clear();
     scheduleReconnection();
   });
   ws->open(url);
@@ -142,9 +172,20 @@ void SocketController::scheduleReconnection() {
   reconnectTimer_ = appClock().callLater(kReconnectDelayMs, this, [this] {
     reconnectTimer_.reset();
     if (stopped_) return;
-    qCDebug(lcLive) << "Trying to reconnect...";
     initSocket();
   });
+}
+
+void SocketController::noteLink(bool up, const QString& reason) {
+  if (linkKnown_ && up == linkUp_ && reason == linkReason_) return;
+  linkKnown_ = true;
+  linkUp_ = up;
+  linkReason_ = reason;
+  if (up)
+    qCInfo(lcLive) << "live channel open";
+  else
+    qCWarning(lcLive).noquote() << "live channel down (" + reason + "): trying again every" << kReconnectDelayMs / 1000
+                                << "s";
 }
 
 void SocketController::stop() {
@@ -211,9 +252,11 @@ void SocketController::handleOne(const QString& text) {
       qCDebug(lcLive) << "Error handling frame: new_update data is not a list";
       return;
     }
-    qCDebug(lcLive) << "_handleNewUpdate";
-    applier_(data);
-    Q_EMIT updatesApplied(data);
+    // Rows that break the rules are refused here (and logged), before
+    // anything reads the frame.
+    const Json rows = acceptedLiveRows(DatabaseHelper::instance(), data, serviceSettings().maxUpdateCode);
+    applier_(rows);
+    Q_EMIT updatesApplied(rows);
   } else if (name == "notification") {
     if (!data.is_string()) {
       qCDebug(lcLive) << "Error handling frame: notification data is not a text";

@@ -75,10 +75,14 @@ Q_SIGNALS:
   void updatesApplied(const mezalo::Json& updates);
   // The connection ended: exchanges sent on it will not be answered.
   void channelLost();
+  // A connection opened.
+  void channelOpened();
 
 private:
   void setConnected(bool on);
   void scheduleReconnection();
+  // Logs a change of the connection's state once, with the reason it is down.
+  void noteLink(bool up, const QString& reason);
   void dropSocket();
   void handleOne(const QString& text);
   void notification(const QString& text);
@@ -91,6 +95,10 @@ private:
   bool stopped_ = false;
   bool applying_ = false;
   std::deque<QString> frames_;
+  bool linkKnown_ = false;
+  bool linkUp_ = false;
+  QString linkReason_;
+  QString lastFailure_;  // why an open connection failed, until it ends
   std::optional<Clock::TimerId> reconnectTimer_;
   std::function<std::optional<QString>()> tokenSource_;
   std::function<void(const Json&)> applier_;

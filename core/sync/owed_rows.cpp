@@ -68,7 +68,8 @@ void OwedRows::save() {
     for (const auto& [id, code] : rows) byId[std::to_string(id)] = code;
     all[table] = std::move(byId);
   }
-  if (auto saved = db_.saveLocalConfig(kConfigName, all); !saved)
+  // A full disk is said once, by the database.
+  if (auto saved = db_.saveLocalConfig(kConfigName, all); !saved && !db_.outOfSpace())
     qCWarning(lcLive).noquote() << "cannot save the rows still owed:" << saved.error().message;
 }
 

@@ -21,27 +21,30 @@ namespace mezalo {
 
 namespace {
 
-// How far past the batch the queue is read, so that requests waiting for an
-// earlier request on the same thing never hold the batch's places.
+// How far the queue is read to find the oldest request that may leave: past
+// the held requests and the later requests on their things.
 constexpr int kReadAhead = 4 * SyncDataController::kBatchSize;
 
 }  // namespace
 
 SyncDataController::SyncDataController(QObject* parent) : QObject(parent), held_(DatabaseHelper::instance()) {
-  poster_ = [](const QString& path, const Json& body, QObject* context, PostDone done) {
-    find<ApiClient>().postData(path, body, context, std::move(done));
+  poster_ = [](const QString& path, const Json& body, bool once, QObject* context, PostDone done) {
+    if (once)
+      find<ApiClient>().postOnce(path, body, context, std::move(done));
+    else
+      find<ApiClient>().postData(path, body, context, std::move(done));
   };
   turnEnd_ = [this] { return find<SocketController>().newUpdate(held_.exchangeCeiling()); };
   SocketController& live = find<SocketController>();
   connect(&live, &SocketController::updatesApplied, this, &SyncDataController::liveUpdatesApplied);
   connect(&live, &SocketController::channelLost, this, &SyncDataController::liveChannelLost);
+  connect(&live, &SocketController::channelOpened, this, &SyncDataController::liveChannelOpened);
   loginCheck_ = [] { return find<ApiClient>().token().has_value(); };
 }
 
 SyncDataController::~SyncDataController() { stop(); }
 
 void SyncDataController::init() {
-  qCDebug(lcQueue) << "sync data inited";
   if (isRunning_ || stopped_) return;
   isRunning_ = true;
   // Requests that were out when the program stopped have unknown outcomes.
@@ -51,10 +54,7 @@ void SyncDataController::init() {
 
 void SyncDataController::stop() {
   stopped_ = true;
-  if (timer_) {
-    appClock().cancel(*timer_);
-    timer_.reset();
-  }
+  cancelNextTurn();
 }
 
 void SyncDataController::flushNow(std::function<void()> done) {
@@ -68,10 +68,7 @@ void SyncDataController::flushNow(std::function<void()> done) {
     if (done) done();
   });
   if (turnInProgress()) return;
-  if (timer_) {
-    appClock().cancel(*timer_);
-    timer_.reset();
-  }
+  cancelNextTurn();
   turn();
 }
 
@@ -83,20 +80,45 @@ void SyncDataController::updateRequest() {
   }
   pendingRequests_ = std::move(*rows);
   Q_EMIT changed();
+  // A request just queued waits for the requests before it and no more.
+  if (isRunning_ && !stopped_ && !inTurn_ && timer_ && !timerIsBackOff_) scheduleTurn(0);
 }
 
-std::vector<Json> SyncDataController::dueRequests() {
-  // Read past requests that are still pausing or wait for an earlier request
-  // on the same thing, so they never hold the batch's places.
-  auto rows = RequestStore().isSync(kReadAhead + int(backoff_.size()));
+void SyncDataController::cancelNextTurn() {
+  if (timer_) appClock().cancel(*timer_);
+  timer_.reset();
+  timerIsBackOff_ = false;
+  turnQueued_ = false;
+}
+
+void SyncDataController::scheduleTurn(std::int64_t delayMs) {
+  cancelNextTurn();
+  if (stopped_) return;
+  if (delayMs > 0) {
+    timer_ = appClock().callLater(delayMs, this, [this] {
+      timer_.reset();
+      turn();
+    });
+    return;
+  }
+  // At once, though not inside the caller: the turn runs from the event loop.
+  turnQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!turnQueued_) return;
+        turnQueued_ = false;
+        turn();
+      },
+      Qt::QueuedConnection);
+}
+
+std::optional<Json> SyncDataController::nextDue() {
+  auto rows = RequestStore().isSync(kReadAhead + int(held_.heldCount()));
   if (!rows) {
     qCDebug(lcQueue).noquote() << "Error in periodic" << rows.error().message;
-    return {};
+    return std::nullopt;
   }
-  pendingRequests_ = *rows;
-  Q_EMIT changed();
-  const std::int64_t now = appClock().nowMs();
-  std::vector<Json> due;
   std::set<std::string> subjects;  // things an older request in the queue changes
   for (const Json& row : *rows) {
     auto id = wholeValue(row.value("id", Json()));
@@ -104,40 +126,54 @@ std::vector<Json> SyncDataController::dueRequests() {
     const auto subject = subjectOf(row);
     const bool behindAnother = subject && !subjects.insert(*subject).second;
     if (held_.isHeld(*id)) continue;  // it keeps its subject's later requests waiting too
-    auto b = backoff_.find(*id);
-    if (b != backoff_.end() && b->second.dueAtMs > now) continue;
     if (behindAnother) continue;
-    if (due.size() < std::size_t(kBatchSize)) due.push_back(row);
+    return row;
   }
-  return due;
+  return std::nullopt;
 }
 
 void SyncDataController::turn() {
-  timer_.reset();
+  cancelNextTurn();
   if (stopped_) return;
   inTurn_ = true;
-  std::vector<Json> batch = dueRequests();
-  const bool loggedIn = !loginCheck_ || loginCheck_();
-  if (!loggedIn && !batch.empty()) {
-    if (!waitingForLogin_) qCDebug(lcQueue) << "No login: the queued requests wait for a sign-in";
-    batch.clear();
+  postedThisTurn_ = 0;
+  failedThisTurn_ = false;
+  updateRequest();
+  if (reach_ != Reach::Answering && appClock().nowMs() - lastCountLogMs_ >= kOfflineCountEveryMs) {
+    lastCountLogMs_ = appClock().nowMs();
+    if (const std::int64_t n = queuedCount(); n > 0) qCInfo(lcQueue) << n << "requests wait for the service";
   }
-  waitingForLogin_ = !loggedIn;
-  for (const Json& row : batch) post(row);
-  inTurn_ = false;
-  if (inFlight_ == 0) endTurn();
+  const bool loggedIn = !loginCheck_ || loginCheck_();
+  if (!loggedIn) {
+    if (!pendingRequests_.empty()) noteReach(Reach::NoLogin, QStringLiteral("no login"));
+    endTurn();
+    return;
+  }
+  if (reach_ == Reach::NoLogin) noteReach(Reach::Answering, {});
+  postNext();
 }
 
-void SyncDataController::post(const Json& row) {
+void SyncDataController::postNext() {
+  while (!stopped_ && inTurn_ && !awaitingReply_) {
+    if (failedThisTurn_ || postedThisTurn_ >= kTurnPosts) break;
+    std::optional<Json> row = nextDue();
+    if (!row) break;
+    ++postedThisTurn_;
+    if (post(*row)) return;  // goes on when the reply is settled
+  }
+  if (!awaitingReply_ && inTurn_) endTurn();
+}
+
+bool SyncDataController::post(const Json& row) {
   const auto requestId = wholeValue(row.value("id", Json()));
-  if (!requestId) return;
+  if (!requestId) return false;
   const Json nameValue = row.value("name", Json());
   const std::string name = nameValue.is_string() ? nameValue.get<std::string>() : textForm(nameValue);
   const QueueOperationInfo* operation = findQueueOperation(name);
   if (!operation) {
     qCDebug(lcQueue).noquote() << "unknown name in _getType:" << qstr(name);
     park(*requestId, row, QStringLiteral("unknown operation"));
-    return;
+    return false;
   }
   Json body;
   const Json data = row.value("data", Json());
@@ -147,27 +183,44 @@ void SyncDataController::post(const Json& row) {
   if (!request) {
     qCDebug(lcQueue).noquote() << "Malformed request" << *requestId << ":" << qstr(request.error());
     park(*requestId, row, QString::fromStdString(request.error()));
-    return;
+    return false;
   }
   // Before a request that must never be carried out twice leaves, it is
   // marked on disk: a stop while it is out leaves its outcome unknown.
   const bool guarded = HeldRequests::isGuarded(*operation, body);
-  if (guarded && !held_.markAttempt(*requestId)) return;  // tried again next turn
-  ++inFlight_;
-  poster_(QString::fromLatin1(operation->path), *request, this,
+  if (guarded && !held_.markAttempt(*requestId)) {
+    // Nothing leaves unmarked: the queue waits (a full disk says so once).
+    if (!marksBlocked_) {
+      marksBlocked_ = true;
+      qCWarning(lcQueue) << "the request marks cannot be saved: the queue waits until a write succeeds";
+    }
+    failedThisTurn_ = true;
+    ++failures_;
+    return false;
+  }
+  if (marksBlocked_) {
+    marksBlocked_ = false;
+    qCInfo(lcQueue) << "the request marks are saved again: the queue goes on";
+  }
+  awaitingReply_ = true;
+  poster_(QString::fromLatin1(operation->path), *request, guarded, this,
           [this, id = *requestId, operation, body, guarded](const ApiResponse& reply) {
-            if (!stopped_) settle(id, *operation, body, guarded, reply);
-            finishOne();
+            awaitingReply_ = false;
+            if (stopped_) return;
+            settle(id, *operation, body, guarded, reply);
+            // The next request leaves from the event loop, not from inside
+            // this reply's handling.
+            QMetaObject::invokeMethod(this, &SyncDataController::postNext, Qt::QueuedConnection);
           });
+  return true;
 }
 
 void SyncDataController::settle(std::int64_t requestId, const QueueOperationInfo& operation, const Json& body,
                                 bool guarded, const ApiResponse& reply) {
-  qCDebug(lcQueue).noquote() << QStringLiteral("result(%1) = %2").arg(requestId).arg(reply.statusCode);
   DatabaseHelper& db = DatabaseHelper::instance();
   using Delivery = ApiResponse::Delivery;
   if (reply.statusCode == 200) {
-    backoff_.erase(requestId);
+    succeeded();
     if (operation.operation == QueueOperation::PlaceOrder) {
       const Json& r = reply.body;
       const auto localId = r.is_object() ? wholeValue(r.value("id", Json())) : std::nullopt;
@@ -181,7 +234,7 @@ void SyncDataController::settle(std::int64_t requestId, const QueueOperationInfo
         if (guarded)
           held_.hold(requestId);
         else
-          retryLater(requestId);
+          backOff(done.error().message);
         return;
       }
       ordersSettled_ = true;
@@ -208,67 +261,76 @@ void SyncDataController::settle(std::int64_t requestId, const QueueOperationInfo
     park(requestId, row, reason);
     return;
   }
+  const QString why = answered ? QStringLiteral("status %1").arg(s)
+                               : (reply.failure.isEmpty() ? QStringLiteral("no answer") : reply.failure);
   // Not carried out for sure: it never left, or the service turned it away
   // before doing anything (not signed in, too many requests).
   const bool notCarriedOut = reply.delivery == Delivery::NotSent || (answered && (s == 401 || s == 429));
   if (guarded && !notCarriedOut) {
-    // No answer, a time-out, a reset, a 5xx or 408: the service may have it.
+    // No answer, a time-out, a closed connection, a 5xx or 408: the service
+    // may have it.
     held_.hold(requestId);
     Q_EMIT changed();
-    return;
+    // A connection lost on the way is no sign of a service that cannot be
+    // reached: the others go on (a refused one stops the queue).
+    if (!answered) return;
+  } else if (guarded) {
+    held_.clearAttempt(requestId);
   }
-  if (guarded) held_.clearAttempt(requestId);
-  retryLater(requestId);
+  backOff(why);
+}
+
+void SyncDataController::backOff(const QString& reason) {
+  failedThisTurn_ = true;
+  ++failures_;
+  noteReach(Reach::Unreachable, reason);
+}
+
+void SyncDataController::succeeded() {
+  failures_ = 0;
+  noteReach(Reach::Answering, {});
+}
+
+void SyncDataController::noteReach(Reach reach, const QString& reason) {
+  if (reach == reach_ && (reach == Reach::Answering || reason == reachReason_)) return;
+  const Reach before = reach_;
+  reach_ = reach;
+  reachReason_ = reason;
+  const std::int64_t waiting = queuedCount();
+  switch (reach) {
+    case Reach::Answering:
+      if (before == Reach::Unreachable)
+        qCInfo(lcQueue) << "the service answers again:" << waiting << "requests to send";
+      else
+        qCInfo(lcQueue) << "signed in:" << waiting << "requests to send";
+      break;
+    case Reach::Unreachable:
+      lastCountLogMs_ = appClock().nowMs();
+      qCWarning(lcQueue).noquote() << "the service does not answer (" + reason + "):" << waiting
+                                   << "requests wait; the oldest is tried again after a growing pause";
+      break;
+    case Reach::NoLogin:
+      qCInfo(lcQueue) << "no login: the" << waiting << "queued requests wait for a sign-in";
+      break;
+  }
+}
+
+std::int64_t SyncDataController::queuedCount() {
+  auto n = RequestStore().pendingRequestCount();
+  return n ? *n : -1;
 }
 
 void SyncDataController::liveUpdatesApplied(const Json& updates) {
   if (stopped_) return;
   const std::vector<std::int64_t> released = held_.answerReceived(updates);
-  for (std::int64_t id : released) backoff_.erase(id);  // due at the next turn
-  Q_EMIT changed();
+  if (!released.empty()) Q_EMIT changed();
 }
 
 void SyncDataController::liveChannelLost() { held_.channelLost(); }
 
-void SyncDataController::retryLater(std::int64_t requestId) {
-  Backoff b;
-  if (auto it = backoff_.find(requestId); it != backoff_.end()) b = it->second;
-  backoff_.erase(requestId);
-  DatabaseHelper& db = DatabaseHelper::instance();
-  std::optional<std::string> subject;
-  if (auto row = db.queryFirst("SELECT name, data_id FROM requests WHERE id = ?", {Json(requestId)}); row && *row)
-    subject = subjectOf(**row);
-  RequestStore store(db);
-  auto moved = store.rewindSync(requestId);
-  // The later requests on the same thing move behind it, in their order.
-  if (moved && subject) {
-    auto rows = db.query("SELECT id, name, data_id FROM requests WHERE id <> ? ORDER BY id", {Json(*moved)});
-    for (const Json& row : rows ? *rows : DbRows{}) {
-      const auto siblingId = wholeValue(row.value("id", Json()));
-      if (!siblingId || subjectOf(row) != subject) continue;
-      auto again = store.rewindSync(*siblingId);
-      if (!again) continue;
-      if (auto it = backoff_.find(*siblingId); it != backoff_.end()) {
-        backoff_[*again] = it->second;
-        backoff_.erase(*siblingId);
-      }
-    }
-  }
-  std::int64_t id = requestId;
-  if (moved) {
-    id = *moved;
-  } else if (moved.error().kind == DbError::Kind::NotFound) {
-    return;  // completed meanwhile (a live update carried it)
-  } else {
-    qCDebug(lcQueue) << "Can't insert";
-  }
-  ++b.failures;
-  std::int64_t pause = kTurnPauseMs;
-  for (int i = 1; i < b.failures && pause < kMaxRetryPauseMs; ++i) pause *= 2;
-  pause = std::min(pause, kMaxRetryPauseMs);
-  // The first retry is simply the next turn.
-  b.dueAtMs = b.failures <= 1 ? 0 : appClock().nowMs() + pause;
-  backoff_[id] = b;
+void SyncDataController::liveChannelOpened() {
+  // The service is back: what waits for the back-off goes now.
+  if (isRunning_ && !stopped_ && !inTurn_ && timerIsBackOff_) scheduleTurn(0);
 }
 
 void SyncDataController::park(std::int64_t requestId, const Json& row, const QString& reason) {
@@ -296,17 +358,12 @@ void SyncDataController::park(std::int64_t requestId, const Json& row, const QSt
     return;
   }
   if (auto c = tx->commit(); !c) return;
-  backoff_.erase(requestId);
-  qCDebug(lcQueue) << "Request" << requestId << "parked";
+  qCWarning(lcQueue).noquote() << "request" << requestId << "parked:" << reason;
   showCustomSnackBar(QStringLiteral("درخواستی که سرور نپذیرفت کنار گذاشته شد: ") + reason, true);
 }
 
-void SyncDataController::finishOne() {
-  --inFlight_;
-  if (inFlight_ == 0 && !inTurn_) endTurn();
-}
-
 void SyncDataController::endTurn() {
+  inTurn_ = false;
   if (stopped_) return;
   // The order lists refresh once for all the order requests of the turn.
   if (ordersSettled_) {
@@ -316,9 +373,19 @@ void SyncDataController::endTurn() {
   ++turns_;
   // The update codes go out once per turn; their answer settles held requests.
   if (turnEnd_ && turnEnd_()) held_.exchangeSent();
+  updateRequest();
   Q_EMIT turnFinished();
-  if (stopped_) return;
-  timer_ = appClock().callLater(kTurnPauseMs, this, [this] { turn(); });
+  if (stopped_ || inTurn_) return;
+  if (failedThisTurn_) {
+    std::int64_t pause = kFirstRetryPauseMs;
+    for (int i = 1; i < failures_ && pause < kMaxRetryPauseMs; ++i) pause *= 2;
+    scheduleTurn(std::min(pause, kMaxRetryPauseMs));
+    timerIsBackOff_ = true;
+  } else if (postedThisTurn_ >= kTurnPosts) {
+    scheduleTurn(0);  // more are due: straight on
+  } else {
+    scheduleTurn(kTurnPauseMs);
+  }
 }
 
 }  // namespace mezalo

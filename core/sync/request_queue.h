@@ -4,7 +4,6 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,43 +18,62 @@ struct ApiResponse;
 struct QueueOperationInfo;
 
 // The worker of the request queue. Counter changes are written locally and
-// queued as rows of "requests"; each turn this worker posts the oldest due
-// requests (at most 10) at once, settles each on its own reply, asks the
-// live channel to send the local update codes, and waits 3 seconds from the
-// end of the turn (on appClock()).
+// queued as rows of "requests"; the worker posts them one at a time, oldest
+// first, each as soon as the one before it is settled, and ends a turn when
+// none is due or kTurnPosts have gone: it asks the live channel to send the
+// local update codes, then goes on at once while more are due, else looks
+// again kTurnPauseMs later (on appClock()) or as soon as a request is queued.
+// Requests leave in the order they were made: the service numbers orders as
+// they arrive (and the kitchen's tickets follow), and an order's later
+// requests (a status change, a payment) never overtake its placement.
 //
 // Settling, on each request's own reply:
 //  - a 200 removes the request (an accepted order first moves the local
-//    order, its lines and its later requests to the service's id and date);
-//  - a request that never left (connection refused, unknown host, TLS), or
-//    that the service refused without doing it (401, 429), moves behind the
-//    others and waits a growing pause (3 s, 6 s, ... capped at one minute);
-//  - a request whose outcome is unknown (no answer, a time-out, a reset, a
-//    5xx or 408): when posting it twice could do it twice (a new order, a
-//    status change with payments: HeldRequests), it is held until the live
-//    channel shows whether the service has it; any other request sets a
-//    value, so it is simply retried as above;
+//    order, its lines and its later requests to the service's id and date)
+//    and resets the back-off;
+//  - any other failure (but a guarded request's lost connection, below)
+//    stops the whole queue for one back-off (1 s, 2 s, 4 s, ... capped at
+//    kMaxRetryPauseMs), and the next attempt posts the oldest request
+//    again: it probes; nothing moves behind the others. The back-off ends
+//    at once when the live channel opens again;
+//  - a request whose outcome is unknown (no answer, a time-out, a connection
+//    closed before the reply, a 5xx or 408): when posting it twice could do
+//    it twice (a new order, a status change with payments: HeldRequests), it
+//    is held until the live channel shows whether the service has it, and
+//    keeps the later requests on its order waiting; the transport never posts
+//    it a second time on its own (ApiClient::postOnce). Held after a lost
+//    connection (no answer at all), the requests on other things go on at
+//    once. Any other request sets a value and is simply posted again;
 //  - a malformed row, an unknown operation or a refusal as invalid (another
 //    4xx) is parked: taken out of the queue into the device's
 //    "parked_requests" settings and shown to the user, never retried.
+//
+// The log says when the service stops answering and why (refused, timed out,
+// TLS, DNS, a status), when it answers again, and once a minute meanwhile how
+// many requests wait: never a line per attempt.
 class SyncDataController : public QObject {
   Q_OBJECT
 public:
-  static constexpr int kBatchSize = 10;
+  static constexpr int kBatchSize = 10;  // the waiting requests shown
+  static constexpr int kTurnPosts = 50;  // a turn's posts at most
   static constexpr std::int64_t kTurnPauseMs = 3000;
-  static constexpr std::int64_t kMaxRetryPauseMs = 60'000;
+  static constexpr std::int64_t kFirstRetryPauseMs = 1000;
+  static constexpr std::int64_t kMaxRetryPauseMs = 30'000;
+  static constexpr std::int64_t kOfflineCountEveryMs = 60'000;
   static constexpr const char* kParkedConfigName = "parked_requests";
 
   using PostDone = std::function<void(const ApiResponse&)>;
-  // Posts a JSON body to a path of the service.
-  using Poster = std::function<void(const QString& path, const Json& body, QObject* context, PostDone done)>;
+  // Posts a JSON body to a path of the service; `once`: the transport must
+  // never send it a second time by itself (ApiClient::postOnce).
+  using Poster = std::function<void(const QString& path, const Json& body, bool once, QObject* context, PostDone done)>;
 
   explicit SyncDataController(QObject* parent = nullptr);
   ~SyncDataController() override;
 
   // Starts the loop (once; later calls change nothing).
   void init();
-  // Re-reads the oldest waiting requests into pendingRequests().
+  // Re-reads the oldest waiting requests into pendingRequests(); a request
+  // just queued goes out at once when the queue is idle.
   void updateRequest();
   // Stops the loop: nothing is posted after this.
   void stop();
@@ -64,9 +82,11 @@ public:
   void flushNow(std::function<void()> done);
 
   bool isRunning() const { return isRunning_; }
-  bool turnInProgress() const { return inFlight_ > 0 || inTurn_; }
+  bool turnInProgress() const { return inTurn_; }
   const std::vector<Json>& pendingRequests() const { return pendingRequests_; }
   int turnsDone() const { return turns_; }
+  // The queue's back-off: consecutive failures, and whether it is pausing.
+  int failures() const { return failures_; }
 
   // Seams: how requests are posted (the API client by default) and what runs
   // at the end of each turn (the live channel's newUpdate by default; true
@@ -78,6 +98,8 @@ public:
   // made): a "new_update" frame was applied, or the connection ended.
   void liveUpdatesApplied(const Json& updates);
   void liveChannelLost();
+  // The live channel opened: the service is back, a back-off ends now.
+  void liveChannelOpened();
   // Requests held because their outcome is unknown.
   std::size_t heldCount() const { return held_.heldCount(); }
   bool isHeld(std::int64_t requestId) const { return held_.isHeld(requestId); }
@@ -91,34 +113,48 @@ Q_SIGNALS:
   void turnFinished();
 
 private:
-  struct Backoff {
-    int failures = 0;
-    std::int64_t dueAtMs = 0;
-  };
+  // How the service answered last, for the log.
+  enum class Reach { Answering, Unreachable, NoLogin };
   void turn();
-  void post(const Json& row);
+  void postNext();
+  // Posts the row; false when it did not leave (parked, or its mark could
+  // not be written).
+  bool post(const Json& row);
   void settle(std::int64_t requestId, const QueueOperationInfo& operation, const Json& body, bool guarded,
               const ApiResponse& reply);
-  void retryLater(std::int64_t requestId);
+  // A failure: the queue stops for its back-off.
+  void backOff(const QString& reason);
+  void succeeded();
   void park(std::int64_t requestId, const Json& row, const QString& reason);
-  void finishOne();
   void endTurn();
-  std::vector<Json> dueRequests();
+  void scheduleTurn(std::int64_t delayMs);
+  void cancelNextTurn();
+  // The oldest request that may leave now (none is held before it on its thing).
+  std::optional<Json> nextDue();
+  void noteReach(Reach reach, const QString& reason);
+  std::int64_t queuedCount();
 
   bool isRunning_ = false;
   bool stopped_ = false;
   bool inTurn_ = false;
-  int inFlight_ = 0;
+  bool awaitingReply_ = false;
+  int postedThisTurn_ = 0;
+  bool failedThisTurn_ = false;
   int turns_ = 0;
   bool ordersSettled_ = false;  // an order request was accepted this turn
   std::vector<Json> pendingRequests_;
-  std::map<std::int64_t, Backoff> backoff_;
+  int failures_ = 0;
   std::optional<Clock::TimerId> timer_;
+  bool timerIsBackOff_ = false;
+  bool turnQueued_ = false;  // a turn runs from the event loop
   Poster poster_;
   std::function<bool()> turnEnd_;
   HeldRequests held_;
   std::function<bool()> loginCheck_;
-  bool waitingForLogin_ = false;
+  Reach reach_ = Reach::Answering;
+  QString reachReason_;
+  std::int64_t lastCountLogMs_ = 0;
+  bool marksBlocked_ = false;
 };
 
 }  // namespace mezalo

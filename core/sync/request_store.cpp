@@ -47,16 +47,6 @@ DbResult<DbRows> RequestStore::isSync(int limit) {
   return db_.query("SELECT * FROM requests ORDER BY id ASC LIMIT ?", {Json(limit)});
 }
 
-DbResult<std::int64_t> RequestStore::rewindSync(std::int64_t requestId) {
-  auto id = nextRequestId();
-  if (!id) return std::unexpected(id.error());
-  if (auto r = db_.execute("UPDATE requests SET id = ? WHERE id = ?", {Json(*id), Json(requestId)}); !r)
-    return std::unexpected(r.error());
-  if (db_.changes() == 0)
-    return std::unexpected(DbError{DbError::Kind::NotFound, QStringLiteral("no queued request %1").arg(requestId), 0});
-  return *id;
-}
-
 DbResult<void> RequestStore::deleteRequestById(std::int64_t requestId) {
   return db_.execute("DELETE FROM requests WHERE id = ?", {Json(requestId)});
 }

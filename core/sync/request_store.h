@@ -38,9 +38,6 @@ public:
   DbResult<std::int64_t> addRequest(QueueOperation operation, std::optional<std::int64_t> dataId, const Json& body);
   // The `limit` oldest requests, oldest id first.
   DbResult<DbRows> isSync(int limit = 10);
-  // Moves a request behind every other: its id becomes nextRequestId().
-  // Returns the new id. Kind::NotFound when no request has that id.
-  DbResult<std::int64_t> rewindSync(std::int64_t requestId);
   DbResult<void> deleteRequestById(std::int64_t requestId);
   DbResult<std::int64_t> pendingRequestCount();
 

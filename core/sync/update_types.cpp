@@ -152,7 +152,9 @@ std::expected<StoreOutcome, std::string> storeRows(const UpdateType& type, const
   if (!rows.empty()) {
     auto report = DatabaseHelper::instance().insertEach(type.table, rows);
     if (!report) {
-      qCDebug(lcLive).noquote() << "error insertWithTransactionModel:" << report.error().message;
+      // A full disk is said once, by the database.
+      if (!DatabaseHelper::instance().outOfSpace())
+        qCDebug(lcLive).noquote() << "error insertWithTransactionModel:" << report.error().message;
     } else {
       outcome.stored = report->stored;
       outcome.skipped += report->failures.size();

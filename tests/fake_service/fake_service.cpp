@@ -80,6 +80,9 @@ FakeService::~FakeService() { closeAllSockets(); }
 
 quint16 FakeService::start(quint16 port) {
   port_ = listen(QHostAddress::LocalHost, port);
+  // The REST listener (servers() also finds the live channel's own).
+  for (QTcpServer* server : servers())
+    if (server->isListening() && server->serverPort() == port_ && server != socketListener_) restListener_ = server;
   return port_;
 }
 
@@ -129,14 +132,34 @@ quint16 FakeService::startSocket(quint16 port) {
     });
   }
   if (!socketListener_->isListening() && !socketListener_->listen(QHostAddress::LocalHost, port)) return 0;
-  return socketListener_->serverPort();
+  socketPort_ = socketListener_->serverPort();
+  return socketPort_;
+}
+
+void FakeService::suspend() {
+  suspended_ = true;
+  if (restListener_) restListener_->close();
+  if (socketListener_) socketListener_->close();
+  for (const auto& client : clients_)
+    if (client) client->abort();
+  clients_.clear();
+  for (const auto& s : sockets_)
+    if (s) s->abort();
+  sockets_.clear();
+}
+
+bool FakeService::resume() {
+  bool ok = true;
+  if (restListener_ && !restListener_->isListening()) ok = restListener_->listen(QHostAddress::LocalHost, port_) && ok;
+  if (socketListener_ && !socketListener_->isListening())
+    ok = socketListener_->listen(QHostAddress::LocalHost, socketPort_) && ok;
+  suspended_ = !ok;
+  return ok;
 }
 
 QUrl FakeService::baseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port_)); }
 
-QUrl FakeService::socketUrl() const {
-  return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(socketListener_ ? socketListener_->serverPort() : 0));
-}
+QUrl FakeService::socketUrl() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(socketPort_)); }
 
 void FakeService::route(const QByteArray& method, const QString& path, Handler handler) {
   routes_.append({method, path, std::move(handler)});
@@ -189,6 +212,10 @@ void FakeService::closeAllSockets() {
 }
 
 bool FakeService::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+  if (!clients_.contains(socket)) {
+    clients_.removeAll(nullptr);
+    clients_.append(socket);
+  }
   RecordedRequest rec;
   const QByteArray methodName = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(request.method()));
   rec.method = methodName.toUpper();
@@ -240,6 +267,10 @@ void FakeService::answer(const QHttpServerRequest& request, QTcpSocket* socket, 
       guard->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 64\r\n\r\n{");
       guard->flush();
       guard->abort();
+      return;
+    }
+    if (reply.closeUnanswered) {
+      guard->disconnectFromHost();
       return;
     }
     if (!reply.raw.isEmpty()) {

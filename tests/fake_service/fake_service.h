@@ -40,9 +40,12 @@ struct Reply {
   int delayMs = 0;                // real-time delay before answering
   std::int64_t clockDelayMs = 0;  // delay before answering on appClock() (a test's ManualClock)
   bool dropAfterCommit = false;   // the handler's work stands, but the connection closes unanswered
-  bool hold = false;              // never answer (the client's time limit must act)
-  QByteArray raw;                 // when set, written to the socket as the whole response, then closed
-  QString file;                   // when set, the body: this file, read as the client takes it (large backups)
+  // The handler's work stands, then the TCP connection is closed before a
+  // single byte of the reply (a crashed server, a cut proxy).
+  bool closeUnanswered = false;
+  bool hold = false;  // never answer (the client's time limit must act)
+  QByteArray raw;     // when set, written to the socket as the whole response, then closed
+  QString file;       // when set, the body: this file, read as the client takes it (large backups)
 
   static Reply json(int status, const QByteArray& body) {
     Reply r;
@@ -71,6 +74,12 @@ public:
   // Listens on 127.0.0.1 (port 0: a free one); returns the port or 0.
   quint16 start(quint16 port = 0);
   quint16 startSocket(quint16 port = 0);
+  // Stops as a killed server does: both ports refuse connections and every
+  // open connection is cut. The data stays; resume() listens on the same
+  // ports again (false when a port cannot be taken back).
+  void suspend();
+  bool resume();
+  bool suspended() const { return suspended_; }
   QUrl baseUrl() const;    // http://127.0.0.1:<port>
   QUrl socketUrl() const;  // ws://127.0.0.1:<port>
 
@@ -125,8 +134,12 @@ private:
   std::function<std::optional<Reply>(const RecordedRequest&)> override_;
   QList<RecordedRequest> requests_;
   quint16 port_ = 0;
+  quint16 socketPort_ = 0;
+  bool suspended_ = false;
+  QList<QPointer<QTcpSocket>> clients_;  // the REST connections taken
 
   QTcpServer* socketListener_ = nullptr;
+  QPointer<QTcpServer> restListener_;
   QWebSocketServer* wsServer_ = nullptr;
   QList<QPointer<QWebSocket>> sockets_;
   QList<RecordedFrame> frames_;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTcpSocket>
 #include <QWebSocket>
 
 #include "fake_service/fake_service.h"
@@ -60,6 +62,65 @@ TEST(FakeService, DropAfterCommitRunsTheHandlerButClosesUnanswered) {
   EXPECT_NE(reply->error(), QNetworkReply::NoError);
   EXPECT_EQ(committed, 1);
   reply->deleteLater();
+}
+
+TEST(FakeService, SuspendedItRefusesBothPortsAndResumesOnTheSameOnesWithItsData) {
+  fake::FakeService service;
+  const quint16 port = service.start();
+  const quint16 socketPort = service.startSocket();
+  ASSERT_NE(port, 0);
+  ASSERT_NE(socketPort, 0);
+  service.route("GET", "/ping", [](const fake::RecordedRequest&) { return fake::Reply::json(200, "{}"); });
+  QNetworkAccessManager nam;
+  auto get = [&] {
+    QNetworkReply* reply = nam.get(QNetworkRequest(service.baseUrl().resolved(QUrl(QStringLiteral("/ping")))));
+    EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+    const auto error = reply->error();
+    reply->deleteLater();
+    return error;
+  };
+  EXPECT_EQ(get(), QNetworkReply::NoError);  // a connection kept alive
+  QWebSocket ws;
+  ws.open(service.socketUrl());
+  ASSERT_TRUE(waitUntil([&] { return service.openSockets() == 1; }));
+
+  service.suspend();
+  EXPECT_TRUE(service.suspended());
+  EXPECT_TRUE(waitUntil([&] { return ws.state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_EQ(get(), QNetworkReply::ConnectionRefusedError);
+  QWebSocket refused;
+  refused.open(service.socketUrl());
+  EXPECT_TRUE(waitUntil([&] { return refused.state() == QAbstractSocket::UnconnectedState; }));
+
+  ASSERT_TRUE(service.resume());
+  EXPECT_EQ(service.baseUrl().port(), port);
+  EXPECT_EQ(service.socketUrl().port(), socketPort);
+  EXPECT_EQ(get(), QNetworkReply::NoError);
+  EXPECT_EQ(service.requestsTo(QStringLiteral("/ping")).size(), 2) << "the record kept";
+  QWebSocket again;
+  again.open(service.socketUrl());
+  EXPECT_TRUE(waitUntil([&] { return service.openSockets() == 1; }));
+}
+
+TEST(FakeService, CloseUnansweredRunsTheHandlerAndClosesBeforeAnyByte) {
+  fake::FakeService service;
+  ASSERT_NE(service.start(), 0);
+  int committed = 0;
+  QByteArray received;
+  service.route("POST", "/orders", [&](const fake::RecordedRequest&) {
+    ++committed;
+    fake::Reply r = fake::Reply::json(200, "{}");
+    r.closeUnanswered = true;
+    return r;
+  });
+  QTcpSocket raw;
+  raw.connectToHost(QHostAddress::LocalHost, service.baseUrl().port());
+  ASSERT_TRUE(waitUntil([&] { return raw.state() == QAbstractSocket::ConnectedState; }));
+  raw.write("POST /orders HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}");
+  QObject::connect(&raw, &QTcpSocket::readyRead, [&] { received += raw.readAll(); });
+  EXPECT_TRUE(waitUntil([&] { return raw.state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_EQ(committed, 1);
+  EXPECT_TRUE(received.isEmpty()) << received.toStdString();
 }
 
 TEST(FakeService, LiveChannelRecordsFramesBothWays) {

@@ -36,6 +36,8 @@ FaultKind FaultMode::decide(const RecordedRequest& request) {
   if (u < edge) return FaultKind::PushThenDrop;
   edge += shares_.lateReply;
   if (u < edge) return FaultKind::LateReply;
+  edge += shares_.closeAfterCommit;
+  if (u < edge) return FaultKind::CloseAfterCommit;
   return FaultKind::None;
 }
 
@@ -52,6 +54,9 @@ void FaultMode::applied(FaultKind kind) {
       break;
     case FaultKind::LateReply:
       ++counts_.lateReplies;
+      break;
+    case FaultKind::CloseAfterCommit:
+      ++counts_.closesAfterCommit;
       break;
     case FaultKind::None:
       break;

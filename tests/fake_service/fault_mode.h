@@ -16,11 +16,12 @@ struct FaultShares {
   double dropAfterCommit = 0;      // committed, then the connection is cut unanswered (no live update)
   double pushThenDrop = 0;         // committed, the new rows pushed on the live channel, then the reply cut
   double lateReply = 0;            // committed, answered only after `lateByMs` (on appClock())
+  double closeAfterCommit = 0;     // committed, then the connection closed before any byte of the reply
   double socketClose = 0;          // per client frame: the live socket is closed instead of answered
   std::int64_t lateByMs = 31'000;  // past the client's 30-second limit
 };
 
-enum class FaultKind { None, ServerError, DropAfterCommit, PushThenDrop, LateReply };
+enum class FaultKind { None, ServerError, DropAfterCommit, PushThenDrop, LateReply, CloseAfterCommit };
 
 // The stand-in's seeded fault mode. Each decision is a function of the seed,
 // the request (path and body) and how many times that same request came
@@ -34,6 +35,7 @@ public:
     int dropsAfterCommit = 0;
     int pushesThenDrops = 0;
     int lateReplies = 0;
+    int closesAfterCommit = 0;
     int socketCloses = 0;
     int frames = 0;  // client frames decided on while on
   };

@@ -156,6 +156,7 @@ Reply QueueRoutes::finish(const QString& path, Reply reply) {
   if (faults_ && (planned_ == FaultKind::DropAfterCommit || planned_ == FaultKind::PushThenDrop))
     reply.dropAfterCommit = true;
   if (faults_ && planned_ == FaultKind::LateReply) reply.clockDelayMs = faults_->shares().lateByMs;
+  if (faults_ && planned_ == FaultKind::CloseAfterCommit) reply.closeUnanswered = true;
   if (faults_) faults_->applied(planned_);
   planned_ = FaultKind::None;
   return reply;

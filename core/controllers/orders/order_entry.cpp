@@ -14,6 +14,7 @@
 #include "platform/ui_host.h"
 #include "printing/print_helper.h"
 #include "records/orders/order_codes.h"
+#include "storage/storage_space.h"
 #include "util/json.h"
 
 namespace mezalo {
@@ -52,6 +53,10 @@ const QString& OrderEntry::emptyEditMessage() {
 }
 const QString& OrderEntry::saveFailedMessage() {
   static const QString text = QStringLiteral("ذخیره سفارش انجام نشد");
+  return text;
+}
+const QString& OrderEntry::diskFullKeptMessage() {
+  static const QString text = QStringLiteral("سفارش روی صفحه مانده است؛ پس از آزاد کردن فضا دوباره ذخیره کنید.");
   return text;
 }
 const QString& OrderEntry::orderMissingMessage() {
@@ -345,7 +350,10 @@ bool OrderEntry::placeOrder(bool withPrinting) {
 
   if (auto r = orders_.placeOrder(order.row, PlaceOrderBody::cartOf(order.cart), order.lineRows, customerMap); !r) {
     qCWarning(lcOrders) << "order screen: the order was not saved:" << r.error().message;
-    showCustomSnackBar(saveFailedMessage(), true);
+    // The cart stays on screen: saved again once there is room.
+    showCustomSnackBar(isOutOfSpace(r.error()) ? outOfSpaceMessage() + QStringLiteral(" ") + diskFullKeptMessage()
+                                               : saveFailedMessage(),
+                       true);
     return false;
   }
 

@@ -68,6 +68,7 @@ public:
   static const QString& saveWithoutPrinting();  // "ذخیره بدون چاپ"
   static const QString& emptyEditMessage();     // an edited order saved without lines
   static const QString& saveFailedMessage();    // the local write failed
+  static const QString& diskFullKeptMessage();  // after outOfSpaceMessage(): the cart stays
   static const QString& orderMissingMessage();  // the order to edit is not on file
 
   // Labels of the drop-downs, in order: (key, text).

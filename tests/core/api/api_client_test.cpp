@@ -153,6 +153,67 @@ TEST_F(ApiFixture, AJsonRequestGivesUpAfterThirtySecondsOnTheAppClock) {
   EXPECT_EQ(api.pendingRequests(), 0);
 }
 
+// A server that commits a post and closes the connection before a byte of
+// the reply. Qt's HTTP channel sends such a request again by itself when it
+// can rewind the body: a plain post reaches the service twice. postOnce's
+// body cannot be rewound: it reaches it once and ends as an unknown outcome,
+// on a fresh connection and on one kept alive from an earlier request.
+TEST_F(ApiFixture, APostOnceIsNeverSentAgainByTheTransportWhenTheConnectionClosesUnanswered) {
+  int commits = 0;
+  service.route("POST", QStringLiteral("/commit-then-close"), [&](const fake::RecordedRequest&) {
+    ++commits;
+    fake::Reply r;
+    r.closeUnanswered = true;
+    return r;
+  });
+  struct Case {
+    const char* name;
+    bool once;
+    bool warm;  // a connection kept alive by an earlier request
+    int posts;
+  } cases[] = {
+      {"plain post, fresh connection", false, false, 2},
+      {"plain post, kept-alive connection", false, true, 2},
+      {"post once, fresh connection", true, false, 1},
+      {"post once, kept-alive connection", true, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& fresh = makeClient();
+    if (c.warm) run([&](auto done) { fresh.getData(QStringLiteral("/api/v1/config"), nullptr, done); });
+    service.clearRecord();
+    commits = 0;
+    const Json body{{"order_id", 1700000000001}, {"order_amount", 360000}};
+    const ApiResponse r = run([&](auto done) {
+      if (c.once)
+        fresh.postOnce(QStringLiteral("/commit-then-close"), body, nullptr, done);
+      else
+        fresh.postData(QStringLiteral("/commit-then-close"), body, nullptr, done);
+    });
+    testing_support::pumpEvents();
+    EXPECT_EQ(commits, c.posts);
+    EXPECT_EQ(service.requestsTo(QStringLiteral("/commit-then-close")).size(), c.posts);
+    EXPECT_EQ(r.statusCode, 1);
+    EXPECT_EQ(r.delivery, ApiResponse::Delivery::Unknown);
+    if (c.once) {
+      EXPECT_EQ(r.failure, QStringLiteral("closed"));
+      // The body went whole, as a plain post sends it.
+      EXPECT_EQ(service.requestsTo(QStringLiteral("/commit-then-close"))[0].body,
+                QByteArray::fromStdString(encodeCompact(body)));
+    }
+  }
+  // Answered normally, postOnce is a post like any other.
+  service.route("POST", QStringLiteral("/echo"),
+                [](const fake::RecordedRequest& req) { return fake::Reply::json(200, req.body); });
+  auto& plain = makeClient();
+  const ApiResponse ok = run([&](auto done) {
+    plain.postOnce(QStringLiteral("/echo"), Json{{"a", 1}}, nullptr, done);
+  });
+  EXPECT_EQ(ok.statusCode, 200);
+  EXPECT_EQ(ok.body, (Json{{"a", 1}}));
+  EXPECT_EQ(service.requestsTo(QStringLiteral("/echo"))[0].header("Content-Length"), QByteArray("7"));
+}
+
 TEST_F(ApiFixture, AnUnreachableServerGivesStatusOne) {
   auto settings = ServiceSettings::defaults();
   settings.apiBase = deadAddress();

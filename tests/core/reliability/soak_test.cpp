@@ -3,8 +3,9 @@
 // and payments among them, are placed through OrderController while the
 // request queue and the live channel run against the stand-in service, which
 // drops replies after committing (some after pushing the new order on the
-// live channel), answers 500, answers too late and closes the live socket,
-// all chosen by a seed. It runs twice: against a service that recognises a
+// live channel), commits and then closes the connection before a byte of the
+// reply, answers 500, answers too late and closes the live socket, all chosen
+// by a seed. It runs twice: against a service that recognises a
 // repeated placement by its local id, and against one that applies every
 // placement it receives as a new order (and every payment it receives). Then
 // the faults stop, the queue drains, and both sides must agree: every order
@@ -12,7 +13,6 @@
 // each payment once; nothing queued; nothing parked.
 #include <gtest/gtest.h>
 
-#include <QLoggingCategory>
 #include <QString>
 #include <cstdio>
 #include <map>
@@ -20,35 +20,14 @@
 #include <random>
 #include <set>
 
-#include "api/api_client.h"
-#include "controllers/orders/order_controller.h"
-#include "fake_service/fake_service.h"
+#include "core/reliability/counter_device.h"
 #include "fake_service/fault_mode.h"
-#include "fake_service/live_channel.h"
-#include "fake_service/queue_routes.h"
-#include "platform/app_settings.h"
-#include "platform/clock.h"
-#include "platform/connectivity.h"
-#include "platform/credential_store.h"
-#include "platform/notifier.h"
-#include "platform/preferences.h"
-#include "platform/registry.h"
-#include "platform/session.h"
-#include "platform/ui_host.h"
-#include "registration.h"
-#include "storage/database_helper.h"
-#include "support/signed_in_device.h"
-#include "support/temp_paths.h"
-#include "support/wait.h"
-#include "sync/live_channel.h"
-#include "sync/request_queue.h"
-#include "sync/sync_events.h"
-#include "sync/update_types.h"
+#include "sync/queue_operations.h"
 
 namespace {
 
 using mezalo::Json;
-using testing_support::waitUntil;
+using reliability_test::CounterDevice;
 
 // Per round. Every local change reads all orders again, so one round of 500
 // would cost the square of that; five rounds of 100 place as many orders.
@@ -67,21 +46,18 @@ struct Expected {
 
 struct Totals {
   int placed = 0, edits = 0, statusChanges = 0, payments = 0, requests = 0, dropsAfterCommit = 0, pushesThenDrops = 0,
-      serverErrors = 0, lateReplies = 0, socketCloses = 0, duplicates = 0, doublePayments = 0, losses = 0;
+      closesAfterCommit = 0, serverErrors = 0, lateReplies = 0, socketCloses = 0, duplicates = 0, doublePayments = 0,
+      losses = 0;
 };
 
 // A seed, and whether the service recognises a repeated placement.
 using SoakParam = std::tuple<std::uint64_t, bool>;
 
-class SoakTest : public ::testing::TestWithParam<SoakParam>, protected testing_support::SignedInDevice {
+class SoakTest : public ::testing::TestWithParam<SoakParam>, protected CounterDevice {
 protected:
   void SetUp() override {
-    // Thousands of requests: the debug console would dwarf the run.
-    QLoggingCategory::setFilterRules(QStringLiteral("mezalo.*.debug=false"));
-    install(QStringLiteral("tok-soak"), QStringLiteral("12345678"));
+    start();
     if (HasFatalFailure()) return;
-    // The application's own wiring: the order list follows the queue and the live channel.
-    mezalo::registerServices();
     data.setFaultMode(&faults);
     data.setRecognizesRepeats(recognizes());
     live.setFaultMode(&faults);
@@ -100,89 +76,17 @@ protected:
       std::printf(
           "[ figures  ] soak, all rounds, service %s: %d orders placed, %d edits, %d status changes, %d payments; %d "
           "requests posted under faults; %d replies dropped after commit (%d after pushing the new rows), %d "
-          "answered 500, %d answered past the time limit, %d live sockets closed; %d duplicates, %d double payments, "
-          "%d losses\n",
+          "connections closed after commit before any byte of the reply, %d answered 500, %d answered past the time "
+          "limit, %d live sockets closed; %d duplicates, %d double payments, %d losses\n",
           mode ? "recognising repeats" : "applying every placement", t.placed, t.edits, t.statusChanges, t.payments,
-          t.requests, t.dropsAfterCommit + t.pushesThenDrops, t.pushesThenDrops, t.serverErrors, t.lateReplies,
-          t.socketCloses, t.duplicates, t.doublePayments, t.losses);
+          t.requests, t.dropsAfterCommit + t.pushesThenDrops, t.pushesThenDrops, t.closesAfterCommit, t.serverErrors,
+          t.lateReplies, t.socketCloses, t.duplicates, t.doublePayments, t.losses);
       if (t.lateReplies == 0 || t.socketCloses == 0 || t.pushesThenDrops == 0)
         ADD_FAILURE() << "a rarer fault never came up in any round";
     }
   }
 
-  void TearDown() override {
-    uninstall();
-    QLoggingCategory::setFilterRules(QString());
-  }
-
-  mezalo::OrderController& orders() { return mezalo::find<mezalo::OrderController>(); }
-  mezalo::SyncDataController& worker() { return mezalo::find<mezalo::SyncDataController>(); }
-  mezalo::SocketController& socket() { return mezalo::find<mezalo::SocketController>(); }
-  mezalo::ApiClient& api() { return mezalo::find<mezalo::ApiClient>(); }
-
-  // Lets the loopback traffic settle: every request the client has out is
-  // either answered or held by the stand-in until the clock moves on.
-  // Requests queued behind connections whose replies are held count as
-  // waiting for the clock too: settled once nothing moves any more.
-  void settle() {
-    auto progress = [&] { return std::make_pair(service.requests().size(), api().pendingRequests()); };
-    auto last = progress();
-    int idleRounds = 0;
-    (void)waitUntil(
-        [&] {
-          if (api().pendingRequests() <= service.heldOnClock()) return true;
-          const auto now = progress();
-          if (now != last) {
-            last = now;
-            idleRounds = 0;
-            return false;
-          }
-          return ++idleRounds >= 50;
-        },
-        3000);
-    testing_support::pumpEvents(3);
-  }
-
-  static Json orderRow(std::int64_t id, std::int64_t lines, std::int64_t amount) {
-    return Json{{"id", id},
-                {"order_amount", amount},
-                {"payment_status", "unpaid"},
-                {"order_status", "pending"},
-                {"order_type", "take_away"},
-                {"payment_method", "cash"},
-                {"transaction_reference", 0},
-                {"restaurant_id", 7},
-                {"delivery_charge", 0},
-                {"partially_paid_amount", 0},
-                {"restaurant_discount_amount", 0},
-                {"total_tax_amount", 0},
-                {"order_note", "lines=" + std::to_string(lines)},
-                {"update_code", nullptr},
-                {"table_number", "3"},
-                {"total", amount},
-                {"wallet_amount", "0"}};
-  }
-
-  static void cartOf(std::int64_t orderId, std::int64_t lines, std::vector<Json>* rows, Json* cart) {
-    *cart = Json::array();
-    rows->clear();
-    for (std::int64_t i = 0; i < lines; ++i) {
-      rows->push_back(
-          Json{{"rest_id", 7},
-               {"food_id", 100 + i},
-               {"food_details", mezalo::encodeCompact(Json{{"id", 100 + i}, {"name", "کباب"}, {"price", 1000}})},
-               {"quantity", 1},
-               {"price", 1000},
-               {"tax_amount", 0},
-               {"discount_on_food", 0},
-               {"discount_type", "amount"},
-               {"variation", "[]"},
-               {"add_ons", "[]"},
-               {"total_add_on_price", 0},
-               {"order_id", orderId}});
-      cart->push_back(Json{{"food_id", 100 + i}, {"quantity", 1}, {"price", 1000}});
-    }
-  }
+  void TearDown() override { stop(); }
 
   // The local id an order (by its present local id) was placed under.
   std::optional<std::int64_t> placedAs(std::int64_t currentId) const {
@@ -193,12 +97,15 @@ protected:
   }
 
   // A fifth of the replies lost after the service committed (two fifths of
-  // those after it pushed the new rows on the live channel), a tenth answered
-  // 500 without committing.
-  fake::FaultMode faults{
-      seed(),
-      fake::FaultShares{
-          .serverError = 0.10, .dropAfterCommit = 0.12, .pushThenDrop = 0.08, .lateReply = 0.015, .socketClose = 0.08}};
+  // those after it pushed the new rows on the live channel), a tenth of the
+  // connections closed after the commit before any byte of the reply, a
+  // tenth answered 500 without committing.
+  fake::FaultMode faults{seed(), fake::FaultShares{.serverError = 0.10,
+                                                   .dropAfterCommit = 0.12,
+                                                   .pushThenDrop = 0.08,
+                                                   .lateReply = 0.015,
+                                                   .closeAfterCommit = 0.10,
+                                                   .socketClose = 0.08}};
   std::map<std::int64_t, Expected> expected;
 };
 
@@ -273,19 +180,7 @@ TEST_P(SoakTest, OrdersThroughLostRepliesErrorsAndClosedSocketsArriveExactlyOnce
   // Faults off: let the queue drain and the live channel catch up.
   faults.setEnabled(false);
   const fake::FaultMode::Counts injected = faults.counts();
-  for (int turn = 0; turn < 400; ++turn) {
-    clock.advance(mezalo::SyncDataController::kTurnPauseMs);
-    settle();
-    if (count("SELECT COUNT(*) FROM requests") == 0 && !worker().turnInProgress() && socket().hasChannel() &&
-        count("SELECT COUNT(*) FROM orders WHERE update_code IS NULL") == 0 &&
-        count("SELECT COUNT(*) FROM orders") == std::int64_t(data.rows("orders").size()))
-      break;
-  }
-  // One more round trip so the last changes come back.
-  const int answered = live.answered();
-  clock.advance(mezalo::SyncDataController::kTurnPauseMs);
-  ASSERT_TRUE(waitUntil([&] { return live.answered() > answered; }));
-  settle();
+  drain();
 
   // The server: each placed order exactly once, with its last status and amount.
   std::map<std::int64_t, int> copies;  // by local id
@@ -391,16 +286,17 @@ TEST_P(SoakTest, OrdersThroughLostRepliesErrorsAndClosedSocketsArriveExactlyOnce
   std::printf(
       "[ figures  ] soak (seed %llu, service %s): %d orders placed, %d edits, %d status changes, %d payments; %d "
       "requests posted; faults injected: %d replies dropped after commit (%d after pushing the new rows), %d "
-      "answered 500, %d answered past the time limit, %d live sockets closed (of %d frames); %d duplicates, %d "
-      "double payments, %d losses\n",
+      "connections closed after commit unanswered, %d answered 500, %d answered past the time limit, %d live sockets "
+      "closed (of %d frames); %d duplicates, %d double payments, %d losses\n",
       static_cast<unsigned long long>(seed()), recognizes() ? "recognising repeats" : "applying every placement",
       placed, edits, statusChanges, payments, injected.requests, injected.dropsAfterCommit + injected.pushesThenDrops,
-      injected.pushesThenDrops, injected.serverErrors, injected.lateReplies, injected.socketCloses, injected.frames,
-      duplicates, doublePayments, losses);
+      injected.pushesThenDrops, injected.closesAfterCommit, injected.serverErrors, injected.lateReplies,
+      injected.socketCloses, injected.frames, duplicates, doublePayments, losses);
   EXPECT_EQ(duplicates, 0);
   EXPECT_EQ(doublePayments, 0);
   EXPECT_EQ(losses, 0);
   EXPECT_GT(injected.dropsAfterCommit, 0);
+  EXPECT_GT(injected.closesAfterCommit, 0);
   EXPECT_GT(injected.serverErrors, 0);
   Totals& round = SoakTest::totals[recognizes() ? 1 : 0];
   round.placed += placed;
@@ -410,6 +306,7 @@ TEST_P(SoakTest, OrdersThroughLostRepliesErrorsAndClosedSocketsArriveExactlyOnce
   round.requests += injected.requests;
   round.dropsAfterCommit += injected.dropsAfterCommit;
   round.pushesThenDrops += injected.pushesThenDrops;
+  round.closesAfterCommit += injected.closesAfterCommit;
   round.serverErrors += injected.serverErrors;
   round.lateReplies += injected.lateReplies;
   round.socketCloses += injected.socketCloses;

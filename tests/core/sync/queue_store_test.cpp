@@ -31,7 +31,7 @@ protected:
 
 }  // namespace
 
-TEST_F(QueueTest, TenOldestFirstAndARewoundRequestGoesBehindTheOthers) {
+TEST_F(QueueTest, TenOldestFirstAndARemovedRequestIsGone) {
   std::vector<std::int64_t> made;
   for (int i = 0; i < 25; ++i) {
     auto id = store().addRequest(QueueOperation::OrderStatus, 100 + i, Json{{"status", "done"}});
@@ -45,33 +45,21 @@ TEST_F(QueueTest, TenOldestFirstAndARewoundRequestGoesBehindTheOthers) {
   EXPECT_EQ(first["data_id"], 100);
   EXPECT_EQ(first["data"], R"([{"status":"done"}])");
 
-  auto moved = store().rewindSync(made[0]);
-  ASSERT_TRUE(moved);
+  ASSERT_TRUE(store().deleteRequestById(made[0]));
   EXPECT_EQ(queuedIds(), std::vector<std::int64_t>(made.begin() + 1, made.begin() + 11));
-  auto all = queuedIds(100);
-  ASSERT_EQ(all.size(), 25u);
-  EXPECT_EQ(all.back(), *moved);
-  EXPECT_EQ((*db().query("SELECT data_id FROM requests WHERE id = ?", {*moved}))[0]["data_id"], 100)
-      << "the request keeps its columns";
-
-  ASSERT_TRUE(store().deleteRequestById(*moved));
   EXPECT_EQ(*store().pendingRequestCount(), 24);
-  EXPECT_EQ(store().rewindSync(*moved).error().kind, DbError::Kind::NotFound);
 }
 
 TEST_F(QueueTest, IdsStayUniqueWithinOneMillisecond) {
-  // Clock stands still: new requests and rewinds all happen "now".
+  // Clock stands still: every new request is made "now".
   auto a = store().addRequest(QueueOperation::PlaceOrder, 1, Json::object());
   auto b = store().addRequest(QueueOperation::PlaceOrder, 2, Json::object());
-  ASSERT_TRUE(a && b);
+  auto c = store().addRequest(QueueOperation::OrderStatus, 1, Json::object());
+  ASSERT_TRUE(a && b && c);
   EXPECT_EQ(*a, clock_.nowMs());
   EXPECT_EQ(*b, *a + 1);
-  auto ra = store().rewindSync(*a);
-  auto rb = store().rewindSync(*b);
-  ASSERT_TRUE(ra) << ra.error().message.toStdString();
-  ASSERT_TRUE(rb) << rb.error().message.toStdString();
-  EXPECT_EQ(queuedIds(), (std::vector<std::int64_t>{*ra, *rb}));
+  EXPECT_EQ(queuedIds(), (std::vector<std::int64_t>{*a, *b, *c}));
   // A clock that went back never reuses an id either.
   clock_.setNow(1'600'000'000'000);
-  EXPECT_EQ(*store().nextRequestId(), *rb + 1);
+  EXPECT_EQ(*store().nextRequestId(), *c + 1);
 }

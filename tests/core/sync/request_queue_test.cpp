@@ -37,30 +37,34 @@ protected:
   }
 };
 
-TEST_F(RequestQueueTest, ElevenRequestsDrainTenThenOneThreeSecondsApart) {
-  for (int i = 0; i < 11; ++i) queue(1000 + i, "product_status", Json{{"id", i + 1}, {"status", 1}});
+TEST_F(RequestQueueTest, RequestsLeaveOneAtATimeInTheOrderMadeWithoutAPause) {
+  // More than a turn posts: the next turn follows at once, with no pause.
+  const int n = SyncDataController::kTurnPosts + 5;
+  for (int i = 0; i < n; ++i) queue(1000 + i, "product_status", Json{{"id", i + 1}, {"status", 1}});
+  int mostInFlight = 0;
+  QObject::connect(&service, &fake::FakeService::requestReceived, [&](const fake::RecordedRequest&) {
+    mostInFlight = std::max(mostInFlight, find<mezalo::ApiClient>().pendingRequests());
+  });
   worker().init();
-  runTurn(1);
-  // The ten oldest go out at once, on connections of their own: the service
-  // may take them in any order.
-  QList<std::int64_t> first = postedIds();
-  std::sort(first.begin(), first.end());
-  EXPECT_EQ(first, (QList<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-  EXPECT_EQ(queued(), 1);
-  // The pause runs from the end of the turn.
-  clock.advance(2999);
-  testing_support::pumpEvents();
-  EXPECT_EQ(worker().turnsDone(), 1);
-  clock.advance(1);
-  runTurn(2);
-  EXPECT_EQ(postedIds().size(), 11);
-  EXPECT_EQ(postedIds().last(), 11);
-  EXPECT_EQ(queued(), 0);
-  // Each turn ends by sending the update codes over the live channel (here
-  // none is open, so the turn just goes on).
+  ASSERT_TRUE(waitUntil([&] { return queued() == 0 && !worker().turnInProgress(); }));
+  // Each left after the one before it was answered: the service took them
+  // in the order they were made.
+  QList<std::int64_t> expected;
+  for (int i = 1; i <= n; ++i) expected.append(i);
+  EXPECT_EQ(postedIds(), expected);
+  EXPECT_EQ(mostInFlight, 1);
+  EXPECT_EQ(worker().turnsDone(), 2);
+  EXPECT_EQ(worker().failures(), 0);
+
+  // Idle, the queue looks again after its pause; a request queued meanwhile
+  // goes at once.
+  queue(5000, "product_status", Json{{"id", 99}, {"status", 0}});
+  worker().updateRequest();
+  ASSERT_TRUE(waitUntil([&] { return queued() == 0; }));
+  EXPECT_EQ(postedIds().last(), 99);
   worker().init();  // a second start changes nothing
-  nextTurn(3);
-  EXPECT_EQ(service.requestsTo(kStatusPath).size(), 11);
+  nextTurn(4);
+  EXPECT_EQ(postedIds().size(), n + 1);
 }
 
 TEST_F(RequestQueueTest, WithoutALoginNothingIsPostedUntilASignIn) {
@@ -88,33 +92,34 @@ TEST_F(RequestQueueTest, WithoutALoginNothingIsPostedUntilASignIn) {
   EXPECT_EQ(service.requestsTo(kStatusPath).size(), 2);
 }
 
-TEST_F(RequestQueueTest, AFailedRequestMovesBehindTheOthersAndBacksOff) {
+TEST_F(RequestQueueTest, AFailureStopsTheWholeQueueWhichProbesWithItsOldestRequest) {
   queue(1000, "product_status", Json{{"id", 1}, {"status", 1}});
   queue(1001, "product_status", Json{{"id", 2}, {"status", 1}});
   queue(1002, "product_status", Json{{"id", 3}, {"status", 1}});
-  data.failNext(kStatusPath, 500);  // the first posted of the batch
+  service.setOverride([](const fake::RecordedRequest&) { return fake::Reply::json(503, "{}"); });
   worker().init();
   runTurn(1);
-  ASSERT_EQ(queued(), 1);
-  // Each request is settled on its own reply: only the refused one stays.
-  auto left = db().queryFirst("SELECT data FROM requests");
-  ASSERT_TRUE(left && *left);
-  const Json stayed = (*mezalo::decodeJson((**left)["data"].get<std::string>()))[0];
-  const auto stayedId = stayed["id"].get<std::int64_t>();
-  EXPECT_EQ(data.acceptedCount(kStatusPath), 2);
-
-  // Unreachable/5xx: retried next turn, then after a growing pause.
-  service.setOverride([](const fake::RecordedRequest&) { return fake::Reply::json(503, "{}"); });
-  nextTurn(2);
-  EXPECT_EQ(postedIds().size(), 4);
-  nextTurn(3);  // 6 seconds of pause: not yet
-  EXPECT_EQ(postedIds().size(), 4);
-  nextTurn(4);
-  EXPECT_EQ(postedIds().size(), 5);
+  // Nothing overtakes the failed request: the queue waits as a whole.
+  EXPECT_EQ(postedIds(), (QList<std::int64_t>{1}));
+  EXPECT_EQ(worker().failures(), 1);
+  // One back-off for the queue, growing with each failure: 1 s, 2 s, 4 s.
+  const std::int64_t pauses[] = {1000, 2000, 4000};
+  for (std::size_t i = 0; i < std::size(pauses); ++i) {
+    clock.advance(pauses[i] - 1);
+    testing_support::pumpEvents();
+    EXPECT_EQ(postedIds().size(), qsizetype(i + 1)) << "before the pause of " << pauses[i] << " ms ended";
+    clock.advance(1);
+    runTurn(int(i) + 2);
+    EXPECT_EQ(postedIds().last(), 1) << "the oldest request probes";
+  }
+  EXPECT_EQ(queued(), 3);
+  // The service answers again: the probe goes, the others follow straight
+  // on, in their order, and the back-off is reset.
   service.setOverride({});
-  for (int turn = 5; turn < 10 && queued() > 0; ++turn) nextTurn(turn);
-  EXPECT_EQ(queued(), 0);
-  EXPECT_EQ(postedIds().last(), stayedId);
+  clock.advance(8000);
+  ASSERT_TRUE(waitUntil([&] { return queued() == 0; }));
+  EXPECT_EQ(postedIds(), (QList<std::int64_t>{1, 1, 1, 1, 1, 2, 3}));
+  EXPECT_EQ(worker().failures(), 0);
 }
 
 TEST_F(RequestQueueTest, MalformedAndRefusedRequestsAreParkedAndTheOthersPostOnce) {
@@ -137,10 +142,12 @@ TEST_F(RequestQueueTest, MalformedAndRefusedRequestsAreParkedAndTheOthersPostOnc
   ASSERT_TRUE(parked && parked->size() == 1);
   auto list = mezalo::decodeJson((*parked)[0]["settings"].get<std::string>());
   ASSERT_TRUE(list && list->size() == 3);
-  EXPECT_EQ((*list)[2]["reason"], "Invalid product");
+  // The refused request was the oldest: it was parked first.
+  EXPECT_EQ((*list)[0]["id"], 1000);
+  EXPECT_EQ((*list)[0]["reason"], "Invalid product");
   ASSERT_EQ(ui.snacks.size(), 3);
-  EXPECT_TRUE(ui.snacks.last().isError);
-  EXPECT_TRUE(ui.snacks.last().text.contains(QStringLiteral("Invalid product")));
+  for (const auto& snack : ui.snacks) EXPECT_TRUE(snack.isError);
+  EXPECT_TRUE(ui.snacks.first().text.contains(QStringLiteral("Invalid product")));
 }
 
 TEST_F(RequestQueueTest, AnAcceptedOrderMovesToTheServersIdAndDate) {
@@ -207,9 +214,11 @@ TEST_F(RequestQueueTest, RequestsOnOneOrderGoOneAtATimeAndKeepTheirOrderThroughA
   // changes stay behind it.
   EXPECT_EQ(service.requestsTo(kPlacePath).size(), 1);
   EXPECT_EQ(service.requestsTo(QStringLiteral("/api/v1/vendor/pos/order-status")).size(), 0);
-  EXPECT_EQ(data.acceptedCount(kStatusPath), 1);
+  nextTurn(2);
+  EXPECT_EQ(data.acceptedCount(kStatusPath), 1) << "a request on another thing goes on";
+  EXPECT_EQ(service.requestsTo(QStringLiteral("/api/v1/vendor/pos/order-status")).size(), 0);
   const int graceTurns = int(mezalo::HeldRequests::kSettleGraceMs / SyncDataController::kTurnPauseMs);
-  for (int turn = 2; turn <= graceTurns + 5; ++turn) nextTurn(turn);
+  for (int turn = 3; turn <= graceTurns + 6; ++turn) nextTurn(turn);
   EXPECT_EQ(queued(), 0);
   QStringList statuses;
   for (const auto& r : service.requestsTo(QStringLiteral("/api/v1/vendor/pos/order-status")))

@@ -131,7 +131,9 @@ TEST_F(SplashTest, SignOutWithUnsentOrdersAndTheServiceDownIsRefusedAndKeepsThem
   EXPECT_TRUE(r.message.contains(QStringLiteral("2")));
   EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 2);
   EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), 2);
-  EXPECT_EQ(service.requestsTo(kPlacePath).size(), 2);  // it did try to send them
+  // It did try to send them: the oldest, and the queue waits as a whole
+  // after a failure.
+  EXPECT_EQ(service.requestsTo(kPlacePath).size(), 1);
   EXPECT_EQ(data.acceptedOrders(), 0);
 }
 

@@ -1,0 +1,197 @@
+// Draining the request queue after an outage: 1,000 orders saved at the
+// counter while the service was down (over a history of 200,000 orders),
+// then the service returns on the same ports and the queue sends them over
+// loopback. Figures: the seconds from the return until nothing is queued
+// (the wait for the first post included), and the orders sent per second
+// from the first post to the last.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+
+#include "backup_generator.h"
+#include "controllers/orders/order_controller.h"
+#include "fake_service/fake_service.h"
+#include "fake_service/live_channel.h"
+#include "fake_service/queue_routes.h"
+#include "platform/app_settings.h"
+#include "platform/clock.h"
+#include "platform/connectivity.h"
+#include "platform/credential_store.h"
+#include "platform/notifier.h"
+#include "platform/paths.h"
+#include "platform/preferences.h"
+#include "platform/registry.h"
+#include "platform/session.h"
+#include "platform/ui_host.h"
+#include "registration.h"
+#include "storage/database_helper.h"
+#include "sync/live_channel.h"
+#include "sync/request_queue.h"
+#include "sync/update_types.h"
+
+namespace {
+
+using mezalo::Json;
+
+constexpr std::int64_t kHistory = 200'000;
+constexpr int kQueued = 1000;
+
+// A signed-in counter over the history, and the stand-in service.
+struct Counter {
+  QTemporaryDir dir;
+  mezalo::FixedPaths paths{dir.path() + QStringLiteral("/data"), dir.path() + QStringLiteral("/cache"),
+                           dir.path() + QStringLiteral("/config")};
+  std::unique_ptr<mezalo::Preferences> prefs = mezalo::makeMemoryPreferences();
+  mezalo::RecordingUiHost ui;
+  mezalo::RecordingNotifier notifier;
+  mezalo::MemoryCredentialStore secrets;
+  mezalo::FakeConnectivityMonitor links;
+  fake::FakeService service;
+  fake::QueueRoutes data{service};
+  fake::LiveChannel live{service, data};
+
+  bool start() {
+    mezalo::setAppPaths(&paths);
+    mezalo::setAppPreferences(prefs.get());
+    mezalo::setUiHost(&ui);
+    mezalo::setAppNotifier(&notifier);
+    mezalo::setCredentialStore(&secrets);
+    mezalo::setAppConnectivity(&links);
+    secrets.secrets.insert(QStringLiteral("login_token"), QStringLiteral("tok-bench"));
+    mezalo::setCurrentRestId(0);
+    if (service.start() == 0 || service.startSocket() == 0) return false;
+    mezalo::ServiceSettings settings = mezalo::ServiceSettings::defaults();
+    settings.apiBase = service.baseUrl();
+    settings.socketBase = service.socketUrl();
+    mezalo::setServiceSettings(settings);
+    mezalo::DatabaseHelper::resetInstance();
+    auto& db = mezalo::DatabaseHelper::instance();
+    if (!db.initializeDatabase()) return false;
+    mezalo::installRecordReaders();
+    // The history, written in batches through the records.
+    std::map<std::string, std::vector<Json>> batch;
+    bool ok = true;
+    auto flush = [&] {
+      for (auto& [type, rows] : batch) {
+        if (!rows.empty() && !db.insertEach(type, rows)) ok = false;
+        rows.clear();
+      }
+    };
+    std::size_t n = 0;
+    bench_backup::History history;
+    history.orders = kHistory;
+    bench_backup::forEachHistoryRow(history, [&](const char* type, const Json& row) {
+      if (auto read = mezalo::rowReaderFor(type)(row)) batch[type].push_back(std::move(*read));
+      if (++n % 20'000 == 0) flush();
+    });
+    flush();
+    mezalo::registerServices();
+    if (!ok || !mezalo::find<mezalo::OrderController>().init()) return false;
+    mezalo::find<mezalo::SocketController>().initSocket();
+    mezalo::find<mezalo::SyncDataController>().init();
+    return true;
+  }
+
+  static Json order(std::int64_t id) {
+    return Json{{"id", id},
+                {"order_amount", 360000},
+                {"payment_status", "unpaid"},
+                {"order_status", "pending"},
+                {"order_type", "take_away"},
+                {"payment_method", "cash"},
+                {"transaction_reference", 0},
+                {"restaurant_id", bench_backup::kRestId},
+                {"delivery_charge", 0},
+                {"partially_paid_amount", 0},
+                {"restaurant_discount_amount", 0},
+                {"total_tax_amount", 0},
+                {"update_code", nullptr},
+                {"table_number", "3"},
+                {"total", 360000},
+                {"wallet_amount", "0"}};
+  }
+
+  bool queueOrders() {
+    auto& orders = mezalo::find<mezalo::OrderController>();
+    for (int i = 0; i < kQueued; ++i) {
+      const auto id = orders.newOrderId();
+      if (!id) return false;
+      std::vector<Json> lines;
+      Json cart = Json::array();
+      for (std::int64_t j = 0; j < 3; ++j) {
+        Json line = bench_backup::lineRow(0, j);
+        line.erase("id");
+        line.erase("update_code");
+        line["order_id"] = *id;
+        lines.push_back(line);
+        cart.push_back(Json{{"food_id", line.value("food_id", Json())}, {"quantity", 1}, {"price", 120000}});
+      }
+      if (!orders.placeOrder(order(*id), cart, lines)) return false;
+    }
+    return true;
+  }
+
+  std::int64_t queued() {
+    auto n = mezalo::DatabaseHelper::instance().queryFirst("SELECT COUNT(*) AS n FROM requests");
+    return n && *n ? (**n)["n"].get<std::int64_t>() : -1;
+  }
+};
+
+void BM_DrainAfterOutage(benchmark::State& state) {
+  Counter counter;
+  if (!counter.start()) {
+    state.SkipWithError("start failed");
+    return;
+  }
+  double drainS = 0, rate = 0, firstPostS = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    counter.service.suspend();
+    if (!counter.queueOrders()) state.SkipWithError("queueing failed");
+    QElapsedTimer sinceReturn;
+    std::int64_t firstPostMs = -1, lastPostMs = -1;
+    auto link =
+        QObject::connect(&counter.service, &fake::FakeService::requestReceived, [&](const fake::RecordedRequest& r) {
+          if (!r.path.endsWith(QStringLiteral("/place-order"))) return;
+          if (firstPostMs < 0) firstPostMs = sinceReturn.elapsed();
+          lastPostMs = sinceReturn.elapsed();
+        });
+    state.ResumeTiming();
+    sinceReturn.start();
+    if (!counter.service.resume()) state.SkipWithError("the stand-in did not come back");
+    while (counter.queued() > 0 && sinceReturn.elapsed() < 300'000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    state.PauseTiming();
+    QObject::disconnect(link);
+    if (counter.queued() != 0) state.SkipWithError("the queue did not drain");
+    drainS = double(sinceReturn.elapsed()) / 1000.0;
+    firstPostS = double(firstPostMs) / 1000.0;
+    rate = lastPostMs > firstPostMs ? double(kQueued) * 1000.0 / double(lastPostMs - firstPostMs) : 0;
+    state.ResumeTiming();
+  }
+  state.counters["drain_s"] = drainS;
+  state.counters["first_post_s"] = firstPostS;
+  state.counters["orders_per_s"] = rate;
+  state.counters["placed"] = counter.data.acceptedOrders();
+  mezalo::Registry::instance().reset();
+  mezalo::DatabaseHelper::resetInstance();
+}
+
+BENCHMARK(BM_DrainAfterOutage)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  mezalo::Registry::instance().reset();
+  mezalo::DatabaseHelper::resetInstance();
+  return 0;
+}

@@ -1,0 +1,92 @@
+// The disk fills up while the counter works (an SQLite file system that
+// refuses every write while full, as a full file system does): a save says
+// so, nothing is lost or torn, the queue waits without filling the log, and
+// everything goes on once there is room again, without a restart.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/reliability/counter_device.h"
+#include "storage/storage_space.h"
+#include "support/full_disk.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using mezalo::Json;
+using reliability_test::CounterDevice;
+
+class FullDiskTest : public ::testing::Test, protected CounterDevice {
+protected:
+  // In place before the database opens, and until every connection closed.
+  static void SetUpTestSuite() { disk = std::make_unique<testing_support::FullDisk>(); }
+  static void TearDownTestSuite() { disk.reset(); }
+  void SetUp() override {
+    start(false);
+    if (HasFatalFailure()) return;
+  }
+  void TearDown() override {
+    disk->setFull(false);
+    stop();
+  }
+
+  static inline std::unique_ptr<testing_support::FullDisk> disk;
+};
+
+TEST_F(FullDiskTest, ASaveSaysTheDiskIsFullAndEverythingGoesOnOnceThereIsRoom) {
+  testing_support::LogCapture log;
+  socket().initSocket();
+  worker().init();
+  ASSERT_TRUE(testing_support::waitUntil([&] { return socket().hasChannel(); }));
+  // Orders queued while the service is away, then the disk fills.
+  service.suspend();
+  std::vector<std::int64_t> queued;
+  for (int i = 0; i < 5; ++i) {
+    queued.push_back(placeNew(1 + i % 2));
+    pass(1000);
+  }
+  disk->setFull(true);
+
+  // The cashier's save fails and says why; nothing of it is stored.
+  const std::int64_t id = *orders().newOrderId();
+  std::vector<Json> rows;
+  Json cart;
+  cartOf(id, 3, &rows, &cart);
+  auto saved = orders().placeOrder(orderRow(id, 3, 3000), cart, rows);
+  ASSERT_FALSE(saved);
+  EXPECT_TRUE(mezalo::isOutOfSpace(saved.error())) << saved.error().message.toStdString();
+  EXPECT_TRUE(db().outOfSpace());
+
+  // The service comes back meanwhile and pushes menu changes; the queue
+  // cannot mark its placements, so nothing leaves; a minute passes.
+  ASSERT_TRUE(service.resume());
+  const std::int64_t pushed =
+      data.putRow("food", Json{{"id", 70}, {"name", "شیر"}, {"price", 50000}, {"avg_rating", 0.0}});
+  live.pushUpdates(Json::array({Json{{"type", "food"}, {"data", data.rowsAfter("food", pushed - 1)}}}));
+  pass(60'000);
+  EXPECT_EQ(service.requestsTo(QStringLiteral("/api/v1/vendor/pos/place-order")).size(), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM food"), 0);
+
+  // Room again: the same order is saved and queued once; the queue and the
+  // live channel catch up without a restart.
+  disk->setFull(false);
+  ASSERT_TRUE(orders().placeOrder(orderRow(id, 3, 3000), cart, rows));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM requests WHERE data_id = ?", {Json(id)}), 1);
+  queued.push_back(id);
+  drain();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 0);
+  EXPECT_EQ(data.acceptedOrders(), int(queued.size()));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM food WHERE id = 70"), 1) << "the rows pushed meanwhile are stored";
+  auto check = db().queryFirst("PRAGMA integrity_check");
+  ASSERT_TRUE(check && *check);
+  EXPECT_EQ((**check).begin()->get<std::string>(), "ok");
+
+  // One line per change of state, never one per attempt.
+  EXPECT_EQ(log.count(QStringLiteral("the disk is full or failing")), 1) << log.lines().join('\n').toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("writes succeed again")), 1);
+  EXPECT_EQ(log.count(QStringLiteral("the request marks cannot be saved")), 1);
+  EXPECT_EQ(log.count(QStringLiteral("the request marks are saved again")), 1);
+  EXPECT_EQ(log.count(QStringLiteral("cannot save")), 0) << log.lines().join('\n').toStdString();
+}
+
+}  // namespace
