@@ -135,8 +135,8 @@ TEST_P(OutageTest, OrdersQueuedWhileTheServiceIsDownArriveOnceInTheOrderPlaced) 
   EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), std::int64_t(made.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothServices, OutageTest, ::testing::Bool(), [](const auto& info) {
-  return std::string(info.param ? "RecognisingRepeats" : "ApplyingEveryPlacement");
+INSTANTIATE_TEST_SUITE_P(BothServices, OutageTest, ::testing::Bool(), [](const auto& param) {
+  return std::string(param.param ? "RecognisingRepeats" : "ApplyingEveryPlacement");
 });
 
 }  // namespace
