@@ -322,7 +322,9 @@ TEST_F(AuthFixture, AWrongTokenIsAnsweredWith401WhichCheckApiReportsAndTheAuthCo
   other.statusCode = 500;
   other.statusText = QStringLiteral("خطای سرور");
   ApiChecker::checkApi(other);
-  ApiChecker::checkApi(ApiResponse{.statusCode = 422});
+  ApiResponse unprocessable;
+  unprocessable.statusCode = 422;
+  ApiChecker::checkApi(unprocessable);
   EXPECT_EQ(reported, 1) << "only a 401 is an expired login";
   ASSERT_EQ(ui.snacks.size(), 1);
   EXPECT_EQ(ui.snacks.first().text, QStringLiteral("خطای سرور"));
