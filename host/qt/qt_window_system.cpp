@@ -29,6 +29,9 @@ public:
 
 protected:
   bool event(QEvent* event) override {
+    // A deferred delete ends in `delete this`: nothing of the window may be
+    // read after it.
+    if (event->type() == QEvent::DeferredDelete) return QWidget::event(event);
     const bool result = QWidget::event(event);
     if (event->type() == QEvent::Close) {
       if (event->isAccepted()) destroyWindow();

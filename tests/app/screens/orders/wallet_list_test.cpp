@@ -1,5 +1,6 @@
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -130,8 +131,9 @@ TEST_F(WalletListTest, ATapChoosesClosesAndTheTotalsFollow) {
   ASSERT_EQ(w->cards().size(), 4u);  // 11, 12, 17 and 18
   WalletCard* tenPercent = w->cards()[3];
   QTest::mouseClick(tenPercent, Qt::LeftButton, {}, tenPercent->rect().center());
+  const QPointer<QDialog> shown = dialog;  // a closed dialog is deleted later
   testing_support::pumpEvents(3);
-  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_TRUE(shown.isNull() || !shown->isVisible());
   ASSERT_TRUE(venue.club().selectedWallet().has_value());
   EXPECT_EQ(venue.club().selectedWallet()->id, 18);
   EXPECT_TRUE(cart.clubOn());
