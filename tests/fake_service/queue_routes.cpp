@@ -152,6 +152,7 @@ std::optional<Reply> QueueRoutes::fault(const RecordedRequest& req) {
 Reply QueueRoutes::finish(const QString& path, Reply reply) {
   if (reply.status == 200) ++accepted_[path];
   reply.delayMs = delayMs_;
+  reply.clockDelayMs = clockDelayMs_;
   if (drop_.remove(path)) reply.dropAfterCommit = true;
   if (faults_ && (planned_ == FaultKind::DropAfterCommit || planned_ == FaultKind::PushThenDrop))
     reply.dropAfterCommit = true;

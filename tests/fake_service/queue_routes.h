@@ -63,6 +63,9 @@ public:
     fail_[path].push_back({status, body});
   }
   void delayReplies(int ms) { delayMs_ = ms; }
+  // Replies go out `ms` after the request on appClock() (a test's ManualClock):
+  // none arrives until the test moves its clock on.
+  void holdRepliesOnClock(std::int64_t ms) { clockDelayMs_ = ms; }
   // A seeded fault mode deciding every request's fate (none: no faults).
   void setFaultMode(FaultMode* faults) { faults_ = faults; }
 
@@ -98,6 +101,7 @@ private:
   QHash<QString, std::deque<std::pair<int, QByteArray>>> fail_;
   QHash<QString, int> accepted_;
   int delayMs_ = 0;
+  std::int64_t clockDelayMs_ = 0;
   FaultMode* faults_ = nullptr;
   FaultKind planned_ = FaultKind::None;  // the fault mode's decision for the request being handled
 };

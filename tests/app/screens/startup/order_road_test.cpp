@@ -152,6 +152,9 @@ TEST_F(OrderRoad, ANewOrderFromTheSideBarToTheServiceAndBack) {
   const std::int64_t payable = cart.totals().payableAmount;
   ASSERT_GT(payable, 0);
 
+  // The stand-in answers the placement only once the clock moves on, so the
+  // order is seen on file before the queue's reply whatever the machine's pace.
+  queue.holdRepliesOnClock(1000);
   click(page->actionRow()->saveButton());
   EXPECT_EQ(nav().currentRoute(), QStringLiteral("/orders-first"));
   EXPECT_EQ(nav().depth(), 1);
@@ -166,6 +169,7 @@ TEST_F(OrderRoad, ANewOrderFromTheSideBarToTheServiceAndBack) {
   EXPECT_EQ(placed.restaurantDiscountAmount, 20000);
   EXPECT_EQ(placed.paymentMethod, std::optional<std::string>("2"));
   const std::int64_t localId = *placed.id;
+  queue.holdRepliesOnClock(0);
 
   // The queue sends it once; the live update brings it back under the stand-in's number.
   ASSERT_TRUE(run([&] { return queue.acceptedOrders() == 1; }, 60000));
