@@ -60,7 +60,7 @@ public:
   void addUnit(const Json& body, Callback done);
   void editUnit(const Json& body, Callback done);
   void deleteUnit(const Json& body, Callback done);
-  // Posts a stock count and shows a failure to the user; `done` (optional) gets the reply.
+  // Posts a stock count; `done` (optional) gets the reply (the count form shows it).
   void updateList(const Json& body, Callback done = {});
   void deleteList(const Json& body, Callback done);
 
