@@ -13,6 +13,7 @@
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "util/price_helper.h"
+#include "view/base/form_card.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
@@ -295,7 +296,7 @@ void TransferDialog::refresh() {
 QDialog* openTransferDialog(QWidget* parent, std::int64_t sourceKind, std::int64_t destinationKind,
                             std::int64_t entryId) {
   auto* view = new TransferDialog(sourceKind, destinationKind, entryId);
-  QDialog* dialog = ManagementListPage::openDialog(parent, view, kTransferArea, QStringLiteral("addTransactionDialog"));
+  QDialog* dialog = openFormDialog(parent, view, kTransferArea, QStringLiteral("addTransactionDialog"));
   QObject::connect(view, &TransferDialog::closeRequested, dialog, &QDialog::accept);
   return dialog;
 }

@@ -17,6 +17,7 @@
 #include "platform/ui_host.h"
 #include "routes/page_ids.h"
 #include "routes/route_helper.h"
+#include "view/base/form_card.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
@@ -278,7 +279,7 @@ void ChequePassDialog::refresh() {
 
 QDialog* openChequePass(QWidget* parent, std::int64_t chequeId) {
   auto* view = new ChequePassDialog(chequeId);
-  QDialog* dialog = ManagementListPage::openDialog(parent, view, kChequePassArea, QStringLiteral("chequePassDialog"));
+  QDialog* dialog = openFormDialog(parent, view, kChequePassArea, QStringLiteral("chequePassDialog"));
   QObject::connect(view, &ChequePassDialog::closeRequested, dialog, &QDialog::accept);
   return dialog;
 }

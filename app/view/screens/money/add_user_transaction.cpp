@@ -10,6 +10,7 @@
 #include "controllers/venue/restaurant_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
+#include "view/base/form_card.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
 #include "view/base/management_list_page.h"
@@ -106,7 +107,7 @@ QDialog* openAddUserTransaction(QWidget* parent, int formType, std::int64_t entr
   }
   auto* view = new AddUserTransaction(formType, entryId);
   QDialog* dialog =
-      ManagementListPage::openDialog(parent, view, QSize(AddUserTransaction::kCardWidth, kUserTxDialogHeight),
+      openFormDialog(parent, view, QSize(AddUserTransaction::kCardWidth, kUserTxDialogHeight),
                                      QStringLiteral("addUserTransactionDialog"));
   QObject::connect(view, &AddUserTransaction::closeRequested, dialog, &QDialog::accept);
   return dialog;

@@ -10,6 +10,7 @@
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "view/base/form_card.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
 #include "view/base/page_factory.h"
@@ -96,7 +97,7 @@ std::vector<DurvanTableColumn<InventoryListModel>> InventoryList::tableColumns()
 // ---- The count dialog -------------------------------------------------------
 
 InventoryUpdate::InventoryUpdate(RestaurantStock& restaurant, Json row, QWidget* parent)
-    : MenuDialogCard(QStringLiteral("inventoryUpdate"), parent), count_(restaurant, std::move(row)) {
+    : FormCard(QStringLiteral("inventoryUpdate"), parent), count_(restaurant, std::move(row)) {
   using W = StockCount::Wording;
   setTitle(W::title());
   QFont f = titleLabel()->font();
@@ -143,8 +144,7 @@ void InventoryUpdate::onCancel() { Q_EMIT closeRequested(); }
 QDialog* InventoryUpdate::openDialog(QWidget* parent, Json row) {
   auto* view = new InventoryUpdate(mezalo::find<RestaurantController>().stock(), std::move(row));
   QDialog* dialog =
-      ManagementListPage::openDialog(parent, view, QSize(kWidth, kHeight), QStringLiteral("inventoryUpdateDialog"));
-  connect(view, &MenuDialogCard::closeRequested, dialog, &QDialog::accept);
+      openFormDialog(parent, view, QSize(kWidth, kHeight), QStringLiteral("inventoryUpdateDialog"));
   view->amountField()->lineEdit()->setFocus();
   return dialog;
 }
