@@ -128,8 +128,7 @@ DurvanSwitch* FormCard::addSwitchRow(const QString& label, bool on, const QStrin
   return toggle;
 }
 
-CustomTextField* FormCard::addField(const QString& title, const QString& hint, bool number,
-                                    const QString& objectName) {
+CustomTextField* FormCard::addField(const QString& title, const QString& hint, bool number, const QString& objectName) {
   return number ? addNumberRow(title, hint, objectName) : addTextRow(title, hint, objectName);
 }
 

@@ -138,7 +138,7 @@ ManagementListPage::ManagementListPage(Config config, QWidget* parent)
   table_->setObjectName(config_.name + QStringLiteral("Table"));
   column->addWidget(table_, 1);
 
-  sideBar_ = new SideBarPanel(config_.sideBar);
+  sideBar_ = new SideBarPanel(SideBar::selectionForPage(config_.page));
   frame_ = new DurvanScaffold(body, sideBar_, this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -82,7 +82,8 @@ public:
     // The page's object name; its parts are named after it ("<name>Title",
     // "<name>Add", "<name>Table").
     QString name;
-    SideBarSelection sideBar;
+    // The page: its side bar entry comes from the page table.
+    PageId page;
     std::optional<ListKind> kind;
     RoundAdd roundAdd = RoundAdd::OnMobileLike;
     int rowHeight = kRowHeight;
@@ -107,7 +108,6 @@ public:
 
   // The actions column's title and its two buttons' names.
   static QString actionsTitle() { return QStringLiteral("عملیات"); }
-
 
 protected:
   // The list's part of a build: setHeader, then showRows.

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "api/api_response.h"
+#include "controllers/forms/form_editor.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/menu/product_editor.h"
-#include "controllers/forms/form_editor.h"
 #include "platform/ui_host.h"
 #include "util/json.h"
 #include "util/price_helper.h"

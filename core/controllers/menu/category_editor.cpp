@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "api/api_response.h"
+#include "controllers/forms/form_editor.h"
 #include "controllers/menu/menu_lists.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/menu/product_editor.h"
-#include "controllers/forms/form_editor.h"
 #include "platform/ui_host.h"
 
 namespace mezalo {

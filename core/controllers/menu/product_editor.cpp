@@ -6,8 +6,8 @@
 
 #include "api/api_response.h"
 #include "api/product_repo.h"
-#include "controllers/menu/product_controller.h"
 #include "controllers/forms/form_editor.h"
+#include "controllers/menu/product_controller.h"
 #include "platform/clock.h"
 #include "platform/logging.h"
 #include "platform/session.h"

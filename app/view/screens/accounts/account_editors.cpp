@@ -13,13 +13,13 @@
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "util/price_helper.h"
-#include "view/base/form_card.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_image.h"
 #include "view/base/custom_text_field.h"
 #include "view/base/durvan_scaffold.h"
+#include "view/base/form_card.h"
 #include "view/base/management_list_page.h"
 #include "view/base/modal_barrier.h"
 #include "view/base/painted_icons.h"
@@ -143,7 +143,7 @@ AddBankPage::AddBankPage(std::int64_t kind, std::int64_t id, QWidget* parent)
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidget(body);
-  auto* frame = new DurvanScaffold(scroll, new SideBarPanel(SideBarSelection{9, 94, 942}), this);
+  auto* frame = new DurvanScaffold(scroll, new SideBarPanel(SideBar::selectionForPage(PageId::AddBank)), this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(frame);

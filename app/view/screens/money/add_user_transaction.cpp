@@ -10,9 +10,9 @@
 #include "controllers/venue/restaurant_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
-#include "view/base/form_card.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
+#include "view/base/form_card.h"
 #include "view/base/management_list_page.h"
 #include "view/base/modal_barrier.h"
 #include "view/base/search_dropdown.h"
@@ -106,9 +106,8 @@ QDialog* openAddUserTransaction(QWidget* parent, int formType, std::int64_t entr
     }
   }
   auto* view = new AddUserTransaction(formType, entryId);
-  QDialog* dialog =
-      openFormDialog(parent, view, QSize(AddUserTransaction::kCardWidth, kUserTxDialogHeight),
-                                     QStringLiteral("addUserTransactionDialog"));
+  QDialog* dialog = openFormDialog(parent, view, QSize(AddUserTransaction::kCardWidth, kUserTxDialogHeight),
+                                   QStringLiteral("addUserTransactionDialog"));
   QObject::connect(view, &AddUserTransaction::closeRequested, dialog, &QDialog::accept);
   return dialog;
 }

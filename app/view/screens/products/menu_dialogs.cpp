@@ -128,8 +128,8 @@ void CategoryAdd::onCancel() {
 
 QDialog* CategoryAdd::openDialog(QWidget* parent, std::optional<CategoryModel> category) {
   auto* view = new CategoryAdd(mezalo::find<ProductController>(), std::move(category));
-  QDialog* dialog = openFormDialog(parent, view, QSize(kMenuDialogWidth, kCategoryDialogHeight),
-                                                   QStringLiteral("categoryAddDialog"));
+  QDialog* dialog =
+      openFormDialog(parent, view, QSize(kMenuDialogWidth, kCategoryDialogHeight), QStringLiteral("categoryAddDialog"));
   return dialog;
 }
 
@@ -173,8 +173,8 @@ void AddOnsAdd::onCancel() {
 
 QDialog* AddOnsAdd::openDialog(QWidget* parent, std::optional<AddOnModel> addOn) {
   auto* view = new AddOnsAdd(mezalo::find<ProductController>(), std::move(addOn));
-  QDialog* dialog = openFormDialog(parent, view, QSize(kMenuDialogWidth, kAddOnDialogHeight),
-                                                   QStringLiteral("addOnsAddDialog"));
+  QDialog* dialog =
+      openFormDialog(parent, view, QSize(kMenuDialogWidth, kAddOnDialogHeight), QStringLiteral("addOnsAddDialog"));
   return dialog;
 }
 

@@ -7,11 +7,11 @@
 
 #include "controllers/venue/restaurant_controller.h"
 #include "platform/registry.h"
-#include "view/base/form_card.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
+#include "view/base/form_card.h"
 #include "view/base/management_list_page.h"
 #include "view/base/search_dropdown.h"
 #include "view/base/style_roles.h"
@@ -45,8 +45,8 @@ std::vector<Json> stockMaps(const std::vector<R>& rows) {
 StockNameAdd::StockNameAdd(RestaurantStock& restaurant, StockNameEditor::Kind kind, Json record, EditorOpenedFrom from,
                            QWidget* parent)
     : FormCard(kind == StockNameEditor::Kind::Brand ? QStringLiteral("inventoryBrandAdd")
-                                                          : QStringLiteral("inventoryUnitAdd"),
-                     parent),
+                                                    : QStringLiteral("inventoryUnitAdd"),
+               parent),
       editor_(restaurant, kind, std::move(record), from) {
   const auto words = StockNameEditor::wording(kind, editor_.mode());
   setTitle(words.title);
@@ -81,9 +81,9 @@ void StockNameAdd::onCancel() { Q_EMIT closeRequested(); }
 QDialog* StockNameAdd::openDialog(QWidget* parent, StockNameEditor::Kind kind, Json record, EditorOpenedFrom from) {
   auto* view = new StockNameAdd(mezalo::find<RestaurantController>().stock(), kind, std::move(record), from);
   const bool brand = kind == StockNameEditor::Kind::Brand;
-  QDialog* dialog = openFormDialog(
-      parent, view, QSize(kStockDialogWidth, brand ? kStockBrandHeight : kStockUnitHeight),
-      brand ? QStringLiteral("inventoryBrandAddDialog") : QStringLiteral("inventoryUnitAddDialog"));
+  QDialog* dialog =
+      openFormDialog(parent, view, QSize(kStockDialogWidth, brand ? kStockBrandHeight : kStockUnitHeight),
+                     brand ? QStringLiteral("inventoryBrandAddDialog") : QStringLiteral("inventoryUnitAddDialog"));
   return dialog;
 }
 
@@ -91,9 +91,7 @@ QDialog* StockNameAdd::openDialog(QWidget* parent, StockNameEditor::Kind kind, J
 
 InventoryItemAdd::InventoryItemAdd(RestaurantStock& restaurant, std::int64_t itemId, EditorOpenedFrom from,
                                    QWidget* parent)
-    : FormCard(QStringLiteral("inventoryItemAdd"), parent),
-      restaurant_(restaurant),
-      editor_(restaurant, itemId, from) {
+    : FormCard(QStringLiteral("inventoryItemAdd"), parent), restaurant_(restaurant), editor_(restaurant, itemId, from) {
   const auto words = StockItemEditor::wording(editor_.isExisting());
   setTitle(words.title);
   name_ = addField(QStringLiteral(" نام کالا"), QStringLiteral("نام  کالا را وارد کنید"), false,
@@ -163,7 +161,7 @@ void InventoryItemAdd::onCancel() { Q_EMIT closeRequested(); }
 QDialog* InventoryItemAdd::openDialog(QWidget* parent, std::int64_t itemId, EditorOpenedFrom from) {
   auto* view = new InventoryItemAdd(mezalo::find<RestaurantController>().stock(), itemId, from);
   QDialog* dialog = openFormDialog(parent, view, QSize(kStockDialogWidth, kStockItemHeight),
-                                                   QStringLiteral("inventoryItemAddDialog"));
+                                   QStringLiteral("inventoryItemAddDialog"));
   return dialog;
 }
 

@@ -63,7 +63,8 @@ protected:
 };
 
 TEST_F(FormEditorTest, ARefusedCheckPostsNothingShowsWhereItSaysAndFinishesRefused) {
-  for (const auto& refusal : {FormRefusal::notice(QStringLiteral("نام")), FormRefusal::snackBar(QStringLiteral("واحد"))}) {
+  for (const auto& refusal :
+       {FormRefusal::notice(QStringLiteral("نام")), FormRefusal::snackBar(QStringLiteral("واحد"))}) {
     RecordingUiHost host;
     setUiHost(&host);
     ScriptedEditor editor;
@@ -129,9 +130,11 @@ TEST_F(FormEditorTest, EveryRefusedReplyIsShownRedAndKeepsTheForm) {
     ApiResponse reply;
     QStringList shown;
   } cases[] = {
-      {"200 with errors", reply(200, QStringLiteral(R"({"errors":[{"message":"الف"},{"message":"ب"}]})")),
+      {"200 with errors",
+       reply(200, QStringLiteral(R"({"errors":[{"message":"الف"},{"message":"ب"}]})")),
        {QStringLiteral("الف"), QStringLiteral("ب")}},
-      {"422 with a message", refusedWithMessage(422, QStringLiteral("مبلغ نامعتبر است")),
+      {"422 with a message",
+       refusedWithMessage(422, QStringLiteral("مبلغ نامعتبر است")),
        {QStringLiteral("مبلغ نامعتبر است")}},
       {"500 without a body", reply(500, QStringLiteral("<html>")), {ErrorSnackBar::genericError()}},
       {"unreachable", unreachable, {QStringLiteral("اتصال برقرار نشد")}},
