@@ -1,10 +1,9 @@
 #pragma once
 
 // Each page named once. A feature's table gives each of its pages its id,
-// its routes (path, query keys, gate, rights, transition) and its places in
-// the side bar; the route table (RouteHelper::routes) and the side bar's
-// entries (SideBar::getItems) are read from these tables. A new page needs
-// one entry in its feature's table, its screen files and its registration
+// its class name, whether it is a workspace page, its routes (path, query keys, gate, rights, transition) and its
+// places in the side bar; the route table (RouteHelper::routes) and the side bar's entries (SideBar::getItems) are read
+// from these tables. A new page needs one entry in its feature's table, its screen files and its registration
 // (PageFactory::registerPage in the feature's folder).
 
 #include <optional>
@@ -66,11 +65,15 @@ struct SideBarPlace {
 
 struct PageEntry {
   PageId page;
+  const char* name;  // the page's class name ("DashboardScreen"), shown by a placeholder and in logs
   std::vector<RouteEntry> routes;
   std::vector<SideBarPlace> places;
   // The entry the page's side bar selects when it is not the page's own
   // first place (an editor shows its list's entry).
   std::optional<SideBarSelection> shownAs = std::nullopt;
+  // Framed with the app bar and the side bar (not so the pages of start-up,
+  // sign-in and sign-up).
+  bool workspace = true;
 };
 
 namespace PageTable {
@@ -78,6 +81,7 @@ namespace PageTable {
 // Every feature's pages, feature by feature.
 const std::vector<PageEntry>& pages();
 const PageEntry* find(PageId page);
+const PageEntry* find(const QString& name);
 
 // A group's display id.
 int groupId(SideBarGroup group);
