@@ -61,7 +61,6 @@ void FormCard::setTitle(const QString& title) { title_->setText(title); }
 
 CustomTextField* FormCard::addRow(CustomTextField* field) {
   fields_->addWidget(field);
-  if (field->lineEdit()->isReadOnly() || !field->isEnabled()) return field;
   typedRows_.push_back(field);
   connect(field, &CustomTextField::submitted, this, [this, field] { submitFrom(field); });
   return field;
@@ -104,16 +103,19 @@ CustomTextField* FormCard::addAmountRow(const QString& title, const QString& hin
   return addRow(field);
 }
 
-CustomTextField* FormCard::addDateRow(const QString& title, const QString& hint, const QString& objectName) {
-  return addPickerRow(title, hint, objectName);
+QPushButton* FormCard::addDateRow(const QString& objectName) {
+  auto* date = new QPushButton(this);
+  date->setObjectName(objectName);
+  date->setCursor(Qt::PointingHandCursor);
+  fields_->addWidget(date, 0, Qt::AlignLeading);
+  return date;
 }
 
-CustomTextField* FormCard::addPickerRow(const QString& title, const QString& hint, const QString& objectName) {
-  auto* field = new CustomTextField(rowOptions(title, hint), this);
-  field->setObjectName(objectName);
-  field->lineEdit()->setReadOnly(true);
-  field->lineEdit()->setCursor(Qt::PointingHandCursor);
-  return addRow(field);
+SearchDropdown* FormCard::addPickerRow(const SearchDropdown::Options& options, const QString& objectName) {
+  auto* picker = new SearchDropdown(options, this);
+  picker->setObjectName(objectName);
+  fields_->addWidget(picker);
+  return picker;
 }
 
 DurvanSwitch* FormCard::addSwitchRow(const QString& label, bool on, const QString& objectName) {

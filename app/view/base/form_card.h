@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "view/base/search_dropdown.h"
+
 class QDialog;
 class QPushButton;
 class QVBoxLayout;
@@ -48,10 +50,11 @@ protected:
   CustomTextField* addNumberRow(const QString& title, const QString& hint, const QString& objectName);
   // A titled amount of money, its digits grouped as typed.
   CustomTextField* addAmountRow(const QString& title, const QString& hint, const QString& objectName);
-  // A titled field that is not typed in: a tap (tapped()) opens the date
-  // picker or the list to pick from; the form sets its text.
-  CustomTextField* addDateRow(const QString& title, const QString& hint, const QString& objectName);
-  CustomTextField* addPickerRow(const QString& title, const QString& hint, const QString& objectName);
+  // The date's button: it shows the form's date text, and a press opens the
+  // date picker (the form connects clicked and sets the text).
+  QPushButton* addDateRow(const QString& objectName);
+  // A titled field that searches a list as typed and picks from it.
+  SearchDropdown* addPickerRow(const SearchDropdown::Options& options, const QString& objectName);
   // A label beside a switch.
   DurvanSwitch* addSwitchRow(const QString& label, bool on, const QString& objectName);
   // Below the rows: the send button (which Enter presses) and, with

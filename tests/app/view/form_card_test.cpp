@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include "support/wait.h"
@@ -24,10 +25,14 @@ public:
   explicit TwoRowCard(QWidget* parent = nullptr) : FormCard(QStringLiteral("twoRows"), parent) {
     setTitle(QStringLiteral("افزودن"));
     name = addTextRow(QStringLiteral("نام"), QStringLiteral("نام را وارد کنید"), QStringLiteral("twoRowsName"));
+    // Rows that are not typed in stand between the typed ones.
+    date = addDateRow(QStringLiteral("twoRowsDate"));
+    addSwitchRow(QStringLiteral("فعال"), true, QStringLiteral("twoRowsActive"));
     amount = addAmountRow(QStringLiteral("مبلغ"), QString(), QStringLiteral("twoRowsAmount"));
     addButtons(QStringLiteral("ثبت"), false);
   }
   CustomTextField* name;
+  QPushButton* date;
   CustomTextField* amount;
   int sends = 0;
 
