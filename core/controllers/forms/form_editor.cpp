@@ -41,8 +41,8 @@ void showFormReply(const ApiResponse& reply) {
 void FormEditor::runSend(Send send) {
   if (sending_) return;
   if (send.check) {
-    if (const auto refusal = send.check()) {
-      showRefusal(*refusal);
+    if (const FormRefusal refusal = send.check(); refusal.refuses()) {
+      showRefusal(refusal);
       Q_EMIT sendFinished(false);
       return;
     }
@@ -62,7 +62,7 @@ void FormEditor::runSend(Send send) {
 void FormEditor::finishSend(const Send& send, const ApiResponse& reply) {
   sending_ = false;
   const bool accepted = isAccepted(reply);
-  if (accepted && send.accepted) send.accepted(reply);
+  if (accepted && send.accepted) send.accepted();
   Q_EMIT changed();
   // A copy: the handlers of sendFinished may delete this editor.
   const auto leave = send.leave;

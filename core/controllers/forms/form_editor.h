@@ -18,7 +18,6 @@
 #include <QObject>
 #include <QString>
 #include <functional>
-#include <optional>
 
 namespace mezalo {
 
@@ -32,12 +31,13 @@ void showFormReply(const ApiResponse& reply);
 
 // Why a form is not sent and where the cashier reads it: the validation
 // notice (input to correct), or a red snack bar (the form cannot be sent as
-// it stands).
+// it stands). An empty message refuses nothing: the form is sent.
 struct FormRefusal {
   enum class Shown { Notice, SnackBar };
   QString message;
   Shown shown = Shown::Notice;
 
+  bool refuses() const { return !message.isEmpty(); }
   static FormRefusal notice(QString message) { return {std::move(message), Shown::Notice}; }
   static FormRefusal snackBar(QString message) { return {std::move(message), Shown::SnackBar}; }
 };
@@ -49,12 +49,12 @@ public:
 
   // What one press of the send button does; only `post` is required.
   struct Send {
-    // The form's check; a refusal stops the send.
-    std::function<std::optional<FormRefusal>()> check = {};
+    // The form's check; a refusal (a message) stops the send.
+    std::function<FormRefusal()> check = {};
     // Posts the editor's body and hands the reply to the handler it is given.
     std::function<void(ReplyHandler)> post = {};
     // The form after an accepted reply (emptied, selections cleared...).
-    std::function<void(const ApiResponse&)> accepted = {};
+    std::function<void()> accepted = {};
     // Where an accepted save ends (a route); runs after sendFinished(true),
     // so it must not reach into the editor: capture values.
     std::function<void()> leave = {};

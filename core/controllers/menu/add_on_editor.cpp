@@ -55,12 +55,12 @@ std::optional<QString> AddOnEditor::checkedPrice(const QString& typed) {
 
 void AddOnEditor::send() {
   runSend({
-      .check = [this]() -> std::optional<FormRefusal> {
-        if (texts_.name.trimmed().isEmpty() || texts_.price.trimmed().isEmpty())
-          return FormRefusal::notice(ProductEditor::checkMessage());
-        if (!checkedPrice(texts_.price)) return FormRefusal::notice(priceMessage());
-        return std::nullopt;
-      },
+      .check =
+          [this] {
+            if (texts_.name.trimmed().isEmpty() || texts_.price.trimmed().isEmpty())
+              return FormRefusal::notice(ProductEditor::checkMessage());
+            return FormRefusal::notice(checkedPrice(texts_.price) ? QString() : priceMessage());
+          },
       .post =
           [this](ReplyHandler done) {
             const QString price = checkedPrice(texts_.price).value_or(QString());
@@ -69,7 +69,7 @@ void AddOnEditor::send() {
             else
               products_.addAddOn(texts_.name, price, std::move(done));
           },
-      .accepted = [this](const ApiResponse&) { texts_ = Texts{}; },
+      .accepted = [this] { texts_ = Texts{}; },
       .leave = [route = listRoute()] { uiHost().replaceAllRoutes(route); },
   });
 }

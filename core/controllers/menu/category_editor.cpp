@@ -53,10 +53,7 @@ QString CategoryEditor::storedPictureUrl() const {
 
 void CategoryEditor::send() {
   runSend({
-      .check = [this]() -> std::optional<FormRefusal> {
-        if (!checkValuesToSend()) return FormRefusal::notice(ProductEditor::checkMessage());
-        return std::nullopt;
-      },
+      .check = [this] { return FormRefusal::notice(checkValuesToSend() ? QString() : ProductEditor::checkMessage()); },
       .post =
           [this](ReplyHandler done) {
             const QString priority = sentPriority(texts_.priority).value_or(QString());
@@ -67,7 +64,7 @@ void CategoryEditor::send() {
             else
               products_.addCategory(texts_.name, priority, image, std::move(done));
           },
-      .accepted = [this](const ApiResponse&) { reset(); },
+      .accepted = [this] { reset(); },
   });
 }
 

@@ -232,10 +232,7 @@ void ProductEditor::reset() {
 void ProductEditor::send() {
   // A refused reply keeps everything typed; the service's message says why.
   runSend({
-      .check = [this]() -> std::optional<FormRefusal> {
-        if (!checkValuesToSend()) return FormRefusal::notice(checkMessage());
-        return std::nullopt;
-      },
+      .check = [this] { return FormRefusal::notice(checkValuesToSend() ? QString() : checkMessage()); },
       .post =
           [this](ReplyHandler done) {
             const NewFood food = buildFood(currentRestId(), products_.repo().language().toStdString());
@@ -244,7 +241,7 @@ void ProductEditor::send() {
             else
               products_.updateProduct(food, std::move(done));
           },
-      .accepted = [this](const ApiResponse&) { reset(); },
+      .accepted = [this] { reset(); },
       .leave =
           [route = isNew() ? listRoute() : QString()] {
             if (!route.isEmpty())

@@ -267,10 +267,11 @@ Json AccountEditor::body() const {
 
 void AccountEditor::send() {
   runSend({
-      .check = [this]() -> std::optional<FormRefusal> {
-        if (!checkValuesToSend()) return FormRefusal::notice(QStringLiteral("مشخصات را صحیح وارد کنید"));
-        return std::nullopt;
-      },
+      .check =
+          [this] {
+            const bool complete = checkValuesToSend();
+            return FormRefusal::notice(complete ? QString() : QStringLiteral("مشخصات را صحیح وارد کنید"));
+          },
       .post = [this](ReplyHandler done) { money_.addBank(body(), std::move(done)); },
       .leave = [route = listRoute(kind_)] { uiHost().replaceAllRoutes(route); },
       .overlay = true,

@@ -246,17 +246,17 @@ Json ChequePassForm::body() const {
 
 void ChequePassForm::send() {
   runSend({
-      .check = [this]() -> std::optional<FormRefusal> {
-        // The cheque as it stands now: a live update may have passed it since the dialog opened.
-        const auto current = loadedChequeOf(money_, chequeId_);
-        if (current && current->status == static_cast<std::int64_t>(ChequeStatus::Passed))
-          return FormRefusal::snackBar(alreadyPassedMessage());
-        if (QString message = checkMessage(); !message.isEmpty()) return FormRefusal::notice(std::move(message));
-        return std::nullopt;
-      },
+      .check =
+          [this] {
+            // The cheque as it stands now: a live update may have passed it since the dialog opened.
+            const auto current = loadedChequeOf(money_, chequeId_);
+            if (current && current->status == static_cast<std::int64_t>(ChequeStatus::Passed))
+              return FormRefusal::snackBar(alreadyPassedMessage());
+            return FormRefusal::notice(checkMessage());
+          },
       .post = [this](ReplyHandler done) { money_.statusCheque(body(), std::move(done)); },
       .accepted =
-          [this](const ApiResponse&) {
+          [this] {
             money_.setBank(0, std::nullopt);
             pickerText_.clear();
           },

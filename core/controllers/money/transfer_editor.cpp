@@ -171,12 +171,9 @@ Json TransferEditor::body() const {
 
 void TransferEditor::send() {
   runSend({
-      .check = [this]() -> std::optional<FormRefusal> {
-        if (QString message = checkMessage(); !message.isEmpty()) return FormRefusal::notice(std::move(message));
-        return std::nullopt;
-      },
+      .check = [this] { return FormRefusal::notice(checkMessage()); },
       .post = [this](ReplyHandler done) { money_.addBankTransaction(body(), std::move(done)); },
-      .accepted = [this](const ApiResponse&) { reset(); },
+      .accepted = [this] { reset(); },
       .leave = [] { uiHost().replaceAllRoutes(QStringLiteral("/bankTrsansitions")); },
   });
 }

@@ -149,13 +149,13 @@ Json UserTransaction::body() const {
 
 void UserTransaction::send() {
   runSend({
-      .check = [this]() -> std::optional<FormRefusal> {
-        auto why = refusal();
-        if (!why) return std::nullopt;
-        // An edit that lost its entry is refused outright; the rest is input to correct.
-        if (*why == noEntryNotice() || *why == PaymentParts::unbuiltNotice()) return FormRefusal::snackBar(*why);
-        return FormRefusal::notice(*why);
-      },
+      .check =
+          [this] {
+            const QString why = refusal().value_or(QString());
+            // An edit that lost its entry is refused outright; the rest is input to correct.
+            const bool outright = why == noEntryNotice() || why == PaymentParts::unbuiltNotice();
+            return outright ? FormRefusal::snackBar(why) : FormRefusal::notice(why);
+          },
       .post = [this](ReplyHandler done) { money_.addUserTransaction(body(), std::move(done)); },
   });
 }

@@ -80,10 +80,7 @@ Json StockNameEditor::body() const {
 
 void StockNameEditor::send() {
   runSend({
-      .check = [this]() -> std::optional<FormRefusal> {
-        if (!checkValuesToSend()) return FormRefusal::notice(checkMessage());
-        return std::nullopt;
-      },
+      .check = [this] { return FormRefusal::notice(checkValuesToSend() ? QString() : checkMessage()); },
       .post =
           [this](ReplyHandler done) {
             const bool update = mode_ == Mode::Update;
@@ -92,7 +89,7 @@ void StockNameEditor::send() {
             else
               update ? restaurant_.editUnit(body(), std::move(done)) : restaurant_.addUnit(body(), std::move(done));
           },
-      .accepted = [this](const ApiResponse&) { reset(); },
+      .accepted = [this] { reset(); },
       .leave =
           [route = from_ == EditorOpenedFrom::List ? wording(kind_, mode_).listRoute : QString()] {
             if (!route.isEmpty()) uiHost().replaceAllRoutes(route);
@@ -181,13 +178,13 @@ Json StockItemEditor::body() const {
 
 void StockItemEditor::add() {
   runSend({
-      .check = [this]() -> std::optional<FormRefusal> {
-        if (name_.trimmed().isEmpty()) return FormRefusal::snackBar(nameMissingMessage());
-        if (!checkValuesToSend()) return FormRefusal::snackBar(unitMissingMessage());
-        return std::nullopt;
-      },
+      .check =
+          [this] {
+            if (name_.trimmed().isEmpty()) return FormRefusal::snackBar(nameMissingMessage());
+            return FormRefusal::snackBar(checkValuesToSend() ? QString() : unitMissingMessage());
+          },
       .post = [this](ReplyHandler done) { restaurant_.addItem(body(), std::move(done)); },
-      .accepted = [this](const ApiResponse&) { name_.clear(); },
+      .accepted = [this] { name_.clear(); },
       .leave =
           [toList = from_ == EditorOpenedFrom::List] {
             if (toList) uiHost().replaceAllRoutes(listRoute());

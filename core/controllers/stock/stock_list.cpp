@@ -96,10 +96,7 @@ Json StockCount::body() const {
 
 void StockCount::send() {
   runSend({
-      .check = [this]() -> std::optional<FormRefusal> {
-        if (!checkValuesToSend()) return FormRefusal::notice(Wording::checkMessage());
-        return std::nullopt;
-      },
+      .check = [this] { return FormRefusal::notice(checkValuesToSend() ? QString() : Wording::checkMessage()); },
       .post = [this](ReplyHandler done) { restaurant_.updateList(body(), std::move(done)); },
       .leave = [] { uiHost().replaceAllRoutes(StockListWording::listRoute()); },
   });

@@ -226,13 +226,10 @@ Json StockPurchase::body() const {
 
 void StockPurchase::send() {
   runSend({
-      .check = [this]() -> std::optional<FormRefusal> {
-        if (QString message = checkMessage(); !message.isEmpty()) return FormRefusal::snackBar(std::move(message));
-        return std::nullopt;
-      },
+      .check = [this] { return FormRefusal::snackBar(checkMessage()); },
       .post = [this](ReplyHandler done) { restaurant_.addInventory(body(), std::move(done)); },
       .accepted =
-          [this](const ApiResponse&) {
+          [this] {
             empty(true);
             Q_EMIT formEmptied();
           },

@@ -17,7 +17,7 @@ namespace {
 // protocol it sees is written to `steps`.
 class ScriptedEditor : public FormEditor {
 public:
-  std::optional<FormRefusal> refusal;
+  FormRefusal refusal;
   bool overlay = false;
   int posts = 0;
   ReplyHandler pending;
@@ -31,7 +31,7 @@ public:
               ++posts;
               pending = std::move(done);
             },
-        .accepted = [this](const ApiResponse&) { steps << QStringLiteral("accepted"); },
+        .accepted = [this] { steps << QStringLiteral("accepted"); },
         .leave = [] { uiHost().replaceAllRoutes(QStringLiteral("/list")); },
         .overlay = overlay,
     });
