@@ -36,7 +36,7 @@ public:
   CustomTextField* amount;
   int sends = 0;
 
-  void close() { Q_EMIT closeRequested(); }
+  void finish() { Q_EMIT closeRequested(); }
 
 protected:
   void onSend() override { ++sends; }
@@ -98,7 +98,7 @@ TEST(FormCard, EscapeClosesAndCloseRequestedAccepts) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));
     int result = -1;
     QObject::connect(dialog.data(), &QDialog::finished, [&](int r) { result = r; });
-    card->close();
+    card->finish();
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); }));
   }
