@@ -116,6 +116,13 @@ void RestaurantStock::editUnit(const Json& b, Callback d) { repo_.editUnit(b, th
 void RestaurantStock::deleteUnit(const Json& b, Callback d) { repo_.deleteUnit(b, this, std::move(d)); }
 void RestaurantStock::deleteList(const Json& b, Callback d) { repo_.deleteList(b, this, std::move(d)); }
 
-void RestaurantStock::updateList(const Json& body, Callback done) { repo_.updateList(body, this, std::move(done)); }
+void RestaurantStock::updateList(const Json& body, Callback done) {
+  repo_.updateList(body, this, [done = std::move(done)](const ApiResponse& response) {
+    if (!response.isOk()) RestaurantController::showFailure(response);
+    if (done) done(response);
+  });
+}
+
+void RestaurantStock::postCount(const Json& body, Callback done) { repo_.updateList(body, this, std::move(done)); }
 
 }  // namespace mezalo

@@ -97,7 +97,7 @@ Json StockCount::body() const {
 void StockCount::send() {
   runSend({
       .check = [this] { return FormRefusal::notice(checkValuesToSend() ? QString() : Wording::checkMessage()); },
-      .post = [this](ReplyHandler done) { restaurant_.updateList(body(), std::move(done)); },
+      .post = [this](ReplyHandler done) { restaurant_.postCount(body(), std::move(done)); },
       .leave = [] { uiHost().replaceAllRoutes(StockListWording::listRoute()); },
   });
 }

@@ -95,7 +95,7 @@ public:
   // {"item_id": the id as text, "amount": the text as typed}.
   Json body() const;
   // Checks (a wrong count shows the check message and sends nothing) and
-  // posts through updateList; presses while a send runs are ignored. The
+  // posts it (postCount); presses while a send runs are ignored. The
   // reply: accepted shows its message, emits sendFinished(true) and reopens
   // the list (at its remembered page and offset); a refusal shows why
   // (the form's one reply policy) and keeps the typed count.
