@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
 #include <memory>
+#include <vector>
 
 #include "api/api_response.h"
 #include "controllers/forms/form_editor.h"
@@ -14,9 +14,13 @@ namespace mezalo {
 namespace {
 
 // An editor whose post is held until the test answers it; every step of the
-// protocol it sees is written to `steps`.
+// protocol it sees is written to `steps`, every finished signal to `finished`.
 class ScriptedEditor : public FormEditor {
 public:
+  ScriptedEditor() {
+    QObject::connect(this, &FormEditor::sendFinished, [this](bool accepted) { finished.push_back(accepted); });
+  }
+  std::vector<bool> finished;
   FormRefusal refusal;
   bool overlay = false;
   int posts = 0;
@@ -68,13 +72,11 @@ TEST_F(FormEditorTest, ARefusedCheckPostsNothingShowsWhereItSaysAndFinishesRefus
     RecordingUiHost host;
     setUiHost(&host);
     ScriptedEditor editor;
-    QSignalSpy finished(&editor, &FormEditor::sendFinished);
     editor.refusal = refusal;
     editor.send();
     EXPECT_EQ(editor.posts, 0);
     EXPECT_FALSE(editor.isSending());
-    ASSERT_EQ(finished.count(), 1);
-    EXPECT_FALSE(finished.at(0).at(0).toBool());
+    EXPECT_EQ(editor.finished, std::vector<bool>{false});
     if (refusal.shown == FormRefusal::Shown::Notice) {
       EXPECT_EQ(host.notices, QStringList{refusal.message});
       EXPECT_TRUE(host.snacks.isEmpty());
@@ -94,7 +96,7 @@ TEST_F(FormEditorTest, PressesWhileASendRunsAreIgnoredAndTheAcceptedReplyEndsInO
     editor.steps << (editor.isSending() ? QStringLiteral("changed:sending") : QStringLiteral("changed:idle"));
   });
   QObject::connect(&editor, &FormEditor::sendFinished, [&](bool accepted) {
-    editor.steps << QStringLiteral("finished:%1").arg(accepted);
+    editor.steps << QStringLiteral("finished:%1").arg(accepted ? 1 : 0);
     EXPECT_TRUE(ui.routes.isEmpty());  // the route comes after the finished signal
   });
   editor.send();
@@ -144,7 +146,6 @@ TEST_F(FormEditorTest, EveryRefusedReplyIsShownRedAndKeepsTheForm) {
     RecordingUiHost host;
     setUiHost(&host);
     ScriptedEditor editor;
-    QSignalSpy finished(&editor, &FormEditor::sendFinished);
     editor.send();
     editor.pending(c.reply);
     QStringList shown;
@@ -155,8 +156,7 @@ TEST_F(FormEditorTest, EveryRefusedReplyIsShownRedAndKeepsTheForm) {
     EXPECT_EQ(shown, c.shown);
     EXPECT_TRUE(editor.steps.isEmpty());  // nothing of an accepted reply ran
     EXPECT_TRUE(host.routes.isEmpty());
-    ASSERT_EQ(finished.count(), 1);
-    EXPECT_FALSE(finished.at(0).at(0).toBool());
+    EXPECT_EQ(editor.finished, std::vector<bool>{false});
     editor.send();
     EXPECT_EQ(editor.posts, 2);
   }
