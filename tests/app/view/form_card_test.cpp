@@ -63,7 +63,7 @@ TEST(FormCard, EnterMovesToTheNextRowAndSendsFromTheLast) {
   EXPECT_EQ(card->sendButton()->objectName(), QStringLiteral("twoRowsSend"));
 
   card->name->lineEdit()->setFocus();
-  QTest::keyClicks(card->name->lineEdit(), QStringLiteral("چای"));
+  QTest::keyClicks(card->name->lineEdit(), QStringLiteral("tea"));
   QTest::keyClick(card->name->lineEdit(), Qt::Key_Return);
   EXPECT_EQ(card->sends, 0) << "Enter in a row before the last moves on";
   EXPECT_TRUE(waitUntil([&] { return card->amount->lineEdit()->hasFocus(); }));
