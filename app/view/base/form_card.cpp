@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "view/base/active_theme.h"
@@ -35,12 +36,21 @@ CustomTextField::Options rowOptions(const QString& title, const QString& hint) {
 FormCard::FormCard(const QString& name, QWidget* parent) : QWidget(parent) {
   setObjectName(name);
   setLayoutDirection(Qt::RightToLeft);
-  auto* card = new RoundedBox(this);
+  // The card scrolls inside a window lower than the form, so no row or
+  // button is ever out of reach.
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(name + QStringLiteral("Scroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  setRole(scroll, "transparent");
+  scroll->viewport()->setAutoFillBackground(false);
+  auto* card = new RoundedBox;
   card->setFill(QColor(activeTheme().card));
   card->setRadius(10);
+  scroll->setWidget(card);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(card);
+  outer->addWidget(scroll);
   column_ = new QVBoxLayout(card);
   column_->setContentsMargins(20, 16, 20, 16);
   column_->setSpacing(10);
