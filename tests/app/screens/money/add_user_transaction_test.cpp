@@ -108,8 +108,9 @@ protected:
     cheque->chequeField(F::Number)->lineEdit()->setText(QStringLiteral("777"));
     cheque->chequeField(F::OrderTo)->lineEdit()->setText(QStringLiteral("علی رضایی"));
   }
-  bool closes(mezalo::AddUserTransaction* form) {
-    QPointer<mezalo::AddUserTransaction> shown(form);
+  // `shown` is taken before the press that sends: an accepted reply closes
+  // and deletes the dialog while the events run.
+  bool closes(const QPointer<mezalo::AddUserTransaction>& shown) {
     return testing_support::waitUntil([&] {
       settle(50);
       return !shown || !shown->isVisible();
@@ -173,9 +174,10 @@ TEST_F(UserTxDialog, PaymentWithAChequeEndToEnd) {
   EXPECT_EQ(people().selectedUser()->id, 34);
   fillAccountAndCheque(form);
 
+  QPointer<mezalo::AddUserTransaction> shown(form);
   click(form->sendButton());
   click(form->sendButton());  // ignored while the first is sent
-  ASSERT_TRUE(closes(form));
+  ASSERT_TRUE(closes(shown));
   ASSERT_EQ(posted(kAddUserTx).size(), 1u);
   const Json body = posted(kAddUserTx).front();
   EXPECT_EQ(body["type"], "1");
@@ -227,8 +229,9 @@ TEST_F(UserTxDialog, RefusalKeepsTheDialogWithItsParts) {
   EXPECT_EQ(posted(kAddUserTx).front()["type"], "2");
   EXPECT_EQ(posted(kAddUserTx).front()["description"], "انتقال وجه از مریم احمدی به صندوق سالن");
   // Sent again, accepted: it closes.
+  QPointer<mezalo::AddUserTransaction> shown(form);
   click(form->sendButton());
-  ASSERT_TRUE(closes(form));
+  ASSERT_TRUE(closes(shown));
   EXPECT_EQ(posted(kAddUserTx).size(), 2u);
 }
 
@@ -272,8 +275,9 @@ TEST_F(UserTxDialog, EditsPrefillTheirOnePart) {
   ASSERT_EQ(transfer->editor()->blockCount(), 1);
   EXPECT_EQ(transfer->editor()->block(0)->feeField()->text(), QStringLiteral("1,500"));
   EXPECT_EQ(transfer->form().parts().part(0).at("fee_id"), 20);
+  QPointer<mezalo::AddUserTransaction> shown(transfer);
   click(transfer->sendButton());
-  ASSERT_TRUE(closes(transfer));
+  ASSERT_TRUE(closes(shown));
   ASSERT_EQ(posted(kAddUserTx).size(), 1u);
   EXPECT_EQ(posted(kAddUserTx).front()["id"], "12");
 }
