@@ -1,7 +1,10 @@
 #include "app_session.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
+#include <memory>
 
 #include "controllers/auth/auth_controller.h"
 #include "controllers/auth/splash_controller.h"
@@ -11,7 +14,9 @@
 #include "registration.h"
 #include "routes/route_helper.h"
 #include "sync/live_channel.h"
+#include "view/base/navigator.h"
 #include "view/main_window.h"
+#include "view/root_view.h"
 
 namespace mezalo {
 
@@ -58,8 +63,28 @@ Result<void> AppSession::build() {
     qCDebug(lcUi).noquote() << "start-up: the local database could not be opened:" << printing.error().message;
   window_ = std::make_unique<MainWindow>(options_.hooks);
   if (options_.showWindow) window_->show();
+  logFirstPage();
   window_->rootView()->start();
   return {};
+}
+
+void AppSession::logFirstPage() {
+  // One line for the operator: how long the first working page (the
+  // dashboard) took to be on screen after the window opened.
+  auto shown = std::make_shared<QElapsedTimer>();
+  shown->start();
+  auto* navigator = window_->rootView()->navigator();
+  auto link = std::make_shared<QMetaObject::Connection>();
+  *link = QObject::connect(navigator, &Navigator::currentChanged, navigator,
+                           [shown, link, navigator](const QString& route, const QString& page) {
+                             if (route != QStringLiteral("/main")) return;
+                             QObject::disconnect(*link);
+                             // After the page's first layout and paint.
+                             QTimer::singleShot(0, navigator, [shown, page] {
+                               qCInfo(lcUi).noquote() << "start-up: the first page (" + page + ") is on screen"
+                                                      << shown->elapsed() << "ms after the window opened";
+                             });
+                           });
 }
 
 void AppSession::restart() {

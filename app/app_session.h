@@ -48,6 +48,7 @@ Q_SIGNALS:
 
 private:
   Result<void> build();
+  void logFirstPage();
   void restart();
 
   Options options_;
