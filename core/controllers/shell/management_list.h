@@ -1,7 +1,7 @@
 #pragma once
 
 // What every management list page (menu items, categories, add-ons, the
-// stock lists, accounts, transfers, cheques) shares without a window: where
+// stock lists, accounts, transfers, cheques, orders) shares without a window: where
 // each list remembers its table page and scroll offset, and the two routines
 // of its rows, deleting and switching on or off.
 
@@ -31,6 +31,10 @@ enum class ListKind {
   Transfers,
   ReceivedCheques,  // the cheques list, in route order
   IssuedCheques,
+  UnpaidOrders,  // the orders list's tabs, in route order
+  IncompleteOrders,
+  AllOrders,
+  CanceledOrders,
 };
 
 // The entries of TablePageController a list kind uses, each list its own.

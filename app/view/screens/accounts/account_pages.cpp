@@ -159,11 +159,10 @@ BankTurnover::BankTurnover(std::int64_t accountId, QWidget* parent)
 void BankTurnover::build() {
   setHeader(QStringLiteral("گردش حساب بانک"), QStringLiteral("ثبت انتقال"));
   // A page at a time through SQL: the turnover grows with the history.
-  showPages<TurnoverRow>(
-      [&money = money_, accountId = accountId_](const DurvanTableQuery& q) {
-        return tablePageOf<TurnoverRow>(turnoverPage(money, accountId, listPageQuery(q)));
-      },
-      tableColumns());
+  showPages<TurnoverRow>(pageReader<TurnoverRow>([&money = money_, accountId = accountId_](const ListPageQuery& q) {
+                           return turnoverPage(money, accountId, q);
+                         }),
+                         tableColumns());
 }
 
 void BankTurnover::add() { openTransferDialog(this, 0, 0, 0); }
@@ -213,9 +212,7 @@ BankTransition::BankTransition(QWidget* parent)
 void BankTransition::build() {
   setHeader(QStringLiteral("لیست تمام انتقال ها"), QStringLiteral("ثبت انتقال "));
   showPages<TransferRow>(
-      [&money = money_](const DurvanTableQuery& q) {
-        return tablePageOf<TransferRow>(transferPage(money, listPageQuery(q)));
-      },
+      pageReader<TransferRow>([&money = money_](const ListPageQuery& q) { return transferPage(money, q); }),
       tableColumns());
 }
 

@@ -111,11 +111,10 @@ Cheques::Cheques(int type, QWidget* parent)
 
 void Cheques::build() {
   setHeader(QStringLiteral("لیست چک ها"), QStringLiteral("ثبت چک "));
-  showPages<ChequeRow>(
-      [&money = money_, type = type_](const DurvanTableQuery& q) {
-        return tablePageOf<ChequeRow>(chequePage(money, type, listPageQuery(q)));
-      },
-      tableColumns());
+  showPages<ChequeRow>(pageReader<ChequeRow>([&money = money_, type = type_](const ListPageQuery& q) {
+                         return chequePage(money, type, q);
+                       }),
+                       tableColumns());
 }
 
 // A new payment to a person, on either tab.

@@ -19,7 +19,8 @@ constexpr ListKind kAllKinds[] = {ListKind::Products,       ListKind::Categories
                                   ListKind::InventoryList,  ListKind::InventoryItems, ListKind::InventoryBrands,
                                   ListKind::InventoryUnits, ListKind::BankAccounts,   ListKind::CashBoxes,
                                   ListKind::PettyCashFunds, ListKind::Transfers,      ListKind::ReceivedCheques,
-                                  ListKind::IssuedCheques};
+                                  ListKind::IssuedCheques,  ListKind::UnpaidOrders,   ListKind::IncompleteOrders,
+                                  ListKind::AllOrders,      ListKind::CanceledOrders};
 
 TEST(ListPlace, EveryListKeepsItsOwnPageAndOffset) {
   TablePageController places;
