@@ -122,7 +122,10 @@ void ElidedText::paintEvent(QPaintEvent*) {
 }
 
 ManagementListPage::ManagementListPage(Config config, QWidget* parent)
-    : QWidget(parent), config_(std::move(config)), place_(config_.kind), scroll_(new TableScrollController(this)) {
+    : QWidget(parent),
+      config_(std::move(config)),
+      place_(PageTable::listKind(config_.page, config_.listType)),
+      scroll_(new TableScrollController(this)) {
   setObjectName(config_.name);
   auto* body = new QWidget;
   setRole(body, "transparent");

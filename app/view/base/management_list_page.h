@@ -85,7 +85,9 @@ public:
     QString name;
     // The page: its side bar entry comes from the page table.
     PageId page;
-    std::optional<ListKind> kind;
+    // Which of the page's lists (its route's "type"; 0 for a page without
+    // it): the page table gives its ListKind, whose place it keeps.
+    int listType = 0;
     RoundAdd roundAdd = RoundAdd::OnMobileLike;
     int rowHeight = kRowHeight;
     int titlePx = kTitlePx;

@@ -47,11 +47,6 @@ ListPlaceEntries listPlaceEntries(ListKind kind) {
   return {};
 }
 
-std::optional<ListKind> listKindAt(std::span<const ListKind> kinds, int type) {
-  if (type < 0 || static_cast<std::size_t>(type) >= kinds.size()) return std::nullopt;
-  return kinds[static_cast<std::size_t>(type)];
-}
-
 ListPlace::ListPlace(std::optional<ListKind> kind) : kind_(kind) {}
 
 ListPlace::ListPlace(TablePageController& places, std::optional<ListKind> kind) : places_(&places), kind_(kind) {}

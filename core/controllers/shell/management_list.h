@@ -8,34 +8,13 @@
 #include <QString>
 #include <functional>
 #include <optional>
-#include <span>
 
 #include "controllers/shell/table_page_controller.h"
+#include "routes/page_table.h"
 
 namespace mezalo {
 
 struct ApiResponse;
-
-// The management lists, each with its own remembered page and offset.
-enum class ListKind {
-  Products,
-  Categories,
-  AddOns,
-  InventoryList,
-  InventoryItems,
-  InventoryBrands,
-  InventoryUnits,
-  BankAccounts,  // the accounts list, one kind per account kind in route order
-  CashBoxes,
-  PettyCashFunds,
-  Transfers,
-  ReceivedCheques,  // the cheques list, in route order
-  IssuedCheques,
-  UnpaidOrders,  // the orders list's tabs, in route order
-  IncompleteOrders,
-  AllOrders,
-  CanceledOrders,
-};
 
 // The entries of TablePageController a list kind uses, each list its own.
 struct ListPlaceEntries {
@@ -43,10 +22,6 @@ struct ListPlaceEntries {
   double TablePageController::*offset = nullptr;
 };
 ListPlaceEntries listPlaceEntries(ListKind kind);
-
-// The kind a route parameter names among a list's kinds (in route order);
-// none for a parameter outside them.
-std::optional<ListKind> listKindAt(std::span<const ListKind> kinds, int type);
 
 // The page and scroll offset of one list. A list without a kind (a route
 // parameter outside the known ones) starts at page 0 and the top and

@@ -34,7 +34,6 @@ namespace {
 
 constexpr int kChequeTabHeight = 50;
 constexpr int kChequePictureSide = 25;
-constexpr std::array<ListKind, 2> kChequeListKinds{ListKind::ReceivedCheques, ListKind::IssuedCheques};
 const QSize kChequePassArea(500, 420);
 
 // The kind tabs " دریافتی" and "پرداختی"; a tap replaces the stack with the
@@ -96,9 +95,7 @@ QAbstractButton* chequeControlButton(const ChequeControlLook& look, const QStrin
 // ---- Cheques list -------------------------------------------------------------
 
 Cheques::Cheques(int type, QWidget* parent)
-    : ManagementListPage(
-          {QStringLiteral("cheques"), PageId::Cheques, listKindAt(kChequeListKinds, type), RoundAdd::BelowListWidth},
-          parent),
+    : ManagementListPage({QStringLiteral("cheques"), PageId::Cheques, type, RoundAdd::BelowListWidth}, parent),
       type_(type),
       money_(mezalo::find<RestaurantController>().money()),
       users_(mezalo::find<UserController>()),

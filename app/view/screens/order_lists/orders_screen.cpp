@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <array>
 
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_list_reader.h"
@@ -57,11 +56,8 @@ private:
   bool current_;
 };
 
-constexpr std::array<ListKind, 4> kOrderListKinds{ListKind::UnpaidOrders, ListKind::IncompleteOrders,
-                                                  ListKind::AllOrders, ListKind::CanceledOrders};
-
 ManagementListPage::Config ordersConfig(int type) {
-  ManagementListPage::Config c{QStringLiteral("orders"), PageId::OrdersScreen, listKindAt(kOrderListKinds, type)};
+  ManagementListPage::Config c{QStringLiteral("orders"), PageId::OrdersScreen, type};
   c.titlePx = 25;
   c.titleWhenRound = false;
   c.emptyText = QStringLiteral("سفارشی وجود ندارد");
