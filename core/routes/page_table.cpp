@@ -28,6 +28,12 @@ PageEntry page(PageId id, const char* name, std::vector<RouteEntry> routes, std:
   return {id, name, std::move(routes), std::move(places), shownAs};
 }
 
+// A page that shows management lists, one per value of its route's "type".
+PageEntry listing(PageEntry entry, std::vector<ListKind> lists) {
+  entry.lists = std::move(lists);
+  return entry;
+}
+
 // A page of start-up, sign-in or sign-up: outside the signed-in workspace.
 PageEntry outside(PageEntry entry) {
   entry.workspace = false;
@@ -58,8 +64,9 @@ std::vector<PageEntry> orderPages() {
            SideBarSelection{4, 41, -1}),
       page(P::OrderFirst, "Order2", {gated("/orders-first", {}, {R::Pos})},
            {{G::Orders, -1, 41, "ثبت سفارش جدید", L::Always, Tap::NewOrder, "/orders-first", 0}}),
-      page(P::OrdersScreen, "OrdersScreen", {ungated("/orders", {k("type")}, {R::Orders}, T::None)},
-           {nav(G::Orders, -1, 43, "لیست سفارشات", "/orders?type=0", 2, L::Orders)}),
+      listing(page(P::OrdersScreen, "OrdersScreen", {ungated("/orders", {k("type")}, {R::Orders}, T::None)},
+                   {nav(G::Orders, -1, 43, "لیست سفارشات", "/orders?type=0", 2, L::Orders)}),
+              {ListKind::UnpaidOrders, ListKind::IncompleteOrders, ListKind::AllOrders, ListKind::CanceledOrders}),
       page(P::OrderDetailsScreen, "OrderDetailsScreen",
            {ungated("/order-details", {k("order_id")}, {R::Orders, R::Pos, R::Customers}, T::None)}, {},
            SideBarSelection{1, 0, 0}),
@@ -82,12 +89,15 @@ std::vector<PageEntry> moneyPages() {
            SideBarSelection{9, 94, 942}),
       page(P::AddBank, "AddBank", {gated("/bankAdd", {k("type"), k("id")}, {R::Customers})}, {},
            SideBarSelection{9, 94, 942}),
-      page(P::BanksList, "BanksList", {gated("/banksList", {k("type")}, {R::Customers})},
-           {nav(G::Money, 94, 942, "لیست", "/banksList?type=0", 0)}),
-      page(P::BankTransition, "BankTransition", {gated("/bankTrsansitions", {}, {R::Customers})},
-           {nav(G::Money, 94, 943, "انتقال", "/bankTrsansitions", 1)}),
-      page(P::Cheques, "Cheques", {gated("/cheques", {k("type")}, {R::Customers})},
-           {nav(G::Money, 94, 944, "چک ها", "/cheques?type=0", 2)}),
+      listing(page(P::BanksList, "BanksList", {gated("/banksList", {k("type")}, {R::Customers})},
+                   {nav(G::Money, 94, 942, "لیست", "/banksList?type=0", 0)}),
+              {ListKind::BankAccounts, ListKind::CashBoxes, ListKind::PettyCashFunds}),
+      listing(page(P::BankTransition, "BankTransition", {gated("/bankTrsansitions", {}, {R::Customers})},
+                   {nav(G::Money, 94, 943, "انتقال", "/bankTrsansitions", 1)}),
+              {ListKind::Transfers}),
+      listing(page(P::Cheques, "Cheques", {gated("/cheques", {k("type")}, {R::Customers})},
+                   {nav(G::Money, 94, 944, "چک ها", "/cheques?type=0", 2)}),
+              {ListKind::ReceivedCheques, ListKind::IssuedCheques}),
   };
 }
 
@@ -107,12 +117,16 @@ std::vector<PageEntry> peoplePages() {
 // The menu: items, categories, add-ons and the item editor.
 std::vector<PageEntry> menuPages() {
   return {
-      page(P::ProductsList, "ProductsList", {gated("/products", {}, {R::Food})},
-           {nav(G::Menu, -1, 21, "لیست غذا ها", "/products", 0), nav(G::SimpleMenu, -1, 21, "لیست", "/products", 1)}),
-      page(P::CategoryScreen, "CategoryScreen", {gated("/catagories", {}, {R::Food})},
-           {nav(G::Menu, -1, 22, "دسته بندی غذا ها", "/catagories", 1)}),
-      page(P::AddOnsScreen, "AddOnsScreen", {gated("/addOnes", {}, {R::Food})},
-           {nav(G::Menu, -1, 23, "افزونه های غذا ", "/addOnes", 2)}),
+      listing(page(P::ProductsList, "ProductsList", {gated("/products", {}, {R::Food})},
+                   {nav(G::Menu, -1, 21, "لیست غذا ها", "/products", 0),
+                    nav(G::SimpleMenu, -1, 21, "لیست", "/products", 1)}),
+              {ListKind::Products}),
+      listing(page(P::CategoryScreen, "CategoryScreen", {gated("/catagories", {}, {R::Food})},
+                   {nav(G::Menu, -1, 22, "دسته بندی غذا ها", "/catagories", 1)}),
+              {ListKind::Categories}),
+      listing(page(P::AddOnsScreen, "AddOnsScreen", {gated("/addOnes", {}, {R::Food})},
+                   {nav(G::Menu, -1, 23, "افزونه های غذا ", "/addOnes", 2)}),
+              {ListKind::AddOns}),
       page(P::ProductsScreen, "ProductsScreen", {gated("/product", {k("type")}, {R::Food})},
            {{G::SimpleMenu, -1, 20, "افزودن جدید", L::Always, Tap::NewProduct, "/product?type=0", 0}},
            SideBarSelection{2, 21, -1}),
@@ -122,14 +136,18 @@ std::vector<PageEntry> menuPages() {
 // Stock: levels, items, brands, units and the purchase form.
 std::vector<PageEntry> stockPages() {
   return {
-      page(P::InventoryList, "InventoryList", {gated("/inventory", {}, {R::Inventory})},
-           {nav(G::Stock, -1, 51, "موجودی انبار", "/inventory", 0)}),
-      page(P::InventoryItems, "InventoryItems", {gated("/inventory_items", {}, {R::Inventory})},
-           {nav(G::Stock, -1, 54, "لیست کالا ها", "/inventory_items", 1)}),
-      page(P::InventoryBrands, "InventoryBrands", {gated("/inventoryBrands", {}, {R::Inventory})},
-           {nav(G::Stock, -1, 52, "برند ها", "/inventoryBrands", 2)}),
-      page(P::InventoryUnits, "InventoryUnits", {gated("/inventoryUnits", {}, {R::Inventory})},
-           {nav(G::Stock, -1, 53, "واحد های اندازه گیری", "/inventoryUnits", 3)}),
+      listing(page(P::InventoryList, "InventoryList", {gated("/inventory", {}, {R::Inventory})},
+                   {nav(G::Stock, -1, 51, "موجودی انبار", "/inventory", 0)}),
+              {ListKind::InventoryList}),
+      listing(page(P::InventoryItems, "InventoryItems", {gated("/inventory_items", {}, {R::Inventory})},
+                   {nav(G::Stock, -1, 54, "لیست کالا ها", "/inventory_items", 1)}),
+              {ListKind::InventoryItems}),
+      listing(page(P::InventoryBrands, "InventoryBrands", {gated("/inventoryBrands", {}, {R::Inventory})},
+                   {nav(G::Stock, -1, 52, "برند ها", "/inventoryBrands", 2)}),
+              {ListKind::InventoryBrands}),
+      listing(page(P::InventoryUnits, "InventoryUnits", {gated("/inventoryUnits", {}, {R::Inventory})},
+                   {nav(G::Stock, -1, 53, "واحد های اندازه گیری", "/inventoryUnits", 3)}),
+              {ListKind::InventoryUnits}),
       page(P::InventoryAddition, "InventoryAddition", {gated("/inventoryAddition", {}, {R::Inventory})}, {},
            SideBarSelection{5, 51, -1}),
   };
@@ -241,6 +259,12 @@ SideBarSelection selectionFor(PageId id) {
   const SideBarPlace& place = entry->places.front();
   const int group = groupId(place.group);
   return place.parent < 0 ? SideBarSelection{group, place.id, -1} : SideBarSelection{group, place.parent, place.id};
+}
+
+std::optional<ListKind> listKind(PageId id, int type) {
+  const PageEntry* entry = find(id);
+  if (!entry || type < 0 || static_cast<std::size_t>(type) >= entry->lists.size()) return std::nullopt;
+  return entry->lists[static_cast<std::size_t>(type)];
 }
 
 }  // namespace PageTable

@@ -63,6 +63,28 @@ struct SideBarPlace {
   int slot;
 };
 
+// The management lists, each with its own remembered page and offset
+// (ListPlace); a page's entry names the lists it shows.
+enum class ListKind {
+  Products,
+  Categories,
+  AddOns,
+  InventoryList,
+  InventoryItems,
+  InventoryBrands,
+  InventoryUnits,
+  BankAccounts,  // the accounts list, one kind per account kind in route order
+  CashBoxes,
+  PettyCashFunds,
+  Transfers,
+  ReceivedCheques,  // the cheques list, in route order
+  IssuedCheques,
+  UnpaidOrders,  // the orders list's tabs, in route order
+  IncompleteOrders,
+  AllOrders,
+  CanceledOrders,
+};
+
 struct PageEntry {
   PageId page;
   const char* name;  // the page's class name ("DashboardScreen"), shown by a placeholder and in logs
@@ -74,6 +96,9 @@ struct PageEntry {
   // Framed with the app bar and the side bar (not so the pages of start-up,
   // sign-in and sign-up).
   bool workspace = true;
+  // The management lists the page shows, one per value of its route's
+  // "type" (in route order; a page without that key: its only list).
+  std::vector<ListKind> lists = {};
 };
 
 namespace PageTable {
@@ -88,6 +113,9 @@ int groupId(SideBarGroup group);
 // The entry a page's side bar selects: `shownAs`, else its first place;
 // all -1 for a page without one.
 SideBarSelection selectionFor(PageId page);
+// The list a page shows for its route's "type" (0 for a page without that
+// key); none for a value outside its lists or a page without one.
+std::optional<ListKind> listKind(PageId page, int type);
 
 }  // namespace PageTable
 

@@ -122,7 +122,10 @@ void ElidedText::paintEvent(QPaintEvent*) {
 }
 
 ManagementListPage::ManagementListPage(Config config, QWidget* parent)
-    : QWidget(parent), config_(std::move(config)), place_(config_.kind), scroll_(new TableScrollController(this)) {
+    : QWidget(parent),
+      config_(std::move(config)),
+      place_(PageTable::listKind(config_.page, config_.listType)),
+      scroll_(new TableScrollController(this)) {
   setObjectName(config_.name);
   auto* body = new QWidget;
   setRole(body, "transparent");
@@ -137,6 +140,14 @@ ManagementListPage::ManagementListPage(Config config, QWidget* parent)
   table_ = new DurvanTable(body);
   table_->setObjectName(config_.name + QStringLiteral("Table"));
   column->addWidget(table_, 1);
+  if (!config_.emptyText.isEmpty()) {
+    empty_ = new QLabel(config_.emptyText, body);
+    empty_->setObjectName(config_.name + QStringLiteral("Empty"));
+    empty_->setAlignment(Qt::AlignCenter);
+    setTextRole(empty_, "secondary");
+    empty_->hide();
+    column->addWidget(empty_, 1);
+  }
 
   sideBar_ = new SideBarPanel(SideBar::selectionForPage(config_.page));
   frame_ = new DurvanScaffold(body, sideBar_, this);
@@ -193,14 +204,17 @@ void ManagementListPage::buildHeader() {
     }
     delete item;
   }
-  title_ = new QLabel(titleText_, header_);
-  title_->setObjectName(config_.name + QStringLiteral("Title"));
-  QFont f = title_->font();
-  f.setPixelSize(kTitlePx);
-  f.setBold(true);
-  title_->setFont(f);
-  setTextRole(title_, "secondary");
-  row->addWidget(title_);
+  title_ = nullptr;
+  if (!round || config_.titleWhenRound) {
+    title_ = new QLabel(titleText_, header_);
+    title_->setObjectName(config_.name + QStringLiteral("Title"));
+    QFont f = title_->font();
+    f.setPixelSize(config_.titlePx);
+    f.setBold(true);
+    title_->setFont(f);
+    setTextRole(title_, "secondary");
+    row->addWidget(title_);
+  }
   row->addStretch(1);
   if (round) {
     add_ = new RoundAddButton(addLabel_, header_);
@@ -217,6 +231,14 @@ void ManagementListPage::buildHeader() {
   connect(add_, &QAbstractButton::clicked, this, [this] { add(); });
   row->addWidget(add_);
   extendHeader(row);
+}
+
+bool ManagementListPage::showEmpty(bool empty) {
+  if (!empty_) return false;
+  emptyShown_ = empty;
+  table_->setVisible(!empty);
+  empty_->setVisible(empty);
+  return empty;
 }
 
 void ManagementListPage::setAboveTable(QWidget* widget) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "controllers/shell/list_page_reader.h"
 #include "controllers/shell/management_list.h"
 #include "controllers/shell/side_bar_items.h"
 #include "controllers/shell/sql_list_page.h"
@@ -60,9 +61,9 @@ private:
 // page, at least 1000 wide) that opens on the list's remembered page and
 // scroll offset and remembers every change of either. A list derives from it,
 // states its parameters (Config), and at each build hands over its title and
-// add label (setHeader) and its rows and columns (showRows); the cells of
-// the actions column, the status switch and the delete routine are shared
-// here.
+// add label (setHeader) and its rows and columns (showRows), or the reader
+// of its pages (showPages) for a list too long to hold; the cells of the
+// actions column, the status switch and the delete routine are shared here.
 class ManagementListPage : public QWidget {
   Q_OBJECT
 public:
@@ -84,9 +85,17 @@ public:
     QString name;
     // The page: its side bar entry comes from the page table.
     PageId page;
-    std::optional<ListKind> kind;
+    // Which of the page's lists (its route's "type"; 0 for a page without
+    // it): the page table gives its ListKind, whose place it keeps.
+    int listType = 0;
     RoundAdd roundAdd = RoundAdd::OnMobileLike;
     int rowHeight = kRowHeight;
+    int titlePx = kTitlePx;
+    // The title beside the round add button too (not so the orders list).
+    bool titleWhenRound = true;
+    // Shown in place of the table while the reader has no row ("<name>Empty");
+    // empty: the table is always shown.
+    QString emptyText = {};
   };
 
   ManagementListPage(Config config, QWidget* parent = nullptr);
@@ -94,7 +103,10 @@ public:
 
   DurvanScaffold* frame() const { return frame_; }
   SideBarPanel* sideBar() const { return sideBar_; }
-  DurvanTable* table() const { return table_; }
+  // The table; none while the list shows its empty text.
+  DurvanTable* table() const { return emptyShown_ ? nullptr : table_; }
+  QLabel* emptyLabel() const { return empty_; }
+  // None while the round add button shows without it.
   QLabel* titleLabel() const { return title_; }
   QAbstractButton* addButton() const { return add_; }
   bool showsRoundAdd() const { return roundShown_ == 1; }
@@ -123,11 +135,14 @@ protected:
   template <class T>
   void showRows(std::shared_ptr<const TableRows<T>> rows, std::vector<DurvanTableColumn<T>> columns,
                 std::function<void(const T& row)> onRowTap = {});
-  // A list too long to hold (the ledger, the cheques): the table asks
-  // `readPage` for each page, search and sort (columns as in showRows).
+  // A list too long to hold (the ledger, the cheques, the orders): the table
+  // asks `reader` for each page, search and sort (columns as in showRows; an
+  // unreadable page shows no rows). With an empty text, a reader without
+  // rows shows the text in place of the table.
   template <class T>
-  void showPages(std::function<DurvanTablePage<T>(const DurvanTableQuery&)> readPage,
-                 std::vector<DurvanTableColumn<T>> columns, std::function<void(const T& row)> onRowTap = {});
+  void showPages(std::shared_ptr<ListPageReader<T>> reader, std::vector<DurvanTableColumn<T>> columns,
+                 std::function<void(const T& row)> onRowTap = {},
+                 std::function<std::optional<QString>(const T& row)> hoverText = {});
 
   // The shared cells.
   static QWidget* textCell(const QString& text, int maxLines);
@@ -145,6 +160,8 @@ protected:
 
 private:
   void buildHeader();
+  // The empty text in place of the table (the reader has no row), or the table.
+  bool showEmpty(bool empty);
   template <class T>
   DurvanTableArgs<T> tableArgs();
 
@@ -156,6 +173,8 @@ private:
   QWidget* header_;
   QWidget* aboveTable_ = nullptr;
   DurvanTable* table_;
+  QLabel* empty_ = nullptr;
+  bool emptyShown_ = false;
   QPointer<QLabel> title_;
   QPointer<QAbstractButton> add_;
   QString titleText_;
@@ -190,17 +209,6 @@ void ManagementListPage::showRows(std::shared_ptr<const TableRows<T>> rows, std:
   table_->build(std::move(a));
 }
 
-template <class T>
-void ManagementListPage::showPages(std::function<DurvanTablePage<T>(const DurvanTableQuery&)> readPage,
-                                   std::vector<DurvanTableColumn<T>> columns,
-                                   std::function<void(const T& row)> onRowTap) {
-  DurvanTableArgs<T> a = tableArgs<T>();
-  a.onRowTap = std::move(onRowTap);
-  a.readPage = std::move(readPage);
-  a.columns = std::move(columns);
-  table_->build(std::move(a));
-}
-
 // The table's question as the SQL lists of core read it.
 inline ListPageQuery listPageQuery(const DurvanTableQuery& q) {
   return ListPageQuery{q.search, q.sortColumn, q.sortOrder, q.page, q.pageSize};
@@ -219,6 +227,21 @@ DurvanTablePage<T> tablePageOf(DbResult<Page> read) {
   out.page = read->page;
   out.lastPage = read->lastPage;
   return out;
+}
+
+template <class T>
+void ManagementListPage::showPages(std::shared_ptr<ListPageReader<T>> reader, std::vector<DurvanTableColumn<T>> columns,
+                                   std::function<void(const T& row)> onRowTap,
+                                   std::function<std::optional<QString>(const T& row)> hoverText) {
+  if (showEmpty(!config_.emptyText.isEmpty() && !reader->hasRows())) return;
+  DurvanTableArgs<T> a = tableArgs<T>();
+  a.onRowTap = std::move(onRowTap);
+  a.hoverText = std::move(hoverText);
+  a.readPage = [reader = std::move(reader)](const DurvanTableQuery& q) {
+    return tablePageOf<T>(reader->readPage(listPageQuery(q)));
+  };
+  a.columns = std::move(columns);
+  table_->build(std::move(a));
 }
 
 }  // namespace mezalo

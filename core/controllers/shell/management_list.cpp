@@ -35,13 +35,16 @@ ListPlaceEntries listPlaceEntries(ListKind kind) {
       return {&T::chequesPage0, &T::chequesOffset0};
     case ListKind::IssuedCheques:
       return {&T::chequesPage1, &T::chequesOffset1};
+    case ListKind::UnpaidOrders:
+      return {&T::ordersPage0, &T::ordersOffset0};
+    case ListKind::IncompleteOrders:
+      return {&T::ordersPage1, &T::ordersOffset1};
+    case ListKind::AllOrders:
+      return {&T::ordersPage2, &T::ordersOffset2};
+    case ListKind::CanceledOrders:
+      return {&T::ordersPage3, &T::ordersOffset3};
   }
   return {};
-}
-
-std::optional<ListKind> listKindAt(std::span<const ListKind> kinds, int type) {
-  if (type < 0 || static_cast<std::size_t>(type) >= kinds.size()) return std::nullopt;
-  return kinds[static_cast<std::size_t>(type)];
 }
 
 ListPlace::ListPlace(std::optional<ListKind> kind) : kind_(kind) {}

@@ -1,37 +1,20 @@
 #pragma once
 
 // What every management list page (menu items, categories, add-ons, the
-// stock lists, accounts, transfers, cheques) shares without a window: where
+// stock lists, accounts, transfers, cheques, orders) shares without a window: where
 // each list remembers its table page and scroll offset, and the two routines
 // of its rows, deleting and switching on or off.
 
 #include <QString>
 #include <functional>
 #include <optional>
-#include <span>
 
 #include "controllers/shell/table_page_controller.h"
+#include "routes/page_table.h"
 
 namespace mezalo {
 
 struct ApiResponse;
-
-// The management lists, each with its own remembered page and offset.
-enum class ListKind {
-  Products,
-  Categories,
-  AddOns,
-  InventoryList,
-  InventoryItems,
-  InventoryBrands,
-  InventoryUnits,
-  BankAccounts,  // the accounts list, one kind per account kind in route order
-  CashBoxes,
-  PettyCashFunds,
-  Transfers,
-  ReceivedCheques,  // the cheques list, in route order
-  IssuedCheques,
-};
 
 // The entries of TablePageController a list kind uses, each list its own.
 struct ListPlaceEntries {
@@ -39,10 +22,6 @@ struct ListPlaceEntries {
   double TablePageController::*offset = nullptr;
 };
 ListPlaceEntries listPlaceEntries(ListKind kind);
-
-// The kind a route parameter names among a list's kinds (in route order);
-// none for a parameter outside them.
-std::optional<ListKind> listKindAt(std::span<const ListKind> kinds, int type);
 
 // The page and scroll offset of one list. A list without a kind (a route
 // parameter outside the known ones) starts at page 0 and the top and

@@ -66,3 +66,27 @@ TEST(PageTable, TheSelectionOfAPage) {
     EXPECT_EQ(PageTable::selectionFor(c.page), c.selected);
   }
 }
+
+// Every management list belongs to one page, so no two pages keep their place
+// in the same entries; a page with a "type" key has one list per type.
+TEST(PageTable, EachListIsNamedByOnePage) {
+  QSet<int> seen;
+  for (const PageEntry& entry : PageTable::pages()) {
+    SCOPED_TRACE(entry.name);
+    for (std::size_t type = 0; type < entry.lists.size(); ++type) {
+      const int kind = static_cast<int>(entry.lists[type]);
+      EXPECT_FALSE(seen.contains(kind)) << kind;
+      seen.insert(kind);
+      EXPECT_EQ(PageTable::listKind(entry.page, static_cast<int>(type)), entry.lists[type]);
+    }
+    if (entry.lists.size() > 1) {
+      ASSERT_FALSE(entry.routes.empty());
+      EXPECT_TRUE(entry.routes.front().queryKeys.contains(QStringLiteral("type")));
+    }
+    EXPECT_EQ(PageTable::listKind(entry.page, static_cast<int>(entry.lists.size())), std::nullopt);
+  }
+  for (int kind = 0; kind <= static_cast<int>(ListKind::CanceledOrders); ++kind)
+    EXPECT_TRUE(seen.contains(kind)) << "list kind " << kind << " is named by no page";
+  EXPECT_EQ(PageTable::listKind(PageId::OrdersScreen, 2), ListKind::AllOrders);
+  EXPECT_EQ(PageTable::listKind(PageId::Cheques, 1), ListKind::IssuedCheques);
+}

@@ -31,7 +31,6 @@ namespace {
 constexpr int kListLogoSide = 60;
 constexpr int kTabHeight = 50;
 constexpr int kTurnoverRowHeight = 70;
-constexpr std::array<ListKind, 3> kAccountKinds{ListKind::BankAccounts, ListKind::CashBoxes, ListKind::PettyCashFunds};
 
 template <class T>
 std::shared_ptr<const TableRows<T>> accountTableRows(std::vector<T> list) {
@@ -87,8 +86,7 @@ QWidget* accountKindTabs(std::int64_t current, QString (*routeOf)(std::int64_t k
 // ---- Accounts list ------------------------------------------------------------
 
 BanksList::BanksList(std::int64_t kind, QWidget* parent)
-    : ManagementListPage({QStringLiteral("banksList"), PageId::BanksList,
-                          listKindAt(kAccountKinds, static_cast<int>(kind)), RoundAdd::Never},
+    : ManagementListPage({QStringLiteral("banksList"), PageId::BanksList, static_cast<int>(kind), RoundAdd::Never},
                          parent),
       kind_(kind),
       money_(mezalo::find<RestaurantController>().money()) {
@@ -147,9 +145,9 @@ std::vector<DurvanTableColumn<AccountRow>> BanksList::tableColumns() {
 // ---- Turnover ---------------------------------------------------------------
 
 BankTurnover::BankTurnover(std::int64_t accountId, QWidget* parent)
-    : ManagementListPage({QStringLiteral("bankTurnover"), PageId::BankTurnover, std::nullopt,
-                          RoundAdd::BelowDesktopLike, kTurnoverRowHeight},
-                         parent),
+    : ManagementListPage(
+          {QStringLiteral("bankTurnover"), PageId::BankTurnover, 0, RoundAdd::BelowDesktopLike, kTurnoverRowHeight},
+          parent),
       accountId_(accountId),
       money_(mezalo::find<RestaurantController>().money()) {
   connect(&money_, &RestaurantMoney::changed, this, &BankTurnover::requestRebuild);
@@ -159,11 +157,10 @@ BankTurnover::BankTurnover(std::int64_t accountId, QWidget* parent)
 void BankTurnover::build() {
   setHeader(QStringLiteral("گردش حساب بانک"), QStringLiteral("ثبت انتقال"));
   // A page at a time through SQL: the turnover grows with the history.
-  showPages<TurnoverRow>(
-      [&money = money_, accountId = accountId_](const DurvanTableQuery& q) {
-        return tablePageOf<TurnoverRow>(turnoverPage(money, accountId, listPageQuery(q)));
-      },
-      tableColumns());
+  showPages<TurnoverRow>(pageReader<TurnoverRow>([&money = money_, accountId = accountId_](const ListPageQuery& q) {
+                           return turnoverPage(money, accountId, q);
+                         }),
+                         tableColumns());
 }
 
 void BankTurnover::add() { openTransferDialog(this, 0, 0, 0); }
@@ -202,9 +199,8 @@ std::vector<DurvanTableColumn<TurnoverRow>> BankTurnover::tableColumns() {
 // ---- Transfers list -------------------------------------------------------------
 
 BankTransition::BankTransition(QWidget* parent)
-    : ManagementListPage(
-          {QStringLiteral("bankTransition"), PageId::BankTransition, ListKind::Transfers, RoundAdd::BelowDesktopLike},
-          parent),
+    : ManagementListPage({QStringLiteral("bankTransition"), PageId::BankTransition, 0, RoundAdd::BelowDesktopLike},
+                         parent),
       money_(mezalo::find<RestaurantController>().money()) {
   connect(&money_, &RestaurantMoney::changed, this, &BankTransition::requestRebuild);
   rebuild();
@@ -213,9 +209,7 @@ BankTransition::BankTransition(QWidget* parent)
 void BankTransition::build() {
   setHeader(QStringLiteral("لیست تمام انتقال ها"), QStringLiteral("ثبت انتقال "));
   showPages<TransferRow>(
-      [&money = money_](const DurvanTableQuery& q) {
-        return tablePageOf<TransferRow>(transferPage(money, listPageQuery(q)));
-      },
+      pageReader<TransferRow>([&money = money_](const ListPageQuery& q) { return transferPage(money, q); }),
       tableColumns());
 }
 

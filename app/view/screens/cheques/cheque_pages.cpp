@@ -34,7 +34,6 @@ namespace {
 
 constexpr int kChequeTabHeight = 50;
 constexpr int kChequePictureSide = 25;
-constexpr std::array<ListKind, 2> kChequeListKinds{ListKind::ReceivedCheques, ListKind::IssuedCheques};
 const QSize kChequePassArea(500, 420);
 
 // The kind tabs " دریافتی" and "پرداختی"; a tap replaces the stack with the
@@ -96,9 +95,7 @@ QAbstractButton* chequeControlButton(const ChequeControlLook& look, const QStrin
 // ---- Cheques list -------------------------------------------------------------
 
 Cheques::Cheques(int type, QWidget* parent)
-    : ManagementListPage(
-          {QStringLiteral("cheques"), PageId::Cheques, listKindAt(kChequeListKinds, type), RoundAdd::BelowListWidth},
-          parent),
+    : ManagementListPage({QStringLiteral("cheques"), PageId::Cheques, type, RoundAdd::BelowListWidth}, parent),
       type_(type),
       money_(mezalo::find<RestaurantController>().money()),
       users_(mezalo::find<UserController>()),
@@ -111,11 +108,10 @@ Cheques::Cheques(int type, QWidget* parent)
 
 void Cheques::build() {
   setHeader(QStringLiteral("لیست چک ها"), QStringLiteral("ثبت چک "));
-  showPages<ChequeRow>(
-      [&money = money_, type = type_](const DurvanTableQuery& q) {
-        return tablePageOf<ChequeRow>(chequePage(money, type, listPageQuery(q)));
-      },
-      tableColumns());
+  showPages<ChequeRow>(pageReader<ChequeRow>([&money = money_, type = type_](const ListPageQuery& q) {
+                         return chequePage(money, type, q);
+                       }),
+                       tableColumns());
 }
 
 // A new payment to a person, on either tab.

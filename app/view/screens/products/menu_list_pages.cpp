@@ -47,8 +47,7 @@ void switchStatus(ProductController& products, ProductController::MenuKind kind,
 // ---- Menu items -------------------------------------------------------------
 
 ProductsList::ProductsList(QWidget* parent)
-    : ManagementListPage(
-          {QStringLiteral("productsList"), PageId::ProductsList, ListKind::Products, RoundAdd::OnMobileLike}, parent),
+    : ManagementListPage({QStringLiteral("productsList"), PageId::ProductsList, 0, RoundAdd::OnMobileLike}, parent),
       products_(mezalo::find<ProductController>()) {
   connect(&products_, &ProductController::changed, this, &ProductsList::requestRebuild);
   if (Registry::instance().isRegistered<UserController>())
@@ -112,9 +111,8 @@ std::vector<DurvanTableColumn<ProductModel>> ProductsList::tableColumns() {
 // ---- Categories -------------------------------------------------------------
 
 CategoryScreen::CategoryScreen(QWidget* parent)
-    : ManagementListPage(
-          {QStringLiteral("categoryScreen"), PageId::CategoryScreen, ListKind::Categories, RoundAdd::BelowDesktopLike},
-          parent),
+    : ManagementListPage({QStringLiteral("categoryScreen"), PageId::CategoryScreen, 0, RoundAdd::BelowDesktopLike},
+                         parent),
       products_(mezalo::find<ProductController>()) {
   connect(&products_, &ProductController::changed, this, &CategoryScreen::requestRebuild);
   rebuild();
@@ -165,8 +163,7 @@ std::vector<DurvanTableColumn<CategoryModel>> CategoryScreen::tableColumns() {
 // ---- Add-ons ----------------------------------------------------------------
 
 AddOnsScreen::AddOnsScreen(QWidget* parent)
-    : ManagementListPage(
-          {QStringLiteral("addOnsScreen"), PageId::AddOnsScreen, ListKind::AddOns, RoundAdd::BelowDesktopLike}, parent),
+    : ManagementListPage({QStringLiteral("addOnsScreen"), PageId::AddOnsScreen, 0, RoundAdd::BelowDesktopLike}, parent),
       products_(mezalo::find<ProductController>()) {
   connect(&products_, &ProductController::changed, this, &AddOnsScreen::requestRebuild);
   rebuild();

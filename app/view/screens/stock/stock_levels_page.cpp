@@ -41,7 +41,7 @@ QWidget* stockAmountCell(QWidget* cell) {
 // ---- The list ---------------------------------------------------------------
 
 InventoryList::InventoryList(QWidget* parent)
-    : ManagementListPage({QStringLiteral("inventoryList"), PageId::InventoryList, ListKind::InventoryList}, parent),
+    : ManagementListPage({QStringLiteral("inventoryList"), PageId::InventoryList, 0}, parent),
       restaurant_(mezalo::find<RestaurantController>().stock()) {
   connect(&restaurant_, &RestaurantStock::changed, this, &InventoryList::requestRebuild);
   rebuild();

@@ -40,8 +40,7 @@ QString stockItemName(const RestaurantStock& r, const InventoryItemModel& item, 
 // ---- Stock items ------------------------------------------------------------
 
 InventoryItems::InventoryItems(QWidget* parent)
-    : ManagementListPage({QStringLiteral("inventoryItems"), PageId::InventoryItems, ListKind::InventoryItems,
-                          RoundAdd::BelowDesktopLike},
+    : ManagementListPage({QStringLiteral("inventoryItems"), PageId::InventoryItems, 0, RoundAdd::BelowDesktopLike},
                          parent),
       restaurant_(mezalo::find<RestaurantController>().stock()) {
   connect(&restaurant_, &RestaurantStock::changed, this, &InventoryItems::requestRebuild);
@@ -92,8 +91,7 @@ std::vector<DurvanTableColumn<InventoryItemModel>> InventoryItems::tableColumns(
 // ---- Brands -----------------------------------------------------------------
 
 InventoryBrands::InventoryBrands(QWidget* parent)
-    : ManagementListPage({QStringLiteral("inventoryBrands"), PageId::InventoryBrands, ListKind::InventoryBrands,
-                          RoundAdd::BelowDesktopLike},
+    : ManagementListPage({QStringLiteral("inventoryBrands"), PageId::InventoryBrands, 0, RoundAdd::BelowDesktopLike},
                          parent),
       restaurant_(mezalo::find<RestaurantController>().stock()) {
   connect(&restaurant_, &RestaurantStock::changed, this, &InventoryBrands::requestRebuild);
@@ -134,8 +132,7 @@ std::vector<DurvanTableColumn<InventoryBrandModel>> InventoryBrands::tableColumn
 // ---- Units ------------------------------------------------------------------
 
 InventoryUnits::InventoryUnits(QWidget* parent)
-    : ManagementListPage({QStringLiteral("inventoryUnits"), PageId::InventoryUnits, ListKind::InventoryUnits,
-                          RoundAdd::BelowDesktopLike},
+    : ManagementListPage({QStringLiteral("inventoryUnits"), PageId::InventoryUnits, 0, RoundAdd::BelowDesktopLike},
                          parent),
       restaurant_(mezalo::find<RestaurantController>().stock()) {
   connect(&restaurant_, &RestaurantStock::changed, this, &InventoryUnits::requestRebuild);

@@ -19,7 +19,8 @@ constexpr ListKind kAllKinds[] = {ListKind::Products,       ListKind::Categories
                                   ListKind::InventoryList,  ListKind::InventoryItems, ListKind::InventoryBrands,
                                   ListKind::InventoryUnits, ListKind::BankAccounts,   ListKind::CashBoxes,
                                   ListKind::PettyCashFunds, ListKind::Transfers,      ListKind::ReceivedCheques,
-                                  ListKind::IssuedCheques};
+                                  ListKind::IssuedCheques,  ListKind::UnpaidOrders,   ListKind::IncompleteOrders,
+                                  ListKind::AllOrders,      ListKind::CanceledOrders};
 
 TEST(ListPlace, EveryListKeepsItsOwnPageAndOffset) {
   TablePageController places;
@@ -52,15 +53,16 @@ TEST(ListPlace, EveryListKeepsItsOwnPageAndOffset) {
 }
 
 TEST(ListPlace, AKindOutsideTheKnownOnesStartsAtTheTopAndRemembersNothing) {
-  constexpr ListKind accounts[] = {ListKind::BankAccounts, ListKind::CashBoxes, ListKind::PettyCashFunds};
-  EXPECT_EQ(listKindAt(accounts, 1), ListKind::CashBoxes);
-  EXPECT_EQ(listKindAt(accounts, 3), std::nullopt);
-  EXPECT_EQ(listKindAt(accounts, -1), std::nullopt);
+  // The accounts list's kinds by route type, as its page's entry names them.
+  EXPECT_EQ(PageTable::listKind(PageId::BanksList, 1), ListKind::CashBoxes);
+  EXPECT_EQ(PageTable::listKind(PageId::BanksList, 3), std::nullopt);
+  EXPECT_EQ(PageTable::listKind(PageId::BanksList, -1), std::nullopt);
+  EXPECT_EQ(PageTable::listKind(PageId::BankTurnover, 0), std::nullopt);
 
   TablePageController places;
   places.banksPage0 = 4;
   places.banksOffset0 = 300;
-  ListPlace unknown(places, listKindAt(accounts, 7));
+  ListPlace unknown(places, PageTable::listKind(PageId::BanksList, 7));
   EXPECT_EQ(unknown.page(), 0);
   EXPECT_DOUBLE_EQ(unknown.offset(), 0);
   unknown.storePage(9);
