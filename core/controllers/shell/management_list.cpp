@@ -35,6 +35,10 @@ ListPlaceEntries listPlaceEntries(ListKind kind) {
       return {&T::chequesPage0, &T::chequesOffset0};
     case ListKind::IssuedCheques:
       return {&T::chequesPage1, &T::chequesOffset1};
+    case ListKind::SalesByItem:
+      return {&T::productReportPage0, &T::productReportOffset0};
+    case ListKind::SalesByCategory:
+      return {&T::productReportPage1, &T::productReportOffset1};
   }
   return {};
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // What every management list page (menu items, categories, add-ons, the
-// stock lists, accounts, transfers, cheques) shares without a window: where
-// each list remembers its table page and scroll offset, and the two routines
+// stock lists, accounts, transfers, cheques, the sales report's tabs) shares
+// without a window: where each list remembers its table page and scroll offset, and the two routines
 // of its rows, deleting and switching on or off.
 
 #include <QString>
@@ -31,6 +31,8 @@ enum class ListKind {
   Transfers,
   ReceivedCheques,  // the cheques list, in route order
   IssuedCheques,
+  SalesByItem,  // the sales report's two tabs
+  SalesByCategory,
 };
 
 // The entries of TablePageController a list kind uses, each list its own.

@@ -19,7 +19,7 @@ constexpr ListKind kAllKinds[] = {ListKind::Products,       ListKind::Categories
                                   ListKind::InventoryList,  ListKind::InventoryItems, ListKind::InventoryBrands,
                                   ListKind::InventoryUnits, ListKind::BankAccounts,   ListKind::CashBoxes,
                                   ListKind::PettyCashFunds, ListKind::Transfers,      ListKind::ReceivedCheques,
-                                  ListKind::IssuedCheques};
+                                  ListKind::IssuedCheques,  ListKind::SalesByItem,    ListKind::SalesByCategory};
 
 TEST(ListPlace, EveryListKeepsItsOwnPageAndOffset) {
   TablePageController places;
@@ -49,6 +49,8 @@ TEST(ListPlace, EveryListKeepsItsOwnPageAndOffset) {
   EXPECT_EQ(places.inventoryItemsPage, 5);
   EXPECT_EQ(places.inventoryBrandsPage, 6);
   EXPECT_DOUBLE_EQ(places.productsOffset, 10.5);
+  EXPECT_EQ(places.productReportPage0, 14);
+  EXPECT_EQ(places.productReportPage1, 15);
 }
 
 TEST(ListPlace, AKindOutsideTheKnownOnesStartsAtTheTopAndRemembersNothing) {
