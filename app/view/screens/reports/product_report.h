@@ -45,6 +45,11 @@ public:
   // Builds of the page since it opened (each lays out the controls and the tables).
   int builds() const { return builds_; }
 
+  // Lays out the controls and the tables from the report's state (the rows
+  // of a tab whose figures did not change are not built again); once per
+  // turn of the event loop after the state changed.
+  void rebuild();
+
   // The columns of either tab.
   static std::vector<DurvanTableColumn<SalesReportRow>> columns();
 
@@ -53,7 +58,6 @@ protected:
 
 private:
   void requestRebuild();
-  void rebuild();
   void showTab();
   void pickDay();
   void pickRange();

@@ -377,7 +377,8 @@ TEST_F(ProductReportPages, ALiveUpdateChangesTheFigures) {
 }
 
 TEST_F(ProductReportPages, AUserWithoutTheReportsRightIsRefused) {
-  grant({"acounting"});
+  ASSERT_TRUE(db().execute("UPDATE employee_roles SET reports = 0, acounting = 1 WHERE id = 1"));
+  ASSERT_TRUE(mezalo::find<mezalo::UserController>().getRoles().has_value());
   ASSERT_TRUE(nav->replaceAll(QStringLiteral("/dashboard")));
   settle();
   host->pushRoute(QStringLiteral("/productReport"));
