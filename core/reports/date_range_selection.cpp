@@ -11,7 +11,9 @@ JalaliDate rangeMonthOf(QDate day) {
   return {j.year, j.month, 1};
 }
 
-JalaliDate rangeNextMonth(JalaliDate m) { return m.month == 12 ? JalaliDate{m.year + 1, 1, 1} : JalaliDate{m.year, m.month + 1, 1}; }
+JalaliDate rangeNextMonth(JalaliDate m) {
+  return m.month == 12 ? JalaliDate{m.year + 1, 1, 1} : JalaliDate{m.year, m.month + 1, 1};
+}
 JalaliDate rangePreviousMonth(JalaliDate m) {
   return m.month == 1 ? JalaliDate{m.year - 1, 12, 1} : JalaliDate{m.year, m.month - 1, 1};
 }

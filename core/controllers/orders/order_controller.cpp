@@ -308,9 +308,8 @@ void OrderController::requestOrderMonth() {
 
 DbResult<void> OrderController::getSalesReports() {
   ++reportGeneration_;
-  auto reports =
-      querySalesReports(db_, categoryLookup_ ? categoryLookup_() : std::unordered_map<std::int64_t, std::int64_t>{},
-                        filter_);
+  auto reports = querySalesReports(
+      db_, categoryLookup_ ? categoryLookup_() : std::unordered_map<std::int64_t, std::int64_t>{}, filter_);
   if (!reports) return std::unexpected(reports.error());
   orderMonthReport_ = std::move(reports->items);
   categoryReport_ = std::move(reports->categories);

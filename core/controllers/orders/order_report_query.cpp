@@ -19,7 +19,7 @@ enum class Basis {
 
 struct CountedOrder {
   std::int64_t id;
-  std::int64_t key;  // the sub-period
+  std::int64_t key;       // the sub-period
   bool delivered = true;  // counted by the month report
   bool paid = true;       // counted by the category report
 };
@@ -65,21 +65,21 @@ DbResult<std::vector<CountedOrder>> countedOrders(DatabaseHelper& db, const Sale
                                      : basis == Basis::Paid    ? kPaidCondition
                                                                : kEitherCondition;
   const std::string_view columns = basis == Basis::Either ? ", order_status, payment_status" : "";
-  auto done = forOrderRowsCreatedAround(
-      db, days->first, days->second, columns, condition,
-      [&](const DatabaseHelper::RowView& row, const Timestamp& created) {
-        const auto key = period.keyOf(local.localDayOf(created));
-        if (!key) return;
-        CountedOrder order{row.integer(0), *key};
-        if (basis == Basis::Either) {
-          // The two conditions above, as SQL reads them (a missing status
-          // is neither delivered nor canceled).
-          const bool statusKnown = row.isText(2);
-          order.delivered = statusKnown && row.text(2) == "delivered";
-          order.paid = row.isText(3) && row.text(3) == "paid" && !(statusKnown && row.text(2) == "canceled");
-        }
-        out.push_back(order);
-      });
+  auto done = forOrderRowsCreatedAround(db, days->first, days->second, columns, condition,
+                                        [&](const DatabaseHelper::RowView& row, const Timestamp& created) {
+                                          const auto key = period.keyOf(local.localDayOf(created));
+                                          if (!key) return;
+                                          CountedOrder order{row.integer(0), *key};
+                                          if (basis == Basis::Either) {
+                                            // The two conditions above, as SQL reads them (a missing status
+                                            // is neither delivered nor canceled).
+                                            const bool statusKnown = row.isText(2);
+                                            order.delivered = statusKnown && row.text(2) == "delivered";
+                                            order.paid = row.isText(3) && row.text(3) == "paid" &&
+                                                         !(statusKnown && row.text(2) == "canceled");
+                                          }
+                                          out.push_back(order);
+                                        });
   if (!done) return std::unexpected(done.error());
   std::sort(out.begin(), out.end(), [](const CountedOrder& a, const CountedOrder& b) { return a.id < b.id; });
   return out;

@@ -50,7 +50,8 @@ void SalesReport::setTab(int tab) {
 
 std::vector<QString> SalesReport::periodLabels() {
   std::vector<QString> out;
-  for (const auto& [key, label] : OrderController::orderNumberTypeLabels()) out.push_back(QString::fromStdString(label));
+  for (const auto& [key, label] : OrderController::orderNumberTypeLabels())
+    out.push_back(QString::fromStdString(label));
   return out;
 }
 

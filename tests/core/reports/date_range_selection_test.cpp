@@ -21,12 +21,14 @@ TEST(DateRangeSelection, TwoTapsMakeARangeInEitherOrder) {
   const Case cases[] = {
       {"one tap is no range yet", {j(1403, 6, 10)}, std::nullopt},
       {"start then end", {j(1403, 6, 10), j(1403, 7, 2)}, DayRange{j(1403, 6, 10), j(1403, 7, 2)}},
-      {"the second before the first swaps them", {j(1403, 6, 10), j(1403, 5, 31)},
+      {"the second before the first swaps them",
+       {j(1403, 6, 10), j(1403, 5, 31)},
        DayRange{j(1403, 5, 31), j(1403, 6, 10)}},
       {"one day", {j(1403, 6, 31), j(1403, 6, 31)}, DayRange{j(1403, 6, 31), j(1403, 6, 31)}},
       {"a third tap starts again", {j(1403, 6, 10), j(1403, 6, 12), j(1403, 8, 1)}, std::nullopt},
       {"a day before the bounds is ignored", {j(1403, 6, 10), j(1401, 12, 29)}, std::nullopt},
-      {"a day after the bounds is ignored", {j(1450, 9, 2), j(1403, 1, 1), j(1450, 9, 1)},
+      {"a day after the bounds is ignored",
+       {j(1450, 9, 2), j(1403, 1, 1), j(1450, 9, 1)},
        DayRange{j(1403, 1, 1), j(1450, 9, 1)}},
       {"an empty cell is ignored", {j(1402, 1, 1), QDate(), j(1402, 1, 1)}, DayRange{j(1402, 1, 1), j(1402, 1, 1)}},
   };
@@ -46,8 +48,8 @@ TEST(DateRangeSelection, MarksTheEndsAndTheDaysBetween) {
   s.tap(j(1403, 6, 9));
   using M = DateRangeSelection::DayMark;
   const std::pair<QDate, M> marks[] = {
-      {j(1403, 6, 8), M::Plain},   {j(1403, 6, 9), M::Start}, {j(1403, 6, 10), M::Between},
-      {j(1403, 6, 11), M::Between}, {j(1403, 6, 12), M::End},  {j(1403, 6, 13), M::Plain},
+      {j(1403, 6, 8), M::Plain},     {j(1403, 6, 9), M::Start}, {j(1403, 6, 10), M::Between},
+      {j(1403, 6, 11), M::Between},  {j(1403, 6, 12), M::End},  {j(1403, 6, 13), M::Plain},
       {j(1401, 12, 29), M::Outside}, {QDate(), M::Outside},
   };
   for (const auto& [day, mark] : marks) EXPECT_EQ(s.markOf(day), mark) << day.toString().toStdString();

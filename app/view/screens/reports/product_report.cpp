@@ -41,7 +41,7 @@ void logReportFailure(const DbResult<void>& done) {
 
 ProductReport::ProductReport(QWidget* parent)
     : QWidget(parent),
-      report_(std::make_unique<SalesReport>(find<OrderController>(), find<ProductController>(),
+      report_(std::make_unique<SalesReport>(mezalo::find<OrderController>(), mezalo::find<ProductController>(),
                                             SalesReport::PictureBases{productPictureBase(), categoryPictureBase()})) {
   setObjectName(QStringLiteral("productReport"));
   auto* body = new QWidget;
@@ -123,7 +123,7 @@ ProductReport::ProductReport(QWidget* parent)
 
   connect(report_.get(), &SalesReport::changed, this, &ProductReport::requestRebuild);
   if (Registry::instance().isRegistered<ThemeController>()) {
-    connect(&find<ThemeController>(), &ThemeController::changed, this, [this] {
+    connect(&mezalo::find<ThemeController>(), &ThemeController::changed, this, [this] {
       // The cells take the theme's colours: built again from the same rows.
       shown_ = {};
       requestRebuild();
@@ -217,16 +217,16 @@ void ProductReport::pickDay() {
 
 void ProductReport::pickRange() {
   QPointer<ProductReport> self(this);
-  const auto& orders = find<OrderController>();
-  const JalaliDate start = orders.orderNumberType() == kPeriodDateRange ? orders.firstSelectedDate()
-                                                                         : report_->selectedDay();
-  uiHost().pickDateRange(UiHost::DateRequest::formDays(fromJalali(start)),
-                         [self](std::optional<UiHost::DayPair> range) {
-                           if (!self) return;
-                           // A cancelled picker changes nothing (the period stays).
-                           logReportFailure(self->report_->pickRange(
-                               range ? std::optional(DayRange{range->first, range->second}) : std::nullopt));
-                         });
+  const auto& orders = mezalo::find<OrderController>();
+  const JalaliDate start =
+      orders.orderNumberType() == kPeriodDateRange ? orders.firstSelectedDate() : report_->selectedDay();
+  uiHost().pickDateRange(
+      UiHost::DateRequest::formDays(fromJalali(start)), [self](std::optional<UiHost::DayPair> range) {
+        if (!self) return;
+        // A cancelled picker changes nothing (the period stays).
+        logReportFailure(
+            self->report_->pickRange(range ? std::optional(DayRange{range->first, range->second}) : std::nullopt));
+      });
 }
 
 void registerReportPages() {

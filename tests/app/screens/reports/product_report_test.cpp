@@ -50,7 +50,7 @@ protected:
     category(30, "پیش غذا", 3);
     ASSERT_TRUE(mezalo::find<mezalo::ProductController>().getProducts());
 
-    const char* noon = "2024-08-31T08:30:00.000000Z";  // 1403/6/10, 12:00 local
+    const char* noon = "2024-08-31T08:30:00.000000Z";                       // 1403/6/10, 12:00 local
     order(1, "delivered", "paid", 0, noon, {{1, 3, 20000}, {2, 2, 5000}});  // A
     order(2, "delivered", "unpaid", 0, noon, {{1, 1, 20000}});              // B
     order(3, "pending", "paid", 0, noon, {{2, 4, 5000}});                   // C
@@ -88,13 +88,13 @@ protected:
     int food, quantity, price;
   };
   static Json orderJson(std::int64_t id, const char* status, const char* payment, int deleted, const char* created) {
-    return Json{{"id", id},          {"order_status", status}, {"payment_status", payment}, {"deleted", deleted},
-                {"order_amount", 0}, {"order_type", "indoor"}, {"restaurant_id", 1},        {"created_at", created},
-                {"update_code", id}};
+    return Json{{"id", id},           {"order_status", status}, {"payment_status", payment},
+                {"deleted", deleted}, {"order_amount", 0},      {"order_type", "indoor"},
+                {"restaurant_id", 1}, {"created_at", created},  {"update_code", id}};
   }
   static Json lineJson(std::int64_t id, std::int64_t orderId, const Line& l) {
-    return Json{{"id", id}, {"order_id", orderId}, {"food_id", l.food}, {"quantity", l.quantity},
-                {"price", l.price}, {"deleted", 0}, {"update_code", id}};
+    return Json{{"id", id},         {"order_id", orderId}, {"food_id", l.food}, {"quantity", l.quantity},
+                {"price", l.price}, {"deleted", 0},        {"update_code", id}};
   }
   void order(std::int64_t id, const char* status, const char* payment, int deleted, const char* created,
              std::initializer_list<Line> lines) {
@@ -202,12 +202,12 @@ TEST_F(ProductReportPages, TheMonthsFiguresOnBothTabs) {
   // Items: delivered and not deleted; the deleted item after the current ones.
   const auto items = shown(page);
   ASSERT_EQ(items.size(), 20u);
-  EXPECT_EQ(items[0], (std::vector<QString>{QStringLiteral("کباب کوبیده"), QStringLiteral("4"),
-                                            QStringLiteral("80,000 تومان")}));
-  EXPECT_EQ(items[1], (std::vector<QString>{QStringLiteral("دوغ"), QStringLiteral("2"),
-                                            QStringLiteral("10,000 تومان")}));
-  EXPECT_EQ(items[3], (std::vector<QString>{QStringLiteral("پیش غذای 1"), QStringLiteral("0"),
-                                            QStringLiteral("0 تومان")}));
+  EXPECT_EQ(items[0],
+            (std::vector<QString>{QStringLiteral("کباب کوبیده"), QStringLiteral("4"), QStringLiteral("80,000 تومان")}));
+  EXPECT_EQ(items[1],
+            (std::vector<QString>{QStringLiteral("دوغ"), QStringLiteral("2"), QStringLiteral("10,000 تومان")}));
+  EXPECT_EQ(items[3],
+            (std::vector<QString>{QStringLiteral("پیش غذای 1"), QStringLiteral("0"), QStringLiteral("0 تومان")}));
   auto* picture = qobject_cast<mezalo::CustomImage*>(page->currentTable()->rowCards()[0]->cell(0));
   EXPECT_NE(picture, nullptr);
   EXPECT_EQ(qobject_cast<mezalo::CustomImage*>(page->currentTable()->rowCards()[1]->cell(0)), nullptr);
@@ -372,8 +372,7 @@ TEST_F(ProductReportPages, ALiveUpdateChangesTheFigures) {
   data.putRow("order_details", lineJson(5000, 500, {2, 5, 5000}));
   liveUpdate();
   settle();
-  EXPECT_EQ(figuresOf(page, QStringLiteral("دوغ")),
-            (std::pair{QStringLiteral("7"), QStringLiteral("35,000 تومان")}));
+  EXPECT_EQ(figuresOf(page, QStringLiteral("دوغ")), (std::pair{QStringLiteral("7"), QStringLiteral("35,000 تومان")}));
 }
 
 TEST_F(ProductReportPages, AUserWithoutTheReportsRightIsRefused) {
@@ -421,8 +420,8 @@ TEST_F(ProductReportScreenshots, ItemsTabAndRangePicker) {
   ASSERT_NE(page, nullptr);
   page->currentTable()->goToPage(1);
   settle();
-  EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("product_report"),
-                                              QStringLiteral("items_1300")));
+  EXPECT_TRUE(
+      testing_support::saveScreenshot(window.get(), QStringLiteral("product_report"), QStringLiteral("items_1300")));
   page->currentTable()->goToPage(0);
   settle();
   auto picker = openRange(page);
@@ -430,8 +429,8 @@ TEST_F(ProductReportScreenshots, ItemsTabAndRangePicker) {
   tapDay(picker, jalali(1403, 6, 5));
   tapDay(picker, jalali(1403, 6, 17));
   settle();
-  EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("product_report"),
-                                              QStringLiteral("range_picker")));
+  EXPECT_TRUE(
+      testing_support::saveScreenshot(window.get(), QStringLiteral("product_report"), QStringLiteral("range_picker")));
 }
 
 }  // namespace

@@ -32,8 +32,7 @@ struct Figures {
 
 std::ostream& operator<<(std::ostream& out, const Figures& f) {
   return out << "items " << f.kebabQty << "/" << f.kebabAmount << " " << f.dooghQty << "/" << f.dooghAmount << " "
-             << f.rice << " categories " << f.mains << "/" << f.mainsAmount << " " << f.drinks << "/"
-             << f.drinksAmount;
+             << f.rice << " categories " << f.mains << "/" << f.mainsAmount << " " << f.drinks << "/" << f.drinksAmount;
 }
 
 class SalesReportTest : public ::testing::Test {
@@ -64,11 +63,8 @@ protected:
       int priority;
     } categories[] = {{20, "نوشیدنی", 2}, {10, "غذای اصلی", 1}, {30, "دسر", 3}};
     for (const auto& c : categories)
-      ASSERT_TRUE(db_.insert("categories", Json{{"id", c.id},
-                                                {"name", c.name},
-                                                {"priority", c.priority},
-                                                {"status", 1},
-                                                {"deleted", 0}}));
+      ASSERT_TRUE(db_.insert(
+          "categories", Json{{"id", c.id}, {"name", c.name}, {"priority", c.priority}, {"status", 1}, {"deleted", 0}}));
     ASSERT_TRUE(products_.getProducts());
     orders_.setCategoryLookup([this] { return products_.categoryOfFood(); });
 
@@ -124,7 +120,7 @@ protected:
     auto q = [&](int tab, std::int64_t id) { return rowOf(r, tab, id) ? rowOf(r, tab, id)->quantity : -1; };
     auto a = [&](int tab, std::int64_t id) { return rowOf(r, tab, id) ? rowOf(r, tab, id)->amount : -1; };
     using S = SalesReport;
-    return {q(S::Items, 1),      a(S::Items, 1),      q(S::Items, 2),      a(S::Items, 2),     q(S::Items, 3),
+    return {q(S::Items, 1),       a(S::Items, 1),       q(S::Items, 2),       a(S::Items, 2),      q(S::Items, 3),
             q(S::Categories, 10), a(S::Categories, 10), q(S::Categories, 20), a(S::Categories, 20)};
   }
 
@@ -202,9 +198,16 @@ TEST_F(SalesReportTest, EveryControlRecomputesBothTabs) {
       {"year", [&] { return report.choosePeriod(0); }, {28, 560000, 9, 45000, 2, 27, 540000, 13, 65000}},
       {"month", [&] { return report.choosePeriod(1); }, month},
       {"day", [&] { return report.choosePeriod(2); }, month},
-      {"another day", [&] { return report.pickDay({1403, 6, 11}); }, none},
+      {"another day",
+       [&] {
+         return report.pickDay({1403, 6, 11});
+       },
+       none},
       {"the range of 1403/6/31",
-       [&] { return report.pickRange(DayRange{fromJalali({1403, 6, 31}), fromJalali({1403, 6, 31})}); }, lastDay},
+       [&] {
+         return report.pickRange(DayRange{fromJalali({1403, 6, 31}), fromJalali({1403, 6, 31})});
+       },
+       lastDay},
   };
   std::uint64_t computed = report.computations();
   for (const Step& s : steps) {
