@@ -223,7 +223,7 @@ TEST_F(ProductReportPages, TheMonthsFiguresOnBothTabs) {
   EXPECT_FALSE(page->tabButton(0)->isChecked());
   EXPECT_EQ(page->report().computations(), computed);
   EXPECT_EQ(shown(page), (std::vector<std::vector<QString>>{
-                             {QStringLiteral("غذای اصلی"), QStringLiteral("3"), QStringLiteral("60,000 تومان")},
+                             {QStringLiteral("غذای اصلی"), QStringLiteral("14"), QStringLiteral("280,000 تومان")},
                              {QStringLiteral("نوشیدنی"), QStringLiteral("6"), QStringLiteral("30,000 تومان")},
                              {QStringLiteral("پیش غذا"), QStringLiteral("0"), QStringLiteral("0 تومان")}}));
 }
@@ -239,7 +239,9 @@ TEST_F(ProductReportPages, PeriodsAndRangesChangeBothTabs) {
   auto f = [](const char* q1, const char* a1, const char* q2, const char* a2) {
     return Figures{{QString::fromUtf8(q1), QString::fromUtf8(a1)}, {QString::fromUtf8(q2), QString::fromUtf8(a2)}};
   };
-  const Figures month = f("4", "80,000 تومان", "3", "60,000 تومان");
+  // The month holds the order at 23:59 of 1403/6/31 (11 kebabs); the day 1403/6/10 not.
+  const Figures month = f("15", "300,000 تومان", "14", "280,000 تومان");
+  const Figures day10 = f("4", "80,000 تومان", "3", "60,000 تومان");
   EXPECT_EQ(bothTabs(page), month);
   showTab(page, SalesReport::Categories);
   choose(page->periodBox(), 0);  // "سالانه": 1403 holds the orders at both ends of 1403/6/31 too
@@ -247,7 +249,7 @@ TEST_F(ProductReportPages, PeriodsAndRangesChangeBothTabs) {
   choose(page->periodBox(), 1);
   EXPECT_EQ(bothTabs(page), month);
   choose(page->periodBox(), 2);  // "روزانه": 1403/6/10
-  EXPECT_EQ(bothTabs(page), month);
+  EXPECT_EQ(bothTabs(page), day10);
   pickDate(page->dayButton(), jalali(1403, 6, 11));
   settle();
   EXPECT_EQ(bothTabs(page), f("0", "0 تومان", "0", "0 تومان"));
@@ -324,11 +326,11 @@ TEST_F(ProductReportPages, SortSearchAndEachTabsPlace) {
   items->tapSort(3);  // back to the menu's order
   settle();
 
-  items->searchTextChanged(3, QStringLiteral("800000"));
+  items->searchTextChanged(3, QStringLiteral("3000000"));
   settle(mezalo::DurvanTable::kSearchBoxMs);
   EXPECT_EQ(shown(page), (std::vector<std::vector<QString>>{
-                             {QStringLiteral("کباب کوبیده"), QStringLiteral("4"), QStringLiteral("800,000 ریال")}}));
-  items->searchTextChanged(3, QStringLiteral("800,000"));
+                             {QStringLiteral("کباب کوبیده"), QStringLiteral("15"), QStringLiteral("3,000,000 ریال")}}));
+  items->searchTextChanged(3, QStringLiteral("3,000,000"));
   settle(mezalo::DurvanTable::kSearchBoxMs);
   EXPECT_TRUE(shown(page).empty());
   items->searchTextChanged(3, QString());

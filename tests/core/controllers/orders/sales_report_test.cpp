@@ -158,7 +158,8 @@ TEST_F(SalesReportTest, BothTabsShowTheMonthsFiguresFromTheDatabase) {
   EXPECT_EQ(items->at(0).name, QStringLiteral("کباب کوبیده"));
   EXPECT_EQ(items->at(0).picture, QStringLiteral("https://img/food/f1.png"));
   EXPECT_EQ(items->at(2).name, QStringLiteral("زرشک پلو (حذف شده)"));
-  EXPECT_EQ(SalesReport::amountText(items->at(0)), QStringLiteral("80,000 تومان"));
+  // The month holds the order at 23:59 of 1403/6/31 too (11 kebabs).
+  EXPECT_EQ(SalesReport::amountText(items->at(0)), QStringLiteral("300,000 تومان"));
   EXPECT_EQ(SalesReport::amountText(items->at(2)), QStringLiteral("60,000 تومان"));
   // Categories: paid, neither canceled nor deleted (A, C, F); the deleted
   // item's sales count in no current category; by priority.
@@ -166,18 +167,18 @@ TEST_F(SalesReportTest, BothTabsShowTheMonthsFiguresFromTheDatabase) {
   ASSERT_EQ(categories->size(), 3u);
   EXPECT_EQ(categories->at(0).id, 10);
   EXPECT_TRUE(categories->at(0).picture.isEmpty());  // a category without a picture
-  EXPECT_EQ(figures(report), (Figures{4, 80000, 2, 10000, 2, 3, 60000, 6, 30000}));
+  EXPECT_EQ(figures(report), (Figures{15, 300000, 2, 10000, 2, 14, 280000, 6, 30000}));
   // A category without sales shows 0 and "0 تومان".
   ASSERT_NE(rowOf(report, SalesReport::Categories, 30), nullptr);
   EXPECT_EQ(rowOf(report, SalesReport::Categories, 30)->quantity, 0);
   EXPECT_EQ(SalesReport::amountText(*rowOf(report, SalesReport::Categories, 30)), QStringLiteral("0 تومان"));
 
-  // Searched and sorted by the amount as shown: in rial, 800000.
+  // Searched and sorted by the amount as shown: in rial, 3000000.
   PriceHelper::setCurrency(Currency::rial);
   const ColumnValues amounts = SalesReport::amountValue().read(*items);
-  EXPECT_DOUBLE_EQ(amounts.number(0), 800000.0);
-  EXPECT_TRUE(amounts.matches(0, u"800000"));
-  EXPECT_FALSE(amounts.matches(0, u"800,000"));
+  EXPECT_DOUBLE_EQ(amounts.number(0), 3000000.0);
+  EXPECT_TRUE(amounts.matches(0, u"3000000"));
+  EXPECT_FALSE(amounts.matches(0, u"3,000,000"));
 }
 
 // Each control recomputes both tabs; a picked day while the period is a
@@ -186,7 +187,8 @@ TEST_F(SalesReportTest, EveryControlRecomputesBothTabs) {
   orders_.setOrderNumberType(kPeriodMonth);
   SalesReport report(orders_, products_, {}, &places_);
   ASSERT_TRUE(report.open({1403, 6, 10}));
-  const Figures month{4, 80000, 2, 10000, 2, 3, 60000, 6, 30000};
+  const Figures month{15, 300000, 2, 10000, 2, 14, 280000, 6, 30000};
+  const Figures day10{4, 80000, 2, 10000, 2, 3, 60000, 6, 30000};
   const Figures none{0, 0, 0, 0, 0, 0, 0, 0, 0};
   const Figures lastDay{11, 220000, 0, 0, 0, 11, 220000, 0, 0};
   struct Step {
@@ -197,7 +199,7 @@ TEST_F(SalesReportTest, EveryControlRecomputesBothTabs) {
   const Step steps[] = {
       {"year", [&] { return report.choosePeriod(0); }, {28, 560000, 9, 45000, 2, 27, 540000, 13, 65000}},
       {"month", [&] { return report.choosePeriod(1); }, month},
-      {"day", [&] { return report.choosePeriod(2); }, month},
+      {"day", [&] { return report.choosePeriod(2); }, day10},
       {"another day",
        [&] {
          return report.pickDay({1403, 6, 11});
@@ -287,5 +289,5 @@ TEST_F(SalesReportTest, StoredOrdersRecomputeBothTabsOnce) {
   EXPECT_EQ(report.computations(), 1u);
   QCoreApplication::processEvents();
   EXPECT_EQ(report.computations(), 2u);
-  EXPECT_EQ(figures(report), (Figures{4, 80000, 6, 30000, 2, 3, 60000, 10, 50000}));
+  EXPECT_EQ(figures(report), (Figures{15, 300000, 6, 30000, 2, 14, 280000, 10, 50000}));
 }
