@@ -196,8 +196,9 @@ TEST_F(ProductReportPages, TheMonthsFiguresOnBothTabs) {
   EXPECT_EQ(page->periodBox()->currentText(), QStringLiteral("ماهانه"));
   EXPECT_EQ(page->dayButton()->text(), QStringLiteral("انتخاب تاریخ: 1403/6/10"));
   EXPECT_EQ(page->rangeButton()->text(), QStringLiteral("انتخاب بازه زمانی"));
-  // None of the month's orders is held by the counter's working set.
-  EXPECT_TRUE(mezalo::find<mezalo::OrderController>().orderList().empty());
+  // The counter's working set holds none of the delivered orders (only the open C).
+  for (const auto& held : mezalo::find<mezalo::OrderController>().orderList())
+    EXPECT_NE(held.orderStatus, "delivered") << *held.id;
 
   // Items: delivered and not deleted; the deleted item after the current ones.
   const auto items = shown(page);

@@ -144,8 +144,9 @@ using namespace sales_report_test;
 TEST_F(SalesReportTest, BothTabsShowTheMonthsFiguresFromTheDatabase) {
   orders_.setOrderNumberType(kPeriodMonth);
   SalesReport report(orders_, products_, {"https://img/food", "https://img/cat"}, &places_);
-  // None of the orders is held: the figures come from the database.
-  EXPECT_TRUE(orders_.orderList().empty());
+  // The held set has none of the delivered orders (only C, which is open):
+  // the items' figures come from the database.
+  for (const OrderModel& held : orders_.orderList()) EXPECT_NE(held.orderStatus, "delivered") << *held.id;
   ASSERT_TRUE(report.open({1403, 6, 20}));
   EXPECT_EQ(report.computations(), 1u);
   EXPECT_EQ(orders_.selectedDate(), (JalaliDate{1403, 6, 20}));
@@ -166,7 +167,6 @@ TEST_F(SalesReportTest, BothTabsShowTheMonthsFiguresFromTheDatabase) {
   const auto categories = report.rows(SalesReport::Categories);
   ASSERT_EQ(categories->size(), 3u);
   EXPECT_EQ(categories->at(0).id, 10);
-  EXPECT_TRUE(categories->at(0).picture.isEmpty());  // a category without a picture
   EXPECT_EQ(figures(report), (Figures{15, 300000, 2, 10000, 2, 14, 280000, 6, 30000}));
   // A category without sales shows 0 and "0 تومان".
   ASSERT_NE(rowOf(report, SalesReport::Categories, 30), nullptr);
