@@ -185,7 +185,11 @@ void ProductReport::rebuild() {
       if (self) self->report_->place(tab).storePage(page);
     };
     a.scrollController = scrolls_[at];
+    // New rows lay the list out again, and its scroll bar may pass through
+    // shorter ranges on the way: the offset the user left is taken back.
+    const double offset = report_->place(tab).offset();
     tables_[at]->build(std::move(a));
+    scrolls_[at]->jumpTo(offset);
   }
   showTab();
 }

@@ -5,7 +5,9 @@
 // page and scroll offset, a live update, the rights gate, and the fit at
 // three window sizes.
 #include <QAbstractItemView>
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -13,7 +15,10 @@
 #include <QScrollBar>
 
 #include "app/view/pages_fixture.h"
+#include "controllers/auth/splash_controller.h"
+#include "controllers/menu/menu_lists.h"
 #include "controllers/menu/product_controller.h"
+#include "fake_service/fake_restaurant.h"
 #include "support/fit_check.h"
 #include "support/screenshots.h"
 #include "util/price_helper.h"
@@ -38,16 +43,20 @@ protected:
     PagesFixture::SetUp();
     if (HasFatalFailure()) return;
     grant({"reports"});
-    // 1 and 2 on the menu (with pictures), 3 deleted, 4 a tea that sells
-    // 9,000; 20 more without sales so the items table has two pages.
+    loadPictureBases();
+    if (HasFatalFailure()) return;
+    // 1 (with a picture) and 2 on the menu, 3 deleted, 4 a tea that sells
+    // 9,000; 20 more without sales so the items table has two pages; 200
+    // takes the orders at both ends of 1403/6/31.
     food(1, "کباب کوبیده", 10, 0, "kabab.png");
     food(2, "دوغ", 20, 0, nullptr);
     food(3, "زرشک پلو", 10, 1, nullptr);
     food(4, "چای", 20, 0, nullptr);
     for (int i = 0; i < 20; ++i) food(100 + i, ("پیش غذای " + std::to_string(i + 1)).c_str(), 30, 0, nullptr);
-    category(10, "غذای اصلی", 1);
-    category(20, "نوشیدنی", 2);
-    category(30, "پیش غذا", 3);
+    food(200, "کشک بادمجان", 10, 0, nullptr);
+    category(10, "غذای اصلی", 1, "main.png");
+    category(20, "نوشیدنی", 2, nullptr);
+    category(30, "پیش غذا", 3, nullptr);
     ASSERT_TRUE(mezalo::find<mezalo::ProductController>().getProducts());
 
     const char* noon = "2024-08-31T08:30:00.000000Z";                       // 1403/6/10, 12:00 local
@@ -61,8 +70,8 @@ protected:
     // 1403/3/5: only the year holds it.
     order(8, "delivered", "paid", 0, "2024-05-25T08:30:00.000000Z", {{2, 7, 5000}});
     // 23:59 local of 1403/6/31, and 00:00 local of 1403/7/1.
-    order(9, "delivered", "paid", 0, "2024-09-21T20:29:00.000000Z", {{1, 11, 20000}});
-    order(10, "delivered", "paid", 0, "2024-09-21T20:30:00.000000Z", {{1, 13, 20000}});
+    order(9, "delivered", "paid", 0, "2024-09-21T20:29:00.000000Z", {{200, 11, 20000}});
+    order(10, "delivered", "paid", 0, "2024-09-21T20:30:00.000000Z", {{200, 13, 20000}});
   }
   void TearDown() override {
     if (window)
@@ -81,8 +90,41 @@ protected:
                            {"avg_rating", 0.0},
                            {"variations", "null"}});
   }
-  void category(int id, const char* name, int priority) {
-    insertRow("categories", Json{{"id", id}, {"name", name}, {"priority", priority}, {"status", 1}, {"deleted", 0}});
+  void category(int id, const char* name, int priority, const char* image) {
+    insertRow("categories", Json{{"id", id},
+                                 {"name", name},
+                                 {"image", image ? Json(image) : Json()},
+                                 {"priority", priority},
+                                 {"status", 1},
+                                 {"deleted", 0}});
+  }
+  // The configured picture addresses of items and categories, served by the stand-in.
+  void loadPictureBases() {
+    const std::string base = service.baseUrl().toString().toStdString() + "/storage/";
+    restaurant.config["base_urls"]["product_image_url"] = base + "product";
+    restaurant.config["base_urls"]["category_image_url"] = base + "category";
+    restaurant.token = QStringLiteral("tok-SECRET-42");  // the device's login
+    fake::installAuthRoutes(service, restaurant);
+    std::optional<bool> loaded;
+    mezalo::find<mezalo::SplashController>().getConfigData(
+        nullptr, [&](mezalo::Result<bool> r) { loaded = r.has_value() && *r; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return loaded.has_value(); }));
+    ASSERT_TRUE(*loaded);
+    ASSERT_EQ(mezalo::productPictureBase(), base + "product");
+    servePicture(QStringLiteral("/storage/product/kabab.png"), QColor(0x8D, 0x4E, 0x2A));
+    servePicture(QStringLiteral("/storage/category/main.png"), QColor(0xC6, 0x28, 0x28));
+  }
+  void servePicture(const QString& path, const QColor& colour) {
+    QImage image(140, 140, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    fake::Reply reply;
+    reply.body = bytes;
+    reply.contentType = "image/png";
+    service.route("GET", path, [reply](const fake::RecordedRequest&) { return reply; });
   }
   struct Line {
     int food, quantity, price;
@@ -106,15 +148,18 @@ protected:
     return openPage<ProductReport>(QStringLiteral("/productReport"), width, height);
   }
 
-  // The drop-down's item `index`, chosen in its list.
+  // The drop-down's item `index`, chosen as a person would: a click opens its
+  // list, the entry is marked and taken with Enter (the list ignores a click
+  // that comes too soon after it opened).
   void choose(QComboBox* box, int index) {
     ASSERT_NE(box, nullptr);
-    box->showPopup();
-    testing_support::pumpEvents(3);
-    QAbstractItemView* list = box->view();
-    const QRect at = list->visualRect(list->model()->index(index, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
+    QTest::mouseClick(box, Qt::LeftButton);
+    QPointer<QAbstractItemView> list(box->view());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return list->isVisible(); }));
+    list->setCurrentIndex(box->model()->index(index, 0));
+    QTest::keyClick(list, Qt::Key_Return);
     settle();
+    ASSERT_TRUE(list.isNull() || !list->isVisible());
   }
 
   // The range picker opened by the range control, days tapped on its grid
@@ -183,6 +228,7 @@ protected:
   }
 
   std::int64_t lineId = 100;
+  fake::FakeRestaurant restaurant;
 };
 
 TEST_F(ProductReportPages, TheMonthsFiguresOnBothTabs) {
@@ -240,13 +286,14 @@ TEST_F(ProductReportPages, PeriodsAndRangesChangeBothTabs) {
   auto f = [](const char* q1, const char* a1, const char* q2, const char* a2) {
     return Figures{{QString::fromUtf8(q1), QString::fromUtf8(a1)}, {QString::fromUtf8(q2), QString::fromUtf8(a2)}};
   };
-  // The month holds the order at 23:59 of 1403/6/31 (11 kebabs); the day 1403/6/10 not.
-  const Figures month = f("15", "300,000 تومان", "14", "280,000 تومان");
+  // The month's main dishes hold the order at 23:59 of 1403/6/31 (11 of item
+  // 200); the day 1403/6/10 not.
+  const Figures month = f("4", "80,000 تومان", "14", "280,000 تومان");
   const Figures day10 = f("4", "80,000 تومان", "3", "60,000 تومان");
   EXPECT_EQ(bothTabs(page), month);
   showTab(page, SalesReport::Categories);
   choose(page->periodBox(), 0);  // "سالانه": 1403 holds the orders at both ends of 1403/6/31 too
-  EXPECT_EQ(bothTabs(page), f("28", "560,000 تومان", "27", "540,000 تومان"));
+  EXPECT_EQ(bothTabs(page), f("4", "80,000 تومان", "27", "540,000 تومان"));
   choose(page->periodBox(), 1);
   EXPECT_EQ(bothTabs(page), month);
   choose(page->periodBox(), 2);  // "روزانه": 1403/6/10
@@ -288,8 +335,15 @@ TEST_F(ProductReportPages, PeriodsAndRangesChangeBothTabs) {
   settle();
   EXPECT_EQ(page->periodBox()->currentIndex(), -1);
   EXPECT_EQ(page->periodBox()->placeholderText(), QStringLiteral("نوع"));
-  const Figures lastDay = f("11", "220,000 تومان", "11", "220,000 تومان");
+  const Figures lastDay = f("0", "0 تومان", "11", "220,000 تومان");
   EXPECT_EQ(bothTabs(page), lastDay);
+  showTab(page, SalesReport::Items);
+  page->currentTable()->goToPage(1);
+  settle();
+  EXPECT_EQ(figuresOf(page, QStringLiteral("کشک بادمجان")),
+            (std::pair{QStringLiteral("11"), QStringLiteral("220,000 تومان")}));
+  page->currentTable()->goToPage(0);
+  settle();
   // The overlay was on while the range was computed, and is off again.
   EXPECT_FALSE(mezalo::uiHost().isLoading());
 
@@ -311,6 +365,8 @@ TEST_F(ProductReportPages, SortSearchAndEachTabsPlace) {
   auto* page = openOnTheMonth();
   ASSERT_NE(page, nullptr);
   mezalo::DurvanTable* items = page->table(SalesReport::Items);
+  // Descending by the amount as a number: 10,000 before 9,000 (as text, "9,000" would lead).
+  items->tapSort(3);
   items->tapSort(3);
   settle();
   auto rows = shown(page);
@@ -321,24 +377,22 @@ TEST_F(ProductReportPages, SortSearchAndEachTabsPlace) {
   };
   ASSERT_GE(at("چای"), 0);
   ASSERT_GE(at("دوغ"), 0);
-  EXPECT_LT(at("چای"), at("دوغ"));
+  EXPECT_LT(at("دوغ"), at("چای"));
   EXPECT_EQ(figuresOf(page, QStringLiteral("چای")).second, QStringLiteral("90,000 ریال"));
-  items->tapSort(3);
   items->tapSort(3);  // back to the menu's order
   settle();
 
-  items->searchTextChanged(3, QStringLiteral("3000000"));
+  items->searchTextChanged(3, QStringLiteral("800000"));
   settle(mezalo::DurvanTable::kSearchBoxMs);
   EXPECT_EQ(shown(page), (std::vector<std::vector<QString>>{
-                             {QStringLiteral("کباب کوبیده"), QStringLiteral("15"), QStringLiteral("3,000,000 ریال")}}));
-  items->searchTextChanged(3, QStringLiteral("3,000,000"));
+                             {QStringLiteral("کباب کوبیده"), QStringLiteral("4"), QStringLiteral("800,000 ریال")}}));
+  items->searchTextChanged(3, QStringLiteral("800,000"));
   settle(mezalo::DurvanTable::kSearchBoxMs);
   EXPECT_TRUE(shown(page).empty());
   items->searchTextChanged(3, QString());
   settle(mezalo::DurvanTable::kSearchBoxMs);
 
   // Page 2 of the items, the categories scrolled: each comes back.
-  page->resize(page->width(), 500);
   items->goToPage(1);
   settle();
   showTab(page, SalesReport::Categories);
@@ -354,13 +408,15 @@ TEST_F(ProductReportPages, SortSearchAndEachTabsPlace) {
   showTab(page, SalesReport::Categories);
   EXPECT_EQ(bar->value(), scrolled);
 
-  ASSERT_TRUE(nav->replaceAll(QStringLiteral("/dashboard")));
+  ASSERT_TRUE(nav->replaceAll(QStringLiteral("/main")));
   settle();
   page = openPage<ProductReport>(QStringLiteral("/productReport"), 1300, 420);
   ASSERT_NE(page, nullptr);
   settle();
   EXPECT_EQ(page->table(SalesReport::Items)->state().page(), 1);
-  EXPECT_EQ(page->table(SalesReport::Categories)->scrollArea()->verticalScrollBar()->value(), scrolled);
+  showTab(page, SalesReport::Categories);
+  EXPECT_EQ(page->table(SalesReport::Categories)->scrollArea()->verticalScrollBar()->value(), scrolled)
+      << page->report().place(SalesReport::Categories).offset();
   // The period stays as it was left; opening sets the day to today.
   EXPECT_EQ(page->periodBox()->currentText(), QStringLiteral("ماهانه"));
   EXPECT_EQ(page->report().selectedDay(), mezalo::jalaliToday());
@@ -381,7 +437,7 @@ TEST_F(ProductReportPages, ALiveUpdateChangesTheFigures) {
 TEST_F(ProductReportPages, AUserWithoutTheReportsRightIsRefused) {
   ASSERT_TRUE(db().execute("UPDATE employee_roles SET reports = 0, acounting = 1 WHERE id = 1"));
   ASSERT_TRUE(mezalo::find<mezalo::UserController>().getRoles().has_value());
-  ASSERT_TRUE(nav->replaceAll(QStringLiteral("/dashboard")));
+  ASSERT_TRUE(nav->replaceAll(QStringLiteral("/main")));
   settle();
   host->pushRoute(QStringLiteral("/productReport"));
   settle();
