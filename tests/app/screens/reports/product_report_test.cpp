@@ -256,7 +256,8 @@ TEST_F(ProductReportPages, TheMonthsFiguresOnBothTabs) {
   EXPECT_EQ(items[3],
             (std::vector<QString>{QStringLiteral("پیش غذای 1"), QStringLiteral("0"), QStringLiteral("0 تومان")}));
   auto* picture = qobject_cast<mezalo::CustomImage*>(page->currentTable()->rowCards()[0]->cell(0));
-  EXPECT_NE(picture, nullptr);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(picture->image().endsWith(QStringLiteral("/storage/product/kabab.png"))) << picture->image().toStdString();
   EXPECT_EQ(qobject_cast<mezalo::CustomImage*>(page->currentTable()->rowCards()[1]->cell(0)), nullptr);
   page->currentTable()->goToPage(1);
   settle();
@@ -471,17 +472,30 @@ TEST_F(ProductReportPages, FitsAtThreeSizes) {
 class ProductReportScreenshots : public ProductReportPages {};
 
 // Under Xvfb (app_product_report_screenshots): the items tab at 1300 with the
-// deleted item and pictures, and the range picker with a range marked; saved
+// deleted item and pictures, the categories at 500, and the range picker with
+// a range marked; saved
 // under build/screenshots/product_report.
 TEST_F(ProductReportScreenshots, ItemsTabAndRangePicker) {
   if (!testing_support::isScreenshotRun()) GTEST_SKIP() << "runs under Xvfb (app_product_report_screenshots)";
   auto* page = openOnTheMonth(1300, 800);
   ASSERT_NE(page, nullptr);
-  page->currentTable()->goToPage(1);
+  // By amount, highest first: the picture and the deleted item on one page.
+  page->currentTable()->tapSort(3);
+  page->currentTable()->tapSort(3);
   settle();
+  ASSERT_TRUE(testing_support::waitUntil([&] {
+    auto* picture = qobject_cast<mezalo::CustomImage*>(page->currentTable()->rowCards()[1]->cell(0));
+    return picture && !picture->showsPlaceholder();
+  }));
   EXPECT_TRUE(
       testing_support::saveScreenshot(window.get(), QStringLiteral("product_report"), QStringLiteral("items_1300")));
-  page->currentTable()->goToPage(0);
+  showTab(page, SalesReport::Categories);
+  window->resize(500, 800);
+  settle();
+  EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("product_report"),
+                                              QStringLiteral("categories_500")));
+  showTab(page, SalesReport::Items);
+  window->resize(1300, 800);
   settle();
   auto picker = openRange(page);
   ASSERT_TRUE(picker);
