@@ -257,7 +257,8 @@ TEST_F(ProductReportPages, TheMonthsFiguresOnBothTabs) {
             (std::vector<QString>{QStringLiteral("پیش غذای 1"), QStringLiteral("0"), QStringLiteral("0 تومان")}));
   auto* picture = qobject_cast<mezalo::CustomImage*>(page->currentTable()->rowCards()[0]->cell(0));
   ASSERT_NE(picture, nullptr);
-  EXPECT_TRUE(picture->image().endsWith(QStringLiteral("/storage/product/kabab.png"))) << picture->image().toStdString();
+  EXPECT_TRUE(picture->image().endsWith(QStringLiteral("/storage/product/kabab.png")))
+      << picture->image().toStdString();
   EXPECT_EQ(qobject_cast<mezalo::CustomImage*>(page->currentTable()->rowCards()[1]->cell(0)), nullptr);
   page->currentTable()->goToPage(1);
   settle();
