@@ -29,7 +29,6 @@ namespace mezalo {
 
 namespace {
 
-constexpr SideBarSelection kProductReportEntry{9, 91, 912};
 constexpr int kTitlePx = 20;
 constexpr int kControlHeight = 40;
 
@@ -115,7 +114,7 @@ ProductReport::ProductReport(QWidget* parent)
   }
   column->addWidget(stack_, 1);
 
-  sideBar_ = new SideBarPanel(kProductReportEntry);
+  sideBar_ = new SideBarPanel(SideBar::selectionForPage(PageId::ProductReport));
   frame_ = new DurvanScaffold(body, sideBar_, this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
