@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "util/text_forms.h"
 
@@ -51,6 +52,12 @@ public:
     static DateRequest formDays(QDate initial);
   };
   virtual void pickDate(const DateRequest& request, std::function<void(std::optional<QDate>)> answer) = 0;
+
+  // The Jalali range picker over the same days: `answer` gets the first and
+  // the last day of the picked range (both included, first <= last), or none
+  // when the picker was closed without one.
+  using DayPair = std::pair<QDate, QDate>;
+  virtual void pickDateRange(const DateRequest& request, std::function<void(std::optional<DayPair>)> answer) = 0;
 
   // "آیا مطمئنید؟" with "بله" / "خیر"; the dialog closes at the press and
   // the answer arrives afterwards.
@@ -133,6 +140,13 @@ public:
   void pickDate(const DateRequest& request, std::function<void(std::optional<QDate>)> answer) override {
     dateRequests.append(request);
     if (answer) answer(nextDate);
+  }
+  // Range requests as asked; each is answered at once with `nextRange` (none: cancelled).
+  QList<DateRequest> rangeRequests;
+  std::optional<DayPair> nextRange;
+  void pickDateRange(const DateRequest& request, std::function<void(std::optional<DayPair>)> answer) override {
+    rangeRequests.append(request);
+    if (answer) answer(nextRange);
   }
   void confirm(const QString&, std::function<void(bool)> answer) override { answer(nextConfirmAnswer); }
 

@@ -83,6 +83,8 @@ enum class ListKind {
   IncompleteOrders,
   AllOrders,
   CanceledOrders,
+  SalesByItem,  // the sales report's two tabs
+  SalesByCategory,
 };
 
 struct PageEntry {

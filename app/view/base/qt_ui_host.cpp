@@ -160,6 +160,10 @@ void QtUiHost::pickDate(const DateRequest& request, std::function<void(std::opti
   datePicker_ = PersianDatePicker::open(window_, request.initial, request.first, request.last, std::move(answer));
 }
 
+void QtUiHost::pickDateRange(const DateRequest& request, std::function<void(std::optional<DayPair>)> answer) {
+  rangePicker_ = JalaliRangePicker::open(window_, request.initial, request.first, request.last, std::move(answer));
+}
+
 void QtUiHost::confirm(const QString& text, std::function<void(bool)> answer) {
   // "بله" closes at once; the answer follows the close.
   auto* popUp = PopUp::open(

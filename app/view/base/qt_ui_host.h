@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "platform/ui_host.h"
+#include "view/base/jalali_range_picker.h"
 #include "view/base/persian_date_picker.h"
 #include "view/base/pop_up.h"
 #include "view/base/snack_bars.h"
@@ -50,6 +51,8 @@ public:
   void popRoute() override;
   // The Persian date picker over the window (PersianDatePicker).
   void pickDate(const DateRequest& request, std::function<void(std::optional<QDate>)> answer) override;
+  // The Jalali range picker over the window (JalaliRangePicker).
+  void pickDateRange(const DateRequest& request, std::function<void(std::optional<DayPair>)> answer) override;
   void confirm(const QString& text, std::function<void(bool)> answer) override;
 
   // ---- Time of day: the time picker over the window (the one open, if any).
@@ -70,6 +73,7 @@ public:
   ValidationNotice* currentNotice() const { return notice_; }
   PopUp* openConfirm() const { return confirm_; }
   PersianDatePicker* openDatePicker() const { return datePicker_; }
+  JalaliRangePicker* openRangePicker() const { return rangePicker_; }
 
 Q_SIGNALS:
   void loadingChanged(bool on);
@@ -94,6 +98,7 @@ private:
   QList<std::pair<int, QString>> pending_;
   QPointer<PopUp> confirm_;
   QPointer<PersianDatePicker> datePicker_;
+  QPointer<JalaliRangePicker> rangePicker_;
   QPointer<TimePickerDialog> timePicker_;
   LoadingCount loading_;
 };

@@ -52,7 +52,13 @@ QString applicationStyleSheet(const ThemeData& t) {
              "QListWidget[role=\"searchList\"]::item { padding: 6px 10px; }"
              "QListWidget[role=\"searchList\"]::item:hover { background: %8; }")
              .arg(t.schemePrimary, t.schemeSecondary, t.disabled, t.schemeError, t.card, t.canvas, t.primary,
-                  t.secondaryHeader);
+                  t.secondaryHeader) +
+         QStringLiteral(
+             // A page's tab: the current one in the theme colour behind white text.
+             "QPushButton[role=\"tab\"] { background: transparent; color: %2; border: none; border-radius: 10px; "
+             "padding: 0 16px; }"
+             "QPushButton[role=\"tab\"]:checked { background: %1; color: white; }")
+             .arg(t.schemePrimary, t.schemeOnSurface);
 }
 
 void setRole(QWidget* widget, const char* role) {

@@ -10,6 +10,7 @@
 #include "view/screens/order_lists/order_lists_pages.h"
 #include "view/screens/orders/order_pages.h"
 #include "view/screens/products/product_pages.h"
+#include "view/screens/reports/product_report.h"
 #include "view/screens/splash/splash_pages.h"
 #include "view/screens/stock/inventory_addition.h"
 #include "view/screens/stock/stock_list_pages.h"
@@ -32,6 +33,7 @@ void registerScreenPages() {
   registerChequePages();
   registerStockPages();
   registerStockPurchasePages();
+  registerReportPages();
 }
 
 }  // namespace mezalo

@@ -306,6 +306,17 @@ void OrderController::requestOrderMonth() {
   reportPool_.start(std::move(work));
 }
 
+DbResult<void> OrderController::getSalesReports() {
+  ++reportGeneration_;
+  auto reports = querySalesReports(
+      db_, categoryLookup_ ? categoryLookup_() : std::unordered_map<std::int64_t, std::int64_t>{}, filter_);
+  if (!reports) return std::unexpected(reports.error());
+  orderMonthReport_ = std::move(reports->items);
+  categoryReport_ = std::move(reports->categories);
+  Q_EMIT changed();
+  return {};
+}
+
 DbResult<void> OrderController::getCategoryReport() {
   return getCategoryReport(categoryLookup_ ? categoryLookup_() : std::unordered_map<std::int64_t, std::int64_t>{});
 }

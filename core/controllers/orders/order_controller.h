@@ -218,6 +218,10 @@ public:
   // menu items) unless given.
   DbResult<void> getCategoryReport();
   DbResult<void> getCategoryReport(const std::unordered_map<std::int64_t, std::int64_t>& categoryOfFood);
+  // Computes both reports, orderMonthReport() and categoryReport(), in one
+  // pass over the history for the current filter, and notifies once (the
+  // sales report's figures always belong to the same period).
+  DbResult<void> getSalesReports();
   const OrderMonthReport& orderMonthReport() const { return orderMonthReport_; }
   const CategoryReport& categoryReport() const { return categoryReport_; }
 

@@ -14,12 +14,22 @@ namespace {
 enum class Basis {
   Delivered,  // the month report: delivered, not deleted
   Paid,       // the category report: paid, neither canceled nor deleted
+  Either,     // both reports in one pass: the orders of either, each marked
 };
 
 struct CountedOrder {
   std::int64_t id;
-  std::int64_t key;  // the sub-period
+  std::int64_t key;       // the sub-period
+  bool delivered = true;  // counted by the month report
+  bool paid = true;       // counted by the category report
 };
+
+constexpr std::string_view kDeliveredCondition = "+deleted IS NOT 1 AND +order_status = 'delivered'";
+constexpr std::string_view kPaidCondition =
+    "+deleted IS NOT 1 AND +payment_status = 'paid' AND +order_status IS NOT 'canceled'";
+constexpr std::string_view kEitherCondition =
+    "+deleted IS NOT 1 AND (+order_status = 'delivered' OR (+payment_status = 'paid' AND +order_status IS NOT "
+    "'canceled'))";
 
 // Up to this many counted orders, their lines are read by their ids;
 // beyond, one range over the index of the lines' orders is cheaper.
@@ -39,7 +49,11 @@ std::optional<std::int64_t> typedWhole(const DatabaseHelper::RowView& row, int c
 }
 
 // The orders of the period that the report counts, ascending id, each with
-// its sub-period.
+// its sub-period (and, for both reports, which of them counts it).
+DbResult<void> forOrderRowsCreatedAround(
+    DatabaseHelper& db, QDate first, QDate last, std::string_view columns, std::string_view condition,
+    const std::function<void(const DatabaseHelper::RowView& row, const Timestamp& created)>& visit);
+
 DbResult<std::vector<CountedOrder>> countedOrders(DatabaseHelper& db, const SalesPeriod& period, Basis basis) {
   std::vector<CountedOrder> out;
   const auto days = period.days();
@@ -47,13 +61,25 @@ DbResult<std::vector<CountedOrder>> countedOrders(DatabaseHelper& db, const Sale
   const LocalTimeMap local(days->first.addDays(-2), days->second.addDays(2));
   // The unary + keeps the planner on the index of creation times, which
   // also holds the statuses: the pass never reads an order's row.
-  const std::string_view condition = basis == Basis::Delivered ? "+deleted IS NOT 1 AND +order_status = 'delivered'"
-                                                               : "+deleted IS NOT 1 AND +payment_status = 'paid' AND "
-                                                                 "+order_status IS NOT 'canceled'";
-  auto done =
-      forOrdersCreatedAround(db, days->first, days->second, condition, [&](std::int64_t id, const Timestamp& created) {
-        if (const auto key = period.keyOf(local.localDayOf(created))) out.push_back({id, *key});
-      });
+  const std::string_view condition = basis == Basis::Delivered ? kDeliveredCondition
+                                     : basis == Basis::Paid    ? kPaidCondition
+                                                               : kEitherCondition;
+  const std::string_view columns = basis == Basis::Either ? ", order_status, payment_status" : "";
+  auto done = forOrderRowsCreatedAround(db, days->first, days->second, columns, condition,
+                                        [&](const DatabaseHelper::RowView& row, const Timestamp& created) {
+                                          const auto key = period.keyOf(local.localDayOf(created));
+                                          if (!key) return;
+                                          CountedOrder order{row.integer(0), *key};
+                                          if (basis == Basis::Either) {
+                                            // The two conditions above, as SQL reads them (a missing status
+                                            // is neither delivered nor canceled).
+                                            const bool statusKnown = row.isText(2);
+                                            order.delivered = statusKnown && row.text(2) == "delivered";
+                                            order.paid = row.isText(3) && row.text(3) == "paid" &&
+                                                         !(statusKnown && row.text(2) == "canceled");
+                                          }
+                                          out.push_back(order);
+                                        });
   if (!done) return std::unexpected(done.error());
   std::sort(out.begin(), out.end(), [](const CountedOrder& a, const CountedOrder& b) { return a.id < b.id; });
   return out;
@@ -235,6 +261,37 @@ DbResult<CategoryReport> queryCategoryReport(DatabaseHelper& db,
   CategoryReport out;
   out.bestSelling = categories.quantities();
   out.count = categories.amounts();
+  return out;
+}
+
+DbResult<SalesReports> querySalesReports(DatabaseHelper& db,
+                                         const std::unordered_map<std::int64_t, std::int64_t>& categoryOfFood,
+                                         const ReportFilter& filter) {
+  const SalesPeriod period(filter);
+  auto counted = countedOrders(db, period, Basis::Either);
+  if (!counted) return std::unexpected(counted.error());
+  SalesReports out;
+  if (!period.isDateRange())
+    for (const CountedOrder& order : *counted)
+      if (order.delivered) out.items.report.add(order.key, 1);
+  FirstMetTally foods;
+  FirstMetTally categories;
+  auto lines = forLinesOf(db, *counted, [&](const CountedLine& line) {
+    const std::int64_t amount = line.price * line.quantity;
+    if (line.order->delivered) foods.add(line.foodId, line.quantity, amount, line);
+    if (line.order->paid) {
+      auto it = categoryOfFood.find(line.foodId);
+      categories.add(it == categoryOfFood.end() ? 0 : it->second, line.quantity, amount, line);
+    }
+  });
+  if (!lines) return std::unexpected(lines.error());
+  out.items.allSells = foods.quantities();
+  out.items.count = foods.amounts();
+  std::vector<OrderedCounts::Entry> best = out.items.allSells.sortedByValue();
+  if (best.size() > kBestSellingLimit) best.resize(kBestSellingLimit);
+  out.items.bestSelling = OrderedCounts::fromEntries(std::move(best));
+  out.categories.bestSelling = categories.quantities();
+  out.categories.count = categories.amounts();
   return out;
 }
 

@@ -31,6 +31,17 @@ DbResult<CategoryReport> queryCategoryReport(DatabaseHelper& db,
                                              const std::unordered_map<std::int64_t, std::int64_t>& categoryOfFood,
                                              const ReportFilter& filter);
 
+// Both reports in one pass: the period's orders that either counts are read
+// once through the index of creation times, and their lines once. Equal to
+// queryOrderMonthReport and queryCategoryReport over the same filter.
+struct SalesReports {
+  OrderMonthReport items;
+  CategoryReport categories;
+};
+DbResult<SalesReports> querySalesReports(DatabaseHelper& db,
+                                         const std::unordered_map<std::int64_t, std::int64_t>& categoryOfFood,
+                                         const ReportFilter& filter);
+
 // Visits the id and creation time of every order that meets `condition`
 // (SQL over the columns of "orders"; "" for none) and may have been created
 // on a local day from `first` to `last`: the caller checks the day. An order

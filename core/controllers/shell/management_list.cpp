@@ -43,6 +43,10 @@ ListPlaceEntries listPlaceEntries(ListKind kind) {
       return {&T::ordersPage2, &T::ordersOffset2};
     case ListKind::CanceledOrders:
       return {&T::ordersPage3, &T::ordersOffset3};
+    case ListKind::SalesByItem:
+      return {&T::productReportPage0, &T::productReportOffset0};
+    case ListKind::SalesByCategory:
+      return {&T::productReportPage1, &T::productReportOffset1};
   }
   return {};
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // What every management list page (menu items, categories, add-ons, the
-// stock lists, accounts, transfers, cheques, orders) shares without a window: where
+// stock lists, accounts, transfers, cheques, orders, the sales report's tabs) shares without a window: where
 // each list remembers its table page and scroll offset, and the two routines
 // of its rows, deleting and switching on or off.
 

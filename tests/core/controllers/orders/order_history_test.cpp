@@ -332,6 +332,11 @@ TEST_P(OrderHistoryTest, ReportsOverTheDatabaseEqualTheInMemoryReports) {
     auto category = queryCategoryReport(*db_, categories, f);
     ASSERT_TRUE(category);
     EXPECT_EQ(*category, computeCategoryReport(orders, lines, categories, f));
+    // Both in one pass: the same two reports.
+    auto both = querySalesReports(*db_, categories, f);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->items, *month);
+    EXPECT_EQ(both->categories, *category);
     nonEmpty += !expected.allSells.empty();
   }
   EXPECT_GE(nonEmpty, GetParam() == "generated" ? 15 : 6) << "the cases must reach the orders";
