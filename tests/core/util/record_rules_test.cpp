@@ -92,7 +92,7 @@ TEST(RecordRules, OneMeansTrue) {
 }
 
 TEST(RecordRules, WholeNumberMoney) {
-  check<rule::Money>({{"\"12500.75\"", "12500"},
+  check<rule::WholeMoney>({{"\"12500.75\"", "12500"},
                       {"12500.75", "12500"},
                       {"\"abc\"", "0"},
                       {"null", "0"},
