@@ -163,7 +163,7 @@ TEST_F(AccountsTest, TurnoverSearchesAndSortsInSqlAsTheTableDoesOverItsRows) {
   all.pageSize = 1000;
   const auto held = turnoverPage(c().money(), 4, all)->rows;
   ASSERT_EQ(held.size(), 45u);
-  using Value = std::variant<QString, double>;
+  using Value = std::variant<QString, Money>;
   const std::function<Value(const TurnoverRow&)> values[] = {
       [](const TurnoverRow& r) { return r.dateValue; },    [](const TurnoverRow& r) { return r.description; },
       [](const TurnoverRow& r) { return r.amountValue; },  [](const TurnoverRow& r) { return r.amountValue; },
@@ -189,7 +189,7 @@ TEST_F(AccountsTest, TurnoverSearchesAndSortsInSqlAsTheTableDoesOverItsRows) {
       const Value v = values[k.column](r);
       const bool match = std::holds_alternative<QString>(v)
                              ? std::get<QString>(v).contains(k.text, Qt::CaseSensitive)
-                             : parseSearchNumber(k.text) == std::optional<double>(std::get<double>(v));
+                             : parseSearchMoney(k.text) == std::optional<Money>(std::get<Money>(v));
       if (match) expected.push_back(r);
     }
     EXPECT_EQ(ids(turnoverPage(c().money(), 4, q)->rows), ids(expected)) << k.column << " " << k.text.toStdString();
@@ -448,8 +448,8 @@ TEST(TransferEditorText, DecimalsKeepAFraction) {
   EXPECT_EQ(TransferEditor::decimalText(*Money::parse("1250.5")), QStringLiteral("1250.5"));
   // A round amount keeps its digits: no "1e+07" in a body.
   EXPECT_EQ(TransferEditor::decimalText(Money::whole(10'000'000)), QStringLiteral("10000000.0"));
-  EXPECT_EQ(TransferEditor::plainText(12500), QStringLiteral("12500"));
-  EXPECT_EQ(TransferEditor::plainText(12500.5), QStringLiteral("12500.5"));
+  EXPECT_EQ(PriceHelper::plainShown(Money::whole(12500)), QStringLiteral("12500"));
+  EXPECT_EQ(PriceHelper::plainShown(*Money::parse("12500.5")), QStringLiteral("12500.5"));
 }
 
 }  // namespace accounts_test

@@ -30,16 +30,16 @@ TEST_F(LedgerMoneyTest, TheSumOfTenThousandFractionalFeesIsExact) {
   execute(
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
       "INSERT INTO financial_cycle (id, type, bank_id, amount, balance, date, deleted) "
-      "SELECT i, 3, 1, CASE i % 3 WHEN 0 THEN 0.1 WHEN 1 THEN 0.7 ELSE 1.3 END, 0, "
+      "SELECT i, 3, 1, CASE i % 3 WHEN 0 THEN 0.1 WHEN 1 THEN 0.7 ELSE 1.35 END, 0, "
       "strftime('%Y-%m-%dT%H:%M:%fZ', '2024-03-20', '+' || i || ' minutes'), 0 FROM n");
   execute(
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
       "INSERT INTO financial_cycle (id, type, bank_id, amount, balance, date, deleted) "
       "SELECT 100000 + i, 1, 1, 1500000.0, 0, "
       "strftime('%Y-%m-%dT%H:%M:%fZ', '2024-03-20', '+' || i || ' minutes'), 0 FROM n");
-  // 3,333 fees of 0.1, 3,334 of 0.7 and 3,333 of 1.3 tomans.
-  const Money fees = *Money::parse("0.1") * 3333 + *Money::parse("0.7") * 3334 + *Money::parse("1.3") * 3333;
-  ASSERT_EQ(fees.text(), "7000.2");
+  // 3,333 fees of 0.1, 3,334 of 0.7 and 3,333 of 1.35 tomans.
+  const Money fees = *Money::parse("0.1") * 3333 + *Money::parse("0.7") * 3334 + *Money::parse("1.35") * 3333;
+  ASSERT_EQ(fees.text(), "7166.65");
 
   const LedgerQuery& ledger = c().money().ledger();
   const auto feeTotals = ledger.totals(LedgerFilter::ofType(3));
@@ -49,9 +49,9 @@ TEST_F(LedgerMoneyTest, TheSumOfTenThousandFractionalFeesIsExact) {
   const auto all = ledger.totals(LedgerFilter::ofAccount(1));
   ASSERT_TRUE(all);
   EXPECT_EQ(all->amount, fees + Money::whole(1'500'000) * kEntries);
-  EXPECT_EQ(all->amount.text(), "15000007000.2");
+  EXPECT_EQ(all->amount.text(), "15000007166.65");
   PriceHelper::setCurrency(Currency::rial);
-  EXPECT_EQ(PriceHelper::getPrice(feeTotals->amount), QStringLiteral("70,002 ریال"));
+  EXPECT_EQ(PriceHelper::getPrice(feeTotals->amount), QStringLiteral("71,667 ریال"));
 
   // Stepping the rows with the money type comes to the same sum.
   Money stepped;
