@@ -222,8 +222,8 @@ PageStream ReportExport::_incomeTable(std::shared_ptr<const ReportSelection> sel
   const std::vector<IncomeRow>& rows = selection->income.rows;
   return tablePages(rows.size(), std::move(heading), heads, selection->income.total, [selection](std::size_t i) {
     const IncomeRow& r = selection->income.rows[i];
-    return row({a4::moneyText(r.amount), reportText(jalaliText(r.date)),
-                QString::number(r.orderId), QString::number(i + 1)});
+    return row(
+        {a4::moneyText(r.amount), reportText(jalaliText(r.date)), QString::number(r.orderId), QString::number(i + 1)});
   });
 }
 
@@ -233,8 +233,8 @@ PageStream ReportExport::_expenseTable(std::shared_ptr<const ReportSelection> se
   const std::vector<ExpenseReportModel>& rows = selection->expense.rows;
   return tablePages(rows.size(), std::move(heading), heads, selection->expense.total, [selection](std::size_t i) {
     const ExpenseReportModel& r = selection->expense.rows[i];
-    return row({a4::moneyText(r.amount), expenseRowDate(r), reportText(r.description),
-                reportText(r.kind), QString::number(i + 1)});
+    return row({a4::moneyText(r.amount), expenseRowDate(r), reportText(r.description), reportText(r.kind),
+                QString::number(i + 1)});
   });
 }
 

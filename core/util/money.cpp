@@ -177,10 +177,12 @@ Money Money::dividedBy(std::int64_t divisor) const {
   const std::int64_t quotient = millionths_ / divisor;
   const std::int64_t rest = millionths_ % divisor;
   // |rest| * 2 >= |divisor| rounds away from zero.
-  const std::uint64_t restMagnitude = rest < 0 ? 0ULL - static_cast<std::uint64_t>(rest) : static_cast<std::uint64_t>(rest);
+  const std::uint64_t restMagnitude =
+      rest < 0 ? 0ULL - static_cast<std::uint64_t>(rest) : static_cast<std::uint64_t>(rest);
   const std::uint64_t divisorMagnitude =
       divisor < 0 ? 0ULL - static_cast<std::uint64_t>(divisor) : static_cast<std::uint64_t>(divisor);
-  if (restMagnitude * 2 >= divisorMagnitude) return Money(((millionths_ < 0) != (divisor < 0)) ? quotient - 1 : quotient + 1);
+  if (restMagnitude * 2 >= divisorMagnitude)
+    return Money(((millionths_ < 0) != (divisor < 0)) ? quotient - 1 : quotient + 1);
   return Money(quotient);
 }
 

@@ -43,8 +43,7 @@ QString accountName(const RestaurantMoney& money, std::optional<std::int64_t> id
 std::vector<AccountRow> accountRows(const RestaurantMoney& money, std::int64_t kind) {
   std::vector<AccountRow> out;
   for (const auto& account : money.getBankTypes(kind)) {
-    AccountRow row{account, std::nullopt, PriceHelper::getPrice(account.balance),
-                   PriceHelper::shown(account.balance)};
+    AccountRow row{account, std::nullopt, PriceHelper::getPrice(account.balance), PriceHelper::shown(account.balance)};
     if (auto bank = money.getBankNameById(account.bank_id); bank && bank->logo_url && !bank->logo_url->empty())
       row.logoUrl = QString::fromStdString(*bank->logo_url);
     out.push_back(std::move(row));

@@ -30,7 +30,7 @@ struct AccountRow {
   // not loaded or one without a logo (the cell then stays empty).
   std::optional<QString> logoUrl;
   QString balanceText;  // PriceHelper::getPrice of the balance
-  Money balanceValue;  // the balance times the currency factor (search, sort)
+  Money balanceValue;   // the balance times the currency factor (search, sort)
 };
 std::vector<AccountRow> accountRows(const RestaurantMoney& money, std::int64_t kind);
 
@@ -56,8 +56,8 @@ struct TurnoverRow {
   QString date;       // year/month/day, "" without a date
   QString dateValue;  // the Gregorian date as text (search, sort)
   QString description;
-  QString debit;       // the amount, or "0"
-  QString credit;      // the amount, or "0"
+  QString debit;      // the amount, or "0"
+  QString credit;     // the amount, or "0"
   Money amountValue;  // the amount times the currency factor (both columns)
   QString balance;
   Money balanceValue;

@@ -46,7 +46,7 @@ struct ChequeRow {
   QString number;
   QString serialNumber;
   QString amount;      // PriceHelper::getPrice of the amount
-  Money amountValue;  // the amount times the currency factor (search, sort)
+  Money amountValue;   // the amount times the currency factor (search, sort)
   QString payee;       // "ندارد" without one
   QString bank;        // "ندارد" without one
   QString statusText;  // chequeStatusLabel (search, sort)

@@ -273,8 +273,8 @@ DbResult<std::int64_t> LedgerQuery::count(const LedgerFilter& filter) const { re
 
 DbResult<LedgerTotals> LedgerQuery::totals(const LedgerFilter& filter) const {
   BoundSql sql;
-  sql << "SELECT COUNT(*) AS n, COALESCE(SUM(" << millionthsOf("amount") << "), 0) AS amount FROM financial_cycle WHERE "
-      << ledgerCondition(filter);
+  sql << "SELECT COUNT(*) AS n, COALESCE(SUM(" << millionthsOf("amount")
+      << "), 0) AS amount FROM financial_cycle WHERE " << ledgerCondition(filter);
   auto row = db_.queryFirst(sql.text, sql.params);
   if (!row) return std::unexpected(row.error());
   LedgerTotals out;

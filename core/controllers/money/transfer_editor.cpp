@@ -17,7 +17,6 @@ namespace mezalo {
 
 namespace {
 
-
 std::optional<FinancialCycleModel> relatedEntry(const RestaurantMoney& money, std::int64_t type, std::int64_t entryId) {
   auto entry = money.ledger().related(type, entryId);
   if (!entry) {

@@ -252,10 +252,9 @@ std::int64_t OrderCart::choicePrice(std::span<const Variant> variants) const {
       if (!product) continue;
       // price × (100 − discount %) / 100 × count, exact, cut toward zero; the
       // percentage read as the decimal the service wrote.
-      const Money discount =
-          item.discount ? Money::fromJson(Json(*item.discount)).value_or(Money()) : Money();
-      const __int128 kept = static_cast<__int128>(product->price) * (Money::whole(100) - discount).millionths() *
-                            item.count.value_or(0);
+      const Money discount = item.discount ? Money::fromJson(Json(*item.discount)).value_or(Money()) : Money();
+      const __int128 kept =
+          static_cast<__int128>(product->price) * (Money::whole(100) - discount).millionths() * item.count.value_or(0);
       price += static_cast<std::int64_t>(kept / (static_cast<__int128>(100) * Money::kScale));
     }
   }

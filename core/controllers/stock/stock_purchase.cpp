@@ -44,9 +44,7 @@ std::optional<Money> purchaseNumber(const QString& text) {
 }
 
 // A typed price as the service takes it: the stored amount as a decimal's text ("150.0").
-std::string purchasePrice(const QString& text) {
-  return PriceHelper::toStoredMoney(text).decimalText();
-}
+std::string purchasePrice(const QString& text) { return PriceHelper::toStoredMoney(text).decimalText(); }
 
 Json purchaseIdText(const std::optional<std::int64_t>& id) { return id ? Json(std::to_string(*id)) : Json(); }
 
@@ -158,7 +156,8 @@ std::optional<QString> StockPurchase::productText(const QString& quantity, const
   const __int128 rest = product % scale;
   if (rest * 2 >= scale) ++whole;
   if (rest * 2 <= -scale) --whole;
-  if (whole > std::numeric_limits<qlonglong>::max() || whole < std::numeric_limits<qlonglong>::min()) return std::nullopt;
+  if (whole > std::numeric_limits<qlonglong>::max() || whole < std::numeric_limits<qlonglong>::min())
+    return std::nullopt;
   return QString::number(static_cast<qlonglong>(whole));
 }
 

@@ -28,7 +28,7 @@ TEST(MoneyTest, ParsesDecimalTextExactly) {
       {".25", 250'000},
       {"7.", 7'000'000},
       {"0.000001", 1},
-      {"0.0000005", 1},    // half a millionth rounds away from zero
+      {"0.0000005", 1},  // half a millionth rounds away from zero
       {"-0.0000005", -1},
       {"0.00000049", 0},
       {"2.5E-1", 250'000},
@@ -87,8 +87,8 @@ TEST(MoneyTest, WritesTheShortestExactText) {
 // A decimal amount read from a row, a body or a backup and written back
 // gives the same bytes, whatever the kind it came as.
 TEST(MoneyTest, JsonAmountsReadAndWrittenBackByteForByte) {
-  for (const char* row : {"1500000.0", "10000000.0", "12500.5", "-0.25", "0.1", "123456789.123456", "0.0",
-                          "99999999999.99"}) {
+  for (const char* row :
+       {"1500000.0", "10000000.0", "12500.5", "-0.25", "0.1", "123456789.123456", "0.0", "99999999999.99"}) {
     const Json value = Json::parse(row);
     const auto m = Money::fromJson(value);
     ASSERT_TRUE(m) << row;

@@ -61,7 +61,8 @@ TEST_F(PriceHelperTest, AmountsInWords) {
       {-250, "منفی دویست و پنجاه"},
   };
   for (const auto& c : cases) EXPECT_EQ(mezalo::persianNumberWords(c.value), QString::fromUtf8(c.words)) << c.value;
-  EXPECT_EQ(PriceHelper::getPriceWord(*mezalo::Money::parse("36065.9")), QStringLiteral("سی و شش هزار و شصت و پنج تومان"));
+  EXPECT_EQ(PriceHelper::getPriceWord(*mezalo::Money::parse("36065.9")),
+            QStringLiteral("سی و شش هزار و شصت و پنج تومان"));
 }
 
 TEST_F(PriceHelperTest, TypedTextBackToStoredAmounts) {

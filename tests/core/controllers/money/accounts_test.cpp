@@ -106,8 +106,8 @@ TEST_F(AccountsTest, AccountRowsShowALogoOnlyForALoadedBankWithOne) {
   const auto rows = accountRows(c().money(), 0);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].logoUrl, QStringLiteral("https://x/mellat.png"));
-  EXPECT_EQ(rows[1].logoUrl, std::nullopt);   // a bank without logo
-  EXPECT_EQ(rows[2].logoUrl, std::nullopt);   // a bank that is not loaded
+  EXPECT_EQ(rows[1].logoUrl, std::nullopt);               // a bank without logo
+  EXPECT_EQ(rows[2].logoUrl, std::nullopt);               // a bank that is not loaded
   EXPECT_EQ(rows[0].balanceValue, Money::whole(125000));  // the search finds "125000"
   EXPECT_TRUE(accountRows(c().money(), 7).empty());
 }

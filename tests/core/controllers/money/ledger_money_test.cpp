@@ -67,8 +67,13 @@ TEST_F(LedgerMoneyTest, TheSumOfTenThousandFractionalFeesIsExact) {
 TEST_F(LedgerMoneyTest, AMoneyColumnSearchesTheExactShownAmount) {
   insert("banks", Json{{"id", 1}, {"type", 0}, {"name", "صندوق"}, {"balance", 0.0}, {"deleted", 0}});
   for (const auto& [id, amount] : std::vector<std::pair<int, double>>{{1, 1.25}, {2, 1500000.0}, {3, 0.1}})
-    insert("financial_cycle", Json{{"id", id}, {"type", 2}, {"bank_id", 1}, {"amount", amount}, {"balance", 0.0},
-                                   {"date", "2024-03-20T10:00:00.000Z"}, {"deleted", 0}});
+    insert("financial_cycle", Json{{"id", id},
+                                   {"type", 2},
+                                   {"bank_id", 1},
+                                   {"amount", amount},
+                                   {"balance", 0.0},
+                                   {"date", "2024-03-20T10:00:00.000Z"},
+                                   {"deleted", 0}});
   PriceHelper::setCurrency(Currency::rial);
   const auto search = [&](const char* text) {
     ListPageQuery q;

@@ -209,8 +209,8 @@ TEST_F(Installation, ABackupsLedgerIsWrittenBackByteForByte) {
   DatabaseHelper::resetInstance();
   ASSERT_TRUE(DatabaseHelper::instance().initializeDatabase());
   installRecordReaders();
-  const std::vector<std::string> amounts{"1500000.0", "10000000.0", "12500.5", "0.1", "-2500.75", "123456789.123456",
-                                         "0.0"};
+  const std::vector<std::string> amounts{"1500000.0", "10000000.0",       "12500.5", "0.1",
+                                         "-2500.75",  "123456789.123456", "0.0"};
   std::string cycles, cheques;
   for (std::size_t i = 0; i < amounts.size(); ++i) {
     const std::string id = std::to_string(i + 1);
@@ -218,11 +218,12 @@ TEST_F(Installation, ABackupsLedgerIsWrittenBackByteForByte) {
     const std::string balance = amounts[amounts.size() - 1 - i];
     cycles += (i ? "," : "") + std::string(R"({"id":)") + id + R"(,"type":2,"bank_id":1,"amount":)" + amounts[i] +
               R"(,"balance":)" + balance + R"(,"date":"2024-03-20T10:00:00.000Z","deleted":0})";
-    cheques += (i ? "," : "") + std::string(R"({"id":)") + id + R"(,"type":1,"amount":)" + amounts[i] +
-               R"(,"deleted":0})";
+    cheques +=
+        (i ? "," : "") + std::string(R"({"id":)") + id + R"(,"type":1,"amount":)" + amounts[i] + R"(,"deleted":0})";
   }
-  const std::string backup = R"({"financial_cycle":[)" + cycles + R"(],"cheques":[)" + cheques +
-                             R"(],"banks":[{"id":1,"type":0,"rest_id":1,"balance":10000000.0,"name":"صندوق","deleted":0}]})";
+  const std::string backup =
+      R"({"financial_cycle":[)" + cycles + R"(],"cheques":[)" + cheques +
+      R"(],"banks":[{"id":1,"type":0,"rest_id":1,"balance":10000000.0,"name":"صندوق","deleted":0}]})";
   InstallationProcess p(updateTypeStorage());
   p.importFile(writeFile(paths.root() + QStringLiteral("/ledger.json"), QByteArray::fromStdString(backup)));
   runUntilSettled(p, clock);
