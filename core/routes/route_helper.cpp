@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include "routes/page_table.h"
+
 namespace mezalo {
 
 QString moduleRightName(ModuleRight right) {
@@ -47,16 +49,6 @@ namespace RouteHelper {
 
 namespace {
 
-using R = ModuleRight;
-using T = RouteTransition;
-
-using P = PageId;
-
-RouteEntry e(const char* path, PageId page, QStringList keys, bool gated, QList<ModuleRight> rights,
-             RouteTransition transition) {
-  return RouteEntry{QString::fromUtf8(path), page, std::move(keys), gated, std::move(rights), transition};
-}
-
 QString lit(const char* s) { return QString::fromUtf8(s); }
 
 QString flag(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
@@ -75,61 +67,13 @@ std::function<const RouteRights*()>& rightsSource() {
 }  // namespace
 
 const QList<RouteEntry>& routes() {
-  static const QList<RouteEntry> table = {
-      e("/", P::Dashboard, {}, true, {}, T::None),
-      e("/accountingReport", P::AccountingReport, {}, true, {R::Accounting, R::Reports}, T::None),
-      e("/setting", P::Setting, {}, true, {R::Setting}, T::None),
-      e("/inventory_items", P::InventoryItems, {}, true, {R::Inventory}, T::None),
-      e("/printerSetting", P::PrinterSetting, {}, true, {R::Setting}, T::None),
-      e("/products", P::ProductsList, {}, true, {R::Food}, T::None),
-      e("/catagories", P::CategoryScreen, {}, true, {R::Food}, T::None),
-      e("/addOnes", P::AddOnsScreen, {}, true, {R::Food}, T::None),
-      e("/inventoryAddition", P::InventoryAddition, {}, true, {R::Inventory}, T::None),
-      e("/inventory", P::InventoryList, {}, true, {R::Inventory}, T::None),
-      e("/employees_roles", P::EmployeesRoles, {}, true, {R::Setting}, T::None),
-      e("/order", P::Order, {lit("order_id"), lit("table")}, true, {R::Pos}, T::None),
-      e("/orders-first", P::OrderFirst, {}, true, {R::Pos}, T::None),
-      e("/bankTurnover", P::BankTurnover, {lit("id")}, true, {R::Customers}, T::None),
-      e("/userCycles", P::UsersCycles, {lit("id")}, true, {R::Customers}, T::None),
-      e("/usersIncome", P::UsersIncome, {}, true, {R::Customers}, T::None),
-      e("/usersPayment", P::UsersPayment, {}, true, {R::Customers}, T::None),
-      e("/inventoryBrands", P::InventoryBrands, {}, true, {R::Inventory}, T::None),
-      e("/inventoryUnits", P::InventoryUnits, {}, true, {R::Inventory}, T::None),
-      e("/employees", P::Employees, {}, true, {R::Setting}, T::None),
-      e("/tabels", P::TablesList, {}, true, {R::Setting}, T::None),
-      e("/users", P::UsersList, {lit("page")}, true, {R::Customers}, T::None),
-      e("/product", P::ProductsScreen, {lit("type")}, true, {R::Food}, T::None),
-      e("/expenses", P::Expenses, {}, true, {R::Reports}, T::None),
-      e("/bankAdd", P::AddBank, {lit("type"), lit("id")}, true, {R::Customers}, T::None),
-      e("/banksList", P::BanksList, {lit("type")}, true, {R::Customers}, T::None),
-      e("/crmConfig", P::CrmConfig, {}, true, {R::Setting}, T::None),
-      e("/smses", P::Smses, {}, true, {R::Setting}, T::None),
-      e("/bankTrsansitions", P::BankTransition, {}, true, {R::Customers}, T::None),
-      e("/cheques", P::Cheques, {lit("type")}, true, {R::Customers}, T::None),
-      e("/callingWaiter", P::WaiterCallScreen, {lit("type")}, true, {R::Waiter}, T::None),
-      e("/confirm", P::Confirm, {lit("phoneNumber")}, true, {}, T::None),
-      e("/splash", P::SplashScreen, {lit("data"), lit("link"), lit("rest_id")}, false, {}, T::Default),
-      e("/language", P::ChooseLanguageScreen, {lit("page"), lit("rest_id")}, false, {}, T::Default),
-      e("/sign-in", P::SignInScreen, {}, false, {}, T::Default),
-      e("/order-details", P::OrderDetailsScreen, {lit("order_id")}, false, {R::Orders, R::Pos, R::Customers}, T::None),
-      e("/selldetails", P::SellDetails, {lit("cycleId")}, false, {R::Customers}, T::Default),
-      e("/usersOrder", P::UsersOrders, {lit("user_id"), lit("type"), lit("page")}, false, {R::Customers}, T::Default),
-      e("/test", P::Test, {}, false, {}, T::Default),
-      e("/sign-up", P::SignUpScreen, {}, false, {}, T::Default),
-      e("/orders", P::OrdersScreen, {lit("type")}, false, {R::Orders}, T::None),
-      e("/verification", P::VerificationScreen, {lit("page"), lit("number"), lit("token"), lit("rest_id")}, false, {},
-        T::Default),
-      e("/main", P::Dashboard, {}, true, {}, T::Default),
-      e("/forgot-password", P::ForgetPassScreen, {}, false, {}, T::Default),
-      e("/reset-password", P::NewPassScreen, {}, false, {}, T::Default),
-      e("/productReport", P::ProductReport, {}, true, {R::Reports}, T::None),
-      e("/installation", P::InstallationProgressScreen, {lit("download_url")}, true, {}, T::None),
-      e("/tickets", P::TicketsScreen, {lit("type")}, true, {}, T::None),
-      e("/newTicket", P::NewTicketScreen, {}, true, {}, T::None),
-      e("/ticket", P::TicketPage, {lit("id")}, true, {}, T::None),
-      // The maintenance page, reached from the splash page under maintenance.
-      e("/update", P::UpdateScreen, {lit("update"), lit("rest_id")}, false, {}, T::Default),
-  };
+  // Read from the features' page tables (routes/page_table.cpp).
+  static const QList<RouteEntry> table = [] {
+    QList<RouteEntry> all;
+    for (const PageEntry& page : PageTable::pages())
+      for (const RouteEntry& route : page.routes) all.append(route);
+    return all;
+  }();
   return table;
 }
 

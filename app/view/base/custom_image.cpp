@@ -5,8 +5,10 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <utility>
 
+#include "platform/app_lifetime.h"
 #include "view/base/painted_icons.h"
 
 namespace mezalo {
@@ -14,7 +16,11 @@ namespace mezalo {
 namespace {
 
 QNetworkAccessManager& network() {
-  static QNetworkAccessManager* manager = new QNetworkAccessManager;
+  static QPointer<QNetworkAccessManager> manager;
+  if (!manager) {
+    manager = new QNetworkAccessManager;
+    deleteWithApplication(manager);
+  }
   return *manager;
 }
 

@@ -138,7 +138,7 @@ ManagementListPage::ManagementListPage(Config config, QWidget* parent)
   table_->setObjectName(config_.name + QStringLiteral("Table"));
   column->addWidget(table_, 1);
 
-  sideBar_ = new SideBarPanel(config_.sideBar);
+  sideBar_ = new SideBarPanel(SideBar::selectionForPage(config_.page));
   frame_ = new DurvanScaffold(body, sideBar_, this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -278,30 +278,6 @@ QWidget* ManagementListPage::switchCell(bool on, bool overlay, std::function<voi
 void ManagementListPage::confirmDeletion(std::function<void(PopUp::Done)> work) {
   PopUp* popUp = PopUp::confirmAndRun(window(), std::move(work));
   popUp->setObjectName(config_.name + QStringLiteral("PopUp"));
-}
-
-QDialog* ManagementListPage::openDialog(QWidget* parent, QWidget* content, QSize size, const QString& objectName) {
-  auto* dialog = new QDialog(parent);
-  dialog->setObjectName(objectName);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setAttribute(Qt::WA_TranslucentBackground);
-  dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
-  auto* layout = new QVBoxLayout(dialog);
-  layout->setContentsMargins(0, 0, 0, 0);
-  content->setParent(dialog);
-  layout->addWidget(content);
-  const QWidget* window = parent ? parent->window() : nullptr;
-  const int width = window ? std::min(size.width(), window->width() - 20) : size.width();
-  const int height = window ? std::min(size.height(), window->height() - 20) : size.height();
-  dialog->resize(width, height);
-  if (window) {
-    const QPoint centre = window->mapToGlobal(window->rect().center());
-    dialog->move(centre.x() - width / 2, centre.y() - height / 2);
-  }
-  keepRoundedShape(dialog, 10);
-  dimBehind(dialog);
-  dialog->open();
-  return dialog;
 }
 
 void ManagementListPage::resizeEvent(QResizeEvent* event) {

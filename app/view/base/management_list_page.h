@@ -82,7 +82,8 @@ public:
     // The page's object name; its parts are named after it ("<name>Title",
     // "<name>Add", "<name>Table").
     QString name;
-    SideBarSelection sideBar;
+    // The page: its side bar entry comes from the page table.
+    PageId page;
     std::optional<ListKind> kind;
     RoundAdd roundAdd = RoundAdd::OnMobileLike;
     int rowHeight = kRowHeight;
@@ -107,10 +108,6 @@ public:
 
   // The actions column's title and its two buttons' names.
   static QString actionsTitle() { return QStringLiteral("عملیات"); }
-
-  // A frameless dialog over `parent`'s window holding `content` (the list's
-  // editor), the page dimmed behind it; deleted once closed.
-  static QDialog* openDialog(QWidget* parent, QWidget* content, QSize size, const QString& objectName);
 
 protected:
   // The list's part of a build: setHeader, then showRows.

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "api/api_response.h"
+#include "controllers/forms/form_editor.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/menu/product_editor.h"
-#include "controllers/menu/save_reply.h"
 #include "platform/ui_host.h"
 #include "util/json.h"
 #include "util/price_helper.h"
@@ -24,7 +24,7 @@ const QString& AddOnEditor::listRoute() {
 }
 
 AddOnEditor::AddOnEditor(ProductController& products, std::optional<AddOnModel> addOn, QObject* parent)
-    : QObject(parent), products_(products), addOn_(std::move(addOn)) {
+    : FormEditor(parent), products_(products), addOn_(std::move(addOn)) {
   if (!addOn_) return;
   mode_ = Mode::Update;
   texts_.name = QString::fromStdString(addOn_->name.value_or(std::string()));
@@ -53,39 +53,24 @@ std::optional<QString> AddOnEditor::checkedPrice(const QString& typed) {
 }
 
 void AddOnEditor::send() {
-  if (sending_) return;
-  if (texts_.name.trimmed().isEmpty() || texts_.price.trimmed().isEmpty()) {
-    showValidationNotice(ProductEditor::checkMessage());
-    Q_EMIT sendFinished(false);
-    return;
-  }
-  const auto price = checkedPrice(texts_.price);
-  if (!price) {
-    showValidationNotice(priceMessage());
-    Q_EMIT sendFinished(false);
-    return;
-  }
-  sending_ = true;
-  QPointer<AddOnEditor> self(this);
-  auto done = [self](const ApiResponse& reply) {
-    if (self) self->finishSend(reply);
-  };
-  if (mode_ == Mode::Update && addOn_)
-    products_.updateAddon(addOn_->id.value_or(0), texts_.name, *price, std::move(done));
-  else
-    products_.addAddOn(texts_.name, *price, std::move(done));
-}
-
-void AddOnEditor::finishSend(const ApiResponse& reply) {
-  sending_ = false;
-  showSaveReply(reply);
-  const bool accepted = isAccepted(reply);
-  if (accepted) {
-    texts_ = Texts{};
-    Q_EMIT changed();
-  }
-  Q_EMIT sendFinished(accepted);
-  if (accepted) uiHost().replaceAllRoutes(listRoute());
+  runSend({
+      .check =
+          [this] {
+            if (texts_.name.trimmed().isEmpty() || texts_.price.trimmed().isEmpty())
+              return FormRefusal::notice(ProductEditor::checkMessage());
+            return FormRefusal::notice(checkedPrice(texts_.price) ? QString() : priceMessage());
+          },
+      .post =
+          [this](ReplyHandler done) {
+            const QString price = checkedPrice(texts_.price).value_or(QString());
+            if (mode_ == Mode::Update && addOn_)
+              products_.updateAddon(addOn_->id.value_or(0), texts_.name, price, std::move(done));
+            else
+              products_.addAddOn(texts_.name, price, std::move(done));
+          },
+      .accepted = [this] { texts_ = Texts{}; },
+      .leave = [route = listRoute()] { uiHost().replaceAllRoutes(route); },
+  });
 }
 
 void AddOnEditor::cancel() {

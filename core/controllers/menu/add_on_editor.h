@@ -8,6 +8,7 @@
 #include <QString>
 #include <optional>
 
+#include "controllers/forms/form_editor.h"
 #include "records/menu/add_on_model.h"
 
 namespace mezalo {
@@ -15,7 +16,7 @@ namespace mezalo {
 class ProductController;
 struct ApiResponse;
 
-class AddOnEditor : public QObject {
+class AddOnEditor : public FormEditor {
   Q_OBJECT
 public:
   enum class Mode { Add, Update };
@@ -52,22 +53,14 @@ public:
   // accepted reply empties the fields and opens the list anew; any other
   // reply keeps everything typed.
   void send();
-  bool isSending() const { return sending_; }
   // Forgets the add-on, back to add mode with empty fields; nothing is sent.
   void cancel();
 
-Q_SIGNALS:
-  void changed();
-  void sendFinished(bool accepted);
-
 private:
-  void finishSend(const ApiResponse& reply);
-
   ProductController& products_;
   Mode mode_ = Mode::Add;
   std::optional<AddOnModel> addOn_;
   Texts texts_;
-  bool sending_ = false;
 };
 
 }  // namespace mezalo

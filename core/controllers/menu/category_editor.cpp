@@ -4,16 +4,16 @@
 #include <algorithm>
 
 #include "api/api_response.h"
+#include "controllers/forms/form_editor.h"
 #include "controllers/menu/menu_lists.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/menu/product_editor.h"
-#include "controllers/menu/save_reply.h"
 #include "platform/ui_host.h"
 
 namespace mezalo {
 
 CategoryEditor::CategoryEditor(ProductController& products, std::optional<CategoryModel> category, QObject* parent)
-    : QObject(parent), products_(products), category_(std::move(category)) {
+    : FormEditor(parent), products_(products), category_(std::move(category)) {
   if (!category_) return;
   mode_ = Mode::Update;
   texts_.name = QString::fromStdString(category_->name.value_or(std::string()));
@@ -52,32 +52,20 @@ QString CategoryEditor::storedPictureUrl() const {
 }
 
 void CategoryEditor::send() {
-  if (sending_) return;
-  if (!checkValuesToSend()) {
-    showValidationNotice(ProductEditor::checkMessage());
-    Q_EMIT sendFinished(false);
-    return;
-  }
-  sending_ = true;
-  const QString priority = *sentPriority(texts_.priority);
-  std::optional<QString> image;
-  if (picture_) image = picture_->path;
-  QPointer<CategoryEditor> self(this);
-  auto done = [self](const ApiResponse& reply) {
-    if (self) self->finishSend(reply);
-  };
-  if (mode_ == Mode::Update && category_)
-    products_.updateCategory(category_->id.value_or(0), texts_.name, priority, image, std::move(done));
-  else
-    products_.addCategory(texts_.name, priority, image, std::move(done));
-}
-
-void CategoryEditor::finishSend(const ApiResponse& reply) {
-  sending_ = false;
-  showSaveReply(reply);
-  const bool accepted = isAccepted(reply);
-  if (accepted) reset();
-  Q_EMIT sendFinished(accepted);
+  runSend({
+      .check = [this] { return FormRefusal::notice(checkValuesToSend() ? QString() : ProductEditor::checkMessage()); },
+      .post =
+          [this](ReplyHandler done) {
+            const QString priority = sentPriority(texts_.priority).value_or(QString());
+            std::optional<QString> image;
+            if (picture_) image = picture_->path;
+            if (mode_ == Mode::Update && category_)
+              products_.updateCategory(category_->id.value_or(0), texts_.name, priority, image, std::move(done));
+            else
+              products_.addCategory(texts_.name, priority, image, std::move(done));
+          },
+      .accepted = [this] { reset(); },
+  });
 }
 
 void CategoryEditor::cancel() {

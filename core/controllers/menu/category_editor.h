@@ -9,6 +9,7 @@
 #include <QString>
 #include <optional>
 
+#include "controllers/forms/form_editor.h"
 #include "platform/file_dialog.h"
 #include "records/menu/category_model.h"
 
@@ -17,7 +18,7 @@ namespace mezalo {
 class ProductController;
 struct ApiResponse;
 
-class CategoryEditor : public QObject {
+class CategoryEditor : public FormEditor {
   Q_OBJECT
 public:
   enum class Mode { Add, Update };
@@ -57,25 +58,17 @@ public:
   // while a send runs are ignored. An accepted reply empties the form and
   // sendFinished(true) closes the dialog; any other reply keeps everything.
   void send();
-  bool isSending() const { return sending_; }
   // Forgets the category, back to add mode with empty fields; nothing is sent.
   void cancel();
   // Empties both fields and forgets the picked picture.
   void reset();
 
-Q_SIGNALS:
-  void changed();
-  void sendFinished(bool accepted);
-
 private:
-  void finishSend(const ApiResponse& reply);
-
   ProductController& products_;
   Mode mode_ = Mode::Add;
   std::optional<CategoryModel> category_;
   Texts texts_;
   std::optional<XFile> picture_;
-  bool sending_ = false;
 };
 
 }  // namespace mezalo

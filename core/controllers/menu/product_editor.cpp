@@ -6,8 +6,8 @@
 
 #include "api/api_response.h"
 #include "api/product_repo.h"
+#include "controllers/forms/form_editor.h"
 #include "controllers/menu/product_controller.h"
-#include "controllers/menu/save_reply.h"
 #include "platform/clock.h"
 #include "platform/logging.h"
 #include "platform/session.h"
@@ -52,7 +52,7 @@ const QString& ProductEditor::listRoute() {
 }
 
 ProductEditor::ProductEditor(std::int64_t productId, ProductController& products, QObject* parent)
-    : QObject(parent),
+    : FormEditor(parent),
       productId_(productId),
       products_(products),
       storedStart_(parseTimeString(QStringLiteral("00:00:00"))),
@@ -231,40 +231,27 @@ void ProductEditor::reset() {
 }
 
 void ProductEditor::send() {
-  if (sending_) return;
-  auto busy = std::make_shared<LoadingGuard>();
-  if (!checkValuesToSend()) {
-    showValidationNotice(checkMessage());
-    return;
-  }
-  sending_ = true;
-  const NewFood food = buildFood(currentRestId(), products_.repo().language().toStdString());
-  QPointer<ProductEditor> self(this);
-  auto done = [self, busy](const ApiResponse& reply) {
-    busy->release();
-    if (self) self->finishSend(reply);
-  };
-  if (isNew())
-    products_.addProduct(food, std::move(done));
-  else
-    products_.updateProduct(food, std::move(done));
-}
-
-void ProductEditor::finishSend(const ApiResponse& reply) {
-  sending_ = false;
-  showSaveReply(reply);
-  if (!isAccepted(reply)) {
-    // Everything typed stays; the service's message says why.
-    Q_EMIT sendFinished(false);
-    return;
-  }
-  reset();
-  Q_EMIT changed();
-  Q_EMIT sendFinished(true);
-  if (isNew())
-    uiHost().replaceAllRoutes(listRoute());
-  else
-    uiHost().popRoute();
+  // A refused reply keeps everything typed; the service's message says why.
+  runSend({
+      .check = [this] { return FormRefusal::notice(checkValuesToSend() ? QString() : checkMessage()); },
+      .post =
+          [this](ReplyHandler done) {
+            const NewFood food = buildFood(currentRestId(), products_.repo().language().toStdString());
+            if (isNew())
+              products_.addProduct(food, std::move(done));
+            else
+              products_.updateProduct(food, std::move(done));
+          },
+      .accepted = [this] { reset(); },
+      .leave =
+          [route = isNew() ? listRoute() : QString()] {
+            if (!route.isEmpty())
+              uiHost().replaceAllRoutes(route);
+            else
+              uiHost().popRoute();
+          },
+      .overlay = true,
+  });
 }
 
 }  // namespace mezalo

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "controllers/forms/form_editor.h"
 #include "controllers/menu/recipe_rows.h"
 #include "controllers/menu/variation_groups_editor.h"
 #include "platform/file_dialog.h"
@@ -23,7 +24,7 @@ namespace mezalo {
 class ProductController;
 struct ApiResponse;
 
-class ProductEditor : public QObject {
+class ProductEditor : public FormEditor {
   Q_OBJECT
 public:
   // The check's message, and the one shown when groups cannot be edited here.
@@ -127,21 +128,11 @@ public:
   // form and leaves (the list for a new item, one page back for an update);
   // any other reply shows the service's message and keeps everything typed.
   void send();
-  bool isSending() const { return sending_; }
-
-Q_SIGNALS:
-  // The form changed in a way the page shows (a time, the picture, a reset).
-  void changed();
-  // A send's reply has been handled.
-  void sendFinished(bool accepted);
 
 private:
-  void finishSend(const ApiResponse& reply);
-
   std::int64_t productId_;
   ProductController& products_;
   bool initialised_ = false;
-  bool sending_ = false;
   Texts texts_;
   std::optional<std::int64_t> categoryId_;
   std::optional<XFile> picture_;

@@ -204,7 +204,7 @@ std::optional<TransferEditKinds> selectTransferForEdit(RestaurantMoney& money, s
 // ---- Account editor -----------------------------------------------------------
 
 AccountEditor::AccountEditor(RestaurantMoney& money, std::int64_t kind, std::int64_t id, QObject* parent)
-    : QObject(parent), money_(money), kind_(kind), id_(id) {
+    : FormEditor(parent), money_(money), kind_(kind), id_(id) {
   if (id_ <= 0) return;
   const auto& account = money_.selectedBank();
   if (!account) return;
@@ -265,29 +265,16 @@ Json AccountEditor::body() const {
 }
 
 void AccountEditor::send() {
-  if (sending_) return;
-  if (!checkValuesToSend()) {
-    showValidationNotice(QStringLiteral("مشخصات را صحیح وارد کنید"));
-    Q_EMIT sendFinished(false);
-    return;
-  }
-  sending_ = true;
-  Q_EMIT changed();
-  auto guard = std::make_shared<LoadingGuard>();
-  QPointer<AccountEditor> self(this);
-  money_.addBank(body(), [self, guard](const ApiResponse& reply) {
-    guard->release();
-    ErrorSnackBar::showErrorSnackBar(replyBodyText(reply));
-    if (self) self->finishSend(reply);
+  runSend({
+      .check =
+          [this] {
+            const bool complete = checkValuesToSend();
+            return FormRefusal::notice(complete ? QString() : QStringLiteral("مشخصات را صحیح وارد کنید"));
+          },
+      .post = [this](ReplyHandler done) { money_.addBank(body(), std::move(done)); },
+      .leave = [route = listRoute(kind_)] { uiHost().replaceAllRoutes(route); },
+      .overlay = true,
   });
-}
-
-void AccountEditor::finishSend(const ApiResponse& reply) {
-  sending_ = false;
-  const bool accepted = isAccepted(reply);
-  Q_EMIT changed();
-  Q_EMIT sendFinished(accepted);
-  if (accepted) uiHost().replaceAllRoutes(listRoute(kind_));
 }
 
 QString AccountEditor::listRoute(std::int64_t kind) { return QStringLiteral("/banksList?type=%1").arg(kind); }

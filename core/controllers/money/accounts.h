@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "controllers/forms/form_editor.h"
 #include "controllers/shell/sql_list_page.h"
 #include "records/money/bank_model.h"
 #include "records/money/financial_cycle_model.h"
@@ -113,7 +114,7 @@ std::optional<TransferEditKinds> selectTransferForEdit(RestaurantMoney& money, s
 // fields, the picked bank of a bank account, the check, the body and the
 // reply. It leaves for the accounts list of its kind only after an accepted
 // reply; a refusal keeps what was typed.
-class AccountEditor : public QObject {
+class AccountEditor : public FormEditor {
   Q_OBJECT
 public:
   struct Texts {
@@ -149,26 +150,18 @@ public:
   // Checks ("خطا", "مشخصات را صحیح وارد کنید" when it fails) and posts with
   // the loading overlay on; presses while a send runs are ignored.
   void send();
-  bool isSending() const { return sending_; }
 
   // "/banksList?type=K".
   static QString listRoute(std::int64_t kind);
   // "/bankAdd?type=K&id=ID".
   static QString editorRoute(std::int64_t kind, std::int64_t id);
 
-Q_SIGNALS:
-  void changed();
-  void sendFinished(bool accepted);
-
 private:
-  void finishSend(const ApiResponse& reply);
-
   RestaurantMoney& money_;
   std::int64_t kind_;
   std::int64_t id_;
   Texts texts_;
   std::optional<BankNameModel> picked_;
-  bool sending_ = false;
 };
 
 }  // namespace mezalo

@@ -181,7 +181,7 @@ std::optional<ChequeEditTarget> selectChequeForEdit(RestaurantMoney& money, User
 // ---- Pass dialog ------------------------------------------------------------------
 
 ChequePassForm::ChequePassForm(RestaurantMoney& money, std::int64_t chequeId, QObject* parent)
-    : QObject(parent), money_(money), chequeId_(chequeId), date_(appClock().now()) {
+    : FormEditor(parent), money_(money), chequeId_(chequeId), date_(appClock().now()) {
   // Only an account picked in this dialog is the deposit account.
   money_.setBank(0, std::nullopt);
   if (chequeId_ > 0) cheque_ = loadedChequeOf(money_, chequeId_);
@@ -245,38 +245,23 @@ Json ChequePassForm::body() const {
 }
 
 void ChequePassForm::send() {
-  if (sending_) return;
-  // The cheque as it stands now: a live update may have passed it since the dialog opened.
-  const auto current = loadedChequeOf(money_, chequeId_);
-  if (current && current->status == static_cast<std::int64_t>(ChequeStatus::Passed)) {
-    showCustomSnackBar(alreadyPassedMessage(), true);
-    Q_EMIT sendFinished(false);
-    return;
-  }
-  if (const QString message = checkMessage(); !message.isEmpty()) {
-    showValidationNotice(message);
-    Q_EMIT sendFinished(false);
-    return;
-  }
-  sending_ = true;
-  Q_EMIT changed();
-  QPointer<ChequePassForm> self(this);
-  money_.statusCheque(body(), [self](const ApiResponse& reply) {
-    ErrorSnackBar::showErrorSnackBar(replyBodyText(reply));
-    if (self) self->finishSend(reply);
+  runSend({
+      .check =
+          [this] {
+            // The cheque as it stands now: a live update may have passed it since the dialog opened.
+            const auto current = loadedChequeOf(money_, chequeId_);
+            if (current && current->status == static_cast<std::int64_t>(ChequeStatus::Passed))
+              return FormRefusal::snackBar(alreadyPassedMessage());
+            return FormRefusal::notice(checkMessage());
+          },
+      .post = [this](ReplyHandler done) { money_.statusCheque(body(), std::move(done)); },
+      .accepted =
+          [this] {
+            money_.setBank(0, std::nullopt);
+            pickerText_.clear();
+          },
+      .leave = [] { uiHost().replaceAllRoutes(chequesRoute(0)); },
   });
-}
-
-void ChequePassForm::finishSend(const ApiResponse& reply) {
-  sending_ = false;
-  const bool accepted = isAccepted(reply);
-  if (accepted) {
-    money_.setBank(0, std::nullopt);
-    pickerText_.clear();
-  }
-  Q_EMIT changed();
-  Q_EMIT sendFinished(accepted);
-  if (accepted) uiHost().replaceAllRoutes(chequesRoute(0));
 }
 
 }  // namespace mezalo

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "controllers/forms/form_editor.h"
 #include "controllers/shell/sql_list_page.h"
 #include "records/money/bank_model.h"
 #include "records/money/cheques_model.h"
@@ -122,7 +123,7 @@ std::optional<ChequeEditTarget> selectChequeForEdit(RestaurantMoney& money, User
 // restaurant's bank accounts on a date. The deposit account is the money
 // controller's first selection, cleared when the form is made so that only
 // an account picked here counts. The pass date belongs to the form.
-class ChequePassForm : public QObject {
+class ChequePassForm : public FormEditor {
   Q_OBJECT
 public:
   ChequePassForm(RestaurantMoney& money, std::int64_t chequeId, QObject* parent = nullptr);
@@ -159,24 +160,16 @@ public:
   // deposit account and the picker and opens the received cheques; a
   // refusal keeps everything.
   void send();
-  bool isSending() const { return sending_; }
 
   // The red snack bar's text for a cheque already passed.
   static QString alreadyPassedMessage() { return QStringLiteral("این چک قبلا پاس شده است"); }
 
-Q_SIGNALS:
-  void changed();
-  void sendFinished(bool accepted);
-
 private:
-  void finishSend(const ApiResponse& reply);
-
   RestaurantMoney& money_;
   std::int64_t chequeId_;
   std::optional<ChequesModel> cheque_;
   QString pickerText_;
   QDateTime date_;
-  bool sending_ = false;
 };
 
 }  // namespace mezalo

@@ -34,7 +34,7 @@ QString nameOf(const std::optional<BankModel>& account) {
 
 TransferEditor::TransferEditor(RestaurantMoney& money, OrderController& orders, std::int64_t sourceKind,
                                std::int64_t destinationKind, std::int64_t entryId, QObject* parent)
-    : QObject(parent), money_(money), orders_(orders), entryId_(entryId) {
+    : FormEditor(parent), money_(money), orders_(orders), entryId_(entryId) {
   date_ = QDateTime(fromJalali(orders_.selectedDate()), orders_.selectedTime(), Qt::LocalTime);
   if (!isEdit()) {
     // A new transfer starts with no account on either side, whatever earlier
@@ -149,28 +149,12 @@ Json TransferEditor::body() const {
 }
 
 void TransferEditor::send() {
-  if (sending_) return;
-  if (const QString message = checkMessage(); !message.isEmpty()) {
-    showValidationNotice(message);
-    Q_EMIT sendFinished(false);
-    return;
-  }
-  sending_ = true;
-  Q_EMIT changed();
-  QPointer<TransferEditor> self(this);
-  money_.addBankTransaction(body(), [self](const ApiResponse& reply) {
-    ErrorSnackBar::showErrorSnackBar(replyBodyText(reply));
-    if (self) self->finishSend(reply);
+  runSend({
+      .check = [this] { return FormRefusal::notice(checkMessage()); },
+      .post = [this](ReplyHandler done) { money_.addBankTransaction(body(), std::move(done)); },
+      .accepted = [this] { reset(); },
+      .leave = [] { uiHost().replaceAllRoutes(QStringLiteral("/bankTrsansitions")); },
   });
-}
-
-void TransferEditor::finishSend(const ApiResponse& reply) {
-  sending_ = false;
-  const bool accepted = isAccepted(reply);
-  if (accepted) reset();
-  Q_EMIT changed();
-  Q_EMIT sendFinished(accepted);
-  if (accepted) uiHost().replaceAllRoutes(QStringLiteral("/bankTrsansitions"));
 }
 
 void TransferEditor::reset() {

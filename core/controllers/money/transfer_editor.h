@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "controllers/forms/form_editor.h"
 #include "records/money/bank_model.h"
 #include "util/json.h"
 
@@ -21,7 +22,7 @@ class OrderController;
 class RestaurantMoney;
 struct ApiResponse;
 
-class TransferEditor : public QObject {
+class TransferEditor : public FormEditor {
   Q_OBJECT
 public:
   struct Texts {
@@ -79,20 +80,13 @@ public:
   // fields other than the fee and opens the transfers list; a refusal keeps
   // everything.
   void send();
-  bool isSending() const { return sending_; }
   void reset();
 
   // An amount written with a fractional part always ("12500.0", "12500.5"),
   // as the service's bodies carry it.
   static QString decimalText(Money value);
 
-Q_SIGNALS:
-  void changed();
-  void sendFinished(bool accepted);
-
 private:
-  void finishSend(const ApiResponse& reply);
-
   RestaurantMoney& money_;
   OrderController& orders_;
   std::int64_t sourceKind_ = 0;
@@ -102,7 +96,6 @@ private:
   QDateTime date_;
   std::optional<std::int64_t> feeEntryId_;
   std::optional<std::int64_t> destinationEntryId_;
-  bool sending_ = false;
 };
 
 }  // namespace mezalo

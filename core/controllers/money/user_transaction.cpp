@@ -35,7 +35,7 @@ bool userTxNames(const UserModel& person, const QString& typed) {
 
 UserTransaction::UserTransaction(RestaurantMoney& money, UserController& people, OrderController& orders, int formType,
                                  std::int64_t entryId, QObject* parent)
-    : QObject(parent),
+    : FormEditor(parent),
       money_(money),
       people_(people),
       orders_(orders),
@@ -148,30 +148,16 @@ Json UserTransaction::body() const {
 }
 
 void UserTransaction::send() {
-  if (sending_) return;
-  if (const auto why = refusal()) {
-    // An edit that lost its entry is refused outright; the rest is input to correct.
-    if (*why == noEntryNotice() || *why == PaymentParts::unbuiltNotice())
-      showCustomSnackBar(*why, true);
-    else
-      showValidationNotice(*why);
-    Q_EMIT sendFinished(false);
-    return;
-  }
-  sending_ = true;
-  Q_EMIT changed();
-  QPointer<UserTransaction> self(this);
-  money_.addUserTransaction(body(), [self](const ApiResponse& reply) {
-    ErrorSnackBar::showErrorSnackBar(replyBodyText(reply));
-    if (self) self->finishSend(reply);
+  runSend({
+      .check =
+          [this] {
+            const QString why = refusal().value_or(QString());
+            // An edit that lost its entry is refused outright; the rest is input to correct.
+            const bool outright = why == noEntryNotice() || why == PaymentParts::unbuiltNotice();
+            return outright ? FormRefusal::snackBar(why) : FormRefusal::notice(why);
+          },
+      .post = [this](ReplyHandler done) { money_.addUserTransaction(body(), std::move(done)); },
   });
-}
-
-void UserTransaction::finishSend(const ApiResponse& reply) {
-  sending_ = false;
-  const bool accepted = isAccepted(reply);
-  Q_EMIT changed();
-  Q_EMIT sendFinished(accepted);
 }
 
 }  // namespace mezalo

@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "controllers/forms/form_editor.h"
 #include "controllers/money/payment_parts.h"
 #include "controllers/money/payment_parts_context.h"
 #include "util/json.h"
@@ -31,7 +32,7 @@ class RestaurantMoney;
 class UserController;
 struct ApiResponse;
 
-class UserTransaction : public QObject {
+class UserTransaction : public FormEditor {
   Q_OBJECT
 public:
   // A new transaction (entryId 0) starts with no person selected, whatever an
@@ -92,14 +93,8 @@ public:
   // one reports sendFinished(true) and the dialog closes; a refusal keeps
   // everything as it was typed.
   void send();
-  bool isSending() const { return sending_; }
-
-Q_SIGNALS:
-  void changed();
-  void sendFinished(bool accepted);
 
 private:
-  void finishSend(const ApiResponse& reply);
   QString personName() const;
 
   RestaurantMoney& money_;
@@ -111,7 +106,6 @@ private:
   std::unique_ptr<PaymentParts> parts_;
   QString initialPersonText_;
   bool entryMissing_ = false;  // an edit whose opener selected no ledger entry
-  bool sending_ = false;
 };
 
 }  // namespace mezalo

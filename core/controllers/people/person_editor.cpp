@@ -151,7 +151,7 @@ QString replyText(const ApiResponse& reply) {
 
 PersonEditor::PersonEditor(PersonEditorMode mode, UserController& users, OrderController* orders, EditorOpenedFrom from,
                            QObject* parent)
-    : QObject(parent), mode_(mode), from_(from), users_(users), orders_(orders) {
+    : FormEditor(parent), mode_(mode), from_(from), users_(users), orders_(orders) {
   const auto& chosen = users_.selectedUser();
   form_.phone = chosen ? personText(chosen->phone) : QString();
   form_ = loadPersonForm(std::move(form_), chosen, users_.provinces(), users_.cities(), jalaliToday());
@@ -176,7 +176,7 @@ bool PersonEditor::syncWithChosenPerson() {
 
 PersonEditor::SendOutcome PersonEditor::send() {
   SendOutcome outcome;
-  if (sending_) return outcome;
+  if (isSending()) return outcome;
   const std::optional<UserModel> chosen = users_.selectedUser();
   if (auto error = checkPersonForm(form_, chosen.has_value())) {
     if (error->shown == PersonFormError::Shown::snackBar)
@@ -190,28 +190,29 @@ PersonEditor::SendOutcome PersonEditor::send() {
     const bool needsPost = orderCustomerNeedsPost(form_, chosen);
     if (orders_) orders_->setUser(body);
     outcome.closeDialog = true;
-    if (needsPost) post(body, false);
+    // The dialog has closed before the reply comes: it is shown, nothing waits for it.
+    if (needsPost) post(body, [](const ApiResponse& reply) { showFormReply(reply); });
     outcome.posted = needsPost;
     return outcome;
   }
-  sending_ = true;
-  post(body, from_ == EditorOpenedFrom::List);
+  runSend({
+      .post = [this, body](ReplyHandler done) { post(body, std::move(done)); },
+      .leave =
+          [toPeople = from_ == EditorOpenedFrom::List] {
+            if (toPeople) uiHost().replaceAllRoutes(QStringLiteral("/users?page=0"));
+          },
+  });
   outcome.posted = true;
   return outcome;
 }
 
-void PersonEditor::post(const Json& body, bool thenOpenPeople) {
-  // The reply is handled on the people controller, which outlives the dialog
-  // (in mode "order" the dialog has closed before the reply comes).
+void PersonEditor::post(const Json& body, ReplyHandler done) {
+  // The person the reply carries becomes the chosen one on the people
+  // controller, which outlives the dialog.
   UserController* users = &users_;
-  QPointer<PersonEditor> self(this);
-  const bool reportsBack = mode_ != PersonEditorMode::order;
-  users_.addUser(body, [users, self, thenOpenPeople, reportsBack](const ApiResponse& reply) {
-    ErrorSnackBar::showErrorSnackBar(replyText(reply));
+  users_.addUser(body, [users, done = std::move(done)](const ApiResponse& reply) {
     if (auto person = personOfReply(reply)) users->setItem(std::move(*person));
-    if (self) self->sending_ = false;
-    if (thenOpenPeople) uiHost().replaceAllRoutes(QStringLiteral("/users?page=0"));
-    if (self && reportsBack) Q_EMIT self->sendFinished(isAccepted(reply));
+    done(reply);
   });
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "api/api_response.h"
+#include "controllers/forms/form_editor.h"
 #include "controllers/stock/stock_editors.h"
 #include "records/people/city.h"
 #include "records/people/province.h"
@@ -96,7 +97,7 @@ std::optional<UserModel> personOfReply(const ApiResponse& reply);
 QString replyText(const ApiResponse& reply);
 
 // The dialog's state over the people controller's chosen person.
-class PersonEditor : public QObject {
+class PersonEditor : public FormEditor {
   Q_OBJECT
 public:
   // Opens on the chosen person: its fields, and its phone in the phone
@@ -114,7 +115,7 @@ public:
   QString sendLabel() const;
   PersonForm& form() { return form_; }
   const PersonForm& form() const { return form_; }
-  bool sending() const { return sending_; }
+  bool sending() const { return isSending(); }
 
   // Reloads the fields (not the phone) when the chosen person is another
   // one than the person last loaded, as after a pick in the phone search.
@@ -128,18 +129,16 @@ public:
   };
   // The send button. A refused check shows its snack bar here and gives the
   // notice back. Mode "order" hands the body to the order, closes and posts
-  // when needed; the other modes post, then open the people list (opened
-  // from a form: nothing more, sendFinished says whether it was accepted).
+  // when needed; the other modes post through the form protocol
+  // (sendFinished), and an accepted save opens the people list (opened
+  // from a form: nothing more).
   // The reply is shown and the person it carries becomes the chosen person.
   // A press while a post runs is ignored.
   SendOutcome send();
 
-Q_SIGNALS:
-  // Modes "userUpdate" and "user": the reply of the post came.
-  void sendFinished(bool accepted);
-
 private:
-  void post(const Json& body, bool thenOpenPeople);
+  // Posts add_user; the person of the reply becomes the chosen person.
+  void post(const Json& body, ReplyHandler done);
 
   PersonEditorMode mode_;
   EditorOpenedFrom from_;
@@ -147,7 +146,6 @@ private:
   OrderController* orders_;
   PersonForm form_;
   std::optional<UserModel> lastLoaded_;
-  bool sending_ = false;
 };
 
 }  // namespace mezalo

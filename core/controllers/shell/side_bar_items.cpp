@@ -1,5 +1,7 @@
 #include "controllers/shell/side_bar_items.h"
 
+#include <algorithm>
+
 #include "controllers/menu/product_controller.h"
 #include "controllers/shell/dashboard_model.h"
 #include "platform/registry.h"
@@ -12,21 +14,6 @@ namespace mezalo {
 bool tapNavigates(TapRule rule) { return rule != TapRule::Toggle && rule != TapRule::ToggleAndNotify; }
 
 namespace {
-
-// When an entry is listed.
-enum class Listed {
-  Always,
-  Pos,
-  Waiter,
-  Orders,
-  Accounting,
-  Reports,
-  Customers,
-  Inventory,
-  Setting,
-  MenuType0,
-  MenuType1
-};
 
 bool isListed(Listed when, const Permission& p) {
   switch (when) {
@@ -79,96 +66,64 @@ struct GroupRow {
 using R = TapRule;
 using L = Listed;
 
-EntryRow nav(int id, const char* title, const char* route, Listed when = L::Always) {
-  return {id, title, when, R::Navigate, route, {}};
+// The side bar's own rows: its groups, in display order, and the entries
+// that only open or close (their children are pages). Every entry that opens
+// a page comes from the page table, placed by its slot.
+struct Skeleton {
+  SideBarGroup group;
+  GroupRow row;
+  std::vector<std::pair<int, EntryRow>> toggles;  // (slot, entry)
+};
+
+const std::vector<Skeleton>& skeleton() {
+  using G = SideBarGroup;
+  static const std::vector<Skeleton> groups = {
+      {G::Overview, {0, "نمای کلی", MenuIcon::Home, L::Always, R::Navigate, nullptr, {}}, {}},
+      {G::Orders, {4, "سفارشات", MenuIcon::ShoppingBag, L::Pos, R::NewOrder, "/orders-first", {}}, {}},
+      {G::Money,
+       {9, "امور مالی", MenuIcon::ReceiptLong, L::Accounting, R::Navigate, "/accountingReport", {}},
+       {{0, {91, "حسابداری", L::Reports, R::Toggle, "", {}}},
+        {1, {93, "اشخاص", L::Customers, R::ToggleAndNotify, "", {}}},
+        {2, {94, "بانکداری", L::Customers, R::ToggleAndNotify, "", {}}}}},
+      {G::Menu, {2, "مدیرت منو", MenuIcon::Coffee, L::MenuType0, R::Navigate, "/products", {}}, {}},
+      {G::Stock, {5, "انبارداری", MenuIcon::Warehouse, L::Inventory, R::Navigate, "/inventory", {}}, {}},
+      {G::Settings,
+       {3, "تنظیمات و مدیریت", MenuIcon::Settings, L::Setting, R::Navigate, "/setting", {}},
+       {{4, {34, "باشگاه مشتریان", L::Always, R::ToggleAndNotify, "", {}}}}},
+      {G::SimpleMenu, {2, "مدیریت منو", MenuIcon::Money, L::MenuType1, R::Navigate, "/products", {}}, {}},
+      {G::Support, {12, "پشتیبانی", MenuIcon::Headphones, L::Always, R::Navigate, "/tickets?type=0", {}}, {}},
+  };
+  return groups;
 }
 
+// The groups with their entries: the skeleton's, and the page table's places
+// under the group or entry they name, each list in slot order.
 const std::vector<GroupRow>& groupTable() {
-  static const std::vector<GroupRow> table = {
-      {0, "نمای کلی", MenuIcon::Home, L::Always, R::Navigate, nullptr, {}},
-      {4,
-       "سفارشات",
-       MenuIcon::ShoppingBag,
-       L::Pos,
-       R::NewOrder,
-       "/orders-first",
-       {{41, "ثبت سفارش جدید", L::Always, R::NewOrder, "/orders-first", {}},
-        {42, "پیگیری میز ها", L::Waiter, R::WaiterCalls, "/callingWaiter?type=0", {}},
-        nav(43, "لیست سفارشات", "/orders?type=0", L::Orders)}},
-      {9,
-       "امور مالی",
-       MenuIcon::ReceiptLong,
-       L::Accounting,
-       R::Navigate,
-       "/accountingReport",
-       {{91,
-         "حسابداری",
-         L::Reports,
-         R::Toggle,
-         "",
-         {nav(911, "هزینه ها", "/expenses"), nav(912, "گزارش", "/productReport"),
-          nav(913, "گزارش مالی", "/accountingReport")}},
-        {93,
-         "اشخاص",
-         L::Customers,
-         R::ToggleAndNotify,
-         "",
-         {nav(931, "لیست افراد", "/users?page=0"), nav(932, "پرداخت به اشخاص", "/usersPayment"),
-          nav(933, "دریافت از اشخاص", "/usersIncome")}},
-        {94,
-         "بانکداری",
-         L::Customers,
-         R::ToggleAndNotify,
-         "",
-         {nav(942, "لیست", "/banksList?type=0"), nav(943, "انتقال", "/bankTrsansitions"),
-          nav(944, "چک ها", "/cheques?type=0")}}}},
-      {2,
-       "مدیرت منو",
-       MenuIcon::Coffee,
-       L::MenuType0,
-       R::Navigate,
-       "/products",
-       {nav(21, "لیست غذا ها", "/products"), nav(22, "دسته بندی غذا ها", "/catagories"),
-        nav(23, "افزونه های غذا ", "/addOnes")}},
-      {5,
-       "انبارداری",
-       MenuIcon::Warehouse,
-       L::Inventory,
-       R::Navigate,
-       "/inventory",
-       {nav(51, "موجودی انبار", "/inventory"), nav(54, "لیست کالا ها", "/inventory_items"),
-        nav(52, "برند ها", "/inventoryBrands"), nav(53, "واحد های اندازه گیری", "/inventoryUnits")}},
-      {3,
-       "تنظیمات و مدیریت",
-       MenuIcon::Settings,
-       L::Setting,
-       R::Navigate,
-       "/setting",
-       {nav(30, "پیکربندی رستوران", "/setting"),
-        nav(32, "مدیریت کاربران", "/employees"),
-        nav(31, "میز های رستوران", "/tabels"),
-        nav(33, "مدیریت پرینترها", "/printerSetting"),
-        {34,
-         "باشگاه مشتریان",
-         L::Always,
-         R::ToggleAndNotify,
-         "",
-         {nav(341, "تنظیمات", "/crmConfig"), nav(342, "پیامک ها", "/smses")}}}},
-      {2,
-       "مدیریت منو",
-       MenuIcon::Money,
-       L::MenuType1,
-       R::Navigate,
-       "/products",
-       {{20, "افزودن جدید", L::Always, R::NewProduct, "/product?type=0", {}}, nav(21, "لیست", "/products")}},
-      {12,
-       "پشتیبانی",
-       MenuIcon::Headphones,
-       L::Always,
-       R::Navigate,
-       "/tickets?type=0",
-       {nav(121, "تیکت ها", "/tickets?type=0")}},
-  };
+  static const std::vector<GroupRow> table = [] {
+    std::vector<GroupRow> out;
+    for (const Skeleton& group : skeleton()) {
+      std::vector<std::pair<int, EntryRow>> entries = group.toggles;
+      std::vector<std::pair<int, const SideBarPlace*>> nested;
+      for (const PageEntry& page : PageTable::pages())
+        for (const SideBarPlace& place : page.places) {
+          if (place.group != group.group) continue;
+          if (place.parent < 0)
+            entries.push_back({place.slot, {place.id, place.title, place.when, place.rule, place.route, {}}});
+          else
+            nested.push_back({place.slot, &place});
+        }
+      std::stable_sort(nested.begin(), nested.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (const auto& [slot, place] : nested)
+        for (auto& [entrySlot, entry] : entries)
+          if (entry.id == place->parent)
+            entry.children.push_back({place->id, place->title, place->when, place->rule, place->route, {}});
+      std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      GroupRow row = group.row;
+      for (auto& [slot, entry] : entries) row.entries.push_back(std::move(entry));
+      out.push_back(std::move(row));
+    }
+    return out;
+  }();
   return table;
 }
 
@@ -220,6 +175,8 @@ std::vector<MenuItemData> getItems(const Permission& permission, EntryHandler ha
   }
   return out;
 }
+
+SideBarSelection selectionForPage(PageId page) { return PageTable::selectionFor(page); }
 
 const MenuItemData* findItem(const std::vector<MenuItemData>& items, int id) {
   for (const MenuItemData& item : items)

@@ -12,21 +12,15 @@
 #include <vector>
 
 #include "records/people/permission.h"
+#include "routes/page_table.h"
 
 namespace mezalo {
 
 // The icon of a group (the panel maps it to a glyph).
 enum class MenuIcon { Home, ShoppingBag, ReceiptLong, Coffee, Warehouse, Settings, Money, Headphones };
 
-// What a tap on an entry does besides opening or closing it in the panel.
-enum class TapRule {
-  Navigate,         // replaces all pages with the route, then calls the handler with the id
-  NewOrder,         // clears the customer of the next order, then as Navigate ("/orders-first")
-  WaiterCalls,      // calls the handler first, then reloads the waiter calls and replaces all pages with their page
-  NewProduct,       // pushes the empty product editor on top of the current pages, then the handler
-  Toggle,           // only opens or closes the entry (its route is empty)
-  ToggleAndNotify,  // opens or closes the entry, then calls the handler
-};
+// TapRule (what a tap does) and SideBarSelection (the ids of the entry that
+// leads to a page) come with the page table (routes/page_table.h).
 
 // Whether a tap with this rule opens a page.
 bool tapNavigates(TapRule rule);
@@ -58,14 +52,6 @@ struct MenuItemData {
   std::function<void()> onTap;  // the group's own tap action
 };
 
-// The ids of the entry that leads to a page; -1 where none.
-struct SideBarSelection {
-  int group = -1;
-  int sub = -1;
-  int subSub = -1;
-  bool operator==(const SideBarSelection&) const = default;
-};
-
 namespace SideBar {
 
 // The groups the rights list, in display order, with their sub-entries and
@@ -79,6 +65,9 @@ std::vector<MenuItemData> getItems(const Permission& permission, EntryHandler ha
 
 // The listed group with that id, or none.
 const MenuItemData* findItem(const std::vector<MenuItemData>& items, int id);
+
+// The entry a page's side bar selects (from the page table).
+SideBarSelection selectionForPage(PageId page);
 
 // The entry ids that lead to the page of a route path (the deepest entry
 // whose route has that path), whatever the rights; all -1 when none does.

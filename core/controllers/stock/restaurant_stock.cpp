@@ -123,4 +123,6 @@ void RestaurantStock::updateList(const Json& body, Callback done) {
   });
 }
 
+void RestaurantStock::postCount(const Json& body, Callback done) { repo_.updateList(body, this, std::move(done)); }
+
 }  // namespace mezalo

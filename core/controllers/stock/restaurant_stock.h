@@ -62,6 +62,8 @@ public:
   void deleteUnit(const Json& body, Callback done);
   // Posts a stock count and shows a failure to the user; `done` (optional) gets the reply.
   void updateList(const Json& body, Callback done = {});
+  // Posts a stock count and shows nothing: the count form shows the reply.
+  void postCount(const Json& body, Callback done);
   void deleteList(const Json& body, Callback done);
 
   const std::vector<InventoryItemModel>& inventoryItems() const { return inventoryItems_; }

@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "api/api_response.h"
-#include "controllers/menu/save_reply.h"
+#include "controllers/forms/form_editor.h"
 #include "controllers/stock/restaurant_stock.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
@@ -58,7 +58,7 @@ const QString& StockNameEditor::checkMessage() {
 
 StockNameEditor::StockNameEditor(RestaurantStock& restaurant, Kind kind, Json record, EditorOpenedFrom from,
                                  QObject* parent)
-    : QObject(parent), restaurant_(restaurant), kind_(kind), record_(std::move(record)), from_(from) {
+    : FormEditor(parent), restaurant_(restaurant), kind_(kind), record_(std::move(record)), from_(from) {
   if (!isStockChoice(record_)) return;
   mode_ = Mode::Update;
   name_ = stockTextAt(record_, "name");
@@ -79,32 +79,22 @@ Json StockNameEditor::body() const {
 }
 
 void StockNameEditor::send() {
-  if (sending_) return;
-  if (!checkValuesToSend()) {
-    showValidationNotice(checkMessage());
-    Q_EMIT sendFinished(false);
-    return;
-  }
-  sending_ = true;
-  QPointer<StockNameEditor> self(this);
-  auto done = [self](const ApiResponse& reply) {
-    if (self) self->finishSend(reply);
-  };
-  const bool update = mode_ == Mode::Update;
-  if (kind_ == Kind::Brand)
-    update ? restaurant_.editBrand(body(), std::move(done)) : restaurant_.addBrand(body(), std::move(done));
-  else
-    update ? restaurant_.editUnit(body(), std::move(done)) : restaurant_.addUnit(body(), std::move(done));
-}
-
-void StockNameEditor::finishSend(const ApiResponse& reply) {
-  sending_ = false;
-  qCDebug(lcVenue) << "stock name editor reply" << reply.statusCode;
-  showSaveReply(reply);
-  const bool accepted = isAccepted(reply);
-  if (accepted) reset();
-  Q_EMIT sendFinished(accepted);
-  if (accepted && from_ == EditorOpenedFrom::List) uiHost().replaceAllRoutes(wording(kind_, mode_).listRoute);
+  runSend({
+      .check = [this] { return FormRefusal::notice(checkValuesToSend() ? QString() : checkMessage()); },
+      .post =
+          [this](ReplyHandler done) {
+            const bool update = mode_ == Mode::Update;
+            if (kind_ == Kind::Brand)
+              update ? restaurant_.editBrand(body(), std::move(done)) : restaurant_.addBrand(body(), std::move(done));
+            else
+              update ? restaurant_.editUnit(body(), std::move(done)) : restaurant_.addUnit(body(), std::move(done));
+          },
+      .accepted = [this] { reset(); },
+      .leave =
+          [route = from_ == EditorOpenedFrom::List ? wording(kind_, mode_).listRoute : QString()] {
+            if (!route.isEmpty()) uiHost().replaceAllRoutes(route);
+          },
+  });
 }
 
 void StockNameEditor::reset() {
@@ -137,7 +127,7 @@ const QString& StockItemEditor::unitMissingMessage() {
 
 StockItemEditor::StockItemEditor(RestaurantStock& restaurant, std::int64_t itemId, EditorOpenedFrom from,
                                  QObject* parent)
-    : QObject(parent), restaurant_(restaurant), itemId_(itemId), from_(from) {
+    : FormEditor(parent), restaurant_(restaurant), itemId_(itemId), from_(from) {
   if (!isExisting()) {
     // A selection left by another item or by the purchase form's picker
     // would otherwise be sent with a new item whose fields show nothing.
@@ -187,35 +177,19 @@ Json StockItemEditor::body() const {
 }
 
 void StockItemEditor::add() {
-  if (sending_) return;
-  if (name_.trimmed().isEmpty()) {
-    showCustomSnackBar(nameMissingMessage(), true);
-    Q_EMIT sendFinished(false);
-    return;
-  }
-  if (!checkValuesToSend()) {
-    showCustomSnackBar(unitMissingMessage(), true);
-    Q_EMIT sendFinished(false);
-    return;
-  }
-  sending_ = true;
-  QPointer<StockItemEditor> self(this);
-  restaurant_.addItem(body(), [self](const ApiResponse& reply) {
-    if (self) self->finishSend(reply);
+  runSend({
+      .check =
+          [this] {
+            if (name_.trimmed().isEmpty()) return FormRefusal::snackBar(nameMissingMessage());
+            return FormRefusal::snackBar(checkValuesToSend() ? QString() : unitMissingMessage());
+          },
+      .post = [this](ReplyHandler done) { restaurant_.addItem(body(), std::move(done)); },
+      .accepted = [this] { name_.clear(); },
+      .leave =
+          [toList = from_ == EditorOpenedFrom::List] {
+            if (toList) uiHost().replaceAllRoutes(listRoute());
+          },
   });
-}
-
-void StockItemEditor::finishSend(const ApiResponse& reply) {
-  sending_ = false;
-  qCDebug(lcVenue) << "stock item editor reply" << reply.statusCode;
-  showSaveReply(reply);
-  const bool accepted = isAccepted(reply);
-  if (accepted) {
-    name_.clear();
-    Q_EMIT changed();
-  }
-  Q_EMIT sendFinished(accepted);
-  if (accepted && from_ == EditorOpenedFrom::List) uiHost().replaceAllRoutes(listRoute());
 }
 
 }  // namespace mezalo

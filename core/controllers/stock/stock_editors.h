@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "controllers/forms/form_editor.h"
 #include "util/json.h"
 
 namespace mezalo {
@@ -21,7 +22,7 @@ struct ApiResponse;
 enum class EditorOpenedFrom { List, Form };
 
 // The brand editor (InventoryBrandAdd) and the unit editor (InventoryUnitAdd).
-class StockNameEditor : public QObject {
+class StockNameEditor : public FormEditor {
   Q_OBJECT
 public:
   enum class Kind { Brand, Unit };
@@ -65,17 +66,10 @@ public:
   // list, replaces the stack with the list's route; any other reply keeps
   // the fields.
   void send();
-  bool isSending() const { return sending_; }
   // Empties the fields.
   void reset();
 
-Q_SIGNALS:
-  void changed();
-  void sendFinished(bool accepted);
-
 private:
-  void finishSend(const ApiResponse& reply);
-
   RestaurantStock& restaurant_;
   Kind kind_;
   Mode mode_ = Mode::Add;
@@ -83,13 +77,12 @@ private:
   EditorOpenedFrom from_;
   QString name_;
   QString symbol_;
-  bool sending_ = false;
 };
 
 // The stock item editor (InvertoryProductAdd): the name as typed, the brand
 // and unit fields' texts and the selections they stand for, which live in
 // RestaurantStock (selectedBrand, selectedUnit).
-class StockItemEditor : public QObject {
+class StockItemEditor : public FormEditor {
   Q_OBJECT
 public:
   struct Wording {
@@ -129,22 +122,14 @@ public:
   // accepted reply empties the name, emits sendFinished(true) and, opened
   // from the list, replaces the stack with the list's route.
   void add();
-  bool isSending() const { return sending_; }
-
-Q_SIGNALS:
-  void changed();
-  void sendFinished(bool accepted);
 
 private:
-  void finishSend(const ApiResponse& reply);
-
   RestaurantStock& restaurant_;
   std::int64_t itemId_;
   EditorOpenedFrom from_;
   QString name_;
   QString brandText_;
   QString unitText_;
-  bool sending_ = false;
 };
 
 // The body of a list's delete: {"id": the id as text}.

@@ -77,7 +77,7 @@ Json stockListDeletionBody(const InventoryListModel& row) {
 // ---- The count dialog -------------------------------------------------------
 
 StockCount::StockCount(RestaurantStock& restaurant, Json row, QObject* parent)
-    : QObject(parent), restaurant_(restaurant), row_(std::move(row)) {}
+    : FormEditor(parent), restaurant_(restaurant), row_(std::move(row)) {}
 
 QString StockCount::amountLine() const {
   return Wording::amountLead() + stockMapAmount(row_, "amount") + QLatin1Char(' ');
@@ -95,28 +95,11 @@ Json StockCount::body() const {
 }
 
 void StockCount::send() {
-  if (sending_) return;
-  if (!checkValuesToSend()) {
-    showValidationNotice(Wording::checkMessage());
-    Q_EMIT sendFinished(false);
-    return;
-  }
-  sending_ = true;
-  QPointer<StockCount> self(this);
-  restaurant_.updateList(body(), [self](const ApiResponse& reply) {
-    if (self) self->finishSend(reply);
+  runSend({
+      .check = [this] { return FormRefusal::notice(checkValuesToSend() ? QString() : Wording::checkMessage()); },
+      .post = [this](ReplyHandler done) { restaurant_.postCount(body(), std::move(done)); },
+      .leave = [] { uiHost().replaceAllRoutes(StockListWording::listRoute()); },
   });
-}
-
-void StockCount::finishSend(const ApiResponse& reply) {
-  sending_ = false;
-  qCDebug(lcVenue) << "stock count reply" << reply.statusCode;
-  // updateList has shown a status other than 200; a 200 shows its message,
-  // or its "errors" when the service refused the count that way.
-  if (reply.isOk()) ErrorSnackBar::showErrorSnackBar(reply.bodyString);
-  const bool accepted = isAccepted(reply);
-  Q_EMIT sendFinished(accepted);
-  if (accepted) uiHost().replaceAllRoutes(StockListWording::listRoute());
 }
 
 }  // namespace mezalo

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "controllers/forms/form_editor.h"
 #include "controllers/shell/column_values.h"
 #include "records/stock/inventory_list_model.h"
 #include "util/json.h"
@@ -65,7 +66,7 @@ Json stockListDeletionBody(const InventoryListModel& row);
 // The count dialog (InventoryUpdate): made with the row's map, it holds the
 // counted amount as typed (digits and one ".", see formatDecimalEdit). The
 // count is the quantity on the shelf now, not a difference.
-class StockCount : public QObject {
+class StockCount : public FormEditor {
   Q_OBJECT
 public:
   struct Wording {
@@ -94,24 +95,16 @@ public:
   // {"item_id": the id as text, "amount": the text as typed}.
   Json body() const;
   // Checks (a wrong count shows the check message and sends nothing) and
-  // posts through updateList; presses while a send runs are ignored. The
+  // posts it (postCount); presses while a send runs are ignored. The
   // reply: accepted shows its message, emits sendFinished(true) and reopens
-  // the list (at its remembered page and offset); a 200 holding "errors"
-  // shows them; any other status was shown by updateList. A refusal keeps
-  // the typed count.
+  // the list (at its remembered page and offset); a refusal shows why
+  // (the form's one reply policy) and keeps the typed count.
   void send();
-  bool isSending() const { return sending_; }
-
-Q_SIGNALS:
-  void sendFinished(bool accepted);
 
 private:
-  void finishSend(const ApiResponse& reply);
-
   RestaurantStock& restaurant_;
   Json row_;
   QString typed_;
-  bool sending_ = false;
 };
 
 }  // namespace mezalo

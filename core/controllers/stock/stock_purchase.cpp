@@ -52,7 +52,7 @@ Json purchaseIdText(const std::optional<std::int64_t>& id) { return id ? Json(st
 
 StockPurchase::StockPurchase(RestaurantStock& restaurant, UserController& people, OrderController& orders,
                              const PaymentPartsContext& context, QObject* parent)
-    : QObject(parent),
+    : FormEditor(parent),
       restaurant_(restaurant),
       people_(people),
       orders_(orders),
@@ -231,33 +231,16 @@ Json StockPurchase::body() const {
 }
 
 void StockPurchase::send() {
-  if (sending_) return;
-  if (const QString message = checkMessage(); !message.isEmpty()) {
-    showCustomSnackBar(message, true);
-    Q_EMIT sendFinished(false);
-    return;
-  }
-  sending_ = true;
-  Q_EMIT changed();
-  auto busy = std::make_shared<LoadingGuard>();
-  QPointer<StockPurchase> self(this);
-  restaurant_.addInventory(body(), [self, busy](const ApiResponse& reply) {
-    busy->release();
-    ErrorSnackBar::showErrorSnackBar(replyBodyText(reply));
-    if (self) self->finishSend(reply);
+  runSend({
+      .check = [this] { return FormRefusal::snackBar(checkMessage()); },
+      .post = [this](ReplyHandler done) { restaurant_.addInventory(body(), std::move(done)); },
+      .accepted =
+          [this] {
+            empty(true);
+            Q_EMIT formEmptied();
+          },
+      .overlay = true,
   });
-}
-
-void StockPurchase::finishSend(const ApiResponse& reply) {
-  sending_ = false;
-  const bool accepted = isAccepted(reply);
-  qCDebug(lcVenue) << "stock purchase reply" << reply.statusCode << (accepted ? "accepted" : "refused");
-  if (accepted) {
-    empty(true);
-    Q_EMIT formEmptied();
-  }
-  Q_EMIT changed();
-  Q_EMIT sendFinished(accepted);
 }
 
 void StockPurchase::empty(bool keepSupplier) {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "controllers/forms/form_editor.h"
 #include "controllers/money/payment_parts.h"
 #include "util/json.h"
 
@@ -31,7 +32,7 @@ class RestaurantStock;
 class UserController;
 struct ApiResponse;
 
-class StockPurchase : public QObject {
+class StockPurchase : public FormEditor {
   Q_OBJECT
 public:
   // What the fields show, as typed.
@@ -109,19 +110,14 @@ public:
   // overlay; presses while a send runs are ignored. The reply is shown; an
   // accepted one empties the form but for the supplier.
   void send();
-  bool isSending() const { return sending_; }
 
 Q_SIGNALS:
-  // The texts or the selections changed (the page shows them again).
-  void changed();
   // The total was computed from the quantity and unit price.
   void totalComputed(const QString& total);
   // An accepted send emptied the form: every field and the parts.
   void formEmptied();
-  void sendFinished(bool accepted);
 
 private:
-  void finishSend(const ApiResponse& reply);
   void empty(bool keepSupplier);
   void recomputeTotal();
 
@@ -130,7 +126,6 @@ private:
   OrderController& orders_;
   PaymentParts parts_;
   Texts texts_;
-  bool sending_ = false;
 };
 
 }  // namespace mezalo

@@ -5,8 +5,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSaveFile>
 
+#include "platform/app_lifetime.h"
 #include "platform/app_settings.h"
 #include "platform/logging.h"
 #include "platform/paths.h"
@@ -33,12 +35,13 @@ bool isAllowedDownloadUrl(const QUrl& url) {
 }
 
 QNetworkAccessManager& downloadNetwork() {
-  static QNetworkAccessManager* nam = [] {
-    auto* m = new QNetworkAccessManager();
-    m->setTransferTimeout(0);
-    m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    return m;
-  }();
+  static QPointer<QNetworkAccessManager> nam;
+  if (!nam) {
+    nam = new QNetworkAccessManager();
+    nam->setTransferTimeout(0);
+    nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    deleteWithApplication(nam);
+  }
   return *nam;
 }
 

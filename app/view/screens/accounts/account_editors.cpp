@@ -19,6 +19,7 @@
 #include "view/base/custom_image.h"
 #include "view/base/custom_text_field.h"
 #include "view/base/durvan_scaffold.h"
+#include "view/base/form_card.h"
 #include "view/base/management_list_page.h"
 #include "view/base/modal_barrier.h"
 #include "view/base/painted_icons.h"
@@ -142,7 +143,7 @@ AddBankPage::AddBankPage(std::int64_t kind, std::int64_t id, QWidget* parent)
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidget(body);
-  auto* frame = new DurvanScaffold(scroll, new SideBarPanel(SideBarSelection{9, 94, 942}), this);
+  auto* frame = new DurvanScaffold(scroll, new SideBarPanel(SideBar::selectionForPage(PageId::AddBank)), this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(frame);
@@ -295,7 +296,7 @@ void TransferDialog::refresh() {
 QDialog* openTransferDialog(QWidget* parent, std::int64_t sourceKind, std::int64_t destinationKind,
                             std::int64_t entryId) {
   auto* view = new TransferDialog(sourceKind, destinationKind, entryId);
-  QDialog* dialog = ManagementListPage::openDialog(parent, view, kTransferArea, QStringLiteral("addTransactionDialog"));
+  QDialog* dialog = openFormDialog(parent, view, kTransferArea, QStringLiteral("addTransactionDialog"));
   QObject::connect(view, &TransferDialog::closeRequested, dialog, &QDialog::accept);
   return dialog;
 }

@@ -31,8 +31,6 @@ namespace {
 constexpr int kListLogoSide = 60;
 constexpr int kTabHeight = 50;
 constexpr int kTurnoverRowHeight = 70;
-constexpr SideBarSelection kAccountsEntry{9, 94, 942};
-constexpr SideBarSelection kTransfersEntry{9, 94, 943};
 constexpr std::array<ListKind, 3> kAccountKinds{ListKind::BankAccounts, ListKind::CashBoxes, ListKind::PettyCashFunds};
 
 template <class T>
@@ -89,7 +87,7 @@ QWidget* accountKindTabs(std::int64_t current, QString (*routeOf)(std::int64_t k
 // ---- Accounts list ------------------------------------------------------------
 
 BanksList::BanksList(std::int64_t kind, QWidget* parent)
-    : ManagementListPage({QStringLiteral("banksList"), kAccountsEntry,
+    : ManagementListPage({QStringLiteral("banksList"), PageId::BanksList,
                           listKindAt(kAccountKinds, static_cast<int>(kind)), RoundAdd::Never},
                          parent),
       kind_(kind),
@@ -149,8 +147,8 @@ std::vector<DurvanTableColumn<AccountRow>> BanksList::tableColumns() {
 // ---- Turnover ---------------------------------------------------------------
 
 BankTurnover::BankTurnover(std::int64_t accountId, QWidget* parent)
-    : ManagementListPage({QStringLiteral("bankTurnover"), kAccountsEntry, std::nullopt, RoundAdd::BelowDesktopLike,
-                          kTurnoverRowHeight},
+    : ManagementListPage({QStringLiteral("bankTurnover"), PageId::BankTurnover, std::nullopt,
+                          RoundAdd::BelowDesktopLike, kTurnoverRowHeight},
                          parent),
       accountId_(accountId),
       money_(mezalo::find<RestaurantController>().money()) {
@@ -205,7 +203,8 @@ std::vector<DurvanTableColumn<TurnoverRow>> BankTurnover::tableColumns() {
 
 BankTransition::BankTransition(QWidget* parent)
     : ManagementListPage(
-          {QStringLiteral("bankTransition"), kTransfersEntry, ListKind::Transfers, RoundAdd::BelowDesktopLike}, parent),
+          {QStringLiteral("bankTransition"), PageId::BankTransition, ListKind::Transfers, RoundAdd::BelowDesktopLike},
+          parent),
       money_(mezalo::find<RestaurantController>().money()) {
   connect(&money_, &RestaurantMoney::changed, this, &BankTransition::requestRebuild);
   rebuild();

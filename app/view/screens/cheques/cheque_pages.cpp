@@ -20,6 +20,7 @@
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
+#include "view/base/form_card.h"
 #include "view/base/modal_barrier.h"
 #include "view/base/page_factory.h"
 #include "view/base/painted_icons.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr int kChequeTabHeight = 50;
 constexpr int kChequePictureSide = 25;
-constexpr SideBarSelection kChequesEntry{9, 94, 944};
 constexpr std::array<ListKind, 2> kChequeListKinds{ListKind::ReceivedCheques, ListKind::IssuedCheques};
 const QSize kChequePassArea(500, 420);
 
@@ -97,7 +97,7 @@ QAbstractButton* chequeControlButton(const ChequeControlLook& look, const QStrin
 
 Cheques::Cheques(int type, QWidget* parent)
     : ManagementListPage(
-          {QStringLiteral("cheques"), kChequesEntry, listKindAt(kChequeListKinds, type), RoundAdd::BelowListWidth},
+          {QStringLiteral("cheques"), PageId::Cheques, listKindAt(kChequeListKinds, type), RoundAdd::BelowListWidth},
           parent),
       type_(type),
       money_(mezalo::find<RestaurantController>().money()),
@@ -278,7 +278,7 @@ void ChequePassDialog::refresh() {
 
 QDialog* openChequePass(QWidget* parent, std::int64_t chequeId) {
   auto* view = new ChequePassDialog(chequeId);
-  QDialog* dialog = ManagementListPage::openDialog(parent, view, kChequePassArea, QStringLiteral("chequePassDialog"));
+  QDialog* dialog = openFormDialog(parent, view, kChequePassArea, QStringLiteral("chequePassDialog"));
   QObject::connect(view, &ChequePassDialog::closeRequested, dialog, &QDialog::accept);
   return dialog;
 }

@@ -115,7 +115,7 @@ DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent) {
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setRole(scroll_, "transparent");
   setRole(scroll_->viewport(), "transparent");
-  sideBar_ = new SideBarPanel(SideBarSelection{0, -1, -1});
+  sideBar_ = new SideBarPanel(SideBar::selectionForPage(PageId::Dashboard));
   frame_ = new DurvanScaffold(scroll_, sideBar_, this);
   stack_->addWidget(frame_);
 

@@ -222,7 +222,7 @@ WaiterCallScreen::WaiterCallScreen(QWidget* parent) : QWidget(parent) {
   column->addWidget(scroll, 1);
   connect(grid_, &WaiterGrid::confirmRequested, this, &WaiterCallScreen::confirmCall);
 
-  sideBar_ = new SideBarPanel(SideBarSelection{4, 42, -1});
+  sideBar_ = new SideBarPanel(SideBar::selectionForPage(PageId::WaiterCallScreen));
   frame_ = new DurvanScaffold(body, sideBar_, this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

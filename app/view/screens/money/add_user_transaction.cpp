@@ -12,6 +12,7 @@
 #include "platform/registry.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
+#include "view/base/form_card.h"
 #include "view/base/management_list_page.h"
 #include "view/base/modal_barrier.h"
 #include "view/base/search_dropdown.h"
@@ -105,9 +106,8 @@ QDialog* openAddUserTransaction(QWidget* parent, int formType, std::int64_t entr
     }
   }
   auto* view = new AddUserTransaction(formType, entryId);
-  QDialog* dialog =
-      ManagementListPage::openDialog(parent, view, QSize(AddUserTransaction::kCardWidth, kUserTxDialogHeight),
-                                     QStringLiteral("addUserTransactionDialog"));
+  QDialog* dialog = openFormDialog(parent, view, QSize(AddUserTransaction::kCardWidth, kUserTxDialogHeight),
+                                   QStringLiteral("addUserTransactionDialog"));
   QObject::connect(view, &AddUserTransaction::closeRequested, dialog, &QDialog::accept);
   return dialog;
 }

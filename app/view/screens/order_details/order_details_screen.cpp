@@ -131,7 +131,7 @@ OrderDetailsScreen::OrderDetailsScreen(std::int64_t orderId, QWidget* parent) : 
   auto* holderLayout = new QVBoxLayout(holder_);
   holderLayout->setContentsMargins(16, 12, 16, 12);
   // Group 1 has no entry: nothing in the side bar is marked.
-  sideBar_ = new SideBarPanel(SideBarSelection{1, 0, 0});
+  sideBar_ = new SideBarPanel(SideBar::selectionForPage(PageId::OrderDetailsScreen));
   frame_ = new DurvanScaffold(holder_, sideBar_, this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

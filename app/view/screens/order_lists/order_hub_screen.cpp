@@ -49,7 +49,7 @@ OrderHubScreen::OrderHubScreen(QWidget* parent) : QWidget(parent), model_(new Op
   setRole(holder_, "transparent");
   auto* holderLayout = new QVBoxLayout(holder_);
   holderLayout->setContentsMargins(16, 12, 16, 12);
-  sideBar_ = new SideBarPanel(SideBarSelection{4, 41, -1});
+  sideBar_ = new SideBarPanel(SideBar::selectionForPage(PageId::OrderFirst));
   frame_ = new DurvanScaffold(holder_, sideBar_, this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -137,7 +137,7 @@ OrdersScreen::OrdersScreen(int type, QWidget* parent)
   holder->addWidget(empty_, 1);
   column->addWidget(tableHolder_, 1);
 
-  sideBar_ = new SideBarPanel(SideBarSelection{4, 43, -1});
+  sideBar_ = new SideBarPanel(SideBar::selectionForPage(PageId::OrdersScreen));
   frame_ = new DurvanScaffold(body, sideBar_, this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

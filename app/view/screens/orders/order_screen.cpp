@@ -35,7 +35,6 @@ namespace mezalo {
 namespace {
 
 // The side bar's entry of this page: the orders group, "ثبت سفارش جدید".
-const SideBarSelection kOrderScreenSelection{4, 41, -1};
 
 // `content` on a card of the theme's card colour.
 RoundedBox* orderCard(QWidget* content, int radius = 10) {
@@ -75,7 +74,7 @@ OrderScreen::OrderScreen(OrderEntry::Route route, QWidget* parent) : QWidget(par
   entry_->cart().setClubDiscountList(dialogs_.get());
   model_ = std::make_unique<CartTableModel>(*entry_);
 
-  sideBar_ = new SideBarPanel(kOrderScreenSelection);
+  sideBar_ = new SideBarPanel(SideBar::selectionForPage(PageId::Order));
   DurvanScaffold::Options options;
   options.sideBar = sideBar_;
   options.sideBarBesideFrom = kNarrowBelow;

@@ -13,7 +13,7 @@
 #include "view/base/custom_button.h"
 #include "view/base/custom_image.h"
 #include "view/base/custom_text_field.h"
-#include "view/base/management_list_page.h"
+#include "view/base/form_card.h"
 #include "view/base/painted_icons.h"
 #include "view/base/rounded_box.h"
 #include "view/base/style_roles.h"
@@ -33,74 +33,10 @@ void follow(CustomTextField* field, QString* text) {
 
 }  // namespace
 
-MenuDialogCard::MenuDialogCard(const QString& name, QWidget* parent) : QWidget(parent) {
-  setObjectName(name);
-  setLayoutDirection(Qt::RightToLeft);
-  auto* card = new RoundedBox(this);
-  card->setFill(QColor(activeTheme().card));
-  card->setRadius(10);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(card);
-  column_ = new QVBoxLayout(card);
-  column_->setContentsMargins(20, 16, 20, 16);
-  column_->setSpacing(10);
-  title_ = new QLabel(card);
-  title_->setObjectName(name + QStringLiteral("Title"));
-  title_->setAlignment(Qt::AlignCenter);
-  QFont f = title_->font();
-  f.setPixelSize(18);
-  f.setBold(true);
-  title_->setFont(f);
-  setTextRole(title_, "secondary");
-  column_->addWidget(title_);
-  fields_ = new QVBoxLayout;
-  fields_->setSpacing(10);
-  column_->addLayout(fields_);
-}
-
-void MenuDialogCard::setTitle(const QString& title) { title_->setText(title); }
-
-CustomTextField* MenuDialogCard::addField(const QString& title, const QString& hint, bool number,
-                                          const QString& objectName) {
-  CustomTextField::Options o;
-  o.title = title;
-  o.hintText = hint;
-  o.inputType = number ? CustomTextField::InputType::Number : CustomTextField::InputType::Name;
-  o.height = 45;
-  o.fontSize = 14;
-  o.showBorder = true;
-  auto* field = new CustomTextField(o, this);
-  field->setObjectName(objectName);
-  fields_->addWidget(field);
-  return field;
-}
-
-void MenuDialogCard::addButtons(const QString& sendLabel, bool withCancel) {
-  column_->addStretch();
-  CustomButton::Options o;
-  o.label = sendLabel;
-  o.icon = AppIcons::icon(AppIcon::Add, 20, Qt::white);
-  o.height = 45;
-  o.isBold = true;
-  send_ = new CustomButton(o, this);
-  send_->setObjectName(objectName() + QStringLiteral("Send"));
-  connect(send_, &QPushButton::clicked, this, [this] { onSend(); });
-  column_->addWidget(send_);
-  if (!withCancel) return;
-  cancel_ = new QPushButton(QStringLiteral("لغو بروزرسانی"), this);
-  cancel_->setObjectName(objectName() + QStringLiteral("Cancel"));
-  cancel_->setIcon(AppIcons::icon(AppIcon::Close, 18, QColor(activeTheme().schemeOnPrimary)));
-  cancel_->setCursor(Qt::PointingHandCursor);
-  cancel_->setMinimumHeight(40);
-  connect(cancel_, &QPushButton::clicked, this, [this] { onCancel(); });
-  column_->addWidget(cancel_);
-}
-
 // ---- Categories -------------------------------------------------------------
 
 CategoryAdd::CategoryAdd(ProductController& products, std::optional<CategoryModel> category, QWidget* parent)
-    : MenuDialogCard(QStringLiteral("categoryAdd"), parent), editor_(products, std::move(category)) {
+    : FormCard(QStringLiteral("categoryAdd"), parent), editor_(products, std::move(category)) {
   const bool update = editor_.mode() == CategoryEditor::Mode::Update;
   setTitle(update ? QStringLiteral("به روزرسانی دسته بندی") : QStringLiteral("افزودن دسته بندی"));
   name_ = addField(QStringLiteral("نام"), QStringLiteral("نام دسته بندی را وارد کنید"), false,
@@ -192,16 +128,15 @@ void CategoryAdd::onCancel() {
 
 QDialog* CategoryAdd::openDialog(QWidget* parent, std::optional<CategoryModel> category) {
   auto* view = new CategoryAdd(mezalo::find<ProductController>(), std::move(category));
-  QDialog* dialog = ManagementListPage::openDialog(parent, view, QSize(kMenuDialogWidth, kCategoryDialogHeight),
-                                                   QStringLiteral("categoryAddDialog"));
-  connect(view, &MenuDialogCard::closeRequested, dialog, &QDialog::accept);
+  QDialog* dialog =
+      openFormDialog(parent, view, QSize(kMenuDialogWidth, kCategoryDialogHeight), QStringLiteral("categoryAddDialog"));
   return dialog;
 }
 
 // ---- Add-ons ----------------------------------------------------------------
 
 AddOnsAdd::AddOnsAdd(ProductController& products, std::optional<AddOnModel> addOn, QWidget* parent)
-    : MenuDialogCard(QStringLiteral("addOnsAdd"), parent), editor_(products, std::move(addOn)) {
+    : FormCard(QStringLiteral("addOnsAdd"), parent), editor_(products, std::move(addOn)) {
   const bool update = editor_.mode() == AddOnEditor::Mode::Update;
   setTitle(update ? QStringLiteral("به روزرسانی افزونه") : QStringLiteral("افزودن افزونه"));
   name_ =
@@ -212,8 +147,7 @@ AddOnsAdd::AddOnsAdd(ProductController& products, std::optional<AddOnModel> addO
   price_->setText(editor_.texts().price);
   follow(name_, &editor_.texts().name);
   follow(price_, &editor_.texts().price);
-  // Confirming the name moves on to the price.
-  connect(name_->lineEdit(), &QLineEdit::returnPressed, price_->lineEdit(), [this] { price_->lineEdit()->setFocus(); });
+  // Enter in the name moves on to the price (the card's keyboard path).
   connect(&editor_, &AddOnEditor::changed, this, [this] {
     name_->setText(editor_.texts().name);
     price_->setText(editor_.texts().price);
@@ -239,9 +173,8 @@ void AddOnsAdd::onCancel() {
 
 QDialog* AddOnsAdd::openDialog(QWidget* parent, std::optional<AddOnModel> addOn) {
   auto* view = new AddOnsAdd(mezalo::find<ProductController>(), std::move(addOn));
-  QDialog* dialog = ManagementListPage::openDialog(parent, view, QSize(kMenuDialogWidth, kAddOnDialogHeight),
-                                                   QStringLiteral("addOnsAddDialog"));
-  connect(view, &MenuDialogCard::closeRequested, dialog, &QDialog::accept);
+  QDialog* dialog =
+      openFormDialog(parent, view, QSize(kMenuDialogWidth, kAddOnDialogHeight), QStringLiteral("addOnsAddDialog"));
   return dialog;
 }
 

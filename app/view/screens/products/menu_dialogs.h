@@ -8,6 +8,7 @@
 
 #include "controllers/menu/add_on_editor.h"
 #include "controllers/menu/category_editor.h"
+#include "view/base/form_card.h"
 
 class QDialog;
 class QPushButton;
@@ -19,46 +20,11 @@ class CustomButton;
 class CustomTextField;
 class ProductController;
 
-// The card both menu dialogs share: the title, the fields the dialog adds,
-// the send button (a CustomButton, whose busy state ignores presses) and,
-// in update mode, "لغو بروزرسانی".
-class MenuDialogCard : public QWidget {
-  Q_OBJECT
-public:
-  QLabel* titleLabel() const { return title_; }
-  CustomButton* sendButton() const { return send_; }
-  // None in add mode.
-  QPushButton* cancelButton() const { return cancel_; }
-
-Q_SIGNALS:
-  // The dialog holding the card closes.
-  void closeRequested();
-
-protected:
-  MenuDialogCard(const QString& name, QWidget* parent);
-  // The title, then the fields (added by the caller to fieldColumn()), then
-  // the buttons.
-  void setTitle(const QString& title);
-  QVBoxLayout* fieldColumn() const { return fields_; }
-  void addButtons(const QString& sendLabel, bool withCancel);
-  CustomTextField* addField(const QString& title, const QString& hint, bool number, const QString& objectName);
-  // Runs when send or cancel is pressed.
-  virtual void onSend() = 0;
-  virtual void onCancel() = 0;
-
-private:
-  QLabel* title_;
-  QVBoxLayout* column_;
-  QVBoxLayout* fields_;
-  CustomButton* send_ = nullptr;
-  QPushButton* cancel_ = nullptr;
-};
-
 // The category dialog: "نام", "اولویت", the picture box "تصویر دسته بندی"
 // (a tap opens the file dialog) and the send button; in update mode
 // "لغو بروزرسانی". Its form and what sending does are CategoryEditor's; an
 // accepted send closes it.
-class CategoryAdd : public MenuDialogCard {
+class CategoryAdd : public FormCard {
   Q_OBJECT
 public:
   static constexpr int kPictureSide = 200;
@@ -94,7 +60,7 @@ private:
 // reads it) and the send button; in update mode "لغو بروزرسانی". Its form
 // and what sending does are AddOnEditor's; an accepted send opens the
 // add-on list anew, which closes it.
-class AddOnsAdd : public MenuDialogCard {
+class AddOnsAdd : public FormCard {
   Q_OBJECT
 public:
   AddOnsAdd(ProductController& products, std::optional<AddOnModel> addOn, QWidget* parent = nullptr);

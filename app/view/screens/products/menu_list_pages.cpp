@@ -47,8 +47,8 @@ void switchStatus(ProductController& products, ProductController::MenuKind kind,
 // ---- Menu items -------------------------------------------------------------
 
 ProductsList::ProductsList(QWidget* parent)
-    : ManagementListPage({QStringLiteral("productsList"), {2, 21, -1}, ListKind::Products, RoundAdd::OnMobileLike},
-                         parent),
+    : ManagementListPage(
+          {QStringLiteral("productsList"), PageId::ProductsList, ListKind::Products, RoundAdd::OnMobileLike}, parent),
       products_(mezalo::find<ProductController>()) {
   connect(&products_, &ProductController::changed, this, &ProductsList::requestRebuild);
   if (Registry::instance().isRegistered<UserController>())
@@ -113,7 +113,8 @@ std::vector<DurvanTableColumn<ProductModel>> ProductsList::tableColumns() {
 
 CategoryScreen::CategoryScreen(QWidget* parent)
     : ManagementListPage(
-          {QStringLiteral("categoryScreen"), {2, 22, -1}, ListKind::Categories, RoundAdd::BelowDesktopLike}, parent),
+          {QStringLiteral("categoryScreen"), PageId::CategoryScreen, ListKind::Categories, RoundAdd::BelowDesktopLike},
+          parent),
       products_(mezalo::find<ProductController>()) {
   connect(&products_, &ProductController::changed, this, &CategoryScreen::requestRebuild);
   rebuild();
@@ -164,8 +165,8 @@ std::vector<DurvanTableColumn<CategoryModel>> CategoryScreen::tableColumns() {
 // ---- Add-ons ----------------------------------------------------------------
 
 AddOnsScreen::AddOnsScreen(QWidget* parent)
-    : ManagementListPage({QStringLiteral("addOnsScreen"), {2, 23, -1}, ListKind::AddOns, RoundAdd::BelowDesktopLike},
-                         parent),
+    : ManagementListPage(
+          {QStringLiteral("addOnsScreen"), PageId::AddOnsScreen, ListKind::AddOns, RoundAdd::BelowDesktopLike}, parent),
       products_(mezalo::find<ProductController>()) {
   connect(&products_, &ProductController::changed, this, &AddOnsScreen::requestRebuild);
   rebuild();

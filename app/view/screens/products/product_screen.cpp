@@ -83,7 +83,7 @@ ProductsScreen::ProductsScreen(std::int64_t productId, QWidget* parent) : QWidge
   setRole(scroll_, "transparent");
   setRole(scroll_->viewport(), "transparent");
   // The menu group's entry of the item list.
-  sideBar_ = new SideBarPanel(SideBarSelection{2, 21, -1});
+  sideBar_ = new SideBarPanel(SideBar::selectionForPage(PageId::ProductsScreen));
   frame_ = new DurvanScaffold(scroll_, sideBar_, this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

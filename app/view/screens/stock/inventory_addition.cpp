@@ -146,7 +146,8 @@ InventoryAddition::InventoryAddition(QWidget* parent)
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidget(body);
-  auto* frame = new DurvanScaffold(scroll, new SideBarPanel(SideBarSelection{5, 51, -1}), this);
+  auto* frame =
+      new DurvanScaffold(scroll, new SideBarPanel(SideBar::selectionForPage(PageId::InventoryAddition)), this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(frame);

@@ -11,6 +11,7 @@
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
+#include "view/base/form_card.h"
 #include "view/base/management_list_page.h"
 #include "view/base/search_dropdown.h"
 #include "view/base/style_roles.h"
@@ -43,9 +44,9 @@ std::vector<Json> stockMaps(const std::vector<R>& rows) {
 
 StockNameAdd::StockNameAdd(RestaurantStock& restaurant, StockNameEditor::Kind kind, Json record, EditorOpenedFrom from,
                            QWidget* parent)
-    : MenuDialogCard(kind == StockNameEditor::Kind::Brand ? QStringLiteral("inventoryBrandAdd")
-                                                          : QStringLiteral("inventoryUnitAdd"),
-                     parent),
+    : FormCard(kind == StockNameEditor::Kind::Brand ? QStringLiteral("inventoryBrandAdd")
+                                                    : QStringLiteral("inventoryUnitAdd"),
+               parent),
       editor_(restaurant, kind, std::move(record), from) {
   const auto words = StockNameEditor::wording(kind, editor_.mode());
   setTitle(words.title);
@@ -80,10 +81,9 @@ void StockNameAdd::onCancel() { Q_EMIT closeRequested(); }
 QDialog* StockNameAdd::openDialog(QWidget* parent, StockNameEditor::Kind kind, Json record, EditorOpenedFrom from) {
   auto* view = new StockNameAdd(mezalo::find<RestaurantController>().stock(), kind, std::move(record), from);
   const bool brand = kind == StockNameEditor::Kind::Brand;
-  QDialog* dialog = ManagementListPage::openDialog(
-      parent, view, QSize(kStockDialogWidth, brand ? kStockBrandHeight : kStockUnitHeight),
-      brand ? QStringLiteral("inventoryBrandAddDialog") : QStringLiteral("inventoryUnitAddDialog"));
-  connect(view, &MenuDialogCard::closeRequested, dialog, &QDialog::accept);
+  QDialog* dialog =
+      openFormDialog(parent, view, QSize(kStockDialogWidth, brand ? kStockBrandHeight : kStockUnitHeight),
+                     brand ? QStringLiteral("inventoryBrandAddDialog") : QStringLiteral("inventoryUnitAddDialog"));
   return dialog;
 }
 
@@ -91,9 +91,7 @@ QDialog* StockNameAdd::openDialog(QWidget* parent, StockNameEditor::Kind kind, J
 
 InventoryItemAdd::InventoryItemAdd(RestaurantStock& restaurant, std::int64_t itemId, EditorOpenedFrom from,
                                    QWidget* parent)
-    : MenuDialogCard(QStringLiteral("inventoryItemAdd"), parent),
-      restaurant_(restaurant),
-      editor_(restaurant, itemId, from) {
+    : FormCard(QStringLiteral("inventoryItemAdd"), parent), restaurant_(restaurant), editor_(restaurant, itemId, from) {
   const auto words = StockItemEditor::wording(editor_.isExisting());
   setTitle(words.title);
   name_ = addField(QStringLiteral(" نام کالا"), QStringLiteral("نام  کالا را وارد کنید"), false,
@@ -162,9 +160,8 @@ void InventoryItemAdd::onCancel() { Q_EMIT closeRequested(); }
 
 QDialog* InventoryItemAdd::openDialog(QWidget* parent, std::int64_t itemId, EditorOpenedFrom from) {
   auto* view = new InventoryItemAdd(mezalo::find<RestaurantController>().stock(), itemId, from);
-  QDialog* dialog = ManagementListPage::openDialog(parent, view, QSize(kStockDialogWidth, kStockItemHeight),
-                                                   QStringLiteral("inventoryItemAddDialog"));
-  connect(view, &MenuDialogCard::closeRequested, dialog, &QDialog::accept);
+  QDialog* dialog = openFormDialog(parent, view, QSize(kStockDialogWidth, kStockItemHeight),
+                                   QStringLiteral("inventoryItemAddDialog"));
   return dialog;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "controllers/stock/stock_editors.h"
-#include "view/screens/products/menu_dialogs.h"
+#include "view/base/form_card.h"
 
 class QDialog;
 
@@ -17,7 +17,7 @@ class SearchDropdown;
 // on the menu dialogs' card: the title, the name field (and the unit's
 // symbol field) and the send button. Its form and what sending does are
 // StockNameEditor's; an accepted send closes the dialog.
-class StockNameAdd : public MenuDialogCard {
+class StockNameAdd : public FormCard {
   Q_OBJECT
 public:
   StockNameAdd(RestaurantStock& restaurant, StockNameEditor::Kind kind, Json record, EditorOpenedFrom from,
@@ -45,7 +45,7 @@ private:
 // pickers each with a "+" that opens the brand or unit editor over it (an
 // accepted save there closes only that dialog), and the send button. Its
 // form and what sending does are StockItemEditor's.
-class InventoryItemAdd : public MenuDialogCard {
+class InventoryItemAdd : public FormCard {
   Q_OBJECT
 public:
   InventoryItemAdd(RestaurantStock& restaurant, std::int64_t itemId, EditorOpenedFrom from, QWidget* parent = nullptr);

@@ -5,8 +5,8 @@
 
 #include "controllers/stock/stock_list.h"
 #include "records/stock/inventory_list_model.h"
+#include "view/base/form_card.h"
 #include "view/base/management_list_page.h"
-#include "view/screens/products/menu_dialogs.h"
 
 class QDialog;
 
@@ -42,7 +42,7 @@ private:
 // relative stock, the count field (digits and one ".") and the send button.
 // Its form and what sending does are StockCount's: an accepted count closes
 // the dialog and reopens the list; a refused one keeps the dialog as typed.
-class InventoryUpdate : public MenuDialogCard {
+class InventoryUpdate : public FormCard {
   Q_OBJECT
 public:
   static constexpr int kWidth = 500;

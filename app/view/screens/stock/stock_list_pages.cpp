@@ -40,9 +40,9 @@ QString stockItemName(const RestaurantStock& r, const InventoryItemModel& item, 
 // ---- Stock items ------------------------------------------------------------
 
 InventoryItems::InventoryItems(QWidget* parent)
-    : ManagementListPage(
-          {QStringLiteral("inventoryItems"), {5, 54, -1}, ListKind::InventoryItems, RoundAdd::BelowDesktopLike},
-          parent),
+    : ManagementListPage({QStringLiteral("inventoryItems"), PageId::InventoryItems, ListKind::InventoryItems,
+                          RoundAdd::BelowDesktopLike},
+                         parent),
       restaurant_(mezalo::find<RestaurantController>().stock()) {
   connect(&restaurant_, &RestaurantStock::changed, this, &InventoryItems::requestRebuild);
   rebuild();
@@ -92,9 +92,9 @@ std::vector<DurvanTableColumn<InventoryItemModel>> InventoryItems::tableColumns(
 // ---- Brands -----------------------------------------------------------------
 
 InventoryBrands::InventoryBrands(QWidget* parent)
-    : ManagementListPage(
-          {QStringLiteral("inventoryBrands"), {5, 52, -1}, ListKind::InventoryBrands, RoundAdd::BelowDesktopLike},
-          parent),
+    : ManagementListPage({QStringLiteral("inventoryBrands"), PageId::InventoryBrands, ListKind::InventoryBrands,
+                          RoundAdd::BelowDesktopLike},
+                         parent),
       restaurant_(mezalo::find<RestaurantController>().stock()) {
   connect(&restaurant_, &RestaurantStock::changed, this, &InventoryBrands::requestRebuild);
   rebuild();
@@ -134,9 +134,9 @@ std::vector<DurvanTableColumn<InventoryBrandModel>> InventoryBrands::tableColumn
 // ---- Units ------------------------------------------------------------------
 
 InventoryUnits::InventoryUnits(QWidget* parent)
-    : ManagementListPage(
-          {QStringLiteral("inventoryUnits"), {5, 53, -1}, ListKind::InventoryUnits, RoundAdd::BelowDesktopLike},
-          parent),
+    : ManagementListPage({QStringLiteral("inventoryUnits"), PageId::InventoryUnits, ListKind::InventoryUnits,
+                          RoundAdd::BelowDesktopLike},
+                         parent),
       restaurant_(mezalo::find<RestaurantController>().stock()) {
   connect(&restaurant_, &RestaurantStock::changed, this, &InventoryUnits::requestRebuild);
   rebuild();

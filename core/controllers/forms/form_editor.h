@@ -1,0 +1,83 @@
+#pragma once
+
+// The send protocol every form editor follows. An editor says what it checks,
+// how it posts its body and what an accepted reply does to the form; the
+// protocol owns the rest, the same for every form:
+// - a press while a send runs is ignored (`isSending`);
+// - a refused check shows its message (the validation notice, or a red snack
+//   bar) and finishes with sendFinished(false); nothing is posted;
+// - while the post runs the form is sending (changed() on each turn of the
+//   flag), with the loading layer over the page when the editor asks for it;
+// - every reply is shown one way (`showFormReply`), even when the form has
+//   gone meanwhile;
+// - an accepted reply (`isAccepted`) runs the editor's `accepted`, then
+//   changed(), sendFinished(true) and last the editor's `leave` (the route
+//   the save ends on); any other reply keeps everything typed and finishes
+//   with sendFinished(false).
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace mezalo {
+
+struct ApiResponse;
+
+// The one way a form shows the reply of its send: an accepted reply's message
+// in green; a refusal the service answered with 200 and an "errors" list, one
+// red strip per message; any other refusal the service's own message, the
+// client's text for an unreachable service, or the generic failure, in red.
+void showFormReply(const ApiResponse& reply);
+
+// Why a form is not sent and where the cashier reads it: the validation
+// notice (input to correct), or a red snack bar (the form cannot be sent as
+// it stands). An empty message refuses nothing: the form is sent.
+struct FormRefusal {
+  enum class Shown { Notice, SnackBar };
+  QString message;
+  Shown shown = Shown::Notice;
+
+  bool refuses() const { return !message.isEmpty(); }
+  static FormRefusal notice(QString message) { return {std::move(message), Shown::Notice}; }
+  static FormRefusal snackBar(QString message) { return {std::move(message), Shown::SnackBar}; }
+};
+
+class FormEditor : public QObject {
+  Q_OBJECT
+public:
+  using ReplyHandler = std::function<void(const ApiResponse&)>;
+
+  // What one press of the send button does; only `post` is required.
+  struct Send {
+    // The form's check; a refusal (a message) stops the send.
+    std::function<FormRefusal()> check = {};
+    // Posts the editor's body and hands the reply to the handler it is given.
+    std::function<void(ReplyHandler)> post = {};
+    // The form after an accepted reply (emptied, selections cleared...).
+    std::function<void()> accepted = {};
+    // Where an accepted save ends (a route); runs after sendFinished(true),
+    // so it must not reach into the editor: capture values.
+    std::function<void()> leave = {};
+    // Whether the loading layer covers the page while the post runs.
+    bool overlay = false;
+  };
+
+  bool isSending() const { return sending_; }
+
+Q_SIGNALS:
+  void changed();
+  void sendFinished(bool accepted);
+
+protected:
+  explicit FormEditor(QObject* parent = nullptr) : QObject(parent) {}
+
+  // One press of the send button.
+  void runSend(Send send);
+
+private:
+  void finishSend(const Send& send, const ApiResponse& reply);
+
+  bool sending_ = false;
+};
+
+}  // namespace mezalo
