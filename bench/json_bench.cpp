@@ -15,9 +15,9 @@ struct Row {
 
 const mezalo::FieldTable<Row>& Row::fieldTable() {
   using namespace mezalo;
-  static const FieldTable<Row> t{field("id", &Row::id, rule::TypedWhole{}), field("price", &Row::price, rule::Money{}),
-                                 field("name", &Row::name, rule::TypedText{}),
-                                 field("created_at", &Row::created_at, rule::LenientDate{})};
+  static const FieldTable<Row> t{
+      field("id", &Row::id, rule::TypedWhole{}), field("price", &Row::price, rule::WholeMoney{}),
+      field("name", &Row::name, rule::TypedText{}), field("created_at", &Row::created_at, rule::LenientDate{})};
   return t;
 }
 

@@ -121,7 +121,8 @@ std::vector<Block> signatureRow() {
   return {row, Gap{50}};
 }
 
-QString moneyText(double amount) { return PriceHelper::format(amount); }
+QString moneyText(Money amount) { return PriceHelper::format(amount); }
+QString moneyText(std::int64_t amount) { return PriceHelper::format(amount); }
 
 QString symbolHead(const char* label) {
   return QStringLiteral("(") + PriceHelper::currencySymbol() + QStringLiteral(") ") + QString::fromUtf8(label);

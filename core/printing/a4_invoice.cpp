@@ -78,7 +78,7 @@ std::vector<Block> Receipt::bottomInitials(const OrderModel& order, std::span<co
   const std::int64_t wallet = sources.walletBalanceOf ? sources.walletBalanceOf(order.userId.value_or(0)) : 0;
   const std::int64_t finalBalance = remaining - wallet;
 
-  const auto f = [](std::int64_t v) { return a4::moneyText(static_cast<double>(v)); };
+  const auto f = [](std::int64_t v) { return a4::moneyText(v); };
   Table figures = a4::totalsTable({
       {QStringLiteral("جمع فاکتور"), f(sum)},
       {QStringLiteral("اضافات"), f(order.deliveryCharge)},
@@ -92,9 +92,9 @@ std::vector<Block> Receipt::bottomInitials(const OrderModel& order, std::span<co
       {QStringLiteral("مانده نهایی"), f(finalBalance)},
   });
   const QStringList words{
-      QStringLiteral("جمع فاکتور : ") + PriceHelper::getPriceWord(static_cast<double>(sum)),
-      QStringLiteral("پرداخت شده : ") + PriceHelper::getPriceWord(static_cast<double>(paid)),
-      QStringLiteral("مانده نهایی : ") + PriceHelper::getPriceWord(static_cast<double>(finalBalance)),
+      QStringLiteral("جمع فاکتور : ") + PriceHelper::getPriceWord(sum),
+      QStringLiteral("پرداخت شده : ") + PriceHelper::getPriceWord(paid),
+      QStringLiteral("مانده نهایی : ") + PriceHelper::getPriceWord(finalBalance),
   };
   std::vector<Block> blocks{a4::totalsWithWords(std::move(figures), words, a4::additionalDataText(sources))};
   if (order.orderNote) {
@@ -130,8 +130,8 @@ std::vector<Page> Receipt::_ordersTable(const OrderModel& order, std::span<const
           regular(QStringLiteral(" ( ") + getVariantsAsString(line, sources) + QStringLiteral(" )"), 8));
     for (const QString& text : addOnLines) description.runs.push_back(regular(QLatin1Char('\n') + text, 8));
     sheet.lines.push_back(
-        a4::Line{TableRow{{a4::cell(a4::moneyText(static_cast<double>(a4::lineAmount(line)))),
-                           a4::cell(a4::moneyText(static_cast<double>(invoiceUnitPrice(line)))), std::move(description),
+        a4::Line{TableRow{{a4::cell(a4::moneyText(a4::lineAmount(line))),
+                           a4::cell(a4::moneyText(invoiceUnitPrice(line))), std::move(description),
                            a4::cell(QString::number(line.quantity.value_or(1))), a4::cell(QString::number(++number))},
                           QString()},
                  1 + static_cast<int>(addOnLines.size())});

@@ -42,8 +42,8 @@ Cell nameCell(const OrderDetailModel& line, const ReceiptSources& sources, Face 
 
 Cell textCell(QString text, double size, Face face = Face::regular) { return Cell{{Run{std::move(text), face, size}}}; }
 
-QString money(std::int64_t amount) { return PriceHelper::format(static_cast<double>(amount)); }
-QString moneyWithSymbol(double amount) { return PriceHelper::getPrice(amount); }
+QString money(std::int64_t amount) { return PriceHelper::format(amount); }
+QString moneyWithSymbol(Money amount) { return PriceHelper::getPrice(amount); }
 
 Page rollPage(double height) {
   Page page;
@@ -254,15 +254,15 @@ Document& Receipt::restaurantCustomerPdf(const OrderModel& order, std::span<cons
   b.push_back(Divider{});
   addNote(page, order);
 
-  const auto total = [&](const char* label, double amount, Face face = Face::regular, double size = 8) {
+  const auto total = [&](const char* label, Money amount, Face face = Face::regular, double size = 8) {
     b.push_back(SpreadRow{{Run{QString::fromUtf8(label), face, size}, Run{moneyWithSymbol(amount), face, size}}});
   };
-  total("مجموع : ", static_cast<double>(linesTotal(lines)));
+  total("مجموع : ", Money::whole(linesTotal(lines)));
   total("کیف پول : ", order.crmWalletAmount);
-  total("تخفیف : ", static_cast<double>(order.restaurantDiscountAmount));
-  total("مالیات بر ارزش افزوده : ", static_cast<double>(order.totalTaxAmount));
-  if (order.deliveryCharge != 0) total("هزینه سرویس : ", static_cast<double>(order.deliveryCharge));
-  total("قابل پرداخت : ", static_cast<double>(order.orderAmount), Face::bold, 12);
+  total("تخفیف : ", Money::whole(order.restaurantDiscountAmount));
+  total("مالیات بر ارزش افزوده : ", Money::whole(order.totalTaxAmount));
+  if (order.deliveryCharge != 0) total("هزینه سرویس : ", Money::whole(order.deliveryCharge));
+  total("قابل پرداخت : ", Money::whole(order.orderAmount), Face::bold, 12);
 
   document.pages.push_back(std::move(page));
   return document;

@@ -36,15 +36,15 @@ bool isCanceled(const OrderModel& order) { return order.orderStatus == order_sta
 ReceiptUser::ReceiptUser() : ReceiptUser(DocumentSources::from(documentData())) {}
 ReceiptUser::ReceiptUser(DocumentSources sources) : sources_(std::move(sources)) {}
 
-double ReceiptUser::ledgerSum(std::span<const std::int64_t> ids, std::optional<std::int64_t> type) const {
-  if (ids.empty() || !sources_.ledgerEntries) return 0;
+Money ReceiptUser::ledgerSum(std::span<const std::int64_t> ids, std::optional<std::int64_t> type) const {
+  if (ids.empty() || !sources_.ledgerEntries) return Money();
   const std::set<std::int64_t> unique(ids.begin(), ids.end());
   const std::vector<std::int64_t> wanted(unique.begin(), unique.end());
-  double sum = 0;
+  Money sum;
   for (const FinancialCycleModel& entry : sources_.ledgerEntries(wanted)) {
     if (!entry.id || !unique.contains(*entry.id)) continue;
     if (entry.deleted == 1 || (type && entry.type != *type)) continue;
-    sum += entry.amount.value_or(0);
+    sum += entry.amount.value_or(Money());
   }
   return sum;
 }
@@ -109,14 +109,14 @@ std::vector<OrderModel> ReceiptUser::listedOrders(std::span<const OrderModel> or
   return out;
 }
 
-double ReceiptUser::unitPrice(const OrderDetailModel& line) {
+Money ReceiptUser::unitPrice(const OrderDetailModel& line) {
   const std::int64_t quantity = line.quantity.value_or(1);
-  if (quantity == 0) return 0;
-  return static_cast<double>(a4::lineAmount(line)) / static_cast<double>(quantity);
+  if (quantity == 0) return Money();
+  return Money::whole(a4::lineAmount(line)).dividedBy(quantity);
 }
 
-double ReceiptUser::calculatePays(const OrderModel& order) const {
-  if (!order.cycleIds) return 0;
+Money ReceiptUser::calculatePays(const OrderModel& order) const {
+  if (!order.cycleIds) return Money();
   return ledgerSum(*order.cycleIds, std::nullopt);
 }
 
@@ -129,12 +129,12 @@ ReceiptUser::SalesTotals ReceiptUser::salesTotals(std::span<const OrderModel> or
     t.tax += o.totalTaxAmount;
     t.discount += o.restaurantDiscountAmount;
     t.payable += o.orderAmount;
-    const double amount = static_cast<double>(o.orderAmount);
+    const Money amount = Money::whole(o.orderAmount);
     if (!o.cycleIds) {
       (o.paymentStatus == payment_status::kPaid ? t.paid : t.remaining) += amount;
       continue;
     }
-    const double pays = calculatePays(o);
+    const Money pays = calculatePays(o);
     t.paid += pays;
     if (amount > pays) t.remaining += amount - pays;
   }
@@ -174,7 +174,7 @@ std::vector<Block> ReceiptUser::bottomInitialsForOrder(std::span<const OrderMode
       {QStringLiteral("باقی مانده"), a4::moneyText(t.remaining)},
   });
   const QStringList words{
-      QStringLiteral("جمع فاکتور : ") + PriceHelper::getPriceWord(static_cast<double>(t.sum)),
+      QStringLiteral("جمع فاکتور : ") + PriceHelper::getPriceWord(t.sum),
       QStringLiteral("پرداخت شده : ") + PriceHelper::getPriceWord(t.paid),
       QStringLiteral("مانده نهایی : ") + PriceHelper::getPriceWord(t.remaining),
   };
@@ -216,7 +216,7 @@ Document ReceiptUser::getBaseReceiptForOrder(std::span<const OrderModel> orders,
 
 // ---- Purchases --------------------------------------------------------------
 
-double ReceiptUser::calculatePays(const InventoryModel& purchase) const {
+Money ReceiptUser::calculatePays(const InventoryModel& purchase) const {
   return ledgerSum(readCycleIdListTolerant(purchase.cycle_ids), ledger_entry_type::kStockPurchase);
 }
 
@@ -225,11 +225,11 @@ ReceiptUser::PurchaseTotals ReceiptUser::purchaseTotals(std::span<const Inventor
   for (const InventoryModel& p : purchases) {
     const std::int64_t total = p.total_price.value_or(0);
     const std::int64_t discount = p.total_discount.value_or(0);
-    const double paid = calculatePays(p);
+    const Money paid = calculatePays(p);
     t.sum += total;
     t.discount += discount;
     t.paid += paid;
-    t.remaining += std::max(static_cast<double>(total - discount) - paid, 0.0);
+    t.remaining += std::max(Money::whole(total - discount) - paid, Money());
   }
   return t;
 }

@@ -56,7 +56,7 @@ public:
   static std::vector<OrderModel> listedOrders(std::span<const OrderModel> orders);
   // The unit price of a statement line: its amount divided by its quantity
   // (absent: 1); 0 for a quantity of 0.
-  static double unitPrice(const OrderDetailModel& line);
+  static Money unitPrice(const OrderDetailModel& line);
 
   struct SalesTotals {
     std::int64_t sum = 0;     // the lines' amounts
@@ -64,14 +64,14 @@ public:
     std::int64_t tax = 0;
     std::int64_t discount = 0;
     std::int64_t payable = 0;  // the orders' amounts
-    double paid = 0;
-    double remaining = 0;
+    Money paid{};
+    Money remaining{};
     bool operator==(const SalesTotals&) const = default;
   };
   SalesTotals salesTotals(std::span<const OrderModel> orders, std::span<const OrderDetailModel> lines) const;
   // The paid part of an order: without ledger entries 0, else the sum of
   // the stored entries it names.
-  double calculatePays(const OrderModel& order) const;
+  Money calculatePays(const OrderModel& order) const;
 
   doc::Document getBaseReceiptForOrder(std::span<const OrderModel> orders,
                                        std::span<const OrderDetailModel> lines) const;
@@ -85,14 +85,14 @@ public:
   struct PurchaseTotals {
     std::int64_t sum = 0;
     std::int64_t discount = 0;
-    double paid = 0;
-    double remaining = 0;
+    Money paid{};
+    Money remaining{};
     bool operator==(const PurchaseTotals&) const = default;
   };
   PurchaseTotals purchaseTotals(std::span<const InventoryModel> purchases) const;
   // The paid part of a purchase: the stored stock-purchase payments (ledger
   // type 8) among the entries its cycle_ids name (read tolerantly).
-  double calculatePays(const InventoryModel& purchase) const;
+  Money calculatePays(const InventoryModel& purchase) const;
 
   doc::Document getBaseReceiptForInventory(std::span<const InventoryModel> purchases) const;
   std::vector<doc::Page> ordersTableForInventory(std::span<const InventoryModel> purchases) const;
@@ -109,7 +109,7 @@ private:
                                           std::int64_t personId) const;
   // The sum of the stored entries (none deleted) with these ids, each entry
   // once, of any type or of `type` alone.
-  double ledgerSum(std::span<const std::int64_t> ids, std::optional<std::int64_t> type) const;
+  Money ledgerSum(std::span<const std::int64_t> ids, std::optional<std::int64_t> type) const;
 
   DocumentSources sources_;
 };

@@ -36,7 +36,7 @@ TableRow row(std::initializer_list<QString> cells) {
 }
 
 TableRow totalRow(std::int64_t total) {
-  return row({a4::moneyText(static_cast<double>(total)), QString(), QString(), QStringLiteral("مجموع")});
+  return row({a4::moneyText(total), QString(), QString(), QStringLiteral("مجموع")});
 }
 
 // The pages of `count` records, 58 a page, with the total row on a last page
@@ -222,8 +222,8 @@ PageStream ReportExport::_incomeTable(std::shared_ptr<const ReportSelection> sel
   const std::vector<IncomeRow>& rows = selection->income.rows;
   return tablePages(rows.size(), std::move(heading), heads, selection->income.total, [selection](std::size_t i) {
     const IncomeRow& r = selection->income.rows[i];
-    return row({a4::moneyText(static_cast<double>(r.amount)), reportText(jalaliText(r.date)),
-                QString::number(r.orderId), QString::number(i + 1)});
+    return row(
+        {a4::moneyText(r.amount), reportText(jalaliText(r.date)), QString::number(r.orderId), QString::number(i + 1)});
   });
 }
 
@@ -233,8 +233,8 @@ PageStream ReportExport::_expenseTable(std::shared_ptr<const ReportSelection> se
   const std::vector<ExpenseReportModel>& rows = selection->expense.rows;
   return tablePages(rows.size(), std::move(heading), heads, selection->expense.total, [selection](std::size_t i) {
     const ExpenseReportModel& r = selection->expense.rows[i];
-    return row({a4::moneyText(static_cast<double>(r.amount)), expenseRowDate(r), reportText(r.description),
-                reportText(r.kind), QString::number(i + 1)});
+    return row({a4::moneyText(r.amount), expenseRowDate(r), reportText(r.description), reportText(r.kind),
+                QString::number(i + 1)});
   });
 }
 
@@ -242,7 +242,7 @@ Page ReportExport::profitPage(const ReportSelection& selection, std::vector<Bloc
   Page page = a4::page();
   page.blocks = std::move(heading);
   page.blocks.push_back(Gap{10});
-  const auto f = [](std::int64_t v) { return a4::moneyText(static_cast<double>(v)); };
+  const auto f = [](std::int64_t v) { return a4::moneyText(v); };
   page.blocks.push_back(a4::totalsTable({
       {QStringLiteral("آمار درامد"), f(selection.profit.income)},
       {QStringLiteral("آمار هزینه"), f(selection.profit.expense)},

@@ -1,8 +1,5 @@
 #include "util/price_helper.h"
 
-#include <cmath>
-#include <limits>
-
 #include "util/input_formatter.h"
 #include "util/json.h"
 
@@ -13,15 +10,6 @@ namespace {
 Currency& current() {
   static Currency c = Currency::toman;
   return c;
-}
-
-// Rounds half away from zero into the int64 range.
-std::int64_t roundHalfAway(double v) {
-  if (!std::isfinite(v)) return 0;
-  const double r = std::round(v);  // std::round rounds halves away from zero
-  if (r >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
-  if (r <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(r);
 }
 
 const char* const kOnes[] = {"", "یک", "دو", "سه", "چهار", "پنج", "شش", "هفت", "هشت", "نه"};
@@ -63,20 +51,18 @@ void PriceHelper::setCurrency(Currency currency) { current() = currency; }
 int PriceHelper::multiplier() { return currencyInfo(current()).multiplier; }
 QString PriceHelper::currencySymbol() { return QString::fromUtf8(currencyInfo(current()).symbol); }
 
-QString PriceHelper::format(double amount) {
-  const std::int64_t shown = roundHalfAway(amount * multiplier());
+QString PriceHelper::format(Money amount) {
+  const std::int64_t shown = PriceHelper::shown(amount).roundedUnits();
   const std::uint64_t magnitude =
       shown < 0 ? 0ULL - static_cast<std::uint64_t>(shown) : static_cast<std::uint64_t>(shown);
   const QString grouped = groupThousands(QString::number(magnitude));
   return shown < 0 ? QLatin1Char('-') + grouped : grouped;
 }
 
-QString PriceHelper::getPrice(double amount) { return format(amount) + QLatin1Char(' ') + currencySymbol(); }
+QString PriceHelper::getPrice(Money amount) { return format(amount) + QLatin1Char(' ') + currencySymbol(); }
 
-QString PriceHelper::getPriceWord(double amount) {
-  const double shown = amount * multiplier();
-  const std::int64_t whole = std::isfinite(shown) ? truncateToWhole(shown) : 0;
-  return persianNumberWords(whole) + QLatin1Char(' ') + currencySymbol();
+QString PriceHelper::getPriceWord(Money amount) {
+  return persianNumberWords(shown(amount).wholeUnits()) + QLatin1Char(' ') + currencySymbol();
 }
 
 double PriceHelper::priceToDouble(const QString& text) {
@@ -88,10 +74,18 @@ double PriceHelper::priceToDouble(const QString& text) {
 }
 
 std::int64_t PriceHelper::toStoredAmount(const QString& shownText) {
-  return truncateToWhole(priceToDouble(shownText) / multiplier());
+  return storedMoneyOf(shownText).value_or(Money()).wholeUnits();
 }
 
-double PriceHelper::toStoredDecimal(const QString& shownText) { return priceToDouble(shownText) / multiplier(); }
+std::optional<Money> PriceHelper::storedMoneyOf(const QString& shownText) {
+  QString plain = shownText;
+  plain.remove(QLatin1Char(','));
+  auto typed = Money::parse(plain.trimmed().toStdString());
+  if (!typed) return std::nullopt;
+  return typed->dividedBy(multiplier());
+}
+
+QString PriceHelper::plainShown(Money amount) { return QString::fromStdString(shown(amount).text()); }
 
 QString persianNumberWords(std::int64_t value) {
   if (value == 0) return QStringLiteral("صفر");

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <concepts>
 #include <cstdint>
+#include <optional>
+
+#include "util/money.h"
 
 namespace mezalo {
 
@@ -28,23 +32,51 @@ public:
 
   // The amount times the multiplier, rounded half away from zero, grouped in
   // thousands with "," (ASCII digits): 12500 gives "12,500" in toman and
-  // "125,000" in rial; -1500 gives "-1,500".
-  static QString format(double amount);
+  // "125,000" in rial; -1500 gives "-1,500". Whole-number money (an order's
+  // amounts) or exact money; never a floating-point number.
+  static QString format(Money amount);
+  template <std::integral I>
+  static QString format(I amount) {
+    return format(Money::whole(static_cast<std::int64_t>(amount)));
+  }
+  template <std::floating_point F>
+  static QString format(F) = delete;
   // format, a blank and the symbol: "12,500 تومان".
-  static QString getPrice(double amount);
+  static QString getPrice(Money amount);
+  template <std::integral I>
+  static QString getPrice(I amount) {
+    return getPrice(Money::whole(static_cast<std::int64_t>(amount)));
+  }
+  template <std::floating_point F>
+  static QString getPrice(F) = delete;
   // The whole part of the shown amount in Persian words, a blank and the
   // symbol: 12500 in rial gives "صد و بیست و پنج هزار ریال".
-  static QString getPriceWord(double amount);
+  static QString getPriceWord(Money amount);
+  template <std::integral I>
+  static QString getPriceWord(I amount) {
+    return getPriceWord(Money::whole(static_cast<std::int64_t>(amount)));
+  }
+  template <std::floating_point F>
+  static QString getPriceWord(F) = delete;
   // The text without its "," separators as a decimal; 0 when empty or not a
-  // number ("1,234.5" gives 1234.5).
+  // number ("1,234.5" gives 1234.5). For percentages and quantities typed in
+  // a price field; money goes through toStoredMoney.
   static double priceToDouble(const QString& text);
 
   // The way back from a typed or shown text to a stored amount: the
   // separators removed and the value divided by the multiplier. Whole-number
-  // money is cut toward zero ("125,000" in rial gives 12500); decimal
-  // amounts (balances, payments) keep their fraction.
+  // money is cut toward zero ("125,000" in rial gives 12500); exact money
+  // keeps its fraction ("125,005" in rial gives 12500.5), none when the text
+  // is empty or not a number.
   static std::int64_t toStoredAmount(const QString& shownText);
-  static double toStoredDecimal(const QString& shownText);
+  static std::optional<Money> storedMoneyOf(const QString& shownText);
+  static Money toStoredMoney(const QString& shownText) { return storedMoneyOf(shownText).value_or(Money()); }
+  // The stored amount times the multiplier, exact and without separators,
+  // for a field to edit: 12500.5 gives "12500.5" in toman, "125005" in rial.
+  static QString plainShown(Money amount);
+  // The stored amount times the multiplier (the value a list sorts and
+  // searches by).
+  static Money shown(Money amount) { return amount * multiplier(); }
 };
 
 // A whole number written out in Persian words ("صد و بیست و پنج هزار");

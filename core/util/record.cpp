@@ -99,7 +99,7 @@ ReadResult<OneTrue::Type> OneTrue::read(const Json& v) const {
   return false;
 }
 
-ReadResult<Money::Type> Money::read(const Json& v) const {
+ReadResult<WholeMoney::Type> WholeMoney::read(const Json& v) const {
   if (v.is_number_integer()) return wholeOf(v).value_or(0);
   auto d = decimalOfText(v);
   return d ? truncateToWhole(*d) : 0;
@@ -112,6 +112,25 @@ ReadResult<LenientWholeOr0::Type> LenientWholeOr0::read(const Json& v) const { r
 ReadResult<Decimal::Type> Decimal::read(const Json& v) const { return decimalOfText(v).value_or(0.0); }
 
 ReadResult<OptDecimal::Type> OptDecimal::read(const Json& v) const { return decimalOfText(v); }
+
+ReadResult<DecimalAmount::Type> DecimalAmount::read(const Json& v) const {
+  if (numberOnly && !v.is_null() && !v.is_number()) return wrongKind("a number", v);
+  return ::mezalo::Money::fromJson(v).value_or(::mezalo::Money());
+}
+
+ReadResult<OptDecimalAmount::Type> OptDecimalAmount::read(const Json& v) const {
+  if (v.is_null()) return Type{};
+  if (v.is_string() || v.is_number()) return ::mezalo::Money::fromJson(v);
+  return ::mezalo::Money::parse(textForm(v));
+}
+
+ReadResult<OptNumberAmount::Type> OptNumberAmount::read(const Json& v) const {
+  if (v.is_null()) return Type{};
+  if (!v.is_number()) return wrongKind("a number", v);
+  auto amount = ::mezalo::Money::fromJson(v);
+  if (!amount) return std::unexpected(std::string("amount out of range"));
+  return Type{*amount};
+}
 
 ReadResult<NumberDecimal::Type> NumberDecimal::read(const Json& v) const {
   if (v.is_null()) {

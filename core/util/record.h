@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "util/json.h"
+#include "util/money.h"
 #include "util/timestamp.h"
 
 namespace mezalo {
@@ -163,7 +164,7 @@ struct OneTrue {
   Json write(const Type& m) const { return writeAsBool ? Json(m) : Json(m ? 1 : 0); }
 };
 // Whole-number money: the text form parsed as a decimal and cut toward zero; 0 when unreadable.
-struct Money {
+struct WholeMoney {
   using Type = std::int64_t;
   ReadResult<Type> read(const Json& v) const;
   Json write(const Type& m) const { return Json(m); }
@@ -191,6 +192,28 @@ struct OptDecimal {
   using Type = std::optional<double>;
   ReadResult<Type> read(const Json& v) const;
   Json write(const Type& m) const { return m ? Json(*m) : Json(); }
+};
+// Exact decimal money (ledger amounts, balances, cheques): the number or its
+// text read exactly; 0 when unreadable. Written as a decimal number, so a row
+// written back has the text it was read with ("1500000.0", "12500.5").
+struct DecimalAmount {
+  using Type = ::mezalo::Money;
+  bool numberOnly = false;  // a text fails (absent still gives 0)
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return m.json(); }
+};
+// Optional exact decimal money: like DecimalAmount but empty when unreadable.
+struct OptDecimalAmount {
+  using Type = std::optional<::mezalo::Money>;
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return m ? m->json() : Json(); }
+};
+// Optional exact decimal that must already be a number (a text fails);
+// absent gives empty. Written as a decimal number.
+struct OptNumberAmount {
+  using Type = std::optional<::mezalo::Money>;
+  ReadResult<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return m ? m->json() : Json(); }
 };
 // Number as decimal: must already be a number (a text fails); absent gives 0.
 struct NumberDecimal {

@@ -18,16 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Json batch = Json::array();
   BackupReader::Handler handler;
   handler.isKnown = storage.isKnown;
-  handler.beginKey = [&](const std::string&) -> std::expected<void, std::string> {
+  handler.beginKey = [&](const std::string&) -> Result<void> {
     batch = Json::array();
     return {};
   };
-  handler.row = [&](const std::string&, Json row) -> std::expected<void, std::string> {
+  handler.row = [&](const std::string&, Json row) -> Result<void> {
     batch.push_back(std::move(row));
     return {};
   };
-  handler.endKey = [&](const std::string& key) -> std::expected<void, std::string> {
-    return storage.storeBatch(key, batch);
+  handler.endKey = [&](const std::string& key) -> Result<void> {
+    if (auto stored = storage.storeBatch(key, batch); !stored)
+      return failure(Error::Kind::BadRow, QString::fromStdString(stored.error()));
+    return {};
   };
   handler.unknownKey = [](const std::string&) {};
   (void)BackupReader::readText(std::string_view(reinterpret_cast<const char*>(data), size), handler);

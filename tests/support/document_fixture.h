@@ -60,11 +60,11 @@ struct DocumentCase {
   std::vector<mezalo::OrderDetailModel>& lines() { return receipt.lines; }
 };
 
-inline mezalo::FinancialCycleModel ledgerEntry(std::int64_t id, std::int64_t type, double amount) {
+inline mezalo::FinancialCycleModel ledgerEntry(std::int64_t id, std::int64_t type, std::int64_t amount) {
   mezalo::FinancialCycleModel e;
   e.id = id;
   e.type = type;
-  e.amount = amount;
+  e.amount = mezalo::Money::whole(amount);
   e.deleted = 0;
   return e;
 }

@@ -28,8 +28,7 @@ AddOnEditor::AddOnEditor(ProductController& products, std::optional<AddOnModel> 
   if (!addOn_) return;
   mode_ = Mode::Update;
   texts_.name = QString::fromStdString(addOn_->name.value_or(std::string()));
-  const double shown = static_cast<double>(addOn_->price) * PriceHelper::multiplier();
-  texts_.price = QString::number(static_cast<qint64>(std::llround(shown)));
+  texts_.price = QString::number(PriceHelper::shown(Money::whole(addOn_->price)).roundedUnits());
 }
 
 std::optional<QString> AddOnEditor::checkedPrice(const QString& typed) {

@@ -183,7 +183,7 @@ void ProductController::updateCategory(std::int64_t id, const QString& name, con
 }
 
 QString ProductController::sentPrice(const QString& typedPrice) {
-  return QString::fromStdString(Json(PriceHelper::toStoredDecimal(typedPrice)).dump());
+  return QString::fromStdString(PriceHelper::toStoredMoney(typedPrice).json().dump());
 }
 
 void ProductController::addAddOn(const QString& name, const QString& typedPrice, ApiClient::Callback done) {

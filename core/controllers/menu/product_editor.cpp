@@ -28,8 +28,9 @@ QString textOf(const Json& map, const char* key) {
 // factor, a plain whole number without separators.
 QString shownPrice(const Json& value) {
   if (!value.is_number()) return {};
-  const double shown = value.get<double>() * PriceHelper::multiplier();
-  return QString::number(static_cast<qint64>(std::llround(shown)));
+  const auto price = Money::fromJson(value);
+  if (!price) return {};
+  return QString::number(PriceHelper::shown(*price).roundedUnits());
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ QString VariationGroupsEditor::foodName(const std::optional<std::int64_t>& foodI
 }
 
 QString VariationGroupsEditor::optionPriceText(const std::optional<std::int64_t>& price) {
-  return price ? PriceHelper::format(static_cast<double>(*price)) : QString();
+  return price ? PriceHelper::format(*price) : QString();
 }
 
 std::optional<std::int64_t> VariationGroupsEditor::optionPriceOf(const QString& typed) {

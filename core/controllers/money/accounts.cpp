@@ -43,8 +43,7 @@ QString accountName(const RestaurantMoney& money, std::optional<std::int64_t> id
 std::vector<AccountRow> accountRows(const RestaurantMoney& money, std::int64_t kind) {
   std::vector<AccountRow> out;
   for (const auto& account : money.getBankTypes(kind)) {
-    AccountRow row{account, std::nullopt, PriceHelper::getPrice(account.balance),
-                   account.balance * PriceHelper::multiplier()};
+    AccountRow row{account, std::nullopt, PriceHelper::getPrice(account.balance), PriceHelper::shown(account.balance)};
     if (auto bank = money.getBankNameById(account.bank_id); bank && bank->logo_url && !bank->logo_url->empty())
       row.logoUrl = QString::fromStdString(*bank->logo_url);
     out.push_back(std::move(row));
@@ -68,11 +67,11 @@ LedgerPlace ledgerPlace(std::optional<std::int64_t> type, std::optional<ChequeKi
 namespace {
 
 // The SQL of a money column as the list shows it: the amount times the
-// currency factor.
+// currency factor, in exact millionths.
 SqlListColumn moneyColumn(const char* column) {
-  SqlListColumn c{{}, ColumnKind::number};
-  c.value << "COALESCE(financial_cycle." << column << ", 0) * ";
-  c.value.bind(PriceHelper::multiplier());
+  SqlListColumn c{{}, ColumnKind::number, true};
+  c.value << LedgerQuery::millionthsOf(std::string("financial_cycle.") + column) << " * ";
+  c.value.bind(static_cast<std::int64_t>(PriceHelper::multiplier()));
   return c;
 }
 
@@ -149,8 +148,8 @@ DbResult<LedgerRowsPage<TurnoverRow>> turnoverPage(const RestaurantMoney& money,
     std::optional<ChequeKind> chequeKind;
     if (auto cheque = findRowById(*cheques, entry.cheque_id); cheque && (cheque->type == 1 || cheque->type == 2))
       chequeKind = static_cast<ChequeKind>(*cheque->type);
-    const double amount = entry.amount.value_or(0);
-    const double balance = entry.balance.value_or(0);
+    const Money amount = entry.amount.value_or(Money());
+    const Money balance = entry.balance.value_or(Money());
     TurnoverRow row;
     row.place = ledgerPlace(entry.type, chequeKind);
     row.date = dateText(entry.date);
@@ -159,9 +158,9 @@ DbResult<LedgerRowsPage<TurnoverRow>> turnoverPage(const RestaurantMoney& money,
     const QString shown = PriceHelper::getPrice(amount);
     row.debit = row.place.debit ? shown : QStringLiteral("0");
     row.credit = row.place.credit ? shown : QStringLiteral("0");
-    row.amountValue = amount * PriceHelper::multiplier();
+    row.amountValue = PriceHelper::shown(amount);
     row.balance = PriceHelper::getPrice(balance);
-    row.balanceValue = balance * PriceHelper::multiplier();
+    row.balanceValue = PriceHelper::shown(balance);
     row.reference = entry.reference_number ? QString::fromStdString(*entry.reference_number) : QStringLiteral("ندارد");
     row.entry = std::move(entry);
     out.rows.push_back(std::move(row));
@@ -176,8 +175,8 @@ DbResult<LedgerRowsPage<TransferRow>> transferPage(const RestaurantMoney& money,
   if (!page) return std::unexpected(page.error());
   auto out = rowsPageOf<TransferRow>(*page);
   for (auto& entry : page->entries) {
-    const double amount = entry.amount.value_or(0);
-    TransferRow row{std::move(entry), {}, {}, PriceHelper::getPrice(amount), amount * PriceHelper::multiplier(), {}};
+    const Money amount = entry.amount.value_or(Money());
+    TransferRow row{std::move(entry), {}, {}, PriceHelper::getPrice(amount), PriceHelper::shown(amount), {}};
     row.source = accountName(money, row.entry.bank_id);
     row.destination = accountName(money, row.entry.to_bank_id);
     row.date = dateText(row.entry.date);

@@ -31,7 +31,7 @@ struct AccountRow {
   // not loaded or one without a logo (the cell then stays empty).
   std::optional<QString> logoUrl;
   QString balanceText;  // PriceHelper::getPrice of the balance
-  double balanceValue;  // the balance times the currency factor (search, sort)
+  Money balanceValue;   // the balance times the currency factor (search, sort)
 };
 std::vector<AccountRow> accountRows(const RestaurantMoney& money, std::int64_t kind);
 
@@ -57,11 +57,11 @@ struct TurnoverRow {
   QString date;       // year/month/day, "" without a date
   QString dateValue;  // the Gregorian date as text (search, sort)
   QString description;
-  QString debit;       // the amount, or "0"
-  QString credit;      // the amount, or "0"
-  double amountValue;  // the amount times the currency factor (both columns)
+  QString debit;      // the amount, or "0"
+  QString credit;     // the amount, or "0"
+  Money amountValue;  // the amount times the currency factor (both columns)
   QString balance;
-  double balanceValue;
+  Money balanceValue;
   QString reference;  // "ندارد" without one
 };
 // One page of rows of a list read from the ledger, in the list's order.
@@ -88,7 +88,7 @@ struct TransferRow {
   QString source;
   QString destination;
   QString amount;
-  double amountValue;
+  Money amountValue;
   QString date;
 };
 // The transfers list's columns, in the table's order (the last one, the

@@ -49,9 +49,9 @@ std::vector<SqlListColumn> chequeColumns() {
   c.back().value << LedgerQuery::localTimeOf("date");
   c.push_back(chequeText("number", ""));
   c.push_back(chequeText("serial_number", ""));
-  c.push_back({{}, ColumnKind::number});
-  c.back().value << "COALESCE(amount, 0) * ";
-  c.back().value.bind(PriceHelper::multiplier());
+  c.push_back({{}, ColumnKind::number, true});
+  c.back().value << LedgerQuery::millionthsOf("amount") << " * ";
+  c.back().value.bind(static_cast<std::int64_t>(PriceHelper::multiplier()));
   c.push_back(chequeText("order_to", "ندارد"));
   c.push_back(chequeText("bank_name", "ندارد"));
   SqlListColumn status{{}, ColumnKind::text};
@@ -89,7 +89,7 @@ DbResult<ChequeRowsPage> chequePage(const RestaurantMoney& money, int routeType,
   if (!page) return std::unexpected(page.error());
   ChequeRowsPage out{{}, page->page, page->lastPage, page->total};
   for (auto& cheque : page->cheques) {
-    const double amount = cheque.amount.value_or(0);
+    const Money amount = cheque.amount.value_or(Money());
     ChequeRow row;
     row.date = getJalali(cheque.date);
     row.dateValue = cheque.date ? cheque.date->toLocalDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
@@ -97,7 +97,7 @@ DbResult<ChequeRowsPage> chequePage(const RestaurantMoney& money, int routeType,
     row.number = chequeFieldText(cheque.number);
     row.serialNumber = chequeFieldText(cheque.serial_number);
     row.amount = PriceHelper::getPrice(amount);
-    row.amountValue = amount * PriceHelper::multiplier();
+    row.amountValue = PriceHelper::shown(amount);
     row.payee = chequeFieldOrNone(cheque.order_to);
     row.bank = chequeFieldOrNone(cheque.bank_name);
     row.statusText = chequeStatusLabel(cheque.status);

@@ -47,7 +47,7 @@ struct ChequeRow {
   QString number;
   QString serialNumber;
   QString amount;      // PriceHelper::getPrice of the amount
-  double amountValue;  // the amount times the currency factor (search, sort)
+  Money amountValue;   // the amount times the currency factor (search, sort)
   QString payee;       // "ندارد" without one
   QString bank;        // "ندارد" without one
   QString statusText;  // chequeStatusLabel (search, sort)

@@ -195,11 +195,18 @@ void registerLedgerFunctions(DatabaseHelper& db) {
     const auto time = timestampOf(value);
     return time ? Json(getJalali(time).toStdString()) : Json(std::string());
   }));
+  warn(db.addFunction("money_millionths", [](const Json& value) -> Json {
+    return Json(Money::fromJson(value).value_or(Money()).millionths());
+  }));
   warn(db.addFunction("ledger_local_time", [](const Json& value) -> Json {
     const auto time = timestampOf(value);
     if (!time) return Json(std::string("null"));
     return Json(time->toLocalDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString());
   }));
+}
+
+std::string LedgerQuery::millionthsOf(std::string_view column) {
+  return "money_millionths(" + std::string(column) + ")";
 }
 
 std::string LedgerQuery::isoTimeOf(std::string_view column) { return "ledger_iso_time(" + std::string(column) + ")"; }
@@ -266,16 +273,17 @@ DbResult<std::int64_t> LedgerQuery::count(const LedgerFilter& filter) const { re
 
 DbResult<LedgerTotals> LedgerQuery::totals(const LedgerFilter& filter) const {
   BoundSql sql;
-  sql << "SELECT COUNT(*) AS n, TOTAL(amount) AS amount FROM financial_cycle WHERE " << ledgerCondition(filter);
+  sql << "SELECT COUNT(*) AS n, COALESCE(SUM(" << millionthsOf("amount")
+      << "), 0) AS amount FROM financial_cycle WHERE " << ledgerCondition(filter);
   auto row = db_.queryFirst(sql.text, sql.params);
   if (!row) return std::unexpected(row.error());
   LedgerTotals out;
   if (!*row) return out;
   const Json& n = (**row)["n"];
   out.count = n.is_number_integer() ? n.get<std::int64_t>() : 0;
-  // The sum read by the entry's own amount rule, so it has the record's type.
-  if (auto read = FinancialCycleModel::fromJson(Json{{"amount", (**row)["amount"]}}); read && read->amount)
-    out.amount = *read->amount;
+  // Whole millionths summed as integers: exact.
+  const Json& sum = (**row)["amount"];
+  out.amount = Money::fromMillionths(sum.is_number_integer() ? sum.get<std::int64_t>() : 0);
   return out;
 }
 

@@ -36,8 +36,8 @@
 
 namespace mezalo {
 
-// The amount type of a ledger entry, whatever the record holds.
-using LedgerAmount = std::remove_cvref_t<decltype(*FinancialCycleModel{}.amount)>;
+// The amount type of a ledger entry.
+using LedgerAmount = Money;
 
 // Which ledger entries a read takes: every condition given must hold.
 struct LedgerFilter {
@@ -128,6 +128,10 @@ public:
   // the Jalali day ("1403/01/02", "" without a date) and the local time
   // ("yyyy-MM-dd HH:mm:ss.zzz", "null" without a date).
   static std::string isoTimeOf(std::string_view column);
+  // The SQL of an amount column as whole millionths (an integer; 0 for null
+  // or unreadable), read exactly from the stored value: a SUM over it is
+  // exact, whatever the count of fractional entries.
+  static std::string millionthsOf(std::string_view column);
   static std::string jalaliDayOf(std::string_view column);
   static std::string localTimeOf(std::string_view column);
 

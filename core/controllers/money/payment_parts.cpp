@@ -22,19 +22,20 @@ QString withoutSeparators(const QString& text) {
   return plain;
 }
 
-// A number held as a JSON number or as its text; none otherwise.
-std::optional<double> numberOf(const Json& value) {
-  if (value.is_number()) return value.get<double>();
+// An amount held as a JSON number or as its text; none otherwise.
+std::optional<Money> moneyOf(const Json& value) {
+  if (value.is_number()) return Money::fromJson(value);
   if (value.is_string())
-    return parseDecimal(withoutSeparators(qstr(value.get_ref<const std::string&>())).toStdString());
+    return Money::parse(withoutSeparators(qstr(value.get_ref<const std::string&>())).toStdString());
   return std::nullopt;
 }
 
 std::optional<std::int64_t> wholeOf(const Json& value) {
   if (value.is_number_integer()) return value.get<std::int64_t>();
   if (value.is_number_float()) {
-    const double d = value.get<double>();
-    if (d == static_cast<double>(truncateToWhole(d))) return truncateToWhole(d);
+    // A kind or an id the service wrote as 3.0.
+    const auto exact = Money::fromJson(value);
+    if (exact && exact->isWhole()) return exact->wholeUnits();
     return std::nullopt;
   }
   if (value.is_string()) return parseWhole(value.get_ref<const std::string&>());
@@ -110,19 +111,19 @@ void PaymentParts::remove(std::size_t index) {
 
 // ---- The unpaid rest ------------------------------------------------------------
 
-double PaymentParts::paymentLeft() const {
-  if (!settings_.hasTotal || !totalText_) return 0;
-  double left = PriceHelper::toStoredDecimal(totalText_());
+Money PaymentParts::paymentLeft() const {
+  if (!settings_.hasTotal || !totalText_) return Money();
+  Money left = PriceHelper::toStoredMoney(totalText_());
   for (const Json& part : parts_)
     if (part.contains("amount"))
-      if (auto amount = ppd::numberOf(part.at("amount"))) left -= *amount;
+      if (auto amount = ppd::moneyOf(part.at("amount"))) left -= *amount;
   return left;
 }
 
 void PaymentParts::assignUnpaidRest() {
   for (Json& part : parts_) {
     if (!ppd::isNullOrMissing(part, "amount")) continue;
-    put(part, "amount", settings_.purchasePaymentForms ? Json("0") : Json(paymentLeft()));
+    put(part, "amount", settings_.purchasePaymentForms ? Json("0") : paymentLeft().json());
   }
 }
 
@@ -162,17 +163,17 @@ QString PaymentParts::accountName(std::size_t index) const {
   return account && account->name ? qstr(*account->name) : QString();
 }
 
-std::optional<double> PaymentParts::numberAt(std::size_t index, const char* key) const {
+std::optional<Money> PaymentParts::moneyAt(std::size_t index, const char* key) const {
   const Json& part = parts_.at(index);
-  return part.contains(key) ? ppd::numberOf(part.at(key)) : std::nullopt;
+  return part.contains(key) ? ppd::moneyOf(part.at(key)) : std::nullopt;
 }
 
 QString PaymentParts::amountText(std::size_t index) const {
-  return PriceHelper::format(numberAt(index, "amount").value_or(0));
+  return PriceHelper::format(moneyAt(index, "amount").value_or(Money()));
 }
 
 QString PaymentParts::feeText(std::size_t index) const {
-  return PriceHelper::format(numberAt(index, "fee").value_or(0));
+  return PriceHelper::format(moneyAt(index, "fee").value_or(Money()));
 }
 
 QString PaymentParts::textOf(std::size_t index, const char* key) const {
@@ -198,19 +199,19 @@ void PaymentParts::setDescription(std::size_t index, const QString& text) {
 
 void PaymentParts::setAmountText(std::size_t index, const QString& text) {
   const QString plain = ppd::withoutSeparators(text).trimmed();
-  double stored = 0;
+  Money stored;
   if (!plain.isEmpty()) {
-    const auto typed = parseDecimal(plain.toStdString());
+    const auto typed = PriceHelper::storedMoneyOf(plain);
     if (!typed) return;
-    stored = *typed / PriceHelper::multiplier();
+    stored = *typed;
   }
-  put(at(index), "amount", asValue(Json(stored)));
+  put(at(index), "amount", asValue(stored.json()));
 }
 
 void PaymentParts::setFeeText(std::size_t index, const QString& text) {
   const QString plain = ppd::withoutSeparators(text).trimmed();
   if (plain.isEmpty()) return put(at(index), "fee", nullptr);
-  if (!parseDecimal(plain.toStdString())) return;
+  if (!PriceHelper::storedMoneyOf(plain)) return;
   put(at(index), "fee", std::to_string(PriceHelper::toStoredAmount(plain)));
 }
 
@@ -299,8 +300,8 @@ void PaymentParts::fillDescriptions(const QString& subject) {
 std::vector<std::size_t> PaymentParts::failingParts() const {
   std::vector<std::size_t> failing;
   for (std::size_t i = 0; i < parts_.size(); ++i) {
-    const auto amount = numberAt(i, "amount");
-    bool ok = amount && *amount > 0;
+    const auto amount = moneyAt(i, "amount");
+    bool ok = amount && *amount > Money();
     const auto kind = kindOf(i);
     if (!kind) {
       ok = ok && !settings_.purchasePaymentForms;  // no kind chosen yet

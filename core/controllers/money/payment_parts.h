@@ -66,7 +66,7 @@ public:
   // The total (its text without "," read as a number, 0 when empty or not a
   // number, divided by the factor) minus the amounts of the parts that have
   // one. 0 for a form without total. It may be 0 or negative.
-  double paymentLeft() const;
+  Money paymentLeft() const;
   // Gives each part whose amount is still null the unpaid rest, in list
   // order; the widget does it before it builds the blocks.
   void assignUnpaidRest();
@@ -152,7 +152,7 @@ private:
   // Sets a key (appended when new).
   static void put(Json& part, const char* key, Json value);
   Json asValue(Json value) const;  // text in the purchase-payment form
-  std::optional<double> numberAt(std::size_t index, const char* key) const;
+  std::optional<Money> moneyAt(std::size_t index, const char* key) const;
   std::optional<ChequesModel> chequeById(std::optional<std::int64_t> id) const;
   Json chequePart(const FinancialCycleModel& entry, const std::optional<BankModel>& account, std::int64_t type) const;
   Json accountPart(std::int64_t entryId, const FinancialCycleModel& entry, const BankModel& account) const;

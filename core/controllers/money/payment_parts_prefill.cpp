@@ -17,6 +17,7 @@ template <class T>
 Json optionalValue(const std::optional<T>& value) {
   return value ? Json(*value) : Json();
 }
+Json optionalValue(const std::optional<Money>& value) { return value ? value->json() : Json(); }
 Json wholeText(const std::optional<std::int64_t>& value) { return value ? Json(std::to_string(*value)) : Json(); }
 
 // A cheque's day as "yyyy-MM-dd" in local time; today without a day.
@@ -111,8 +112,8 @@ void PaymentParts::prefillPurchasePayment(std::int64_t entryId) {
   put(part, "bank_id", ppf::wholeText(entry->bank_id));
   put(part, "bank_name", ppf::optionalText(entry->bank_name));
   put(part, "bank_name_id", nullptr);
-  put(part, "amount", entry->amount ? Json(textForm(Json(*entry->amount))) : Json());
-  put(part, "fee", fee && fee->amount ? Json(std::to_string(std::llround(*fee->amount))) : Json());
+  put(part, "amount", entry->amount ? Json(textForm(entry->amount->json())) : Json());
+  put(part, "fee", fee && fee->amount ? Json(std::to_string(fee->amount->roundedUnits())) : Json());
   put(part, "fee_id", fee ? ppf::wholeText(fee->id) : Json());
   put(part, "reference_number", ppf::optionalText(entry->reference_number));
   parts_.push_back(std::move(part));

@@ -1,8 +1,6 @@
 #include "controllers/money/transfer_editor.h"
 
 #include <QPointer>
-#include <array>
-#include <charconv>
 
 #include "api/api_response.h"
 #include "controllers/money/accounts.h"
@@ -18,25 +16,6 @@
 namespace mezalo {
 
 namespace {
-
-QString shortestDecimal(double value) {
-  std::array<char, 64> buffer{};
-  auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  if (ec != std::errc()) return QStringLiteral("0");
-  return QString::fromLatin1(buffer.data(), static_cast<int>(end - buffer.data()));
-}
-
-// The typed number without its separators; none when it does not read.
-std::optional<double> typedNumber(const QString& typed) {
-  QString plain = typed;
-  plain.remove(QLatin1Char(','));
-  plain = plain.trimmed();
-  if (plain.isEmpty()) return std::nullopt;
-  bool ok = false;
-  const double value = plain.toDouble(&ok);
-  if (!ok) return std::nullopt;
-  return value;
-}
 
 std::optional<FinancialCycleModel> relatedEntry(const RestaurantMoney& money, std::int64_t type, std::int64_t entryId) {
   auto entry = money.ledger().related(type, entryId);
@@ -71,13 +50,13 @@ TransferEditor::TransferEditor(RestaurantMoney& money, OrderController& orders, 
   const auto& entry = money_.selectedCycle();
   if (!entry) return;
   texts_.description = QString::fromStdString(entry->description.value_or(std::string()));
-  texts_.amount = plainText(entry->amount.value_or(0) * PriceHelper::multiplier());
+  texts_.amount = PriceHelper::plainShown(entry->amount.value_or(Money()));
   texts_.reference = QString::fromStdString(entry->reference_number.value_or(std::string()));
   if (entry->date) date_ = entry->date->toLocalDateTime();
   namespace t = ledger_entry_type;
   if (const auto fee = relatedEntry(money_, t::kFee, entryId_)) {
     feeEntryId_ = fee->id;
-    if (fee->amount) texts_.fee = plainText(*fee->amount * PriceHelper::multiplier());
+    if (fee->amount) texts_.fee = PriceHelper::plainShown(*fee->amount);
   }
   if (const auto destination = relatedEntry(money_, t::kIncomeOther, entryId_)) destinationEntryId_ = destination->id;
 }
@@ -134,8 +113,8 @@ void TransferEditor::pickDate() {
 }
 
 QString TransferEditor::checkMessage() const {
-  const auto amount = typedNumber(texts_.amount);
-  if (!amount || !(*amount > 0)) return QStringLiteral(" مبلغ را صحیح وارد کنید");
+  const auto amount = PriceHelper::storedMoneyOf(texts_.amount);
+  if (!amount || !(*amount > Money())) return QStringLiteral(" مبلغ را صحیح وارد کنید");
   const auto& source = money_.selectedBank();
   const auto& destination = money_.selectedToBank();
   if (!source) return QStringLiteral("بانک مبدا را صحیح وارد کنید");
@@ -158,7 +137,7 @@ Json TransferEditor::body() const {
   b["to_bank_id"] = idText(destination ? destination->id : std::nullopt);
   b["description"] = description.toStdString();
   b["reference_number"] = texts_.reference.toStdString();
-  b["amount"] = decimalText(typedNumber(texts_.amount).value_or(0) / PriceHelper::multiplier()).toStdString();
+  b["amount"] = PriceHelper::toStoredMoney(texts_.amount).decimalText();
   b["date"] = Timestamp::fromDateTime(date_).toIso();
   if (!texts_.fee.isEmpty()) b["fee"] = std::to_string(PriceHelper::toStoredAmount(texts_.fee));
   if (isEdit()) {
@@ -185,12 +164,6 @@ void TransferEditor::reset() {
   Q_EMIT changed();
 }
 
-QString TransferEditor::decimalText(double value) {
-  QString out = shortestDecimal(value);
-  if (!out.contains(QLatin1Char('.')) && !out.contains(QLatin1Char('e'))) out += QStringLiteral(".0");
-  return out;
-}
-
-QString TransferEditor::plainText(double value) { return shortestDecimal(value); }
+QString TransferEditor::decimalText(Money value) { return QString::fromStdString(value.decimalText()); }
 
 }  // namespace mezalo

@@ -82,10 +82,9 @@ public:
   void send();
   void reset();
 
-  // A decimal written with a fractional part always ("12500.0", "12500.5").
-  static QString decimalText(double value);
-  // A decimal in its shortest form ("12500", "12500.5").
-  static QString plainText(double value);
+  // An amount written with a fractional part always ("12500.0", "12500.5"),
+  // as the service's bodies carry it.
+  static QString decimalText(Money value);
 
 private:
   RestaurantMoney& money_;

@@ -187,7 +187,7 @@ QString BillSplit::amountText(std::size_t payer) const {
   const SpendModel& p = payers_.at(payer);
   const auto& typed = typed_.at(payer);
   if (typed && std::max<std::int64_t>(0, PriceHelper::toStoredAmount(*typed)) == p.amount) return *typed;
-  return PriceHelper::format(static_cast<double>(p.amount));
+  return PriceHelper::format(p.amount);
 }
 
 std::int64_t BillSplit::remaining() const {
@@ -196,7 +196,7 @@ std::int64_t BillSplit::remaining() const {
   return order_.orderAmount - paid;
 }
 
-QString BillSplit::remainingText() const { return PriceHelper::getPrice(static_cast<double>(remaining())); }
+QString BillSplit::remainingText() const { return PriceHelper::getPrice(remaining()); }
 
 bool BillSplit::canSend() const { return !payers_.empty() && remaining() == 0; }
 

@@ -38,9 +38,9 @@ std::vector<CartTableModel::Row> CartTableModel::readRows() const {
     row.hasChoice = line.variant.has_value();
     row.cells[Code] = QString::number(line.id);
     row.cells[Name] = entry_->lineName(line);
-    row.cells[UnitPrice] = PriceHelper::getPrice(static_cast<double>(line.price));
+    row.cells[UnitPrice] = PriceHelper::getPrice(line.price);
     row.cells[Description] = line.variant ? cart._setVariantLabel(*line.variant) : noChoiceText();
-    row.cells[Total] = PriceHelper::getPrice(static_cast<double>(line.total));
+    row.cells[Total] = PriceHelper::getPrice(line.total);
     row.cells[Actions] = cart.quantityTexts()[i];
     out.push_back(std::move(row));
   }

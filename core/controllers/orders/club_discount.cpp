@@ -47,9 +47,16 @@ const QString& amountCaption() {
 }
 
 QString amount(const CrmWalletModel& discount) {
-  const double value = discount.amount.value_or(0.0);
-  if (discount.type == 0) return QString::number(value, 'f', 2) + QLatin1Char('%');
-  return PriceHelper::format(static_cast<double>(truncateToWhole(value)));
+  const Money value = discount.amount.value_or(Money());
+  if (discount.type == 0) {
+    // The percentage with two decimals, rounded half away from zero: 12.5 gives "12.50%".
+    const std::int64_t m = value.millionths();
+    const std::int64_t hundredths = (m >= 0 ? m + 5'000 : m - 5'000) / 10'000;
+    const std::int64_t magnitude = hundredths < 0 ? -hundredths : hundredths;
+    return (hundredths < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + QLatin1Char('.') +
+           QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0')) + QLatin1Char('%');
+  }
+  return PriceHelper::format(value.wholeUnits());
 }
 
 }  // namespace club_text

@@ -250,8 +250,12 @@ std::int64_t OrderCart::choicePrice(std::span<const Variant> variants) const {
     for (const VariationCollectionValue& item : variant.collections.value_or(std::vector<VariationCollectionValue>{})) {
       const ProductModel* product = item.food_id ? context_.productById(*item.food_id) : nullptr;
       if (!product) continue;
-      const double share = static_cast<double>(product->price) * (100.0 - item.discount.value_or(0.0)) / 100.0;
-      price += truncateToWhole(share * static_cast<double>(item.count.value_or(0)));
+      // price × (100 − discount %) / 100 × count, exact, cut toward zero; the
+      // percentage read as the decimal the service wrote.
+      const Money discount = item.discount ? Money::fromJson(Json(*item.discount)).value_or(Money()) : Money();
+      const __int128 kept =
+          static_cast<__int128>(product->price) * (Money::whole(100) - discount).millionths() * item.count.value_or(0);
+      price += static_cast<std::int64_t>(kept / (static_cast<__int128>(100) * Money::kScale));
     }
   }
   return price;
@@ -507,19 +511,19 @@ void OrderCart::appendRestoredLine(SelectedFood line, std::vector<SelectedFood> 
 
 void OrderCart::setServiceCharge(std::int64_t amount) {
   serviceCharge_ = amount;
-  totals_.serviceCharge = PriceHelper::format(static_cast<double>(amount));
+  totals_.serviceCharge = PriceHelper::format(amount);
   Q_EMIT changed();
 }
 
 void OrderCart::setPaid(std::int64_t amount) {
   paid_ = amount;
-  totals_.paid = PriceHelper::format(static_cast<double>(amount));
+  totals_.paid = PriceHelper::format(amount);
   Q_EMIT changed();
 }
 
 void OrderCart::setDiscountValue(std::int64_t value) {
   discountValue_ = value;
-  totals_.discount = percentDiscount_ ? QString::number(value) : PriceHelper::format(static_cast<double>(value));
+  totals_.discount = percentDiscount_ ? QString::number(value) : PriceHelper::format(value);
   Q_EMIT changed();
 }
 

@@ -125,7 +125,7 @@ QString OpenOrdersModel::text(const OrderModel& order, Column column) {
     case Customer:
       return customerName(order);
     case Amount:
-      return PriceHelper::getPrice(static_cast<double>(order.orderAmount));
+      return PriceHelper::getPrice(order.orderAmount);
     case Payment:
       return paymentText(order);
     case Status:

@@ -108,7 +108,7 @@ DbResult<void> forLinesOf(DatabaseHelper& db, const std::vector<CountedOrder>& c
     auto it = std::lower_bound(counted.begin(), counted.end(), *orderId,
                                [](const CountedOrder& o, std::int64_t v) { return o.id < v; });
     if (it == counted.end() || it->id != *orderId) return true;
-    const std::int64_t price = row.isInteger(4) ? row.integer(4) : rule::Money{}.read(row.value(4)).value();
+    const std::int64_t price = row.isInteger(4) ? row.integer(4) : rule::WholeMoney{}.read(row.value(4)).value();
     visit(CountedLine{&*it, *id, *food, *quantity, price});
     return true;
   };
@@ -213,7 +213,7 @@ DbResult<std::vector<ReportOrder>> queryPaidOrders(DatabaseHelper& db, QDate fir
         o.orderStatus = row.isText(2) ? row.text(2) : std::string();
         o.paymentStatus = payment_status::kPaid;
         o.day = local.localDayOf(created);
-        o.amount = row.isInteger(3) ? row.integer(3) : rule::Money{}.read(row.value(3)).value_or(0);
+        o.amount = row.isInteger(3) ? row.integer(3) : rule::WholeMoney{}.read(row.value(3)).value_or(0);
         out.push_back(std::move(o));
       });
   if (!done) return std::unexpected(done.error());

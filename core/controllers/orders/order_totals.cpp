@@ -22,9 +22,11 @@ std::int64_t percentOfTruncated(std::int64_t amount, std::int64_t percent) {
 }
 
 std::int64_t clubDiscountOf(const CrmWalletModel& club, std::int64_t subtotal) {
-  const double amount = club.amount.value_or(0.0);
-  if (club.type == 0) return truncateToWhole(static_cast<double>(subtotal) * amount / 100.0);
-  return truncateToWhole(amount);
+  const Money amount = club.amount.value_or(Money());
+  // A percentage of the subtotal, cut toward zero, in whole integers.
+  if (club.type == 0)
+    return static_cast<std::int64_t>(static_cast<__int128>(subtotal) * amount.millionths() / (100 * Money::kScale));
+  return amount.wholeUnits();
 }
 
 }  // namespace
@@ -63,7 +65,7 @@ TotalsResult calculateTotals(std::span<const SelectedFood> lines, const TotalsIn
   discount = std::clamp<std::int64_t>(discount, 0, std::max<std::int64_t>(subtotal, 0));
 
   if (!in.percentMode && !in.keepDiscountText) {
-    p.discount = PriceHelper::format(static_cast<double>(discount));
+    p.discount = PriceHelper::format(discount);
     out.discountField = discount;
   }
 
@@ -72,7 +74,7 @@ TotalsResult calculateTotals(std::span<const SelectedFood> lines, const TotalsIn
   const std::int64_t payable = std::max<std::int64_t>(subtotal - discount + tax + in.serviceCharge - club, 0);
   const std::int64_t remaining = in.paid - payable;
 
-  const auto shown = [](std::int64_t amount) { return PriceHelper::format(static_cast<double>(amount)); };
+  const auto shown = [](std::int64_t amount) { return PriceHelper::format(amount); };
   p.subtotal = shown(subtotal);
   p.club = shown(club);
   p.paid = shown(in.paid);

@@ -18,7 +18,12 @@ char asciiDigit(char16_t c) {
 
 }  // namespace
 
-std::optional<double> parseSearchNumber(QStringView text) {
+double searchKeyOf(Money amount) { return parseSearchNumber(QString::fromStdString(amount.text())).value_or(0); }
+
+namespace {
+
+// The search text in ASCII plain decimal notation; none when it is not one.
+std::optional<QByteArray> searchAscii(QStringView text) {
   text = text.trimmed();
   // Plain decimal notation only: sign, digits, one point, an exponent.
   QByteArray ascii;
@@ -42,8 +47,22 @@ std::optional<double> parseSearchNumber(QStringView text) {
     }
   }
   if (!digits || (exponent && !exponentDigits)) return std::nullopt;
+  return ascii;
+}
+
+}  // namespace
+
+std::optional<Money> parseSearchMoney(QStringView text) {
+  const auto ascii = searchAscii(text);
+  if (!ascii) return std::nullopt;
+  return Money::parse(std::string_view(ascii->constData(), static_cast<std::size_t>(ascii->size())));
+}
+
+std::optional<double> parseSearchNumber(QStringView text) {
+  const auto ascii = searchAscii(text);
+  if (!ascii) return std::nullopt;
   bool ok = false;
-  const double value = ascii.toDouble(&ok);
+  const double value = ascii->toDouble(&ok);
   if (!ok || !std::isfinite(value)) return std::nullopt;
   return value;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "controllers/shell/table_rows.h"
+#include "util/money.h"
 
 namespace mezalo {
 
@@ -24,6 +25,14 @@ enum class ColumnKind { none, text, number };
 // Arabic-Indic digits read as digits. None for anything else ("12a",
 // "1,200", "", "nan", "0x12").
 std::optional<double> parseSearchNumber(QStringView text);
+
+// The same reading as exact money; none when it is not a number or is past
+// the range.
+std::optional<Money> parseSearchMoney(QStringView text);
+
+// An amount as the key a number column searches and sorts by: its exact
+// decimal text read as the search box's text is ("12500.5" matches 12500.5).
+double searchKeyOf(Money amount);
 
 class ColumnValues {
 public:
@@ -85,6 +94,11 @@ public:
     ColumnValue v;
     v.number_ = std::move(fn);
     return v;
+  }
+  // A column of amounts (as shown, the currency factor applied by the row):
+  // searched and sorted by the amount.
+  static ColumnValue money(std::function<Money(const T&)> fn) {
+    return number([fn = std::move(fn)](const T& row) { return searchKeyOf(fn(row)); });
   }
 
   ColumnKind kind() const { return text_ ? ColumnKind::text : number_ ? ColumnKind::number : ColumnKind::none; }

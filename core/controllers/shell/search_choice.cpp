@@ -73,15 +73,11 @@ QString SearchChoice::lineText(SearchKind kind, const Json& item) {
 SearchChoice::AccountLine SearchChoice::accountLine(const Json& item) {
   AccountLine line;
   line.name = textAt(item, "name");
-  double balance = 0;
-  if (item.is_object()) {
-    if (auto it = item.find("balance"); it != item.end()) {
-      if (it->is_number()) balance = it->get<double>();
-      if (it->is_string()) balance = parseDecimal(it->get<std::string>()).value_or(0);
-    }
-  }
+  Money balance;
+  if (item.is_object())
+    if (auto it = item.find("balance"); it != item.end()) balance = Money::fromJson(*it).value_or(Money());
   line.balance = PriceHelper::format(balance);
-  line.positive = balance > 0;
+  line.positive = balance > Money();
   if (Registry::instance().isRegistered<RestaurantController>() && item.is_object() && item.contains("bank_id")) {
     if (auto bank = find<RestaurantController>().money().getBankNameById(wholeOf(item.at("bank_id")));
         bank && bank->logo_url)

@@ -20,7 +20,12 @@ bool appendFilter(BoundSql& sql, const SqlList& list, const ListPageQuery& query
     const QString& text = query.search[i];
     const SqlListColumn& column = list.columns[i];
     if (text.isEmpty() || column.kind == ColumnKind::none) continue;
-    if (column.kind == ColumnKind::number) {
+    if (column.kind == ColumnKind::number && column.millionths) {
+      const auto amount = parseSearchMoney(text);
+      if (!amount) return false;
+      condition() << "(" << column.value << ") = ";
+      sql.bind(amount->millionths());
+    } else if (column.kind == ColumnKind::number) {
       const auto wanted = parseSearchNumber(text);
       if (!wanted) return false;
       condition() << "(" << column.value << ") = ";

@@ -30,6 +30,9 @@ namespace mezalo {
 struct SqlListColumn {
   BoundSql value;
   ColumnKind kind = ColumnKind::none;
+  // A number column whose value is an amount in whole millionths: a search
+  // is read as exact money ("12500.5") and compared in millionths.
+  bool millionths = false;
 };
 
 // A list: what it reads, from where, which rows, its columns and its order.

@@ -1,7 +1,7 @@
 #include "controllers/stock/stock_purchase.h"
 
 #include <QPointer>
-#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "api/api_response.h"
@@ -35,17 +35,16 @@ QString purchaseWithoutSeparators(const QString& text) {
   return plain.trimmed();
 }
 
-// The typed number without its separators; none when empty or not a number.
-std::optional<double> purchaseNumber(const QString& text) {
+// The typed number without its separators, exact to the millionth (a
+// quantity or a price as typed); none when empty or not a number.
+std::optional<Money> purchaseNumber(const QString& text) {
   const QString plain = purchaseWithoutSeparators(text);
   if (plain.isEmpty()) return std::nullopt;
-  return parseDecimal(plain.toStdString());
+  return Money::parse(plain.toStdString());
 }
 
 // A typed price as the service takes it: the stored amount as a decimal's text ("150.0").
-std::string purchasePrice(const QString& text) {
-  return TransferEditor::decimalText(purchaseNumber(text).value_or(0) / PriceHelper::multiplier()).toStdString();
-}
+std::string purchasePrice(const QString& text) { return PriceHelper::toStoredMoney(text).decimalText(); }
 
 Json purchaseIdText(const std::optional<std::int64_t>& id) { return id ? Json(std::to_string(*id)) : Json(); }
 
@@ -150,9 +149,16 @@ std::optional<QString> StockPurchase::productText(const QString& quantity, const
   const auto q = purchaseNumber(quantity);
   const auto p = purchaseNumber(unitPrice);
   if (!q || !p) return std::nullopt;
-  const double product = *q * *p;
-  if (!std::isfinite(product)) return std::nullopt;
-  return QString::number(static_cast<qlonglong>(std::llround(product)));
+  // In millionths of millionths, exact; then whole, half away from zero.
+  const __int128 product = static_cast<__int128>(q->millionths()) * p->millionths();
+  const __int128 scale = static_cast<__int128>(Money::kScale) * Money::kScale;
+  __int128 whole = product / scale;
+  const __int128 rest = product % scale;
+  if (rest * 2 >= scale) ++whole;
+  if (rest * 2 <= -scale) --whole;
+  if (whole > std::numeric_limits<qlonglong>::max() || whole < std::numeric_limits<qlonglong>::min())
+    return std::nullopt;
+  return QString::number(static_cast<qlonglong>(whole));
 }
 
 void StockPurchase::recomputeTotal() {
@@ -197,7 +203,7 @@ QString StockPurchase::checkMessage() const {
   if (!hasItem()) return QStringLiteral("نام کالا نمیتواند خالی باشد");
   // A quantity of 0 buys nothing.
   const auto quantity = purchaseNumber(texts_.quantity);
-  if (!quantity || *quantity == 0) return QStringLiteral("مقدار نمیتواند خالی باشد");
+  if (!quantity || quantity->isZero()) return QStringLiteral("مقدار نمیتواند خالی باشد");
   if (texts_.unitPrice.isEmpty()) return QStringLiteral("قیمت واحد نمیتواند خالی باشد");
   if (texts_.total.isEmpty()) return QStringLiteral("قیمت کل نمیتواند خالی باشد");
   if (texts_.discount.isEmpty()) return QStringLiteral("تخفیف نمیتواند خالی باشد");

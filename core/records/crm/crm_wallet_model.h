@@ -16,8 +16,8 @@ struct CrmWalletModel {
   std::optional<std::int64_t> rest_id;
   std::optional<std::string> description;
   std::optional<std::int64_t> type;  // a WalletDiscountType: 0 a percentage, else a fixed amount
-  std::optional<double> amount;      // the percentage or the fixed amount
-  std::optional<double> minimum_add_amount;
+  std::optional<Money> amount;       // the percentage or the fixed amount, exact
+  std::optional<Money> minimum_add_amount;
   std::optional<Timestamp> start_date;
   std::optional<Timestamp> end_date;
   std::optional<std::int64_t> status;  // 1 active

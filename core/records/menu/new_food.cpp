@@ -1,4 +1,5 @@
 #include "records/menu/new_food.h"
+#include "util/money.h"
 
 namespace mezalo {
 
@@ -15,7 +16,7 @@ Json NewFood::toJson() const {
   out["translations"] =
       encodeCompact(Json::array({translation("name", name), translation("description", description)}));
   out["category_id"] = std::to_string(categoryId);
-  out["price"] = decimalText(static_cast<double>(price));
+  out["price"] = Money::whole(price).decimalText();
   out["discount"] = decimalText(discount);
   out["veg"] = "0";
   out["usage"] = usage;

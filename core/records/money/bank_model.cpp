@@ -8,7 +8,7 @@ const FieldTable<BankModel>& BankModel::fieldTable() {
                                field("type", &R::type, rule::TypedWhole{}),
                                field("bank_id", &R::bank_id, rule::TypedWhole{}),
                                field("rest_id", &R::rest_id, rule::TypedWhole{}),
-                               field("balance", &R::balance, rule::Decimal{}),
+                               field("balance", &R::balance, rule::DecimalAmount{}),
                                field("name", &R::name, rule::TypedText{}),
                                field("branch", &R::branch, rule::TypedText{}),
                                field("account_number", &R::account_number, rule::TypedText{}),

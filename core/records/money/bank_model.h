@@ -17,7 +17,7 @@ struct BankModel {
   std::optional<std::int64_t> type{};
   std::optional<std::int64_t> bank_id{};
   std::optional<std::int64_t> rest_id{};
-  double balance = 0;
+  Money balance{};
   std::optional<std::string> name{};
   std::optional<std::string> branch{};
   std::optional<std::string> account_number{};

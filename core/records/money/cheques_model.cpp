@@ -10,7 +10,7 @@ const FieldTable<ChequesModel>& ChequesModel::fieldTable() {
                                field("status", &R::status, rule::TypedWhole{}),
                                field("serial_number", &R::serial_number, rule::TypedText{}),
                                field("social_id", &R::social_id, rule::TypedText{}),
-                               field("amount", &R::amount, rule::OptDecimal{}),
+                               field("amount", &R::amount, rule::OptDecimalAmount{}),
                                field("order_to", &R::order_to, rule::TypedText{}),
                                field("bank_name", &R::bank_name, rule::TypedText{}),
                                field("bank_id", &R::bank_id, rule::TypedWhole{}),

@@ -19,7 +19,7 @@ struct ChequesModel {
   std::optional<std::int64_t> status{};
   std::optional<std::string> serial_number{};
   std::optional<std::string> social_id{};
-  std::optional<double> amount{};
+  std::optional<Money> amount{};
   std::optional<std::string> order_to{};
   std::optional<std::string> bank_name{};
   std::optional<std::int64_t> bank_id{};

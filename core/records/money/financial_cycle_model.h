@@ -26,8 +26,8 @@ struct FinancialCycleModel {
   std::optional<std::string> description{};
   std::optional<std::int64_t> relation_id{};
   std::optional<std::string> reference_number{};
-  std::optional<double> amount{};
-  std::optional<double> balance{};
+  std::optional<Money> amount{};
+  std::optional<Money> balance{};
   std::optional<Timestamp> date{};
   std::optional<Timestamp> created_at{};
   std::optional<Timestamp> updated_at{};

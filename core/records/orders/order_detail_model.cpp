@@ -102,7 +102,7 @@ const FieldTable<OrderDetailModel>& OrderDetailModel::fieldTable() {
   static const FieldTable<R> t{
       field("id", &R::id, rule::TypedWhole{}), field("rest_id", &R::rest_id, rule::TypedWhole{}),
       field("food_id", &R::food_id, rule::TypedWhole{}), field("order_id", &R::order_id, rule::TypedWhole{}),
-      field("price", &R::price, rule::Money{}),
+      field("price", &R::price, rule::WholeMoney{}),
       customField<R>(
           "food_details",
           [](R& r, const Json& v) -> ReadResult<void> {

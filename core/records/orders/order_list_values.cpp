@@ -106,7 +106,7 @@ std::string storedOrderListStatus(const Json& orderStatus, const Json& orderType
                          readOrAbsent(rule::LenientWhole{}, tableNumber));
 }
 
-std::int64_t storedOrderAmount(const Json& orderAmount) { return readOrAbsent(rule::Money{}, orderAmount); }
+std::int64_t storedOrderAmount(const Json& orderAmount) { return readOrAbsent(rule::WholeMoney{}, orderAmount); }
 
 std::optional<double> orderListSearchNumber(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);

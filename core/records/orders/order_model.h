@@ -75,13 +75,13 @@ struct OrderModel {
   Json deliveryInstruction{};
   Json unavailableItemNote{};
   std::optional<std::int64_t> cutlery{};
-  double additionalCharge = 0;
+  Money additionalCharge{};
   std::int64_t partiallyPaidAmount = 0;
   Json orderProof{};
   std::optional<std::int64_t> isGuest{};
   std::optional<std::int64_t> timestamp{};  // the id the order had on this device before the service confirmed it
   std::optional<CycleIdList> cycleIds{};    // the ledger entries paying the order
-  double crmWalletAmount = 0;
+  Money crmWalletAmount{};
   std::optional<std::int64_t> crmWalletId{};
   std::optional<std::int64_t> updateCode{};  // empty until the service confirms the order
 

@@ -51,7 +51,7 @@ const FieldTable<SelectedFood>& SelectedFood::fieldTable() {
       field("category_id", &R::category_id, rule::TypedWhole{}),
       field("category_ids", &R::category_ids, rule::TypedText{}), field("add_ons", &R::add_ons, rule::TypedText{}),
       field("attributes", &R::attributes, rule::TypedText{}),
-      field("choice_options", &R::choice_options, rule::TypedText{}), field("tax", &R::tax, rule::Money{}),
+      field("choice_options", &R::choice_options, rule::TypedText{}), field("tax", &R::tax, rule::WholeMoney{}),
       field("tax_type", &R::tax_type, rule::TypedText{}),
       field("available_time_starts", &R::available_time_starts, rule::TypedText{}),
       field("available_time_ends", &R::available_time_ends, rule::TypedText{}),

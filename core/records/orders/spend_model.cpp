@@ -1,4 +1,5 @@
 #include "records/orders/spend_model.h"
+#include "util/money.h"
 
 namespace mezalo {
 
@@ -8,7 +9,7 @@ Json SpendModel::toMap() const {
   out["bankId"] = bankId ? Json(*bankId) : Json();
   out["bankName"] = bankName ? Json(*bankName) : Json();
   out["bankNameId"] = bankNameId ? Json(*bankNameId) : Json();
-  out["amount"] = static_cast<double>(amount);
+  out["amount"] = Money::whole(amount).json();  // a decimal, as the service takes it
   out["fee"] = fee;
   out["referenceNumber"] = referenceNumber;
   return out;

@@ -120,7 +120,7 @@ const FieldTable<ConfigModel>& ConfigModel::fieldTable() {
       field("partial_payment_method", &R::partial_payment_method, TypedText{}),
       field("additional_charge_status", &R::additional_charge_status, rule::OneTrue{}),
       field("additional_charge_name", &R::additional_charge_name, TypedText{}),
-      field("additional_charge", &R::additional_charge, rule::NumberDecimal{}),
+      field("additional_charge", &R::additional_charge, rule::DecimalAmount{.numberOnly = true}),
       field("offline_payment_status", &R::offline_payment_status, rule::OneTrue{}),
       field("free_delivery_distance", &R::free_delivery_distance, rule::StrictDecimalText{}),
       field("instant_order", &R::instant_order, TypedBool{}),

@@ -82,7 +82,7 @@ struct ConfigModel {
   std::optional<std::string> partial_payment_method;
   bool additional_charge_status = false;
   std::optional<std::string> additional_charge_name;
-  double additional_charge = 0;
+  Money additional_charge{};
   bool offline_payment_status = false;
   std::optional<double> free_delivery_distance;
   std::optional<bool> instant_order;

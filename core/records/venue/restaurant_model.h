@@ -52,7 +52,7 @@ struct RestaurantModel {
   std::optional<std::int64_t> non_veg;
   std::optional<std::int64_t> order_count;
   std::optional<std::int64_t> total_order;
-  double per_km_shipping_charge;
+  Money per_km_shipping_charge;
   std::optional<std::string> restaurant_model;
   Json maximum_shipping_charge;
   std::optional<std::string> slug;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace mezalo {
@@ -20,6 +21,7 @@ public:
   explicit Sax(const BackupReader::Handler& h) : h_(h) {}
 
   std::string error;
+  std::optional<Error> handlerError;  // the error a handler returned, kept whole
 
   bool null() override { return scalar(Json()); }
   bool boolean(bool v) override { return scalar(Json(v)); }
@@ -75,7 +77,7 @@ public:
       lastRowKeys_ = row.size();
       --depth_;
       if (h_.row) {
-        if (auto ok = h_.row(key_, std::move(row)); !ok) return fail(ok.error());
+        if (auto ok = h_.row(key_, std::move(row)); !ok) return failWith(ok.error());
       }
       return true;
     }
@@ -92,7 +94,7 @@ public:
         return enter();
       }
       if (h_.beginKey) {
-        if (auto ok = h_.beginKey(key_); !ok) return fail(ok.error());
+        if (auto ok = h_.beginKey(key_); !ok) return failWith(ok.error());
       }
       return enter();
     }
@@ -110,7 +112,7 @@ public:
     if (depth_ == 2) {
       --depth_;
       if (h_.endKey) {
-        if (auto ok = h_.endKey(key_); !ok) return fail(ok.error());
+        if (auto ok = h_.endKey(key_); !ok) return failWith(ok.error());
       }
       return true;
     }
@@ -128,6 +130,10 @@ private:
   bool fail(std::string message) {
     if (error.empty()) error = std::move(message);
     return false;
+  }
+  bool failWith(const Error& handlers) {
+    if (!handlerError && error.empty()) handlerError = handlers;
+    return fail(handlers.message.toStdString());
   }
   bool enter() {
     ++depth_;
@@ -612,26 +618,34 @@ private:
 
 }  // namespace
 
-std::expected<void, std::string> BackupReader::readText(std::string_view text, const Handler& handler) {
-  Sax sax(handler);
-  TextSource source(text);
-  const bool ok = JsonWalker<TextSource>(source, sax).run();
-  if (!ok || !sax.error.empty())
-    return std::unexpected(sax.error.empty() ? std::string("not a JSON object") : sax.error);
-  if (!sax.finished()) return std::unexpected(std::string("the backup is not a JSON object"));
+namespace {
+
+// The outcome of a walk: a handler's own error, the reader's, or none.
+Result<void> outcomeOf(bool walked, const Sax& sax) {
+  if (sax.handlerError) return std::unexpected(*sax.handlerError);
+  if (!walked || !sax.error.empty())
+    return failure(Error::Kind::Format,
+                   QString::fromStdString(sax.error.empty() ? std::string("not a JSON object") : sax.error));
+  if (!sax.finished()) return failure(Error::Kind::Format, QStringLiteral("the backup is not a JSON object"));
   return {};
 }
 
-std::expected<void, std::string> BackupReader::readFile(const QString& path, const Handler& handler) {
+}  // namespace
+
+Result<void> BackupReader::readText(std::string_view text, const Handler& handler) {
+  Sax sax(handler);
+  TextSource source(text);
+  const bool walked = JsonWalker<TextSource>(source, sax).run();
+  return outcomeOf(walked, sax);
+}
+
+Result<void> BackupReader::readFile(const QString& path, const Handler& handler) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.toLocal8Bit().constData(), "rb"), &std::fclose);
-  if (!file) return std::unexpected("cannot open " + path.toStdString());
+  if (!file) return failure(Error::Kind::Open, QStringLiteral("cannot open ") + path);
   Sax sax(handler);
   auto source = std::make_unique<FileSource>(file.get());
-  const bool ok = JsonWalker<FileSource>(*source, sax).run();
-  if (!ok || !sax.error.empty())
-    return std::unexpected(sax.error.empty() ? std::string("not a JSON object") : sax.error);
-  if (!sax.finished()) return std::unexpected(std::string("the backup is not a JSON object"));
-  return {};
+  const bool walked = JsonWalker<FileSource>(*source, sax).run();
+  return outcomeOf(walked, sax);
 }
 
 }  // namespace mezalo

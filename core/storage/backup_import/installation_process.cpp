@@ -112,27 +112,28 @@ public:
         return true;
       };
       Json batch = Json::array();
-      auto flush = [&](const std::string& key) -> std::expected<void, std::string> {
+      const auto cancelled = [] { return failure(Error::Kind::Io, QStringLiteral("cancelled")); };
+      auto flush = [&](const std::string& key) -> Result<void> {
         if (batch.empty()) return {};
         Json full = Json::array();
         full.swap(batch);
-        if (!send({FeedEvent::Kind::Rows, key, std::move(full), {}})) return std::unexpected(std::string("cancelled"));
+        if (!send({FeedEvent::Kind::Rows, key, std::move(full), {}})) return cancelled();
         return {};
       };
       BackupReader::Handler h;
       h.isKnown = isKnown;
-      h.beginKey = [&](const std::string& key) -> std::expected<void, std::string> {
-        if (!send({FeedEvent::Kind::Begin, key, {}, {}})) return std::unexpected(std::string("cancelled"));
+      h.beginKey = [&](const std::string& key) -> Result<void> {
+        if (!send({FeedEvent::Kind::Begin, key, {}, {}})) return cancelled();
         return {};
       };
-      h.row = [&](const std::string& key, Json row) -> std::expected<void, std::string> {
+      h.row = [&](const std::string& key, Json row) -> Result<void> {
         batch.push_back(std::move(row));
         if (batch.size() >= batchSize) return flush(key);
         return {};
       };
-      h.endKey = [&](const std::string& key) -> std::expected<void, std::string> {
+      h.endKey = [&](const std::string& key) -> Result<void> {
         if (auto r = flush(key); !r) return r;
-        if (!send({FeedEvent::Kind::End, key, {}, {}})) return std::unexpected(std::string("cancelled"));
+        if (!send({FeedEvent::Kind::End, key, {}, {}})) return cancelled();
         return {};
       };
       h.unknownKey = [&](const std::string& key) { send({FeedEvent::Kind::Unknown, key, {}, {}}); };
@@ -140,7 +141,7 @@ public:
       if (result)
         send({FeedEvent::Kind::Done, {}, {}, {}});
       else
-        send({FeedEvent::Kind::Error, {}, {}, result.error()});
+        send({FeedEvent::Kind::Error, {}, {}, result.error().message.toStdString()});
     });
     if (!readBatch) return;
     converter_ = std::thread([this, readBatch = std::move(readBatch), notify = std::move(notify)] {

@@ -145,7 +145,7 @@ TEST_F(A4InvoiceTest, TheCafesOrderInTomanAndRial) {
     const auto x = [&](const char* toman) {
       QString v = qs(toman);
       if (!rial) return v;
-      return PriceHelper::format(PriceHelper::priceToDouble(v));
+      return PriceHelper::format(*Money::parse(QString(v).remove(QLatin1Char(',')).toStdString()));
     };
     EXPECT_EQ(tables[1], (QStringList{
                              x("31,000") + qs(" | جمع فاکتور"),

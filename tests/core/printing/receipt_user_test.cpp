@@ -144,7 +144,7 @@ TEST_F(ReceiptUserTest, PaymentsOfAnOrderByItsLedgerEntriesOrItsStatus) {
     const char* what;
     std::string status;
     std::optional<CycleIdList> cycles;
-    double paid, remaining;
+    std::int64_t paid, remaining;
   } cases[] = {
       {"paid, no entries", "paid", std::nullopt, 15000, 0},
       {"unpaid, no entries", "unpaid", std::nullopt, 0, 15000},
@@ -158,8 +158,8 @@ TEST_F(ReceiptUserTest, PaymentsOfAnOrderByItsLedgerEntriesOrItsStatus) {
     o.paymentStatus = k.status;
     o.cycleIds = k.cycles;
     const auto t = user().salesTotals(std::vector<OrderModel>{o}, {});
-    EXPECT_EQ(t.paid, k.paid) << k.what;
-    EXPECT_EQ(t.remaining, k.remaining) << k.what;
+    EXPECT_EQ(t.paid, Money::whole(k.paid)) << k.what;
+    EXPECT_EQ(t.remaining, Money::whole(k.remaining)) << k.what;
   }
 }
 
@@ -167,13 +167,14 @@ TEST_F(ReceiptUserTest, ALineCountsItsAddOnsByQuantityAndItsUnitPriceIsTheAmount
   auto line = orderLine(5, "برگر", 1000, 2);
   line.add_ons = std::vector<AddOns>{addOn("پنیر", 150, 1), addOn("قارچ", 200, 1)};  // 150.7 is read as 150
   EXPECT_EQ(a4::lineAmount(line), 2350);
-  EXPECT_DOUBLE_EQ(ReceiptUser::unitPrice(line), 1175);
+  EXPECT_EQ(ReceiptUser::unitPrice(line), Money::whole(1175));
   line.quantity = 0;
-  EXPECT_EQ(ReceiptUser::unitPrice(line), 0) << "no division by zero";
+  EXPECT_EQ(ReceiptUser::unitPrice(line), Money()) << "no division by zero";
   line.quantity = 3;
   line.add_ons.reset();
   line.price = 100;
   line.add_ons = std::vector<AddOns>{addOn("پنیر", 20, 1)};
+  EXPECT_EQ(ReceiptUser::unitPrice(line).text(), "106.666667") << "320 / 3, to the millionth";
   EXPECT_EQ(a4::moneyText(ReceiptUser::unitPrice(line)), QStringLiteral("107")) << "320 / 3, rounded when shown";
 }
 
@@ -243,7 +244,7 @@ TEST_F(ReceiptUserTest, PurchasePaymentsAndWhatRemains) {
     const char* what;
     std::optional<std::string> cycles;
     std::optional<std::int64_t> total, discount;
-    double paid, remaining;
+    std::int64_t paid, remaining;
   } cases[] = {
       {"two entries, one a fee", "[12, 13]", 100000, 5000, 60000, 35000},
       {"brackets alone", "[ ]", 100000, 5000, 0, 95000},
@@ -260,8 +261,8 @@ TEST_F(ReceiptUserTest, PurchasePaymentsAndWhatRemains) {
     p.total_price = k.total;
     p.total_discount = k.discount;
     const auto t = user().purchaseTotals(std::vector<InventoryModel>{p});
-    EXPECT_EQ(t.paid, k.paid) << k.what;
-    EXPECT_EQ(t.remaining, k.remaining) << k.what;
+    EXPECT_EQ(t.paid, Money::whole(k.paid)) << k.what;
+    EXPECT_EQ(t.remaining, Money::whole(k.remaining)) << k.what;
     EXPECT_EQ(t.sum, k.total.value_or(0)) << k.what;
   }
 }

@@ -15,30 +15,34 @@ protected:
 TEST_F(PriceHelperTest, ShownAmountsInTomanAndRial) {
   const struct {
     Currency currency;
-    double amount;
+    const char* amount;
     const char* price;
   } cases[] = {
-      {Currency::toman, 0, "0 تومان"},
-      {Currency::toman, -1500, "-1,500 تومان"},
-      {Currency::toman, 1234.6, "1,235 تومان"},
-      {Currency::toman, 1234.5, "1,235 تومان"},
-      {Currency::toman, -1234.5, "-1,235 تومان"},
-      {Currency::toman, 12500, "12,500 تومان"},
-      {Currency::rial, 12500, "125,000 ریال"},
-      {Currency::rial, 999999999, "9,999,999,990 ریال"},
+      {Currency::toman, "0", "0 تومان"},
+      {Currency::toman, "-1500", "-1,500 تومان"},
+      {Currency::toman, "1234.6", "1,235 تومان"},
+      {Currency::toman, "1234.5", "1,235 تومان"},
+      {Currency::toman, "1234.4999", "1,234 تومان"},
+      {Currency::toman, "-1234.5", "-1,235 تومان"},
+      {Currency::toman, "12500", "12,500 تومان"},
+      {Currency::rial, "12500", "125,000 ریال"},
+      {Currency::rial, "12500.05", "125,001 ریال"},
+      {Currency::rial, "999999999", "9,999,999,990 ریال"},
   };
   for (const auto& c : cases) {
     PriceHelper::setCurrency(c.currency);
-    EXPECT_EQ(PriceHelper::getPrice(c.amount), QString::fromUtf8(c.price)) << c.amount;
+    EXPECT_EQ(PriceHelper::getPrice(*mezalo::Money::parse(c.amount)), QString::fromUtf8(c.price)) << c.amount;
   }
+  PriceHelper::setCurrency(Currency::toman);
+  EXPECT_EQ(PriceHelper::getPrice(std::int64_t{-1500}), QStringLiteral("-1,500 تومان"));
   PriceHelper::setCurrency(Currency::rial);
-  EXPECT_EQ(PriceHelper::format(12500), QStringLiteral("125,000"));
+  EXPECT_EQ(PriceHelper::format(std::int64_t{12500}), QStringLiteral("125,000"));
   EXPECT_EQ(PriceHelper::currencySymbol(), QStringLiteral("ریال"));
 }
 
 TEST_F(PriceHelperTest, AmountsInWords) {
   PriceHelper::setCurrency(Currency::rial);
-  EXPECT_EQ(PriceHelper::getPriceWord(12500), QStringLiteral("صد و بیست و پنج هزار ریال"));
+  EXPECT_EQ(PriceHelper::getPriceWord(std::int64_t{12500}), QStringLiteral("صد و بیست و پنج هزار ریال"));
   PriceHelper::setCurrency(Currency::toman);
   const struct {
     std::int64_t value;
@@ -57,7 +61,8 @@ TEST_F(PriceHelperTest, AmountsInWords) {
       {-250, "منفی دویست و پنجاه"},
   };
   for (const auto& c : cases) EXPECT_EQ(mezalo::persianNumberWords(c.value), QString::fromUtf8(c.words)) << c.value;
-  EXPECT_EQ(PriceHelper::getPriceWord(36065.9), QStringLiteral("سی و شش هزار و شصت و پنج تومان"));
+  EXPECT_EQ(PriceHelper::getPriceWord(*mezalo::Money::parse("36065.9")),
+            QStringLiteral("سی و شش هزار و شصت و پنج تومان"));
 }
 
 TEST_F(PriceHelperTest, TypedTextBackToStoredAmounts) {
@@ -69,9 +74,17 @@ TEST_F(PriceHelperTest, TypedTextBackToStoredAmounts) {
   EXPECT_EQ(PriceHelper::toStoredAmount(QStringLiteral("125,000")), 12500);
   EXPECT_EQ(PriceHelper::toStoredAmount(QStringLiteral("125,009")), 12500);  // cut toward zero
   EXPECT_EQ(PriceHelper::toStoredAmount(QStringLiteral("-15")), -1);
-  EXPECT_DOUBLE_EQ(PriceHelper::toStoredDecimal(QStringLiteral("1,234.5")), 123.45);
+  // Exact money keeps the fraction the factor leaves: no 123.45000000000002.
+  EXPECT_EQ(PriceHelper::toStoredMoney(QStringLiteral("1,234.5")).text(), "123.45");
+  EXPECT_EQ(PriceHelper::toStoredMoney(QStringLiteral("125,005")).text(), "12500.5");
+  EXPECT_EQ(PriceHelper::toStoredMoney(QStringLiteral("-15")).text(), "-1.5");
+  EXPECT_FALSE(PriceHelper::storedMoneyOf(QStringLiteral("12a")));
+  EXPECT_FALSE(PriceHelper::storedMoneyOf(QStringLiteral(" ")));
+  EXPECT_EQ(PriceHelper::plainShown(*mezalo::Money::parse("12500.5")), QStringLiteral("125005"));
+  PriceHelper::setCurrency(Currency::toman);
+  EXPECT_EQ(PriceHelper::plainShown(*mezalo::Money::parse("12500.5")), QStringLiteral("12500.5"));
   // What is shown reads back as the stored amount.
-  EXPECT_EQ(PriceHelper::toStoredAmount(PriceHelper::format(12500)), 12500);
+  EXPECT_EQ(PriceHelper::toStoredAmount(PriceHelper::format(std::int64_t{12500})), 12500);
 }
 
 }  // namespace

@@ -92,15 +92,15 @@ TEST(RecordRules, OneMeansTrue) {
 }
 
 TEST(RecordRules, WholeNumberMoney) {
-  check<rule::Money>({{"\"12500.75\"", "12500"},
-                      {"12500.75", "12500"},
-                      {"\"abc\"", "0"},
-                      {"null", "0"},
-                      {"absent", "0"},
-                      {"12.9", "12"},
-                      {"\"-3.5\"", "-3"},
-                      {"7", "7"},
-                      {"true", "0"}});
+  check<rule::WholeMoney>({{"\"12500.75\"", "12500"},
+                           {"12500.75", "12500"},
+                           {"\"abc\"", "0"},
+                           {"null", "0"},
+                           {"absent", "0"},
+                           {"12.9", "12"},
+                           {"\"-3.5\"", "-3"},
+                           {"7", "7"},
+                           {"true", "0"}});
 }
 
 TEST(RecordRules, LenientWholeNumber) {

@@ -127,7 +127,7 @@ std::vector<DurvanTableColumn<AccountRow>> BanksList::tableColumns() {
                }});
   auto name = [](const AccountRow& r) { return QString::fromStdString(r.account.name.value_or(std::string())); };
   c.push_back({QStringLiteral("نام"), V::text(name), [name](const AccountRow& r) { return textCell(name(r), 2); }});
-  c.push_back({QStringLiteral("تراز"), V::number([](const AccountRow& r) { return r.balanceValue; }),
+  c.push_back({QStringLiteral("تراز"), V::money([](const AccountRow& r) { return r.balanceValue; }),
                [](const AccountRow& r) { return textCell(r.balanceText, 1); }});
   c.push_back({actionsTitle(), {}, [self](const AccountRow& row) {
                  const std::int64_t id = row.account.id.value_or(0);
@@ -185,11 +185,11 @@ std::vector<DurvanTableColumn<TurnoverRow>> BankTurnover::tableColumns() {
       {QStringLiteral("تاریخ"), V::text([](const TurnoverRow& r) { return r.dateValue; }), cell(&TurnoverRow::date)});
   c.push_back({QStringLiteral("شرح"), V::text([](const TurnoverRow& r) { return r.description; }),
                cell(&TurnoverRow::description, 2)});
-  c.push_back({QStringLiteral("بدهکار"), V::number([](const TurnoverRow& r) { return r.amountValue; }),
+  c.push_back({QStringLiteral("بدهکار"), V::money([](const TurnoverRow& r) { return r.amountValue; }),
                cell(&TurnoverRow::debit)});
-  c.push_back({QStringLiteral("بستانکار"), V::number([](const TurnoverRow& r) { return r.amountValue; }),
+  c.push_back({QStringLiteral("بستانکار"), V::money([](const TurnoverRow& r) { return r.amountValue; }),
                cell(&TurnoverRow::credit)});
-  c.push_back({QStringLiteral("تراز"), V::number([](const TurnoverRow& r) { return r.balanceValue; }),
+  c.push_back({QStringLiteral("تراز"), V::money([](const TurnoverRow& r) { return r.balanceValue; }),
                cell(&TurnoverRow::balance)});
   c.push_back({QStringLiteral("ارجاع"), V::text([](const TurnoverRow& r) { return r.reference; }),
                cell(&TurnoverRow::reference, 2)});
@@ -226,7 +226,7 @@ std::vector<DurvanTableColumn<TransferRow>> BankTransition::tableColumns() {
   column("تاریخ", &TransferRow::date, 1);
   column("از", &TransferRow::source, 2);
   column("به", &TransferRow::destination, 2);
-  c.push_back({QStringLiteral("مبلغ"), V::number([](const TransferRow& r) { return r.amountValue; }),
+  c.push_back({QStringLiteral("مبلغ"), V::money([](const TransferRow& r) { return r.amountValue; }),
                [](const TransferRow& r) { return textCell(r.amount, 1); }});
   c.push_back({actionsTitle(), {}, [self](const TransferRow& row) {
                  const std::int64_t id = row.entry.id.value_or(0);

@@ -130,7 +130,7 @@ std::vector<DurvanTableColumn<ChequeRow>> Cheques::tableColumns() {
   column("تاریخ", &ChequeRow::date, &ChequeRow::dateValue, 2);
   column("شماره", &ChequeRow::number, &ChequeRow::number, 2);
   column("شماره صیاد", &ChequeRow::serialNumber, &ChequeRow::serialNumber, 1);
-  c.push_back({QStringLiteral("مبلغ"), V::number([](const ChequeRow& r) { return r.amountValue; }),
+  c.push_back({QStringLiteral("مبلغ"), V::money([](const ChequeRow& r) { return r.amountValue; }),
                [](const ChequeRow& r) { return textCell(r.amount, 1); }});
   column("در وجه", &ChequeRow::payee, &ChequeRow::payee, 2);
   column("بانک", &ChequeRow::bank, &ChequeRow::bank, 2);

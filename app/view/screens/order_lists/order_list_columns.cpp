@@ -99,7 +99,7 @@ std::vector<DurvanTableColumn<OrderModel>> orderListColumns(const OrderListActio
                                        {phone.isEmpty() ? QStringLiteral(" ") : phone}});
                }});
   c.push_back({QStringLiteral("مجموع مبلغ"), number(OrderListColumn::Amount), [](const OrderModel& o) {
-                 return listLinesCell({{PriceHelper::getPrice(static_cast<double>(o.orderAmount))},
+                 return listLinesCell({{PriceHelper::getPrice(o.orderAmount)},
                                        {paymentText(o), 12, isPaid(o) ? Ink::Paid : Ink::Unpaid}});
                }});
   c.push_back({QStringLiteral("وضعیت سفارش"), text(OrderListColumn::Status), listStatusCell});

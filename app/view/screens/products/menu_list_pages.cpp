@@ -87,8 +87,8 @@ std::vector<DurvanTableColumn<ProductModel>> ProductsList::tableColumns() {
                [](const ProductModel& p) { return textCell(nameOf(p.name), 2); }});
   c.push_back({QStringLiteral("دسته بندی"), V::text([](const ProductModel& p) { return categoryNameOf(p); }),
                [](const ProductModel& p) { return textCell(categoryNameOf(p), 1); }});
-  c.push_back({QStringLiteral("قیمت"), V::number([](const ProductModel& p) { return shownAmount(p.price); }),
-               [](const ProductModel& p) { return textCell(PriceHelper::getPrice(static_cast<double>(p.price)), 1); }});
+  c.push_back({QStringLiteral("قیمت"), V::money([](const ProductModel& p) { return shownAmount(p.price); }),
+               [](const ProductModel& p) { return textCell(PriceHelper::getPrice(p.price), 1); }});
   c.push_back({QStringLiteral("وضعیت"), V::text([](const ProductModel& p) { return activeText(p.status); }),
                [self](const ProductModel& p) {
                  return switchCell(isSwitchedOn(p.status), true, [self, id = p.id.value_or(0)](bool on) {
@@ -182,8 +182,8 @@ std::vector<DurvanTableColumn<AddOnModel>> AddOnsScreen::tableColumns() {
   std::vector<DurvanTableColumn<AddOnModel>> c;
   c.push_back({QStringLiteral("نام"), V::text([](const AddOnModel& a) { return nameOf(a.name); }),
                [](const AddOnModel& a) { return textCell(nameOf(a.name), 2); }});
-  c.push_back({QStringLiteral("قیمت"), V::number([](const AddOnModel& a) { return shownAmount(a.price); }),
-               [](const AddOnModel& a) { return textCell(PriceHelper::getPrice(static_cast<double>(a.price)), 1); }});
+  c.push_back({QStringLiteral("قیمت"), V::money([](const AddOnModel& a) { return shownAmount(a.price); }),
+               [](const AddOnModel& a) { return textCell(PriceHelper::getPrice(a.price), 1); }});
   c.push_back({QStringLiteral("وضعیت"), V::text([](const AddOnModel& a) { return onOffDigit(a.status); }),
                [self](const AddOnModel& a) {
                  // The add-on's switch leaves the page usable: no overlay.

@@ -301,7 +301,7 @@ TEST_F(ChequesPages, PassDialogEndToEnd) {
   EXPECT_EQ(shown(control(rowOf(received, "441002"), "chequeUpper")), QStringLiteral("accept"));
   bool deposit = false;
   for (const auto& e : testing_support::storedEntries(money()))
-    deposit = deposit || (e.cheque_id == 11 && e.bank_id == 4 && e.amount == 340000.0);
+    deposit = deposit || (e.cheque_id == 11 && e.bank_id == 4 && e.amount == mezalo::Money::whole(340000));
   EXPECT_TRUE(deposit);
 
   // A passed cheque is refused and nothing is sent; one without date opens on today.

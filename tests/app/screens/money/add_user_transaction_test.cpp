@@ -202,12 +202,12 @@ TEST_F(UserTxDialog, PaymentWithAChequeEndToEnd) {
   const auto& cheque = issuedCheques.front();
   EXPECT_EQ(cheque.type, static_cast<std::int64_t>(mezalo::ChequeKind::Issued));
   EXPECT_EQ(cheque.status, 0);
-  EXPECT_EQ(cheque.amount, 30000.0);
+  EXPECT_EQ(cheque.amount, mezalo::Money::whole(30000));
   EXPECT_EQ(cheque.number, "777");
   EXPECT_EQ(testing_support::storedCheques(money(), 1).size(), 1u);
   EXPECT_TRUE(testing_support::storedCheques(money(), 2).empty());
   ASSERT_EQ(testing_support::storedEntries(money()).size(), 2u);
-  EXPECT_EQ(money().getBankById(4)->balance, 50000.0);
+  EXPECT_EQ(money().getBankById(4)->balance, mezalo::Money::whole(50000));
 }
 
 TEST_F(UserTxDialog, RefusalKeepsTheDialogWithItsParts) {

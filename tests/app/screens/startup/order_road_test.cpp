@@ -194,7 +194,7 @@ TEST_F(OrderRoad, ANewOrderFromTheSideBarToTheServiceAndBack) {
   const mezalo::OrderModel back = orders.orderList().back();
   EXPECT_EQ(back.userId, std::optional<std::int64_t>(501));
   EXPECT_EQ(back.crmWalletId, std::optional<std::int64_t>(31));
-  EXPECT_GT(back.crmWalletAmount, 0);
+  EXPECT_GT(back.crmWalletAmount, mezalo::Money());
   EXPECT_EQ(back.paymentMethod, std::optional<std::string>("2"));
   auto lines = db.query("SELECT * FROM order_details WHERE order_id = 5001 AND food_id = 101");
   ASSERT_TRUE(lines.has_value());

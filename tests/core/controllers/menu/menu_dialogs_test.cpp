@@ -303,8 +303,8 @@ TEST(MenuLists, StatusAndPriceSearchesMatchWhatTheColumnsHold) {
 
   PriceHelper::setCurrency(Currency::rial);
   ColumnValues prices = ColumnValues::numbers();
-  prices.appendNumber(shownAmount(12500));
-  prices.appendNumber(shownAmount(1250));
+  prices.appendNumber(searchKeyOf(shownAmount(12500)));
+  prices.appendNumber(searchKeyOf(shownAmount(1250)));
   EXPECT_EQ(kept(prices, "125000"), (std::vector<std::uint8_t>{1, 0}));
   PriceHelper::setCurrency(Currency::toman);
 }

@@ -106,9 +106,9 @@ TEST_F(AccountsTest, AccountRowsShowALogoOnlyForALoadedBankWithOne) {
   const auto rows = accountRows(c().money(), 0);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].logoUrl, QStringLiteral("https://x/mellat.png"));
-  EXPECT_EQ(rows[1].logoUrl, std::nullopt);   // a bank without logo
-  EXPECT_EQ(rows[2].logoUrl, std::nullopt);   // a bank that is not loaded
-  EXPECT_EQ(rows[0].balanceValue, 125000.0);  // the search finds "125000"
+  EXPECT_EQ(rows[1].logoUrl, std::nullopt);               // a bank without logo
+  EXPECT_EQ(rows[2].logoUrl, std::nullopt);               // a bank that is not loaded
+  EXPECT_EQ(rows[0].balanceValue, Money::whole(125000));  // the search finds "125000"
   EXPECT_TRUE(accountRows(c().money(), 7).empty());
 }
 
@@ -136,7 +136,7 @@ TEST_F(AccountsTest, TurnoverNewestFirstWithoutType5AndSearchValuesTimesTheFacto
   EXPECT_EQ(rows[1].balance, PriceHelper::getPrice(95));
   EXPECT_EQ(rows[1].reference, QStringLiteral("R"));
   EXPECT_EQ(rows[2].reference, QStringLiteral("ندارد"));
-  EXPECT_EQ(rows[2].amountValue, 1000.0);  // both columns search what they show
+  EXPECT_EQ(rows[2].amountValue, Money::whole(1000));  // both columns search what they show
   EXPECT_EQ(rows[2].date, QString());
 }
 
@@ -163,7 +163,7 @@ TEST_F(AccountsTest, TurnoverSearchesAndSortsInSqlAsTheTableDoesOverItsRows) {
   all.pageSize = 1000;
   const auto held = turnoverPage(c().money(), 4, all)->rows;
   ASSERT_EQ(held.size(), 45u);
-  using Value = std::variant<QString, double>;
+  using Value = std::variant<QString, Money>;
   const std::function<Value(const TurnoverRow&)> values[] = {
       [](const TurnoverRow& r) { return r.dateValue; },    [](const TurnoverRow& r) { return r.description; },
       [](const TurnoverRow& r) { return r.amountValue; },  [](const TurnoverRow& r) { return r.amountValue; },
@@ -189,7 +189,7 @@ TEST_F(AccountsTest, TurnoverSearchesAndSortsInSqlAsTheTableDoesOverItsRows) {
       const Value v = values[k.column](r);
       const bool match = std::holds_alternative<QString>(v)
                              ? std::get<QString>(v).contains(k.text, Qt::CaseSensitive)
-                             : parseSearchNumber(k.text) == std::optional<double>(std::get<double>(v));
+                             : parseSearchMoney(k.text) == std::optional<Money>(std::get<Money>(v));
       if (match) expected.push_back(r);
     }
     EXPECT_EQ(ids(turnoverPage(c().money(), 4, q)->rows), ids(expected)) << k.column << " " << k.text.toStdString();
@@ -338,6 +338,17 @@ TEST_F(TransferTest, NewTransferBodyInItsKeyOrder) {
     EXPECT_EQ(t.body()["amount"], "1250.0");
     EXPECT_EQ(t.body()["fee"], "100");
   }
+  // A round amount is sent with its digits (the shortest double text of
+  // ten million was "1e+07"), a fraction exactly.
+  t.texts().amount = QStringLiteral("10,000,000");
+  EXPECT_EQ(t.body()["amount"], "10000000.0");
+  t.texts().amount = QStringLiteral("0.3");
+  EXPECT_EQ(t.body()["amount"], "0.3");
+  {
+    CurrencyScope rial(Currency::rial);
+    t.texts().amount = QStringLiteral("125,005");
+    EXPECT_EQ(t.body()["amount"], "12500.5");
+  }
   t.texts().fee.clear();
   EXPECT_FALSE(t.body().contains("fee"));
 }
@@ -433,10 +444,12 @@ TEST_F(TransferTest, SendsOnceAndLeavesOnlyAfterAnAcceptedReply) {
 }
 
 TEST(TransferEditorText, DecimalsKeepAFraction) {
-  EXPECT_EQ(TransferEditor::decimalText(12500), QStringLiteral("12500.0"));
-  EXPECT_EQ(TransferEditor::decimalText(1250.5), QStringLiteral("1250.5"));
-  EXPECT_EQ(TransferEditor::plainText(12500), QStringLiteral("12500"));
-  EXPECT_EQ(TransferEditor::plainText(12500.5), QStringLiteral("12500.5"));
+  EXPECT_EQ(TransferEditor::decimalText(Money::whole(12500)), QStringLiteral("12500.0"));
+  EXPECT_EQ(TransferEditor::decimalText(*Money::parse("1250.5")), QStringLiteral("1250.5"));
+  // A round amount keeps its digits: no "1e+07" in a body.
+  EXPECT_EQ(TransferEditor::decimalText(Money::whole(10'000'000)), QStringLiteral("10000000.0"));
+  EXPECT_EQ(PriceHelper::plainShown(Money::whole(12500)), QStringLiteral("12500"));
+  EXPECT_EQ(PriceHelper::plainShown(*Money::parse("12500.5")), QStringLiteral("12500.5"));
 }
 
 }  // namespace accounts_test

@@ -108,7 +108,7 @@ TEST_F(LedgerScaleTest, StartUpAndTheFirstPageOfEachMoneyScreenReadAFewRows) {
   std::optional<LedgerTotals> person;
   EXPECT_EQ(rowsReadBy([&] { person = *money.ledger().totals(LedgerFilter::ofPerson(18)); }), 1u);
   EXPECT_EQ(person->count, 223);
-  EXPECT_EQ(person->amount, 22'281'714'055.75) << "the sum of quarters comes out whole to the quarter";
+  EXPECT_EQ(person->amount.text(), "22281714055.75") << "the sum of quarters comes out whole to the quarter";
   EXPECT_EQ(rowsReadBy([&] {
               EXPECT_GT(*money.ledger().count(LedgerFilter::ofType(1).localDays(QDate(2022, 1, 1), QDate(2022, 1, 31))),
                         0);

@@ -27,12 +27,12 @@ BankModel account(std::int64_t id, std::int64_t kind, const char* name, std::opt
   return a;
 }
 
-FinancialCycleModel entry(std::int64_t id, std::int64_t type, std::int64_t bankId, double amount) {
+FinancialCycleModel entry(std::int64_t id, std::int64_t type, std::int64_t bankId, std::int64_t amount) {
   FinancialCycleModel e;
   e.id = id;
   e.type = type;
   e.bank_id = bankId;
-  e.amount = amount;
+  e.amount = Money::whole(amount);
   return e;
 }
 
@@ -127,7 +127,7 @@ TEST_F(PaymentPartsTest, UnpaidRestIsTheTotalLessThePartsThatHaveAnAmount) {
   p.remove(0);
   ASSERT_EQ(p.size(), 1u);
   EXPECT_EQ(amount(p, 0), 600'000) << "amounts given are never recomputed";
-  EXPECT_EQ(p.paymentLeft(), 400'000);
+  EXPECT_EQ(p.paymentLeft(), Money::whole(400'000));
 
   // Parts beyond the total: a negative rest, which the check refuses.
   p.setAmountText(0, QStringLiteral("1,500,000"));
@@ -138,7 +138,7 @@ TEST_F(PaymentPartsTest, UnpaidRestIsTheTotalLessThePartsThatHaveAnAmount) {
   // An empty or non-numeric total counts as 0.
   for (const char* total : {"", "abc"}) {
     total_ = QString::fromUtf8(total);
-    EXPECT_EQ(p.paymentLeft(), -1'000'000) << total;
+    EXPECT_EQ(p.paymentLeft(), Money::whole(-1'000'000)) << total;
   }
 
   // In rial the typed total is divided by the factor.

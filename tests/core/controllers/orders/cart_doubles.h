@@ -126,7 +126,7 @@ inline CrmWalletModel clubDiscount(std::int64_t id, std::int64_t customerId, std
   c.id = id;
   c.user_id = customerId;
   c.type = type;
-  c.amount = amount;
+  c.amount = amount ? Money::fromJson(Json(*amount)) : std::nullopt;  // read as the service's number is
   c.status = 1;
   return c;
 }

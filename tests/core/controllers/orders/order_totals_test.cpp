@@ -30,7 +30,7 @@ CrmWalletModel clubDiscount(std::int64_t type, std::optional<double> amount) {
   CrmWalletModel w;
   w.id = 1;
   w.type = type;
-  w.amount = amount;
+  w.amount = amount ? Money::fromJson(Json(*amount)) : std::nullopt;  // read as the service's number is
   return w;
 }
 

@@ -17,15 +17,15 @@ struct Collected {
   BackupReader::Handler handler() {
     BackupReader::Handler h;
     h.isKnown = [this](const std::string& k) { return known.count(k) > 0; };
-    h.beginKey = [this](const std::string& k) -> std::expected<void, std::string> {
+    h.beginKey = [this](const std::string& k) -> mezalo::Result<void> {
       events.push_back("begin " + k);
       return {};
     };
-    h.row = [this](const std::string& k, Json row) -> std::expected<void, std::string> {
+    h.row = [this](const std::string& k, Json row) -> mezalo::Result<void> {
       events.push_back(k + " " + row.dump());
       return {};
     };
-    h.endKey = [this](const std::string& k) -> std::expected<void, std::string> {
+    h.endKey = [this](const std::string& k) -> mezalo::Result<void> {
       events.push_back("end " + k);
       return {};
     };
@@ -80,7 +80,9 @@ TEST(BackupReader, RefusesWhatIsNotAListOfRows) {
     Collected c;
     auto r = BackupReader::readText(tc.text, c.handler());
     ASSERT_FALSE(r) << tc.text;
-    EXPECT_NE(r.error().find(tc.errorPart), std::string::npos) << tc.text << " -> " << r.error();
+    EXPECT_EQ(r.error().kind, mezalo::Error::Kind::Format) << tc.text;
+    const std::string message = r.error().message.toStdString();
+    EXPECT_NE(message.find(tc.errorPart), std::string::npos) << tc.text << " -> " << message;
   }
 }
 
@@ -93,12 +95,12 @@ TEST(BackupReader, KeepsEarlierKeysWhenALaterOneFailsAndStopsOnHandlerError) {
 
   Collected d;
   auto h = d.handler();
-  h.row = [](const std::string&, Json) -> std::expected<void, std::string> {
-    return std::unexpected(std::string("bad row"));
+  h.row = [](const std::string&, Json) -> mezalo::Result<void> {
+    return mezalo::failure(mezalo::Error::Kind::BadRow, QStringLiteral("bad row"));
   };
   auto r2 = BackupReader::readText(R"({"orders": [{"id": 1}, {"id": 2}]})", h);
   ASSERT_FALSE(r2);
-  EXPECT_EQ(r2.error(), "bad row");
+  EXPECT_EQ(r2.error(), mezalo::Error::of(mezalo::Error::Kind::BadRow, QStringLiteral("bad row")));  // as it was
 }
 
 TEST(BackupReader, ReadsAFile) {
@@ -111,5 +113,7 @@ TEST(BackupReader, ReadsAFile) {
   Collected c;
   ASSERT_TRUE(BackupReader::readFile(path, c.handler()));
   EXPECT_EQ(c.events[1], R"(orders {"id":1,"note":"بدون پیاز"})");
-  EXPECT_FALSE(BackupReader::readFile(dir.filePath(QStringLiteral("missing.json")), c.handler()));
+  const auto missing = BackupReader::readFile(dir.filePath(QStringLiteral("missing.json")), c.handler());
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().kind, mezalo::Error::Kind::Open);
 }

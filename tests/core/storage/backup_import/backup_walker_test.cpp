@@ -17,12 +17,12 @@ std::expected<std::vector<Json>, std::string> rowsOf(std::string_view text) {
   std::vector<Json> rows;
   BackupReader::Handler h;
   h.isKnown = [](const std::string& k) { return k == "orders"; };
-  h.row = [&](const std::string&, Json row) -> std::expected<void, std::string> {
+  h.row = [&](const std::string&, Json row) -> mezalo::Result<void> {
     rows.push_back(std::move(row));
     return {};
   };
   auto r = BackupReader::readText(text, h);
-  if (!r) return std::unexpected(r.error());
+  if (!r) return std::unexpected(r.error().message.toStdString());
   return rows;
 }
 
@@ -137,7 +137,7 @@ TEST(BackupWalker, AFileReadsTheSameAsItsTextAcrossBufferRefills) {
   std::vector<Json> fromFile;
   BackupReader::Handler h;
   h.isKnown = [](const std::string& k) { return k == "orders"; };
-  h.row = [&](const std::string&, Json row) -> std::expected<void, std::string> {
+  h.row = [&](const std::string&, Json row) -> mezalo::Result<void> {
     fromFile.push_back(std::move(row));
     return {};
   };

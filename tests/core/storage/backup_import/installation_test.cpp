@@ -6,6 +6,9 @@
 
 #include "fake_service/fake_service.h"
 #include "platform/registry.h"
+#include "records/money/bank_model.h"
+#include "records/money/cheques_model.h"
+#include "records/money/financial_cycle_model.h"
 #include "storage/backup_import/installation_process.h"
 #include "storage/database_helper.h"
 #include "support/temp_paths.h"
@@ -194,6 +197,59 @@ TEST_F(Installation, TheUpdateTypeTableStoresBatchesSkipsBadRowsAndReloadsOncePe
   q.importFile(bad);
   runUntilSettled(q, clock);
   EXPECT_EQ(q.stage(), InstallationProcess::Stage::ImportFailed);
+
+  Registry::instance().reset();
+  DatabaseHelper::resetInstance();
+}
+
+// A backup's ledger, accounts and cheques stored and written back give the
+// amounts' texts as the backup had them: no "1e+07", no drift in a fraction.
+TEST_F(Installation, ABackupsLedgerIsWrittenBackByteForByte) {
+  using namespace mezalo;
+  DatabaseHelper::resetInstance();
+  ASSERT_TRUE(DatabaseHelper::instance().initializeDatabase());
+  installRecordReaders();
+  const std::vector<std::string> amounts{"1500000.0", "10000000.0",       "12500.5", "0.1",
+                                         "-2500.75",  "123456789.123456", "0.0"};
+  std::string cycles, cheques;
+  for (std::size_t i = 0; i < amounts.size(); ++i) {
+    const std::string id = std::to_string(i + 1);
+    // The balance runs the other way, so each row has two different amounts.
+    const std::string balance = amounts[amounts.size() - 1 - i];
+    cycles += (i ? "," : "") + std::string(R"({"id":)") + id + R"(,"type":2,"bank_id":1,"amount":)" + amounts[i] +
+              R"(,"balance":)" + balance + R"(,"date":"2024-03-20T10:00:00.000Z","deleted":0})";
+    cheques +=
+        (i ? "," : "") + std::string(R"({"id":)") + id + R"(,"type":1,"amount":)" + amounts[i] + R"(,"deleted":0})";
+  }
+  const std::string backup =
+      R"({"financial_cycle":[)" + cycles + R"(],"cheques":[)" + cheques +
+      R"(],"banks":[{"id":1,"type":0,"rest_id":1,"balance":10000000.0,"name":"صندوق","deleted":0}]})";
+  InstallationProcess p(updateTypeStorage());
+  p.importFile(writeFile(paths.root() + QStringLiteral("/ledger.json"), QByteArray::fromStdString(backup)));
+  runUntilSettled(p, clock);
+  ASSERT_EQ(p.stage(), InstallationProcess::Stage::Finished) << p.statusText().toStdString();
+
+  auto& db = DatabaseHelper::instance();
+  const auto ledger = db.query("SELECT * FROM financial_cycle ORDER BY id");
+  ASSERT_TRUE(ledger);
+  ASSERT_EQ(ledger->size(), amounts.size());
+  const auto cheque = db.query("SELECT * FROM cheques ORDER BY id");
+  ASSERT_TRUE(cheque);
+  ASSERT_EQ(cheque->size(), amounts.size());
+  for (std::size_t i = 0; i < amounts.size(); ++i) {
+    const auto entry = FinancialCycleModel::fromJson((*ledger)[i]);
+    ASSERT_TRUE(entry) << entry.error();
+    const Json written = entry->toJson();
+    EXPECT_EQ(written["amount"].dump(), amounts[i]);
+    EXPECT_EQ(written["balance"].dump(), amounts[amounts.size() - 1 - i]);
+    const auto c = ChequesModel::fromJson((*cheque)[i]);
+    ASSERT_TRUE(c) << c.error();
+    EXPECT_EQ(c->toJson()["amount"].dump(), amounts[i]);
+  }
+  EXPECT_EQ(FinancialCycleModel::fromJson((*ledger)[1])->amount, Money::whole(10'000'000));
+  const auto bank = db.query("SELECT * FROM banks");
+  ASSERT_TRUE(bank && bank->size() == 1);
+  EXPECT_EQ(BankModel::fromJson(bank->front())->toJson()["balance"].dump(), "10000000.0");
 
   Registry::instance().reset();
   DatabaseHelper::resetInstance();

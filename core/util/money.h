@@ -1,0 +1,86 @@
+#pragma once
+
+// An amount of money, exact: a whole count of millionths of the stored
+// currency unit (the toman) in a signed 64-bit integer, so sums and
+// differences of ledger amounts never drift. There is no way in from a
+// floating-point number: amounts come from decimal text (what the service,
+// the database and the backups write), from whole units, or from a JSON
+// value, and go back out as the same decimal text.
+//
+// The display currency's factor is not applied here: PriceHelper does that,
+// once, when an amount is shown or a typed text is read back.
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "util/json.h"
+
+namespace mezalo {
+
+class Money {
+public:
+  // Millionths in one stored unit: the finest fraction an amount keeps.
+  static constexpr std::int64_t kScale = 1'000'000;
+
+  constexpr Money() = default;
+  Money(double) = delete;
+  Money(float) = delete;
+  Money(long double) = delete;
+
+  static constexpr Money fromMillionths(std::int64_t millionths) { return Money(millionths); }
+  // Whole stored units (an order's int64 amount): saturates at the range.
+  static Money whole(std::int64_t units);
+
+  // Decimal text: an optional sign, digits with an optional fraction and an
+  // optional exponent ("1500000", "-12.5", "1500000.0", "1.5e+06"); blanks
+  // around it are allowed. A fraction finer than a millionth is rounded half
+  // away from zero. None for anything else (empty, "1,500", "inf", "nan") or
+  // an amount outside the range.
+  static std::optional<Money> parse(std::string_view text);
+  // A JSON value: a whole or decimal number (the decimal by its shortest
+  // round-trip text, as the JSON library writes it) or a text read by parse.
+  // None for null, other kinds and unreadable text.
+  static std::optional<Money> fromJson(const Json& value);
+
+  constexpr std::int64_t millionths() const { return millionths_; }
+  // The whole units, the fraction cut toward zero (12.9 gives 12, -12.9 gives -12).
+  constexpr std::int64_t wholeUnits() const { return millionths_ / kScale; }
+  // The whole units, rounded half away from zero (12.5 gives 13, -12.5 gives -13).
+  std::int64_t roundedUnits() const;
+  constexpr bool isZero() const { return millionths_ == 0; }
+  constexpr bool isWhole() const { return millionths_ % kScale == 0; }
+
+  // The shortest exact decimal text, without an exponent: "1500000", "12.5", "-0.25".
+  std::string text() const;
+  // The same with at least one fraction digit, as the service writes its
+  // decimal amounts: "1500000.0", "12.5".
+  std::string decimalText() const;
+  // A JSON decimal number, the kind the service writes for ledger amounts,
+  // balances and cheques: written back it gives decimalText().
+  Json json() const;
+
+  // Exact arithmetic. A result past the range saturates at its end (about
+  // 9.2 million million units); a ledger never comes near.
+  Money operator+(Money other) const;
+  Money operator-(Money other) const;
+  Money operator-() const;
+  Money operator*(std::int64_t count) const;
+  Money& operator+=(Money other) { return *this = *this + other; }
+  Money& operator-=(Money other) { return *this = *this - other; }
+  // Divided by a whole divisor (the currency factor), the last millionth
+  // rounded half away from zero; a divisor of 0 gives 0.
+  Money dividedBy(std::int64_t divisor) const;
+
+  constexpr auto operator<=>(const Money&) const = default;
+
+private:
+  constexpr explicit Money(std::int64_t millionths) : millionths_(millionths) {}
+  std::int64_t millionths_ = 0;
+};
+
+inline Money operator*(std::int64_t count, Money money) { return money * count; }
+
+}  // namespace mezalo
