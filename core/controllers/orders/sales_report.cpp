@@ -167,11 +167,11 @@ ColumnValue<SalesReportRow> SalesReport::quantityValue() {
 }
 
 ColumnValue<SalesReportRow> SalesReport::amountValue() {
-  return ColumnValue<SalesReportRow>::number([](const SalesReportRow& r) { return shownAmount(r.amount); });
+  return ColumnValue<SalesReportRow>::money([](const SalesReportRow& r) { return shownAmount(r.amount); });
 }
 
 QString SalesReport::amountText(const SalesReportRow& row) {
-  return PriceHelper::getPrice(static_cast<double>(row.amount));
+  return PriceHelper::getPrice(row.amount);
 }
 
 }  // namespace mezalo
