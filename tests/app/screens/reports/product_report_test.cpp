@@ -480,8 +480,7 @@ TEST_F(ProductReportPages, TheSideBarEntryOpensTheReport) {
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->isVisible());
   EXPECT_TRUE(page->titleLabel()->isVisible());
-  auto* marked = qobject_cast<mezalo::SubSubItemView*>(
-      panel()->findChild<QWidget*>(QStringLiteral("sideBarEntry912")));
+  auto* marked = qobject_cast<mezalo::SubSubItemView*>(panel()->findChild<QWidget*>(QStringLiteral("sideBarEntry912")));
   ASSERT_NE(marked, nullptr);
   EXPECT_TRUE(marked->isSelected());
   EXPECT_TRUE(panel()->groupView(9)->isSelected());
