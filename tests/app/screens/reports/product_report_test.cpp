@@ -446,6 +446,52 @@ TEST_F(ProductReportPages, AUserWithoutTheReportsRightIsRefused) {
   EXPECT_EQ(qobject_cast<ProductReport*>(nav->currentPage()), nullptr);
 }
 
+// From the dashboard, the wide side bar's money group (9), its accounting
+// entry (91) and "گزارش" (912) leave the report as the only page, with its own entry marked and
+// the month's figures on it.
+TEST_F(ProductReportPages, TheSideBarEntryOpensTheReport) {
+  // The money group is listed with the accounting right.
+  ASSERT_TRUE(db().execute("UPDATE employee_roles SET acounting = 1 WHERE id = 1"));
+  ASSERT_TRUE(mezalo::find<mezalo::UserController>().getRoles().has_value());
+  mezalo::SideBarShared::instance().setExpanded(true);
+  ASSERT_NE(openPage<QWidget>(QStringLiteral("/main")), nullptr);
+  ASSERT_EQ(qobject_cast<ProductReport*>(nav->currentPage()), nullptr);
+  ASSERT_NE(panel(), nullptr);
+  auto entryRow = [&](int id) -> QAbstractButton* {
+    QWidget* w = panel()->findChild<QWidget*>(QStringLiteral("sideBarEntry%1").arg(id));
+    if (auto* sub = qobject_cast<mezalo::SubItemView*>(w)) return sub->row();
+    return qobject_cast<QAbstractButton*>(w);
+  };
+  mezalo::MenuItemView* money = panel()->groupView(9);
+  ASSERT_NE(money, nullptr);
+  if (!money->isExpanded()) click(money->row());
+  settle();
+  click(entryRow(91));
+  settle();
+  QAbstractButton* report = entryRow(912);
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->text(), QStringLiteral("گزارش"));
+  click(report);
+  settle();
+
+  EXPECT_EQ(nav->depth(), 1);
+  EXPECT_EQ(nav->currentRoute(), QStringLiteral("/productReport"));
+  auto* page = qobject_cast<ProductReport*>(nav->currentPage());
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_TRUE(page->titleLabel()->isVisible());
+  auto* marked = qobject_cast<mezalo::SubSubItemView*>(panel()->findChild<QWidget*>(QStringLiteral("sideBarEntry912")));
+  ASSERT_NE(marked, nullptr);
+  EXPECT_TRUE(marked->isSelected());
+  EXPECT_TRUE(panel()->groupView(9)->isSelected());
+
+  choose(page->periodBox(), 1);
+  pickDate(page->dayButton(), jalali(1403, 6, 10));
+  settle();
+  EXPECT_EQ(figuresOf(page, QStringLiteral("کباب کوبیده")),
+            (std::pair{QStringLiteral("4"), QStringLiteral("80,000 تومان")}));
+}
+
 // Whole at 1366x768, 1024x768 and 500 wide, on either tab and with the
 // period a range.
 TEST_F(ProductReportPages, FitsAtThreeSizes) {
