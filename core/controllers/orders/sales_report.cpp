@@ -170,8 +170,6 @@ ColumnValue<SalesReportRow> SalesReport::amountValue() {
   return ColumnValue<SalesReportRow>::money([](const SalesReportRow& r) { return shownAmount(r.amount); });
 }
 
-QString SalesReport::amountText(const SalesReportRow& row) {
-  return PriceHelper::getPrice(row.amount);
-}
+QString SalesReport::amountText(const SalesReportRow& row) { return PriceHelper::getPrice(row.amount); }
 
 }  // namespace mezalo

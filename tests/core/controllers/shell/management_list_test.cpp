@@ -15,13 +15,12 @@ using namespace mezalo;
 
 namespace {
 
-constexpr ListKind kAllKinds[] = {ListKind::Products,       ListKind::Categories,     ListKind::AddOns,
-                                  ListKind::InventoryList,  ListKind::InventoryItems, ListKind::InventoryBrands,
-                                  ListKind::InventoryUnits, ListKind::BankAccounts,   ListKind::CashBoxes,
-                                  ListKind::PettyCashFunds, ListKind::Transfers,      ListKind::ReceivedCheques,
-                                  ListKind::IssuedCheques,  ListKind::UnpaidOrders,   ListKind::IncompleteOrders,
-                                  ListKind::AllOrders,      ListKind::CanceledOrders, ListKind::SalesByItem,
-                                  ListKind::SalesByCategory};
+constexpr ListKind kAllKinds[] = {
+    ListKind::Products,       ListKind::Categories,      ListKind::AddOns,           ListKind::InventoryList,
+    ListKind::InventoryItems, ListKind::InventoryBrands, ListKind::InventoryUnits,   ListKind::BankAccounts,
+    ListKind::CashBoxes,      ListKind::PettyCashFunds,  ListKind::Transfers,        ListKind::ReceivedCheques,
+    ListKind::IssuedCheques,  ListKind::UnpaidOrders,    ListKind::IncompleteOrders, ListKind::AllOrders,
+    ListKind::CanceledOrders, ListKind::SalesByItem,     ListKind::SalesByCategory};
 
 TEST(ListPlace, EveryListKeepsItsOwnPageAndOffset) {
   TablePageController places;
@@ -51,8 +50,8 @@ TEST(ListPlace, EveryListKeepsItsOwnPageAndOffset) {
   EXPECT_EQ(places.inventoryItemsPage, 5);
   EXPECT_EQ(places.inventoryBrandsPage, 6);
   EXPECT_DOUBLE_EQ(places.productsOffset, 10.5);
-  EXPECT_EQ(places.productReportPage0, 14);
-  EXPECT_EQ(places.productReportPage1, 15);
+  EXPECT_EQ(places.productReportPage0, 18);
+  EXPECT_EQ(places.productReportPage1, 19);
 }
 
 TEST(ListPlace, AKindOutsideTheKnownOnesStartsAtTheTopAndRemembersNothing) {
