@@ -1,5 +1,7 @@
 #include "view/base/jalali_range_picker.h"
 
+#include <tuple>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -11,6 +13,7 @@
 
 #include "view/base/active_theme.h"
 #include "view/base/modal_barrier.h"
+#include "view/base/persian_date_picker.h"
 #include "view/base/rounded_box.h"
 #include "view/base/select_year_month_single.h"
 #include "view/base/style_roles.h"
@@ -163,21 +166,7 @@ JalaliRangePicker::JalaliRangePicker(QDate initial, QDate first, QDate last, QWi
   setTextRole(range_, "secondary");
   column->addWidget(range_);
 
-  auto* buttons = new QHBoxLayout;
-  ok_ = new QPushButton(QStringLiteral("تایید"), card);
-  cancel_ = new QPushButton(QStringLiteral("لغو"), card);
-  ok_->setObjectName(QStringLiteral("rangePickerOk"));
-  cancel_->setObjectName(QStringLiteral("rangePickerCancel"));
-  for (QPushButton* b : {ok_, cancel_}) {
-    b->setFixedHeight(34);
-    b->setMinimumWidth(90);
-    b->setCursor(Qt::PointingHandCursor);
-  }
-  ok_->setDefault(true);
-  buttons->addWidget(ok_);
-  buttons->addStretch();
-  buttons->addWidget(cancel_);
-  column->addLayout(buttons);
+  std::tie(ok_, cancel_) = addPickerButtons(card, column, QStringLiteral("لغو"), QStringLiteral("rangePicker"));
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);

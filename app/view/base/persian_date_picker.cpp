@@ -1,5 +1,7 @@
 #include "view/base/persian_date_picker.h"
 
+#include <tuple>
+
 #include <QCalendar>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -18,6 +20,26 @@
 #include "view/base/style_roles.h"
 
 namespace mezalo {
+
+std::pair<QPushButton*, QPushButton*> addPickerButtons(QWidget* card, QVBoxLayout* column, const QString& cancelText,
+                                                       const QString& prefix) {
+  auto* buttons = new QHBoxLayout;
+  auto* ok = new QPushButton(QStringLiteral("تایید"), card);
+  auto* cancel = new QPushButton(cancelText, card);
+  ok->setObjectName(prefix + QStringLiteral("Ok"));
+  cancel->setObjectName(prefix + QStringLiteral("Cancel"));
+  for (QPushButton* b : {ok, cancel}) {
+    b->setFixedHeight(34);
+    b->setMinimumWidth(90);
+    b->setCursor(Qt::PointingHandCursor);
+  }
+  ok->setDefault(true);
+  buttons->addWidget(ok);
+  buttons->addStretch();
+  buttons->addWidget(cancel);
+  column->addLayout(buttons);
+  return {ok, cancel};
+}
 
 PersianDatePicker::PersianDatePicker(QDate initial, QDate first, QDate last, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("persianDatePicker"));
@@ -69,22 +91,7 @@ PersianDatePicker::PersianDatePicker(QDate initial, QDate first, QDate last, QWi
   calendar_->setMinimumSize(340, 260);
   column->addWidget(calendar_, 1);
 
-  auto* buttons = new QHBoxLayout;
-  ok_ = new QPushButton(QStringLiteral("تایید"), card);
-  cancel_ = new QPushButton(QStringLiteral("انصراف"), card);
-  ok_->setObjectName(QStringLiteral("datePickerOk"));
-  cancel_->setObjectName(QStringLiteral("datePickerCancel"));
-  for (QPushButton* b : {ok_, cancel_}) {
-    b->setFixedHeight(34);
-    b->setMinimumWidth(90);
-    b->setCursor(Qt::PointingHandCursor);
-  }
-  ok_->setDefault(true);
-  // "تایید" at the start side (the right), "انصراف" at the end side.
-  buttons->addWidget(ok_);
-  buttons->addStretch();
-  buttons->addWidget(cancel_);
-  column->addLayout(buttons);
+  std::tie(ok_, cancel_) = addPickerButtons(card, column, QStringLiteral("انصراف"), QStringLiteral("datePicker"));
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);

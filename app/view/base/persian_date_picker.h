@@ -4,10 +4,12 @@
 #include <QDialog>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QCalendarWidget;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace mezalo {
 
@@ -16,6 +18,12 @@ namespace mezalo {
 // at a given day. A click selects a day (the title shows it); "تایید" or a
 // double click picks it, "انصراف" or Escape closes without a day. The UI host
 // opens it for a date request (QtUiHost::pickDate).
+// The pickers' button row: "تایید" at the start side (the right, the default
+// button) and `cancelText` at the end side, named `<prefix>Ok` and
+// `<prefix>Cancel`, added at the foot of `column`.
+std::pair<QPushButton*, QPushButton*> addPickerButtons(QWidget* card, QVBoxLayout* column, const QString& cancelText,
+                                                       const QString& prefix);
+
 class PersianDatePicker : public QDialog {
   Q_OBJECT
 public:
