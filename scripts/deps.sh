@@ -6,7 +6,7 @@
 # scripts/check_deps.sh checks that this list covers what a build used.
 set -euo pipefail
 PKGS=(
-  build-essential cmake ninja-build ccache pkg-config git clang-format
+  build-essential cmake ninja-build ccache pkg-config git clang-format lld
   qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-httpserver-dev qt6-charts-dev
   libqt6svg6 qt6-l10n-tools libgl-dev libegl-dev libglu1-mesa-dev libqt6opengl6-dev zlib1g-dev
   libsqlite3-dev nlohmann-json3-dev libxlsxwriter-dev libqrencode-dev qtkeychain-qt6-dev libfontconfig-dev
