@@ -275,7 +275,6 @@ DbResult<void> DatabaseHelper::open() {
     if (auto r = applySchema(*version); !r) return fail(r.error());
   }
   if (auto r = scrubSecrets(); !r) return fail(r.error());
-  if (auto r = mendUpdateCodes(); !r) return fail(r.error());
   return {};
 }
 
@@ -284,10 +283,11 @@ DbResult<void> DatabaseHelper::open() {
 // table then stayed there, and no later change of the table reached it. Such
 // a code (above the settings' bound, below zero, or no number) becomes 0: the
 // table's code is again that of the rows that passed the rules, and any copy
-// the service sends of the row replaces it. Cheap when there is nothing to mend.
+// the service sends of the row replaces it. The rules keep such codes out of
+// the file since, so this runs once, as the upgrade step from version 71
+// (inside its transaction): each statement reads a whole table, which a
+// start over years of history must not pay again.
 DbResult<void> DatabaseHelper::mendUpdateCodes() {
-  auto tx = transaction();
-  if (!tx) return std::unexpected(tx.error());
   const Json bound(serviceSettings().maxUpdateCode);
   for (const TableDef& table : schemaTables()) {
     if (!table.hasColumn("update_code")) continue;
@@ -298,7 +298,7 @@ DbResult<void> DatabaseHelper::mendUpdateCodes() {
       qCWarning(lcStorage).noquote() << "mended" << mended << "rows of" << qstr(table.name)
                                      << "whose update code was out of bounds";
   }
-  return tx->commit();
+  return {};
 }
 
 // Earlier releases kept the secrets the service sends with people and staff

@@ -57,6 +57,8 @@ DbResult<void> DatabaseHelper::upgradeStep(int fromVersion) {
     case 69:  // the orders list's customer numbers fall back to the address's phone_number
     case 70:  // the ledger's, cheques', expenses' and stock purchases' indexes
       return createIndexes();
+    case 71:  // update codes out of bounds, stored by earlier releases, become 0
+      return mendUpdateCodes();
     default:
       return std::unexpected(
           DbError{DbError::Kind::Schema, QStringLiteral("no upgrade step from version %1").arg(fromVersion), 0});

@@ -110,8 +110,10 @@ TEST_F(RowRulesTest, ADeviceCarryingAPoisonedCodeIsMendedAtStartAndTakesLaterCha
   ASSERT_TRUE(db().insert("categories", Json{{"id", 30}, {"name", "نوشیدنی"}, {"update_code", 212}}));
   ASSERT_TRUE(db().insert("categories", Json{{"id", 31}, {"name", "کهنه"}, {"update_code", -5}}));
   ASSERT_EQ(reportedCode("food"), "9223372036854775807");
+  // That release's file was of schema version 71.
+  ASSERT_TRUE(db().execute("PRAGMA user_version = 71"));
 
-  // A start: the database is opened again.
+  // A start: the database is opened again, upgraded and mended once.
   mezalo::DatabaseHelper::resetInstance();
   testing_support::LogCapture log;
   ASSERT_TRUE(db().initializeDatabase());
@@ -127,11 +129,14 @@ TEST_F(RowRulesTest, ADeviceCarryingAPoisonedCodeIsMendedAtStartAndTakesLaterCha
   EXPECT_EQ(count("SELECT COUNT(*) FROM food WHERE id = 21 AND update_code = 130 AND price = 90000"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM food WHERE id = 22"), 1);
   EXPECT_EQ(reportedCode("food"), "131");
-  // A second start finds nothing to mend.
+  // A later start neither mends nor reads the tables for it again, even a
+  // code the rules would refuse that reached the file some other way.
+  ASSERT_TRUE(db().insert("categories", Json{{"id", 32}, {"name", "تازه"}, {"update_code", -7}}));
   mezalo::DatabaseHelper::resetInstance();
   log.clear();
   ASSERT_TRUE(db().initializeDatabase());
   EXPECT_EQ(log.count(QStringLiteral("mended")), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM categories WHERE update_code = -7"), 1);
 }
 
 }  // namespace
