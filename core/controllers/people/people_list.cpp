@@ -1,5 +1,7 @@
 #include "controllers/people/people_list.h"
 
+#include <algorithm>
+
 #include "controllers/orders/order_controller.h"
 #include "platform/registry.h"
 #include "sync/sync_events.h"
@@ -77,7 +79,7 @@ DebtorSet::DebtorSet(QObject* parent) : DebtorSet(DatabaseHelper::instance(), pa
   if (Registry::instance().isRegistered<OrderController>())
     connect(&mezalo::find<OrderController>(), &OrderController::changed, this, &DebtorSet::markStale);
   // Orders beyond the held ones change only through the live updates.
-  connect(&syncEvents(), &SyncEvents::rowsStored, this, [this](const std::string& type, const auto&) {
+  connect(&syncEvents(), &SyncEvents::rowsStored, this, [this](const std::string& type, const std::vector<Json>&) {
     if (type == "orders") markStale();
   });
   connect(&syncEvents(), &SyncEvents::typeReloaded, this, [this](const std::string& type) {

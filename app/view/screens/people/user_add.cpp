@@ -1,6 +1,7 @@
 #include "view/screens/people/user_add.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -121,13 +122,13 @@ void ChoiceSheet::pick(int row) {
 }
 
 ChoiceSheet* ChoiceSheet::open(QWidget* parent, const QString& title, std::vector<Choice> choices,
-                               std::function<void(std::int64_t)> picked) {
+                               std::function<void(std::int64_t)> onPick) {
   auto* dialog = newOverlayDialog(parent, QStringLiteral("choiceSheetDialog"));
   auto* sheet = new ChoiceSheet(title, std::move(choices), dialog);
   setOverlayContent(dialog, sheet);
-  connect(sheet, &ChoiceSheet::picked, dialog, [dialog, picked = std::move(picked)](std::int64_t id) {
+  connect(sheet, &ChoiceSheet::picked, dialog, [dialog, onPick = std::move(onPick)](std::int64_t id) {
     dialog->accept();
-    if (picked) picked(id);
+    if (onPick) onPick(id);
   });
   openOverlayDialog(dialog, QSize(kSheetWidth, kMaxHeight), 10);
   // At the bottom of the window.

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QVBoxLayout;
 
 namespace mezalo {
 
@@ -139,7 +140,7 @@ private:
   UserController& users_;
   bool advanced_ = false;
   QWidget* body_ = nullptr;
-  class QVBoxLayout* column_ = nullptr;
+  QVBoxLayout* column_ = nullptr;
   std::vector<QWidget*> advancedOnly_;
   QLabel* title_;
   SearchDropdown* phone_;

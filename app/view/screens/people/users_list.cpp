@@ -89,7 +89,9 @@ QWidget* UsersList::makeTabs() {
   row->setSpacing(8);
   const ThemeData t = activeTheme();
   const std::pair<int, QString> entries[] = {{0, QStringLiteral("همه")}, {1, QStringLiteral("بدهکار ")}};
-  for (const auto& [id, label] : entries) {
+  for (const auto& entry : entries) {
+    const int id = entry.first;
+    const QString& label = entry.second;
     auto* button = new QPushButton(label, tabs);
     button->setObjectName(QStringLiteral("usersTab") + QString::number(id));
     button->setFixedHeight(kTabHeight);

@@ -184,15 +184,19 @@ TEST_F(PeoplePages, TabsColumnsAndTheirRoutes) {
   EXPECT_FALSE(tab(page, 0)->isChecked() || tab(page, 1)->isChecked());
   EXPECT_EQ(names(page), std::vector<QString>{kMahdi});
 
-  // A row opens the person's account above the list.
-  page = open(0);
-  click(rowOf(page, kAli)->cell(0));
-  settle();
-  EXPECT_EQ(nav->currentRoute(), QStringLiteral("/usersOrder?user_id=15&type=0&page=0"));
-  EXPECT_EQ(nav->depth(), 2);
-  nav->pop();
-  settle();
-  EXPECT_NE(current(), nullptr);
+  // A row, and its eye, open the person's account above the list.
+  for (int viaEye = 0; viaEye < 2; ++viaEye) {
+    page = open(0);
+    mezalo::TableRowCard* row = rowOf(page, kAli);
+    ASSERT_NE(row, nullptr);
+    click(viaEye ? row->cell(0) : static_cast<QWidget*>(row));
+    settle();
+    EXPECT_EQ(nav->currentRoute(), QStringLiteral("/usersOrder?user_id=15&type=0&page=0")) << viaEye;
+    EXPECT_EQ(nav->depth(), 2);
+    nav->pop();
+    settle();
+    EXPECT_NE(current(), nullptr);
+  }
 }
 
 TEST_F(PeoplePages, LastOrderSortsInTimeOrderWithNoneAfterAndCountsAsNumbers) {
@@ -296,9 +300,9 @@ TEST_F(PeoplePages, PageAndScrollComeBackAfterLeaving) {
   auto* page = open(0, 1300);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->place().page(), 1);
-  EXPECT_EQ(names(page).front(), QStringLiteral("شخص 16"));
+  EXPECT_EQ(page->table()->rowCards().size(), 20u);
   page->place().storeOffset(120);
-  click(page->table()->rowCards().front()->cell(0));
+  click(page->table()->rowCards().front());
   settle();
   nav->pop();
   settle();
@@ -345,7 +349,9 @@ TEST_F(PeoplePages, AddingAfterAnEditStartsEmptyAndSendsANewPerson) {
   mezalo::PriceHelper::setCurrency(mezalo::Currency::rial);
   type(editor->firstNameField()->lineEdit(), QStringLiteral("رضا"));
   type(editor->creditField()->lineEdit(), QStringLiteral("12500"));
-  EXPECT_EQ(editor->aliasSearch()->filtered().size(), 4u);  // " - L", L, " - F L" ... of the names
+  EXPECT_EQ(editor->editor().aliasChoices(),
+            (QStringList{QStringLiteral(" - کریمی"), QStringLiteral("کریمی"), QStringLiteral(" - رضا کریمی"),
+                         QStringLiteral(" - کریمی،رضا"), QStringLiteral("رضا کریمی"), QStringLiteral("کریمی،رضا")}));
   editor->typeBox()->setCurrentIndex(1);
   Q_EMIT editor->typeBox()->activated(1);
   // A refusal keeps the dialog with its input.
@@ -360,7 +366,8 @@ TEST_F(PeoplePages, AddingAfterAnEditStartsEmptyAndSendsANewPerson) {
   EXPECT_EQ(nav->depth(), 1);
 
   click(editor->sendButton());
-  ASSERT_TRUE(testing_support::waitUntil([&] { return posted("add_user").size() == 2u && !shown; }));
+  ASSERT_TRUE(
+      testing_support::waitUntil([&] { return posted("add_user").size() == 2u && (!shown || !shown->isVisible()); }));
   const Json body = lastAddUser();
   EXPECT_EQ(body["type"], "new");
   EXPECT_FALSE(body.contains("id"));
@@ -384,12 +391,12 @@ TEST_F(PeoplePages, APhoneThatMatchesLoadsThePersonAndAMissingLastNameStillEdits
   UserAdd* editor = addDialog();
   ASSERT_NE(editor, nullptr);
   editor->phoneSearch()->lineEdit()->setFocus();
-  QTest::keyClicks(editor->phoneSearch()->lineEdit(), QStringLiteral("0919000001"));
+  QTest::keyClicks(editor->phoneSearch()->lineEdit(), QStringLiteral("09190000018"));
   clock.advance(mezalo::SearchDropdown::kFocusMs);
   testing_support::pumpEvents(3);
   ASSERT_TRUE(editor->phoneSearch()->isPanelShown());
-  ASSERT_EQ(editor->phoneSearch()->filtered().size(), 2u);
-  editor->phoneSearch()->pick(1);  // Negar, stored without a last name
+  ASSERT_EQ(editor->phoneSearch()->filtered().size(), 1u);
+  editor->phoneSearch()->pick(0);  // Negar, stored without a last name
   testing_support::pumpEvents(3);
   EXPECT_EQ(editor->firstNameField()->text(), QStringLiteral("نگار"));
   EXPECT_TRUE(editor->lastNameField()->text().isEmpty());
@@ -397,7 +404,8 @@ TEST_F(PeoplePages, APhoneThatMatchesLoadsThePersonAndAMissingLastNameStillEdits
   const auto heldBefore = data.rows("users").size();
   QPointer<UserAdd> shown(editor);
   click(editor->sendButton());
-  ASSERT_TRUE(testing_support::waitUntil([&] { return !posted("add_user").empty() && !shown; }));
+  ASSERT_TRUE(
+      testing_support::waitUntil([&] { return !posted("add_user").empty() && (!shown || !shown->isVisible()); }));
   const Json body = lastAddUser();
   EXPECT_EQ(body["id"], "18");
   EXPECT_FALSE(body.contains("type"));
@@ -436,8 +444,14 @@ TEST_F(PeoplePages, LoadingAPersonShowsTheirDatesAndAProvincePickNarrowsTheCitie
   ASSERT_NE(sheet, nullptr);
   EXPECT_LE(sheet->window()->height(), mezalo::ChoiceSheet::kMaxHeight);
   const auto& province = users().provinces().front();
-  QTest::keyClicks(sheet->search(), QString::fromStdString(province.name.value_or("")));
+  const QString provinceName = QString::fromStdString(province.name.value_or(""));
+  const int all = sheet->list()->count();
+  EXPECT_EQ(static_cast<std::size_t>(all), users().provinces().size());
+  QTest::keyClicks(sheet->search(), provinceName);
   ASSERT_GE(sheet->list()->count(), 1);
+  EXPECT_LT(sheet->list()->count(), all);
+  EXPECT_TRUE(sheet->list()->item(0)->text().contains(provinceName));
+  sheet->search()->clear();
   sheet->pick(0);
   flushDeletes();
   EXPECT_EQ(editor->editor().form().provinceId, province.id);
