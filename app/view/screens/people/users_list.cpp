@@ -58,7 +58,10 @@ QSize TimeWidget::minimumSizeHint() const { return {0, QFontMetrics(font()).heig
 void TimeWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setPen(QColor(activeTheme().schemeSecondary));
-  const QString shown = QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width());
+  const QString full = text();
+  const QString shown = QFontMetrics(font()).elidedText(full, Qt::ElideRight, width());
+  // Cut short, the whole text shows on hover.
+  setToolTip(shown == full ? QString() : full);
   painter.drawText(rect(), Qt::AlignCenter, shown);
 }
 
