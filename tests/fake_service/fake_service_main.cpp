@@ -35,6 +35,7 @@
 #include "fake_service/purchase_routes.h"
 #include "fake_service/queue_routes.h"
 #include "fake_service/restaurant_routes.h"
+#include "fake_service/user_routes.h"
 #include "fake_service/sample_backup.h"
 
 namespace {
@@ -97,7 +98,9 @@ int main(int argc, char** argv) {
     queue = std::make_unique<fake::QueueRoutes>(service);
     // Stock items, brands and units written come back on the live channel.
     fake::installRestaurantRoutes(service, queue.get());
-    fake::installUserRoutes(service, queue.get());
+    fake::installUserRoutes(service);
+    // People added, switched or deleted come back on the live channel.
+    fake::installPeopleRoutes(service, *queue);
     // Menu items added or changed come back on the live channel.
     products = std::make_unique<fake::ProductRoutes>(service, queue.get());
     // Accounts and transfers written come back on the live channel too.

@@ -21,11 +21,8 @@ void installRestaurantRoutes(FakeService& service, QueueRoutes* data = nullptr);
 // The people, employee and role endpoints. "add_user" stores the person
 // (a new one gets the next id) and answers with the stored row as JSON text
 // under "data"; "store_employee" with an "id" answers with the saved account
-// under "vendor", as the service does. New people are numbered above every
-// id held. With `data`, a stored person is written there too, and
-// "status_user" and "delete_user" change the held row (its "status", its
-// "deleted") and write it, so the live channel brings the change back.
-void installUserRoutes(FakeService& service, QueueRoutes* data = nullptr);
+// under "vendor", as the service does.
+void installUserRoutes(FakeService& service);
 
 // A POST route that checks the required keys of a JSON body (helper of both).
 void routeJson(FakeService& service, const QString& tail, const QStringList& required, const QString& message);

@@ -6,6 +6,7 @@
 #include "fake_service/fake_restaurant.h"
 #include "fake_service/queue_routes.h"
 #include "fake_service/restaurant_routes.h"
+#include "fake_service/user_routes.h"
 #include "util/json.h"
 
 namespace fake {
@@ -116,23 +117,41 @@ Reply changePerson(StoredPeople& people, const RecordedRequest& request, const Q
 
 }  // namespace
 
-void installUserRoutes(FakeService& service, QueueRoutes* data) {
+namespace {
+
+// The people endpoints that change rows: through `add` (route or routeFirst).
+void routePeople(const std::function<void(const QString& path, FakeService::Handler handler)>& add,
+                 QueueRoutes* data) {
   const QString saved = QStringLiteral("با موفقیت ذخیره شد");
   const QString removed = QStringLiteral("با موفقیت حذف شد");
   auto people = std::make_shared<StoredPeople>();
   people->data = data;
-  service.route("POST", QStringLiteral("/api/v1/vendor/add_user"),
-                [people, saved](const RecordedRequest& request) { return addUser(*people, request, saved); });
-  service.route("POST", QStringLiteral("/api/v1/vendor/delete_user"), [people, removed](const RecordedRequest& r) {
+  add(QStringLiteral("/api/v1/vendor/add_user"),
+      [people, saved](const RecordedRequest& request) { return addUser(*people, request, saved); });
+  add(QStringLiteral("/api/v1/vendor/delete_user"), [people, removed](const RecordedRequest& r) {
     return changePerson(*people, r, removed, [](Json& row, const Json&) { row["deleted"] = 1; });
   });
-  service.route("POST", QStringLiteral("/api/v1/vendor/status_user"), [people, saved](const RecordedRequest& r) {
+  add(QStringLiteral("/api/v1/vendor/status_user"), [people, saved](const RecordedRequest& r) {
     if (auto body = mezalo::decodeJson(r.body.toStdString()); !body || !body->is_object() || !body->contains("status"))
       return Reply::json(422, errorBody(QStringLiteral("validation"), QStringLiteral("فیلد status الزامی است")));
     return changePerson(*people, r, saved, [](Json& row, const Json& body) {
       row["status"] = wholeText(body, "status").value_or(0);
     });
   });
+}
+
+}  // namespace
+
+void installPeopleRoutes(FakeService& service, QueueRoutes& data) {
+  routePeople([&](const QString& path, FakeService::Handler handler) { service.routeFirst("POST", path, handler); },
+              &data);
+}
+
+void installUserRoutes(FakeService& service) {
+  const QString saved = QStringLiteral("با موفقیت ذخیره شد");
+  const QString removed = QStringLiteral("با موفقیت حذف شد");
+  routePeople([&](const QString& path, FakeService::Handler handler) { service.route("POST", path, handler); },
+              nullptr);
   routeJson(service, QStringLiteral("delete_employee"), {QStringLiteral("id")}, removed);
   routeJson(service, QStringLiteral("store_role"), {QStringLiteral("name")}, saved);
   routeJson(service, QStringLiteral("delete_role"), {QStringLiteral("id")}, removed);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "app/view/pages_fixture.h"
+#include "fake_service/user_routes.h"
 #include "controllers/people/user_controller.h"
 #include "controllers/shell/sort_order.h"
 #include "controllers/shell/table_page_controller.h"
@@ -41,6 +42,7 @@ protected:
     PagesFixture::SetUp();
     if (HasFatalFailure()) return;
     grant({"customers"});
+    fake::installPeopleRoutes(service, data);
     // 15 active, paid up, last order 3 h 5 min ago; 16 inactive, no counts;
     // 17 owes an order of last year; 18 owes only a canceled one.
     person(Json{{"id", 15},
