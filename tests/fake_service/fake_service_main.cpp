@@ -35,8 +35,8 @@
 #include "fake_service/purchase_routes.h"
 #include "fake_service/queue_routes.h"
 #include "fake_service/restaurant_routes.h"
-#include "fake_service/user_routes.h"
 #include "fake_service/sample_backup.h"
+#include "fake_service/user_routes.h"
 
 namespace {
 

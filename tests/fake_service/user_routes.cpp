@@ -120,8 +120,7 @@ Reply changePerson(StoredPeople& people, const RecordedRequest& request, const Q
 namespace {
 
 // The people endpoints that change rows: through `add` (route or routeFirst).
-void routePeople(const std::function<void(const QString& path, FakeService::Handler handler)>& add,
-                 QueueRoutes* data) {
+void routePeople(const std::function<void(const QString& path, FakeService::Handler handler)>& add, QueueRoutes* data) {
   const QString saved = QStringLiteral("با موفقیت ذخیره شد");
   const QString removed = QStringLiteral("با موفقیت حذف شد");
   auto people = std::make_shared<StoredPeople>();
@@ -134,9 +133,8 @@ void routePeople(const std::function<void(const QString& path, FakeService::Hand
   add(QStringLiteral("/api/v1/vendor/status_user"), [people, saved](const RecordedRequest& r) {
     if (auto body = mezalo::decodeJson(r.body.toStdString()); !body || !body->is_object() || !body->contains("status"))
       return Reply::json(422, errorBody(QStringLiteral("validation"), QStringLiteral("فیلد status الزامی است")));
-    return changePerson(*people, r, saved, [](Json& row, const Json& body) {
-      row["status"] = wholeText(body, "status").value_or(0);
-    });
+    return changePerson(*people, r, saved,
+                        [](Json& row, const Json& body) { row["status"] = wholeText(body, "status").value_or(0); });
   });
 }
 

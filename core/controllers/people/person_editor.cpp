@@ -4,9 +4,9 @@
 #include <QPointer>
 
 #include "controllers/orders/order_controller.h"
+#include "controllers/people/people_list.h"
 #include "controllers/people/user_controller.h"
 #include "platform/ui_host.h"
-#include "controllers/people/people_list.h"
 #include "util/price_helper.h"
 #include "util/timestamp.h"
 

@@ -1,7 +1,6 @@
 #include "view/screens/people/user_add.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "controllers/orders/order_controller.h"
 #include "controllers/people/people_list.h"

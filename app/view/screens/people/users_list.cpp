@@ -125,9 +125,8 @@ void UsersList::build() {
     }
     rows = tableRowsOf(std::move(debtors));
   }
-  showRows<UserModel>(std::move(rows), tableColumns(), [](const UserModel& p) {
-    uiHost().pushRoute(accountRoute(p.id.value_or(0)));
-  });
+  showRows<UserModel>(std::move(rows), tableColumns(),
+                      [](const UserModel& p) { uiHost().pushRoute(accountRoute(p.id.value_or(0))); });
 }
 
 void UsersList::add() {
@@ -173,9 +172,8 @@ std::vector<DurvanTableColumn<UserModel>> UsersList::tableColumns() {
                [self](const UserModel& p) -> QWidget* {
                  return new TimeWidget(p.last_perches, self ? self->ticker_ : nullptr);
                }});
-  c.push_back({QStringLiteral("وضعیت"), V::text([](const UserModel& p) {
-                 return isActive(p) ? QStringLiteral("1") : QStringLiteral("0");
-               }),
+  c.push_back({QStringLiteral("وضعیت"),
+               V::text([](const UserModel& p) { return isActive(p) ? QStringLiteral("1") : QStringLiteral("0"); }),
                [self](const UserModel& p) {
                  const std::int64_t id = p.id.value_or(0);
                  return awaitedSwitchCell(isActive(p), [self, id](bool on, SwitchDone done) {

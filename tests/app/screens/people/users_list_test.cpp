@@ -11,10 +11,10 @@
 #include <QPushButton>
 
 #include "app/view/pages_fixture.h"
-#include "fake_service/user_routes.h"
 #include "controllers/people/user_controller.h"
 #include "controllers/shell/sort_order.h"
 #include "controllers/shell/table_page_controller.h"
+#include "fake_service/user_routes.h"
 #include "platform/second_ticker.h"
 #include "reports/order_reports.h"
 #include "support/fit_check.h"
@@ -155,9 +155,9 @@ TEST_F(PeoplePages, TabsColumnsAndTheirRoutes) {
   EXPECT_EQ(names(page), (std::vector<QString>{kAli, kSara, kMahdi, kNegar}));
   QStringList titles;
   for (const auto& c : page->tableColumns()) titles << c.title;
-  EXPECT_EQ(titles, (QStringList{QString(), QStringLiteral("نام"), QStringLiteral("شماره تماس"),
-                                 QStringLiteral("مجموع سفارش"), QStringLiteral("آخرین سفارش"),
-                                 QStringLiteral("وضعیت"), QStringLiteral("عملیات")}));
+  EXPECT_EQ(titles,
+            (QStringList{QString(), QStringLiteral("نام"), QStringLiteral("شماره تماس"), QStringLiteral("مجموع سفارش"),
+                         QStringLiteral("آخرین سفارش"), QStringLiteral("وضعیت"), QStringLiteral("عملیات")}));
   auto* ali = rowOf(page, kAli);
   ASSERT_NE(ali, nullptr);
   EXPECT_EQ(qobject_cast<mezalo::ElidedText*>(ali->cell(2))->text(), QStringLiteral("09121234567"));
@@ -229,9 +229,14 @@ TEST_F(PeoplePages, DebtorsFollowLiveOrdersBeyondTheHeldOnes) {
                              {"order_type", "take_away"},
                              {"deleted", 0},
                              {"created_at", minutesAgo(1)}});
-  Json paid{{"id", 702},          {"user_id", 17},     {"payment_status", "paid"},
-            {"order_status", "delivered"}, {"order_amount", 1250000}, {"order_type", "take_away"},
-            {"deleted", 0},       {"created_at", "2023-04-01T12:00:00.000"}};
+  Json paid{{"id", 702},
+            {"user_id", 17},
+            {"payment_status", "paid"},
+            {"order_status", "delivered"},
+            {"order_amount", 1250000},
+            {"order_type", "take_away"},
+            {"deleted", 0},
+            {"created_at", "2023-04-01T12:00:00.000"}};
   data.putRow("orders", paid);
   liveUpdate();
   page = current();

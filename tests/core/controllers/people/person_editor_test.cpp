@@ -12,9 +12,9 @@
 #include "platform/clock.h"
 #include "platform/preferences.h"
 #include "platform/ui_host.h"
-#include "util/price_helper.h"
 #include "support/temp_paths.h"
 #include "support/wait.h"
+#include "util/price_helper.h"
 
 using namespace mezalo;
 
