@@ -60,7 +60,7 @@ TEST_F(DebtorsTest, ADebtorOwesAnOrderThatIsNeitherPaidNorCanceledNorDeleted) {
   const auto ids = readDebtorIds(db_);
   ASSERT_TRUE(ids.has_value()) << ids.error().message.toStdString();
   for (const auto& c : cases) EXPECT_EQ(ids->contains(c.person), c.debtor) << c.person;
-  EXPECT_EQ(ids->size(), 3u);
+  EXPECT_EQ(ids->size(), 4u);  // 2, 5, 6 and 8
 }
 
 TEST_F(DebtorsTest, TheSetIsReadAgainOnlyAfterTheOrdersChanged) {
