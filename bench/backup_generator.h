@@ -309,7 +309,12 @@ struct History {
   std::int64_t openToday = 20;
   std::int64_t tables = 20;
   std::int64_t canceledEvery = 33;
+  // People (the "users" table, ids from kFirstPersonId); with any, order i
+  // names person i % people.
+  std::int64_t people = 0;
 };
+
+constexpr std::int64_t kFirstPersonId = 100'000;
 
 // Days since 1970-01-01 of a "YYYY-MM-DD" text, and back.
 inline std::int64_t epochDay(const std::string& day) {
@@ -361,6 +366,7 @@ inline Json historyOrderRow(std::int64_t i, const History& h) {
   row["cycle_ids"] = paid ? "[" + std::to_string(7000 + i) + "]" : std::string("null");
   if (row.value("order_type", std::string()) == "indoor")
     row["table_number"] = 1 + i % std::max<std::int64_t>(1, h.tables);
+  if (h.people > 0) row["user_id"] = kFirstPersonId + i % h.people;
   if (i % 4 == 0)
     row["delivery_address"] =
         mezalo::encodeCompact(Json{{"contact_person_name", "مشتری " + std::to_string(i % 997)},
@@ -427,8 +433,29 @@ inline void forEachRow(std::int64_t orders, const std::function<void(const char*
   for (std::int64_t k = 0; k < purchases; ++k) visit("inventory", purchaseRow(k));
 }
 
-// The same for a history: the menu, then its orders and their lines.
+// Person `p` of a history: a customer (every tenth a supplier), with a count
+// of orders and the time of the last one as the service keeps them.
+inline Json historyPersonRow(std::int64_t p, const History& h) {
+  const std::int64_t orders = h.people > 0 ? h.orders / h.people : 0;
+  return Json{{"id", kFirstPersonId + p},
+              {"rest_id", kRestId},
+              {"f_name", "مشتری"},
+              {"l_name", "شماره " + std::to_string(p)},
+              {"phone", "0912" + std::to_string(1'000'000 + p)},
+              {"type", p % 10 == 0 ? 1 : 0},
+              {"status", p % 7 == 0 ? 0 : 1},
+              {"order_count", orders},
+              {"last_perches", orders > 0 ? Json(historyStamp(h.orders - h.people + p, h)) : Json()},
+              {"wallet_balance", 0},
+              {"deleted", 0},
+              {"created_at", "2024-03-20T08:00:00.000000Z"},
+              {"updated_at", "2024-03-20T08:00:00.000000Z"},
+              {"update_code", p + 1}};
+}
+
+// The same for a history: the menu, its people, then its orders and their lines.
 inline void forEachHistoryRow(const History& h, const std::function<void(const char*, const Json&)>& visit) {
+  for (std::int64_t p = 0; p < h.people; ++p) visit("users", historyPersonRow(p, h));
   for (std::int64_t c = 1; c <= 6; ++c) visit("categories", categoryRow(c));
   for (std::int64_t a = 1; a <= 4; ++a) visit("add_ons", addOnRow(a));
   for (std::int64_t f = 1; f <= kItems; ++f) visit("food", foodRow(f));

@@ -104,8 +104,9 @@ std::vector<PageEntry> moneyPages() {
 // People: the list, payments and receipts, a person's entries.
 std::vector<PageEntry> peoplePages() {
   return {
-      page(P::UsersList, "UsersList", {gated("/users", {k("page")}, {R::Customers})},
-           {nav(G::Money, 93, 931, "لیست افراد", "/users?page=0", 0)}),
+      listing(page(P::UsersList, "UsersList", {gated("/users", {k("page")}, {R::Customers})},
+                   {nav(G::Money, 93, 931, "لیست افراد", "/users?page=0", 0)}),
+              {ListKind::Users}),
       page(P::UsersPayment, "UsersPayment", {gated("/usersPayment", {}, {R::Customers})},
            {nav(G::Money, 93, 932, "پرداخت به اشخاص", "/usersPayment", 1)}),
       page(P::UsersIncome, "UsersIncome", {gated("/usersIncome", {}, {R::Customers})},

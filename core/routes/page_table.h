@@ -85,6 +85,7 @@ enum class ListKind {
   CanceledOrders,
   SalesByItem,  // the sales report's two tabs
   SalesByCategory,
+  Users,  // the people list (both tabs share the place)
 };
 
 struct PageEntry {

@@ -36,6 +36,7 @@
 #include "fake_service/queue_routes.h"
 #include "fake_service/restaurant_routes.h"
 #include "fake_service/sample_backup.h"
+#include "fake_service/user_routes.h"
 
 namespace {
 
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
     // Stock items, brands and units written come back on the live channel.
     fake::installRestaurantRoutes(service, queue.get());
     fake::installUserRoutes(service);
+    // People added, switched or deleted come back on the live channel.
+    fake::installPeopleRoutes(service, *queue);
     // Menu items added or changed come back on the live channel.
     products = std::make_unique<fake::ProductRoutes>(service, queue.get());
     // Accounts and transfers written come back on the live channel too.
@@ -133,7 +136,7 @@ int main(int argc, char** argv) {
     // The stand-in holds the café's rows that its routes change (stock rows,
     // cheques, accounts and their ledger entries), so a change keeps the whole
     // row and a transfer, an edit or a deletion goes on from the balances.
-    for (const char* table : {"inventory_list", "cheques", "banks", "financial_cycle"})
+    for (const char* table : {"inventory_list", "cheques", "banks", "financial_cycle", "users"})
       queue->putRows(table, std::move((*held)[table]));
     // Order lines name the menu's add-ons by id: the stand-in knows them.
     queue->setMenuAddOns((*held)["add_ons"].get<std::vector<mezalo::Json>>());

@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "fake_service/fake_restaurant.h"
+#include "fake_service/queue_routes.h"
 #include "fake_service/restaurant_routes.h"
+#include "fake_service/user_routes.h"
 #include "util/json.h"
 
 namespace fake {
@@ -11,10 +15,41 @@ namespace {
 
 using mezalo::Json;
 
-// The people the stand-in has stored through add_user, by id.
+// New people are numbered above every id the stand-in holds (the sample
+// café's customers start at 501).
+constexpr std::int64_t kFirstNewPersonId = 1001;
+
+// The people the stand-in has stored through add_user, by id; with `data`,
+// also written there, so the live channel brings them back.
 struct StoredPeople {
   std::map<std::int64_t, Json> byId;
-  std::int64_t nextId = 501;
+  QueueRoutes* data = nullptr;
+
+  std::int64_t nextId() const {
+    std::int64_t next = kFirstNewPersonId;
+    if (!byId.empty()) next = std::max(next, byId.rbegin()->first + 1);
+    if (data) {
+      for (const Json& row : data->rows("users")) {
+        const auto id = row.find("id");
+        if (id != row.end() && id->is_number_integer()) next = std::max(next, id->get<std::int64_t>() + 1);
+      }
+    }
+    return next;
+  }
+  // The row held for `id`: the one add_user stored, else the one in `data`.
+  Json* held(std::int64_t id) {
+    if (data) {
+      for (const Json& row : data->rows("users")) {
+        if (row.value("id", Json()) == Json(id)) {
+          Json& mine = byId[id];
+          if (mine.is_null()) mine = row;
+          return &mine;
+        }
+      }
+    }
+    const auto it = byId.find(id);
+    return it == byId.end() ? nullptr : &it->second;
+  }
 };
 
 // A whole number from a body's text value; none when it is not one.
@@ -37,8 +72,9 @@ Reply addUser(StoredPeople& people, const RecordedRequest& request, const QStrin
                                         QStringLiteral("فیلد %1 الزامی است").arg(QString::fromLatin1(key))));
   }
   const std::optional<std::int64_t> editedId = wholeText(*body, "id");
-  const std::int64_t id = editedId.value_or(people.nextId);
-  if (!editedId) ++people.nextId;
+  const std::int64_t id = editedId.value_or(people.nextId());
+  // An edited person the stand-in holds keeps its other columns.
+  people.held(id);
   Json& row = people.byId[id];
   if (row.is_null()) row = Json{{"id", id}, {"rest_id", 7}, {"status", 1}, {"deleted", 0}, {"wallet_balance", 0}};
   for (const char* key :
@@ -56,20 +92,64 @@ Reply addUser(StoredPeople& people, const RecordedRequest& request, const QStrin
   }
   row["updated_at"] = "2024-03-10T08:15:30.000000Z";
   if (!row.contains("created_at")) row["created_at"] = row["updated_at"];
+  if (people.data) people.data->putRow("users", row);
   const Json reply{{"message", saved.toStdString()}, {"data", mezalo::encodeCompact(row)}};
+  return Reply::json(200, QByteArray::fromStdString(mezalo::encodeCompact(reply)));
+}
+
+// status_user and delete_user: the required keys checked, the held row
+// changed and written to `data` (a person the stand-in does not hold is only
+// answered).
+Reply changePerson(StoredPeople& people, const RecordedRequest& request, const QString& message,
+                   const std::function<void(Json& row, const Json& body)>& change) {
+  auto body = mezalo::decodeJson(request.body.toStdString());
+  if (!body || !body->is_object() || !body->contains("id"))
+    return Reply::json(422, errorBody(QStringLiteral("validation"), QStringLiteral("فیلد id الزامی است")));
+  if (const auto id = wholeText(*body, "id")) {
+    if (Json* row = people.held(*id)) {
+      change(*row, *body);
+      if (people.data) people.data->putRow("users", *row);
+    }
+  }
+  const Json reply{{"message", message.toStdString()}};
   return Reply::json(200, QByteArray::fromStdString(mezalo::encodeCompact(reply)));
 }
 
 }  // namespace
 
-void installUserRoutes(FakeService& service) {
+namespace {
+
+// The people endpoints that change rows: through `add` (route or routeFirst).
+void routePeople(const std::function<void(const QString& path, FakeService::Handler handler)>& add, QueueRoutes* data) {
   const QString saved = QStringLiteral("با موفقیت ذخیره شد");
   const QString removed = QStringLiteral("با موفقیت حذف شد");
   auto people = std::make_shared<StoredPeople>();
-  service.route("POST", QStringLiteral("/api/v1/vendor/add_user"),
-                [people, saved](const RecordedRequest& request) { return addUser(*people, request, saved); });
-  routeJson(service, QStringLiteral("delete_user"), {QStringLiteral("id")}, removed);
-  routeJson(service, QStringLiteral("status_user"), {QStringLiteral("id"), QStringLiteral("status")}, saved);
+  people->data = data;
+  add(QStringLiteral("/api/v1/vendor/add_user"),
+      [people, saved](const RecordedRequest& request) { return addUser(*people, request, saved); });
+  add(QStringLiteral("/api/v1/vendor/delete_user"), [people, removed](const RecordedRequest& r) {
+    return changePerson(*people, r, removed, [](Json& row, const Json&) { row["deleted"] = 1; });
+  });
+  add(QStringLiteral("/api/v1/vendor/status_user"), [people, saved](const RecordedRequest& r) {
+    if (auto body = mezalo::decodeJson(r.body.toStdString()); !body || !body->is_object() || !body->contains("status"))
+      return Reply::json(422, errorBody(QStringLiteral("validation"), QStringLiteral("فیلد status الزامی است")));
+    return changePerson(*people, r, saved,
+                        [](Json& row, const Json& body) { row["status"] = wholeText(body, "status").value_or(0); });
+  });
+}
+
+}  // namespace
+
+void installPeopleRoutes(FakeService& service, QueueRoutes& data) {
+  routePeople([&](const QString& path, FakeService::Handler handler) { service.routeFirst("POST", path, handler); },
+              &data);
+}
+
+void installUserRoutes(FakeService& service) {
+  const QString saved = QStringLiteral("با موفقیت ذخیره شد");
+  const QString removed = QStringLiteral("با موفقیت حذف شد");
+  routePeople([&](const QString& path, FakeService::Handler handler) { service.route("POST", path, handler); },
+              nullptr);
   routeJson(service, QStringLiteral("delete_employee"), {QStringLiteral("id")}, removed);
   routeJson(service, QStringLiteral("store_role"), {QStringLiteral("name")}, saved);
   routeJson(service, QStringLiteral("delete_role"), {QStringLiteral("id")}, removed);

@@ -12,6 +12,7 @@
 
 #include "controllers/shell/theme_controller.h"
 #include "platform/registry.h"
+#include "platform/ui_host.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_hover_button.h"
@@ -292,6 +293,22 @@ QWidget* ManagementListPage::switchCell(bool on, bool overlay, std::function<voi
     sw->setStatus(next);
     startStatusChange(overlay, [&] {
       if (change) change(next);
+    });
+  });
+  return sw;
+}
+
+QWidget* ManagementListPage::awaitedSwitchCell(bool on, std::function<void(bool, SwitchDone)> change) {
+  auto* sw = new DurvanSwitch(on);
+  sw->setObjectName(QStringLiteral("listSwitch"));
+  QObject::connect(sw, &DurvanSwitch::changeRequested, sw, [sw, change = std::move(change)](bool next) {
+    if (!sw->isEnabled() || !change) return;
+    sw->setEnabled(false);
+    auto busy = std::make_shared<LoadingGuard>();
+    QPointer<DurvanSwitch> guarded(sw);
+    change(next, [guarded, busy] {
+      busy->release();
+      if (guarded) guarded->setEnabled(true);
     });
   });
   return sw;

@@ -151,6 +151,12 @@ protected:
   // A switch on when `on`; a tap starts `change` with the new state, with the
   // loading overlay around the start when `overlay`.
   static QWidget* switchCell(bool on, bool overlay, std::function<void(bool on)> change);
+  // A switch whose change is awaited: a tap starts `change` with the new
+  // state under the loading overlay; until `change` calls its done the
+  // overlay stays and the switch takes no tap. The switch keeps the shown
+  // state: the rebuild after the changed row arrives shows the new one.
+  using SwitchDone = std::function<void()>;
+  static QWidget* awaitedSwitchCell(bool on, std::function<void(bool on, SwitchDone done)> change);
   // "آیا مطمئنید؟": "بله" runs `work` under the loading overlay; the pop-up
   // closes when `work` calls its done.
   void confirmDeletion(std::function<void(PopUp::Done done)> work);

@@ -9,6 +9,7 @@
 #include "view/screens/order_details/order_details_pages.h"
 #include "view/screens/order_lists/order_lists_pages.h"
 #include "view/screens/orders/order_pages.h"
+#include "view/screens/people/people_pages.h"
 #include "view/screens/products/product_pages.h"
 #include "view/screens/reports/product_report.h"
 #include "view/screens/splash/splash_pages.h"
@@ -34,6 +35,7 @@ void registerScreenPages() {
   registerStockPages();
   registerStockPurchasePages();
   registerReportPages();
+  registerPeoplePages();
 }
 
 }  // namespace mezalo

@@ -4,8 +4,10 @@
 #include <QPointer>
 
 #include "controllers/orders/order_controller.h"
+#include "controllers/people/people_list.h"
 #include "controllers/people/user_controller.h"
 #include "platform/ui_host.h"
+#include "util/price_helper.h"
 #include "util/timestamp.h"
 
 namespace mezalo {
@@ -62,7 +64,8 @@ PersonForm loadPersonForm(PersonForm form, const std::optional<UserModel>& perso
   form.lastName = personText(p.l_name);
   form.alias = personText(p.alias);
   form.personType = p.type;
-  form.walletBalance = QString::number(p.wallet_balance);
+  // The stored amount as the field shows it: times the currency factor.
+  form.walletBalance = PriceHelper::plainShown(Money::whole(p.wallet_balance));
   for (const Province& province : provinces) {
     if (p.province_id && province.id == p.province_id) form.provinceId = p.province_id;
   }
@@ -90,7 +93,9 @@ Json personBody(const PersonForm& form, const std::optional<UserModel>& chosen) 
   body["land_phone"] = sent(form.landPhone);
   body["social_id"] = sent(form.nationalId);
   body["zone_id"] = sent(form.postalCode);
-  body["wallet_balance"] = sent(form.walletBalance);
+  // The stored amount: separators removed, divided by the currency factor.
+  body["wallet_balance"] =
+      form.walletBalance.isEmpty() ? std::string() : std::to_string(PriceHelper::toStoredAmount(form.walletBalance));
   body["company"] = sent(form.company);
   body["title"] = sent(form.title);
   body["alias"] = sent(form.alias);
@@ -164,6 +169,20 @@ QString PersonEditor::title() const {
 
 QString PersonEditor::sendLabel() const {
   return mode_ == PersonEditorMode::user ? QStringLiteral("بروزرسانی شخص ") : QStringLiteral("افزودن شخص ");
+}
+
+QStringList PersonEditor::aliasChoices() const {
+  return aliasSuggestions(form_.company, form_.title, form_.firstName, form_.lastName);
+}
+
+void PersonEditor::pickProvince(std::optional<std::int64_t> provinceId) {
+  form_.provinceId = provinceId;
+  form_.cityId.reset();
+  cityChoices_.clear();
+  if (!provinceId) return;
+  for (const City& city : users_.cities()) {
+    if (city.province_id == provinceId) cityChoices_.push_back(city);
+  }
 }
 
 bool PersonEditor::syncWithChosenPerson() {

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -45,7 +46,7 @@ struct PersonForm {
   QString lastName;
   QString alias;
   std::int64_t personType = 0;  // a PersonType
-  QString walletBalance;        // the financial credit, as typed (separators kept)
+  QString walletBalance;        // the financial credit as shown (times the currency factor), as typed
   std::optional<std::int64_t> provinceId;
   std::optional<std::int64_t> cityId;
   QString address;
@@ -68,7 +69,8 @@ struct PersonForm {
 PersonForm loadPersonForm(PersonForm form, const std::optional<UserModel>& person,
                           const std::vector<Province>& provinces, const std::vector<City>& cities, JalaliDate today);
 
-// The add_user body: every value text. `type` "new" when no person is
+// The add_user body: every value text; the financial credit as the stored
+// amount (separators removed, divided by the currency factor, cut to whole). `type` "new" when no person is
 // chosen, else the chosen person's `id` (a chosen person without a last name
 // is still that person: sending it as new would make a duplicate).
 Json personBody(const PersonForm& form, const std::optional<UserModel>& chosen);
@@ -117,6 +119,14 @@ public:
   const PersonForm& form() const { return form_; }
   bool sending() const { return isSending(); }
 
+  // The alias suggestions of the company, title and names as they stand.
+  QStringList aliasChoices() const;
+  // A province pick: the cities become its own, and the city is cleared.
+  void pickProvince(std::optional<std::int64_t> provinceId);
+  // The cities of the province last picked in this form (loading a person
+  // leaves them alone).
+  const std::vector<City>& cityChoices() const { return cityChoices_; }
+
   // Reloads the fields (not the phone) when the chosen person is another
   // one than the person last loaded, as after a pick in the phone search.
   // True when it did.
@@ -146,6 +156,7 @@ private:
   OrderController* orders_;
   PersonForm form_;
   std::optional<UserModel> lastLoaded_;
+  std::vector<City> cityChoices_;
 };
 
 }  // namespace mezalo

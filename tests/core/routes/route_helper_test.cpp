@@ -164,6 +164,14 @@ TEST_F(RouteTest, MaintenanceGate) {
   EXPECT_EQ(pageName(RH::resolve(QStringLiteral("/setting")).page), QStringLiteral("SettingScreen"));
 }
 
+TEST_F(RouteTest, ThePeopleListNeedsTheCustomersRightNotTheAccountingOne) {
+  rights.held = {ModuleRight::Accounting};
+  EXPECT_EQ(RH::resolve(RH::getUsersRoute(0)).outcome, RouteResolution::Outcome::Refused);
+  EXPECT_EQ(RH::resolve(RH::getUsersRoute(0)).missingRight, ModuleRight::Customers);
+  rights.held = {ModuleRight::Customers};
+  EXPECT_EQ(RH::resolve(RH::getUsersRoute(1)).outcome, RouteResolution::Outcome::Page);
+}
+
 TEST_F(RouteTest, RightsGate) {
   rights.held = {ModuleRight::Pos};
   const std::vector<std::pair<QString, RouteResolution::Outcome>> cases = {

@@ -1,15 +1,22 @@
 #include "view/screens/people/user_add.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "controllers/orders/order_controller.h"
+#include "controllers/people/people_list.h"
 #include "controllers/people/user_controller.h"
+#include "controllers/shell/search_choice.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "reports/order_reports.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
@@ -24,23 +31,56 @@ namespace mezalo {
 namespace {
 
 constexpr int kPersonDialogWidth = 480;
-constexpr int kPersonDialogHeight = 420;
+constexpr int kShortHeight = 440;
+constexpr int kAdvancedHeight = 760;
+constexpr int kSheetWidth = 460;
+constexpr int kDateButtonWidth = 130;
 
-CustomTextField* personField(const QString& title, QWidget* parent) {
+CustomTextField* personField(const QString& title, const QString& hint, QWidget* parent) {
   CustomTextField::Options options;
   options.title = title;
+  options.hintText = hint;
   options.inputType = CustomTextField::InputType::Name;
   options.height = 45;
   options.fontSize = 14;
   return new CustomTextField(options, parent);
 }
 
+QLabel* fieldLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  setTextRole(label, "secondary");
+  return label;
+}
+
+// Resized and centred again over the window, within it.
+void refitDialog(QWidget* view, int height) {
+  auto* dialog = qobject_cast<QDialog*>(view->window());
+  if (!dialog || !dialog->parentWidget()) return;
+  const QWidget* window = dialog->parentWidget()->window();
+  const QSize size = QSize(kPersonDialogWidth, height).boundedTo(window->size() - QSize(20, 20));
+  dialog->resize(size);
+  const QPoint centre = window->mapToGlobal(window->rect().center());
+  dialog->move(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
+}
+
+std::vector<Json> aliasItems(const QStringList& names) {
+  std::vector<Json> items;
+  for (const QString& name : names) items.push_back(Json{{"name", name.toStdString()}});
+  return items;
+}
+
+QDate firstPickableDay(bool membership) {
+  const QCalendar jalali(QCalendar::System::Jalali);
+  return membership ? jalali.dateFromParts(1402, 1, 1) : jalali.dateFromParts(1300, 1, 1);
+}
+
 }  // namespace
 
-UserAdd::UserAdd(PersonEditorMode mode, UserController& users, OrderController* orders, EditorOpenedFrom from,
-                 QWidget* parent)
-    : QWidget(parent), editor_(mode, users, orders, from) {
-  setObjectName(QStringLiteral("userAdd"));
+// ---- ChoiceSheet ----------------------------------------------------------------
+
+ChoiceSheet::ChoiceSheet(const QString& title, std::vector<Choice> choices, QWidget* parent)
+    : QWidget(parent), choices_(std::move(choices)) {
+  setObjectName(QStringLiteral("choiceSheet"));
   setLayoutDirection(Qt::RightToLeft);
   auto* card = new RoundedBox(this);
   card->setFill(QColor(activeTheme().card));
@@ -49,67 +89,384 @@ UserAdd::UserAdd(PersonEditorMode mode, UserController& users, OrderController* 
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(card);
   auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(20, 16, 20, 16);
-  column->setSpacing(10);
+  column->setContentsMargins(16, 12, 16, 12);
+  auto* heading = fieldLabel(title, card);
+  heading->setAlignment(Qt::AlignCenter);
+  column->addWidget(heading);
+  search_ = new QLineEdit(card);
+  search_->setObjectName(QStringLiteral("choiceSheetSearch"));
+  search_->setPlaceholderText(title);
+  column->addWidget(search_);
+  list_ = new QListWidget(card);
+  list_->setObjectName(QStringLiteral("choiceSheetList"));
+  column->addWidget(list_, 1);
+  connect(search_, &QLineEdit::textChanged, this, &ChoiceSheet::refill);
+  connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { pick(list_->row(item)); });
+  refill();
+}
 
-  title_ = new QLabel(editor_.title(), card);
+void ChoiceSheet::refill() {
+  list_->clear();
+  shown_.clear();
+  const QString typed = search_->text();
+  for (std::size_t i = 0; i < choices_.size(); ++i) {
+    if (!typed.isEmpty() && !choices_[i].second.contains(typed, Qt::CaseInsensitive)) continue;
+    shown_.push_back(i);
+    list_->addItem(choices_[i].second);
+  }
+}
+
+void ChoiceSheet::pick(int row) {
+  if (row < 0 || row >= static_cast<int>(shown_.size())) return;
+  Q_EMIT picked(choices_[shown_[row]].first);
+}
+
+ChoiceSheet* ChoiceSheet::open(QWidget* parent, const QString& title, std::vector<Choice> choices,
+                               std::function<void(std::int64_t)> onPick) {
+  auto* dialog = newOverlayDialog(parent, QStringLiteral("choiceSheetDialog"));
+  auto* sheet = new ChoiceSheet(title, std::move(choices), dialog);
+  setOverlayContent(dialog, sheet);
+  connect(sheet, &ChoiceSheet::picked, dialog, [dialog, onPick = std::move(onPick)](std::int64_t id) {
+    dialog->accept();
+    if (onPick) onPick(id);
+  });
+  openOverlayDialog(dialog, QSize(kSheetWidth, kMaxHeight), 10);
+  // At the bottom of the window.
+  if (const QWidget* window = parent ? parent->window() : nullptr) {
+    const QPoint bottom = window->mapToGlobal(QPoint(window->width() / 2, window->height()));
+    dialog->move(bottom.x() - dialog->width() / 2, bottom.y() - dialog->height() - 10);
+  }
+  return sheet;
+}
+
+// ---- UserAdd --------------------------------------------------------------------
+
+UserAdd::UserAdd(PersonEditorMode mode, UserController& users, OrderController* orders, EditorOpenedFrom from,
+                 QWidget* parent)
+    : QWidget(parent), editor_(mode, users, orders, from), users_(users) {
+  setObjectName(QStringLiteral("userAdd"));
+  setLayoutDirection(Qt::RightToLeft);
+  auto* card = new RoundedBox(this);
+  card->setFill(QColor(activeTheme().card));
+  card->setRadius(10);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(card);
+  body_ = new QWidget;
+  body_->setObjectName(QStringLiteral("userAddBody"));
+  fillWithScrolling(card, body_);
+  column_ = new QVBoxLayout(body_);
+  column_->setContentsMargins(20, 16, 20, 16);
+  column_->setSpacing(10);
+
+  title_ = new QLabel(editor_.title(), body_);
   title_->setAlignment(Qt::AlignCenter);
   QFont f = title_->font();
-  f.setPixelSize(18);
+  f.setPixelSize(20);
   f.setBold(true);
   title_->setFont(f);
   setTextRole(title_, "secondary");
-  column->addWidget(title_);
+  column_->addWidget(title_);
 
   SearchDropdown::Options search;
-  search.label = QStringLiteral("شماره تماس");
-  search.hint = QStringLiteral("شماره تماس شخص را جستجو کنید");
+  search.label = QStringLiteral("شماره یا نام شخص");
+  search.hint = QStringLiteral("شماره یا نام شخص را وارد کنید");
   search.kind = SearchKind::user;
   for (const UserModel& person : users.users()) search.items.push_back(person.toJson());
   search.initialText = editor_.form().phone;
-  phone_ = new SearchDropdown(search, card);
+  phone_ = new SearchDropdown(search, body_);
   phone_->setObjectName(QStringLiteral("personPhone"));
-  column->addWidget(phone_);
-  firstName_ = personField(QStringLiteral("نام"), card);
+  column_->addWidget(phone_);
+
+  company_ = addField(QStringLiteral("شرکت"), QStringLiteral("شرکت شخص را وارد کنید"), &PersonForm::company);
+  company_->setObjectName(QStringLiteral("personCompany"));
+  personTitle_ = addField(QStringLiteral("عنوان"), QStringLiteral("عنوان شخص را وارد کنید"), &PersonForm::title);
+  personTitle_->setObjectName(QStringLiteral("personTitle"));
+  advancedOnly_ = {company_, personTitle_};
+
+  auto* names = new QWidget(body_);
+  auto* namesRow = new QHBoxLayout(names);
+  namesRow->setContentsMargins(0, 0, 0, 0);
+  namesRow->setSpacing(10);
+  firstName_ = personField(QStringLiteral(" نام "), QStringLiteral("نام شخص را وارد کنید"), names);
   firstName_->setObjectName(QStringLiteral("personFirstName"));
-  column->addWidget(firstName_);
-  lastName_ = personField(QStringLiteral("نام خانوادگی"), card);
+  lastName_ = personField(QStringLiteral(" نام خانوادگی "), QStringLiteral("نام خانوادگی شخص را وارد کنید"), names);
   lastName_->setObjectName(QStringLiteral("personLastName"));
-  column->addWidget(lastName_);
-  column->addStretch();
+  namesRow->addWidget(firstName_, 1);
+  namesRow->addWidget(lastName_, 1);
+  column_->addWidget(names);
+  textFields_.push_back({firstName_, &PersonForm::firstName});
+  textFields_.push_back({lastName_, &PersonForm::lastName});
+  for (const auto& [field, member] : textFields_) {
+    connect(field->lineEdit(), &QLineEdit::textEdited, this, [this, member = member](const QString& text) {
+      editor_.form().*member = text;
+      refreshAliases();
+    });
+  }
+
+  SearchDropdown::Options alias;
+  alias.label = QStringLiteral("نام مستعار");
+  alias.hint = QStringLiteral("نام مستعار شخص را وارد کنید");
+  alias.kind = SearchKind::other;
+  alias.items = aliasItems(editor_.aliasChoices());
+  alias_ = new SearchDropdown(alias, body_);
+  alias_->setObjectName(QStringLiteral("personAlias"));
+  column_->addWidget(alias_);
+
+  auto* typeBox = new QWidget(body_);
+  auto* typeColumn = new QVBoxLayout(typeBox);
+  typeColumn->setContentsMargins(0, 0, 0, 0);
+  typeColumn->addWidget(fieldLabel(QStringLiteral("نوع شخص"), typeBox));
+  type_ = new QComboBox(typeBox);
+  type_->setObjectName(QStringLiteral("personType"));
+  type_->addItems(personTypeLabels());
+  type_->setToolTip(QStringLiteral("نوع شخص"));
+  typeColumn->addWidget(type_);
+  column_->addWidget(typeBox);
+
+  credit_ = addField(QStringLiteral("اعتبار مالی"), QStringLiteral("اعتبار مالی شخص را وارد کنید"),
+                     &PersonForm::walletBalance, true);
+  credit_->setObjectName(QStringLiteral("personCredit"));
+
+  auto choiceRow = [&](const QString& label, const char* name) {
+    auto* box = new QWidget(body_);
+    auto* boxColumn = new QVBoxLayout(box);
+    boxColumn->setContentsMargins(0, 0, 0, 0);
+    boxColumn->addWidget(fieldLabel(label, box));
+    auto* button = new QPushButton(label, box);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setMinimumHeight(40);
+    button->setCursor(Qt::PointingHandCursor);
+    boxColumn->addWidget(button);
+    column_->addWidget(box);
+    advancedOnly_.push_back(box);
+    return button;
+  };
+  province_ = choiceRow(QStringLiteral("استان"), "personProvince");
+  city_ = choiceRow(QStringLiteral("شهر"), "personCity");
+
+  address_ = addField(QStringLiteral("آدرس"), QStringLiteral(" آدرس شخص را وارد کنید"), &PersonForm::address);
+  landPhone_ =
+      addField(QStringLiteral("تلفن ثابت"), QStringLiteral("تلفن ثابت شخص را وارد کنید"), &PersonForm::landPhone);
+  economic_ = addField(QStringLiteral("کد اقتصادی"), QStringLiteral("کد اقتصادی شخص را وارد کنید"),
+                       &PersonForm::economicNumber);
+  registration_ = addField(QStringLiteral("شماره ثبت"), QStringLiteral("شماره ثبت شخص را وارد کنید"),
+                           &PersonForm::registrationNumber);
+  nationalId_ =
+      addField(QStringLiteral("شناسه ملی"), QStringLiteral("شناسه ملی شخص را وارد کنید"), &PersonForm::nationalId);
+  postalCode_ =
+      addField(QStringLiteral("کد پستی"), QStringLiteral("کد پستی شخص را وارد کنید"), &PersonForm::postalCode);
+  address_->setObjectName(QStringLiteral("personAddress"));
+  landPhone_->setObjectName(QStringLiteral("personLandPhone"));
+  economic_->setObjectName(QStringLiteral("personEconomic"));
+  registration_->setObjectName(QStringLiteral("personRegistration"));
+  nationalId_->setObjectName(QStringLiteral("personNationalId"));
+  postalCode_->setObjectName(QStringLiteral("personPostalCode"));
+
+  birth_ = addDateRow(QStringLiteral("تاریخ تولد"), true, &PersonForm::birthDate);
+  birth_.button->setObjectName(QStringLiteral("personBirth"));
+  birth_.clear->setObjectName(QStringLiteral("personBirthClear"));
+  marriage_ = addDateRow(QStringLiteral("تاریخ ازدواج"), true, &PersonForm::marriageDate);
+  marriage_.button->setObjectName(QStringLiteral("personMarriage"));
+  marriage_.clear->setObjectName(QStringLiteral("personMarriageClear"));
+  membership_ = addDateRow(QStringLiteral("تاریخ عضویت"), false, nullptr);
+  membership_.button->setObjectName(QStringLiteral("personMembership"));
+  advancedOnly_.push_back(alias_);
+  advancedOnly_.push_back(typeBox);
+
+  toggle_ = new QPushButton(QStringLiteral("بیشتر ..."), body_);
+  toggle_->setObjectName(QStringLiteral("personToggle"));
+  toggle_->setFlat(true);
+  toggle_->setCursor(Qt::PointingHandCursor);
+  column_->addWidget(toggle_, 0, Qt::AlignLeading);
+  column_->addStretch();
+
   CustomButton::Options button;
   button.label = editor_.sendLabel();
   button.icon = AppIcons::icon(AppIcon::Add, 18, QColor(Qt::white));
-  send_ = new CustomButton(button, card);
+  send_ = new CustomButton(button, body_);
   send_->setObjectName(QStringLiteral("personSend"));
   send_->setMinimumHeight(44);
-  column->addWidget(send_);
+  column_->addWidget(send_);
 
   connect(phone_->lineEdit(), &QLineEdit::textEdited, this,
           [this](const QString& text) { editor_.form().phone = text; });
-  connect(firstName_->lineEdit(), &QLineEdit::textEdited, this,
-          [this](const QString& text) { editor_.form().firstName = text; });
-  connect(lastName_->lineEdit(), &QLineEdit::textEdited, this,
-          [this](const QString& text) { editor_.form().lastName = text; });
-  // A pick in the phone search makes that person the chosen one: its fields follow.
+  // A pick hands the person to the people controller (which the form then
+  // loads) and writes the phone into the field.
+  connect(phone_, &SearchDropdown::picked, this, [this](const Json& item) {
+    const auto phone = item.find("phone");
+    editor_.form().phone =
+        phone != item.end() && phone->is_string() ? QString::fromStdString(phone->get<std::string>()) : QString();
+  });
+  connect(alias_, &SearchDropdown::changed, this, [this](const QString& text) { editor_.form().alias = text; });
+  connect(alias_->lineEdit(), &QLineEdit::textEdited, this,
+          [this](const QString& text) { editor_.form().alias = text; });
+  connect(type_, &QComboBox::activated, this, [this](int index) { editor_.form().personType = index; });
+  connect(province_, &QPushButton::clicked, this, &UserAdd::openProvinces);
+  connect(city_, &QPushButton::clicked, this, &UserAdd::openCities);
+  connect(toggle_, &QPushButton::clicked, this, [this] { setAdvanced(!advanced_); });
   connect(&users, &UserController::changed, this, [this] {
     if (editor_.syncWithChosenPerson()) showForm();
   });
   connect(send_, &QPushButton::clicked, this, &UserAdd::send);
   connect(&editor_, &PersonEditor::sendFinished, this, [this](bool accepted) {
     send_->setLoading(false);
-    if (accepted && editor_.openedFrom() == EditorOpenedFrom::Form) Q_EMIT closeRequested();
+    // A refused save keeps the dialog with its input.
+    if (accepted) Q_EMIT closeRequested();
   });
+  setAdvanced(false);
   showForm();
 }
 
+CustomTextField* UserAdd::addField(const QString& label, const QString& hint, QString PersonForm::*member,
+                                   bool amount) {
+  CustomTextField* field = nullptr;
+  if (amount) {
+    CustomTextField::Options options;
+    options.title = label;
+    options.hintText = hint;
+    options.isWholeAmount = true;
+    options.height = 45;
+    options.fontSize = 14;
+    field = new CustomTextField(options, body_);
+  } else {
+    field = personField(label, hint, body_);
+  }
+  column_->addWidget(field);
+  advancedOnly_.push_back(field);
+  textFields_.push_back({field, member});
+  connect(field->lineEdit(), &QLineEdit::textEdited, this, [this, member](const QString& text) {
+    editor_.form().*member = text;
+    if (member == &PersonForm::company || member == &PersonForm::title) refreshAliases();
+  });
+  return field;
+}
+
+UserAdd::DateRow UserAdd::addDateRow(const QString& label, bool clearable,
+                                     std::optional<JalaliDate> PersonForm::*member) {
+  DateRow row;
+  row.row = new QWidget(body_);
+  auto* line = new QHBoxLayout(row.row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->addWidget(fieldLabel(label, row.row), 1);
+  if (clearable) {
+    row.clear = new QPushButton(row.row);
+    row.clear->setIcon(AppIcons::icon(AppIcon::Delete, 18, QColor(activeTheme().schemeError)));
+    row.clear->setToolTip(QStringLiteral("حذف"));
+    row.clear->setFlat(true);
+    line->addWidget(row.clear);
+    connect(row.clear, &QPushButton::clicked, this, [this, member] {
+      editor_.form().*member = std::nullopt;
+      showDates();
+    });
+  }
+  row.button = new QPushButton(row.row);
+  row.button->setMinimumWidth(kDateButtonWidth);
+  row.button->setCursor(Qt::PointingHandCursor);
+  line->addWidget(row.button);
+  connect(row.button, &QPushButton::clicked, this, [this, member] { pickDate(member, member == nullptr); });
+  column_->addWidget(row.row);
+  advancedOnly_.push_back(row.row);
+  return row;
+}
+
+void UserAdd::pickDate(std::optional<JalaliDate> PersonForm::*member, bool membership) {
+  const PersonForm& form = editor_.form();
+  const std::optional<JalaliDate> current = membership ? std::optional(form.membershipDate) : form.*member;
+  const QDate initial = current ? fromJalali(*current) : fromJalali(jalaliToday());
+  const QCalendar jalali(QCalendar::System::Jalali);
+  const UiHost::DateRequest request{initial, firstPickableDay(membership), jalali.dateFromParts(1450, 9, 1)};
+  QPointer<UserAdd> self(this);
+  uiHost().pickDate(request, [self, member, membership](std::optional<QDate> day) {
+    if (!self || !day) return;
+    if (membership)
+      self->editor_.form().membershipDate = toJalali(*day);
+    else
+      self->editor_.form().*member = toJalali(*day);
+    self->showDates();
+  });
+}
+
+void UserAdd::openProvinces() {
+  std::vector<ChoiceSheet::Choice> choices;
+  for (const Province& p : users_.provinces()) {
+    if (p.id) choices.push_back({*p.id, QString::fromStdString(p.name.value_or(std::string()))});
+  }
+  QPointer<UserAdd> self(this);
+  sheet_ = ChoiceSheet::open(this, QStringLiteral("استان"), std::move(choices), [self](std::int64_t id) {
+    if (!self) return;
+    self->editor_.pickProvince(id);
+    self->showChoices();
+  });
+}
+
+void UserAdd::openCities() {
+  std::vector<ChoiceSheet::Choice> choices;
+  for (const City& c : editor_.cityChoices()) {
+    if (c.id) choices.push_back({*c.id, QString::fromStdString(c.name.value_or(std::string()))});
+  }
+  QPointer<UserAdd> self(this);
+  sheet_ = ChoiceSheet::open(this, QStringLiteral("شهر"), std::move(choices), [self](std::int64_t id) {
+    if (!self) return;
+    self->editor_.form().cityId = id;
+    self->showChoices();
+  });
+}
+
+QString UserAdd::dateText(const std::optional<JalaliDate>& date) {
+  if (!date) return QStringLiteral("انتخاب کنید");
+  return QStringLiteral("%1/%2/%3").arg(date->year).arg(date->month).arg(date->day);
+}
+
 void UserAdd::showForm() {
-  firstName_->setText(editor_.form().firstName);
-  lastName_->setText(editor_.form().lastName);
+  const PersonForm& form = editor_.form();
+  for (const auto& [field, member] : textFields_) field->setText(form.*member);
+  type_->setCurrentIndex(static_cast<int>(std::clamp<std::int64_t>(form.personType, 0, 3)));
+  alias_->setText(form.alias);
+  showChoices();
+  showDates();
+  refreshAliases();
+}
+
+void UserAdd::showChoices() {
+  const PersonForm& form = editor_.form();
+  QString provinceName = QStringLiteral("استان");
+  for (const Province& p : users_.provinces()) {
+    if (form.provinceId && p.id == form.provinceId) provinceName = QString::fromStdString(p.name.value_or(""));
+  }
+  QString cityName = QStringLiteral("شهر");
+  for (const City& c : users_.cities()) {
+    if (form.cityId && c.id == form.cityId) cityName = QString::fromStdString(c.name.value_or(""));
+  }
+  province_->setText(provinceName);
+  city_->setText(cityName);
+}
+
+void UserAdd::showDates() {
+  const PersonForm& form = editor_.form();
+  birth_.button->setText(dateText(form.birthDate));
+  birth_.clear->setVisible(form.birthDate.has_value());
+  marriage_.button->setText(dateText(form.marriageDate));
+  marriage_.clear->setVisible(form.marriageDate.has_value());
+  membership_.button->setText(dateText(form.membershipDate));
+}
+
+void UserAdd::refreshAliases() { alias_->setItems(aliasItems(editor_.aliasChoices())); }
+
+void UserAdd::setAdvanced(bool on) {
+  advanced_ = on;
+  for (QWidget* w : advancedOnly_) w->setVisible(on);
+  toggle_->setText(on ? QStringLiteral("کمتر ...") : QStringLiteral("بیشتر ..."));
+  showDates();
+  refitDialog(this, on ? kAdvancedHeight : kShortHeight);
 }
 
 void UserAdd::send() {
   if (editor_.sending()) return;
+  // The fields as they stand (a grouped amount field rewrites its text as typed).
+  PersonForm& form = editor_.form();
+  for (const auto& [field, member] : textFields_) form.*member = field->text();
+  form.alias = alias_->text();
   const PersonEditor::SendOutcome outcome = editor_.send();
   send_->setLoading(editor_.sending());
   if (outcome.notice) showValidationNotice(*outcome.notice);
@@ -122,7 +479,7 @@ QDialog* UserAdd::openDialog(QWidget* parent, PersonEditorMode mode, EditorOpene
   auto* view = new UserAdd(mode, mezalo::find<UserController>(), orders, from, dialog);
   setOverlayContent(dialog, view);
   connect(view, &UserAdd::closeRequested, dialog, &QDialog::accept);
-  openOverlayDialog(dialog, QSize(kPersonDialogWidth, kPersonDialogHeight), 10);
+  openOverlayDialog(dialog, QSize(kPersonDialogWidth, kShortHeight), 10);
   return dialog;
 }
 

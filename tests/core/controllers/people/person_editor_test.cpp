@@ -14,6 +14,7 @@
 #include "platform/ui_host.h"
 #include "support/temp_paths.h"
 #include "support/wait.h"
+#include "util/price_helper.h"
 
 using namespace mezalo;
 
@@ -98,13 +99,13 @@ TEST(PersonForm, OrderModePostsOnlyForANewPersonOrAChangedKeptField) {
 
 TEST(PersonForm, BodyHoldsEveryFieldAsText) {
   PersonForm f = filled("09121234567", "مریم", "احمدی");
-  f.walletBalance = QStringLiteral("1,500,000");
+  f.walletBalance = QStringLiteral("1,500,000");  // in toman: the stored amount
   f.personType = 1;
   f.provinceId = 8;
   f.birthDate = JalaliDate{1370, 1, 1};
   const Json withId = personBody(f, person(5, "مریم", "احمدی", "09121234567"));
   const Json expected = Json::parse(R"({"f_name":"مریم","l_name":"احمدی","phone":"09121234567","address":"",
-    "land_phone":"","social_id":"","zone_id":"","wallet_balance":"1,500,000","company":"","title":"","alias":"",
+    "land_phone":"","social_id":"","zone_id":"","wallet_balance":"1500000","company":"","title":"","alias":"",
     "user_type":"1","economic_number":"","registration_number":"","province_id":"8",
     "birth_date":"1991-03-21T00:00:00.000","date_of_membership":"2024-05-10T00:00:00.000","id":"5"})");
   EXPECT_EQ(withId, expected);
@@ -119,6 +120,33 @@ TEST(PersonForm, BodyHoldsEveryFieldAsText) {
   const Json edited = personBody(f, noLastName);
   EXPECT_EQ(edited["id"], "6");
   EXPECT_FALSE(edited.contains("type"));
+}
+
+TEST(PersonForm, CreditIsShownTimesTheCurrencyFactorAndSentAsTheStoredAmount) {
+  struct CurrencyBack {
+    ~CurrencyBack() { PriceHelper::setCurrency(Currency::toman); }
+  } back;
+  UserModel p = person(5, "مریم", "احمدی", "0912");
+  p.wallet_balance = 1'250'000;
+  const struct {
+    Currency currency;
+    const char* typed;
+    const char* sent;
+    const char* shown;
+  } cases[] = {
+      {Currency::rial, "12,500", "1250", "12500000"},
+      {Currency::rial, "12,505", "1250", "12500000"},  // below a toman: cut
+      {Currency::toman, "2,750,000", "2750000", "1250000"},
+      {Currency::toman, "-1,500", "-1500", "1250000"},
+      {Currency::toman, "", "", "1250000"},
+  };
+  for (const auto& c : cases) {
+    PriceHelper::setCurrency(c.currency);
+    PersonForm f = filled("0912", "مریم", "احمدی");
+    f.walletBalance = QString::fromUtf8(c.typed);
+    EXPECT_EQ(personBody(f, std::nullopt)["wallet_balance"], c.sent) << c.typed;
+    EXPECT_EQ(loadPersonForm(f, p, {}, {}, {1403, 1, 1}).walletBalance, QString::fromUtf8(c.shown)) << c.typed;
+  }
 }
 
 TEST(PersonForm, LoadingFillsEveryFieldButThePhone) {
@@ -242,7 +270,7 @@ TEST_F(PersonEditorTest, NewPersonIsPostedAndTheRepliedPersonBecomesTheChosenOne
   EXPECT_EQ(sent["type"], "new");
   EXPECT_EQ(sent["phone"], "09127654321");
   const UserModel& chosen = *users_.selectedUser();
-  EXPECT_EQ(chosen.id, 501);
+  EXPECT_EQ(chosen.id, 1001);
   EXPECT_EQ(chosen.l_name, "نوری");
   EXPECT_EQ(chosen.phone, "09127654321");
   ASSERT_FALSE(ui_.snacks.isEmpty());
@@ -256,8 +284,8 @@ TEST_F(PersonEditorTest, NewPersonIsPostedAndTheRepliedPersonBecomesTheChosenOne
   EXPECT_TRUE(again.send().posted);
   ASSERT_TRUE(testing_support::waitUntil([&] { return users_.selectedUser()->address == "شیراز"; }));
   EXPECT_EQ(addUserPosts().size(), before + 1);
-  EXPECT_EQ(Json::parse(addUserPosts().back().body.toStdString())["id"], "501");
-  EXPECT_EQ(users_.selectedUser()->id, 501);
+  EXPECT_EQ(Json::parse(addUserPosts().back().body.toStdString())["id"], "1001");
+  EXPECT_EQ(users_.selectedUser()->id, 1001);
 }
 
 TEST_F(PersonEditorTest, RefusedSendsShowTheirMessageAndSendNothing) {
@@ -329,4 +357,58 @@ TEST(PersonEditorMode, FromText) {
   EXPECT_EQ(personEditorModeFrom("userUpdate"), PersonEditorMode::userUpdate);
   EXPECT_EQ(personEditorModeFrom("user"), PersonEditorMode::user);
   EXPECT_EQ(personEditorModeFrom("users"), std::nullopt);
+}
+
+TEST_F(PersonEditorTest, AProvincePickOffersOnlyItsCitiesAndClearsTheCity) {
+  ASSERT_TRUE(users_.fetchProvinces().has_value());
+  ASSERT_TRUE(users_.fetchCities().has_value());
+  ASSERT_FALSE(users_.provinces().empty());
+  ASSERT_FALSE(users_.cities().empty());
+  PersonEditor editor(PersonEditorMode::userUpdate, users_, nullptr);
+  EXPECT_TRUE(editor.cityChoices().empty());
+  const std::int64_t province = *users_.provinces().front().id;
+  editor.form().cityId = 42;
+  editor.pickProvince(province);
+  EXPECT_EQ(editor.form().provinceId, province);
+  EXPECT_EQ(editor.form().cityId, std::nullopt);
+  ASSERT_FALSE(editor.cityChoices().empty());
+  std::size_t inList = 0;
+  for (const City& c : users_.cities()) inList += c.province_id == province;
+  EXPECT_EQ(editor.cityChoices().size(), inList);
+  for (const City& c : editor.cityChoices()) EXPECT_EQ(c.province_id, province);
+  editor.pickProvince(std::nullopt);
+  EXPECT_TRUE(editor.cityChoices().empty());
+}
+
+TEST_F(PersonEditorTest, WithABrokenProvinceAssetNothingIsOfferedAndLoadingLeavesThemUnset) {
+  users_.setAssetPaths(paths_.root() + QStringLiteral("/missing.json"), paths_.root() + QStringLiteral("/none.json"));
+  (void)users_.fetchProvinces();
+  (void)users_.fetchCities();
+  EXPECT_TRUE(users_.provinces().empty());
+  EXPECT_TRUE(users_.cities().empty());
+  UserModel p = *users_.getUserById(5);
+  p.province_id = 8;
+  p.city_id = 301;
+  users_.setItem(p);
+  PersonEditor editor(PersonEditorMode::user, users_, nullptr);
+  EXPECT_EQ(editor.form().provinceId, std::nullopt);
+  EXPECT_EQ(editor.form().cityId, std::nullopt);
+  editor.pickProvince(8);
+  EXPECT_TRUE(editor.cityChoices().empty());
+}
+
+TEST_F(PersonEditorTest, ARefusedSaveFromThePeopleListStaysAndAnAcceptedOneLeaves) {
+  users_.setItem(users_.getUserById(5));
+  PersonEditor editor(PersonEditorMode::user, users_, nullptr);
+  std::optional<bool> finished;
+  QObject::connect(&editor, &PersonEditor::sendFinished, [&](bool accepted) { finished = accepted; });
+  service_.script("POST", QStringLiteral("/api/v1/vendor/add_user"),
+                  fake::Reply::json(422, R"({"errors":[{"code":"phone","message":"شماره تکراری است"}]})"));
+  editor.form().company = QStringLiteral("پارس");
+  EXPECT_TRUE(editor.send().posted);
+  ASSERT_TRUE(testing_support::waitUntil([&] { return finished.has_value(); }));
+  EXPECT_EQ(finished, false);
+  EXPECT_TRUE(ui_.routes.isEmpty());
+  EXPECT_EQ(editor.form().company, QStringLiteral("پارس"));
+  EXPECT_EQ(ui_.snacks.back().text, QStringLiteral("شماره تکراری است"));
 }

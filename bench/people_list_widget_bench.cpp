@@ -1,0 +1,179 @@
+// The people list over a long history: 10,000 people and 200,000 orders
+// naming them, from the backup generator. On the offscreen platform, each
+// step with the page's widgets built, laid out and drawn:
+//  - a rebuild of each tab ("همه" and the debtors) with a name search in force;
+//  - the debtors read again after a change of orders (one order paid);
+//  - beside it the floor: one bare pass of SQL over the orders' person,
+//    payment and status columns.
+// Run with TZ unset, as on a user's machine.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <map>
+#include <memory>
+
+#include "backup_generator.h"
+#include "controllers/orders/order_controller.h"
+#include "controllers/people/people_list.h"
+#include "controllers/people/user_controller.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "platform/ui_host.h"
+#include "registration.h"
+#include "storage/database_helper.h"
+#include "sync/update_types.h"
+#include "view/base/durvan_table.h"
+#include "view/screens/people/users_list.h"
+#include "widget_bench_main.h"
+
+namespace {
+
+using mezalo::Json;
+
+constexpr std::int64_t kOrders = 200'000;
+constexpr std::int64_t kPeople = 10'000;
+
+bench_backup::History shape() {
+  bench_backup::History h;
+  h.orders = kOrders;
+  h.people = kPeople;
+  return h;
+}
+
+mezalo::ManualClock& benchClock() {
+  static mezalo::ManualClock clock((bench_backup::epochDay(shape().lastDay) * 86400 + 20 * 3600) * 1000);
+  return clock;
+}
+
+void settle(QWidget& window) {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  window.repaint();
+}
+
+struct Venue {
+  QTemporaryDir dir;
+  std::unique_ptr<mezalo::FixedPaths> paths;
+  mezalo::RecordingUiHost ui;
+  QWidget window;
+};
+
+Venue& venue() {
+  static Venue* v = [] {
+    auto* out = new Venue;
+    QString root = out->dir.path();
+    bool write = true;
+    // MEZALO_HISTORY_DIR keeps the history between runs.
+    if (const QString kept = qEnvironmentVariable("MEZALO_HISTORY_DIR"); !kept.isEmpty()) {
+      root = kept + QStringLiteral("/people-%1-%2").arg(kOrders).arg(kPeople);
+      write = !QFileInfo::exists(root + QStringLiteral("/data/databases/mezalo_db.db"));
+    }
+    out->paths = std::make_unique<mezalo::FixedPaths>(root + QStringLiteral("/data"), root + QStringLiteral("/cache"),
+                                                      root + QStringLiteral("/config"));
+    mezalo::setAppPaths(out->paths.get());
+    mezalo::setAppClock(&benchClock());
+    mezalo::setUiHost(&out->ui);
+    auto& db = mezalo::DatabaseHelper::instance();
+    if (!db.initializeDatabase()) std::abort();
+    mezalo::installRecordReaders();
+    if (write) {
+      std::map<std::string, std::vector<Json>> batch;
+      auto flush = [&] {
+        for (auto& [type, rows] : batch) {
+          if (!rows.empty() && !db.insertEach(type, rows)) std::abort();
+          rows.clear();
+        }
+      };
+      std::size_t n = 0;
+      bench_backup::forEachHistoryRow(shape(), [&](const char* type, const Json& row) {
+        auto read = mezalo::rowReaderFor(type)(row);
+        if (!read) return;
+        batch[type].push_back(std::move(*read));
+        if (++n % 20'000 == 0) flush();
+      });
+      flush();
+    }
+    mezalo::registerServices();
+    if (!mezalo::find<mezalo::OrderController>().init()) std::abort();
+    auto& users = mezalo::find<mezalo::UserController>();
+    if (!users.getUsers()) std::abort();
+    users.setSignedInCheck([] { return true; });
+    out->window.resize(1300, 900);
+    (new QVBoxLayout(&out->window))->setContentsMargins(0, 0, 0, 0);
+    out->window.show();
+    return out;
+  }();
+  return *v;
+}
+
+// The page of `tab` with a search on the name column.
+mezalo::UsersList& list(int tab) {
+  static std::map<int, mezalo::UsersList*> pages;
+  auto& page = pages[tab];
+  if (!page) {
+    Venue& v = venue();
+    page = new mezalo::UsersList(tab, &v.window);
+    v.window.layout()->addWidget(page);
+    page->show();
+    if (page->table()) page->table()->searchTextChanged(1, QStringLiteral("شماره 1"));
+    settle(v.window);
+  }
+  for (auto& [t, p] : pages) p->setVisible(t == tab);
+  return *page;
+}
+
+void BM_RebuildWithSearch(benchmark::State& state) {
+  mezalo::UsersList& page = list(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    page.rebuild();
+    settle(venue().window);
+  }
+  if (page.table()) state.counters["rows_shown"] = static_cast<double>(page.table()->rowCards().size());
+  state.counters["people"] = static_cast<double>(mezalo::find<mezalo::UserController>().users().size());
+}
+BENCHMARK(BM_RebuildWithSearch)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// One order paid or owed again, then the debtors read anew.
+void BM_DebtorsAfterAnOrderChange(benchmark::State& state) {
+  venue();
+  auto& db = mezalo::DatabaseHelper::instance();
+  mezalo::DebtorSet debtors(db);
+  bool paid = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    paid = !paid;
+    if (!db.execute("UPDATE orders SET payment_status = ? WHERE id = ?",
+                    {Json(paid ? "paid" : "unpaid"), Json(bench_backup::orderId(29 * 1000))}))
+      state.SkipWithError("write failed");
+    state.ResumeTiming();
+    debtors.markStale();
+    benchmark::DoNotOptimize(debtors.ids().size());
+  }
+  state.counters["debtors"] = static_cast<double>(debtors.ids().size());
+}
+BENCHMARK(BM_DebtorsAfterAnOrderChange)->Unit(benchmark::kMillisecond);
+
+// The floor: one bare pass over the orders' person, payment and status columns.
+void BM_FloorBareOrdersPass(benchmark::State& state) {
+  venue();
+  auto& db = mezalo::DatabaseHelper::instance();
+  for (auto _ : state) {
+    std::int64_t n = 0;
+    if (!db.forEachRow("SELECT user_id, payment_status, order_status, deleted FROM orders", {},
+                       [&](const mezalo::DatabaseHelper::RowView&) {
+                         ++n;
+                         return true;
+                       }))
+      state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_FloorBareOrdersPass)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }
