@@ -85,6 +85,9 @@ enum class ListKind {
   CanceledOrders,
   SalesByItem,  // the sales report's two tabs
   SalesByCategory,
+  Employees,  // the staff, the roles and the dining tables
+  EmployeesRoles,
+  Tables,
 };
 
 struct PageEntry {

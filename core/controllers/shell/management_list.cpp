@@ -47,6 +47,12 @@ ListPlaceEntries listPlaceEntries(ListKind kind) {
       return {&T::productReportPage0, &T::productReportOffset0};
     case ListKind::SalesByCategory:
       return {&T::productReportPage1, &T::productReportOffset1};
+    case ListKind::Employees:
+      return {&T::employeesPage, &T::employeesOffset};
+    case ListKind::EmployeesRoles:
+      return {&T::employeesRolesPage, &T::employeesRolesOffset};
+    case ListKind::Tables:
+      return {&T::tablesPage, &T::tablesOffset};
   }
   return {};
 }
