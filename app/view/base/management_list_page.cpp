@@ -9,9 +9,11 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "controllers/shell/theme_controller.h"
 #include "platform/registry.h"
+#include "platform/ui_host.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_hover_button.h"

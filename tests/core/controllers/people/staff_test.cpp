@@ -230,9 +230,11 @@ TEST_F(StaffTest, TheRoleEditorSwitchesACopyAndSendsTheRecordsKeysInOrder) {
 
   editor.name() = QStringLiteral("آشپز");
   std::vector<std::string> keys;
-  for (const auto& [key, value] : editor.body().items()) keys.push_back(key);
+  const Json made = editor.body();
+  for (const auto& [key, value] : made.items()) keys.push_back(key);
   std::vector<std::string> expected;
-  for (const auto& [key, value] : EmployeeRoleModel{}.toJson().items()) expected.push_back(key);
+  const Json record = EmployeeRoleModel{}.toJson();
+  for (const auto& [key, value] : record.items()) expected.push_back(key);
   ASSERT_EQ(expected.size(), 23u);
   expected.push_back("rest_id");
   EXPECT_EQ(keys, expected);
