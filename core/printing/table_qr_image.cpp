@@ -18,7 +18,8 @@ QString TableQrImage::fileName(std::int64_t tableNumber) {
   return QStringLiteral("table_") + QString::number(tableNumber) + QStringLiteral(".png");
 }
 
-TableQrImage::TableQrImage(Renderer render) : TableQrImage(A4QrCode::Sources::from(documentData()), std::move(render)) {}
+TableQrImage::TableQrImage(Renderer render)
+    : TableQrImage(A4QrCode::Sources::from(documentData()), std::move(render)) {}
 
 TableQrImage::TableQrImage(A4QrCode::Sources sources, Renderer render)
     : sources_(std::move(sources)), render_(std::move(render)) {}

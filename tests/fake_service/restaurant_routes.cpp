@@ -124,7 +124,7 @@ void rowRoute(FakeService& service, QueueRoutes* data, const QString& tail, cons
     }
     if (data) {
       const auto idIt = body->find("id");
-      const std::int64_t id = idIt == body->end()      ? 0
+      const std::int64_t id = idIt == body->end()         ? 0
                               : idIt->is_number_integer() ? idIt->get<std::int64_t>()
                               : idIt->is_string()         ? mezalo::parseWhole(idIt->get<std::string>()).value_or(0)
                                                           : 0;

@@ -95,8 +95,7 @@ void installUserRoutes(FakeService& service, QueueRoutes* data) {
                 [people, saved](const RecordedRequest& request) { return addUser(*people, request, saved); });
   routeJson(service, QStringLiteral("delete_user"), {QStringLiteral("id")}, removed);
   routeJson(service, QStringLiteral("status_user"), {QStringLiteral("id"), QStringLiteral("status")}, saved);
-  rowRoute(service, data, QStringLiteral("delete_employee"), "vendor_employees", {QStringLiteral("id")}, removed,
-           true);
+  rowRoute(service, data, QStringLiteral("delete_employee"), "vendor_employees", {QStringLiteral("id")}, removed, true);
   // A role is stored as sent; the restaurant's id comes as `rest_id`.
   rowRoute(service, data, QStringLiteral("store_role"), "employee_roles", {QStringLiteral("name")}, saved, false,
            [](Json& row, const Json& body) {

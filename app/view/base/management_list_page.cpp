@@ -197,11 +197,11 @@ void ManagementListPage::buildHeader() {
                      : config_.roundAdd == RoundAdd::BelowListWidth ? width < kMinWidth
                      : config_.roundAdd == RoundAdd::BelowWidth     ? width < config_.roundBelowWidth
                                                                     : !PlatformHelper::isDesktopLike(width);
-  const bool titled = (!round || config_.titleWhenRound) &&
-                      (config_.titleOnMobileLike || !PlatformHelper::isMobileLike(width));
+  const bool titled =
+      (!round || config_.titleWhenRound) && (config_.titleOnMobileLike || !PlatformHelper::isMobileLike(width));
   if (config_.desktopTableShare < 1.0)
     table_->setMaximumWidth(PlatformHelper::isDesktopLike(width) ? int(width * config_.desktopTableShare)
-                                                                  : QWIDGETSIZE_MAX);
+                                                                 : QWIDGETSIZE_MAX);
   if (titled != (title_ != nullptr)) roundShown_ = -1;
   if (roundShown_ == (round ? 1 : 0)) return;
   roundShown_ = round ? 1 : 0;
@@ -310,22 +310,21 @@ QWidget* ManagementListPage::awaitedSwitchCell(bool on, std::function<void(bool,
   auto* sw = new DurvanSwitch(on);
   sw->setObjectName(QStringLiteral("listSwitch"));
   auto running = std::make_shared<bool>(false);
-  QObject::connect(sw, &DurvanSwitch::changeRequested, sw,
-                   [sw, running, change = std::move(change)](bool next) {
-                     if (*running || !change) return;
-                     *running = true;
-                     sw->setProperty("awaiting", true);
-                     sw->setStatus(next);
-                     auto busy = std::make_shared<LoadingGuard>();
-                     QPointer<DurvanSwitch> alive(sw);
-                     change(next, [alive, running, busy, next](bool accepted) {
-                       busy->release();
-                       *running = false;
-                       if (!alive) return;
-                       alive->setProperty("awaiting", false);
-                       if (!accepted) alive->setStatus(!next);
-                     });
-                   });
+  QObject::connect(sw, &DurvanSwitch::changeRequested, sw, [sw, running, change = std::move(change)](bool next) {
+    if (*running || !change) return;
+    *running = true;
+    sw->setProperty("awaiting", true);
+    sw->setStatus(next);
+    auto busy = std::make_shared<LoadingGuard>();
+    QPointer<DurvanSwitch> alive(sw);
+    change(next, [alive, running, busy, next](bool accepted) {
+      busy->release();
+      *running = false;
+      if (!alive) return;
+      alive->setProperty("awaiting", false);
+      if (!accepted) alive->setStatus(!next);
+    });
+  });
   return sw;
 }
 

@@ -31,11 +31,11 @@ QString roleNameText(const EmployeeRoleModel& role) { return text(role.name); }
 EmployeeRoleModel newRoleTemplate() {
   EmployeeRoleModel role;
   role.name = std::string();
-  for (auto flag : {&EmployeeRoleModel::pos, &EmployeeRoleModel::mobile_app, &EmployeeRoleModel::tables,
-                     &EmployeeRoleModel::waiter, &EmployeeRoleModel::customers, &EmployeeRoleModel::take_away,
-                     &EmployeeRoleModel::inventory, &EmployeeRoleModel::accounting, &EmployeeRoleModel::discount_code,
-                     &EmployeeRoleModel::crm, &EmployeeRoleModel::orders, &EmployeeRoleModel::reports,
-                     &EmployeeRoleModel::setting})
+  for (auto flag :
+       {&EmployeeRoleModel::pos, &EmployeeRoleModel::mobile_app, &EmployeeRoleModel::tables, &EmployeeRoleModel::waiter,
+        &EmployeeRoleModel::customers, &EmployeeRoleModel::take_away, &EmployeeRoleModel::inventory,
+        &EmployeeRoleModel::accounting, &EmployeeRoleModel::discount_code, &EmployeeRoleModel::crm,
+        &EmployeeRoleModel::orders, &EmployeeRoleModel::reports, &EmployeeRoleModel::setting})
     role.*flag = 0;
   return role;
 }

@@ -75,7 +75,8 @@ TEST_F(TableQrImageTest, WithoutTheProfileNothingIsDrawnOrWritten) {
 
   // A picture that cannot be drawn shows and writes nothing.
   ui_.snacks.clear();
-  const TableQrImage blank({12, QStringLiteral("menu.example.test")}, [](const QrMatrix&, int) { return QByteArray(); });
+  const TableQrImage blank({12, QStringLiteral("menu.example.test")},
+                           [](const QrMatrix&, int) { return QByteArray(); });
   EXPECT_EQ(blank.save(t), QString());
   EXPECT_TRUE(ui_.snacks.isEmpty());
   EXPECT_TRUE(opener_.opened.isEmpty());

@@ -37,7 +37,8 @@ UserController::Callback showThen(PopUp::Done done) {
 }  // namespace
 
 void registerStaffPages() {
-  PageFactory::registerPage(PageId::Employees, [](const ParsedRoute&, QWidget* parent) { return new Employees(parent); });
+  PageFactory::registerPage(PageId::Employees,
+                            [](const ParsedRoute&, QWidget* parent) { return new Employees(parent); });
   PageFactory::registerPage(PageId::EmployeesRoles,
                             [](const ParsedRoute&, QWidget* parent) { return new EmployeesRoles(parent); });
 }
@@ -65,8 +66,7 @@ void Employees::extendHeader(QHBoxLayout* row) {
   button->setIcon(AppIcons::icon(AppIcon::List, kAddIconPx, QColor(activeTheme().schemeOnPrimary)));
   button->setIconSize(QSize(kAddIconPx, kAddIconPx));
   button->setCursor(Qt::PointingHandCursor);
-  connect(button, &QPushButton::clicked, this,
-          [] { uiHost().replaceAllRoutes(QString::fromLatin1(kRolesRoute)); });
+  connect(button, &QPushButton::clicked, this, [] { uiHost().replaceAllRoutes(QString::fromLatin1(kRolesRoute)); });
   row->addWidget(button);
   roles_ = button;
 }

@@ -169,7 +169,8 @@ TableAdd::TableAdd(RestaurantVenue& venue, std::optional<RestTableModel> table, 
   capacity_ = addNumberRow(QStringLiteral("ظرفیت میز "), QStringLiteral("ظرفیت میز خود را وارد کنید"),
                            QStringLiteral("tableCapacity"));
   const QRegularExpression digits(QStringLiteral("[0-9]*"));
-  for (CustomTextField* f : {number_, capacity_}) f->lineEdit()->setValidator(new QRegularExpressionValidator(digits, f));
+  for (CustomTextField* f : {number_, capacity_})
+    f->lineEdit()->setValidator(new QRegularExpressionValidator(digits, f));
   const auto follow = [this](CustomTextField* field, QString TableEditor::Texts::*text) {
     field->setText(editor_.texts().*text);
     connect(field->lineEdit(), &QLineEdit::textChanged, this,

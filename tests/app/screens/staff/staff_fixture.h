@@ -77,7 +77,8 @@ protected:
 
   static Json roleRow(std::int64_t id, const char* name) {
     Json role{{"id", id}, {"name", name}, {"status", 1}, {"deleted", 0}};
-    for (const char* f : {"pos", "waiter", "food", "customers", "inventory", "acounting", "orders", "reports", "setting"})
+    for (const char* f :
+         {"pos", "waiter", "food", "customers", "inventory", "acounting", "orders", "reports", "setting"})
       role[f] = 0;
     role["pos"] = 1;
     role["acounting"] = 1;

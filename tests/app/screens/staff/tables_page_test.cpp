@@ -9,8 +9,8 @@
 namespace staff_view_test {
 namespace {
 
-using mezalo::TableAdd;
 using mezalo::TabelsList;
+using mezalo::TableAdd;
 
 class TablesPageView : public StaffFixture {
 protected:
@@ -21,7 +21,9 @@ protected:
   mezalo::TableRowCard* row(TabelsList* page, const char* number) {
     return rowWith(page, QString::fromLatin1(number), 1);
   }
-  QString cachePath(const char* name) const { return paths.paths().cacheDir() + QLatin1Char('/') + QLatin1String(name); }
+  QString cachePath(const char* name) const {
+    return paths.paths().cacheDir() + QLatin1Char('/') + QLatin1String(name);
+  }
 };
 
 TEST_F(TablesPageView, TheRowsAndTheQrPictureOfATable) {
@@ -129,7 +131,8 @@ TEST_F(TablesPageView, TheTableDialogPostsAndKeepsARefusedNewTable) {
   EXPECT_FALSE(form->sendButton()->isLoading());
   click(form->sendButton());
   ASSERT_TRUE(waitForPosts("table/store", 2));
-  EXPECT_EQ(sentBodies("table/store").last(), QByteArray(R"({"table_number":"7","table_description":"","capacity":"4"})"));
+  EXPECT_EQ(sentBodies("table/store").last(),
+            QByteArray(R"({"table_number":"7","table_description":"","capacity":"4"})"));
   EXPECT_FALSE(dialogOpen("tableAddDialog"));
 
   page = qobject_cast<TabelsList*>(nav->currentPage());
@@ -142,8 +145,9 @@ TEST_F(TablesPageView, TheTableDialogPostsAndKeepsARefusedNewTable) {
   type(form->capacityField(), QStringLiteral("6"));
   click(form->sendButton());
   ASSERT_TRUE(waitForPosts("table/update", 1));
-  EXPECT_EQ(sentBodies("table/update").front(),
-            QByteArray(R"({"table_number":"3","table_description":"کنار پنجره","capacity":"6","id":"3","status":"1"})"));
+  EXPECT_EQ(
+      sentBodies("table/update").front(),
+      QByteArray(R"({"table_number":"3","table_description":"کنار پنجره","capacity":"6","id":"3","status":"1"})"));
 
   page = qobject_cast<TabelsList*>(nav->currentPage());
   ASSERT_NE(page, nullptr);

@@ -20,8 +20,8 @@ constexpr ListKind kAllKinds[] = {
     ListKind::InventoryItems, ListKind::InventoryBrands, ListKind::InventoryUnits,   ListKind::BankAccounts,
     ListKind::CashBoxes,      ListKind::PettyCashFunds,  ListKind::Transfers,        ListKind::ReceivedCheques,
     ListKind::IssuedCheques,  ListKind::UnpaidOrders,    ListKind::IncompleteOrders, ListKind::AllOrders,
-    ListKind::CanceledOrders, ListKind::SalesByItem,     ListKind::SalesByCategory,
-    ListKind::Employees,      ListKind::EmployeesRoles,  ListKind::Tables};
+    ListKind::CanceledOrders, ListKind::SalesByItem,     ListKind::SalesByCategory,  ListKind::Employees,
+    ListKind::EmployeesRoles, ListKind::Tables};
 
 TEST(ListPlace, EveryListKeepsItsOwnPageAndOffset) {
   TablePageController places;
