@@ -122,12 +122,14 @@ void rowRoute(FakeService& service, QueueRoutes* data, const QString& tail, cons
       if (!body->contains(key.toStdString()))
         return Reply::json(422, validationBody(QStringLiteral("فیلد %1 الزامی است").arg(key)));
     }
+    const auto idIt = body->find("id");
+    const std::int64_t id = idIt == body->end()         ? 0
+                            : idIt->is_number_integer() ? idIt->get<std::int64_t>()
+                            : idIt->is_string()         ? mezalo::parseWhole(idIt->get<std::string>()).value_or(0)
+                                                        : 0;
+    if (refusedId != 0 && id == refusedId)
+      return Reply::json(422, validationBody(QStringLiteral("این مورد قابل تغییر نیست")));
     if (data) {
-      const auto idIt = body->find("id");
-      const std::int64_t id = idIt == body->end()         ? 0
-                              : idIt->is_number_integer() ? idIt->get<std::int64_t>()
-                              : idIt->is_string()         ? mezalo::parseWhole(idIt->get<std::string>()).value_or(0)
-                                                          : 0;
       mezalo::Json row = mezalo::Json::object();
       std::int64_t next = 1;
       for (const auto& held : data->rows(table)) {

@@ -37,9 +37,11 @@ void routeJson(FakeService& service, const QString& tail, const QStringList& req
 // A route checked as routeJson does whose accepted body, with `data`, also
 // changes a row of `table`: the row named by the body's "id" (a new one,
 // numbered after the held rows, when there is none) handed to `change` and
-// stored, or with `removes` marked deleted.
+// stored, or with `removes` marked deleted. A body naming `refusedId` (a row
+// the service keeps out of reach) is refused with 422.
 using RowChange = std::function<void(mezalo::Json& row, const mezalo::Json& body)>;
 void rowRoute(FakeService& service, QueueRoutes* data, const QString& tail, const std::string& table,
-              const QStringList& required, const QString& message, bool removes, RowChange change = {});
+              const QStringList& required, const QString& message, bool removes, RowChange change = {},
+              std::int64_t refusedId = 0);
 
 }  // namespace fake

@@ -96,19 +96,23 @@ void installUserRoutes(FakeService& service, QueueRoutes* data) {
   routeJson(service, QStringLiteral("delete_user"), {QStringLiteral("id")}, removed);
   routeJson(service, QStringLiteral("status_user"), {QStringLiteral("id"), QStringLiteral("status")}, saved);
   rowRoute(service, data, QStringLiteral("delete_employee"), "vendor_employees", {QStringLiteral("id")}, removed, true);
-  // A role is stored as sent; the restaurant's id comes as `rest_id`.
-  rowRoute(service, data, QStringLiteral("store_role"), "employee_roles", {QStringLiteral("name")}, saved, false,
-           [](Json& row, const Json& body) {
-             for (const auto& [key, value] : body.items()) {
-               if (key == "id" || key == "deleted" || key == "update_code") continue;
-               if (key == "rest_id")
-                 row["restaurant_id"] = value;
-               else
-                 row[key] = value;
-             }
-             if (!row.contains("status") || row["status"].is_null()) row["status"] = 1;
-           });
-  rowRoute(service, data, QStringLiteral("delete_role"), "employee_roles", {QStringLiteral("id")}, removed, true);
+  // A role is stored as sent; the restaurant's id comes as `rest_id`. The
+  // owner's role (1) is refused, to change as to delete.
+  rowRoute(
+      service, data, QStringLiteral("store_role"), "employee_roles", {QStringLiteral("name")}, saved, false,
+      [](Json& row, const Json& body) {
+        for (const auto& [key, value] : body.items()) {
+          if (key == "id" || key == "deleted" || key == "update_code") continue;
+          if (key == "rest_id")
+            row["restaurant_id"] = value;
+          else
+            row[key] = value;
+        }
+        if (!row.contains("status") || row["status"].is_null()) row["status"] = 1;
+      },
+      1);
+  rowRoute(service, data, QStringLiteral("delete_role"), "employee_roles", {QStringLiteral("id")}, removed, true, {},
+           1);
   // An edited account comes back as the service stores it.
   service.route("POST", QStringLiteral("/api/v1/vendor/store_employee"), [saved, data](const RecordedRequest& request) {
     auto body = mezalo::decodeJson(request.body.toStdString());
