@@ -5,14 +5,14 @@
 namespace mezalo {
 
 namespace {
-QString text(const std::optional<std::string>& value) { return QString::fromStdString(value.value_or(std::string())); }
+QString staffText(const std::optional<std::string>& value) { return QString::fromStdString(value.value_or(std::string())); }
 }  // namespace
 
 QString employeeNameText(const VendorEmployeeModel& employee) {
-  return text(employee.f_name) + QLatin1Char(' ') + text(employee.l_name);
+  return staffText(employee.f_name) + QLatin1Char(' ') + staffText(employee.l_name);
 }
 
-QString employeePhoneText(const VendorEmployeeModel& employee) { return text(employee.phone); }
+QString employeePhoneText(const VendorEmployeeModel& employee) { return staffText(employee.phone); }
 
 QString employeeRoleText(const UserController& users, const VendorEmployeeModel& employee) {
   const auto role = users.returnRoleById(employee.role_id.value_or(0));
@@ -26,7 +26,7 @@ std::vector<EmployeeRoleModel> listedRoles(const std::vector<EmployeeRoleModel>&
   return out;
 }
 
-QString roleNameText(const EmployeeRoleModel& role) { return text(role.name); }
+QString roleNameText(const EmployeeRoleModel& role) { return staffText(role.name); }
 
 EmployeeRoleModel newRoleTemplate() {
   EmployeeRoleModel role;

@@ -7,9 +7,9 @@ namespace mezalo {
 
 namespace {
 
-QString wholeText(const std::optional<std::int64_t>& value) { return QString::number(value.value_or(0)); }
+QString tableWholeText(const std::optional<std::int64_t>& value) { return QString::number(value.value_or(0)); }
 
-bool digitsOnly(const QString& text) {
+bool tableDigitsOnly(const QString& text) {
   if (text.isEmpty()) return false;
   for (QChar c : text)
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
@@ -18,7 +18,7 @@ bool digitsOnly(const QString& text) {
 
 }  // namespace
 
-QString tableNumberText(const RestTableModel& table) { return wholeText(table.table_number); }
+QString tableNumberText(const RestTableModel& table) { return tableWholeText(table.table_number); }
 
 QString tableDescriptionText(const RestTableModel& table) {
   if (!table.table_description || table.table_description->empty()) return QStringLiteral("ندارد");
@@ -30,10 +30,10 @@ std::int64_t tableCapacity(const RestTableModel& table) { return table.capacity.
 bool tableActive(const RestTableModel& table) { return table.is_active == 1; }
 
 Json tableStatusBody(const RestTableModel& table) {
-  return Json{{"id", wholeText(table.id).toStdString()}, {"status", tableActive(table) ? "0" : "1"}};
+  return Json{{"id", tableWholeText(table.id).toStdString()}, {"status", tableActive(table) ? "0" : "1"}};
 }
 
-Json tableDeletionBody(const RestTableModel& table) { return Json{{"id", wholeText(table.id).toStdString()}}; }
+Json tableDeletionBody(const RestTableModel& table) { return Json{{"id", tableWholeText(table.id).toStdString()}}; }
 
 const QString& TableEditor::checkMessage() {
   static const QString text = QStringLiteral("مشخصات را صحیح وارد کنید");
@@ -46,7 +46,7 @@ TableEditor::TableEditor(RestaurantVenue& venue, std::optional<RestTableModel> t
   mode_ = Mode::Update;
   texts_.number = tableNumberText(*table_);
   texts_.description = QString::fromStdString(table_->table_description.value_or(std::string()));
-  texts_.capacity = wholeText(table_->capacity);
+  texts_.capacity = tableWholeText(table_->capacity);
 }
 
 QString TableEditor::title() const {
@@ -58,8 +58,8 @@ Json TableEditor::body() const {
            {"table_description", texts_.description.toStdString()},
            {"capacity", texts_.capacity.trimmed().toStdString()}};
   if (mode_ == Mode::Update && table_) {
-    out["id"] = wholeText(table_->id).toStdString();
-    out["status"] = wholeText(table_->is_active).toStdString();
+    out["id"] = tableWholeText(table_->id).toStdString();
+    out["status"] = tableWholeText(table_->is_active).toStdString();
   }
   return out;
 }
@@ -68,7 +68,7 @@ void TableEditor::send() {
   runSend({
       .check =
           [this] {
-            const bool ok = digitsOnly(texts_.number.trimmed()) && digitsOnly(texts_.capacity.trimmed());
+            const bool ok = tableDigitsOnly(texts_.number.trimmed()) && tableDigitsOnly(texts_.capacity.trimmed());
             return FormRefusal::notice(ok ? QString() : checkMessage());
           },
       .post =

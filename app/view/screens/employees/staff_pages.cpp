@@ -22,7 +22,7 @@ namespace mezalo {
 namespace {
 
 template <class T>
-std::shared_ptr<const std::vector<T>> shared(std::vector<T> list) {
+std::shared_ptr<const std::vector<T>> staffRows(std::vector<T> list) {
   return std::make_shared<const std::vector<T>>(std::move(list));
 }
 
@@ -54,7 +54,7 @@ Employees::Employees(QWidget* parent)
 
 void Employees::build() {
   setHeader(QStringLiteral("مدیریت نیرو ها"), QStringLiteral("افزودن نیروی جدید"));
-  showRows<VendorEmployeeModel>(tableRowsOf(shared(users_.employees())), tableColumns());
+  showRows<VendorEmployeeModel>(tableRowsOf(staffRows(users_.employees())), tableColumns());
 }
 
 void Employees::add() { EmployeeAdd::openDialog(this, 0, 0); }
@@ -124,7 +124,7 @@ EmployeesRoles::EmployeesRoles(QWidget* parent)
 
 void EmployeesRoles::build() {
   setHeader(QStringLiteral("لیست تمام نقش ها"), QStringLiteral("افزودن نقش جدید"));
-  showRows<EmployeeRoleModel>(tableRowsOf(shared(listedRoles(users_.roles()))), tableColumns());
+  showRows<EmployeeRoleModel>(tableRowsOf(staffRows(listedRoles(users_.roles()))), tableColumns());
 }
 
 void EmployeesRoles::add() {

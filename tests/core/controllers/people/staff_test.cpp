@@ -19,7 +19,7 @@ using namespace mezalo;
 
 namespace {
 
-EmployeeRoleModel role(std::int64_t id, const char* name) {
+EmployeeRoleModel staffRole(std::int64_t id, const char* name) {
   auto r = EmployeeRoleModel::fromJson(Json{{"id", id},
                                             {"name", name},
                                             {"pos", 1},
@@ -39,7 +39,7 @@ protected:
     fake::installUserRoutes(service_);
     client_.setBaseUrl(service_.baseUrl());
     ASSERT_TRUE(db_.initializeDatabase().has_value());
-    for (const auto& r : {role(1, "مدیر"), role(3, "صندوقدار"), role(4, "گارسون")})
+    for (const auto& r : {staffRole(1, "مدیر"), staffRole(3, "صندوقدار"), staffRole(4, "گارسون")})
       ASSERT_TRUE(db_.insert("employee_roles", r.toJson()).has_value());
     ASSERT_TRUE(users_.getRoles().has_value());
   }
@@ -254,8 +254,8 @@ TEST_F(StaffTest, AnEditedRoleKeepsItsStatusNeedsANameAndSendsNoRestaurant) {
   EXPECT_EQ(editor.name(), QStringLiteral("صندوقدار"));
   // Switching "حسابداری" off changes that flag alone.
   editor.setFlag("acounting", false);
-  EXPECT_EQ(editor.role().accounting, 0);
-  EXPECT_EQ(editor.role().status, 1);
+  EXPECT_EQ(editor.staffRole().accounting, 0);
+  EXPECT_EQ(editor.staffRole().status, 1);
   EXPECT_EQ(users_.selectedRole()->accounting, 1);
 
   editor.name() = QStringLiteral("  ");
@@ -268,7 +268,7 @@ TEST_F(StaffTest, AnEditedRoleKeepsItsStatusNeedsANameAndSendsNoRestaurant) {
                   fake::Reply::json(422, R"({"errors":[{"code":"name","message":"نام تکراری است"}]})"));
   EXPECT_EQ(send(editor), false);
   EXPECT_EQ(editor.name(), QStringLiteral("صندوقدار ارشد"));
-  EXPECT_EQ(editor.role().accounting, 0);
+  EXPECT_EQ(editor.staffRole().accounting, 0);
   EXPECT_TRUE(ui_.routes.isEmpty());
 
   EXPECT_EQ(send(editor), true);

@@ -7,7 +7,7 @@
 namespace restaurant_test {
 namespace {
 
-RestTableModel table(std::optional<std::int64_t> active, const char* description) {
+RestTableModel diningTable(std::optional<std::int64_t> active, const char* description) {
   RestTableModel t;
   t.id = 3;
   t.table_number = 12;
@@ -71,7 +71,7 @@ TEST_F(TableEditorTest, AnEditSendsItsIdAndStatusAfterTheFields) {
     const char* status;
   } cases[] = {{1, "1"}, {0, "0"}, {std::nullopt, "0"}};
   for (const auto& k : cases) {
-    TableEditor editor(c().venue(), table(k.active, nullptr));
+    TableEditor editor(c().venue(), diningTable(k.active, nullptr));
     EXPECT_EQ(editor.title(), QStringLiteral("بروزرسانی میز "));
     EXPECT_EQ(editor.texts().number, QStringLiteral("12"));
     EXPECT_EQ(editor.texts().description, QString());
@@ -80,7 +80,7 @@ TEST_F(TableEditorTest, AnEditSendsItsIdAndStatusAfterTheFields) {
               std::string(R"({"table_number":"12","table_description":"","capacity":"6","id":"3","status":")") +
                   k.status + "\"}");
   }
-  TableEditor editor(c().venue(), table(1, "کنار پنجره"));
+  TableEditor editor(c().venue(), diningTable(1, "کنار پنجره"));
   editor.texts().capacity = QStringLiteral("8");
   EXPECT_EQ(send(editor), true);
   EXPECT_EQ(sentBodies("table/update"),
@@ -100,14 +100,14 @@ TEST(TableRowsTest, TextsAndBodiesOfARow) {
       {std::nullopt, nullptr, "ندارد", R"({"id":"3","status":"1"})"},
   };
   for (const auto& r : rows) {
-    const RestTableModel t = table(r.active, r.description);
+    const RestTableModel t = diningTable(r.active, r.description);
     EXPECT_EQ(tableDescriptionText(t), QString::fromUtf8(r.shown));
     EXPECT_EQ(encodeCompact(tableStatusBody(t)), r.status);
   }
   RestTableModel bare;
   EXPECT_EQ(tableNumberText(bare), QStringLiteral("0"));
   EXPECT_EQ(tableCapacity(bare), 0);
-  EXPECT_EQ(encodeCompact(tableDeletionBody(table(1, nullptr))), R"({"id":"3"})");
+  EXPECT_EQ(encodeCompact(tableDeletionBody(diningTable(1, nullptr))), R"({"id":"3"})");
   EXPECT_EQ(encodeCompact(tableDeletionBody(bare)), R"({"id":"0"})");
 }
 
