@@ -254,8 +254,8 @@ TEST_F(StaffTest, AnEditedRoleKeepsItsStatusNeedsANameAndSendsNoRestaurant) {
   EXPECT_EQ(editor.name(), QStringLiteral("صندوقدار"));
   // Switching "حسابداری" off changes that flag alone.
   editor.setFlag("acounting", false);
-  EXPECT_EQ(editor.staffRole().accounting, 0);
-  EXPECT_EQ(editor.staffRole().status, 1);
+  EXPECT_EQ(editor.role().accounting, 0);
+  EXPECT_EQ(editor.role().status, 1);
   EXPECT_EQ(users_.selectedRole()->accounting, 1);
 
   editor.name() = QStringLiteral("  ");
@@ -268,7 +268,7 @@ TEST_F(StaffTest, AnEditedRoleKeepsItsStatusNeedsANameAndSendsNoRestaurant) {
                   fake::Reply::json(422, R"({"errors":[{"code":"name","message":"نام تکراری است"}]})"));
   EXPECT_EQ(send(editor), false);
   EXPECT_EQ(editor.name(), QStringLiteral("صندوقدار ارشد"));
-  EXPECT_EQ(editor.staffRole().accounting, 0);
+  EXPECT_EQ(editor.role().accounting, 0);
   EXPECT_TRUE(ui_.routes.isEmpty());
 
   EXPECT_EQ(send(editor), true);
