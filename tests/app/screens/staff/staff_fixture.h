@@ -172,6 +172,12 @@ protected:
     settle();
     return reached;
   }
+  // Waits until the dialog named `objectName` has closed (a save's reply handled).
+  bool waitClosed(const char* objectName) {
+    const bool closed = testing_support::waitUntil([&] { return !dialogOpen(objectName); });
+    settle();
+    return closed;
+  }
   QString noticeShown() {
     mezalo::ValidationNotice* n = host->currentNotice();
     return n ? n->message() : QString();

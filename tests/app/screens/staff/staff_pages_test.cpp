@@ -75,7 +75,7 @@ TEST_F(StaffPagesView, ANewEmployeeIsTypedPostedAndComesBack) {
                                 {"role_id", 3},
                                 {"password", "secret12"}}));
   EXPECT_TRUE(sent.front()["role_id"].is_number_integer());
-  EXPECT_FALSE(dialogOpen("employeeDialog"));
+  EXPECT_TRUE(waitClosed("employeeDialog"));
   EXPECT_EQ(nav->depth(), 1);
   EXPECT_EQ(nav->currentRoute(), QStringLiteral("/employees"));
 
@@ -112,6 +112,8 @@ TEST_F(StaffPagesView, AnEditKeepsTheDialCodeAndThePasswordAndANewFormHasNoRole)
   type(form->firstNameField(), QStringLiteral("مریم‌السادات"));
   click(form->saveButton());
   ASSERT_TRUE(waitForPosts("store_employee", 1));
+  ASSERT_TRUE(testing_support::waitUntil([&] { return !form->editor().isBusy(); }));
+  settle();
   EXPECT_TRUE(dialogOpen("employeeDialog"));
   EXPECT_EQ(form->firstNameField()->text(), QStringLiteral("مریم‌السادات"));
 
@@ -127,7 +129,7 @@ TEST_F(StaffPagesView, AnEditKeepsTheDialCodeAndThePasswordAndANewFormHasNoRole)
   EXPECT_EQ(body["phone"], "+971501234567");
   EXPECT_EQ(body["role_id"], 3);
   EXPECT_FALSE(body.contains("password"));
-  EXPECT_FALSE(dialogOpen("employeeDialog"));
+  EXPECT_TRUE(waitClosed("employeeDialog"));
   EXPECT_EQ(nav->depth(), 1);
   EXPECT_EQ(nav->currentRoute(), QStringLiteral("/employees"));
 
@@ -145,10 +147,11 @@ TEST_F(StaffPagesView, DeletingAnEmployeeAsksFirstAndTheRolesListOpens) {
   auto* page = openPage<Employees>(QStringLiteral("/employees"));
   ASSERT_NE(page, nullptr);
   click(inRow<mezalo::CustomHoverButton>(rowWith(page, QStringLiteral("مریم کاظمی"), 0), "listDelete"));
-  mezalo::PopUp* ask = popUp();
+  QPointer<mezalo::PopUp> ask = popUp();
   ASSERT_NE(ask, nullptr);
   click(ask->yesButton());
   ASSERT_TRUE(waitForPosts("delete_employee", 1));
+  ASSERT_TRUE(testing_support::waitUntil([&] { return !ask || !ask->isVisible(); }));
   EXPECT_EQ(sentBodies("delete_employee").front(), QByteArray(R"({"id":"7"})"));
   liveUpdate();
   page = qobject_cast<Employees*>(nav->currentPage());
@@ -201,7 +204,7 @@ TEST_F(StaffPagesView, ARoleIsMadeOnACopyAndSavedWithItsSwitches) {
   EXPECT_EQ(body["food"], 0);
   EXPECT_EQ(body["inventory"], 1);
   EXPECT_TRUE(body["rest_id"].is_number_integer());
-  EXPECT_FALSE(dialogOpen("roleAddDialog"));
+  EXPECT_TRUE(waitClosed("roleAddDialog"));
   EXPECT_NE(qobject_cast<EmployeesRoles*>(nav->currentPage()), nullptr);
   liveUpdate();
   page = qobject_cast<EmployeesRoles*>(nav->currentPage());
@@ -232,14 +235,16 @@ TEST_F(StaffPagesView, AnEditedRoleKeepsItsStatusAndADeletionPostsItsId) {
   EXPECT_EQ(body["acounting"], 0);
   EXPECT_EQ(body["status"], 1);
   EXPECT_FALSE(body.contains("rest_id"));
+  EXPECT_TRUE(waitClosed("roleAddDialog"));
 
   page = qobject_cast<EmployeesRoles*>(nav->currentPage());
   ASSERT_NE(page, nullptr);
   click(inRow<mezalo::CustomHoverButton>(rowWith(page, QStringLiteral("آشپز"), 0), "listDelete"));
-  mezalo::PopUp* ask = popUp();
+  QPointer<mezalo::PopUp> ask = popUp();
   ASSERT_NE(ask, nullptr);
   click(ask->yesButton());
   ASSERT_TRUE(waitForPosts("delete_role", 1));
+  ASSERT_TRUE(testing_support::waitUntil([&] { return !ask || !ask->isVisible(); }));
   EXPECT_EQ(sentBodies("delete_role").front(), QByteArray(R"({"id":"5"})"));
 
   click(page->backButton());

@@ -84,8 +84,8 @@ TEST_F(TablesPageView, TheStatusSwitchIsAwaitedAndFollowsThePushedRow) {
   QTest::mouseClick(toggle, Qt::LeftButton);
   EXPECT_TRUE(host->isLoading());
   ASSERT_TRUE(waitForPosts("table/status", 1));
+  ASSERT_TRUE(testing_support::waitUntil([&] { return !host->isLoading(); }));
   EXPECT_EQ(sentBodies("table/status"), QList<QByteArray>{R"({"id":"3","status":"0"})"});
-  EXPECT_FALSE(host->isLoading());
   liveUpdate();
   page = qobject_cast<TabelsList*>(nav->currentPage());
   toggle = inRow<mezalo::DurvanSwitch>(row(page, "3"), "listSwitch");
@@ -102,6 +102,8 @@ TEST_F(TablesPageView, TheStatusSwitchIsAwaitedAndFollowsThePushedRow) {
   ASSERT_NE(toggle, nullptr);
   click(toggle);
   ASSERT_TRUE(waitForPosts("table/status", 2));
+  ASSERT_TRUE(testing_support::waitUntil([&] { return !host->isLoading(); }));
+  settle();
   EXPECT_EQ(sentBodies("table/status").last(), QByteArray(R"({"id":"5","status":"1"})"));
   EXPECT_FALSE(toggle->status());
   ASSERT_FALSE(host->snackBars().isEmpty());
@@ -126,6 +128,8 @@ TEST_F(TablesPageView, TheTableDialogPostsAndKeepsARefusedNewTable) {
                  fake::Reply::json(422, R"({"errors":[{"code":"table_number","message":"شماره میز تکراری است"}]})"));
   click(form->sendButton());
   ASSERT_TRUE(waitForPosts("table/store", 1));
+  ASSERT_TRUE(testing_support::waitUntil([&] { return !form->editor().isSending(); }));
+  settle();
   EXPECT_TRUE(dialogOpen("tableAddDialog"));
   EXPECT_EQ(form->numberField()->text(), QStringLiteral("7"));
   EXPECT_FALSE(form->sendButton()->isLoading());
@@ -145,6 +149,7 @@ TEST_F(TablesPageView, TheTableDialogPostsAndKeepsARefusedNewTable) {
   type(form->capacityField(), QStringLiteral("6"));
   click(form->sendButton());
   ASSERT_TRUE(waitForPosts("table/update", 1));
+  EXPECT_TRUE(waitClosed("tableAddDialog"));
   EXPECT_EQ(
       sentBodies("table/update").front(),
       QByteArray(R"({"table_number":"3","table_description":"کنار پنجره","capacity":"6","id":"3","status":"1"})"));
@@ -152,10 +157,11 @@ TEST_F(TablesPageView, TheTableDialogPostsAndKeepsARefusedNewTable) {
   page = qobject_cast<TabelsList*>(nav->currentPage());
   ASSERT_NE(page, nullptr);
   click(inRow<mezalo::CustomHoverButton>(row(page, "3"), "listDelete"));
-  mezalo::PopUp* ask = popUp();
+  QPointer<mezalo::PopUp> ask = popUp();
   ASSERT_NE(ask, nullptr);
   click(ask->yesButton());
   ASSERT_TRUE(waitForPosts("table/delete", 1));
+  ASSERT_TRUE(testing_support::waitUntil([&] { return !ask || !ask->isVisible(); }));
   EXPECT_EQ(sentBodies("table/delete").front(), QByteArray(R"({"id":"3"})"));
   liveUpdate();
   page = qobject_cast<TabelsList*>(nav->currentPage());
