@@ -60,7 +60,7 @@ protected:
                                   {"role_id", 1},
                                   {"status", 1},
                                   {"deleted", 0}});
-    insertRow("restaurants", Json{{"id", 12}, {"name", "کافه نارنج"}, {"vendor_type", 0}});
+    if (withProfile) insertRow("restaurants", Json{{"id", 12}, {"name", "کافه نارنج"}, {"vendor_type", 0}});
     both("rest_tables", tableRow(3, 3, "کنار پنجره", 4, 1));
     both("rest_tables", tableRow(4, 7, nullptr, Json(), 0));
     auto& users = mezalo::find<mezalo::UserController>();
@@ -187,6 +187,8 @@ protected:
     return d && d->isVisible();
   }
 
+  // The restaurant's profile is loaded (set before SetUp).
+  bool withProfile = true;
   mezalo::RecordingFileOpener opener;
   testing_support::RecordingRenderer renderer;
 };

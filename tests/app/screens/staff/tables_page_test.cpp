@@ -51,9 +51,12 @@ TEST_F(TablesPageView, TheRowsAndTheQrPictureOfATable) {
   EXPECT_TRUE(opener.opened.last().endsWith(QStringLiteral("/a4QrCode.pdf")));
 }
 
-TEST_F(TablesPageView, WithoutTheProfileNeitherPictureNorSheetIsMade) {
-  ASSERT_TRUE(db().execute("DELETE FROM restaurants").has_value());
-  ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().venue().getBusinessSetting().has_value());
+class TablesWithoutProfile : public TablesPageView {
+protected:
+  TablesWithoutProfile() { withProfile = false; }
+};
+
+TEST_F(TablesWithoutProfile, NeitherPictureNorSheetIsMade) {
   // Below 500 the controls are round; the download one still makes the sheet.
   auto* page = open(480, 800);
   ASSERT_NE(page, nullptr);
