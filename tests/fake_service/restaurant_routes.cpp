@@ -114,7 +114,8 @@ void routeJson(FakeService& service, const QString& tail, const QStringList& req
 }
 
 void rowRoute(FakeService& service, QueueRoutes* data, const QString& tail, const std::string& table,
-              const QStringList& required, const QString& message, bool removes, RowChange change) {
+              const QStringList& required, const QString& message, bool removes, RowChange change,
+              std::int64_t refusedId) {
   service.route("POST", QStringLiteral("/api/v1/vendor/") + tail, [=](const RecordedRequest& request) {
     auto body = mezalo::decodeJson(request.body.toStdString());
     if (!body || !body->is_object()) return Reply::json(400, validationBody(QStringLiteral("بدنه نامعتبر است")));
