@@ -7,12 +7,15 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include "app/view/pages_fixture.h"
+#include "controllers/people/employee_editor.h"
 #include "controllers/shell/table_page_controller.h"
 #include "fake_service/queue_routes.h"
 #include "fake_service/restaurant_routes.h"
 #include "platform/file_opener.h"
+#include "printing/a4_qr_code.h"
 #include "printing/document_renderer.h"
 #include "support/fit_check.h"
 #include "support/recording_renderer.h"
