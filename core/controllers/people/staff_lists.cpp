@@ -5,7 +5,9 @@
 namespace mezalo {
 
 namespace {
-QString staffText(const std::optional<std::string>& value) { return QString::fromStdString(value.value_or(std::string())); }
+QString staffText(const std::optional<std::string>& value) {
+  return QString::fromStdString(value.value_or(std::string()));
+}
 }  // namespace
 
 QString employeeNameText(const VendorEmployeeModel& employee) {
