@@ -86,6 +86,9 @@ enum class ListKind {
   SalesByItem,  // the sales report's two tabs
   SalesByCategory,
   Users,  // the people list (both tabs share the place)
+  Employees,  // the staff, the roles and the dining tables
+  EmployeesRoles,
+  Tables,
 };
 
 struct PageEntry {

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     queue = std::make_unique<fake::QueueRoutes>(service);
     // Stock items, brands and units written come back on the live channel.
     fake::installRestaurantRoutes(service, queue.get());
-    fake::installUserRoutes(service);
+    fake::installUserRoutes(service, queue.get());
     // People added, switched or deleted come back on the live channel.
     fake::installPeopleRoutes(service, *queue);
     // Menu items added or changed come back on the live channel.
@@ -134,9 +134,11 @@ int main(int argc, char** argv) {
     // Cheque status changes and deletions come back on the live channel.
     cheques = std::make_unique<fake::ChequeRoutes>(service, *queue);
     // The stand-in holds the café's rows that its routes change (stock rows,
-    // cheques, accounts and their ledger entries), so a change keeps the whole
+    // cheques, accounts and their ledger entries, the dining tables, the roles
+    // and the staff's accounts), so a change keeps the whole
     // row and a transfer, an edit or a deletion goes on from the balances.
-    for (const char* table : {"inventory_list", "cheques", "banks", "financial_cycle", "users"})
+    for (const char* table : {"inventory_list", "cheques", "banks", "financial_cycle", "users", "rest_tables",
+                              "employee_roles", "vendor_employees"})
       queue->putRows(table, std::move((*held)[table]));
     // Order lines name the menu's add-ons by id: the stand-in knows them.
     queue->setMenuAddOns((*held)["add_ons"].get<std::vector<mezalo::Json>>());

@@ -113,17 +113,80 @@ void routeJson(FakeService& service, const QString& tail, const QStringList& req
   });
 }
 
+void rowRoute(FakeService& service, QueueRoutes* data, const QString& tail, const std::string& table,
+              const QStringList& required, const QString& message, bool removes, RowChange change,
+              std::int64_t refusedId) {
+  service.route("POST", QStringLiteral("/api/v1/vendor/") + tail, [=](const RecordedRequest& request) {
+    auto body = mezalo::decodeJson(request.body.toStdString());
+    if (!body || !body->is_object()) return Reply::json(400, validationBody(QStringLiteral("بدنه نامعتبر است")));
+    for (const QString& key : required) {
+      if (!body->contains(key.toStdString()))
+        return Reply::json(422, validationBody(QStringLiteral("فیلد %1 الزامی است").arg(key)));
+    }
+    const auto idIt = body->find("id");
+    const std::int64_t id = idIt == body->end()         ? 0
+                            : idIt->is_number_integer() ? idIt->get<std::int64_t>()
+                            : idIt->is_string()         ? mezalo::parseWhole(idIt->get<std::string>()).value_or(0)
+                                                        : 0;
+    if (refusedId != 0 && id == refusedId)
+      return Reply::json(422, validationBody(QStringLiteral("این مورد قابل تغییر نیست")));
+    if (data) {
+      mezalo::Json row = mezalo::Json::object();
+      std::int64_t next = 1;
+      for (const auto& held : data->rows(table)) {
+        next = std::max(next, held.value("id", std::int64_t(0)) + 1);
+        if (id > 0 && held.value("id", std::int64_t(-1)) == id) row = held;
+      }
+      if (removes) {
+        if (!row.empty()) {
+          row["deleted"] = 1;
+          data->putRow(table, row);
+        }
+      } else {
+        row["id"] = id > 0 ? id : next;
+        row["deleted"] = 0;
+        if (change) change(row, *body);
+        data->putRow(table, row);
+      }
+    }
+    return Reply::json(200, messageBody(message));
+  });
+}
+
 void installRestaurantRoutes(FakeService& service, QueueRoutes* data) {
   const QString saved = QStringLiteral("با موفقیت ذخیره شد");
   const QString removed = QStringLiteral("با موفقیت حذف شد");
   // Venue.
   service.route("POST", QStringLiteral("/api/v1/vendor/update-business-setup"),
                 [saved](const RecordedRequest&) { return Reply::json(200, messageBody(saved)); });
-  routeJson(service, QStringLiteral("table/store"), {QStringLiteral("table_number"), QStringLiteral("capacity")},
-            saved);
-  routeJson(service, QStringLiteral("table/update"), {QStringLiteral("id"), QStringLiteral("table_number")}, saved);
-  routeJson(service, QStringLiteral("table/delete"), {QStringLiteral("id")}, removed);
-  routeJson(service, QStringLiteral("table/status"), {QStringLiteral("id"), QStringLiteral("status")}, saved);
+  // The dining tables: texts in, numbers stored.
+  const auto whole = [](const mezalo::Json& body, const char* key) -> mezalo::Json {
+    const auto it = body.find(key);
+    if (it == body.end()) return mezalo::Json();
+    if (it->is_number_integer()) return *it;
+    if (it->is_string()) {
+      if (auto n = mezalo::parseWhole(it->get<std::string>())) return *n;
+    }
+    return mezalo::Json();
+  };
+  const RowChange tableFields = [whole](mezalo::Json& row, const mezalo::Json& body) {
+    row["rest_id"] = 1;
+    row["table_number"] = whole(body, "table_number");
+    row["table_description"] = body.value("table_description", mezalo::Json());
+    row["capacity"] = whole(body, "capacity");
+    if (body.contains("status"))
+      row["is_active"] = whole(body, "status");
+    else if (!row.contains("is_active"))
+      row["is_active"] = 1;
+  };
+  rowRoute(service, data, QStringLiteral("table/store"), "rest_tables",
+           {QStringLiteral("table_number"), QStringLiteral("capacity")}, saved, false, tableFields);
+  rowRoute(service, data, QStringLiteral("table/update"), "rest_tables",
+           {QStringLiteral("id"), QStringLiteral("table_number")}, saved, false, tableFields);
+  rowRoute(service, data, QStringLiteral("table/delete"), "rest_tables", {QStringLiteral("id")}, removed, true);
+  rowRoute(service, data, QStringLiteral("table/status"), "rest_tables",
+           {QStringLiteral("id"), QStringLiteral("status")}, saved, false,
+           [whole](mezalo::Json& row, const mezalo::Json& body) { row["is_active"] = whole(body, "status"); });
   // Money.
   routeJson(service, QStringLiteral("add_bank"), {QStringLiteral("type"), QStringLiteral("name")}, saved);
   routeJson(service, QStringLiteral("delete_bank"), {QStringLiteral("id")}, removed);

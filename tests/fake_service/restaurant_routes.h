@@ -2,8 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <string>
 
 #include "fake_service/fake_service.h"
+#include "util/json.h"
 
 namespace fake {
 
@@ -15,16 +18,30 @@ class QueueRoutes;
 // body. Multipart endpoints answer 200 to any form. With `data`, the stock
 // item, brand and unit endpoints also write or delete their rows there, and
 // a stock count or a stock row's deletion changes the item's stock row
-// ("inventory_list"), so the live channel brings them back.
+// ("inventory_list"), and the four table endpoints write "rest_tables", so
+// the live channel brings them back.
 void installRestaurantRoutes(FakeService& service, QueueRoutes* data = nullptr);
 
 // The people, employee and role endpoints. "add_user" stores the person
 // (a new one gets the next id) and answers with the stored row as JSON text
 // under "data"; "store_employee" with an "id" answers with the saved account
-// under "vendor", as the service does.
-void installUserRoutes(FakeService& service);
+// under "vendor", as the service does. With `data`, "store_employee",
+// "delete_employee", "store_role" and "delete_role" also write their rows
+// ("vendor_employees", never a password; "employee_roles"), so the live
+// channel brings them back.
+void installUserRoutes(FakeService& service, QueueRoutes* data = nullptr);
 
 // A POST route that checks the required keys of a JSON body (helper of both).
 void routeJson(FakeService& service, const QString& tail, const QStringList& required, const QString& message);
+
+// A route checked as routeJson does whose accepted body, with `data`, also
+// changes a row of `table`: the row named by the body's "id" (a new one,
+// numbered after the held rows, when there is none) handed to `change` and
+// stored, or with `removes` marked deleted. A body naming `refusedId` (a row
+// the service keeps out of reach) is refused with 422.
+using RowChange = std::function<void(mezalo::Json& row, const mezalo::Json& body)>;
+void rowRoute(FakeService& service, QueueRoutes* data, const QString& tail, const std::string& table,
+              const QStringList& required, const QString& message, bool removes, RowChange change = {},
+              std::int64_t refusedId = 0);
 
 }  // namespace fake

@@ -115,6 +115,30 @@ Reply changePerson(StoredPeople& people, const RecordedRequest& request, const Q
   return Reply::json(200, QByteArray::fromStdString(mezalo::encodeCompact(reply)));
 }
 
+// The account row of a store_employee: a new one numbered after the held
+// rows, an edited one keeping its other columns. The password is never kept.
+void storeEmployee(QueueRoutes& data, const Json& body) {
+  const auto whole = [](const Json& value) -> std::int64_t {
+    if (value.is_number_integer()) return value.get<std::int64_t>();
+    if (value.is_string()) return mezalo::parseWhole(value.get<std::string>()).value_or(0);
+    return 0;
+  };
+  const std::int64_t id = whole(body.value("id", Json()));
+  Json row = Json::object();
+  std::int64_t next = 1;
+  for (const auto& held : data.rows("vendor_employees")) {
+    next = std::max(next, held.value("id", std::int64_t(0)) + 1);
+    if (id > 0 && held.value("id", std::int64_t(-1)) == id) row = held;
+  }
+  row["id"] = id > 0 ? id : next;
+  for (const char* key : {"f_name", "l_name", "phone"})
+    if (body.contains(key)) row[key] = body[key];
+  if (body.contains("role_id")) row["role_id"] = body["role_id"].is_null() ? Json() : Json(whole(body["role_id"]));
+  if (!row.contains("status")) row["status"] = 1;
+  row["deleted"] = 0;
+  data.putRow("vendor_employees", row);
+}
+
 }  // namespace
 
 namespace {
@@ -145,16 +169,31 @@ void installPeopleRoutes(FakeService& service, QueueRoutes& data) {
               &data);
 }
 
-void installUserRoutes(FakeService& service) {
+void installUserRoutes(FakeService& service, QueueRoutes* data) {
   const QString saved = QStringLiteral("با موفقیت ذخیره شد");
   const QString removed = QStringLiteral("با موفقیت حذف شد");
   routePeople([&](const QString& path, FakeService::Handler handler) { service.route("POST", path, handler); },
               nullptr);
-  routeJson(service, QStringLiteral("delete_employee"), {QStringLiteral("id")}, removed);
-  routeJson(service, QStringLiteral("store_role"), {QStringLiteral("name")}, saved);
-  routeJson(service, QStringLiteral("delete_role"), {QStringLiteral("id")}, removed);
+  rowRoute(service, data, QStringLiteral("delete_employee"), "vendor_employees", {QStringLiteral("id")}, removed, true);
+  // A role is stored as sent; the restaurant's id comes as `rest_id`. The
+  // owner's role (1) is refused, to change as to delete.
+  rowRoute(
+      service, data, QStringLiteral("store_role"), "employee_roles", {QStringLiteral("name")}, saved, false,
+      [](Json& row, const Json& body) {
+        for (const auto& [key, value] : body.items()) {
+          if (key == "id" || key == "deleted" || key == "update_code") continue;
+          if (key == "rest_id")
+            row["restaurant_id"] = value;
+          else
+            row[key] = value;
+        }
+        if (!row.contains("status") || row["status"].is_null()) row["status"] = 1;
+      },
+      1);
+  rowRoute(service, data, QStringLiteral("delete_role"), "employee_roles", {QStringLiteral("id")}, removed, true, {},
+           1);
   // An edited account comes back as the service stores it.
-  service.route("POST", QStringLiteral("/api/v1/vendor/store_employee"), [saved](const RecordedRequest& request) {
+  service.route("POST", QStringLiteral("/api/v1/vendor/store_employee"), [saved, data](const RecordedRequest& request) {
     auto body = mezalo::decodeJson(request.body.toStdString());
     if (!body || !body->is_object() || !body->contains("phone"))
       return Reply::json(422, R"({"errors":[{"code":"phone","message":"شماره تلفن الزامی است"}]})");
@@ -173,6 +212,7 @@ void installUserRoutes(FakeService& service) {
           mezalo::Json{{"id", whole("id")},        {"role_id", whole("role_id")}, {"f_name", text("f_name")},
                        {"l_name", text("l_name")}, {"phone", text("phone")},      {"status", 1}};
     }
+    if (data) storeEmployee(*data, *body);
     return Reply::json(200, QByteArray::fromStdString(mezalo::encodeCompact(reply)));
   });
 }

@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "controllers/shell/theme_controller.h"
 #include "platform/registry.h"
@@ -194,7 +195,14 @@ void ManagementListPage::buildHeader() {
   const bool round = config_.roundAdd == RoundAdd::Never            ? false
                      : config_.roundAdd == RoundAdd::OnMobileLike   ? PlatformHelper::isMobileLike(width)
                      : config_.roundAdd == RoundAdd::BelowListWidth ? width < kMinWidth
+                     : config_.roundAdd == RoundAdd::BelowWidth     ? width < config_.roundBelowWidth
                                                                     : !PlatformHelper::isDesktopLike(width);
+  const bool titled =
+      (!round || config_.titleWhenRound) && (config_.titleOnMobileLike || !PlatformHelper::isMobileLike(width));
+  if (config_.desktopTableShare < 1.0)
+    table_->setMaximumWidth(PlatformHelper::isDesktopLike(width) ? int(width * config_.desktopTableShare)
+                                                                 : QWIDGETSIZE_MAX);
+  if (titled != (title_ != nullptr)) roundShown_ = -1;
   if (roundShown_ == (round ? 1 : 0)) return;
   roundShown_ = round ? 1 : 0;
   auto* row = static_cast<QHBoxLayout*>(header_->layout());
@@ -206,7 +214,7 @@ void ManagementListPage::buildHeader() {
     delete item;
   }
   title_ = nullptr;
-  if (!round || config_.titleWhenRound) {
+  if (titled) {
     title_ = new QLabel(titleText_, header_);
     title_->setObjectName(config_.name + QStringLiteral("Title"));
     QFont f = title_->font();
@@ -301,14 +309,20 @@ QWidget* ManagementListPage::switchCell(bool on, bool overlay, std::function<voi
 QWidget* ManagementListPage::awaitedSwitchCell(bool on, std::function<void(bool, SwitchDone)> change) {
   auto* sw = new DurvanSwitch(on);
   sw->setObjectName(QStringLiteral("listSwitch"));
-  QObject::connect(sw, &DurvanSwitch::changeRequested, sw, [sw, change = std::move(change)](bool next) {
-    if (!sw->isEnabled() || !change) return;
-    sw->setEnabled(false);
+  auto running = std::make_shared<bool>(false);
+  QObject::connect(sw, &DurvanSwitch::changeRequested, sw, [sw, running, change = std::move(change)](bool next) {
+    if (*running || !change) return;
+    *running = true;
+    sw->setProperty("awaiting", true);
+    sw->setStatus(next);
     auto busy = std::make_shared<LoadingGuard>();
-    QPointer<DurvanSwitch> guarded(sw);
-    change(next, [guarded, busy] {
+    QPointer<DurvanSwitch> alive(sw);
+    change(next, [alive, running, busy, next](bool accepted) {
       busy->release();
-      if (guarded) guarded->setEnabled(true);
+      *running = false;
+      if (!alive) return;
+      alive->setProperty("awaiting", false);
+      if (!accepted) alive->setStatus(!next);
     });
   });
   return sw;

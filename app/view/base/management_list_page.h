@@ -77,7 +77,8 @@ public:
   // widths (the pattern), or on every width below desktop-like.
   // Never: a plain text button without icon on every width.
   // BelowListWidth: on every window narrower than the table's least width.
-  enum class RoundAdd { OnMobileLike, BelowDesktopLike, Never, BelowListWidth };
+  // BelowWidth: on every window narrower than Config::roundBelowWidth.
+  enum class RoundAdd { OnMobileLike, BelowDesktopLike, Never, BelowListWidth, BelowWidth };
 
   struct Config {
     // The page's object name; its parts are named after it ("<name>Title",
@@ -96,6 +97,14 @@ public:
     // Shown in place of the table while the reader has no row ("<name>Empty");
     // empty: the table is always shown.
     QString emptyText = {};
+    // RoundAdd::BelowWidth's bound.
+    int roundBelowWidth = 0;
+    // The title on mobile-like windows too.
+    bool titleOnMobileLike = true;
+    // The table's least width, and its share of the window on desktop-like
+    // windows (1: the whole body).
+    int tableMinWidth = kMinWidth;
+    double desktopTableShare = 1.0;
   };
 
   ManagementListPage(Config config, QWidget* parent = nullptr);
@@ -151,11 +160,11 @@ protected:
   // A switch on when `on`; a tap starts `change` with the new state, with the
   // loading overlay around the start when `overlay`.
   static QWidget* switchCell(bool on, bool overlay, std::function<void(bool on)> change);
-  // A switch whose change is awaited: a tap starts `change` with the new
-  // state under the loading overlay; until `change` calls its done the
-  // overlay stays and the switch takes no tap. The switch keeps the shown
-  // state: the rebuild after the changed row arrives shows the new one.
-  using SwitchDone = std::function<void()>;
+  // A switch whose change is awaited: a tap shows the new state and starts
+  // `change` with it under the loading overlay; the switch takes no tap until
+  // `change` calls its done, which ends the overlay (a refused change, done
+  // with false, shows the old state again).
+  using SwitchDone = std::function<void(bool accepted)>;
   static QWidget* awaitedSwitchCell(bool on, std::function<void(bool on, SwitchDone done)> change);
   // "آیا مطمئنید؟": "بله" runs `work` under the loading overlay; the pop-up
   // closes when `work` calls its done.
@@ -195,7 +204,7 @@ DurvanTableArgs<T> ManagementListPage::tableArgs() {
   DurvanTableArgs<T> a;
   a.rowHeight = config_.rowHeight;
   a.pageSize = kPageSize;
-  a.minWidth = kMinWidth;
+  a.minWidth = config_.tableMinWidth;
   a.initialPage = place_.page();
   // The table also reports a page it pulled back to the last one.
   a.onPageChanged = [self = QPointer<ManagementListPage>(this)](int page) {

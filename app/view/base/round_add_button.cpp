@@ -8,7 +8,8 @@
 
 namespace mezalo {
 
-RoundAddButton::RoundAddButton(const QString& label, QWidget* parent) : QAbstractButton(parent) {
+RoundAddButton::RoundAddButton(const QString& label, QWidget* parent, AppIcon icon)
+    : QAbstractButton(parent), icon_(icon) {
   setFixedSize(48, 48);
   setCursor(Qt::PointingHandCursor);
   setToolTip(label);
@@ -26,7 +27,7 @@ void RoundAddButton::paintEvent(QPaintEvent*) {
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(activeTheme().primary));
   p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
-  p.drawPixmap((width() - 24) / 2, (height() - 24) / 2, AppIcons::pixmap(AppIcon::Add, 24, Qt::white));
+  p.drawPixmap((width() - 24) / 2, (height() - 24) / 2, AppIcons::pixmap(icon_, 24, Qt::white));
 }
 
 }  // namespace mezalo

@@ -4,6 +4,7 @@
 #include "view/screens/auth/auth_pages.h"
 #include "view/screens/cheques/cheque_pages.h"
 #include "view/screens/dashboard/dashboard_pages.h"
+#include "view/screens/employees/staff_pages.h"
 #include "view/screens/installation/installation_pages.h"
 #include "view/screens/language/language_pages.h"
 #include "view/screens/order_details/order_details_pages.h"
@@ -15,6 +16,7 @@
 #include "view/screens/splash/splash_pages.h"
 #include "view/screens/stock/inventory_addition.h"
 #include "view/screens/stock/stock_list_pages.h"
+#include "view/screens/tables/tables_pages.h"
 #include "view/screens/update/update_pages.h"
 
 namespace mezalo {
@@ -36,6 +38,8 @@ void registerScreenPages() {
   registerStockPurchasePages();
   registerReportPages();
   registerPeoplePages();
+  registerStaffPages();
+  registerTablePages();
 }
 
 }  // namespace mezalo

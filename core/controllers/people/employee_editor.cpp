@@ -5,6 +5,7 @@
 #include "controllers/auth/auth_controller.h"
 #include "controllers/auth/sign_in_steps.h"
 #include "controllers/auth/splash_controller.h"
+#include "controllers/people/staff_lists.h"
 #include "controllers/people/user_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
@@ -38,6 +39,9 @@ EmployeeEditor::EmployeeEditor(int profileFlag, std::int64_t employeeId, UserCon
       employeeId_(employeeId),
       users_(users),
       dialCode_(std::move(dialCode)) {
+  // A new employee's form starts with no role chosen, whatever an earlier
+  // dialog left selected.
+  if (mode_ == EmployeeEditorMode::add) users_.setSelectedRole(std::nullopt);
   const auto& selected = users_.selectedEmployee();
   if (employeeId_ != 0 && selected) {
     initial_.firstName = text(selected->f_name);
@@ -80,6 +84,22 @@ QString EmployeeEditor::buttonLabel() const {
   return mode_ == EmployeeEditorMode::add ? QStringLiteral("افزودن نیروی جدید") : title();
 }
 
+std::vector<EmployeeRoleModel> EmployeeEditor::roleChoices() const { return listedRoles(users_.roles()); }
+
+QString EmployeeEditor::chosenRoleName() const {
+  const auto& role = users_.selectedRole();
+  return role ? roleNameText(*role) : QString();
+}
+
+void EmployeeEditor::chooseRole(const QString& name) {
+  for (const auto& role : roleChoices()) {
+    if (roleNameText(role) == name) {
+      users_.setSelectedRole(role);
+      return;
+    }
+  }
+}
+
 std::optional<QString> EmployeeEditor::check(const EmployeeForm& form) {
   if (addPath()) {
     const auto& role = users_.selectedRole();
@@ -113,7 +133,8 @@ Json EmployeeEditor::body(const EmployeeForm& form) const {
   else
     roleId = role ? role->id : std::nullopt;
   out["role_id"] = roleId ? Json(*roleId) : Json();
-  out["password"] = form.password.toStdString();
+  // An edit with the field left empty keeps the stored password.
+  if (addPath() || !form.password.isEmpty()) out["password"] = form.password.toStdString();
   return out;
 }
 
@@ -126,16 +147,18 @@ bool EmployeeEditor::save(const EmployeeForm& form, std::function<void(const Out
   }
   setBusy(true);
   QPointer<EmployeeEditor> self(this);
-  auto answered = [self, done = std::move(done)](const ApiResponse& reply) {
+  const bool leavesToStaff = mode_ != EmployeeEditorMode::profile;
+  auto answered = [self, leavesToStaff, done = std::move(done)](const ApiResponse& reply) {
     ErrorSnackBar::showErrorSnackBar(replyBodyText(reply));
     if (!self) return;
     self->setBusy(false);
     Outcome outcome;
     outcome.sent = true;
-    outcome.saved = reply.isOk();
+    outcome.saved = isAccepted(reply);
     outcome.closes = outcome.saved;
     if (!outcome.saved) qCDebug(lcPeople) << "employee editor: store_employee answered" << reply.statusCode;
     if (done) done(outcome);
+    if (outcome.saved && leavesToStaff) uiHost().replaceAllRoutes(QString::fromLatin1(kStaffRoute));
   };
   const Json sent = body(form);
   if (mode_ == EmployeeEditorMode::profile && !addPath())

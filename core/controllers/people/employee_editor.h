@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "api/api_response.h"
+#include "records/people/employee_role_model.h"
 #include "util/json.h"
 
 namespace mezalo {
@@ -73,16 +75,25 @@ public:
   const EmployeeForm& initialForm() const { return initial_; }
   bool isBusy() const { return busy_; }
 
+  // The role field: the loaded roles less the owner's (id 1); the name of
+  // the selected role (empty: nothing chosen; a new form starts so); choosing
+  // the first choice with that name selects it.
+  std::vector<EmployeeRoleModel> roleChoices() const;
+  QString chosenRoleName() const;
+  void chooseRole(const QString& name);
+
   // The first check the form fails (the message of the notice), none when it
   // may be sent.
   std::optional<QString> check(const EmployeeForm& form);
-  // The store_employee body of the form.
+  // The store_employee body of the form. An edit (or the own profile) with
+  // the password left empty leaves `password` out: the password stays.
   Json body(const EmployeeForm& form) const;
 
   // Checks and posts the form; `done` gets what happened. A failed check
   // shows the validation notice and posts nothing; the reply's body goes to
   // ErrorSnackBar; a save that succeeded closes the dialog, one that failed
-  // keeps it with what was typed. A press while a save runs is ignored
+  // keeps it with what was typed; a staff form saved opens the staff page
+  // anew (the own profile only closes). A press while a save runs is ignored
   // (returns false, `done` is not called).
   bool save(const EmployeeForm& form, std::function<void(const Outcome&)> done);
 

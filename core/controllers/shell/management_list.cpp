@@ -49,6 +49,12 @@ ListPlaceEntries listPlaceEntries(ListKind kind) {
       return {&T::productReportPage1, &T::productReportOffset1};
     case ListKind::Users:
       return {&T::users, &T::usersOffset};
+    case ListKind::Employees:
+      return {&T::employeesPage, &T::employeesOffset};
+    case ListKind::EmployeesRoles:
+      return {&T::employeesRolesPage, &T::employeesRolesOffset};
+    case ListKind::Tables:
+      return {&T::tablesPage, &T::tablesOffset};
   }
   return {};
 }

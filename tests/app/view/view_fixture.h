@@ -98,7 +98,7 @@ protected:
     mezalo::Registry::instance().clear();
     mezalo::registerServices();
     mezalo::Registry::instance().lazyPut<mezalo::ApiClient>();
-    fake::installUserRoutes(service);
+    fake::installUserRoutes(service, &data);
     QApplication::setLayoutDirection(Qt::RightToLeft);
     mezalo::applyTheme(mezalo::lightTheme());
     window = std::make_unique<QWidget>();

@@ -85,7 +85,7 @@ TEST(PageTable, EachListIsNamedByOnePage) {
     }
     EXPECT_EQ(PageTable::listKind(entry.page, static_cast<int>(entry.lists.size())), std::nullopt);
   }
-  for (int kind = 0; kind <= static_cast<int>(ListKind::CanceledOrders); ++kind)
+  for (int kind = 0; kind <= static_cast<int>(ListKind::Tables); ++kind)
     EXPECT_TRUE(seen.contains(kind)) << "list kind " << kind << " is named by no page";
   EXPECT_EQ(PageTable::listKind(PageId::OrdersScreen, 2), ListKind::AllOrders);
   EXPECT_EQ(PageTable::listKind(PageId::Cheques, 1), ListKind::IssuedCheques);

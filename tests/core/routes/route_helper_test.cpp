@@ -179,6 +179,7 @@ TEST_F(RouteTest, RightsGate) {
       {QStringLiteral("/setting"), RouteResolution::Outcome::Refused},
       {QStringLiteral("/employees"), RouteResolution::Outcome::Refused},
       {QStringLiteral("/employees_roles"), RouteResolution::Outcome::Refused},
+      {QStringLiteral("/tabels"), RouteResolution::Outcome::Refused},
       {QStringLiteral("/orders?type=0"), RouteResolution::Outcome::Refused},
       {QStringLiteral("/products"), RouteResolution::Outcome::Refused},
       {QStringLiteral("/orders-first"), RouteResolution::Outcome::Page},

@@ -1,5 +1,6 @@
 #include "view/screens/employees/employee_add.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,6 +79,20 @@ EmployeeAdd::EmployeeAdd(int profileFlag, std::int64_t employeeId, QWidget* pare
     o.inputType = CustomTextField::InputType::Name;
     return o;
   };
+  if (editor_->showsRole()) {
+    auto* roleLabel = new QLabel(QStringLiteral("نقش"), form);
+    roleLabel->setObjectName(QStringLiteral("employeeRoleLabel"));
+    role_ = new QComboBox(form);
+    role_->setObjectName(QStringLiteral("employeeRole"));
+    role_->setMinimumHeight(40);
+    role_->setPlaceholderText(QStringLiteral("نقش را انتخاب کنید"));
+    for (const auto& choice : editor_->roleChoices()) role_->addItem(QString::fromStdString(choice.name.value_or("")));
+    const QString chosen = editor_->chosenRoleName();
+    role_->setCurrentIndex(chosen.isEmpty() ? -1 : role_->findText(chosen, Qt::MatchExactly));
+    connect(role_, &QComboBox::activated, this, [this](int index) { editor_->chooseRole(role_->itemText(index)); });
+    column->addWidget(roleLabel);
+    column->addWidget(role_);
+  }
   firstName_ = new CustomTextField(field(QStringLiteral(" نام"), QStringLiteral("نام  را وارد کنید")), form);
   lastName_ =
       new CustomTextField(field(QStringLiteral("نام خانوادگی"), QStringLiteral("نام خانوادگی را وارد کنید")), form);

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstdint>
 
+class QComboBox;
 class QDialog;
 class QLabel;
 class QToolButton;
@@ -14,10 +15,12 @@ class CustomTextField;
 class EmployeeEditor;
 
 // The employee editor (its logic is EmployeeEditor): the title of its mode,
-// first and last name, the phone with its dialling code, the password with
-// its eye, and the save button, on a card. The own profile (profile flag 1)
-// has no role field. A save that succeeded closes it; one that failed, a
-// failed check or a press while a save runs leave it as it is.
+// the role drop-down "نقش" (the loaded roles but the owner's; none chosen on
+// a new form), first and last name, the phone with its dialling code, the
+// password with its eye, and the save button, on a card. The own profile
+// (profile flag 1) has no role field. A save that succeeded closes it (a
+// staff form then opens the staff page anew); one that failed, a failed check
+// or a press while a save runs leave it as it is.
 class EmployeeAdd : public QWidget {
   Q_OBJECT
 public:
@@ -29,6 +32,8 @@ public:
 
   EmployeeEditor& editor() const { return *editor_; }
   QLabel* titleLabel() const { return title_; }
+  // None in profile mode.
+  QComboBox* roleField() const { return role_; }
   CustomTextField* firstNameField() const { return firstName_; }
   CustomTextField* lastNameField() const { return lastName_; }
   CustomTextField* phoneField() const { return phone_; }
@@ -45,6 +50,7 @@ Q_SIGNALS:
 private:
   EmployeeEditor* editor_;
   QLabel* title_;
+  QComboBox* role_ = nullptr;
   CustomTextField* firstName_;
   CustomTextField* lastName_;
   CustomTextField* phone_;

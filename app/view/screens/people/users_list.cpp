@@ -177,11 +177,11 @@ std::vector<DurvanTableColumn<UserModel>> UsersList::tableColumns() {
                [self](const UserModel& p) {
                  const std::int64_t id = p.id.value_or(0);
                  return awaitedSwitchCell(isActive(p), [self, id](bool on, SwitchDone done) {
-                   if (!self) return done();
+                   if (!self) return done(false);
                    const Json body{{"id", std::to_string(id)}, {"status", on ? "1" : "0"}};
                    self->users_.statusUser(body, [done = std::move(done)](const ApiResponse& reply) {
                      showDeleteReply(reply, RefusalShown::ByList);
-                     done();
+                     done(isAccepted(reply));
                    });
                  });
                }});

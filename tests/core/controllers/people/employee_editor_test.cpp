@@ -119,12 +119,9 @@ TEST_F(EmployeeEditorTest, OwnProfileFillsFromTheAccountAndSendsItsOwnRole) {
   EXPECT_TRUE(outcome.sent);
   EXPECT_TRUE(outcome.saved);
   EXPECT_TRUE(outcome.closes);
-  EXPECT_EQ(lastBody(), (Json{{"id", 7},
-                              {"f_name", "مریم"},
-                              {"l_name", "کاظمی"},
-                              {"phone", "+989120000000"},
-                              {"role_id", 3},
-                              {"password", ""}}));
+  // The password field left empty keeps the stored password: no key.
+  EXPECT_EQ(lastBody(),
+            (Json{{"id", 7}, {"f_name", "مریم"}, {"l_name", "کاظمی"}, {"phone", "+989120000000"}, {"role_id", 3}}));
   ASSERT_FALSE(ui_.snacks.isEmpty());
   EXPECT_EQ(ui_.snacks.last().text, QStringLiteral("با موفقیت ذخیره شد"));
   // The returned account is stored as the signed-in one.

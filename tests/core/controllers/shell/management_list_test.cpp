@@ -20,7 +20,8 @@ constexpr ListKind kAllKinds[] = {
     ListKind::InventoryItems, ListKind::InventoryBrands, ListKind::InventoryUnits,   ListKind::BankAccounts,
     ListKind::CashBoxes,      ListKind::PettyCashFunds,  ListKind::Transfers,        ListKind::ReceivedCheques,
     ListKind::IssuedCheques,  ListKind::UnpaidOrders,    ListKind::IncompleteOrders, ListKind::AllOrders,
-    ListKind::CanceledOrders, ListKind::SalesByItem,     ListKind::SalesByCategory,  ListKind::Users};
+    ListKind::CanceledOrders, ListKind::SalesByItem,     ListKind::SalesByCategory,  ListKind::Users,
+    ListKind::Employees,      ListKind::EmployeesRoles,  ListKind::Tables};
 
 TEST(ListPlace, EveryListKeepsItsOwnPageAndOffset) {
   TablePageController places;
@@ -54,6 +55,9 @@ TEST(ListPlace, EveryListKeepsItsOwnPageAndOffset) {
   EXPECT_EQ(places.productReportPage1, 19);
   EXPECT_EQ(places.users, 20);
   EXPECT_DOUBLE_EQ(places.usersOffset, 210.0);
+  EXPECT_EQ(places.employeesPage, 21);
+  EXPECT_EQ(places.employeesRolesPage, 22);
+  EXPECT_EQ(places.tablesPage, 23);
 }
 
 TEST(ListPlace, AKindOutsideTheKnownOnesStartsAtTheTopAndRemembersNothing) {

@@ -1,0 +1,173 @@
+#include "view/screens/employees/staff_pages.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "api/api_response.h"
+#include "controllers/people/employee_editor.h"
+#include "controllers/people/staff_lists.h"
+#include "controllers/people/user_controller.h"
+#include "platform/registry.h"
+#include "platform/ui_host.h"
+#include "view/base/active_theme.h"
+#include "view/base/app_icons.h"
+#include "view/base/page_factory.h"
+#include "view/base/style_roles.h"
+#include "view/screens/employees/employee_add.h"
+#include "view/screens/employees/role_add.h"
+
+namespace mezalo {
+
+namespace {
+
+template <class T>
+std::shared_ptr<const std::vector<T>> staffRows(std::vector<T> list) {
+  return std::make_shared<const std::vector<T>>(std::move(list));
+}
+
+// A deletion's reply as the service wrote it, then the pop-up closes.
+UserController::Callback showThen(PopUp::Done done) {
+  return [done = std::move(done)](const ApiResponse& reply) {
+    ErrorSnackBar::showErrorSnackBar(replyBodyText(reply));
+    done();
+  };
+}
+
+}  // namespace
+
+void registerStaffPages() {
+  PageFactory::registerPage(PageId::Employees,
+                            [](const ParsedRoute&, QWidget* parent) { return new Employees(parent); });
+  PageFactory::registerPage(PageId::EmployeesRoles,
+                            [](const ParsedRoute&, QWidget* parent) { return new EmployeesRoles(parent); });
+}
+
+// ---- Staff ------------------------------------------------------------------
+
+Employees::Employees(QWidget* parent)
+    : ManagementListPage({QStringLiteral("employees"), PageId::Employees, 0, RoundAdd::OnMobileLike}, parent),
+      users_(mezalo::find<UserController>()) {
+  connect(&users_, &UserController::changed, this, &Employees::requestRebuild);
+  rebuild();
+}
+
+void Employees::build() {
+  setHeader(QStringLiteral("مدیریت نیرو ها"), QStringLiteral("افزودن نیروی جدید"));
+  showRows<VendorEmployeeModel>(tableRowsOf(staffRows(users_.employees())), tableColumns());
+}
+
+void Employees::add() { EmployeeAdd::openDialog(this, 0, 0); }
+
+void Employees::extendHeader(QHBoxLayout* row) {
+  if (showsRoundAdd()) return;
+  auto* button = new QPushButton(QStringLiteral("لیست نقش ها"), row->parentWidget());
+  button->setObjectName(QStringLiteral("employeesRoles"));
+  button->setIcon(AppIcons::icon(AppIcon::List, kAddIconPx, QColor(activeTheme().schemeOnPrimary)));
+  button->setIconSize(QSize(kAddIconPx, kAddIconPx));
+  button->setCursor(Qt::PointingHandCursor);
+  connect(button, &QPushButton::clicked, this, [] { uiHost().replaceAllRoutes(QString::fromLatin1(kRolesRoute)); });
+  row->addWidget(button);
+  roles_ = button;
+}
+
+void Employees::edit(const VendorEmployeeModel& employee) {
+  users_.setEmployee(employee);
+  // An employee whose role is not loaded opens with none chosen.
+  users_.setSelectedRole(users_.returnRoleById(employee.role_id.value_or(0)));
+  EmployeeAdd::openDialog(this, 0, employee.id.value_or(0));
+}
+
+void Employees::remove(std::optional<std::int64_t> id) {
+  confirmDeletion([&users = users_, id](PopUp::Done done) {
+    users.deleteEmployee(staffDeletionBody(id), showThen(std::move(done)));
+  });
+}
+
+std::vector<DurvanTableColumn<VendorEmployeeModel>> Employees::tableColumns() {
+  using E = VendorEmployeeModel;
+  using V = ColumnValue<E>;
+  QPointer<Employees> self(this);
+  const UserController* users = &users_;
+  std::vector<DurvanTableColumn<E>> c;
+  c.push_back({QStringLiteral("نام"), V::text([](const E& e) { return employeeNameText(e); }),
+               [](const E& e) { return textCell(employeeNameText(e), 2); }});
+  c.push_back({QStringLiteral("شماره تماس"), V::text([](const E& e) { return employeePhoneText(e); }),
+               [](const E& e) { return textCell(employeePhoneText(e), 1); }});
+  c.push_back({QStringLiteral("نقش"), V::text([users](const E& e) { return employeeRoleText(*users, e); }),
+               [users](const E& e) { return textCell(employeeRoleText(*users, e), 1); }});
+  c.push_back({actionsTitle(), {}, [self](const E& e) {
+                 return actionsCell(
+                     [self, e] {
+                       if (self) self->edit(e);
+                     },
+                     [self, id = e.id] {
+                       if (self) self->remove(id);
+                     });
+               }});
+  return c;
+}
+
+// ---- Roles ------------------------------------------------------------------
+
+EmployeesRoles::EmployeesRoles(QWidget* parent)
+    : ManagementListPage({.name = QStringLiteral("employeesRoles"),
+                          .page = PageId::EmployeesRoles,
+                          .roundAdd = RoundAdd::BelowListWidth,
+                          .tableMinWidth = 400,
+                          .desktopTableShare = 0.5},
+                         parent),
+      users_(mezalo::find<UserController>()) {
+  connect(&users_, &UserController::changed, this, &EmployeesRoles::requestRebuild);
+  rebuild();
+}
+
+void EmployeesRoles::build() {
+  setHeader(QStringLiteral("لیست تمام نقش ها"), QStringLiteral("افزودن نقش جدید"));
+  showRows<EmployeeRoleModel>(tableRowsOf(staffRows(listedRoles(users_.roles()))), tableColumns());
+}
+
+void EmployeesRoles::add() {
+  users_.setSelectedRole(newRoleTemplate());
+  RoleAdd::openDialog(this, 0);
+}
+
+void EmployeesRoles::extendHeader(QHBoxLayout* row) {
+  auto* back = new QToolButton(row->parentWidget());
+  back->setObjectName(QStringLiteral("employeesRolesBack"));
+  back->setAutoRaise(true);
+  back->setToolTip(QStringLiteral("بازگشت"));
+  back->setIcon(AppIcons::icon(AppIcon::ArrowForward, 26, QColor(activeTheme().schemeSecondary)));
+  back->setIconSize(QSize(26, 26));
+  back->setCursor(Qt::PointingHandCursor);
+  setRole(back, "bareTool");
+  connect(back, &QToolButton::clicked, this, [] { uiHost().replaceAllRoutes(QString::fromLatin1(kStaffRoute)); });
+  row->addWidget(back);
+  back_ = back;
+}
+
+std::vector<DurvanTableColumn<EmployeeRoleModel>> EmployeesRoles::tableColumns() {
+  using R = EmployeeRoleModel;
+  using V = ColumnValue<R>;
+  QPointer<EmployeesRoles> self(this);
+  std::vector<DurvanTableColumn<R>> c;
+  c.push_back({QStringLiteral("نقش"), V::text([](const R& r) { return roleNameText(r); }),
+               [](const R& r) { return textCell(roleNameText(r), 2); }});
+  c.push_back({actionsTitle(), {}, [self](const R& r) {
+                 return actionsCell(
+                     [self, r] {
+                       if (!self) return;
+                       self->users_.setSelectedRole(r);
+                       RoleAdd::openDialog(self, 1);
+                     },
+                     [self, id = r.id] {
+                       if (!self) return;
+                       self->confirmDeletion([&users = self->users_, id](PopUp::Done done) {
+                         users.deleteRole(staffDeletionBody(id), showThen(std::move(done)));
+                       });
+                     });
+               }});
+  return c;
+}
+
+}  // namespace mezalo
