@@ -3,6 +3,7 @@
 #include "view/screens/accounts/account_pages.h"
 #include "view/screens/auth/auth_pages.h"
 #include "view/screens/cheques/cheque_pages.h"
+#include "view/screens/club/crm_config_page.h"
 #include "view/screens/dashboard/dashboard_pages.h"
 #include "view/screens/installation/installation_pages.h"
 #include "view/screens/language/language_pages.h"
@@ -34,6 +35,7 @@ void registerScreenPages() {
   registerStockPages();
   registerStockPurchasePages();
   registerReportPages();
+  registerClubPages();
 }
 
 }  // namespace mezalo
