@@ -20,11 +20,23 @@ void addClub(Json& backup, const SampleCafe& cafe) {
   backup["crm_config"] = Json::array({settings});
 
   const Json plans = Json::array({
-      Json{{"plan_number", 0}, {"sms_count", 1000}, {"sms_price", 30}, {"total_price", 30000}, {"color", "#1E88E5"},
+      Json{{"plan_number", 0},
+           {"sms_count", 1000},
+           {"sms_price", 30},
+           {"total_price", 30000},
+           {"color", "#1E88E5"},
            {"is_custom", false}},
-      Json{{"plan_number", 1}, {"sms_count", 5000}, {"sms_price", 27}, {"total_price", 135000}, {"color", "#43A047"},
+      Json{{"plan_number", 1},
+           {"sms_count", 5000},
+           {"sms_price", 27},
+           {"total_price", 135000},
+           {"color", "#43A047"},
            {"is_custom", false}},
-      Json{{"plan_number", 2}, {"sms_count", 2000}, {"sms_price", 25}, {"total_price", 50000}, {"color", "#8E24AA"},
+      Json{{"plan_number", 2},
+           {"sms_count", 2000},
+           {"sms_price", 25},
+           {"total_price", 50000},
+           {"color", "#8E24AA"},
            {"is_custom", true}},
   });
   backup["info_areas"] = Json::array({Json{{"id", 1},

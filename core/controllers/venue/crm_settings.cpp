@@ -56,8 +56,7 @@ const std::vector<CrmCard>& CrmSettings::cards() {
         wholeRow(kDays, "cash_back_expire"), switchRow(kReminder, "cash_back_expire_reminder"),
         typeRow("نوع بازگشت پول", "cash_back_type"),
         decimalRow("مقدار بازگشت پول", "cash_back_amount", "مقدار بازگشت پول را وارد کنید"),
-        wholeRow("حداقل خرید برای بازگشت پول", "cash_back_purches",
-                 "مبلغ حداقل خرید برای بازگشت پول را وارد کنید")}},
+        wholeRow("حداقل خرید برای بازگشت پول", "cash_back_purches", "مبلغ حداقل خرید برای بازگشت پول را وارد کنید")}},
       {"miss_you",
        {switchRow("دلتنگی", "miss_you"), timeRow("miss_you_time"), wholeRow(kDays, "miss_you_expire"),
         switchRow(kReminder, "miss_you_expire_reminder"), typeRow("نوع دلتنگی", "miss_you_type"),
@@ -164,8 +163,8 @@ void CrmSettings::setFieldText(const std::string& key, const QString& text) {
   if (!known) return;
   texts_[key] = text;
   const std::string typed = text.trimmed().toStdString();
-  const Json v = control == CrmControl::Decimal ? Json(parseDecimal(typed).value_or(0.0))
-                                                : Json(parseWhole(typed).value_or(0));
+  const Json v =
+      control == CrmControl::Decimal ? Json(parseDecimal(typed).value_or(0.0)) : Json(parseWhole(typed).value_or(0));
   club_.editCrmConfig(key, v);
 }
 

@@ -44,10 +44,10 @@ public:
   explicit SmsPlanCard(SmsPlan plan);
 
   const SmsPlan& plan() const { return plan_; }
-  QString title() const;       // "طرح 1" for plan_number 0
-  QString countText() const;   // "تعداد پیامک : 500"
-  QString priceText() const;   // "قیمت هر پیامک: 25"
-  QString totalText() const;   // "قیمت کل: 62,500 تومان"
+  QString title() const;      // "طرح 1" for plan_number 0
+  QString countText() const;  // "تعداد پیامک : 500"
+  QString priceText() const;  // "قیمت هر پیامک: 25"
+  QString totalText() const;  // "قیمت کل: 62,500 تومان"
   static QString countHint() { return QStringLiteral("افزایش تعداد"); }
   static QString buyText() { return QStringLiteral("خرید"); }
   static QString minimumText() { return QStringLiteral("حداقل 2000 پیامک"); }

@@ -224,7 +224,8 @@ void CrmConfig::refresh() {
 }
 
 void registerClubPages() {
-  PageFactory::registerPage(PageId::CrmConfig, [](const ParsedRoute&, QWidget* parent) { return new CrmConfig(parent); });
+  PageFactory::registerPage(PageId::CrmConfig,
+                            [](const ParsedRoute&, QWidget* parent) { return new CrmConfig(parent); });
   PageFactory::registerPage(PageId::Smses, [](const ParsedRoute&, QWidget* parent) { return new Smses(parent); });
 }
 

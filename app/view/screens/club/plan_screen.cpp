@@ -73,8 +73,7 @@ PlanCard::PlanCard(SmsPlan plan, QWidget* parent) : QFrame(parent), card_(plan) 
   buy_->setCursor(Qt::PointingHandCursor);
   buy_->setFixedHeight(36);
   setRole(buy_, "planBuy");
-  connect(buy_, &QPushButton::clicked, this,
-          [this] { card_.buy(serviceSettings().webSite, currentRestId()); });
+  connect(buy_, &QPushButton::clicked, this, [this] { card_.buy(serviceSettings().webSite, currentRestId()); });
   column->addWidget(buy_);
   showCard();
 }

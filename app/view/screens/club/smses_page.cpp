@@ -18,9 +18,7 @@
 namespace mezalo {
 
 Smses::Smses(QWidget* parent)
-    : QWidget(parent),
-      club_(mezalo::find<RestaurantController>().club()),
-      people_(mezalo::find<UserController>()) {
+    : QWidget(parent), club_(mezalo::find<RestaurantController>().club()), people_(mezalo::find<UserController>()) {
   setObjectName(QStringLiteral("smses"));
   auto* body = new QWidget;
   setRole(body, "transparent");

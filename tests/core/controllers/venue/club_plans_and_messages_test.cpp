@@ -88,8 +88,9 @@ TEST(SmsPlans, ACardShowsItsPackageAndBuysWhatItShows) {
   EXPECT_FALSE(custom.setTypedCount(QString()));
   EXPECT_FALSE(custom.canBuy());
 
-  EXPECT_EQ(opener.opened, (QList<QUrl>{QUrl(QStringLiteral("https://mezalo.example/api/sms_purches?plan=0&count=1000&rest_id=12")),
-                                        QUrl(QStringLiteral("https://mezalo.example/api/sms_purches?plan=2&count=2500&rest_id=12"))}));
+  EXPECT_EQ(opener.opened,
+            (QList<QUrl>{QUrl(QStringLiteral("https://mezalo.example/api/sms_purches?plan=0&count=1000&rest_id=12")),
+                         QUrl(QStringLiteral("https://mezalo.example/api/sms_purches?plan=2&count=2500&rest_id=12"))}));
   EXPECT_TRUE(ui.snacks.isEmpty());
 
   opener.answer = false;

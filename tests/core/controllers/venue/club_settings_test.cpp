@@ -68,12 +68,9 @@ TEST_F(ClubSettings, FirstVisitPostsTheCreationOnceAndFillsTheFieldsWhenTheRecor
   store(storedSettings());
   EXPECT_TRUE(settings.hasRecord());
   EXPECT_GE(redraws, 1);
-  const std::vector<std::pair<const char*, const char*>> filled{{"birthday_expire", "7"},
-                                                               {"birthday_amount", "20.0"},
-                                                               {"cash_back_purches", "1500000"},
-                                                               {"cash_back_time", "0"},
-                                                               {"miss_you_date", "30"},
-                                                               {"engament_day_amount", ""}};
+  const std::vector<std::pair<const char*, const char*>> filled{
+      {"birthday_expire", "7"}, {"birthday_amount", "20.0"}, {"cash_back_purches", "1500000"},
+      {"cash_back_time", "0"},  {"miss_you_date", "30"},     {"engament_day_amount", ""}};
   for (const auto& [key, text] : filled) EXPECT_EQ(settings.fieldText(key), QString::fromUtf8(text)) << key;
   EXPECT_EQ(settings.smsCountText(), QStringLiteral("500"));
 }
@@ -214,8 +211,10 @@ TEST_F(ClubSettings, RepliesOfTheSend) {
   };
   const std::vector<Case> cases{
       {"accepted", fake::Reply::json(200, R"({"message":"ذخیره شد"})"), {{"ذخیره شد", false}}, true},
-      {"refused", fake::Reply::json(422, R"({"errors":[{"message":"مقدار نامعتبر"},{"message":"ساعت نامعتبر"}]})"),
-       {{"مقدار نامعتبر", true}, {"ساعت نامعتبر", true}}, true},
+      {"refused",
+       fake::Reply::json(422, R"({"errors":[{"message":"مقدار نامعتبر"},{"message":"ساعت نامعتبر"}]})"),
+       {{"مقدار نامعتبر", true}, {"ساعت نامعتبر", true}},
+       true},
       {"unreachable", std::nullopt, {{"خطایی پیش آمده است", true}}, false},
   };
   for (const Case& k : cases) {
