@@ -17,6 +17,7 @@ void addClub(Json& backup, const SampleCafe& cafe) {
   settings["cash_back_purches"] = 1500000;
   settings["created_at"] = stamp(cafe.lastDay.addDays(-60), 9 * 60);
   settings["updated_at"] = stamp(cafe.lastDay.addDays(-2), 11 * 60);
+  settings["update_code"] = 1;
   backup["crm_config"] = Json::array({settings});
 
   const Json plans = Json::array({
@@ -43,7 +44,8 @@ void addClub(Json& backup, const SampleCafe& cafe) {
                                            {"page", "crmConfig"},
                                            {"josn_body", plans.dump()},
                                            {"created_at", stamp(cafe.lastDay.addDays(-60), 9 * 60)},
-                                           {"updated_at", stamp(cafe.lastDay.addDays(-60), 9 * 60)}}});
+                                           {"updated_at", stamp(cafe.lastDay.addDays(-60), 9 * 60)},
+                                           {"update_code", 1}}});
 
   Json smses = Json::array();
   const char* texts[] = {"تولدتان مبارک! ۱۵٪ تخفیف در کیف پول شما شارژ شد.",
@@ -59,7 +61,8 @@ void addClub(Json& backup, const SampleCafe& cafe) {
                          {"type", i % 3},
                          {"page_count", 1},
                          {"created_at", stamp(cafe.lastDay.addDays(i - 5), (10 + i) * 60 + 5 * i)},
-                         {"updated_at", stamp(cafe.lastDay.addDays(i - 5), (10 + i) * 60 + 5 * i)}});
+                         {"updated_at", stamp(cafe.lastDay.addDays(i - 5), (10 + i) * 60 + 5 * i)},
+                         {"update_code", i + 1}});
   backup["smses"] = std::move(smses);
 }
 

@@ -18,6 +18,7 @@
 #include "support/fit_check.h"
 #include "support/screenshots.h"
 #include "util/short_time.h"
+#include "view/base/active_theme.h"
 #include "view/base/custom_text_field.h"
 #include "view/base/durvan_switch.h"
 #include "view/base/durvan_table_parts.h"
@@ -205,7 +206,7 @@ TEST_F(ClubPages, ThePackagesShowTheirOfferAndBuyWhatTheyShow) {
   EXPECT_EQ(cards[0]->width(), 200);
   EXPECT_EQ(cards[0]->titleLabel()->text(), QStringLiteral("طرح 1"));
   EXPECT_EQ(cards[0]->colour(), QColor::fromRgba(0xFF1E88E5u));
-  EXPECT_EQ(cards[1]->colour(), QColor(mezalo::lightTheme().schemePrimary));
+  EXPECT_EQ(cards[1]->colour(), QColor(mezalo::activeTheme().schemePrimary));
   EXPECT_EQ(cards[0]->countField(), nullptr);
 
   auto* custom = cards[2];
