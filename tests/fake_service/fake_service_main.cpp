@@ -27,6 +27,7 @@
 #include <optional>
 
 #include "fake_service/cheque_routes.h"
+#include "fake_service/club_routes.h"
 #include "fake_service/fake_restaurant.h"
 #include "fake_service/fake_service.h"
 #include "fake_service/live_channel.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<fake::MoneyRoutes> money;
   std::unique_ptr<fake::ChequeRoutes> cheques;
   std::unique_ptr<fake::PurchaseRoutes> purchases;
+  std::unique_ptr<fake::ClubRoutes> club;
   std::unique_ptr<QTemporaryDir> backupDir;
   if (sample) {
     fake::installAuthRoutes(service, restaurant);
@@ -137,8 +139,10 @@ int main(int argc, char** argv) {
     // cheques, accounts and their ledger entries, the dining tables, the roles
     // and the staff's accounts), so a change keeps the whole
     // row and a transfer, an edit or a deletion goes on from the balances.
+    // The customer-club settings the settings page sends come back the same way.
+    club = std::make_unique<fake::ClubRoutes>(service, *queue, restaurant.restId);
     for (const char* table : {"inventory_list", "cheques", "banks", "financial_cycle", "users", "rest_tables",
-                              "employee_roles", "vendor_employees"})
+                              "employee_roles", "vendor_employees", "crm_config"})
       queue->putRows(table, std::move((*held)[table]));
     // Order lines name the menu's add-ons by id: the stand-in knows them.
     queue->setMenuAddOns((*held)["add_ons"].get<std::vector<mezalo::Json>>());

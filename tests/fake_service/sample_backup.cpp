@@ -652,6 +652,7 @@ Json tablesAfterOrders(sample::Builder& b, const SampleCafe& cafe) {
   backup["cheques"] = std::move(b.chequeTable.rows);
   sample::addStock(backup, cafe, b.since);
   sample::addStockLevels(backup, cafe, b.since);
+  sample::addClub(backup, cafe);
   return backup;
 }
 

@@ -87,5 +87,8 @@ struct Builder {
 // editor; and how much of each item it holds (the stock list's rows).
 void addStock(Json& backup, const SampleCafe& cafe, const std::string& since);
 void addStockLevels(Json& backup, const SampleCafe& cafe, const std::string& since);
+// The customer club: its settings, the SMS packages offered (three, the last
+// custom) and a few messages sent to customers.
+void addClub(Json& backup, const SampleCafe& cafe);
 
 }  // namespace fake::sample

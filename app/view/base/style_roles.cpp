@@ -58,7 +58,13 @@ QString applicationStyleSheet(const ThemeData& t) {
              "QPushButton[role=\"tab\"] { background: transparent; color: %2; border: none; border-radius: 10px; "
              "padding: 0 16px; }"
              "QPushButton[role=\"tab\"]:checked { background: %1; color: white; }")
-             .arg(t.schemePrimary, t.schemeOnSurface);
+             .arg(t.schemePrimary, t.schemeOnSurface) +
+         QStringLiteral(
+             // The SMS package cards: white on the package's colour.
+             "QLineEdit[role=\"planCount\"] { background: transparent; color: white; border: 1px solid white; "
+             "border-radius: 6px; padding: 4px; }"
+             "QPushButton[role=\"planBuy\"] { background: white; color: black; border-radius: 8px; padding: 0 12px; }"
+             "QPushButton[role=\"planBuy\"]:disabled { background: #DDDDDD; color: #777777; }");
 }
 
 void setRole(QWidget* widget, const char* role) {

@@ -3,6 +3,7 @@
 #include "view/screens/accounts/account_pages.h"
 #include "view/screens/auth/auth_pages.h"
 #include "view/screens/cheques/cheque_pages.h"
+#include "view/screens/club/crm_config_page.h"
 #include "view/screens/dashboard/dashboard_pages.h"
 #include "view/screens/employees/staff_pages.h"
 #include "view/screens/installation/installation_pages.h"
@@ -40,6 +41,7 @@ void registerScreenPages() {
   registerPeoplePages();
   registerStaffPages();
   registerTablePages();
+  registerClubPages();
 }
 
 }  // namespace mezalo

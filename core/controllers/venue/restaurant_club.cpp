@@ -1,6 +1,7 @@
 #include "controllers/venue/restaurant_club.h"
 
 #include "api/restaurant_repo.h"
+#include "controllers/money/ledger_query.h"
 #include "platform/logging.h"
 #include "storage/local_records.h"
 
@@ -11,13 +12,30 @@ constexpr const char* kClubWho = "RestaurantClub:";
 }
 
 RestaurantClub::RestaurantClub(RestaurantRepo& repo, DatabaseHelper& db, QObject* parent)
-    : QObject(parent), repo_(repo), db_(db) {}
+    : QObject(parent), repo_(repo), db_(db) {
+  // The sent messages' list sorts by the local time of each message.
+  registerLedgerFunctions(db_);
+}
 
 DbResult<void> RestaurantClub::getCrmConfig() {
   auto list = loadLocalRecords<CrmConfigModel>(db_, "SELECT * FROM crm_config ", kClubWho);
   if (!list) return std::unexpected(list.error());
   // An empty table keeps the configuration held (the service creates it).
-  if (!list->empty()) crmConfig_ = list->front();
+  if (!list->empty()) {
+    CrmConfigModel stored = list->front();
+    if (crmConfig_ && !crmEdited_.empty()) {
+      const Json held = crmConfig_->toJson();
+      Json merged = stored.toJson();
+      for (const std::string& key : crmEdited_)
+        if (held.contains(key)) merged[key] = held[key];
+      if (auto read = CrmConfigModel::fromJson(merged))
+        stored = std::move(*read);
+      else
+        qCWarning(lcStorage).noquote() << kClubWho << "the edited settings could not be kept:"
+                                       << QString::fromStdString(read.error());
+    }
+    crmConfig_ = std::move(stored);
+  }
   Q_EMIT changed();
   return {};
 }
@@ -43,10 +61,11 @@ DbResult<void> RestaurantClub::getSmses() {
   return {};
 }
 
-DbResult<SmsPage> RestaurantClub::smsPage(const ListPageQuery& query) const {
+DbResult<SmsPage> RestaurantClub::smsPage(const ListPageQuery& query, std::vector<SqlListColumn> columns) const {
   SqlList list;
   list.from = "smses";
   list.order = "id DESC";
+  list.columns = std::move(columns);
   auto read = readListPage(db_, list, query);
   if (!read) return std::unexpected(read.error());
   SmsPage out;
@@ -63,6 +82,18 @@ DbResult<SmsPage> RestaurantClub::smsPage(const ListPageQuery& query) const {
     out.messages.push_back(std::move(*message));
   }
   return out;
+}
+
+bool RestaurantClub::editCrmConfig(const std::string& key, const Json& value) {
+  if (!crmConfig_) return false;
+  Json row = crmConfig_->toJson();
+  if (!row.contains(key)) return false;
+  row[key] = value;
+  auto read = CrmConfigModel::fromJson(row);
+  if (!read) return false;
+  crmConfig_ = std::move(*read);
+  crmEdited_.insert(key);
+  return true;
 }
 
 void RestaurantClub::setWallet(std::optional<std::int64_t> walletId) {

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "api/api_client.h"
@@ -39,18 +41,32 @@ public:
 
   RestaurantClub(RestaurantRepo& repo, DatabaseHelper& db, QObject* parent = nullptr);
 
+  // Reads the settings row again. Keys edited on the settings page since its
+  // fields were filled keep their edited values in the new record; every
+  // other key takes the stored value.
   DbResult<void> getCrmConfig();
   DbResult<void> getCrmWallets();
   DbResult<void> getInfoAreas();
   // The sent messages changed in the database: signals (nothing is read).
   DbResult<void> getSmses();
-  // One page of the sent messages, newest first.
-  DbResult<SmsPage> smsPage(const ListPageQuery& query = {}) const;
+  // One page of the sent messages, newest first; `columns` are the values
+  // the list searches and sorts by (none: the query's searches and sort are
+  // not applied).
+  DbResult<SmsPage> smsPage(const ListPageQuery& query = {}, std::vector<SqlListColumn> columns = {}) const;
 
   void setWallet(std::optional<std::int64_t> walletId);
   void updateCrmConfig(const Json& body, Callback done);
 
   const std::optional<CrmConfigModel>& crmConfig() const { return crmConfig_; }
+  // Edits the held settings in place: `key` (one of the record's keys) takes
+  // `value` as the row would carry it, and counts as edited. False (nothing
+  // changes) without a record or when the record cannot take the value.
+  // Signals nothing: the page that edits draws what it changed.
+  bool editCrmConfig(const std::string& key, const Json& value);
+  // The settings page filled its fields from the record: no key counts as
+  // edited any more.
+  void crmFieldsFilled() { crmEdited_.clear(); }
+  const std::set<std::string>& crmEditedKeys() const { return crmEdited_; }
   const std::vector<InfoAreaModel>& infoAreas() const { return infoAreas_; }
   const std::vector<CrmWalletModel>& crmWallets() const { return crmWallets_; }
   const std::optional<CrmWalletModel>& selectedWallet() const { return selectedWallet_; }
@@ -62,6 +78,7 @@ private:
   RestaurantRepo& repo_;
   DatabaseHelper& db_;
   std::optional<CrmConfigModel> crmConfig_;
+  std::set<std::string> crmEdited_;
   std::vector<InfoAreaModel> infoAreas_;
   std::vector<CrmWalletModel> crmWallets_;
   std::optional<CrmWalletModel> selectedWallet_;

@@ -1,0 +1,131 @@
+#include "view/screens/club/plan_screen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/app_settings.h"
+#include "platform/registry.h"
+#include "platform/session.h"
+#include "view/base/active_theme.h"
+#include "view/base/custom_text_field.h"
+#include "view/base/fitted_label.h"
+#include "view/base/style_roles.h"
+
+namespace mezalo {
+
+namespace {
+
+constexpr int kCardRadius = 16;
+
+QLabel* whiteLabel(const QString& text, int px, bool bold, QWidget* parent) {
+  auto* label = new FittedLabel(text, parent);
+  QFont f = label->font();
+  f.setPixelSize(px);
+  f.setBold(bold);
+  label->setFont(f);
+  setTextRole(label, "onPrimary");
+  return label;
+}
+
+}  // namespace
+
+PlanCard::PlanCard(SmsPlan plan, QWidget* parent) : QFrame(parent), card_(plan) {
+  setObjectName(QStringLiteral("planCard%1").arg(plan.planNumber));
+  setFixedWidth(kWidth);
+  colour_ = plan.argb ? QColor::fromRgba(*plan.argb) : QColor(activeTheme().schemePrimary);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(14, 16, 14, 16);
+  column->setSpacing(8);
+  title_ = whiteLabel(card_.title(), 20, true, this);
+  title_->setObjectName(QStringLiteral("planTitle"));
+  count_label_ = whiteLabel({}, 14, false, this);
+  price_ = whiteLabel({}, 14, false, this);
+  total_ = whiteLabel({}, 14, false, this);
+  total_->setObjectName(QStringLiteral("planTotal"));
+  for (QLabel* l : {title_, count_label_, price_, total_}) column->addWidget(l);
+  if (plan.isCustom) {
+    count_ = new QLineEdit(card_.typedCount(), this);
+    count_->setObjectName(QStringLiteral("planCount"));
+    count_->setPlaceholderText(SmsPlanCard::countHint());
+    count_->setValidator(makeDigitsOnlyFilter(count_));
+    count_->setInputMethodHints(Qt::ImhDigitsOnly);
+    count_->setFixedHeight(36);
+    setRole(count_, "planCount");
+    column->addWidget(count_);
+    minimum_ = whiteLabel(SmsPlanCard::minimumText(), 12, false, this);
+    minimum_->setObjectName(QStringLiteral("planMinimum"));
+    column->addWidget(minimum_);
+    connect(count_, &QLineEdit::textChanged, this, [this](const QString& text) {
+      if (card_.setTypedCount(text)) Q_EMIT planChanged(card_.plan());
+      showCard();
+    });
+  }
+  column->addStretch(1);
+  buy_ = new QPushButton(SmsPlanCard::buyText(), this);
+  buy_->setObjectName(QStringLiteral("planBuy"));
+  buy_->setCursor(Qt::PointingHandCursor);
+  buy_->setFixedHeight(36);
+  setRole(buy_, "planBuy");
+  connect(buy_, &QPushButton::clicked, this, [this] { card_.buy(serviceSettings().webSite, currentRestId()); });
+  column->addWidget(buy_);
+  showCard();
+}
+
+void PlanCard::showCard() {
+  count_label_->setText(card_.countText());
+  price_->setText(card_.priceText());
+  total_->setText(card_.totalText());
+  if (minimum_) minimum_->setVisible(!card_.canBuy());
+  buy_->setEnabled(card_.canBuy());
+}
+
+void PlanCard::paintEvent(QPaintEvent* event) {
+  (void)event;
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
+  p.fillPath(path, colour_);
+}
+
+PlanScreen::PlanScreen(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("planScreen"));
+  setFixedHeight(kHeight);
+  plans_ = readSmsPlans(mezalo::find<RestaurantController>().club().infoAreas());
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("planScroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  row_ = new QWidget;
+  setRole(row_, "transparent");
+  setRole(scroll_->viewport(), "transparent");
+  auto* cards = new QHBoxLayout(row_);
+  cards->setContentsMargins(0, 0, 0, 0);
+  cards->setSpacing(12);
+  for (std::size_t i = 0; i < plans_.size(); ++i) {
+    auto* card = new PlanCard(plans_[i], row_);
+    connect(card, &PlanCard::planChanged, this, [this, i](const SmsPlan& plan) { plans_[i] = plan; });
+    cards->addWidget(card);
+  }
+  cards->addStretch(1);
+  scroll_->setWidget(row_);
+  layout->addWidget(scroll_);
+}
+
+std::vector<PlanCard*> PlanScreen::cards() const {
+  std::vector<PlanCard*> out;
+  for (PlanCard* card : row_->findChildren<PlanCard*>(Qt::FindDirectChildrenOnly)) out.push_back(card);
+  return out;
+}
+
+}  // namespace mezalo

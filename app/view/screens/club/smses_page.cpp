@@ -1,0 +1,89 @@
+#include "view/screens/club/smses_page.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "controllers/people/user_controller.h"
+#include "controllers/shell/side_bar_items.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/registry.h"
+#include "routes/page_ids.h"
+#include "view/base/durvan_scaffold.h"
+#include "view/base/fitted_label.h"
+#include "view/base/management_list_page.h"
+#include "view/base/side_bar.h"
+#include "view/base/style_roles.h"
+
+namespace mezalo {
+
+Smses::Smses(QWidget* parent)
+    : QWidget(parent), club_(mezalo::find<RestaurantController>().club()), people_(mezalo::find<UserController>()) {
+  setObjectName(QStringLiteral("smses"));
+  auto* body = new QWidget;
+  setRole(body, "transparent");
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(20, 16, 20, 16);
+  column->setSpacing(12);
+
+  auto* title = new FittedLabel(sentSmsTitle(), body);
+  title->setObjectName(QStringLiteral("smsesTitle"));
+  QFont f = title->font();
+  f.setPixelSize(20);
+  f.setBold(true);
+  title->setFont(f);
+  title->setAlignment(Qt::AlignCenter);
+  setTextRole(title, "secondary");
+  title_ = title;
+  column->addWidget(title_);
+
+  table_ = new DurvanTable(body);
+  table_->setObjectName(QStringLiteral("smsesTable"));
+  column->addWidget(table_, 1);
+
+  frame_ = new DurvanScaffold(body, new SideBarPanel(SideBar::selectionForPage(PageId::Smses)), this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(frame_);
+
+  connect(&club_, &RestaurantClub::changed, this, &Smses::requestRebuild);
+  connect(&people_, &UserController::changed, this, &Smses::requestRebuild);
+  rebuild();
+}
+
+std::vector<DurvanTableColumn<SentSmsRow>> Smses::tableColumns() {
+  using V = ColumnValue<SentSmsRow>;
+  std::vector<DurvanTableColumn<SentSmsRow>> c;
+  c.push_back({QStringLiteral("کاربر"), V::text([](const SentSmsRow& r) { return r.person; }),
+               [](const SentSmsRow& r) -> QWidget* { return new ElidedText(r.person, 2); }});
+  c.push_back({QStringLiteral("تاریخ ارسال"), V::text([](const SentSmsRow& r) { return r.time; }),
+               [](const SentSmsRow& r) -> QWidget* {
+                 return new FittedLines({{r.date, 12}, {r.time, 12}});
+               }});
+  c.push_back({QStringLiteral("پیام"), V::text([](const SentSmsRow& r) { return r.message; }),
+               [](const SentSmsRow& r) -> QWidget* { return new ElidedText(r.message, 2); }});
+  return c;
+}
+
+void Smses::requestRebuild() {
+  if (pending_) return;
+  pending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    pending_ = false;
+    rebuild();
+  });
+}
+
+void Smses::rebuild() {
+  DurvanTableArgs<SentSmsRow> a;
+  a.readPage = [&club = club_, &people = people_](const DurvanTableQuery& q) {
+    return tablePageOf<SentSmsRow>(sentSmsPage(club, people, listPageQuery(q)));
+  };
+  a.columns = tableColumns();
+  a.rowHeight = kRowHeight;
+  a.pageSize = kPageSize;
+  a.minWidth = kMinWidth;
+  table_->build(std::move(a));
+}
+
+}  // namespace mezalo
