@@ -6,6 +6,7 @@
 #include "view/screens/dashboard/dashboard_pages.h"
 #include "view/screens/installation/installation_pages.h"
 #include "view/screens/language/language_pages.h"
+#include "view/screens/money/purchase_payment_views.h"
 #include "view/screens/order_details/order_details_pages.h"
 #include "view/screens/order_lists/order_lists_pages.h"
 #include "view/screens/orders/order_pages.h"
@@ -34,6 +35,7 @@ void registerScreenPages() {
   registerStockPages();
   registerStockPurchasePages();
   registerReportPages();
+  registerPurchasePaymentPages();
 }
 
 }  // namespace mezalo
