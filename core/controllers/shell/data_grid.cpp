@@ -144,9 +144,12 @@ bool passesFilter(const ColumnValues& values, std::size_t row, const GridFilter&
         }
         return gridTextOperator(filter.op, value, wanted);
       }
-      const auto a = parseSearchNumber(value);
+      // A number compares with numbers only; other text compares as text.
       const auto b = parseSearchNumber(wanted);
-      if (a && b) return gridCompare(filter.op, *a, *b);
+      if (b) {
+        const auto a = parseSearchNumber(value);
+        return a && gridCompare(filter.op, *a, *b);
+      }
       return gridCompareText(filter.op, value, wanted);
     }
   }

@@ -155,7 +155,8 @@ struct GridFilter {
 
 // Whether one value passes a filter. A number value compares as a number
 // ("12" equals 12 and 12.0; "greater than 9000" keeps 10000); a text value
-// as text (letter case ignored), or as numbers when both read as numbers. The
+// as text (letter case ignored), or as numbers when the filter's value reads
+// as a number (then a text that is not one passes no comparison). The
 // text operators over a number read its plain decimal text ("10000"). A value
 // that the operator cannot compare with passes nothing; an empty filter
 // value passes everything.
