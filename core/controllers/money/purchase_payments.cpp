@@ -13,6 +13,7 @@
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "reports/order_reports.h"
+#include "storage/local_records.h"
 #include "util/price_helper.h"
 
 namespace mezalo {
@@ -22,6 +23,16 @@ namespace {
 QString ppOptText(const std::optional<std::string>& text) { return text ? QString::fromStdString(*text) : QString(); }
 
 std::int64_t ppEntryKey(const FinancialCycleModel& entry) { return entry.id.value_or(-1); }
+
+// The stored purchase (not deleted) with that id, read as it stands now.
+DbResult<std::optional<InventoryModel>> ppPurchase(const RestaurantMoney& money, std::int64_t id) {
+  auto rows = loadLocalRecords<InventoryModel>(
+      money.ledger().database(), "SELECT * FROM inventory WHERE id = ? AND coalesce(deleted, 0) != 1 LIMIT 1",
+      "purchase payments", {id});
+  if (!rows) return std::unexpected(rows.error());
+  if (rows->empty()) return std::optional<InventoryModel>();
+  return std::optional<InventoryModel>(std::move(rows->front()));
+}
 
 std::vector<FinancialCycleModel> ppStoredEntries(const RestaurantMoney& money, const CycleIdList& ids) {
   if (ids.empty()) return {};
@@ -87,7 +98,7 @@ PurchasePayments::PurchasePayments(std::int64_t purchaseId, std::optional<std::s
                        std::move(openerCycleIds), parent) {}
 
 CycleIdList PurchasePayments::ids() const {
-  auto stored = stock_.purchase(purchaseId_);
+  auto stored = ppPurchase(money_, purchaseId_);
   if (stored && *stored) return readCycleIdListTolerant((*stored)->cycle_ids);
   return readCycleIdListTolerant(openerCycleIds_);
 }
@@ -175,7 +186,7 @@ QString PurchasePayment::sendLabel() const {
 }
 
 std::optional<InventoryModel> PurchasePayment::purchase() const {
-  auto stored = stock_.purchase(purchaseId_);
+  auto stored = ppPurchase(money_, purchaseId_);
   if (!stored) {
     qCWarning(lcVenue) << "purchase payment: the purchase could not be read";
     return std::nullopt;

@@ -83,14 +83,6 @@ DbResult<std::vector<InventoryModel>> RestaurantStock::purchasesAround(QDate fir
                                           kStockWho, {low, high});
 }
 
-DbResult<std::optional<InventoryModel>> RestaurantStock::purchase(std::int64_t id) const {
-  auto rows = loadLocalRecords<InventoryModel>(
-      db_, "SELECT * FROM inventory WHERE id = ? AND coalesce(deleted, 0) != 1 LIMIT 1", kStockWho, {id});
-  if (!rows) return std::unexpected(rows.error());
-  if (rows->empty()) return std::optional<InventoryModel>();
-  return std::optional<InventoryModel>(std::move(rows->front()));
-}
-
 void RestaurantStock::setItem(const Json& item) {
   selectedItem_ = item;
   const InventoryBrandModel* brand = findById(inventoryBrands_, wholeAt(item, "brand_id"));

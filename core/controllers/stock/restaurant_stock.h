@@ -45,8 +45,6 @@ public:
   // The purchases that may lie on the local days `first` to `last` (a margin
   // of days each side: the caller checks each purchase's day), ascending id.
   DbResult<std::vector<InventoryModel>> purchasesAround(QDate first, QDate last) const;
-  // The stored purchase with that id (read as it stands now), or none.
-  DbResult<std::optional<InventoryModel>> purchase(std::int64_t id) const;
 
   void setItem(const Json& item);
   void setBrand(const Json& brand);
