@@ -194,8 +194,14 @@ public:
         field->hide();
         continue;
       }
-      const int x = sectionViewportPosition(c);
-      field->setGeometry(x + 3, top + 3, std::max(10, sectionSize(c) - 6), DataGrid::kFilterRowHeight - 6);
+      const QRect at(sectionViewportPosition(c) + 3, top + 3, std::max(10, sectionSize(c) - 6),
+                     DataGrid::kFilterRowHeight - 6);
+      // A field whose column is scrolled partly away waits until it is back.
+      if (!viewport()->rect().contains(at)) {
+        field->hide();
+        continue;
+      }
+      field->setGeometry(at);
       field->show();
     }
   }
