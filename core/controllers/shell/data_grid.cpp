@@ -164,7 +164,10 @@ void DataGridState::setRows(DataGridRows rows) {
   int sortColumn = -1;
   for (std::size_t i = 0; i < rows.columns.size(); ++i) {
     const int old = columnOfKey(rows.columns[i].key);
-    if (old >= 0) next[i] = state_[old];
+    if (old >= 0)
+      next[i] = state_[old];
+    else if (rows.columns[i].kind == DataGridColumn::Kind::actions)
+      next[i].freeze = Freeze::end;  // a row's buttons stay in reach while the grid scrolls
     if (old >= 0 && old == sortColumn_) sortColumn = static_cast<int>(i);
   }
   // Typed values still waiting follow their column as well.

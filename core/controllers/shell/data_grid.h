@@ -174,7 +174,8 @@ public:
   explicit DataGridState(QObject* parent = nullptr);
 
   // A new set of rows; filters, sort, hidden and frozen columns stay on the
-  // columns of the same key; the page is kept when it still exists.
+  // columns of the same key (a new action column starts frozen to the end);
+  // the page is kept when it still exists.
   void setRows(DataGridRows rows);
   void setPageSize(int size);
 
