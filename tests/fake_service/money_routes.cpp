@@ -59,7 +59,8 @@ Json moneyText(const Json& body, const char* key) {
 
 }  // namespace
 
-MoneyRoutes::MoneyRoutes(FakeService& service, QueueRoutes& data) : data_(data), personTransactions_(service, data) {
+MoneyRoutes::MoneyRoutes(FakeService& service, QueueRoutes& data)
+    : data_(data), personTransactions_(service, data), purchasePayments_(service, data) {
   const QString base = QStringLiteral("/api/v1/vendor/");
   service.routeFirst("POST", base + QStringLiteral("add_bank"),
                      [this](const RecordedRequest& r) { return addBank(r); });
@@ -129,6 +130,7 @@ Reply MoneyRoutes::deleteBank(const RecordedRequest& request) {
 Reply MoneyRoutes::addTransaction(const RecordedRequest& request) {
   const auto body = moneyBody(request);
   if (!body) return moneyRefusal("بدنه نامعتبر است");
+  if (moneyText(*body, "type") == Json("8")) return purchasePayments_.change(*body);
   const auto amount = moneyNumber(*body, "amount");
   const auto from = moneyId(*body, "bank_id");
   const auto to = moneyId(*body, "to_bank_id");

@@ -6,6 +6,7 @@
 
 #include "fake_service/fake_service.h"
 #include "fake_service/person_transaction_routes.h"
+#include "fake_service/purchase_payment_routes.h"
 #include "util/json.h"
 
 namespace fake {
@@ -23,6 +24,8 @@ class QueueRoutes;
 //    it; with "id" (and "fee_id", "to_cycle_id") it rewrites those entries;
 //  - "delete_transaction" marks the entry and its related entries deleted
 //    and gives the money back.
+//  - "inventory/update_cycles" and an "add_transaction" part of `type` "8"
+//    pay a stock purchase (PurchasePaymentRoutes).
 //  - "add_user_transaction" writes a person's payment or receipt
 //    (PersonTransactionRoutes).
 // An account the service does not hold starts at a balance of 0; seed it
@@ -43,6 +46,7 @@ private:
 
   QueueRoutes& data_;
   PersonTransactionRoutes personTransactions_;
+  PurchasePaymentRoutes purchasePayments_;
 };
 
 }  // namespace fake

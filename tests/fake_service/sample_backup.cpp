@@ -625,6 +625,7 @@ void build(sample::Builder& b) {
   b.staff();
   b.orderRows();
   b.chequeRows();
+  b.purchaseRows();
   b.transfers();
   b.accountBalances();
 }
@@ -650,6 +651,7 @@ Json tablesAfterOrders(sample::Builder& b, const SampleCafe& cafe) {
   backup["banks"] = std::move(b.banks.rows);
   backup["financial_cycle"] = std::move(b.cycles.rows);
   backup["cheques"] = std::move(b.chequeTable.rows);
+  backup["inventory"] = std::move(b.purchases.rows);
   sample::addStock(backup, cafe, b.since);
   sample::addStockLevels(backup, cafe, b.since);
   sample::addClub(backup, cafe);

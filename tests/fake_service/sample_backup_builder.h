@@ -76,6 +76,11 @@ struct Builder {
   Table chequeTable;
   void chequeRows();
 
+  // Stock purchases from two suppliers, each naming its paying entries
+  // (type 8, one with a bank fee of type 3) in cycle_ids.
+  Table purchases;
+  void purchaseRows();
+
   void money();
 
   void staff();

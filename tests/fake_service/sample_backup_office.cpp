@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "fake_service/sample_backup_builder.h"
 
@@ -207,6 +208,54 @@ void Builder::money() {
                       {"updated_at", date},
                       {"update_code", expenses.nextCode()},
                       {"seller_id", e.seller ? Json(e.seller) : Json()}});
+  }
+}
+
+void Builder::purchaseRows() {
+  struct Part {
+    std::int64_t account;
+    const char* accountName;
+    std::int64_t amount, fee;
+  };
+  struct Purchase {
+    std::int64_t id, item, seller;
+    double quantity;
+    std::int64_t unitPrice;
+    int daysAgo;
+    std::vector<Part> parts;
+  };
+  const Purchase bought[] = {
+      {801, 4, 509, 25.0, 96000, 9, {{1, "حساب جاری ملت", 2000000, 12000}, {2, "صندوق کافه", 400000, 0}}},
+      {802, 1, 510, 4.0, 2150000, 5, {{1, "حساب جاری ملت", 5000000, 0}}}};
+  for (const Purchase& p : bought) {
+    const std::string date = stamp(cafe.lastDay.addDays(-p.daysAgo), 11 * 60);
+    std::string ids;
+    for (const Part& part : p.parts) {
+      const std::int64_t id = nextCycleId++;
+      Json entry =
+          cycle(id, 8, p.seller, part.account, std::string("انتقال وجه از ") + part.accountName + " به تامین کننده",
+                std::nullopt, part.amount, date);
+      entry["bank_name"] = part.accountName;
+      cycles.add(std::move(entry));
+      if (part.fee)
+        cycles.add(cycle(nextCycleId++, 3, p.seller, part.account, "کارمزد خدمات بانکی", id, part.fee, date));
+      ids += (ids.empty() ? "" : ",") + std::to_string(id);
+    }
+    const auto total = static_cast<std::int64_t>(p.quantity * static_cast<double>(p.unitPrice));
+    purchases.add(Json{{"id", p.id},
+                       {"rest_id", rest},
+                       {"item_id", p.item},
+                       {"seller_id", p.seller},
+                       {"amount", p.quantity},
+                       {"unit_price", p.unitPrice},
+                       {"total_price", total},
+                       {"total_discount", 0},
+                       {"date", date},
+                       {"cycle_ids", "[" + ids + "]"},
+                       {"deleted", 0},
+                       {"created_at", date},
+                       {"updated_at", date},
+                       {"update_code", purchases.nextCode()}});
   }
 }
 

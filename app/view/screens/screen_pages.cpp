@@ -8,6 +8,7 @@
 #include "view/screens/employees/staff_pages.h"
 #include "view/screens/installation/installation_pages.h"
 #include "view/screens/language/language_pages.h"
+#include "view/screens/money/purchase_payment_views.h"
 #include "view/screens/order_details/order_details_pages.h"
 #include "view/screens/order_lists/order_lists_pages.h"
 #include "view/screens/orders/order_pages.h"
@@ -42,6 +43,7 @@ void registerScreenPages() {
   registerStaffPages();
   registerTablePages();
   registerClubPages();
+  registerPurchasePaymentPages();
 }
 
 }  // namespace mezalo

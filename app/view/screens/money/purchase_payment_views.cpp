@@ -1,0 +1,209 @@
+#include "view/screens/money/purchase_payment_views.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "controllers/people/user_controller.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/registry.h"
+#include "platform/ui_host.h"
+#include "view/base/app_icons.h"
+#include "view/base/custom_button.h"
+#include "view/base/data_grid.h"
+#include "view/base/durvan_scaffold.h"
+#include "view/base/form_card.h"
+#include "view/base/modal_barrier.h"
+#include "view/base/page_factory.h"
+#include "view/base/pop_up.h"
+#include "view/base/side_bar.h"
+#include "view/base/style_roles.h"
+#include "view/screens/money/payment_parts_editor.h"
+
+namespace mezalo {
+
+namespace {
+
+QLabel* ppvTitle(const QString& text, const char* name) {
+  auto* title = new QLabel(text);
+  title->setObjectName(QString::fromLatin1(name));
+  QFont f = title->font();
+  f.setBold(true);
+  f.setPointSize(20);
+  title->setFont(f);
+  title->setWordWrap(true);
+  return title;
+}
+
+// Several changes in one turn (the ledger and the purchase of one live
+// update) rebuild once.
+template <class F>
+void ppvOnce(QObject* owner, bool& pending, F rebuild) {
+  if (pending) return;
+  pending = true;
+  QMetaObject::invokeMethod(
+      owner,
+      [&pending, rebuild] {
+        pending = false;
+        rebuild();
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace
+
+// ---- PayDetails ----------------------------------------------------------------------
+
+PayDetails::PayDetails(std::int64_t purchaseId, std::optional<std::string> cycleIds, QWidget* parent)
+    : QWidget(parent), payments_(purchaseId, std::move(cycleIds)) {
+  setObjectName(QStringLiteral("payDetails"));
+  setRole(this, "card");
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(12, 12, 12, 12);
+  column->setSpacing(8);
+  auto* head = new QHBoxLayout;
+  add_ = new QToolButton;
+  add_->setObjectName(QStringLiteral("payDetailsAdd"));
+  add_->setIcon(AppIcons::icon(AppIcon::Add, 22, QColor(0x19, 0x76, 0xd2)));
+  add_->setIconSize(QSize(22, 22));
+  add_->setToolTip(QStringLiteral(" افزودن پرداخت جدید"));
+  add_->setCursor(Qt::PointingHandCursor);
+  connect(add_, &QToolButton::clicked, this,
+          [this] { openAddUserPayDetail(this, PurchasePayment::Mode::New, payments_.purchaseId(), -1); });
+  head->addWidget(add_);
+  head->addStretch();
+  column->addLayout(head);
+
+  grid_ = new DataGrid;
+  grid_->setEnterKeyAction(CustomEnterKeyAction({QStringLiteral("st2"), QStringLiteral("st3"), QStringLiteral("st4"),
+                                                 QStringLiteral("st7"), QStringLiteral("st8")}));
+  grid_->setActionHandler([this](const QString& action, std::int64_t key) {
+    if (action == QStringLiteral("edit")) editPayment(key);
+    if (action == QStringLiteral("delete")) deletePayment(key);
+  });
+  column->addWidget(grid_, 1);
+
+  auto pending = std::make_shared<bool>(false);
+  connect(&payments_, &PurchasePayments::changed, this,
+          [this, pending] { ppvOnce(this, *pending, [this] { rebuild(); }); });
+  rebuild();
+}
+
+void PayDetails::rebuild() { grid_->setRows(payments_.rows()); }
+
+void PayDetails::editPayment(std::int64_t entryId) {
+  openAddUserPayDetail(this, PurchasePayment::Mode::Change, payments_.purchaseId(), entryId);
+}
+
+void PayDetails::deletePayment(std::int64_t entryId) {
+  PopUp::confirmAndRun(this, [this, entryId](PopUp::Done done) {
+    payments_.deletePayment(entryId, [done](const ApiResponse&) { done(); });
+  });
+}
+
+QDialog* openPayDetails(QWidget* parent, std::int64_t purchaseId, std::optional<std::string> cycleIds) {
+  auto* view = new PayDetails(purchaseId, std::move(cycleIds));
+  return openFormDialog(parent, view, PayDetails::kSize, QStringLiteral("payDetailsDialog"), 15);
+}
+
+// ---- AddUserPayDetail --------------------------------------------------------------------
+
+AddUserPayDetail::AddUserPayDetail(PurchasePayment::Mode mode, std::int64_t purchaseId, std::int64_t entryId,
+                                   QWidget* parent)
+    : QWidget(parent), form_(mode, purchaseId, entryId) {
+  setObjectName(QStringLiteral("addUserPayDetail"));
+  setRole(this, "card");
+  auto* body = new QWidget;
+  setRole(body, "card");
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(16, 16, 16, 16);
+  column->setSpacing(10);
+  title_ = ppvTitle(form_.title(), "addUserPayDetailTitle");
+  column->addWidget(title_);
+  editor_ = new PaymentPartsEditor(form_.parts());
+  column->addWidget(editor_);
+  CustomButton::Options b;
+  b.label = form_.sendLabel();
+  b.icon = AppIcons::icon(AppIcon::Add, 18, QColor(Qt::white));
+  send_ = new CustomButton(b);
+  send_->setObjectName(QStringLiteral("addUserPayDetailSend"));
+  connect(send_, &QPushButton::clicked, this, [this] { form_.send(); });
+  column->addWidget(send_);
+  column->addStretch();
+  fillWithScrolling(this, body);
+
+  connect(&form_, &PurchasePayment::changed, this, [this] { send_->setLoading(form_.isSending()); });
+  connect(&form_, &PurchasePayment::sendFinished, this, [this](bool accepted) {
+    if (accepted) Q_EMIT closeRequested();
+  });
+  // The account pickers follow the accounts as they load.
+  connect(&mezalo::find<RestaurantController>().money(), &RestaurantMoney::changed, editor_,
+          &PaymentPartsEditor::refreshAccounts);
+}
+
+QDialog* openAddUserPayDetail(QWidget* parent, PurchasePayment::Mode mode, std::int64_t purchaseId,
+                              std::int64_t entryId) {
+  auto* view = new AddUserPayDetail(mode, purchaseId, entryId);
+  QDialog* dialog = openFormDialog(parent, view, AddUserPayDetail::kSize, QStringLiteral("addUserPayDetailDialog"), 15);
+  QObject::connect(view, &AddUserPayDetail::closeRequested, dialog, &QDialog::accept);
+  return dialog;
+}
+
+// ---- SellDetails ------------------------------------------------------------------------------
+
+SellDetails::SellDetails(QString cycleIdText, QWidget* parent) : QWidget(parent), details_(std::move(cycleIdText)) {
+  setObjectName(QStringLiteral("sellDetails"));
+  auto* holder = new QWidget;
+  setRole(holder, "transparent");
+  auto* column = new QVBoxLayout(holder);
+  column->setContentsMargins(16, 12, 16, 12);
+  column->setSpacing(10);
+  auto* head = new QHBoxLayout;
+  back_ = new QToolButton;
+  back_->setObjectName(QStringLiteral("sellDetailsBack"));
+  back_->setIcon(AppIcons::icon(AppIcon::PreviousPage, 24, palette().color(QPalette::WindowText)));
+  back_->setIconSize(QSize(24, 24));
+  back_->setAutoRaise(true);
+  back_->setCursor(Qt::PointingHandCursor);
+  connect(back_, &QToolButton::clicked, this, [] { uiHost().popRoute(); });
+  head->addWidget(back_);
+  title_ = ppvTitle(SaleDetails::title(), "sellDetailsTitle");
+  head->addWidget(title_, 1);
+  column->addLayout(head);
+  empty_ = new QLabel(SaleDetails::emptyText());
+  empty_->setObjectName(QStringLiteral("sellDetailsEmpty"));
+  empty_->setAlignment(Qt::AlignCenter);
+  column->addWidget(empty_);
+  grid_ = new DataGrid;
+  grid_->setEnterKeyAction(CustomEnterKeyAction({QStringLiteral("st1"), QStringLiteral("st2"), QStringLiteral("st3"),
+                                                 QStringLiteral("st4"), QStringLiteral("st6"), QStringLiteral("st7")}));
+  column->addWidget(grid_, 1);
+  column->addStretch(0);
+  // Group 6, entry 61: no entry has these ids, so nothing is marked.
+  sideBar_ = new SideBarPanel(SideBarSelection{6, 61, -1});
+  frame_ = new DurvanScaffold(holder, sideBar_, this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(frame_);
+  auto pending = std::make_shared<bool>(false);
+  connect(&details_, &SaleDetails::changed, this, [this, pending] { ppvOnce(this, *pending, [this] { rebuild(); }); });
+  rebuild();
+}
+
+void SellDetails::rebuild() {
+  DataGridRows rows = details_.rows();
+  const bool none = rows.keys.empty();
+  grid_->setRows(std::move(rows));
+  grid_->setVisible(!none);
+  empty_->setVisible(none);
+}
+
+void registerPurchasePaymentPages() {
+  PageFactory::registerPage(PageId::SellDetails, [](const ParsedRoute& route, QWidget* parent) {
+    return new SellDetails(route.text(QStringLiteral("cycleId"), QStringLiteral("0")), parent);
+  });
+}
+
+}  // namespace mezalo
