@@ -64,8 +64,7 @@ SalesChartLine salesChartLine(const std::string& periodKind, const JalaliDate& s
   // A range's report holds no sub-periods: its line lies on 0.
   const bool ranged = periodKind != kPeriodYear && periodKind != kPeriodMonth && periodKind != kPeriodDay;
   line.points.reserve(static_cast<std::size_t>(count));
-  for (int x = 0; x < count; ++x)
-    line.points.emplace_back(x, ranged ? 0 : report.value(x + firstKey).value_or(0));
+  for (int x = 0; x < count; ++x) line.points.emplace_back(x, ranged ? 0 : report.value(x + firstKey).value_or(0));
   line.xMax = count - 1;
   for (const auto& [x, y] : line.points) line.max = std::max(line.max, y);
   line.yMax = line.max == 0 ? 1.0 : static_cast<double>(line.max) * 1.3;

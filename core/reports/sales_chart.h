@@ -33,9 +33,9 @@ QString bottomAxisLabel(const std::string& periodKind, int x);
 struct SalesChartLine {
   // (x, orders), x from 0, one per sub-period; a missing one is 0.
   std::vector<std::pair<int, std::int64_t>> points;
-  int xMax = 0;         // the last x
-  double yMax = 1;      // max x 1.3, or 1 when max is 0
-  std::int64_t max = 0; // the largest count
+  int xMax = 0;          // the last x
+  double yMax = 1;       // max x 1.3, or 1 when max is 0
+  std::int64_t max = 0;  // the largest count
   // The labelled whole values of each axis, in order.
   std::vector<std::pair<std::int64_t, QString>> leftLabels;
   std::vector<std::pair<int, QString>> bottomLabels;

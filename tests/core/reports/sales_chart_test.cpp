@@ -49,9 +49,8 @@ TEST(SalesChart, PointsFollowThePeriodKindAndTheMonthsLength) {
     std::size_t points;
   } cases[] = {
       {kPeriodYear, {1403, 6, 1}, 12},   {kPeriodMonth, {1403, 12, 1}, 30},  // 1403 is a leap year
-      {kPeriodMonth, {1402, 12, 1}, 29}, {kPeriodMonth, {1403, 7, 1}, 30},
-      {kPeriodMonth, {1403, 6, 1}, 31},  {kPeriodDay, {1403, 6, 1}, 24},
-      {kPeriodDateRange, {1403, 6, 1}, 24},
+      {kPeriodMonth, {1402, 12, 1}, 29}, {kPeriodMonth, {1403, 7, 1}, 30},     {kPeriodMonth, {1403, 6, 1}, 31},
+      {kPeriodDay, {1403, 6, 1}, 24},    {kPeriodDateRange, {1403, 6, 1}, 24},
   };
   for (const auto& k : cases) {
     const SalesChartLine line = salesChartLine(k.kind, k.date, {});

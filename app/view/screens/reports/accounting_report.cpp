@@ -146,7 +146,8 @@ void ReportWidget::leaveEvent(QEvent* event) {
 
 AccountingReport::AccountingReport(QWidget* parent)
     : QWidget(parent),
-      report_(std::make_unique<FinancialReport>(mezalo::find<OrderController>(), mezalo::find<RestaurantController>())) {
+      report_(
+          std::make_unique<FinancialReport>(mezalo::find<OrderController>(), mezalo::find<RestaurantController>())) {
   setObjectName(QStringLiteral("accountingReport"));
   auto* body = new QWidget;
   setRole(body, "transparent");
@@ -236,9 +237,7 @@ std::vector<QLabel*> AccountingReport::captions() const {
   return out;
 }
 
-void AccountingReport::exportData(int kind) {
-  ExportData::open(kind, this);
-}
+void AccountingReport::exportData(int kind) { ExportData::open(kind, this); }
 
 QPushButton* AccountingReport::exportButton(int kind, QWidget* parent) {
   auto* button = new QPushButton(QStringLiteral("دریافت خروجی"), parent);

@@ -191,9 +191,7 @@ void ExportData::rebuild() {
   nothing_->setVisible(!choice_->offered());
 }
 
-void ExportData::paintEvent(QPaintEvent*) {
-  QPainter(this).fillRect(rect(), QColor(0, 0, 0, 138));
-}
+void ExportData::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 138)); }
 
 void ExportData::mousePressEvent(QMouseEvent* event) {
   // A tap outside the card closes the dialog.
@@ -206,10 +204,9 @@ void ExportData::mousePressEvent(QMouseEvent* event) {
 
 void ExportData::pickDate() {
   QPointer<ExportData> self(this);
-  uiHost().pickDate(UiHost::DateRequest::formDays(fromJalali(choice_->reportDate())),
-                    [self](std::optional<QDate> day) {
-                      if (self && day) self->choice_->pickDate(toJalali(*day));
-                    });
+  uiHost().pickDate(UiHost::DateRequest::formDays(fromJalali(choice_->reportDate())), [self](std::optional<QDate> day) {
+    if (self && day) self->choice_->pickDate(toJalali(*day));
+  });
 }
 
 }  // namespace mezalo

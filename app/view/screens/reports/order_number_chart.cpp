@@ -51,7 +51,8 @@ QLabel* chartHeading(const QString& text, QWidget* parent) {
 QString bestSellerName(const BestSeller& seller) {
   if (!seller.found) return QStringLiteral("Product not found");
   if (Registry::instance().isRegistered<LocalizationController>()) {
-    const QString translated = mezalo::find<LocalizationController>().translate(seller.foodId, Json(), QStringLiteral("food"));
+    const QString translated =
+        mezalo::find<LocalizationController>().translate(seller.foodId, Json(), QStringLiteral("food"));
     if (!translated.isEmpty()) return translated;
   }
   return seller.name;
@@ -245,8 +246,8 @@ void OrderNumberChart::showLine(const SalesChartLine& line, const std::string& p
 }
 
 void OrderNumberChart::showBestSellers() {
-  const auto sellers = mezalo::bestSellers(shownBest_, mezalo::find<ProductController>().products(),
-                                           productPictureBase());
+  const auto sellers =
+      mezalo::bestSellers(shownBest_, mezalo::find<ProductController>().products(), productPictureBase());
   auto* body = new QWidget;
   setRole(body, "transparent");
   auto* row = new QHBoxLayout(body);
@@ -286,10 +287,9 @@ void OrderNumberChart::resizeEvent(QResizeEvent* event) {
 
 void OrderNumberChart::pickDay() {
   QPointer<OrderNumberChart> self(this);
-  uiHost().pickDate(UiHost::DateRequest::formDays(fromJalali(report_.selectedDay())),
-                    [self](std::optional<QDate> day) {
-                      if (self && day) logChartFailure(self->report_.pickDay(toJalali(*day)));
-                    });
+  uiHost().pickDate(UiHost::DateRequest::formDays(fromJalali(report_.selectedDay())), [self](std::optional<QDate> day) {
+    if (self && day) logChartFailure(self->report_.pickDay(toJalali(*day)));
+  });
 }
 
 }  // namespace mezalo

@@ -39,8 +39,8 @@ namespace {
 
 using mezalo::AccountingReport;
 using mezalo::ExportData;
-using mezalo::Json;
 using mezalo::JalaliDate;
+using mezalo::Json;
 
 QDate jalali(int y, int m, int d) { return mezalo::fromJalali({y, m, d}); }
 QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -96,7 +96,7 @@ protected:
 
   void order(std::int64_t id, std::int64_t amount, const char* payment, const char* status, int deleted,
              const std::optional<std::string>& created, std::int64_t food = 0) {
-    Json row{{"id", id},          {"order_amount", amount}, {"payment_status", payment}, {"order_status", status},
+    Json row{{"id", id},           {"order_amount", amount}, {"payment_status", payment}, {"order_status", status},
              {"deleted", deleted}, {"order_type", "indoor"}, {"restaurant_id", 1},        {"update_code", id}};
     if (created) row["created_at"] = *created;
     insertRow("orders", row);
@@ -110,8 +110,8 @@ protected:
   }
   void expense(std::int64_t id, std::int64_t amount, int type, std::optional<int> lifeTime,
                const std::optional<std::string>& date) {
-    Json row{{"id", id}, {"amount", amount}, {"type", type}, {"description", "هزینه " + std::to_string(id)},
-             {"deleted", 0}};
+    Json row{
+        {"id", id}, {"amount", amount}, {"type", type}, {"description", "هزینه " + std::to_string(id)}, {"deleted", 0}};
     if (lifeTime) row["life_time"] = *lifeTime;
     if (date) row["date"] = *date;
     insertRow("vendor_expenses", row);
@@ -198,10 +198,10 @@ TEST_F(AccountingReportPages, OpensOnTodayAndAPickedDateChangesTheTilesAndTheCha
   pickDate(page->dateButton(), jalali(1403, 6, 31));
   settle();
   EXPECT_EQ(page->dateButton()->text(), QStringLiteral("1403/6/31"));
-  EXPECT_EQ(tiles(page), (std::vector<std::vector<QString>>{
-                             {qs("550,000 تومان"), qs("720,000 تومان"), qs("1,120,000 تومان")},
-                             {qs("60,000 تومان"), qs("336,666 تومان"), qs("630,000 تومان")},
-                             {qs("490,000 تومان"), qs("383,334 تومان"), qs("490,000 تومان")}}));
+  EXPECT_EQ(tiles(page),
+            (std::vector<std::vector<QString>>{{qs("550,000 تومان"), qs("720,000 تومان"), qs("1,120,000 تومان")},
+                                               {qs("60,000 تومان"), qs("336,666 تومان"), qs("630,000 تومان")},
+                                               {qs("490,000 تومان"), qs("383,334 تومان"), qs("490,000 تومان")}}));
   EXPECT_EQ(page->report().chartComputations(), chartRuns + 1);
   EXPECT_EQ(page->chart()->dateButton()->text(), QStringLiteral("1403/6/31"));
   // The year's delivered orders by calendar month, paid or not: 1, 2, 5 and
@@ -395,9 +395,8 @@ TEST_F(AccountingReportPages, TheExportDialogWritesOneFileAPressOrSaysThereIsNot
   ASSERT_EQ(pages.size(), 1u);
   for (const char* expected : {"100,000 1403/6/31 1 1", "200,000 1403/6/31 2 2", "300,000 1403/7/1 3 3",
                                "50,000 1403/7/1 9 4", "70,000 1403/6/15 11 5", "720,000 مجموع"})
-    EXPECT_TRUE(testing_support::findLine(pages[0], qs(expected)).has_value())
-        << expected << "\n"
-        << pages[0].join('\n').toStdString();
+    EXPECT_TRUE(testing_support::findLine(pages[0], qs(expected)).has_value()) << expected << "\n"
+                                                                               << pages[0].join('\n').toStdString();
 
   // The income workbook, twice: opened each time.
   click(d->excelButton());
@@ -407,11 +406,11 @@ TEST_F(AccountingReportPages, TheExportDialogWritesOneFileAPressOrSaysThereIsNot
   const auto income = testing_support::readWorkbookSheet(*book);
   EXPECT_EQ(income.names, QStringList{qs("Sheet1")});
   EXPECT_EQ(income.rows, (std::vector<QStringList>{{qs("شناسه سفارش"), qs("تاریخ"), qs("قیمت (تومان)")},
-                                                    {qs("1"), qs("1403/6/31"), qs("100,000")},
-                                                    {qs("2"), qs("1403/6/31"), qs("200,000")},
-                                                    {qs("3"), qs("1403/7/1"), qs("300,000")},
-                                                    {qs("9"), qs("1403/7/1"), qs("50,000")},
-                                                    {qs("11"), qs("1403/6/15"), qs("70,000")}}));
+                                                   {qs("1"), qs("1403/6/31"), qs("100,000")},
+                                                   {qs("2"), qs("1403/6/31"), qs("200,000")},
+                                                   {qs("3"), qs("1403/7/1"), qs("300,000")},
+                                                   {qs("9"), qs("1403/7/1"), qs("50,000")},
+                                                   {qs("11"), qs("1403/6/15"), qs("70,000")}}));
   ASSERT_TRUE(press(d).has_value());
   EXPECT_EQ(opener.opened.size(), 3);
   closeExport(d);
@@ -433,8 +432,7 @@ TEST_F(AccountingReportPages, TheExportDialogWritesOneFileAPressOrSaysThereIsNot
     if (expenses.rows[i].first() == qs("استهلاک")) ++shares;
   }
   EXPECT_EQ(shares, 2);
-  EXPECT_EQ(amounts,
-            (QStringList{qs("90,000"), qs("60,000"), qs("8,333"), qs("8,333"), qs("50,000"), qs("120,000")}));
+  EXPECT_EQ(amounts, (QStringList{qs("90,000"), qs("60,000"), qs("8,333"), qs("8,333"), qs("50,000"), qs("120,000")}));
   closeExport(d);
 
   // The profit workbook.
@@ -509,12 +507,12 @@ TEST_F(AccountingReportScreenshots, ThePageAndTheExportDialog) {
   QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
   QApplication::sendEvent(page->tile(1, 1), &enter);
   settle();
-  EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("accounting_report"),
-                                              QStringLiteral("page_1300")));
+  EXPECT_TRUE(
+      testing_support::saveScreenshot(window.get(), QStringLiteral("accounting_report"), QStringLiteral("page_1300")));
   window->resize(800, 900);
   settle();
-  EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("accounting_report"),
-                                              QStringLiteral("groups_800")));
+  EXPECT_TRUE(
+      testing_support::saveScreenshot(window.get(), QStringLiteral("accounting_report"), QStringLiteral("groups_800")));
   window->resize(1300, 900);
   settle();
   ExportData* d = openExport(page, 0);

@@ -83,15 +83,15 @@ protected:
   }
   void order(std::int64_t id, std::int64_t amount, const char* payment, const char* status, int deleted,
              const std::optional<std::string>& created) {
-    Json row{{"id", id},          {"order_amount", amount}, {"payment_status", payment}, {"order_status", status},
+    Json row{{"id", id},           {"order_amount", amount}, {"payment_status", payment}, {"order_status", status},
              {"deleted", deleted}, {"order_type", "indoor"}, {"restaurant_id", 1},        {"update_code", id}};
     if (created) row["created_at"] = *created;
     ASSERT_TRUE(db_.insert("orders", row));
   }
   void expense(std::int64_t id, std::int64_t amount, int type, std::optional<int> lifeTime,
                const std::optional<std::string>& date) {
-    Json row{{"id", id}, {"amount", amount}, {"type", type}, {"description", "هزینه " + std::to_string(id)},
-             {"deleted", 0}};
+    Json row{
+        {"id", id}, {"amount", amount}, {"type", type}, {"description", "هزینه " + std::to_string(id)}, {"deleted", 0}};
     if (lifeTime) row["life_time"] = *lifeTime;
     if (date) row["date"] = *date;
     ASSERT_TRUE(db_.insert("vendor_expenses", row));
