@@ -159,20 +159,26 @@ DbResult<void> FinancialReport::computeFigures(const Key& key) {
   recordsDirty_ = false;
   computed_ = key;
   ++computations_;
-  figures_ = {};
-  const auto days = ReportPeriod{kPeriodYear, key.date, key.closingHour}.days();
-  if (!days) return {};
-  auto orders = records_.paidOrders ? records_.paidOrders(days->first, days->second)
-                                    : DbResult<std::vector<ReportOrder>>(std::vector<ReportOrder>{});
-  if (!orders) return std::unexpected(orders.error());
-  auto expenses = records_.expenses ? records_.expenses(days->first, days->second)
-                                    : DbResult<std::vector<VendorExpenseModel>>(std::vector<VendorExpenseModel>{});
-  if (!expenses) return std::unexpected(expenses.error());
-  auto purchases = records_.purchases ? records_.purchases(days->first, days->second)
-                                      : DbResult<std::vector<InventoryModel>>(std::vector<InventoryModel>{});
-  if (!purchases) return std::unexpected(purchases.error());
-  figures_ = computeFinancialFigures(*orders, *expenses, *purchases, key.date, key.closingHour);
+  auto read = FinancialReport::read(records_, key.date, key.closingHour);
+  figures_ = read ? *read : FinancialFigures{};
+  if (!read) return std::unexpected(read.error());
   return {};
+}
+
+DbResult<FinancialFigures> FinancialReport::read(const Records& records, const JalaliDate& date,
+                                                 std::optional<int> closingHour) {
+  const auto days = ReportPeriod{kPeriodYear, date, closingHour}.days();
+  if (!days) return FinancialFigures{};
+  auto orders = records.paidOrders ? records.paidOrders(days->first, days->second)
+                                   : DbResult<std::vector<ReportOrder>>(std::vector<ReportOrder>{});
+  if (!orders) return std::unexpected(orders.error());
+  auto expenses = records.expenses ? records.expenses(days->first, days->second)
+                                   : DbResult<std::vector<VendorExpenseModel>>(std::vector<VendorExpenseModel>{});
+  if (!expenses) return std::unexpected(expenses.error());
+  auto purchases = records.purchases ? records.purchases(days->first, days->second)
+                                     : DbResult<std::vector<InventoryModel>>(std::vector<InventoryModel>{});
+  if (!purchases) return std::unexpected(purchases.error());
+  return computeFinancialFigures(*orders, *expenses, *purchases, date, closingHour);
 }
 
 }  // namespace mezalo

@@ -68,6 +68,9 @@ public:
   };
   // The records of the controllers (the database through their queries).
   static Records recordsOf(OrderController& orders, RestaurantController& restaurant);
+  // The nine figures of `date`: the year's records read once, then counted.
+  static DbResult<FinancialFigures> read(const Records& records, const JalaliDate& date,
+                                         std::optional<int> closingHour);
 
   // Over the controllers, which outlive this. The figures and the chart's
   // report follow their signals.
