@@ -155,12 +155,12 @@ ExportData::ExportData(int kind, QWidget* parent)
   rebuild();
 }
 
-ExportData* ExportData::open(int kind, QWidget* parent) {
+ExportData* ExportData::openFor(int kind, QWidget* parent) {
   auto* dialog = new ExportData(kind, parent);
   dialog->window_ = parent ? parent->window() : nullptr;
   if (dialog->window_) dialog->window_->installEventFilter(dialog);
   dialog->cover();
-  static_cast<QDialog*>(dialog)->open();
+  dialog->open();
   return dialog;
 }
 

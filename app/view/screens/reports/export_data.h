@@ -30,7 +30,7 @@ public:
 
   ExportData(int kind, QWidget* parent);
   // Opens the dialog of `kind` over `parent`'s window (deleted once closed).
-  static ExportData* open(int kind, QWidget* parent);
+  static ExportData* openFor(int kind, QWidget* parent);
 
   ReportExportChoice& choice() { return *choice_; }
   QWidget* card() const { return card_; }
