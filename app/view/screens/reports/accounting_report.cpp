@@ -237,7 +237,7 @@ std::vector<QLabel*> AccountingReport::captions() const {
   return out;
 }
 
-void AccountingReport::exportData(int kind) { ExportData::open(kind, this); }
+void AccountingReport::exportData(int kind) { ExportData::openFor(kind, this); }
 
 QPushButton* AccountingReport::exportButton(int kind, QWidget* parent) {
   auto* button = new QPushButton(QStringLiteral("دریافت خروجی"), parent);
