@@ -19,8 +19,10 @@
 #include <QToolButton>
 
 #include "app/view/pages_fixture.h"
+#include "controllers/auth/splash_controller.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/shell/theme_controller.h"
+#include "fake_service/fake_restaurant.h"
 #include "platform/file_opener.h"
 #include "platform/paths.h"
 #include "printing/document_renderer.h"
@@ -58,6 +60,14 @@ protected:
     grant({"acounting"});
     mezalo::setDocumentRenderer(&renderer);
     mezalo::setFileOpener(&opener);
+    // The service's configuration, as the documents need it.
+    fakeRestaurant.token = QStringLiteral("tok-SECRET-42");  // the device's login
+    fake::installAuthRoutes(service, fakeRestaurant);
+    std::optional<bool> loaded;
+    mezalo::find<mezalo::SplashController>().getConfigData(
+        nullptr, [&](mezalo::Result<bool> r) { loaded = r.has_value() && *r; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return loaded.has_value(); }));
+    ASSERT_TRUE(*loaded);
     insertRow("restaurants", Json{{"id", 1}, {"name", "کافه نارنج"}, {"vendor_type", 0}, {"closeing_time", "02:00"}});
     ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().venue().getBusinessSetting().has_value());
     const JalaliDate d{1403, 6, 31};
@@ -180,6 +190,7 @@ protected:
 
   mezalo::PdfRenderer renderer;
   mezalo::RecordingFileOpener opener;
+  fake::FakeRestaurant fakeRestaurant;
 };
 
 TEST_F(AccountingReportPages, OpensOnTodayAndAPickedDateChangesTheTilesAndTheChart) {

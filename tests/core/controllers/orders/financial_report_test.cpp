@@ -12,11 +12,15 @@
 #include "api/restaurant_repo.h"
 #include "controllers/orders/financial_report.h"
 #include "controllers/orders/order_controller.h"
+#include "controllers/orders/report_export_choice.h"
 #include "controllers/venue/restaurant_controller.h"
 #include "platform/clock.h"
+#include "platform/file_opener.h"
 #include "platform/preferences.h"
 #include "platform/ui_host.h"
+#include "support/report_fixture.h"
 #include "support/temp_paths.h"
+#include "support/wait.h"
 #include "util/price_helper.h"
 
 using namespace mezalo;
@@ -231,4 +235,58 @@ TEST_F(FinancialReportTest, ComputedWhenTheDateOrTheRecordsChangeOnly) {
   settle();
   EXPECT_EQ(report.computations(), 4u);
   EXPECT_EQ(report.figures().income.day, 300000);
+}
+
+// The export dialog's state: the title of each kind, the period shown, and
+// the file button offered until a press finds nothing, again after a new
+// period or date (not a new file type); a workbook a press, opened each time.
+TEST_F(FinancialReportTest, TheExportChoiceOffersItsButtonAgainForANewPeriodOrDate) {
+  RecordingFileOpener opener;
+  setFileOpener(&opener);
+  testing_support::ReportCase r;  // the café's documents, no records yet
+  ReportExportChoice choice(ReportExport::kIncome, orders_, [&] {
+    r.reportDate = orders_.selectedDate();
+    r.periodKind = orders_.orderNumberType();
+    return r.sources();
+  });
+  EXPECT_EQ(choice.title(), QStringLiteral("دریافت گزارش درآمد"));
+  EXPECT_EQ(ReportExportChoice::titleOf(1), QStringLiteral("دریافت گزارش هزینه"));
+  EXPECT_EQ(ReportExportChoice::titleOf(2), QStringLiteral("دریافت گزارش سود"));
+  EXPECT_TRUE(ReportExportChoice::infoText().endsWith(QStringLiteral("شما باشد ")));
+  orders_.setOrderNumberType(kPeriodDateRange);
+  EXPECT_EQ(choice.periodIndex(), -1);
+
+  const auto pressAndWait = [&] {
+    std::optional<QString> got;
+    QObject context;
+    auto done = QObject::connect(&choice, &ReportExportChoice::finished, [&](const QString& path) { got = path; });
+    choice.press(&context);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return got.has_value(); }, 60000));
+    QObject::disconnect(done);
+    return got.value_or(QStringLiteral("(none)"));
+  };
+  choice.chooseFileType("excel");
+  EXPECT_EQ(pressAndWait(), QString());
+  EXPECT_FALSE(choice.offered());
+  choice.chooseFileType("csv");
+  EXPECT_EQ(choice.fileType(), "pdf");
+  choice.chooseFileType("excel");
+  EXPECT_FALSE(choice.offered()) << "a file type does not offer the button again";
+  choice.choosePeriod(1);
+  EXPECT_TRUE(choice.offered());
+  EXPECT_EQ(choice.periodIndex(), 1);
+  EXPECT_EQ(pressAndWait(), QString());
+  choice.pickDate({1403, 1, 5});
+  EXPECT_TRUE(choice.offered());
+  EXPECT_EQ(choice.reportDateText(), QStringLiteral("1403/1/5"));
+
+  r.reportDate = {1403, 1, 5};
+  r.paidOrders(3);
+  const QString first = pressAndWait();
+  EXPECT_TRUE(first.endsWith(QStringLiteral("/report.xlsx"))) << first.toStdString();
+  EXPECT_EQ(pressAndWait(), first);
+  EXPECT_EQ(opener.opened, (QStringList{first, first}));
+  EXPECT_EQ(orders_.selectedDate(), (JalaliDate{1403, 1, 5}));
+  EXPECT_TRUE(choice.offered());
+  setFileOpener(nullptr);
 }
