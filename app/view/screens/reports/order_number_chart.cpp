@@ -51,8 +51,8 @@ QLabel* chartHeading(const QString& text, QWidget* parent) {
 QString bestSellerName(const BestSeller& seller) {
   if (!seller.found) return QStringLiteral("Product not found");
   if (Registry::instance().isRegistered<LocalizationController>()) {
-    const QString translated =
-        mezalo::find<LocalizationController>().translate(seller.foodId, Json(), QStringLiteral("food"));
+    const QString translated = mezalo::find<LocalizationController>().translate(
+        seller.foodId, Json{{"name", seller.name.toStdString()}}, QStringLiteral("food"));
     if (!translated.isEmpty()) return translated;
   }
   return seller.name;
@@ -196,6 +196,11 @@ OrderNumberChart::OrderNumberChart(FinancialReport& report, QWidget* parent) : Q
   setRole(strip_, "transparent");
   column->addWidget(strip_);
 
+  // A change of the menu changes the tiles (a name, a picture, an item gone), not the report.
+  connect(&mezalo::find<ProductController>(), &ProductController::changed, this, [this] {
+    bestShown_ = false;
+    rebuild();
+  });
   rebuild();
 }
 

@@ -203,7 +203,8 @@ TEST_F(AccountingReportPages, OpensOnTodayAndAPickedDateChangesTheTilesAndTheCha
   EXPECT_EQ(orders.selectedDate(), today);
   EXPECT_EQ(page->dateButton()->text(), QString::fromStdString(mezalo::jalaliText(today)));
   EXPECT_TRUE(page->isWide());
-  EXPECT_EQ(tiles(page)[0][2], QStringLiteral("0 تومان"));
+  // Today's year holds order 8 (1402/12/29) or nothing.
+  EXPECT_EQ(tiles(page)[0][2], today.year == 1402 ? qs("800,000 تومان") : qs("0 تومان"));
   const auto chartRuns = page->report().chartComputations();
 
   pickDate(page->dateButton(), jalali(1403, 6, 31));
