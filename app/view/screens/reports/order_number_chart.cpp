@@ -72,8 +72,9 @@ ChartBestSeller::ChartBestSeller(const BestSeller& seller, const QString& name, 
   setObjectName(QStringLiteral("chartBestSeller%1").arg(seller.foodId));
   setFixedWidth(kWidth);
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(4, 4, 4, 4);
-  column->setSpacing(4);
+  // 60 + 2 x 18 + a little: within the strip's 125 with its scroll bar.
+  column->setContentsMargins(2, 2, 2, 2);
+  column->setSpacing(2);
   QWidget* picture = nullptr;
   if (seller.found) {
     auto* image = new CustomImage(seller.image, kPictureSide, kPictureSide, this);
