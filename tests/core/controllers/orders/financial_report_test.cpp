@@ -23,12 +23,12 @@
 #include "support/wait.h"
 #include "util/price_helper.h"
 
-using namespace mezalo;
-
 namespace financial_report_test {
 
+using namespace mezalo;
+
 // 1403/7/11 09:00 local.
-constexpr std::int64_t kNow = 1'727'847'000'000;
+constexpr std::int64_t kFinancialNow = 1'727'847'000'000;
 constexpr JalaliDate kD{1403, 6, 31};
 
 // A local time on a Jalali day, as this program stores it.
@@ -106,7 +106,7 @@ protected:
   }
 
   testing_support::TempPaths paths_;
-  ManualClock clock_{kNow};
+  ManualClock clock_{kFinancialNow};
   RecordingUiHost ui_;
   std::unique_ptr<Preferences> prefs_ = makeMemoryPreferences();
   ApiClient client_{*prefs_};
@@ -115,10 +115,6 @@ protected:
   OrderController orders_{db_};
   RestaurantController restaurant_{restaurantRepo_, db_};
 };
-
-}  // namespace financial_report_test
-
-using namespace financial_report_test;
 
 TEST_F(FinancialReportTest, TheNineFiguresOfTheLastDayOfAMonth) {
   FinancialReport report(orders_, restaurant_);
@@ -290,3 +286,5 @@ TEST_F(FinancialReportTest, TheExportChoiceOffersItsButtonAgainForANewPeriodOrDa
   EXPECT_TRUE(choice.offered());
   setFileOpener(nullptr);
 }
+
+}  // namespace financial_report_test
