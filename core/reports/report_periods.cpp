@@ -88,17 +88,19 @@ std::optional<std::int64_t> monthlyShareOf(const VendorExpenseModel& expense) {
 
 ExpenseReport getExpensesReport(std::span<const VendorExpenseModel> expenses, std::span<const InventoryModel> purchases,
                                 const std::function<std::string(std::int64_t itemId)>& itemName,
-                                const ReportPeriod& period) {
+                                const ReportPeriod& period, const LocalTimeMap* local) {
   ExpenseReport out;
-  const bool known = period.kind == kPeriodYear || period.kind == kPeriodMonth || period.kind == kPeriodDay;
-  if (!known) return out;
+  const auto days = period.days();
+  if (!days) return out;
+  std::optional<LocalTimeMap> own;
+  if (!local) local = &own.emplace(days->first, days->second);
   const auto add = [&out](ExpenseReportModel row) {
     out.total += row.amount;
     out.rows.push_back(std::move(row));
   };
   for (const VendorExpenseModel& e : expenses) {
     if (!e.date || e.deleted.value_or(0) == 1) continue;
-    const JalaliDate day = localDayOf(*e.date).jalali;
+    const JalaliDate day = local->localDayOf(*e.date).jalali;
     if (const auto yearly = yearlyShareOf(e)) {
       const std::int64_t years = *e.life_time;
       const bool inLife = period.date.year >= day.year && period.date.year < day.year + years;
@@ -112,7 +114,7 @@ ExpenseReport getExpensesReport(std::span<const VendorExpenseModel> expenses, st
   }
   for (const InventoryModel& p : purchases) {
     if (!p.date || p.deleted.value_or(0) == 1) continue;
-    if (!period.contains(localDayOf(*p.date).jalali)) continue;
+    if (!period.contains(local->localDayOf(*p.date).jalali)) continue;
     add({kExpenseKind, p.item_id && itemName ? itemName(*p.item_id) : std::string(), p.total_price.value_or(0), p.date,
          p.created_at});
   }

@@ -101,10 +101,12 @@ std::optional<std::int64_t> monthlyShareOf(const VendorExpenseModel& expense);
 // - a stock purchase dated in the period: "هزینه" named after its item, with
 //   its total price (absent: 0).
 // Deleted expenses and purchases, and those without a date, are left out.
-// `itemName` names a stock item ("" when unknown).
+// `itemName` names a stock item ("" when unknown). Each record's local day
+// comes from `local` (none: a map of the period's days made for the pass),
+// so the system's zone is asked per day of the span, not per record.
 ExpenseReport getExpensesReport(std::span<const VendorExpenseModel> expenses, std::span<const InventoryModel> purchases,
                                 const std::function<std::string(std::int64_t itemId)>& itemName,
-                                const ReportPeriod& period);
+                                const ReportPeriod& period, const LocalTimeMap* local = nullptr);
 
 // ---- Profit ------------------------------------------------------------------
 struct ProfitReport {

@@ -325,4 +325,58 @@ QPixmap PaintedIcons::sortMark(int size, const QColor& colour, Sort sort) {
   return pixmap;
 }
 
+QPixmap PaintedIcons::reportTile(const QString& asset, int side) {
+  QPixmap pm = canvas(side, side);
+  const QString name = asset.section(QLatin1Char('/'), -1);
+  QColor ink;
+  if (name.contains(QStringLiteral("onHover")))
+    ink = Qt::white;
+  else if (name.contains(QStringLiteral("onNotHover")))
+    ink = QColor(0xE3, 0xE6, 0xEA);
+  else if (name.contains(QStringLiteral("light")))
+    ink = QColor(0x37, 0x47, 0x4F);
+  else
+    return pm;
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal s = side;
+  const qreal w = std::max<qreal>(1.5, s / 14);
+  p.setPen(QPen(ink, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  // A calendar page at `box`: the frame, its top band, two rings and dots for the days.
+  const auto page = [&](const QRectF& box, int rows) {
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box, box.width() * 0.12, box.width() * 0.12);
+    const qreal band = box.top() + box.height() * 0.28;
+    p.drawLine(QPointF(box.left(), band), QPointF(box.right(), band));
+    p.drawLine(QPointF(box.left() + box.width() * 0.3, box.top() - s * 0.06),
+               QPointF(box.left() + box.width() * 0.3, box.top() + s * 0.06));
+    p.drawLine(QPointF(box.left() + box.width() * 0.7, box.top() - s * 0.06),
+               QPointF(box.left() + box.width() * 0.7, box.top() + s * 0.06));
+    p.setBrush(ink);
+    const qreal dot = std::max<qreal>(1.2, s / 22);
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < 3; ++c)
+        p.drawEllipse(QPointF(box.left() + box.width() * (0.27 + 0.23 * c),
+                              band + (box.bottom() - band) * (0.3 + 0.4 * r / std::max(1, rows - 1))),
+                      dot, dot);
+  };
+  if (name.startsWith(QStringLiteral("clock"))) {
+    const QPointF centre(s / 2, s / 2);
+    p.drawEllipse(centre, s * 0.4, s * 0.4);
+    p.drawLine(centre, QPointF(s / 2, s * 0.24));
+    p.drawLine(centre, QPointF(s * 0.68, s * 0.6));
+    p.setBrush(ink);
+    p.drawEllipse(centre, w, w);
+  } else if (name.startsWith(QStringLiteral("calender"))) {
+    page(QRectF(s * 0.14, s * 0.18, s * 0.72, s * 0.68), 2);
+  } else if (name.startsWith(QStringLiteral("year"))) {
+    // Two pages, the one behind showing at the top end.
+    p.drawLine(QPointF(s * 0.3, s * 0.12), QPointF(s * 0.88, s * 0.12));
+    p.drawLine(QPointF(s * 0.88, s * 0.12), QPointF(s * 0.88, s * 0.7));
+    page(QRectF(s * 0.1, s * 0.24, s * 0.66, s * 0.64), 2);
+  }
+  return pm;
+}
+
 }  // namespace mezalo

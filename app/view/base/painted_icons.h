@@ -46,6 +46,14 @@ QPixmap bank(int side, const QColor& ink);
 // The data table's sort mark: a triangle up, down, or both faint.
 enum class Sort { Ascending, Descending, None };
 QPixmap sortMark(int size, const QColor& colour, Sort sort);
+// The financial report tiles' pictures, by their asset names (a clock for
+// the day, a calendar page for the month, two stacked pages for the year):
+// "assets/image/clock_onNotHover.png" (drawn light for the dark theme),
+// "assets/image/clock_light.png" (dark, for the light theme),
+// "assets/image/clock_onHover.png" (white, over the hover colour), and the
+// same three of "calender" and of "year" ("year_calender_light.png" for the
+// light one). An unknown name gives an empty picture.
+QPixmap reportTile(const QString& asset, int side);
 }  // namespace PaintedIcons
 
 }  // namespace mezalo

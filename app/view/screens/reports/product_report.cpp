@@ -24,6 +24,7 @@
 #include "view/base/page_factory.h"
 #include "view/base/side_bar.h"
 #include "view/base/style_roles.h"
+#include "view/screens/reports/accounting_report.h"
 
 namespace mezalo {
 
@@ -235,6 +236,7 @@ void ProductReport::pickRange() {
 void registerReportPages() {
   PageFactory::registerPage(PageId::ProductReport,
                             [](const ParsedRoute&, QWidget* parent) { return new ProductReport(parent); });
+  registerAccountingReportPage();
 }
 
 }  // namespace mezalo

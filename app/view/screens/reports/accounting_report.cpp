@@ -1,0 +1,370 @@
+#include "view/screens/reports/accounting_report.h"
+
+#include <QEnterEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "controllers/orders/order_controller.h"
+#include "controllers/shell/theme_controller.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/logging.h"
+#include "platform/registry.h"
+#include "platform/ui_host.h"
+#include "routes/page_ids.h"
+#include "util/price_helper.h"
+#include "view/base/active_theme.h"
+#include "view/base/app_icons.h"
+#include "view/base/durvan_scaffold.h"
+#include "view/base/fitted_label.h"
+#include "view/base/page_factory.h"
+#include "view/base/painted_icons.h"
+#include "view/base/side_bar.h"
+#include "view/base/style_roles.h"
+#include "view/screens/reports/export_data.h"
+#include "view/screens/reports/order_number_chart.h"
+
+namespace mezalo {
+
+namespace {
+
+constexpr int kAccountingControlHeight = 40;
+const char* const kAccountingPeriods[3] = {"day", "month", "year"};
+
+void logFinancialFailure(const DbResult<void>& done) {
+  if (!done) qCWarning(lcUi).noquote() << "the financial report could not be computed:" << done.error().message;
+}
+
+QString periodWordOf(int period) {
+  switch (period) {
+    case 0:
+      return QStringLiteral("روزانه");
+    case 1:
+      return QStringLiteral("ماهانه");
+    default:
+      return QStringLiteral("سالانه");
+  }
+}
+
+std::int64_t figureOf(const FinancialFigures& f, int kind, int period) {
+  const PeriodTotals totals = kind == 0 ? f.income : kind == 1 ? f.expense : f.profit();
+  return period == 0 ? totals.day : period == 1 ? totals.month : totals.year;
+}
+
+}  // namespace
+
+// ---- ReportWidget ------------------------------------------------------------
+
+ReportWidget::Assets ReportWidget::assetsOf(const char* period) {
+  const QString p = QString::fromLatin1(period);
+  if (p == QLatin1String("day"))
+    return {QStringLiteral("assets/image/clock_onNotHover.png"), QStringLiteral("assets/image/clock_light.png"),
+            QStringLiteral("assets/image/clock_onHover.png")};
+  if (p == QLatin1String("month"))
+    return {QStringLiteral("assets/image/calender_onNotHover.png"), QStringLiteral("assets/image/calender_light.png"),
+            QStringLiteral("assets/image/calender_onHover.png")};
+  return {QStringLiteral("assets/image/year_onNotHover.png"), QStringLiteral("assets/image/year_calender_light.png"),
+          QStringLiteral("assets/image/year_onHover.png")};
+}
+
+ReportWidget::ReportWidget(const QString& icon, const QString& hoverIcon, std::int64_t value, QWidget* parent)
+    : QWidget(parent), icon_(icon), hoverIcon_(hoverIcon), value_(value) {
+  setAttribute(Qt::WA_Hover);
+  setMaximumWidth(kWidth);
+  setFixedHeight(kHeight);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  updateTip();
+}
+
+void ReportWidget::setValue(std::int64_t value) {
+  if (value == value_) return;
+  value_ = value;
+  updateTip();
+  update();
+}
+
+QString ReportWidget::valueText() const { return PriceHelper::getPrice(value_); }
+
+QColor ReportWidget::background() const {
+  const ThemeData t = activeTheme();
+  return QColor(hovered_ ? t.primary : t.card);
+}
+
+void ReportWidget::updateTip() {
+  // The amount is elided when the tile is narrow: the whole text is the hover.
+  QFont f = font();
+  f.setPixelSize(kValuePx);
+  f.setBold(true);
+  const int room = width() - kIconSide - 48;
+  setToolTip(QFontMetrics(f).horizontalAdvance(valueText()) > room ? valueText() : QString());
+}
+
+void ReportWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  updateTip();
+}
+
+void ReportWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const ThemeData t = activeTheme();
+  p.setPen(Qt::NoPen);
+  p.setBrush(background());
+  p.drawRoundedRect(rect(), kRadius, kRadius);
+  // Right to left: the picture at the start (right), the amount after it.
+  const QRect iconBox(width() - 16 - kIconSide, (height() - kIconSide) / 2, kIconSide, kIconSide);
+  p.drawPixmap(iconBox, PaintedIcons::reportTile(shownIcon(), kIconSide * 2));
+  QFont f = font();
+  f.setPixelSize(kValuePx);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(hovered_ ? QColor(Qt::white) : QColor(t.schemeSecondary));
+  const QRect textBox(16, 0, iconBox.left() - 32, height());
+  const QString text = QFontMetrics(f).elidedText(valueText(), Qt::ElideRight, textBox.width());
+  p.drawText(textBox, Qt::AlignVCenter | Qt::AlignRight, text);
+}
+
+void ReportWidget::enterEvent(QEnterEvent* event) {
+  hovered_ = true;
+  update();
+  QWidget::enterEvent(event);
+}
+
+void ReportWidget::leaveEvent(QEvent* event) {
+  hovered_ = false;
+  update();
+  QWidget::leaveEvent(event);
+}
+
+// ---- AccountingReport --------------------------------------------------------
+
+AccountingReport::AccountingReport(QWidget* parent)
+    : QWidget(parent),
+      report_(
+          std::make_unique<FinancialReport>(mezalo::find<OrderController>(), mezalo::find<RestaurantController>())) {
+  setObjectName(QStringLiteral("accountingReport"));
+  auto* body = new QWidget;
+  setRole(body, "transparent");
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(20, 16, 20, 16);
+  column->setSpacing(16);
+
+  auto* dateRow = new QHBoxLayout;
+  date_ = new QPushButton(body);
+  date_->setObjectName(QStringLiteral("accountingReportDate"));
+  date_->setFixedHeight(kAccountingControlHeight);
+  date_->setMinimumWidth(140);
+  date_->setCursor(Qt::PointingHandCursor);
+  connect(date_, &QPushButton::clicked, this, &AccountingReport::pickDay);
+  // Aligned to the end: the left, right to left.
+  dateRow->addStretch(1);
+  dateRow->addWidget(date_);
+  column->addLayout(dateRow);
+
+  figures_ = new QWidget(body);
+  figures_->setObjectName(QStringLiteral("accountingReportFigures"));
+  figuresHolder_ = new QVBoxLayout(figures_);
+  figuresHolder_->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(figures_);
+
+  auto* divider = new QFrame(body);
+  divider->setObjectName(QStringLiteral("accountingReportDivider"));
+  divider->setFixedHeight(1);
+  setRole(divider, "divider");
+  column->addWidget(divider);
+
+  chart_ = new OrderNumberChart(*report_, body);
+  column->addWidget(chart_);
+  column->addStretch(1);
+
+  // The body scrolls as one list.
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("accountingReportScroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setRole(scroll, "transparent");
+  scroll->setWidget(body);
+
+  sideBar_ = new SideBarPanel(SideBar::selectionForPage(PageId::AccountingReport));
+  frame_ = new DurvanScaffold(scroll, sideBar_, this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(frame_);
+
+  connect(report_.get(), &FinancialReport::changed, this, &AccountingReport::requestRebuild);
+  if (Registry::instance().isRegistered<ThemeController>())
+    connect(&mezalo::find<ThemeController>(), &ThemeController::changed, this, [this] {
+      laid_ = false;  // the tiles take the other set of pictures
+      requestRebuild();
+    });
+  rebuild();
+  // After the first frame: today, the figures and the chart for it.
+  QTimer::singleShot(0, this, [this] { logFinancialFailure(report_->open(jalaliToday())); });
+}
+
+AccountingReport::~AccountingReport() = default;
+
+QString AccountingReport::reportName(int kind, const QString& periodWord) {
+  const QString head = kind == 0   ? QStringLiteral("آمار درامد ")
+                       : kind == 1 ? QStringLiteral("آمار هزینه ")
+                                   : QStringLiteral("آمار سود ");
+  return head + periodWord + QLatin1Char(' ');
+}
+
+ReportWidget* AccountingReport::tile(int kind, int period) const {
+  if (kind < 0 || kind > 2 || period < 0 || period > 2) return nullptr;
+  return tiles_[static_cast<std::size_t>(kind)][static_cast<std::size_t>(period)];
+}
+
+std::vector<std::pair<QPushButton*, int>> AccountingReport::exportButtons() const {
+  std::vector<std::pair<QPushButton*, int>> out;
+  for (const auto& [button, kind] : exports_)
+    if (button) out.emplace_back(button.data(), kind);
+  return out;
+}
+
+std::vector<QLabel*> AccountingReport::captions() const {
+  std::vector<QLabel*> out;
+  for (const auto& c : captions_)
+    if (c) out.push_back(c.data());
+  return out;
+}
+
+void AccountingReport::exportData(int kind) { ExportData::openFor(kind, this); }
+
+QPushButton* AccountingReport::exportButton(int kind, QWidget* parent) {
+  auto* button = new QPushButton(QStringLiteral("دریافت خروجی"), parent);
+  button->setObjectName(QStringLiteral("accountingExport%1").arg(kind));
+  button->setIcon(AppIcons::icon(AppIcon::Download, 18, QColor(activeTheme().primary)));
+  button->setCursor(Qt::PointingHandCursor);
+  button->setFixedHeight(36);
+  setRole(button, "link");
+  connect(button, &QPushButton::clicked, this, [this, kind] { exportData(kind); });
+  exports_.emplace_back(button, kind);
+  return button;
+}
+
+QLabel* AccountingReport::caption(const QString& text, QWidget* parent) {
+  auto* label = new FittedLabel(text, parent);
+  QFont f = label->font();
+  f.setPixelSize(kCaptionPx);
+  f.setBold(true);
+  label->setFont(f);
+  setTextRole(label, "secondary");
+  captions_.emplace_back(label);
+  return label;
+}
+
+void AccountingReport::layFigures() {
+  laid_ = true;
+  dark_ = activeTheme().dark;
+  exports_.clear();
+  captions_.clear();
+  for (auto& kinds : tiles_) kinds = {};
+  while (QLayoutItem* item = figuresHolder_->takeAt(0)) {
+    if (QWidget* w = item->widget()) w->deleteLater();
+    delete item;
+  }
+  auto* holder = new QWidget(figures_);
+  holder->setObjectName(wide_ ? QStringLiteral("accountingReportColumns") : QStringLiteral("accountingReportGroups"));
+  const auto makeTile = [&](int kind, int period, QWidget* parent) {
+    const ReportWidget::Assets a = ReportWidget::assetsOf(kAccountingPeriods[period]);
+    auto* t = new ReportWidget(dark_ ? a.dark : a.light, a.hovered, 0, parent);
+    t->setObjectName(QStringLiteral("accountingTile%1_%2").arg(kind).arg(period));
+    tiles_[static_cast<std::size_t>(kind)][static_cast<std::size_t>(period)] = t;
+    return t;
+  };
+  if (wide_) {
+    // Four columns, of widths 1, 2, 2 and 2: the periods' captions, then
+    // income, expense and profit, each captioned over its export button.
+    auto* grid = new QGridLayout(holder);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(12);
+    grid->setColumnStretch(0, 1);
+    const QString heads[3] = {QStringLiteral("آمار درامد"), QStringLiteral("آمار هزینه"), QStringLiteral("آمار سود")};
+    grid->addWidget(caption(QString(), holder), 0, 0);
+    for (int kind = 0; kind < 3; ++kind) {
+      grid->setColumnStretch(kind + 1, 2);
+      auto* head = new QWidget(holder);
+      auto* headColumn = new QVBoxLayout(head);
+      headColumn->setContentsMargins(0, 0, 0, 0);
+      headColumn->addWidget(caption(heads[kind], head));
+      headColumn->addWidget(exportButton(kind, head), 0, Qt::AlignRight);
+      grid->addWidget(head, 0, kind + 1);
+    }
+    for (int period = 0; period < 3; ++period) {
+      grid->addWidget(caption(periodWordOf(period), holder), period + 1, 0);
+      for (int kind = 0; kind < 3; ++kind) grid->addWidget(makeTile(kind, period, holder), period + 1, kind + 1);
+    }
+  } else {
+    // Day, month and year, each with income, expense and profit.
+    auto* groups = new QVBoxLayout(holder);
+    groups->setContentsMargins(0, 0, 0, 0);
+    groups->setSpacing(10);
+    for (int period = 0; period < 3; ++period) {
+      for (int kind = 0; kind < 3; ++kind) {
+        auto* head = new QHBoxLayout;
+        head->addWidget(caption(reportName(kind, periodWordOf(period)), holder), 1);
+        head->addWidget(exportButton(kind, holder));
+        groups->addLayout(head);
+        groups->addWidget(makeTile(kind, period, holder));
+      }
+      if (period < 2) groups->addSpacing(12);
+    }
+  }
+  figuresHolder_->addWidget(holder);
+}
+
+void AccountingReport::requestRebuild() {
+  if (rebuildPending_) return;
+  rebuildPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    rebuildPending_ = false;
+    rebuild();
+  });
+}
+
+void AccountingReport::rebuild() {
+  ++builds_;
+  const QWidget* w = window();
+  const bool wide = PlatformHelper::isDesktopLike(w && w != this ? w->width() : width());
+  if (!laid_ || wide != wide_ || dark_ != activeTheme().dark) {
+    wide_ = wide;
+    layFigures();
+  }
+  date_->setText(report_->dayText());
+  const FinancialFigures& f = report_->figures();
+  for (int kind = 0; kind < 3; ++kind)
+    for (int period = 0; period < 3; ++period)
+      if (ReportWidget* t = tile(kind, period)) t->setValue(figureOf(f, kind, period));
+  chart_->rebuild();
+}
+
+void AccountingReport::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const QWidget* w = window();
+  if (PlatformHelper::isDesktopLike(w && w != this ? w->width() : width()) != wide_) requestRebuild();
+}
+
+void AccountingReport::pickDay() {
+  QPointer<AccountingReport> self(this);
+  uiHost().pickDate(UiHost::DateRequest::formDays(fromJalali(report_->selectedDay())),
+                    [self](std::optional<QDate> day) {
+                      if (self && day) logFinancialFailure(self->report_->pickDay(toJalali(*day)));
+                    });
+}
+
+void registerAccountingReportPage() {
+  PageFactory::registerPage(PageId::AccountingReport,
+                            [](const ParsedRoute&, QWidget* parent) { return new AccountingReport(parent); });
+}
+
+}  // namespace mezalo

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "controllers/orders/financial_report.h"
+
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace mezalo {
+
+class DurvanScaffold;
+class OrderNumberChart;
+class SideBarPanel;
+
+// One figure of the financial report: its picture and the amount as
+// PriceHelper shows it, 300 by 80 at most with corners of 15; while the
+// pointer is over it the hover colour and the hover picture. The pictures
+// follow the theme (the dark or the light set).
+class ReportWidget : public QWidget {
+  Q_OBJECT
+public:
+  static constexpr int kWidth = 300;
+  static constexpr int kHeight = 80;
+  static constexpr int kRadius = 15;
+  static constexpr int kIconSide = 40;
+  static constexpr int kValuePx = 20;
+
+  // The picture names of a period's tiles ("day", "month" or "year").
+  struct Assets {
+    QString dark;
+    QString light;
+    QString hovered;
+  };
+  static Assets assetsOf(const char* period);
+
+  ReportWidget(const QString& icon, const QString& hoverIcon, std::int64_t value, QWidget* parent = nullptr);
+
+  void setValue(std::int64_t value);
+  std::int64_t value() const { return value_; }
+  QString valueText() const;
+  // The picture shown now, and the background colour.
+  QString shownIcon() const { return hovered_ ? hoverIcon_ : icon_; }
+  QColor background() const;
+  bool isHovered() const { return hovered_; }
+  QSize sizeHint() const override { return {kWidth, kHeight}; }
+  QSize minimumSizeHint() const override { return {150, kHeight}; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void updateTip();
+
+  QString icon_;
+  QString hoverIcon_;
+  std::int64_t value_;
+  bool hovered_ = false;
+};
+
+// "/accountingReport" (the page AccountingReport): the income, expense and
+// profit of the selected date's business day, month and year (nine tiles,
+// each kind with its export button), the date button, and the sales chart.
+// From 950 pixels of window width the tiles stand in four columns (the
+// periods' captions, then income, expense and profit); narrower, in three
+// groups (day, month, year), each figure under its caption and export button.
+// The figures come from FinancialReport (core).
+class AccountingReport : public QWidget {
+  Q_OBJECT
+public:
+  static constexpr int kWideFrom = 950;
+  static constexpr int kCaptionPx = 20;
+
+  explicit AccountingReport(QWidget* parent = nullptr);
+  ~AccountingReport() override;
+
+  FinancialReport& report() { return *report_; }
+  DurvanScaffold* frame() const { return frame_; }
+  QPushButton* dateButton() const { return date_; }
+  // The tile of a kind (0 income, 1 expense, 2 profit) and a period (0 day, 1 month, 2 year).
+  ReportWidget* tile(int kind, int period) const;
+  // The export buttons shown, with the kind each opens.
+  std::vector<std::pair<QPushButton*, int>> exportButtons() const;
+  // The captions shown over the figures (the columns' or the groups').
+  std::vector<QLabel*> captions() const;
+  OrderNumberChart* chart() const { return chart_; }
+  bool isWide() const { return wide_; }
+  int builds() const { return builds_; }
+
+  // The narrow layout's caption: "آمار درامد ", "آمار هزینه " or "آمار سود ",
+  // the period word and a blank.
+  static QString reportName(int kind, const QString& periodWord);
+  // Opens the export dialog of a kind.
+  void exportData(int kind);
+
+  // Lays out the texts from the report's state; once per turn of the event
+  // loop after it changed.
+  void rebuild();
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void requestRebuild();
+  void layFigures();
+  void pickDay();
+  QPushButton* exportButton(int kind, QWidget* parent);
+  QLabel* caption(const QString& text, QWidget* parent);
+
+  std::unique_ptr<FinancialReport> report_;
+  DurvanScaffold* frame_ = nullptr;
+  SideBarPanel* sideBar_ = nullptr;
+  QPushButton* date_ = nullptr;
+  QWidget* figures_ = nullptr;
+  QVBoxLayout* figuresHolder_ = nullptr;
+  OrderNumberChart* chart_ = nullptr;
+  std::array<std::array<QPointer<ReportWidget>, 3>, 3> tiles_{};
+  std::vector<std::pair<QPointer<QPushButton>, int>> exports_;
+  std::vector<QPointer<QLabel>> captions_;
+  bool wide_ = true;
+  bool laid_ = false;
+  bool dark_ = false;
+  bool rebuildPending_ = false;
+  int builds_ = 0;
+};
+
+void registerAccountingReportPage();
+
+}  // namespace mezalo
