@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "api/idle_limit.h"
 #include "platform/app_settings.h"
 #include "platform/clock.h"
 #include "platform/credential_store.h"
@@ -347,6 +348,7 @@ void ApiClient::track(QNetworkReply* reply, Limit limit, QObject* context,
   struct State {
     Clock::TimerId timer = 0;
     bool timedOut = false;
+    std::unique_ptr<IdleLimit> idle;
   };
   auto state = std::make_shared<State>();
   if (limit == Limit::Timed) {
@@ -355,12 +357,29 @@ void ApiClient::track(QNetworkReply* reply, Limit limit, QObject* context,
       state->timedOut = true;
       reply->abort();
     });
+  } else if (limit == Limit::Idle) {
+    // A weak handle: the limit lives in the state the reply's handlers hold.
+    std::weak_ptr<State> weak = state;
+    state->idle = std::make_unique<IdleLimit>(kUploadIdleMs, reply, [reply, weak] {
+      if (auto held = weak.lock()) held->timedOut = true;
+      reply->abort();
+    });
+    auto progress = std::make_shared<std::pair<qint64, qint64>>(0, 0);
+    connect(reply, &QNetworkReply::uploadProgress, reply, [weak, progress](qint64 sent, qint64) {
+      progress->first = sent;
+      if (auto held = weak.lock(); held && held->idle) held->idle->moved(progress->first, progress->second);
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [weak, progress](qint64 received, qint64) {
+      progress->second = received;
+      if (auto held = weak.lock(); held && held->idle) held->idle->moved(progress->first, progress->second);
+    });
   }
   QPointer<QObject> ctx(context);
   const bool hasContext = context != nullptr;
   connect(reply, &QNetworkReply::finished, this,
           [this, reply, state, ctx, hasContext, convert = std::move(convert), done = std::move(done)] {
             if (state->timer) appClock().cancel(state->timer);
+            if (state->idle) state->idle->stop();
             --pending_;
             const ApiResponse response = state->timedOut
                                              ? noInternet(ApiResponse::Delivery::Unknown, QStringLiteral("timed out"))
@@ -456,7 +475,7 @@ void ApiClient::postDataWithFile(const QString& path, const Fields& fields, cons
   QNetworkReply* reply = network_->post(request, multi);
   multi->setParent(reply);
   track(
-      reply, Limit::Untimed, context,
+      reply, Limit::Idle, context,
       [](QNetworkReply* r) {
         if (!isHttpAnswer(r)) return noInternet(deliveryOf(r), failureOf(r));
         const int status = statusOf(r);
@@ -499,7 +518,7 @@ void ApiClient::postDataWithMultiFiles(const Fields& fields, const QStringList& 
   QNetworkReply* reply = network_->post(request, multi);
   multi->setParent(reply);
   track(
-      reply, Limit::Untimed, context,
+      reply, Limit::Idle, context,
       [](QNetworkReply* r) {
         if (!isHttpAnswer(r)) return noInternet(deliveryOf(r), failureOf(r));
         ApiResponse response;

@@ -54,7 +54,10 @@ void FormEditor::runSend(Send send) {
   QPointer<FormEditor> self(this);
   shared->post([self, busy, shared](const ApiResponse& reply) {
     if (busy) busy->release();
-    showFormReply(reply);
+    if (shared->show)
+      shared->show(reply);
+    else
+      showFormReply(reply);
     if (self) self->finishSend(*shared, reply);
   });
 }
