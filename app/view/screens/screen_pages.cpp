@@ -11,6 +11,7 @@
 #include "view/screens/orders/order_pages.h"
 #include "view/screens/products/product_pages.h"
 #include "view/screens/reports/product_report.h"
+#include "view/screens/settings/setting_screen.h"
 #include "view/screens/splash/splash_pages.h"
 #include "view/screens/stock/inventory_addition.h"
 #include "view/screens/stock/stock_list_pages.h"
@@ -34,6 +35,7 @@ void registerScreenPages() {
   registerStockPages();
   registerStockPurchasePages();
   registerReportPages();
+  registerSettingPages();
 }
 
 }  // namespace mezalo
