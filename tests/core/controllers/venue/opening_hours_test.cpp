@@ -30,7 +30,7 @@ protected:
     hours_ = std::make_unique<OpeningHours>(c().venue());
   }
   void TearDown() override {
-    hours_->reset();
+    hours_.reset();
     RestaurantFixture::TearDown();
     setAppClock(nullptr);
   }

@@ -6,6 +6,7 @@
 #include "controllers/venue/opening_hours.h"
 #include "controllers/venue/venue_settings.h"
 #include "restaurant_fixture.h"
+#include "util/short_time.h"
 
 using namespace restaurant_test;
 
