@@ -100,13 +100,15 @@ void stockLevelRoute(FakeService& service, QueueRoutes* data, const QString& tai
   });
 }
 
-
 // "8:5" or "08:05:00" as the table keeps a time: "08:05:00".
 std::string storedTime(const QString& text) {
   const QStringList parts = text.split(QLatin1Char(':'));
   const int hour = parts.value(0).toInt();
   const int minute = parts.value(1).toInt();
-  return QStringLiteral("%1:%2:00").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0')).toStdString();
+  return QStringLiteral("%1:%2:00")
+      .arg(hour, 2, 10, QLatin1Char('0'))
+      .arg(minute, 2, 10, QLatin1Char('0'))
+      .toStdString();
 }
 
 mezalo::Json flagOf(const QString& text) {
@@ -158,7 +160,8 @@ void storeBusinessSetup(QueueRoutes& data, const BusinessSetup& setup) {
   auto schedules = mezalo::decodeJson(setup.field(QStringLiteral("schedules")).toStdString());
   if (!schedules || !schedules->is_array()) return;
   std::int64_t next = 1;
-  for (const auto& held : data.rows("restaurant_schedule")) next = std::max(next, held.value("id", std::int64_t(0)) + 1);
+  for (const auto& held : data.rows("restaurant_schedule"))
+    next = std::max(next, held.value("id", std::int64_t(0)) + 1);
   for (mezalo::Json interval : *schedules) {
     if (!interval.is_object()) continue;
     const bool isNew = interval.value("new", 0) == 1;

@@ -50,9 +50,7 @@ OpeningHours::TimeOfDay OpeningHours::dialogStart() const {
   return venue_.newIntervalStart().value_or(TimeOfDay{0, 0});
 }
 
-OpeningHours::TimeOfDay OpeningHours::dialogEnd() const {
-  return venue_.newIntervalEnd().value_or(TimeOfDay{23, 59});
-}
+OpeningHours::TimeOfDay OpeningHours::dialogEnd() const { return venue_.newIntervalEnd().value_or(TimeOfDay{23, 59}); }
 
 QString OpeningHours::dialogTimeText(TimeOfDay time) {
   return QString::number(time.hour) + QLatin1Char(':') + QString::number(time.minute);

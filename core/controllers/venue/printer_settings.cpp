@@ -8,9 +8,12 @@ namespace mezalo::PrinterSettings {
 
 const QList<std::pair<int, QString>>& printKinds() {
   static const QList<std::pair<int, QString>> kinds{
-      {-1, QStringLiteral("هربار بپرس")},         {0, QStringLiteral("پرینت فاکتور مشتری")},
-      {1, QStringLiteral("پرینت فاکتور رستوران")}, {2, QStringLiteral("پرینت هردو")},
-      {3, QStringLiteral("پرینت A4")},            {4, QStringLiteral("پرینت بر اساس دسته بندی")},
+      {-1, QStringLiteral("هربار بپرس")},
+      {0, QStringLiteral("پرینت فاکتور مشتری")},
+      {1, QStringLiteral("پرینت فاکتور رستوران")},
+      {2, QStringLiteral("پرینت هردو")},
+      {3, QStringLiteral("پرینت A4")},
+      {4, QStringLiteral("پرینت بر اساس دسته بندی")},
   };
   return kinds;
 }
@@ -26,8 +29,7 @@ QString typeTitle(PrintingType type) {
   return QStringLiteral("فاکتور ") + QString::fromUtf8(label.data(), qsizetype(label.size()));
 }
 
-std::vector<Row> rowsOf(const RestaurantVenue& venue, PrintingType type,
-                        const std::vector<CategoryModel>& categories) {
+std::vector<Row> rowsOf(const RestaurantVenue& venue, PrintingType type, const std::vector<CategoryModel>& categories) {
   std::vector<Row> rows;
   for (const PrinterModel& entry : venue.storedPrinters()) {
     if (entry.id != std::optional<std::int64_t>(type.position())) continue;

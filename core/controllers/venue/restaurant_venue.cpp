@@ -93,12 +93,10 @@ void RestaurantVenue::editProfile(const std::function<void(RestaurantModel&)>& e
 }
 
 void RestaurantVenue::setBusinessDay(bool end, TimeOfDay time) {
-  const QString text = QStringLiteral("%1:%2")
-                           .arg(time.hour, 2, 10, QLatin1Char('0'))
-                           .arg(time.minute, 2, 10, QLatin1Char('0'));
-  editProfile([&](RestaurantModel& profile) {
-    (end ? profile.closeing_time : profile.opening_time) = text.toStdString();
-  });
+  const QString text =
+      QStringLiteral("%1:%2").arg(time.hour, 2, 10, QLatin1Char('0')).arg(time.minute, 2, 10, QLatin1Char('0'));
+  editProfile(
+      [&](RestaurantModel& profile) { (end ? profile.closeing_time : profile.opening_time) = text.toStdString(); });
 }
 
 RestaurantVenue::TimeOfDay RestaurantVenue::_parseTimeString(const QString& text) {

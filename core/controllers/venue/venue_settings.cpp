@@ -18,9 +18,7 @@ namespace mezalo {
 
 namespace {
 
-QString text(const std::optional<std::string>& value) {
-  return value ? QString::fromStdString(*value) : QString();
-}
+QString text(const std::optional<std::string>& value) { return value ? QString::fromStdString(*value) : QString(); }
 
 QString footerText(const Json& value) {
   if (value.is_null()) return {};

@@ -52,8 +52,8 @@ public:
 
   static QString invalidText() { return QStringLiteral("مشخصات را صحیح وارد کنید"); }
 
-  VenueSettings(RestaurantController& restaurant, PageHelper& pages, UserController& users,
-                SplashController& splash, QObject* parent = nullptr);
+  VenueSettings(RestaurantController& restaurant, PageHelper& pages, UserController& users, SplashController& splash,
+                QObject* parent = nullptr);
 
   // ---- Text fields ---------------------------------------------------------------
   const Texts& texts() const { return texts_; }
@@ -70,9 +70,9 @@ public:
   QString country() const;
 
   // ---- Switches ------------------------------------------------------------------
-  bool closed() const;     // `active` is 0
-  bool takeAway() const;   // `take_away` is 1
-  bool indoor() const;     // `indoor` is 1
+  bool closed() const;    // `active` is 0
+  bool takeAway() const;  // `take_away` is 1
+  bool indoor() const;    // `indoor` is 1
   void flipClosed();
   void flipTakeAway();
   void flipIndoor();

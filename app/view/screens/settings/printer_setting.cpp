@@ -74,8 +74,7 @@ bool alive(const QWidget* w, const QWidget* card) {
 
 }  // namespace
 
-PrinterSetting::PrinterSetting(QWidget* parent)
-    : QWidget(parent), restaurant_(mezalo::find<RestaurantController>()) {
+PrinterSetting::PrinterSetting(QWidget* parent) : QWidget(parent), restaurant_(mezalo::find<RestaurantController>()) {
   setObjectName(QStringLiteral("printerSetting"));
   auto* body = new QWidget;
   setRole(body, "transparent");
@@ -259,8 +258,8 @@ QDialog* PrinterSetting::openAddPrinter(int type) {
   const auto kind = PrintingType::fromInt(type);
   if (!kind) return nullptr;
   auto* content = new AddPrinter(restaurant_, *kind, printerService().installedPrinters());
-  QDialog* dialog = openFormDialog(this, content, QSize(500, kind->isCategory() ? 300 : 230),
-                                   QStringLiteral("addPrinterDialog"));
+  QDialog* dialog =
+      openFormDialog(this, content, QSize(500, kind->isCategory() ? 300 : 230), QStringLiteral("addPrinterDialog"));
   connect(content, &AddPrinter::closeRequested, dialog, &QDialog::accept);
   return dialog;
 }

@@ -21,10 +21,10 @@
 #include "support/screenshots.h"
 #include "util/price_helper.h"
 #include "util/short_time.h"
-#include "view/base/pop_up.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
 #include "view/base/durvan_switch.h"
+#include "view/base/pop_up.h"
 #include "view/base/time_picker.h"
 #include "view/screens/products/product_form_parts.h"
 #include "view/screens/settings/printer_setting.h"
@@ -176,7 +176,8 @@ protected:
   // What the stand-in received at "update-business-setup", oldest first.
   QList<fake::BusinessSetup> setups() const {
     QList<fake::BusinessSetup> out;
-    for (const auto& r : service.requestsTo(vendorPath(kSetup))) out << fake::readBusinessSetup(r).value_or(fake::BusinessSetup{});
+    for (const auto& r : service.requestsTo(vendorPath(kSetup)))
+      out << fake::readBusinessSetup(r).value_or(fake::BusinessSetup{});
     return out;
   }
   // Presses "ارسال" and waits for the send to end.

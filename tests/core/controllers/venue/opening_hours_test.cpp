@@ -54,11 +54,11 @@ TEST_F(OpeningHoursTest, AddingRefusesAnEndNotAfterTheStartAndIntervalsThatMeet)
     Time start, end;
     QString refusal;  // empty: added
   } cases[] = {
-      {0, {9, 0}, {9, 0}, endFirst},     {0, {22, 0}, {2, 0}, endFirst},  // no interval passes midnight
-      {2, {10, 0}, {12, 0}, overlap},    {2, {6, 0}, {8, 0}, overlap},    // both ends count
-      {2, {10, 1}, {12, 0}, QString()},  {3, {10, 0}, {12, 0}, QString()},
-      {4, {14, 0}, {15, 0}, overlap},    // stored seconds are ignored
-      {4, {14, 1}, {15, 0}, QString()},  {2, {11, 0}, {11, 30}, overlap},  // meets the one just added
+      {0, {9, 0}, {9, 0}, endFirst},    {0, {22, 0}, {2, 0}, endFirst},  // no interval passes midnight
+      {2, {10, 0}, {12, 0}, overlap},   {2, {6, 0}, {8, 0}, overlap},    // both ends count
+      {2, {10, 1}, {12, 0}, QString()}, {3, {10, 0}, {12, 0}, QString()},
+      {4, {14, 0}, {15, 0}, overlap},                                     // stored seconds are ignored
+      {4, {14, 1}, {15, 0}, QString()}, {2, {11, 0}, {11, 30}, overlap},  // meets the one just added
   };
   for (const Case& k : cases) {
     ui_.snacks.clear();

@@ -1,10 +1,10 @@
+#include "controllers/venue/venue_settings.h"
 #include "api/splash_repo.h"
 #include "api/user_repo.h"
 #include "controllers/auth/splash_controller.h"
 #include "controllers/people/user_controller.h"
 #include "controllers/shell/page_helper.h"
 #include "controllers/venue/opening_hours.h"
-#include "controllers/venue/venue_settings.h"
 #include "restaurant_fixture.h"
 #include "util/short_time.h"
 
@@ -65,9 +65,9 @@ TEST_F(VenueSettingsTest, TheBodyCarriesTheFormAndTheProfileInTheServicesOrder) 
             {"take_away", 1},
             {"additional_data", "با تشکر"},
             {"default_bank", 4}});
-  EXPECT_EQ(s().texts(), (VenueSettings::Texts{QStringLiteral("رستوران نمونه"), QStringLiteral("02188776655"),
-                                               QStringLiteral("9"), QStringLiteral("تهران، خیابان ولیعصر"),
-                                               QStringLiteral("با تشکر")}));
+  EXPECT_EQ(s().texts(),
+            (VenueSettings::Texts{QStringLiteral("رستوران نمونه"), QStringLiteral("02188776655"), QStringLiteral("9"),
+                                  QStringLiteral("تهران، خیابان ولیعصر"), QStringLiteral("با تشکر")}));
   EXPECT_TRUE(s().showsFooter());
   const auto fields = s().fields();
   QStringList keys;
@@ -103,7 +103,7 @@ TEST_F(VenueSettingsTest, TheCheckNeedsNameContactAddressAndATaxFrom0To100) {
     const char* tax;
     bool passes;
   } cases[] = {
-      {"کافه", "021", "تهران", "100", true}, {"کافه", "021", "تهران", "0", true},
+      {"کافه", "021", "تهران", "100", true},  {"کافه", "021", "تهران", "0", true},
       {"   ", "021", "تهران", "9", true},  // blanks count as filled
       {"کافه", "021", "تهران", "101", false}, {"کافه", "021", "تهران", "", false},
       {"کافه", "021", "تهران", "-1", false},  {"", "021", "تهران", "9", false},
