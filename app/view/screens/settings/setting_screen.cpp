@@ -335,10 +335,17 @@ void SettingScreen::refresh() {
   startPage_->setCurrentIndex(start ? startPage_->findData(*start) : -1);
   send_->setLoading(settings_->isSending());
 
-  if (const auto& logo = settings_->logo())
-    logo_->setPicture(QPixmap(logo->path));
-  else if (logo_->image() != settings_->logoUrl() || !logo_->showsPlaceholder())
+  // The picked file, else the stored logo at the service.
+  const QString picked = settings_->logo() ? settings_->logo()->path : QString();
+  if (picked != shownPick_) {
+    shownPick_ = picked;
+    if (picked.isEmpty())
+      logo_->setImage(settings_->logoUrl());
+    else
+      logo_->setPicture(QPixmap(picked));
+  } else if (picked.isEmpty() && logo_->image() != settings_->logoUrl()) {
     logo_->setImage(settings_->logoUrl());
+  }
 }
 
 void SettingScreen::arrange() {

@@ -95,6 +95,7 @@ private:
   CustomImage* logo_ = nullptr;
   CustomButton* send_ = nullptr;
   QPushButton* reset_ = nullptr;
+  QString shownPick_;  // the picked file the logo shows; empty: the stored logo
   int arrangedWidth_ = -1;
   bool writing_ = false;
 };

@@ -63,10 +63,11 @@ protected:
     PagesFixture::TearDown();
   }
 
-  // A row held locally and by the service.
-  void both(const char* table, const Json& row) {
+  // A row held by the service and, under the same update code, locally (so
+  // the live channel brings only later changes).
+  void both(const char* table, Json row) {
+    row["update_code"] = data.putRow(table, row);
     insertRow(table, row);
-    data.putRow(table, row);
   }
   // The sample profile (`extra` replaces its keys), an interval on Monday and
   // one on Wednesday, read by the restaurant controller.
