@@ -168,6 +168,32 @@ QString decodeText(const QByteArray& contentType, const QByteArray& bytes) {
   return text;
 }
 
+// The property a multipart reply carries once its inactivity limit expired.
+constexpr const char* kIdleExpired = "mezaloIdleExpired";
+
+// Arms the inactivity limit of a multipart post: a reply whose upload and
+// answer move no byte for kUploadIdleMs is aborted and marked, so its
+// outcome is the unreachable service, never a wait without end.
+void watchIdle(QNetworkReply* reply) {
+  auto limit = std::make_shared<IdleLimit>(kUploadIdleMs, reply, [reply] {
+    reply->setProperty(kIdleExpired, true);
+    reply->abort();
+  });
+  auto sent = std::make_shared<qint64>(0);
+  auto received = std::make_shared<qint64>(0);
+  QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [limit, sent, received](qint64 bytes, qint64) {
+    *sent = bytes;
+    limit->moved(*sent, *received);
+  });
+  QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [limit, sent, received](qint64 bytes, qint64) {
+    *received = bytes;
+    limit->moved(*sent, *received);
+  });
+  QObject::connect(reply, &QNetworkReply::finished, reply, [limit] { limit->stop(); });
+}
+
+bool idleExpired(QNetworkReply* reply) { return reply->property(kIdleExpired).toBool(); }
+
 }  // namespace
 
 std::optional<QString> firstErrorMessage(const Json& body) {
@@ -348,7 +374,6 @@ void ApiClient::track(QNetworkReply* reply, Limit limit, QObject* context,
   struct State {
     Clock::TimerId timer = 0;
     bool timedOut = false;
-    std::unique_ptr<IdleLimit> idle;
   };
   auto state = std::make_shared<State>();
   if (limit == Limit::Timed) {
@@ -357,29 +382,12 @@ void ApiClient::track(QNetworkReply* reply, Limit limit, QObject* context,
       state->timedOut = true;
       reply->abort();
     });
-  } else if (limit == Limit::Idle) {
-    // A weak handle: the limit lives in the state the reply's handlers hold.
-    std::weak_ptr<State> weak = state;
-    state->idle = std::make_unique<IdleLimit>(kUploadIdleMs, reply, [reply, weak] {
-      if (auto held = weak.lock()) held->timedOut = true;
-      reply->abort();
-    });
-    auto progress = std::make_shared<std::pair<qint64, qint64>>(0, 0);
-    connect(reply, &QNetworkReply::uploadProgress, reply, [weak, progress](qint64 sent, qint64) {
-      progress->first = sent;
-      if (auto held = weak.lock(); held && held->idle) held->idle->moved(progress->first, progress->second);
-    });
-    connect(reply, &QNetworkReply::downloadProgress, reply, [weak, progress](qint64 received, qint64) {
-      progress->second = received;
-      if (auto held = weak.lock(); held && held->idle) held->idle->moved(progress->first, progress->second);
-    });
   }
   QPointer<QObject> ctx(context);
   const bool hasContext = context != nullptr;
   connect(reply, &QNetworkReply::finished, this,
           [this, reply, state, ctx, hasContext, convert = std::move(convert), done = std::move(done)] {
             if (state->timer) appClock().cancel(state->timer);
-            if (state->idle) state->idle->stop();
             --pending_;
             const ApiResponse response = state->timedOut
                                              ? noInternet(ApiResponse::Delivery::Unknown, QStringLiteral("timed out"))
@@ -474,9 +482,11 @@ void ApiClient::postDataWithFile(const QString& path, const Fields& fields, cons
   request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + multi->boundary());
   QNetworkReply* reply = network_->post(request, multi);
   multi->setParent(reply);
+  watchIdle(reply);
   track(
-      reply, Limit::Idle, context,
+      reply, Limit::Untimed, context,
       [](QNetworkReply* r) {
+        if (idleExpired(r)) return noInternet(ApiResponse::Delivery::Unknown, QStringLiteral("timed out"));
         if (!isHttpAnswer(r)) return noInternet(deliveryOf(r), failureOf(r));
         const int status = statusOf(r);
         const QByteArray bytes = r->readAll();
@@ -517,9 +527,11 @@ void ApiClient::postDataWithMultiFiles(const Fields& fields, const QStringList& 
   request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + multi->boundary());
   QNetworkReply* reply = network_->post(request, multi);
   multi->setParent(reply);
+  watchIdle(reply);
   track(
-      reply, Limit::Idle, context,
+      reply, Limit::Untimed, context,
       [](QNetworkReply* r) {
+        if (idleExpired(r)) return noInternet(ApiResponse::Delivery::Unknown, QStringLiteral("timed out"));
         if (!isHttpAnswer(r)) return noInternet(deliveryOf(r), failureOf(r));
         ApiResponse response;
         response.statusCode = statusOf(r);

@@ -48,9 +48,6 @@ public:
   using Fields = QList<QPair<QString, QString>>;
 
   static constexpr std::int64_t kJsonTimeoutMs = 30'000;
-  // A multipart upload (or its reply) that moves no byte for this long fails
-  // as unreachable; one that keeps moving is never cut.
-  static constexpr std::int64_t kUploadIdleMs = 60'000;
   static constexpr const char* kAppVersion = "1.7";
   static constexpr const char* kDefaultLanguage = "fa";
   static constexpr const char* kMultiFilesPath = "/api/v1/vendor/create-reply";
@@ -111,8 +108,7 @@ public:
   // "image" under the file's base name. 200: the reply text is the status
   // text and the body string, and its JSON the body. Any other status: the
   // body is decoded as handleResponse does, so the service's message becomes
-  // the status text. Both multipart posts fail as unreachable once the
-  // upload and its reply have moved no byte for kUploadIdleMs.
+  // the status text.
   void postDataWithFile(const QString& path, const Fields& fields, const std::optional<QString>& filePath,
                         QObject* context, Callback done);
   // Multipart POST of a ticket reply to "/api/v1/vendor/create-reply": the
@@ -149,7 +145,7 @@ Q_SIGNALS:
   void headersChanged();
 
 private:
-  enum class Limit { Timed, Idle, Untimed };
+  enum class Limit { Timed, Untimed };
   enum class Resend { ByTransport, Never };
 
   // False when the request must not be sent (restaurant check failed); `done`

@@ -13,6 +13,10 @@
 
 namespace mezalo {
 
+// A multipart upload (or its reply) that moves no byte for this long fails
+// as unreachable; one that keeps moving is never cut.
+inline constexpr std::int64_t kUploadIdleMs = 60'000;
+
 class IdleLimit {
 public:
   // Armed at once; `expire` runs at most once, never after `context` is gone.

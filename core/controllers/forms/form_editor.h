@@ -60,8 +60,6 @@ public:
     std::function<void()> leave = {};
     // Whether the loading layer covers the page while the post runs.
     bool overlay = false;
-    // How the reply is shown; none: showFormReply.
-    std::function<void(const ApiResponse&)> show = {};
   };
 
   bool isSending() const { return sending_; }

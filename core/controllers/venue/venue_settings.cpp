@@ -4,7 +4,6 @@
 
 #include "api/api_response.h"
 #include "controllers/auth/splash_controller.h"
-#include "controllers/people/person_editor.h"
 #include "controllers/people/user_controller.h"
 #include "controllers/shell/localization_controller.h"
 #include "controllers/shell/page_helper.h"
@@ -24,16 +23,6 @@ QString footerText(const Json& value) {
   if (value.is_null()) return {};
   if (value.is_string()) return QString::fromStdString(value.get<std::string>());
   return QString::fromStdString(encodeCompact(value));
-}
-
-// A refused send: every message of the service's "errors" list in red; any
-// other reply as every form shows it.
-void showVenueReply(const ApiResponse& reply) {
-  if (!reply.isOk() && reply.body.is_object() && reply.body.contains("errors")) {
-    ErrorSnackBar::showErrorSnackBar(replyText(reply));
-    return;
-  }
-  showFormReply(reply);
 }
 
 }  // namespace
@@ -258,7 +247,6 @@ void VenueSettings::send() {
   };
   s.leave = [] { uiHost().replaceAllRoutes(QStringLiteral("/setting")); };
   s.overlay = true;
-  s.show = showVenueReply;
   runSend(std::move(s));
 }
 

@@ -422,7 +422,7 @@ TEST_F(ApiFixture, AStalledUploadFailsAfterAMinuteWithoutAByteMoved) {
     upload([&](const ApiResponse& r) { got = r; });
     ASSERT_TRUE(testing_support::waitUntil([&] { return service.requests().size() == 1; }));
     testing_support::pumpEvents();
-    clock.advance(ApiClient::kUploadIdleMs - 1);
+    clock.advance(kUploadIdleMs - 1);
     testing_support::pumpEvents();
     EXPECT_FALSE(got.has_value());
     clock.advance(1);

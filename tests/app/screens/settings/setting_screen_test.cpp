@@ -242,7 +242,7 @@ TEST_F(SettingScreenView, ARefusalKeepsTheTextAndTheStalledUploadEndsAfterAMinut
   ASSERT_TRUE(testing_support::waitUntil([&] { return service.requestsTo(vendorPath(kSetup)).size() == 2; }));
   testing_support::pumpEvents(5);
   EXPECT_TRUE(host->isLoading());
-  clock.advance(mezalo::ApiClient::kUploadIdleMs - 1);
+  clock.advance(mezalo::kUploadIdleMs - 1);
   testing_support::pumpEvents(3);
   EXPECT_TRUE(host->isLoading());
   clock.advance(1);

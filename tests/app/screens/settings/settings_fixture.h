@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "api/idle_limit.h"
 #include "app/view/pages_fixture.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/venue/opening_hours.h"
