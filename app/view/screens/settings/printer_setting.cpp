@@ -59,7 +59,10 @@ QWidget* divider() {
 
 void clearLayout(QLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
+    if (QWidget* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
     if (QLayout* inner = item->layout()) clearLayout(inner);
     delete item;
   }

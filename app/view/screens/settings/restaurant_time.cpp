@@ -107,7 +107,10 @@ void RestaurantTime::rebuild() {
   for (int day = 0; day < OpeningHours::kDays; ++day) {
     QHBoxLayout* strip = strips_[std::size_t(day)];
     while (QLayoutItem* item = strip->takeAt(0)) {
-      if (QWidget* w = item->widget()) w->deleteLater();
+      if (QWidget* w = item->widget()) {
+        w->hide();
+        w->deleteLater();
+      }
       delete item;
     }
     for (const RestaurantScheduleModel& interval : hours_.intervalsOf(day)) {
