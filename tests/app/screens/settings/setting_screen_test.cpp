@@ -224,17 +224,14 @@ TEST_F(SettingScreenView, ARefusalKeepsTheTextAndTheStalledUploadEndsAfterAMinut
                  fake::Reply::json(422, R"({"errors":[{"code":"name","message":"نام تکراری است"},
                                                        {"code":"phone","message":"شماره نامعتبر است"}]})"));
   ASSERT_EQ(send(page), std::optional<bool>(false));
-  ASSERT_GE(strips.size(), 2);
-  EXPECT_EQ(strips[strips.size() - 2].text, QStringLiteral("نام تکراری است"));
-  EXPECT_EQ(strips.last().text, QStringLiteral("شماره نامعتبر است"));
-  EXPECT_TRUE(strips.last().isError && strips[strips.size() - 2].isError);
+  EXPECT_EQ(queued(), (QStringList{QStringLiteral("نام تکراری است"), QStringLiteral("شماره نامعتبر است")}));
+  for (const auto& strip : host->snackBars()) EXPECT_TRUE(strip.isError());
   EXPECT_EQ(nav->currentPage(), page);
   EXPECT_EQ(page->nameField()->text(), QStringLiteral("کافه تازه"));
 
   fake::Reply held;
   held.hold = true;
   service.script("POST", vendorPath(kSetup), held);
-  strips.clear();
   std::optional<bool> accepted;
   QObject context;
   QObject::connect(&page->settings(), &mezalo::VenueSettings::sendFinished, &context, [&](bool ok) { accepted = ok; });
@@ -250,8 +247,9 @@ TEST_F(SettingScreenView, ARefusalKeepsTheTextAndTheStalledUploadEndsAfterAMinut
   EXPECT_FALSE(*accepted);
   EXPECT_FALSE(host->isLoading());
   settle();
-  ASSERT_FALSE(strips.isEmpty());
-  EXPECT_TRUE(strips.last().isError);
+  ASSERT_FALSE(queued().isEmpty());
+  EXPECT_EQ(queued().last(), mezalo::ApiClient::noInternetMessage());
+  EXPECT_TRUE(lastQueuedIsError());
   EXPECT_EQ(page->nameField()->text(), QStringLiteral("کافه تازه"));
 }
 
@@ -270,15 +268,16 @@ TEST_F(SettingScreenView, OpeningHoursRefuseBadIntervalsKeepTheDialogsTimesAndRe
       {3, {10, 0}, {12, 0}, nullptr},
   };
   for (const Case& k : cases) {
-    strips.clear();
     const int before = page->restaurantTime()->cards(k.day).size();
+    const int shown = int(queued().size());
     addInterval(page, k.day, k.start, k.end);
-    settle();
     EXPECT_EQ(page->restaurantTime()->cards(k.day).size(), before + (k.refusal ? 0 : 1)) << k.day;
     if (k.refusal) {
-      ASSERT_FALSE(strips.isEmpty());
-      EXPECT_EQ(strips.last().text, QString::fromUtf8(k.refusal));
-      EXPECT_TRUE(strips.last().isError);
+      ASSERT_EQ(int(queued().size()), shown + 1) << k.day;
+      EXPECT_EQ(queued().last(), QString::fromUtf8(k.refusal));
+      EXPECT_TRUE(lastQueuedIsError());
+    } else {
+      EXPECT_EQ(int(queued().size()), shown);
     }
     EXPECT_EQ(window->findChild<mezalo::AddTimeDialog*>(), nullptr);  // closed either way
   }
@@ -296,11 +295,7 @@ TEST_F(SettingScreenView, OpeningHoursRefuseBadIntervalsKeepTheDialogsTimesAndRe
   click(monday->findChild<QPushButton*>(QStringLiteral("restaurantTimeDelete")));
   mezalo::PopUp* confirm = host->openConfirm();
   ASSERT_NE(confirm, nullptr);
-  QPushButton* yes = nullptr;
-  for (QPushButton* b : confirm->findChildren<QPushButton*>())
-    if (b->text() == QStringLiteral("بله")) yes = b;
-  ASSERT_NE(yes, nullptr);
-  click(yes);
+  click(confirm->yesButton());
   EXPECT_TRUE(host->isLoading());
   clock.advance(mezalo::OpeningHours::kRemovalMs - 1);
   testing_support::pumpEvents(2);

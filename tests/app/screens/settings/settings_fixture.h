@@ -194,6 +194,15 @@ protected:
     return accepted;
   }
 
+  // The strip on screen, then those waiting behind it (a strip waits for
+  // the one before it to end): texts, and whether each is red.
+  QStringList queued() const {
+    QStringList out;
+    for (const auto& strip : host->snackBars()) out << strip.text;
+    return out;
+  }
+  bool lastQueuedIsError() const { return !host->snackBars().isEmpty() && host->snackBars().last().isError(); }
+
   struct Strip {
     QString text;
     bool isError;
