@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "api/idle_limit.h"
 #include "platform/app_settings.h"
 #include "platform/clock.h"
 #include "platform/credential_store.h"
@@ -166,6 +167,32 @@ QString decodeText(const QByteArray& contentType, const QByteArray& bytes) {
   QString text = decoder.decode(bytes);
   return text;
 }
+
+// The property a multipart reply carries once its inactivity limit expired.
+constexpr const char* kIdleExpired = "mezaloIdleExpired";
+
+// Arms the inactivity limit of a multipart post: a reply whose upload and
+// answer move no byte for kUploadIdleMs is aborted and marked, so its
+// outcome is the unreachable service, never a wait without end.
+void watchIdle(QNetworkReply* reply) {
+  auto limit = std::make_shared<IdleLimit>(kUploadIdleMs, reply, [reply] {
+    reply->setProperty(kIdleExpired, true);
+    reply->abort();
+  });
+  auto sent = std::make_shared<qint64>(0);
+  auto received = std::make_shared<qint64>(0);
+  QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [limit, sent, received](qint64 bytes, qint64) {
+    *sent = bytes;
+    limit->moved(*sent, *received);
+  });
+  QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [limit, sent, received](qint64 bytes, qint64) {
+    *received = bytes;
+    limit->moved(*sent, *received);
+  });
+  QObject::connect(reply, &QNetworkReply::finished, reply, [limit] { limit->stop(); });
+}
+
+bool idleExpired(QNetworkReply* reply) { return reply->property(kIdleExpired).toBool(); }
 
 }  // namespace
 
@@ -455,9 +482,11 @@ void ApiClient::postDataWithFile(const QString& path, const Fields& fields, cons
   request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + multi->boundary());
   QNetworkReply* reply = network_->post(request, multi);
   multi->setParent(reply);
+  watchIdle(reply);
   track(
       reply, Limit::Untimed, context,
       [](QNetworkReply* r) {
+        if (idleExpired(r)) return noInternet(ApiResponse::Delivery::Unknown, QStringLiteral("timed out"));
         if (!isHttpAnswer(r)) return noInternet(deliveryOf(r), failureOf(r));
         const int status = statusOf(r);
         const QByteArray bytes = r->readAll();
@@ -498,9 +527,11 @@ void ApiClient::postDataWithMultiFiles(const Fields& fields, const QStringList& 
   request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + multi->boundary());
   QNetworkReply* reply = network_->post(request, multi);
   multi->setParent(reply);
+  watchIdle(reply);
   track(
       reply, Limit::Untimed, context,
       [](QNetworkReply* r) {
+        if (idleExpired(r)) return noInternet(ApiResponse::Delivery::Unknown, QStringLiteral("timed out"));
         if (!isHttpAnswer(r)) return noInternet(deliveryOf(r), failureOf(r));
         ApiResponse response;
         response.statusCode = statusOf(r);

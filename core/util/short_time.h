@@ -1,8 +1,7 @@
 #pragma once
 
-// A time of day as the system writes it in its short form: hours and
-// minutes, in the 12- or 24-hour form the locale is set to ("09:00" or
-// "9:00 AM").
+// A time of day as the system writes it in its short form: 12- or 24-hour,
+// as the locale is set ("8:05 AM", "08:05").
 
 #include <QLocale>
 #include <QString>

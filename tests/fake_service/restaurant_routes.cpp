@@ -1,5 +1,6 @@
 #include "fake_service/restaurant_routes.h"
 
+#include "fake_service/multipart.h"
 #include "fake_service/queue_routes.h"
 #include "util/json.h"
 
@@ -99,7 +100,79 @@ void stockLevelRoute(FakeService& service, QueueRoutes* data, const QString& tai
   });
 }
 
+// "8:5" or "08:05:00" as the table keeps a time: "08:05:00".
+std::string storedTime(const QString& text) {
+  const QStringList parts = text.split(QLatin1Char(':'));
+  const int hour = parts.value(0).toInt();
+  const int minute = parts.value(1).toInt();
+  return QStringLiteral("%1:%2:00")
+      .arg(hour, 2, 10, QLatin1Char('0'))
+      .arg(minute, 2, 10, QLatin1Char('0'))
+      .toStdString();
+}
+
+mezalo::Json flagOf(const QString& text) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  return ok ? mezalo::Json(value) : mezalo::Json();
+}
+
 }  // namespace
+
+std::optional<BusinessSetup> readBusinessSetup(const RecordedRequest& request) {
+  const auto parts = readMultipart(request);
+  if (!parts) return std::nullopt;
+  BusinessSetup setup;
+  setup.fields = multipartFields(*parts);
+  for (const MultipartPart& file : multipartFiles(*parts)) {
+    if (file.name != QStringLiteral("image")) continue;
+    setup.imageName = file.fileName;
+    setup.imageSize = file.body.size();
+  }
+  return setup;
+}
+
+QString BusinessSetup::field(const QString& key) const {
+  for (const auto& [k, v] : fields)
+    if (k == key) return v;
+  return {};
+}
+
+void storeBusinessSetup(QueueRoutes& data, const BusinessSetup& setup) {
+  mezalo::Json profile{{"id", 1}};
+  if (!data.rows("restaurants").empty()) profile = data.rows("restaurants").front();
+  profile["name"] = setup.field(QStringLiteral("name")).toStdString();
+  profile["phone"] = setup.field(QStringLiteral("contact_number")).toStdString();
+  profile["address"] = setup.field(QStringLiteral("address")).toStdString();
+  profile["tax"] = setup.field(QStringLiteral("tax")).toInt();
+  profile["opening_time"] = storedTime(setup.field(QStringLiteral("opening_time")));
+  profile["closeing_time"] = storedTime(setup.field(QStringLiteral("closeing_time")));
+  profile["take_away"] = flagOf(setup.field(QStringLiteral("take_away")));
+  profile["indoor"] = flagOf(setup.field(QStringLiteral("indoor")));
+  profile["active"] = flagOf(setup.field(QStringLiteral("active")));
+  profile["additional_data"] = setup.field(QStringLiteral("additional_data")).toStdString();
+  profile["default_bank"] = setup.field(QStringLiteral("default_bank")).toLongLong();
+  if (setup.imageName) profile["logo"] = setup.imageName->toStdString();
+  data.putRow("restaurants", profile);
+
+  // The schedule: a new interval gets the next id (one added and removed
+  // before it was sent is dropped); a held one is stored as sent.
+  auto schedules = mezalo::decodeJson(setup.field(QStringLiteral("schedules")).toStdString());
+  if (!schedules || !schedules->is_array()) return;
+  std::int64_t next = 1;
+  for (const auto& held : data.rows("restaurant_schedule"))
+    next = std::max(next, held.value("id", std::int64_t(0)) + 1);
+  for (mezalo::Json interval : *schedules) {
+    if (!interval.is_object()) continue;
+    const bool isNew = interval.value("new", 0) == 1;
+    interval.erase("new");
+    if (isNew) {
+      if (interval.value("deleted", 0) == 1) continue;
+      interval["id"] = next++;
+    }
+    data.putRow("restaurant_schedule", interval);
+  }
+}
 
 void routeJson(FakeService& service, const QString& tail, const QStringList& required, const QString& message) {
   service.route("POST", QStringLiteral("/api/v1/vendor/") + tail, [required, message](const RecordedRequest& request) {
@@ -158,7 +231,12 @@ void installRestaurantRoutes(FakeService& service, QueueRoutes* data) {
   const QString removed = QStringLiteral("با موفقیت حذف شد");
   // Venue.
   service.route("POST", QStringLiteral("/api/v1/vendor/update-business-setup"),
-                [saved](const RecordedRequest&) { return Reply::json(200, messageBody(saved)); });
+                [saved, data](const RecordedRequest& request) {
+                  const auto setup = readBusinessSetup(request);
+                  if (!setup) return Reply::json(400, validationBody(QStringLiteral("بدنه نامعتبر است")));
+                  if (data) storeBusinessSetup(*data, *setup);
+                  return Reply::json(200, messageBody(saved));
+                });
   // The dining tables: texts in, numbers stored.
   const auto whole = [](const mezalo::Json& body, const char* key) -> mezalo::Json {
     const auto it = body.find(key);

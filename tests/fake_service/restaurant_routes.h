@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "fake_service/fake_service.h"
@@ -15,7 +16,8 @@ class QueueRoutes;
 // The venue, money, stock, customer-club, registration and support endpoints
 // under "/api/v1/vendor/". Each answers 200 {"message": ...}; a JSON body that
 // lacks one of the endpoint's required keys gets 422 with the service's error
-// body. Multipart endpoints answer 200 to any form. With `data`, the stock
+// body. Multipart endpoints answer 200 to any form ("update-business-setup"
+// 400 to a body that is no form; with `data` it stores what it was sent). With `data`, the stock
 // item, brand and unit endpoints also write or delete their rows there, and
 // a stock count or a stock row's deletion changes the item's stock row
 // ("inventory_list"), and the four table endpoints write "rest_tables", so
@@ -30,6 +32,20 @@ void installRestaurantRoutes(FakeService& service, QueueRoutes* data = nullptr);
 // ("vendor_employees", never a password; "employee_roles"), so the live
 // channel brings them back.
 void installUserRoutes(FakeService& service, QueueRoutes* data = nullptr);
+
+// One "update-business-setup" as the stand-in read it: the text fields in
+// order, and the file part "image" (its name and size) when there was one.
+struct BusinessSetup {
+  QList<QPair<QString, QString>> fields;
+  std::optional<QString> imageName;
+  qint64 imageSize = 0;
+  QString field(const QString& key) const;
+};
+// None when the request is not a multipart form.
+std::optional<BusinessSetup> readBusinessSetup(const RecordedRequest& request);
+// Writes the profile ("restaurants") and the schedule ("restaurant_schedule")
+// an accepted setup leaves, so the live channel brings them back.
+void storeBusinessSetup(QueueRoutes& data, const BusinessSetup& setup);
 
 // A POST route that checks the required keys of a JSON body (helper of both).
 void routeJson(FakeService& service, const QString& tail, const QStringList& required, const QString& message);

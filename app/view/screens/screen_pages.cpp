@@ -15,6 +15,7 @@
 #include "view/screens/people/people_pages.h"
 #include "view/screens/products/product_pages.h"
 #include "view/screens/reports/product_report.h"
+#include "view/screens/settings/setting_screen.h"
 #include "view/screens/splash/splash_pages.h"
 #include "view/screens/stock/inventory_addition.h"
 #include "view/screens/stock/stock_list_pages.h"
@@ -44,6 +45,7 @@ void registerScreenPages() {
   registerTablePages();
   registerClubPages();
   registerPurchasePaymentPages();
+  registerSettingPages();
 }
 
 }  // namespace mezalo

@@ -1,6 +1,7 @@
 #include "controllers/forms/form_editor.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <memory>
 
 #include "api/api_response.h"
@@ -21,6 +22,21 @@ QString failureText(const ApiResponse& reply) {
   return ErrorSnackBar::genericError();
 }
 
+// The messages of a refusal's "errors" list, when every element has one.
+QStringList refusalMessages(const ApiResponse& reply) {
+  if (!reply.body.is_object()) return {};
+  const auto errors = reply.body.find("errors");
+  if (errors == reply.body.end() || !errors->is_array()) return {};
+  QStringList messages;
+  for (const Json& error : *errors) {
+    if (!error.is_object()) return {};
+    const auto message = error.find("message");
+    if (message == error.end() || !message->is_string()) return {};
+    messages << QString::fromStdString(message->get<std::string>());
+  }
+  return messages;
+}
+
 void showRefusal(const FormRefusal& refusal) {
   if (refusal.shown == FormRefusal::Shown::SnackBar)
     showCustomSnackBar(refusal.message, true);
@@ -33,6 +49,12 @@ void showRefusal(const FormRefusal& refusal) {
 void showFormReply(const ApiResponse& reply) {
   if (reply.isOk()) {
     if (!isAccepted(reply) || !reply.bodyString.isEmpty()) ErrorSnackBar::showErrorSnackBar(reply.bodyString);
+    return;
+  }
+  // A refusal that names several problems shows each of them.
+  const QStringList messages = refusalMessages(reply);
+  if (messages.size() > 1) {
+    for (const QString& message : messages) showCustomSnackBar(message, true);
     return;
   }
   showCustomSnackBar(failureText(reply), true);

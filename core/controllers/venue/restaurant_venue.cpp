@@ -1,5 +1,7 @@
 #include "controllers/venue/restaurant_venue.h"
 
+#include <algorithm>
+
 #include "api/restaurant_repo.h"
 #include "controllers/money/restaurant_money.h"
 #include "controllers/venue/restaurant_controller.h"
@@ -36,6 +38,7 @@ DbResult<void> RestaurantVenue::getBusinessSetting() {
     restaurant_ = restaurants->front();
     vendorType_ = restaurant_->vendor_type.value_or(0);
     money_.pickDefaultBank(restaurant_->default_bank.value_or(0));
+    Q_EMIT profileReplaced();
   }
   Q_EMIT changed();
   return {};
@@ -81,6 +84,19 @@ std::string RestaurantVenue::getSchedualesForSend() const {
 void RestaurantVenue::updateTime(bool end, TimeOfDay time) {
   (end ? newIntervalEnd_ : newIntervalStart_) = time;
   Q_EMIT changed();
+}
+
+void RestaurantVenue::editProfile(const std::function<void(RestaurantModel&)>& edit) {
+  if (!restaurant_) return;
+  edit(*restaurant_);
+  Q_EMIT changed();
+}
+
+void RestaurantVenue::setBusinessDay(bool end, TimeOfDay time) {
+  const QString text =
+      QStringLiteral("%1:%2").arg(time.hour, 2, 10, QLatin1Char('0')).arg(time.minute, 2, 10, QLatin1Char('0'));
+  editProfile(
+      [&](RestaurantModel& profile) { (end ? profile.closeing_time : profile.opening_time) = text.toStdString(); });
 }
 
 RestaurantVenue::TimeOfDay RestaurantVenue::_parseTimeString(const QString& text) {
@@ -192,18 +208,22 @@ DbResult<void> RestaurantVenue::addPrinter(std::int64_t role, const InstalledPri
   added.id = role;
   added.name = printer.name;
   added.category_id = categoryId;
+  if (std::find(entries.begin(), entries.end(), added) != entries.end()) return {};
   entries.push_back(std::move(added));
   if (auto w = writePrinterSetting(entries); !w) return w;
   return getPrinters();
 }
 
-DbResult<void> RestaurantVenue::deletePrinter(const std::string& name, std::int64_t role) {
+DbResult<void> RestaurantVenue::deletePrinter(const std::string& name, std::int64_t role,
+                                              std::optional<std::int64_t> categoryId) {
   auto stored = readPrinterSetting();
   if (!stored) return std::unexpected(stored.error());
   if (!*stored) return {};
   std::vector<PrinterModel> kept;
   for (auto& entry : **stored) {
-    if (entry.name == std::optional<std::string>(name) && entry.id == std::optional<std::int64_t>(role)) continue;
+    if (entry.name == std::optional<std::string>(name) && entry.id == std::optional<std::int64_t>(role) &&
+        entry.category_id == categoryId)
+      continue;
     kept.push_back(std::move(entry));
   }
   if (auto w = writePrinterSetting(kept); !w) return w;

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "records/venue/restaurant_schedule_model.h"
 #include "storage/database_helper.h"
 #include "util/json.h"
+#include "util/text_forms.h"
 
 namespace mezalo {
 
@@ -37,11 +39,7 @@ public:
   using Callback = ApiClient::Callback;
 
   // A time of day, hour and minute.
-  struct TimeOfDay {
-    int hour = 0;
-    int minute = 0;
-    bool operator==(const TimeOfDay&) const = default;
-  };
+  using TimeOfDay = mezalo::TimeOfDay;
 
   // The default print kind: -1 asks each time, 0 to 4 a ReceiptKind.
   static constexpr int kAskEachTime = -1;
@@ -64,6 +62,13 @@ public:
   // JSON text of the schedules' send forms, in order ("[]" when none).
   std::string getSchedualesForSend() const;
   void updateTime(bool end, TimeOfDay time);
+  // Changes the held profile in place (nothing without one) and signals it:
+  // the rest of the application sees the change before it is sent, until
+  // the profile is read again from its table.
+  void editProfile(const std::function<void(RestaurantModel&)>& edit);
+  // The accounting day's start (or end, `end` set) in the held profile,
+  // written "HH:mm" (9:05 -> "09:05").
+  void setBusinessDay(bool end, TimeOfDay time);
   // "8:30" or "08:30:00" -> 8:30; anything unreadable -> 0:00.
   static TimeOfDay _parseTimeString(const QString& text);
   void setSignUpDetails(const std::string& key, const Json& value);
@@ -81,8 +86,12 @@ public:
 
   // ---- Printers of this device ------------------------------------------------------
   DbResult<void> getPrinters();
+  // Stores the assignment unless one with the same role, name and category
+  // is stored already (a printer never prints a document twice).
   DbResult<void> addPrinter(std::int64_t role, const InstalledPrinter& printer, std::optional<std::int64_t> categoryId);
-  DbResult<void> deletePrinter(const std::string& name, std::int64_t role);
+  // Removes the one assignment of that name, role and category; the same
+  // printer for another category or role stays.
+  DbResult<void> deletePrinter(const std::string& name, std::int64_t role, std::optional<std::int64_t> categoryId);
   DbResult<void> addPrinterType(int kind);
   // Reads the stored default print kind (-1 without a row or a readable kind).
   DbResult<void> loadPrinterType();
@@ -106,6 +115,8 @@ public:
 Q_SIGNALS:
   // The profile, the schedule, the tables, the printers or a venue selection changed.
   void changed();
+  // The held profile was replaced by one read from the table (before changed()).
+  void profileReplaced();
 
 private:
   // The entries of the "printer_setting" row, and the row's presence.

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "api/idle_limit.h"
 #include "api_fixture.h"
 #include "platform/clock.h"
 
@@ -394,4 +395,74 @@ TEST(AcceptedReply, Status200WithoutAnErrorsEntry) {
     if (c.body) r.body = Json::parse(c.body);
     EXPECT_EQ(isAccepted(r), c.accepted) << c.status << " " << (c.body ? c.body : "none");
   }
+}
+
+// An upload whose reply never comes fails as unreachable once nothing has
+// moved for a minute on the application's clock; both multipart posts.
+TEST_F(ApiFixture, AStalledUploadFailsAfterAMinuteWithoutAByteMoved) {
+  ManualClock clock;
+  setAppClock(&clock);
+  QTemporaryDir dir;
+  const QString path = writeFile(dir, QStringLiteral("logo.png"), "PNGDATA");
+  auto& api = makeClient();
+  fake::Reply held;
+  held.hold = true;
+  const std::function<void(ApiClient::Callback)> uploads[] = {
+      [&](ApiClient::Callback done) {
+        api.postDataWithFile(QStringLiteral("/api/v1/vendor/update-business-setup"), {}, path, nullptr, done);
+      },
+      [&](ApiClient::Callback done) {
+        api.postDataWithMultiFiles({{QStringLiteral("ticket_id"), QStringLiteral("4")}}, {path}, nullptr, done);
+      },
+  };
+  for (const auto& upload : uploads) {
+    service.clearRecord();
+    service.setOverride([held](const fake::RecordedRequest&) { return std::optional<fake::Reply>(held); });
+    std::optional<ApiResponse> got;
+    upload([&](const ApiResponse& r) { got = r; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return service.requests().size() == 1; }));
+    testing_support::pumpEvents();
+    clock.advance(kUploadIdleMs - 1);
+    testing_support::pumpEvents();
+    EXPECT_FALSE(got.has_value());
+    clock.advance(1);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return got.has_value(); }));
+    EXPECT_EQ(got->statusCode, 1);
+    EXPECT_EQ(got->statusText, kNoConnection);
+    EXPECT_EQ(api.pendingRequests(), 0);
+    service.setOverride({});
+  }
+  setAppClock(nullptr);
+}
+
+// The limit counts from the last byte moved, never from the start.
+TEST(IdleLimitTest, ExpiresOnlyAfterTheLimitWithoutProgress) {
+  ManualClock clock;
+  setAppClock(&clock);
+  QObject context;
+  struct Case {
+    std::vector<std::pair<std::int64_t, qint64>> steps;  // wait, then bytes sent so far
+    std::int64_t tail;                                   // the wait after the last step
+    bool expires;
+  } cases[] = {
+      {{}, 59'999, false},
+      {{}, 60'000, true},
+      {{{50'000, 10}, {50'000, 20}, {50'000, 30}}, 59'999, false},  // slow but moving
+      {{{50'000, 10}, {50'000, 10}}, 10'000, true},                 // the same count is no progress
+  };
+  for (const Case& k : cases) {
+    int expired = 0;
+    IdleLimit limit(60'000, &context, [&expired] { ++expired; });
+    for (const auto& [wait, sent] : k.steps) {
+      clock.advance(wait);
+      limit.moved(sent, 0);
+    }
+    clock.advance(k.tail);
+    EXPECT_EQ(expired, k.expires ? 1 : 0) << k.steps.size() << " steps, tail " << k.tail;
+    EXPECT_EQ(limit.expired(), k.expires);
+    limit.stop();
+    clock.advance(120'000);
+    EXPECT_LE(expired, 1);
+  }
+  setAppClock(nullptr);
 }

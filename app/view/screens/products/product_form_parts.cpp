@@ -90,6 +90,13 @@ TimeTile::TimeTile(const QString& label, const QString& time, bool dark, QWidget
   setText(label_ + QLatin1Char(' ') + time_);
 }
 
+void TimeTile::setTime(const QString& time) {
+  if (time == time_) return;
+  time_ = time;
+  setText(label_ + QLatin1Char(' ') + time_);
+  update();
+}
+
 void TimeTile::paintEvent(QPaintEvent*) {
   const ThemeData t = activeTheme();
   QPainter p(this);

@@ -53,6 +53,7 @@ public:
   TimeTile(const QString& label, const QString& time, bool dark, QWidget* parent = nullptr);
   QString label() const { return label_; }
   QString time() const { return time_; }
+  void setTime(const QString& time);
   QSize sizeHint() const override { return {260, 50}; }
 
 protected:

@@ -58,12 +58,20 @@ TEST_F(PrinterTest, AddingAndDeletingChangeOnlyTheMatchingEntries) {
   ASSERT_TRUE(c().venue().addPrinter(0, printer("Kitchen"), std::nullopt).has_value());
   EXPECT_EQ(c().venue().printers().size(), 5u);
 
-  // Kitchen as category printer goes, for every category; Kitchen in the
-  // other roles and Counter stay, in their order.
-  ASSERT_TRUE(c().venue().deletePrinter("Kitchen", 2).has_value());
+  // The same assignment again is stored no second time.
+  ASSERT_TRUE(c().venue().addPrinter(2, printer("Kitchen"), 5).has_value());
+  EXPECT_EQ(storedAssignments().size(), 5u);
+
+  // Deleting the category-5 row removes that one assignment: Kitchen for
+  // category 6, Kitchen in the other roles and Counter stay, in their order.
+  ASSERT_TRUE(c().venue().deletePrinter("Kitchen", 2, 5).has_value());
   EXPECT_EQ(storedAssignments(), Json::parse(R"([{"id":0,"name":"Counter","category_id":null},
                                                  {"id":1,"name":"Kitchen","category_id":null},
+                                                 {"id":2,"name":"Kitchen","category_id":6},
                                                  {"id":0,"name":"Kitchen","category_id":null}])"));
+  ASSERT_EQ(c().venue().printers().size(), 4u);
+  // A role's assignment without a category is removed by its own row.
+  ASSERT_TRUE(c().venue().deletePrinter("Kitchen", 0, std::nullopt).has_value());
   ASSERT_EQ(c().venue().printers().size(), 3u);
 
   // Assignments loaded apart compare equal to the same entries.

@@ -1,0 +1,325 @@
+#include "view/screens/settings/printer_setting.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "controllers/menu/product_controller.h"
+#include "controllers/venue/printer_settings.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/logging.h"
+#include "platform/registry.h"
+#include "printing/print_helper.h"
+#include "printing/printer_service.h"
+#include "view/base/active_theme.h"
+#include "view/base/app_icons.h"
+#include "view/base/custom_button.h"
+#include "view/base/durvan_scaffold.h"
+#include "view/base/durvan_switch.h"
+#include "view/base/form_card.h"
+#include "view/base/side_bar.h"
+#include "view/base/style_roles.h"
+
+namespace mezalo {
+
+namespace {
+
+QWidget* card(QVBoxLayout*& column, const QString& name) {
+  auto* box = new QWidget;
+  box->setObjectName(name);
+  setRole(box, "card");
+  column = new QVBoxLayout(box);
+  column->setContentsMargins(16, 12, 16, 12);
+  column->setSpacing(10);
+  return box;
+}
+
+QLabel* text(const QString& s, bool bold = false) {
+  auto* l = new QLabel(s);
+  setTextRole(l, "primary");
+  l->setWordWrap(true);
+  if (bold) {
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+  }
+  return l;
+}
+
+QWidget* divider() {
+  auto* line = new QWidget;
+  line->setFixedHeight(1);
+  setRole(line, "divider");
+  return line;
+}
+
+void clearLayout(QLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
+    if (QLayout* inner = item->layout()) clearLayout(inner);
+    delete item;
+  }
+}
+
+// Whether a widget is not one of a rebuild's leftovers (waiting for deletion).
+bool alive(const QWidget* w, const QWidget* card) {
+  for (; w && w != card; w = w->parentWidget())
+    if (w->property("gone").toBool()) return false;
+  return w != nullptr;
+}
+
+}  // namespace
+
+PrinterSetting::PrinterSetting(QWidget* parent) : QWidget(parent), restaurant_(mezalo::find<RestaurantController>()) {
+  setObjectName(QStringLiteral("printerSetting"));
+  auto* body = new QWidget;
+  setRole(body, "transparent");
+  auto* page = new QVBoxLayout(body);
+  page->setContentsMargins(20, 16, 20, 16);
+  page->setSpacing(14);
+
+  title_ = text(QStringLiteral("تنظیمات پرینتر"), true);
+  title_->setObjectName(QStringLiteral("printerSettingTitle"));
+  page->addWidget(title_);
+
+  QVBoxLayout* column = nullptr;
+  page->addWidget(card(column, QStringLiteral("printerKindCard")));
+  column->addWidget(text(QStringLiteral("نوع چاپ را انتخاب کنید"), true));
+  kind_ = new QComboBox;
+  kind_->setObjectName(QStringLiteral("printerKind"));
+  kind_->setPlaceholderText(QStringLiteral("انتخاب نشده "));
+  kind_->setMinimumHeight(40);
+  kind_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  kind_->setMinimumContentsLength(10);
+  for (const auto& [kind, label] : PrinterSettings::printKinds()) kind_->addItem(label, kind);
+  column->addWidget(kind_);
+
+  page->addWidget(card(column, QStringLiteral("printerMasterCard")));
+  auto* masterRow = new QHBoxLayout;
+  masterRow->addWidget(text(QStringLiteral("چاپ اتومات")), 1);
+  master_ = new DurvanSwitch(PrintHelper::autoPrintStatus());
+  master_->setObjectName(QStringLiteral("printerMaster"));
+  masterRow->addWidget(master_);
+  column->addLayout(masterRow);
+
+  switches_ = card(column, QStringLiteral("printerAutoCard"));
+  page->addWidget(switches_);
+  groups_ = card(column, QStringLiteral("printerGroupsCard"));
+  page->addWidget(groups_);
+  page->addStretch(1);
+
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(body);
+  auto* frame = new DurvanScaffold(scroll, new SideBarPanel(SideBar::selectionForPage(PageId::PrinterSetting)), this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(frame);
+
+  connect(kind_, &QComboBox::activated, this, [this](int index) {
+    if (auto stored = restaurant_.venue().addPrinterType(kind_->itemData(index).toInt()); !stored)
+      qCWarning(lcVenue).noquote() << "printer settings: the print kind cannot be stored";
+  });
+  connect(master_, &DurvanSwitch::changeRequested, this, [](bool on) {
+    if (auto set = PrintHelper::setAutoPrintStatus(on); !set)
+      qCWarning(lcVenue).noquote() << "printer settings: automatic printing cannot start";
+  });
+  connect(&PrintHelper::autoPrintState(), &AutoPrintState::statusChanged, master_, &DurvanSwitch::setStatus);
+  connect(&restaurant_.venue(), &RestaurantVenue::changed, this, &PrinterSetting::rebuild);
+  connect(&mezalo::find<ProductController>(), &ProductController::changed, this, &PrinterSetting::rebuild);
+  rebuild();
+}
+
+DurvanSwitch* PrinterSetting::autoSwitch(int type) const {
+  for (DurvanSwitch* w : switches_->findChildren<DurvanSwitch*>(QStringLiteral("printerAuto%1").arg(type)))
+    if (alive(w, switches_)) return w;
+  return nullptr;
+}
+
+QList<QWidget*> PrinterSetting::assignmentRows(int type) const {
+  QList<QWidget*> rows;
+  for (QWidget* w : groups_->findChildren<QWidget*>(QStringLiteral("printerRow%1").arg(type)))
+    if (alive(w, groups_)) rows << w;
+  return rows;
+}
+
+QPushButton* PrinterSetting::addButton(int type) const {
+  for (QPushButton* w : groups_->findChildren<QPushButton*>(QStringLiteral("printerAdd%1").arg(type)))
+    if (alive(w, groups_)) return w;
+  return nullptr;
+}
+
+void PrinterSetting::refreshKind() {
+  const int index = kind_->findData(restaurant_.venue().printerType());
+  kind_->setCurrentIndex(index);
+}
+
+void PrinterSetting::rebuild() {
+  refreshKind();
+  const QColor primary(activeTheme().primary);
+  // The per-kind switches.
+  clearLayout(switches_->layout());
+  for (QWidget* old : switches_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    old->setProperty("gone", true);
+  auto* column = static_cast<QVBoxLayout*>(switches_->layout());
+  column->addWidget(text(QStringLiteral("چاپ خودکار:"), true));
+  const auto& autos = PrintHelper::autoPrinters();
+  for (std::size_t i = 0; i < autos.size(); ++i) {
+    auto* row = new QPushButton;
+    row->setObjectName(QStringLiteral("printerAutoRow%1").arg(autos[i].type.position()));
+    setRole(row, "transparent");
+    row->setCursor(Qt::PointingHandCursor);
+    row->setMinimumHeight(40);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* label = text(PrinterSettings::typeTitle(autos[i].type));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->addWidget(label, 1);
+    auto* toggle = new DurvanSwitch(autos[i].status);
+    toggle->setObjectName(QStringLiteral("printerAuto%1").arg(autos[i].type.position()));
+    line->addWidget(toggle);
+    const auto flip = [this, i] {
+      if (auto stored = PrinterSettings::flipAutoPrinter(i); !stored)
+        qCWarning(lcVenue).noquote() << "printer settings: the switches cannot be stored";
+      rebuild();
+    };
+    connect(row, &QPushButton::clicked, this, flip, Qt::QueuedConnection);
+    connect(toggle, &DurvanSwitch::changeRequested, this, flip, Qt::QueuedConnection);
+    column->addWidget(row);
+  }
+
+  // One group per printing type.
+  clearLayout(groups_->layout());
+  for (QWidget* old : groups_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    old->setProperty("gone", true);
+  auto* groups = static_cast<QVBoxLayout*>(groups_->layout());
+  const auto& categories = mezalo::find<ProductController>().categories();
+  bool first = true;
+  for (const AutoPrinter& entry : autos) {
+    const PrintingType type = entry.type;
+    if (!first) groups->addWidget(divider());
+    first = false;
+    groups->addWidget(text(PrinterSettings::typeTitle(type) + QLatin1Char(':'), true));
+    for (const PrinterSettings::Row& assignment : PrinterSettings::rowsOf(restaurant_.venue(), type, categories)) {
+      auto* row = new QWidget;
+      row->setObjectName(QStringLiteral("printerRow%1").arg(type.position()));
+      setRole(row, "transparent");
+      auto* line = new QHBoxLayout(row);
+      line->setContentsMargins(0, 0, 0, 0);
+      auto* name = text(assignment.name);
+      name->setObjectName(QStringLiteral("printerRowName"));
+      line->addWidget(name, 1);
+      if (type.isCategory()) {
+        auto* category = text(assignment.categoryName);
+        category->setObjectName(QStringLiteral("printerRowCategory"));
+        line->addWidget(category, 1);
+      }
+      auto* remove = new QPushButton;
+      remove->setObjectName(QStringLiteral("printerRowDelete"));
+      remove->setIcon(AppIcons::icon(AppIcon::Delete, 20, QColor(Qt::red)));
+      remove->setIconSize(QSize(20, 20));
+      remove->setFixedSize(36, 36);
+      remove->setCursor(Qt::PointingHandCursor);
+      setRole(remove, "transparent");
+      const std::string stored = assignment.name.toStdString();
+      const auto categoryId = assignment.categoryId;
+      const int role = type.position();
+      connect(
+          remove, &QPushButton::clicked, this,
+          [this, stored, role, categoryId] {
+            if (auto removed = restaurant_.venue().deletePrinter(stored, role, categoryId); !removed)
+              qCWarning(lcVenue).noquote() << "printer settings: the assignment cannot be removed";
+          },
+          Qt::QueuedConnection);
+      line->addWidget(remove);
+      groups->addWidget(row);
+    }
+    auto* add = new QPushButton;
+    add->setObjectName(QStringLiteral("printerAdd%1").arg(type.position()));
+    add->setIcon(AppIcons::icon(AppIcon::Add, 24, primary));
+    add->setIconSize(QSize(24, 24));
+    add->setFixedSize(40, 40);
+    add->setToolTip(QStringLiteral("افزودن پرینتر"));
+    add->setCursor(Qt::PointingHandCursor);
+    setRole(add, "transparent");
+    const int position = type.position();
+    connect(add, &QPushButton::clicked, this, [this, position] { openAddPrinter(position); });
+    groups->addWidget(add, 0, Qt::AlignLeading);
+  }
+}
+
+QDialog* PrinterSetting::openAddPrinter(int type) {
+  const auto kind = PrintingType::fromInt(type);
+  if (!kind) return nullptr;
+  auto* content = new AddPrinter(restaurant_, *kind, printerService().installedPrinters());
+  QDialog* dialog =
+      openFormDialog(this, content, QSize(500, kind->isCategory() ? 300 : 230), QStringLiteral("addPrinterDialog"));
+  connect(content, &AddPrinter::closeRequested, dialog, &QDialog::accept);
+  return dialog;
+}
+
+AddPrinter::AddPrinter(RestaurantController& restaurant, PrintingType type, QList<InstalledPrinter> printers,
+                       QWidget* parent)
+    : QWidget(parent), restaurant_(restaurant), type_(type), printers_(std::move(printers)) {
+  setObjectName(QStringLiteral("addPrinterCard"));
+  setRole(this, "card");
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(20, 16, 20, 16);
+  column->setSpacing(12);
+  column->addWidget(text(QStringLiteral("یک پرینتر انتخاب کنید"), true));
+  printer_ = new QComboBox;
+  printer_->setObjectName(QStringLiteral("addPrinterPrinter"));
+  printer_->setPlaceholderText(QStringLiteral(" پرینتر را وارد کنید"));
+  printer_->setMinimumHeight(40);
+  for (const InstalledPrinter& p : printers_) printer_->addItem(QString::fromStdString(p.name));
+  printer_->setCurrentIndex(-1);
+  column->addWidget(printer_);
+  if (type_.isCategory()) {
+    category_ = new QComboBox;
+    category_->setObjectName(QStringLiteral("addPrinterCategory"));
+    category_->setPlaceholderText(QStringLiteral("دسته بندی را انتخاب کنید"));
+    category_->setMinimumHeight(40);
+    for (const CategoryModel& c : mezalo::find<ProductController>().categories())
+      category_->addItem(QString::fromStdString(c.name.value_or(std::string())),
+                         QVariant::fromValue<qlonglong>(c.id.value_or(0)));
+    category_->setCurrentIndex(-1);
+    column->addWidget(category_);
+  }
+  column->addStretch(1);
+  CustomButton::Options o;
+  o.label = QStringLiteral("ذخیره");
+  save_ = new CustomButton(o);
+  save_->setObjectName(QStringLiteral("addPrinterSave"));
+  column->addWidget(save_);
+  connect(save_, &QPushButton::clicked, this, &AddPrinter::save);
+}
+
+void AddPrinter::save() {
+  std::optional<InstalledPrinter> printer;
+  const int picked = printer_->currentIndex();
+  // The first installed printer with the chosen name.
+  if (picked >= 0) {
+    const QString name = printer_->itemText(picked);
+    for (const InstalledPrinter& p : printers_) {
+      if (QString::fromStdString(p.name) == name) {
+        printer = p;
+        break;
+      }
+    }
+  }
+  std::optional<std::int64_t> category;
+  if (category_ && category_->currentIndex() >= 0) category = category_->currentData().toLongLong();
+  PrinterSettings::addChoice(restaurant_.venue(), type_, printer, category);
+  Q_EMIT closeRequested();
+}
+
+}  // namespace mezalo

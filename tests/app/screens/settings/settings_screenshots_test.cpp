@@ -1,0 +1,49 @@
+// Under Xvfb (app_settings_screenshots): the venue settings at 1300 (the
+// switches, both time tiles, intervals on two days, a picked logo) and at
+// 800, the opening-hours dialog, and the printer settings with assignments
+// of each of the three types; saved under build/screenshots/settings.
+#include "settings_fixture.h"
+
+namespace settings_view_test {
+namespace {
+
+class SettingScreenshots : public SettingsFixture {};
+
+TEST_F(SettingScreenshots, VenueAndPrinterSettings) {
+  if (!testing_support::isScreenshotRun()) GTEST_SKIP() << "runs under Xvfb (app_settings_screenshots)";
+  const QString area = QStringLiteral("settings");
+  profile();
+  auto* page = openSetting(1300, 900);
+  ASSERT_NE(page, nullptr);
+  click(page->indoorSwitch());
+  files.setNextFileName(logoFile());
+  click(page->logoButton());
+  settle();
+  EXPECT_TRUE(testing_support::saveScreenshot(window.get(), area, QStringLiteral("venue_1300")));
+  window->resize(800, 900);
+  settle();
+  EXPECT_TRUE(testing_support::saveScreenshot(window.get(), area, QStringLiteral("venue_800")));
+  click(page->restaurantTime()->addButton(2));
+  ASSERT_NE(dialog<mezalo::AddTimeDialog>(), nullptr);
+  settle();
+  EXPECT_TRUE(testing_support::saveScreenshot(window.get(), area, QStringLiteral("add_time_dialog")));
+  for (QDialog* d : window->findChildren<QDialog*>()) d->reject();
+  flushDeletes();
+
+  mezalo::InstalledPrinter front;
+  front.name = "Front";
+  mezalo::InstalledPrinter kitchen;
+  kitchen.name = "Kitchen-1";
+  printers.printers = {kitchen, front};
+  insertRow("categories", Json{{"id", 7}, {"name", "نوشیدنی"}, {"priority", 1}, {"status", 1}, {"deleted", 0}});
+  ASSERT_TRUE(mezalo::find<mezalo::ProductController>().getProducts().has_value());
+  auto& venue = restaurant().venue();
+  ASSERT_TRUE(venue.addPrinter(0, front, std::nullopt).has_value());
+  ASSERT_TRUE(venue.addPrinter(1, kitchen, std::nullopt).has_value());
+  ASSERT_TRUE(venue.addPrinter(2, kitchen, 7).has_value());
+  ASSERT_NE(openPrinters(1300, 900), nullptr);
+  EXPECT_TRUE(testing_support::saveScreenshot(window.get(), area, QStringLiteral("printers_1300")));
+}
+
+}  // namespace
+}  // namespace settings_view_test

@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include "util/short_time.h"
+
+using namespace mezalo;
+
+// The short form follows the locale's clock: 12-hour with its day-half
+// marker, or 24-hour with a leading zero.
+TEST(ShortTimeTest, FollowsTheLocalesTwelveOrTwentyFourHourClock) {
+  struct Case {
+    QLocale locale;
+    TimeOfDay time;
+    const char* expected;
+  } cases[] = {
+      {QLocale(QLocale::English, QLocale::UnitedStates), {8, 5}, "8:05"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), {20, 5}, "8:05"},
+      {QLocale(QLocale::German, QLocale::Germany), {8, 5}, "08:05"},
+      {QLocale(QLocale::German, QLocale::Germany), {20, 5}, "20:05"},
+      {QLocale::c(), {0, 0}, "00:00"},
+  };
+  for (const Case& k : cases) {
+    const QString text = shortTimeText(k.time, k.locale);
+    EXPECT_TRUE(text.startsWith(QString::fromLatin1(k.expected))) << text.toStdString();
+  }
+  // The two halves of a 12-hour day read apart.
+  const QLocale us(QLocale::English, QLocale::UnitedStates);
+  EXPECT_NE(shortTimeText({8, 5}, us), shortTimeText({20, 5}, us));
+}
