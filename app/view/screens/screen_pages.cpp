@@ -14,6 +14,7 @@
 #include "view/screens/splash/splash_pages.h"
 #include "view/screens/stock/inventory_addition.h"
 #include "view/screens/stock/stock_list_pages.h"
+#include "view/screens/support/support_pages.h"
 #include "view/screens/update/update_pages.h"
 
 namespace mezalo {
@@ -34,6 +35,7 @@ void registerScreenPages() {
   registerStockPages();
   registerStockPurchasePages();
   registerReportPages();
+  registerSupportPages();
 }
 
 }  // namespace mezalo
