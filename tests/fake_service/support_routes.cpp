@@ -101,7 +101,7 @@ void installSupportRoutes(FakeService& service, QueueRoutes* data) {
     const auto form = readForm(request);
     if (!form) return refused(QStringLiteral("بدنه نامعتبر است"));
     for (const char* key : {"ticket_subject", "ticket_categoryid", "ticket_priority", "ticket_message"})
-      if (textOf(form->fields, key).empty()) return refused(QStringLiteral("فیلد %1 الزامی است").arg(key));
+      if (textOf(form->fields, key).empty()) return refused(QStringLiteral("فیلد %1 الزامی است").arg(QLatin1String(key)));
     if (data) {
       const std::int64_t id = nextId(*data, "tickets", "ticket_id");
       Json row = Json::object();
@@ -109,7 +109,7 @@ void installSupportRoutes(FakeService& service, QueueRoutes* data) {
       row["ticket_created"] = "2024-05-10 10:00:00";
       row["ticket_creatorid"] = kOwnerId;
       row["ticket_clientid"] = kOwnerId;
-      row["ticket_categoryid"] = std::stoll("0" + textOf(form->fields, "ticket_categoryid"));
+      row["ticket_categoryid"] = mezalo::parseWhole(textOf(form->fields, "ticket_categoryid")).value_or(0);
       row["ticket_subject"] = textOf(form->fields, "ticket_subject");
       row["ticket_message"] = textOf(form->fields, "ticket_message");
       row["ticket_priority"] = textOf(form->fields, "ticket_priority");

@@ -1,5 +1,7 @@
 #include "controllers/auth/sign_up_flow.h"
 
+#include <algorithm>
+
 #include "api/api_client.h"
 #include "api/api_response.h"
 #include "api/restaurant_repo.h"
@@ -150,7 +152,7 @@ ConfirmFlow::ConfirmFlow(RestaurantController& restaurant, QString phoneNumber, 
     : QObject(parent),
       restaurant_(restaurant),
       phone_(std::move(phoneNumber)),
-      timer_(kResendSeconds, this),
+      timer_(kResendSeconds),
       shortTerms_(detailValue(restaurant, SignUpSteps::kShortTermsKey)) {
   connect(&timer_, &CountUpTimer::ticked, this, [this](int elapsed) {
     if (elapsed == timer_.duration()) Q_EMIT changed();

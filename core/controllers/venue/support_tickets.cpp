@@ -1,6 +1,7 @@
 #include "controllers/venue/support_tickets.h"
 
 #include <QPointer>
+#include <algorithm>
 
 #include "api/api_response.h"
 #include "controllers/venue/restaurant_support.h"

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 

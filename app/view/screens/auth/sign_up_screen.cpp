@@ -107,9 +107,9 @@ SignUpWidget::SignUpWidget(RestaurantController& restaurant, const QString& coun
   connect(referrer_, &CustomTextField::countryChanged, this,
           [this](const CountryCode& picked) { referrerDialCode_ = picked.dialCode; });
   // Enter moves on in the form's order; the last two fields let go of the focus.
-  const CustomTextField* order[] = {name_, address_, firstName_, lastName_, phone_, password_, repeated_};
+  CustomTextField* const order[] = {name_, address_, firstName_, lastName_, phone_, password_, repeated_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
-    CustomTextField* next = const_cast<CustomTextField*>(order[i + 1]);
+    CustomTextField* next = order[i + 1];
     connect(order[i], &CustomTextField::submitted, next, [next] { next->lineEdit()->setFocus(Qt::TabFocusReason); });
   }
   for (CustomTextField* last : {repeated_, referrer_})
@@ -185,11 +185,6 @@ void SignUpWidget::applyLayout(bool wide) {
   showLogo();
 }
 
-void SignUpWidget::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  applyLayout(event->size().width() > kMaxWidth - 1 && parentWidget() && parentWidget()->width() > kMaxWidth);
-}
-
 // ---- The page ------------------------------------------------------------------------
 
 SignUpScreen::SignUpScreen(QWidget* parent) : QWidget(parent), restaurant_(mezalo::find<RestaurantController>()) {
@@ -246,6 +241,8 @@ void SignUpScreen::applyWidth() {
   const int w = width();
   back_->setVisible(w >= 950);
   arrow_->setVisible(w < 600);
+  // The card's margins taken off: the form's available width.
+  form_->applyLayout(w - 2 * (16 + 20) > SignUpWidget::kMaxWidth);
 }
 
 void SignUpScreen::resizeEvent(QResizeEvent* event) {

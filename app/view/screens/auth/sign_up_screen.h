@@ -42,19 +42,17 @@ public:
   QString dialCode() const { return dialCode_; }
   QString referrerDialCode() const { return referrerDialCode_; }
   bool hasLogo() const { return !logoPath_.isEmpty(); }
-  bool isWide() const { return wide_; }
+  bool isWide() const { return wide_ == 1; }
+  // Fields in pairs (the available width is over 600), or one below the other.
+  void applyLayout(bool wide);
   SignUpFlow& flow() { return flow_; }
 
   SignUpFields fields() const;
   void send();
 
-protected:
-  void resizeEvent(QResizeEvent* event) override;
-
 private:
   void pickLogo();
   void showLogo();
-  void applyLayout(bool wide);
 
   SignUpFlow flow_;
   QString dialCode_;

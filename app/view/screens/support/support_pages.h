@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QTextBrowser>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <memory>
 
