@@ -178,8 +178,7 @@ std::vector<PageEntry> supportPages() {
       listing(page(P::TicketsScreen, "TicketsScreen", {gated("/tickets", {k("type")}, {})},
                    {nav(G::Support, -1, 121, "تیکت ها", "/tickets?type=0", 0)}),
               {ListKind::OpenTickets, ListKind::ClosedTickets, ListKind::TicketsType2, ListKind::TicketsType3}),
-      page(P::NewTicketScreen, "NewTicketScreen", {gated("/newTicket", {}, {})}, {},
-           SideBarSelection{12, 121}),
+      page(P::NewTicketScreen, "NewTicketScreen", {gated("/newTicket", {}, {})}, {}, SideBarSelection{12, 121}),
       page(P::TicketPage, "TicketPage", {gated("/ticket", {k("id")}, {})}, {}, SideBarSelection{12, 121}),
   };
 }

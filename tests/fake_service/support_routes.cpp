@@ -20,8 +20,8 @@ QByteArray encoded(const Json& body) { return QByteArray::fromStdString(mezalo::
 Reply message(const QString& text) { return Reply::json(200, encoded(Json{{"message", text.toStdString()}})); }
 
 Reply refused(const QString& text) {
-  return Reply::json(422, encoded(Json{{"errors", Json::array({Json{{"code", "validation"},
-                                                                     {"message", text.toStdString()}}})}}));
+  return Reply::json(
+      422, encoded(Json{{"errors", Json::array({Json{{"code", "validation"}, {"message", text.toStdString()}}})}}));
 }
 
 std::string textOf(const Json& body, const char* key) {
@@ -101,7 +101,8 @@ void installSupportRoutes(FakeService& service, QueueRoutes* data) {
     const auto form = readForm(request);
     if (!form) return refused(QStringLiteral("بدنه نامعتبر است"));
     for (const char* key : {"ticket_subject", "ticket_categoryid", "ticket_priority", "ticket_message"})
-      if (textOf(form->fields, key).empty()) return refused(QStringLiteral("فیلد %1 الزامی است").arg(QLatin1String(key)));
+      if (textOf(form->fields, key).empty())
+        return refused(QStringLiteral("فیلد %1 الزامی است").arg(QLatin1String(key)));
     if (data) {
       const std::int64_t id = nextId(*data, "tickets", "ticket_id");
       Json row = Json::object();

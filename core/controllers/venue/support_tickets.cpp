@@ -12,9 +12,7 @@ namespace mezalo {
 
 namespace {
 
-QString textOf(const std::optional<std::string>& value) {
-  return value ? QString::fromStdString(*value) : QString();
-}
+QString textOf(const std::optional<std::string>& value) { return value ? QString::fromStdString(*value) : QString(); }
 
 QString position(int index) { return QString::number(index + 1); }
 
@@ -160,10 +158,11 @@ bool SupportSender::sendReply(std::int64_t ticketId, const QString& text, const 
   if (busy_ || text.isEmpty()) return false;
   busy_ = true;
   Q_EMIT changed();
-  support_.createTicketReply(SupportTickets::replyFields(ticketId, text), files,
-                             [self = QPointer<SupportSender>(this), done = std::move(done)](const ApiResponse& response) {
-                               if (self) self->finish(response, done);
-                             });
+  support_.createTicketReply(
+      SupportTickets::replyFields(ticketId, text), files,
+      [self = QPointer<SupportSender>(this), done = std::move(done)](const ApiResponse& response) {
+        if (self) self->finish(response, done);
+      });
   return true;
 }
 

@@ -151,11 +151,13 @@ void SignUpWidget::showLogo() {
   const QSize size = wide_ == 1 ? QSize(400, 200) : QSize(200, 100);
   // The default picture is the upload box ("assets/image/upload.png" of the
   // original artwork is drawn, so no file is needed).
-  QPixmap picture = logoPath_.isEmpty() ? PaintedIcons::upload(size.width(), size.height(), QColor(activeTheme().primary))
-                                        : QPixmap(logoPath_);
+  QPixmap picture = logoPath_.isEmpty()
+                        ? PaintedIcons::upload(size.width(), size.height(), QColor(activeTheme().primary))
+                        : QPixmap(logoPath_);
   logo_->setFixedSize(size);
   logo_->setIconSize(size);
-  logo_->setIcon(picture.isNull() ? QIcon() : QIcon(picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  logo_->setIcon(picture.isNull() ? QIcon()
+                                  : QIcon(picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
   logo_->setProperty("picked", !logoPath_.isEmpty());
 }
 

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "controllers/shell/side_bar_items.h"
 #include "controllers/venue/restaurant_controller.h"
 #include "platform/app_settings.h"
 #include "platform/file_dialog.h"
@@ -31,7 +32,6 @@
 #include "view/base/flow_layout.h"
 #include "view/base/page_factory.h"
 #include "view/base/side_bar.h"
-#include "controllers/shell/side_bar_items.h"
 #include "view/base/style_roles.h"
 
 namespace mezalo {
@@ -42,9 +42,7 @@ namespace {
 
 constexpr int kTabHeight = 50;
 
-QString textOf(const std::optional<std::string>& value) {
-  return value ? QString::fromStdString(*value) : QString();
-}
+QString textOf(const std::optional<std::string>& value) { return value ? QString::fromStdString(*value) : QString(); }
 
 // The tabs "تیکت های باز" and "بسته شده"; a tap replaces the stack with the tab's list.
 QWidget* ticketTabs(int current) {
@@ -129,8 +127,9 @@ TicketsScreen::TicketsScreen(int type, QWidget* parent)
 void TicketsScreen::build() {
   setHeader(QStringLiteral("تیکت های من"), QStringLiteral("تیکت جدید"));
   // The tickets of one restaurant are few: searched and sorted in memory.
-  showRows<TicketModel>(tableRowsOf(ST::ticketsOfType(support_.tickets(), type_)), tableColumns(),
-                        [](const TicketModel& t) { uiHost().pushRoute(RouteHelper::getTicketRoute(t.ticket_id.value_or(0))); });
+  showRows<TicketModel>(
+      tableRowsOf(ST::ticketsOfType(support_.tickets(), type_)), tableColumns(),
+      [](const TicketModel& t) { uiHost().pushRoute(RouteHelper::getTicketRoute(t.ticket_id.value_or(0))); });
 }
 
 void TicketsScreen::add() { uiHost().replaceAllRoutes(QStringLiteral("/newTicket")); }
@@ -138,7 +137,8 @@ void TicketsScreen::add() { uiHost().replaceAllRoutes(QStringLiteral("/newTicket
 std::vector<DurvanTableColumn<TicketModel>> TicketsScreen::tableColumns() {
   using V = ColumnValue<TicketModel>;
   std::vector<DurvanTableColumn<TicketModel>> c;
-  c.push_back({QStringLiteral("شناسه "), V::number([](const TicketModel& t) { return double(t.ticket_id.value_or(0)); }),
+  c.push_back({QStringLiteral("شناسه "),
+               V::number([](const TicketModel& t) { return double(t.ticket_id.value_or(0)); }),
                [](const TicketModel& t) { return textCell(QString::number(t.ticket_id.value_or(0)), 1); }});
   c.push_back({QStringLiteral("عنوان"), V::text([](const TicketModel& t) { return ST::subjectOf(t); }),
                [](const TicketModel& t) { return textCell(ST::subjectOf(t), 2); }});
@@ -354,10 +354,7 @@ void NewTicketScreen::submit() {
 // ---- The conversation --------------------------------------------------------------------
 
 TicketPage::TicketPage(std::int64_t id, QWidget* parent)
-    : QWidget(parent),
-      id_(id),
-      support_(mezalo::find<RestaurantController>().support()),
-      sender_(support_) {
+    : QWidget(parent), id_(id), support_(mezalo::find<RestaurantController>().support()), sender_(support_) {
   setObjectName(QStringLiteral("ticketPage"));
   body_ = new QWidget;
   column_ = new QVBoxLayout(body_);
@@ -439,8 +436,9 @@ QWidget* TicketPage::bubble(const TicketReplyModel& reply, const std::vector<Att
       tile->setCursor(Qt::PointingHandCursor);
       tile->setFixedHeight(40);
       tile->setMinimumWidth(120);
-      tile->setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid #BDBDBD;border-radius:6px;"
-                                         "color:#1E6FD9;text-decoration:underline;font-size:12pt;padding:0 6px;}"));
+      tile->setStyleSheet(
+          QStringLiteral("QPushButton{background:white;border:1px solid #BDBDBD;border-radius:6px;"
+                         "color:#1E6FD9;text-decoration:underline;font-size:12pt;padding:0 6px;}"));
       connect(tile, &QPushButton::clicked, tile, [file] { openAttachment(file); });
       grid->addWidget(tile, int(i / 2), int(i % 2));
     }

@@ -64,8 +64,9 @@ protected:
     return *confirm;
   }
   void fill(SignUpWidget& f, const QString& phone = QStringLiteral("09121234567"),
-            const QString& password = QStringLiteral("narenj1234"), const QString& repeat = QStringLiteral("narenj1234"),
-            const QString& name = QStringLiteral("کافه نارنج"), const QString& last = QStringLiteral("احمدی")) {
+            const QString& password = QStringLiteral("narenj1234"),
+            const QString& repeat = QStringLiteral("narenj1234"), const QString& name = QStringLiteral("کافه نارنج"),
+            const QString& last = QStringLiteral("احمدی")) {
     for (CustomTextField* field :
          {f.restaurantName(), f.address(), f.firstName(), f.lastName(), f.phone(), f.password(), f.repeatedPassword()})
       field->lineEdit()->clear();
@@ -109,7 +110,8 @@ TEST_F(SignUpPageTest, ChecksInOrderThenAsksForTheCodeAtTheFullNumber) {
     QString password, repeat, restaurant, last;
     const char* message;
   } cases[] = {
-      {"differing passwords, whatever else is missing", "narenj1234", "narenj9999", "", "", "رمز عبور را به درستی وارد کنید"},
+      {"differing passwords, whatever else is missing", "narenj1234", "narenj9999", "", "",
+       "رمز عبور را به درستی وارد کنید"},
       {"a short password", "short12", "short12", "کافه", "احمدی", "رمز عبور را به درستی وارد کنید"},
       {"no restaurant name", "narenj1234", "narenj1234", "", "احمدی", "نام رستوران را به درستی وارد کنید"},
       {"no last name", "narenj1234", "narenj1234", "کافه", "", "نام و نام خانوادگی را به درستی وارد کنید"},
@@ -215,8 +217,9 @@ TEST_F(SignUpPageTest, ConfirmationRingResendAndRegistration) {
   type(c.codeField(), QStringLiteral(" 1234 "));
   QTest::mouseClick(c.sendButton(), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return !c.flow().isBusy(); }));
-  EXPECT_EQ(service.requestsTo(kRegister).last().body.toStdString(),
-            R"({"f_name":"رضا","l_name":"احمدی","name":"کافه نارنج","phone":"+989121234567","password":"narenj1234","address":"تهران","otp":" 1234 "})");
+  EXPECT_EQ(
+      service.requestsTo(kRegister).last().body.toStdString(),
+      R"({"f_name":"رضا","l_name":"احمدی","name":"کافه نارنج","phone":"+989121234567","password":"narenj1234","address":"تهران","otp":" 1234 "})");
   EXPECT_EQ(ui.routes.last(), QStringLiteral("replaceAll:/sign-in"));
   EXPECT_FALSE(SignUpSteps::hasRegistration(find<RestaurantController>()));
   for (const QString& route : ui.routes) EXPECT_FALSE(route.contains(QStringLiteral("narenj")));

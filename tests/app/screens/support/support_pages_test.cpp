@@ -3,15 +3,15 @@
 // on the live channel.
 #include <QComboBox>
 #include <QDir>
-#include <QRegularExpression>
-#include <QToolButton>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include "app/view/pages_fixture.h"
 #include "controllers/venue/restaurant_controller.h"
@@ -169,7 +169,8 @@ TEST_F(SupportPagesTest, NewTicketChecksSendsJsonOrMultipartAndKeepsARefusedForm
   EXPECT_TRUE(service.requestsTo(vendorPath("create-ticket")).isEmpty());
 
   // Three files picked, the second removed: the first and the third stay.
-  const QStringList picked{file(QStringLiteral("a.png")), file(QStringLiteral("b.pdf")), file(QStringLiteral("c.docx"))};
+  const QStringList picked{file(QStringLiteral("a.png")), file(QStringLiteral("b.pdf")),
+                           file(QStringLiteral("c.docx"))};
   files.setNextFileNames(picked);
   click(page->uploadButton());
   ASSERT_EQ(files.requests.size(), 1);
@@ -227,17 +228,28 @@ TEST_F(SupportPagesTest, NewTicketChecksSendsJsonOrMultipartAndKeepsARefusedForm
 TEST_F(SupportPagesTest, ConversationBubblesAttachmentsAndReplies) {
   insertRow("tickets", ticketRow(12, 1, "چاپگر", R"(<p>سلام <img src="http://127.0.0.1:9/track.png"> <b>متن</b></p>)"));
   insertRow("tickets", ticketRow(13, 2, "بسته"));
-  insertRow("ticket_replies", Json{{"ticketreply_id", 40}, {"ticketreply_ticketid", 12}, {"ticketreply_creatorid", 11},
-                                   {"ticketreply_clientid", 11}, {"ticketreply_text", "<p>پیوست شد</p>"},
+  insertRow("ticket_replies", Json{{"ticketreply_id", 40},
+                                   {"ticketreply_ticketid", 12},
+                                   {"ticketreply_creatorid", 11},
+                                   {"ticketreply_clientid", 11},
+                                   {"ticketreply_text", "<p>پیوست شد</p>"},
                                    {"ticketreply_created", "2024-05-10 11:00:00"}});
-  insertRow("ticket_replies", Json{{"ticketreply_id", 41}, {"ticketreply_ticketid", 12}, {"ticketreply_creatorid", 3},
-                                   {"ticketreply_clientid", 11}, {"ticketreply_text", "بررسی می‌کنیم"},
+  insertRow("ticket_replies", Json{{"ticketreply_id", 41},
+                                   {"ticketreply_ticketid", 12},
+                                   {"ticketreply_creatorid", 3},
+                                   {"ticketreply_clientid", 11},
+                                   {"ticketreply_text", "بررسی می‌کنیم"},
                                    {"ticketreply_created", "2024-05-10 12:00:00"}});
-  insertRow("ticket_replies", Json{{"ticketreply_id", 42}, {"ticketreply_ticketid", 13}, {"ticketreply_creatorid", 3},
-                                   {"ticketreply_clientid", 11}, {"ticketreply_text", "بسته شد"}});
+  insertRow("ticket_replies", Json{{"ticketreply_id", 42},
+                                   {"ticketreply_ticketid", 13},
+                                   {"ticketreply_creatorid", 3},
+                                   {"ticketreply_clientid", 11},
+                                   {"ticketreply_text", "بسته شد"}});
   for (const auto& [id, name] : std::vector<std::pair<int, const char*>>{{1, "a b.pdf"}, {2, "../x"}, {3, "c.png"}})
-    insertRow("attachments", Json{{"attachment_id", id}, {"attachmentresource_type", "ticketreply"},
-                                  {"attachmentresource_id", 40}, {"attachment_directory", "tickets/12"},
+    insertRow("attachments", Json{{"attachment_id", id},
+                                  {"attachmentresource_type", "ticketreply"},
+                                  {"attachmentresource_id", 40},
+                                  {"attachment_directory", "tickets/12"},
                                   {"attachment_filename", name}});
   reload();
 
@@ -251,13 +263,15 @@ TEST_F(SupportPagesTest, ConversationBubblesAttachmentsAndReplies) {
   EXPECT_EQ(own[0]->findChild<QLabel*>(QStringLiteral("ticketReplyWho"))->text(), QStringLiteral("کاربر"));
   EXPECT_EQ(staff[0]->findChild<QLabel*>(QStringLiteral("ticketReplyWho"))->text(), QStringLiteral("پشتیبانی"));
   // Right to left: the own bubble at the right, the support's at the left.
-  EXPECT_GT(own[0]->mapTo(page, QPoint(own[0]->width(), 0)).x(), staff[0]->mapTo(page, QPoint(staff[0]->width(), 0)).x());
+  EXPECT_GT(own[0]->mapTo(page, QPoint(own[0]->width(), 0)).x(),
+            staff[0]->mapTo(page, QPoint(staff[0]->width(), 0)).x());
 
   // The image of the message is never fetched.
   const auto rich = page->findChildren<mezalo::SafeRichText*>();
   ASSERT_FALSE(rich.isEmpty());
   EXPECT_GT(rich[0]->refusedLoads(), 0);
-  for (const auto& r : service.requests()) EXPECT_FALSE(r.path.contains(QStringLiteral("track"))) << r.path.toStdString();
+  for (const auto& r : service.requests())
+    EXPECT_FALSE(r.path.contains(QStringLiteral("track"))) << r.path.toStdString();
 
   // Attachments: a two-column grid; each opens at the file store, encoded;
   // an unsafe name opens nothing and says so.
@@ -275,7 +289,8 @@ TEST_F(SupportPagesTest, ConversationBubblesAttachmentsAndReplies) {
   page->replyField()->setPlainText(QStringLiteral("این هم فایل"));
   files.setNextFileNames({file(QStringLiteral("x.png")), QDir::toNativeSeparators(file(QStringLiteral("y.pdf")))});
   click(page->uploadButton());
-  service.script("POST", vendorPath("create-reply"), fake::Reply::json(422, R"({"errors":[{"message":"خطا در فایل"}]})"));
+  service.script("POST", vendorPath("create-reply"),
+                 fake::Reply::json(422, R"({"errors":[{"message":"خطا در فایل"}]})"));
   click(page->sendButton());
   ASSERT_TRUE(testing_support::waitUntil([&] { return !page->sender().isBusy(); }));
   EXPECT_EQ(page->replyField()->toPlainText(), QStringLiteral("این هم فایل"));
@@ -297,7 +312,8 @@ TEST_F(SupportPagesTest, ConversationBubblesAttachmentsAndReplies) {
   EXPECT_EQ(page->findChildren<QFrame*>(QStringLiteral("ticketOwnReply")).size(), 2);
 
   if (testing_support::isScreenshotRun())
-    EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("support"), QStringLiteral("conversation")));
+    EXPECT_TRUE(
+        testing_support::saveScreenshot(window.get(), QStringLiteral("support"), QStringLiteral("conversation")));
 
   // A closed ticket has no form; an unknown one says so.
   auto* closed = openPage<TicketPage>(QStringLiteral("/ticket?id=13"));
@@ -310,9 +326,15 @@ TEST_F(SupportPagesTest, ConversationBubblesAttachmentsAndReplies) {
 }
 
 TEST_F(SupportPagesTest, PagesAreWholeAtEveryWidth) {
-  insertRow("tickets", ticketRow(12, 1, "چاپگر آشپزخانه چاپ نمی‌کند و فاکتورها در صف می‌مانند"));
-  insertRow("ticket_replies", Json{{"ticketreply_id", 40}, {"ticketreply_ticketid", 12}, {"ticketreply_creatorid", 11},
-                                   {"ticketreply_clientid", 11}, {"ticketreply_text", "پیوست شد"}});
+  insertRow(
+      "tickets",
+      ticketRow(12, 1,
+                "چاپگر آشپزخانه چاپ نمی‌کند و فاکتورها در صف می‌مانند"));
+  insertRow("ticket_replies", Json{{"ticketreply_id", 40},
+                                   {"ticketreply_ticketid", 12},
+                                   {"ticketreply_creatorid", 11},
+                                   {"ticketreply_clientid", 11},
+                                   {"ticketreply_text", "پیوست شد"}});
   reload();
   const struct {
     int w, h;

@@ -181,7 +181,8 @@ TEST_F(RestaurantFixture, RegistrationShowsTheServicesReplyWhateverItsStatus) {
   EXPECT_FALSE(ui_.snacks[0].isError);
 
   // A wrong code, and a number that never asked for one.
-  for (const Json& body : {Json{{"phone", "+989121234567"}, {"otp", "9999"}}, Json{{"phone", "+98912"}, {"otp", "1234"}}}) {
+  for (const Json& body :
+       {Json{{"phone", "+989121234567"}, {"otp", "9999"}}, Json{{"phone", "+98912"}, {"otp", "1234"}}}) {
     const ApiResponse refused = call([&](auto done) { repo_.registerVendor(body, &c(), done); });
     EXPECT_EQ(refused.statusCode, 422);
     EXPECT_TRUE(ui_.snacks.last().isError);

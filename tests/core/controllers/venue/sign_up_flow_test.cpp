@@ -9,7 +9,7 @@ const QString kConfirm = QStringLiteral("/api/v1/vendor/confirm");
 const QString kRegister = QStringLiteral("/api/v1/vendor/register");
 
 SignUpFields filled() {
-  return {QStringLiteral(" کافه نارنج "), QStringLiteral("تهران"),      QStringLiteral("رضا"),
+  return {QStringLiteral(" کافه نارنج "), QStringLiteral("تهران"),       QStringLiteral("رضا"),
           QStringLiteral("احمدی"),        QStringLiteral("09121234567"), QStringLiteral("narenj1234"),
           QStringLiteral("narenj1234")};
 }
@@ -55,8 +55,8 @@ TEST(SignUpSteps, ChecksInOrderAndTheBody) {
          f.phone.clear();
        }),
        "رمز عبور را به درستی وارد کنید"},
-      {"a short password as sign-in refuses it", with([](SignUpFields& f) { f.password = f.repeatedPassword = "1234567"; }),
-       "رمز عبور را به درستی وارد کنید"},
+      {"a short password as sign-in refuses it",
+       with([](SignUpFields& f) { f.password = f.repeatedPassword = "1234567"; }), "رمز عبور را به درستی وارد کنید"},
       {"no restaurant name", with([](SignUpFields& f) { f.restaurantName = QStringLiteral("  "); }),
        "نام رستوران را به درستی وارد کنید"},
       {"no last name", with([](SignUpFields& f) { f.lastName.clear(); }), "نام و نام خانوادگی را به درستی وارد کنید"},
@@ -66,8 +66,9 @@ TEST(SignUpSteps, ChecksInOrderAndTheBody) {
   };
   for (const auto& c : cases) EXPECT_EQ(SignUpSteps::check(c.fields), QString::fromUtf8(c.message)) << c.name;
 
-  EXPECT_EQ(encodeCompact(SignUpSteps::registrationBody(filled(), QStringLiteral("+98"))),
-            R"({"f_name":"رضا","l_name":"احمدی","name":"کافه نارنج","phone":"+989121234567","password":"narenj1234","address":"تهران"})");
+  EXPECT_EQ(
+      encodeCompact(SignUpSteps::registrationBody(filled(), QStringLiteral("+98"))),
+      R"({"f_name":"رضا","l_name":"احمدی","name":"کافه نارنج","phone":"+989121234567","password":"narenj1234","address":"تهران"})");
   EXPECT_EQ(SignUpSteps::shortTerms(QStringLiteral(" اول\nدوم")), QStringLiteral("اول"));
   EXPECT_EQ(SignUpSteps::shortTerms(QString(400, QLatin1Char('x'))).size(), 300);
 }
@@ -160,8 +161,9 @@ TEST_F(SignUpFlowTest, ConfirmationRingResendTermsAndRegistration) {
   ui_.routes.clear();
   flow.registerVendor(QStringLiteral(" 1234 "));
   ASSERT_TRUE(testing_support::waitUntil([&] { return !flow.isBusy(); }));
-  EXPECT_EQ(service_.requestsTo(kRegister).last().body.toStdString(),
-            R"({"f_name":"رضا","l_name":"احمدی","name":"کافه نارنج","phone":"+989121234567","password":"narenj1234","address":"تهران","otp":" 1234 "})");
+  EXPECT_EQ(
+      service_.requestsTo(kRegister).last().body.toStdString(),
+      R"({"f_name":"رضا","l_name":"احمدی","name":"کافه نارنج","phone":"+989121234567","password":"narenj1234","address":"تهران","otp":" 1234 "})");
   EXPECT_EQ(ui_.routes, QList<QString>{QStringLiteral("replaceAll:/sign-in")});
   EXPECT_FALSE(SignUpSteps::hasRegistration(c()));
 

@@ -34,8 +34,12 @@ TEST(SupportTickets, TabsAndStatusTexts) {
     bool open, closed;
     const char* cell;
   } cases[] = {
-      {1, true, false, "تیکت های باز"}, {2, false, true, "بسته شده"}, {3, true, false, ""},
-      {4, true, false, ""},             {5, false, false, ""},        {std::nullopt, false, false, "تیکت های باز"},
+      {1, true, false, "تیکت های باز"},
+      {2, false, true, "بسته شده"},
+      {3, true, false, ""},
+      {4, true, false, ""},
+      {5, false, false, ""},
+      {std::nullopt, false, false, "تیکت های باز"},
   };
   for (const auto& c : cases) {
     const TicketModel t = ticket(1, c.status);
@@ -97,7 +101,8 @@ TEST(SupportTickets, ConversationPartsAndAttachmentAddresses) {
       {"http://127.0.0.1:8080/storage/files/", "t", "x.pdf", "http://127.0.0.1:8080/storage/files/t/x.pdf"},
   };
   for (const auto& c : cases) {
-    const auto url = ST::attachmentUrl(QUrl(QString::fromUtf8(c.base)), attachment("ticketreply", 1, c.directory, c.name));
+    const auto url =
+        ST::attachmentUrl(QUrl(QString::fromUtf8(c.base)), attachment("ticketreply", 1, c.directory, c.name));
     EXPECT_EQ(url ? url->toString(QUrl::FullyEncoded) : QString(), QString::fromUtf8(c.url)) << c.name;
   }
   (void)base;
