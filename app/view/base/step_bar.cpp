@@ -8,10 +8,10 @@
 namespace mezalo {
 
 namespace {
-const QColor kBlue(QStringLiteral("#1E6FD9"));
-const QColor kGrey(QStringLiteral("#D9D9D9"));
+const QColor kStepBlue(QStringLiteral("#1E6FD9"));
+const QColor kStepGrey(QStringLiteral("#D9D9D9"));
 
-QFont labelFont(const QFont& base, bool bold) {
+QFont stepLabelFont(const QFont& base, bool bold) {
   QFont f = base;
   f.setPointSize(StepBar::kLabelPt);
   f.setBold(bold);
@@ -31,14 +31,14 @@ StepBar::StepBar(QStringList labels, int current, QWidget* parent)
 }
 
 QSize StepBar::sizeHint() const {
-  const QFontMetrics m(labelFont(font(), true));
+  const QFontMetrics m(stepLabelFont(font(), true));
   int widest = kCircle;
   for (const QString& label : labels_) widest = std::max(widest, m.horizontalAdvance(label) + 8);
   return {int(labels_.size()) * widest + (int(labels_.size()) - 1) * 40, kCircle + 6 + m.height()};
 }
 
 QSize StepBar::minimumSizeHint() const {
-  const QFontMetrics m(labelFont(font(), true));
+  const QFontMetrics m(stepLabelFont(font(), true));
   int widest = kCircle;
   for (const QString& label : labels_) widest = std::max(widest, m.horizontalAdvance(label) + 4);
   return {int(labels_.size()) * widest + (int(labels_.size()) - 1) * 12, kCircle + 6 + m.height()};
@@ -59,20 +59,20 @@ void StepBar::paintEvent(QPaintEvent*) {
   const int cy = kCircle / 2;
   // The lines first, under the circles.
   for (int i = 1; i < n; ++i) {
-    p.setPen(QPen(isReached(i) ? kBlue : kGrey, 2));
+    p.setPen(QPen(isReached(i) ? kStepBlue : kStepGrey, 2));
     p.drawLine(centreX(i - 1), cy, centreX(i), cy);
   }
   for (int i = 0; i < n; ++i) {
     const QRect circle(centreX(i) - kCircle / 2, 0, kCircle, kCircle);
     p.setPen(Qt::NoPen);
-    p.setBrush(isReached(i) ? kBlue : kGrey);
+    p.setBrush(isReached(i) ? kStepBlue : kStepGrey);
     p.drawEllipse(circle);
     QFont digit = font();
     digit.setBold(true);
     p.setFont(digit);
     p.setPen(isReached(i) ? QColor(Qt::white) : QColor(Qt::black));
     p.drawText(circle, Qt::AlignCenter, QString::number(i + 1));
-    p.setFont(labelFont(font(), i == current_));
+    p.setFont(stepLabelFont(font(), i == current_));
     p.setPen(QColor(t.schemeOnSurface));
     const QRect label(centreX(i) - slot / 2, kCircle + 6, slot, height() - kCircle - 6);
     const QString shown = p.fontMetrics().elidedText(labels_[i], Qt::ElideRight, label.width());

@@ -23,7 +23,7 @@
 namespace mezalo {
 
 namespace {
-QPushButton* textButton(const QString& text, const QString& name, QWidget* parent) {
+QPushButton* confirmTextButton(const QString& text, const QString& name, QWidget* parent) {
   auto* b = new QPushButton(text, parent);
   b->setObjectName(name);
   b->setFlat(true);
@@ -87,7 +87,7 @@ Confirm::Confirm(const QString& phoneNumber, QWidget* parent)
   codeRow->addStretch();
   column->addLayout(codeRow);
 
-  resend_ = textButton(QStringLiteral("دریافت مجدد کد "), QStringLiteral("confirmResend"), card);
+  resend_ = confirmTextButton(QStringLiteral("دریافت مجدد کد "), QStringLiteral("confirmResend"), card);
   connect(resend_, &QPushButton::clicked, &flow_, &ConfirmFlow::resend);
   column->addWidget(resend_, 0, Qt::AlignLeading);
 
@@ -96,7 +96,7 @@ Confirm::Confirm(const QString& phoneNumber, QWidget* parent)
   terms_->setWordWrap(true);
   terms_->setTextFormat(Qt::PlainText);
   column->addWidget(terms_);
-  toggle_ = textButton(QString(), QStringLiteral("confirmTermsToggle"), card);
+  toggle_ = confirmTextButton(QString(), QStringLiteral("confirmTermsToggle"), card);
   connect(toggle_, &QPushButton::clicked, &flow_, &ConfirmFlow::toggleTerms);
   column->addWidget(toggle_, 0, Qt::AlignLeading);
 

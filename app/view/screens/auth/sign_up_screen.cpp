@@ -45,8 +45,8 @@ QString configTerms() {
   return config ? QString::fromStdString(config->terms_and_conditions) : QString();
 }
 
-CustomTextField* field(const QString& title, QWidget* parent, const QString& name, bool password = false,
-                       bool phone = false, const QString& country = {}) {
+CustomTextField* signUpField(const QString& title, QWidget* parent, const QString& name, bool password = false,
+                             bool phone = false, const QString& country = {}) {
   CustomTextField::Options o;
   o.title = title;
   o.showTitle = false;
@@ -91,14 +91,14 @@ SignUpWidget::SignUpWidget(RestaurantController& restaurant, const QString& coun
   logoCaption_->setAlignment(Qt::AlignCenter);
   column->addWidget(logoCaption_);
 
-  name_ = field(QStringLiteral("نام رستوران"), this, QStringLiteral("signUpName"));
-  address_ = field(QStringLiteral("آدرس رستوران"), this, QStringLiteral("signUpAddress"));
-  firstName_ = field(QStringLiteral("نام"), this, QStringLiteral("signUpFirstName"));
-  lastName_ = field(QStringLiteral("نام خانوادگی"), this, QStringLiteral("signUpLastName"));
-  phone_ = field(QStringLiteral("شماره تلفن"), this, QStringLiteral("signUpPhone"), false, true, country);
-  password_ = field(QStringLiteral("گذرواژه"), this, QStringLiteral("signUpPassword"), true);
-  repeated_ = field(QStringLiteral("تکرار گذرواژه"), this, QStringLiteral("signUpRepeat"), true);
-  referrer_ = field(QStringLiteral("شماره معرف"), this, QStringLiteral("signUpReferrer"), false, true, country);
+  name_ = signUpField(QStringLiteral("نام رستوران"), this, QStringLiteral("signUpName"));
+  address_ = signUpField(QStringLiteral("آدرس رستوران"), this, QStringLiteral("signUpAddress"));
+  firstName_ = signUpField(QStringLiteral("نام"), this, QStringLiteral("signUpFirstName"));
+  lastName_ = signUpField(QStringLiteral("نام خانوادگی"), this, QStringLiteral("signUpLastName"));
+  phone_ = signUpField(QStringLiteral("شماره تلفن"), this, QStringLiteral("signUpPhone"), false, true, country);
+  password_ = signUpField(QStringLiteral("گذرواژه"), this, QStringLiteral("signUpPassword"), true);
+  repeated_ = signUpField(QStringLiteral("تکرار گذرواژه"), this, QStringLiteral("signUpRepeat"), true);
+  referrer_ = signUpField(QStringLiteral("شماره معرف"), this, QStringLiteral("signUpReferrer"), false, true, country);
   // The remembered phone may be offered; a remembered password never is.
   if (auth) phone_->setText(auth->getUserNumber());
   // Each phone has its own dial code: the referrer's never changes the owner's.
