@@ -142,4 +142,42 @@ void installSupportRoutes(FakeService& service, QueueRoutes* data) {
   });
 }
 
+void putSampleTickets(QueueRoutes& data) {
+  auto ticket = [&](std::int64_t id, const char* subject, const char* message, std::int64_t status) {
+    data.putRow("tickets", Json{{"ticket_id", id},
+                                {"ticket_created", "2024-05-10 09:00:00"},
+                                {"ticket_creatorid", kOwnerId},
+                                {"ticket_clientid", kOwnerId},
+                                {"ticket_categoryid", 2},
+                                {"ticket_subject", subject},
+                                {"ticket_message", message},
+                                {"ticket_priority", "2"},
+                                {"ticket_status", status}});
+  };
+  auto reply = [&](std::int64_t id, std::int64_t ticket, std::int64_t creator, const char* text) {
+    data.putRow("ticket_replies", Json{{"ticketreply_id", id},
+                                       {"ticketreply_created", "2024-05-10 10:30:00"},
+                                       {"ticketreply_creatorid", creator},
+                                       {"ticketreply_clientid", kOwnerId},
+                                       {"ticketreply_ticketid", ticket},
+                                       {"ticketreply_text", text}});
+  };
+  ticket(
+      1, "چاپگر آشپزخانه چاپ نمی‌کند",
+      "<p>از صبح امروز <b>چاپگر آشپزخانه</b> سفارش‌ها را چاپ نمی‌کند.</p>",
+      1);
+  reply(1, 1, kOwnerId, "<p>عکس صفحه خطا پیوست شد.</p>");
+  reply(2, 1, 3, "<p>سلام، لطفا چاپگر را خاموش و روشن کنید و نتیجه را بگویید.</p>");
+  data.putRow("attachments", Json{{"attachment_id", 1},
+                                  {"attachment_creatorid", kOwnerId},
+                                  {"attachment_clientid", kOwnerId},
+                                  {"attachment_directory", "tickets/1"},
+                                  {"attachment_filename", "خطای چاپگر.png"},
+                                  {"attachment_extension", "png"},
+                                  {"attachmentresource_type", "ticketreply"},
+                                  {"attachmentresource_id", 1}});
+  ticket(2, "فاکتور اشتراک", "<p>فاکتور اشتراک ماه قبل را می‌خواستم.</p>", 2);
+  reply(3, 2, 3, "<p>فاکتور به ایمیل شما فرستاده شد.</p>");
+}
+
 }  // namespace fake

@@ -18,4 +18,8 @@ class QueueRoutes;
 inline const QString kSignUpCode = QStringLiteral("1234");
 void installSupportRoutes(FakeService& service, QueueRoutes* data);
 
+// The sample café's two tickets, an open one with a reply of each side and
+// an attachment, and a closed one, written into `data` for the live channel.
+void putSampleTickets(QueueRoutes& data);
+
 }  // namespace fake
