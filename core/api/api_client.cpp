@@ -475,11 +475,6 @@ void ApiClient::postDataWithFile(const QString& path, const Fields& fields, cons
 
 void ApiClient::postDataWithMultiFiles(const Fields& fields, const QStringList& filePaths, QObject* context,
                                        Callback done) {
-  postMultiFiles(QString::fromLatin1(kMultiFilesPath), fields, filePaths, context, std::move(done));
-}
-
-void ApiClient::postMultiFiles(const QString& path, const Fields& fields, const QStringList& filePaths,
-                               QObject* context, Callback done) {
   if (!restaurantCheck(context, done)) return;
   auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
   for (const auto& [k, v] : fields) multi->append(textPart(k, v));
@@ -499,7 +494,7 @@ void ApiClient::postMultiFiles(const QString& path, const Fields& fields, const 
     part.setBodyDevice(file);
     multi->append(part);
   }
-  QNetworkRequest request = makeRequest(path, false);
+  QNetworkRequest request = makeRequest(QString::fromLatin1(kMultiFilesPath), false);
   request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + multi->boundary());
   QNetworkReply* reply = network_->post(request, multi);
   multi->setParent(reply);

@@ -33,27 +33,7 @@ void overrideSocket(QUrl& target, const QString& value) {
   if (candidate.isValid() && isAcceptableServiceUrl(candidate)) target = normalise(candidate);
 }
 
-// A directory address keeps its path and ends in exactly one "/".
-void overrideDirectory(QUrl& target, const QString& value) {
-  if (value.isEmpty()) return;
-  QUrl candidate = value.contains(QStringLiteral("://")) ? QUrl(value) : QUrl(QStringLiteral("https://") + value);
-  if (!candidate.isValid() || !isAcceptableServiceUrl(candidate)) return;
-  QString path = candidate.path();
-  while (path.endsWith(QLatin1Char('/'))) path.chop(1);
-  candidate.setPath(path + QLatin1Char('/'));
-  target = candidate;
-}
-
 }  // namespace
-
-QUrl ServiceSettings::filesUrl() const {
-  if (!filesBase.isEmpty()) return filesBase;
-  QUrl url = apiBase;
-  QString path = url.path();
-  while (path.endsWith(QLatin1Char('/'))) path.chop(1);
-  url.setPath(path + QStringLiteral("/storage/files/"));
-  return url;
-}
 
 bool isLoopbackHost(const QString& host) {
   if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) return true;
@@ -88,7 +68,6 @@ ServiceSettings ServiceSettings::load() {
   if (const QString key = file.value(QStringLiteral("server_key")).toString(); !key.isEmpty()) s.serverKey = key;
   override(s.menuSite, file.value(QStringLiteral("menu_url")).toString());
   override(s.webSite, file.value(QStringLiteral("web_url")).toString());
-  overrideDirectory(s.filesBase, file.value(QStringLiteral("files_url")).toString());
   bool whole = false;
   if (const qlonglong bound = file.value(QStringLiteral("max_update_code")).toLongLong(&whole); whole && bound > 0)
     s.maxUpdateCode = bound;
@@ -99,7 +78,6 @@ ServiceSettings ServiceSettings::load() {
   if (const QString key = qEnvironmentVariable("MEZALO_SERVER_KEY"); !key.isEmpty()) s.serverKey = key;
   override(s.menuSite, qEnvironmentVariable("MEZALO_MENU_URL"));
   override(s.webSite, qEnvironmentVariable("MEZALO_WEB_URL"));
-  overrideDirectory(s.filesBase, qEnvironmentVariable("MEZALO_FILES_URL"));
   return s;
 }
 

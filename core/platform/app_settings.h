@@ -9,7 +9,7 @@ namespace mezalo {
 // Where the service lives. Defaults are the service's own values; a settings
 // file ("<config>/mezalo.ini", group "service") and the environment
 // (MEZALO_API_URL, MEZALO_SOCKET_URL, MEZALO_SERVER_KEY, MEZALO_MENU_URL,
-// MEZALO_WEB_URL, MEZALO_FILES_URL) override them. Plain http/ws is accepted only for loopback
+// MEZALO_WEB_URL) override them. Plain http/ws is accepted only for loopback
 // addresses; anything else falls back to the default.
 struct ServiceSettings {
   QUrl apiBase;       // scheme + host (+ port), no trailing slash
@@ -17,15 +17,9 @@ struct ServiceSettings {
   QString serverKey;  // the live channel's key: configuration, not a secret
   QUrl menuSite;      // the public menu site (table QR codes)
   QUrl webSite;       // the maker's web service (SMS-credit purchase)
-  // The file store of ticket attachments, its path ending in "/"; empty: the
-  // service's base address + "/storage/files/" (see filesUrl()).
-  QUrl filesBase;
   // The highest update code a row from the service may carry (a row above it
   // is refused; the settings file's "max_update_code" may change it).
   std::int64_t maxUpdateCode = std::int64_t(1) << 53;
-
-  // The file store's address in use, always ending in "/".
-  QUrl filesUrl() const;
 
   static ServiceSettings defaults();
   // Defaults, then the settings file, then the environment.

@@ -175,9 +175,8 @@ std::vector<PageEntry> settingPages() {
 // Support: the tickets.
 std::vector<PageEntry> supportPages() {
   return {
-      listing(page(P::TicketsScreen, "TicketsScreen", {gated("/tickets", {k("type")}, {})},
-                   {nav(G::Support, -1, 121, "تیکت ها", "/tickets?type=0", 0)}),
-              {ListKind::OpenTickets, ListKind::ClosedTickets, ListKind::TicketsType2, ListKind::TicketsType3}),
+      page(P::TicketsScreen, "TicketsScreen", {gated("/tickets", {k("type")}, {})},
+           {nav(G::Support, -1, 121, "تیکت ها", "/tickets?type=0", 0)}),
       page(P::NewTicketScreen, "NewTicketScreen", {gated("/newTicket", {}, {})}, {}, SideBarSelection{12, 121}),
       page(P::TicketPage, "TicketPage", {gated("/ticket", {k("id")}, {})}, {}, SideBarSelection{12, 121}),
   };

@@ -85,10 +85,6 @@ enum class ListKind {
   CanceledOrders,
   SalesByItem,  // the sales report's two tabs
   SalesByCategory,
-  OpenTickets,  // the tickets list, per route type 0 to 3
-  ClosedTickets,
-  TicketsType2,
-  TicketsType3,
 };
 
 struct PageEntry {

@@ -93,7 +93,7 @@ public:
     int titlePx = kTitlePx;
     // The title beside the round add button too (not so the orders list).
     bool titleWhenRound = true;
-    // Shown in place of the table while the reader (or the rows) has no row ("<name>Empty");
+    // Shown in place of the table while the reader has no row ("<name>Empty");
     // empty: the table is always shown.
     QString emptyText = {};
   };
@@ -202,7 +202,6 @@ DurvanTableArgs<T> ManagementListPage::tableArgs() {
 template <class T>
 void ManagementListPage::showRows(std::shared_ptr<const TableRows<T>> rows, std::vector<DurvanTableColumn<T>> columns,
                                   std::function<void(const T& row)> onRowTap) {
-  if (showEmpty(!config_.emptyText.isEmpty() && rows->size() == 0)) return;
   DurvanTableArgs<T> a = tableArgs<T>();
   a.onRowTap = std::move(onRowTap);
   a.rows = std::move(rows);

@@ -47,14 +47,6 @@ ListPlaceEntries listPlaceEntries(ListKind kind) {
       return {&T::productReportPage0, &T::productReportOffset0};
     case ListKind::SalesByCategory:
       return {&T::productReportPage1, &T::productReportOffset1};
-    case ListKind::OpenTickets:
-      return {&T::ticketsPage0, &T::ticketsOffset0};
-    case ListKind::ClosedTickets:
-      return {&T::ticketsPage1, &T::ticketsOffset1};
-    case ListKind::TicketsType2:
-      return {&T::ticketsPage2, &T::ticketsOffset2};
-    case ListKind::TicketsType3:
-      return {&T::ticketsPage3, &T::ticketsOffset3};
   }
   return {};
 }

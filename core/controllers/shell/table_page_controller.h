@@ -22,9 +22,6 @@ struct TablePageController {
   double expensesOffset = 0;
   int productReportPage0 = 0, productReportPage1 = 0;
   double productReportOffset0 = 0, productReportOffset1 = 0;
-  // The support tickets, per type 0 to 3.
-  int ticketsPage0 = 0, ticketsPage1 = 0, ticketsPage2 = 0, ticketsPage3 = 0;
-  double ticketsOffset0 = 0, ticketsOffset1 = 0, ticketsOffset2 = 0, ticketsOffset3 = 0;
   int productsPage = 0;
   double productsOffset = 0;
   int catagoriesPage = 0;

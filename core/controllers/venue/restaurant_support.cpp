@@ -33,26 +33,15 @@ DbResult<void> RestaurantSupport::getAttachment() {
   return {};
 }
 
-namespace {
-ApiClient::Callback afterTicket(ApiClient::Callback done) {
-  return [done = std::move(done)](const ApiResponse& response) {
+void RestaurantSupport::createTicket(const Json& body, Callback done) {
+  repo_.createTicket(body, this, [done = std::move(done)](const ApiResponse& response) {
     if (response.isOk()) {
       uiHost().replaceRoute(QStringLiteral("/tickets?type=0"));
     } else {
       RestaurantController::showFailure(response);
     }
     if (done) done(response);
-  };
-}
-}  // namespace
-
-void RestaurantSupport::createTicket(const Json& body, Callback done) {
-  repo_.createTicket(body, this, afterTicket(std::move(done)));
-}
-
-void RestaurantSupport::createTicketWithFiles(const ApiClient::Fields& fields, const QStringList& filePaths,
-                                              Callback done) {
-  repo_.createTicketWithFiles(fields, filePaths, this, afterTicket(std::move(done)));
+  });
 }
 
 void RestaurantSupport::createTicketReply(const ApiClient::Fields& fields, const QStringList& filePaths,

@@ -1,11 +1,13 @@
 #include "controllers/venue/support_tickets.h"
 
 #include <QPointer>
+#include <QSettings>
 #include <algorithm>
 
 #include "api/api_response.h"
 #include "controllers/venue/restaurant_support.h"
 #include "platform/app_settings.h"
+#include "platform/paths.h"
 #include "platform/ui_host.h"
 
 namespace mezalo {
@@ -16,7 +18,39 @@ QString textOf(const std::optional<std::string>& value) { return value ? QString
 
 QString position(int index) { return QString::number(index + 1); }
 
+std::optional<QUrl> g_filesUrl;
+
+// A directory address that the rule accepts, ending in exactly one "/".
+std::optional<QUrl> directoryUrl(const QString& text) {
+  if (text.isEmpty()) return std::nullopt;
+  QUrl url(text.contains(QStringLiteral("://")) ? text : QStringLiteral("https://") + text);
+  if (!url.isValid() || !isAcceptableServiceUrl(url)) return std::nullopt;
+  QString path = url.path();
+  while (path.endsWith(QLatin1Char('/'))) path.chop(1);
+  url.setPath(path + QLatin1Char('/'));
+  return url;
+}
+
 }  // namespace
+
+QUrl SupportTickets::filesStorageUrl() {
+  if (g_filesUrl) return *g_filesUrl;
+  if (auto env = directoryUrl(qEnvironmentVariable("MEZALO_FILES_URL"))) return *env;
+  QSettings file(appPaths().configDir() + QStringLiteral("/mezalo.ini"), QSettings::IniFormat);
+  if (auto set = directoryUrl(file.value(QStringLiteral("service/files_url")).toString())) return *set;
+  QUrl url = serviceSettings().apiBase;
+  QString path = url.path();
+  while (path.endsWith(QLatin1Char('/'))) path.chop(1);
+  url.setPath(path + QStringLiteral("/storage/files/"));
+  return url;
+}
+
+void SupportTickets::setFilesStorageUrl(const QUrl& url) {
+  if (url.isEmpty())
+    g_filesUrl.reset();
+  else
+    g_filesUrl = url;
+}
 
 bool SupportTickets::inTab(const TicketModel& ticket, int type) {
   if (!ticket.ticket_status) return false;
@@ -147,10 +181,7 @@ bool SupportSender::sendTicket(const SupportTickets::TicketForm& form, Done done
     }
     if (self) self->finish(response, done);
   };
-  if (form.files.isEmpty())
-    support_.createTicket(SupportTickets::ticketBody(form), std::move(after));
-  else
-    support_.createTicketWithFiles(SupportTickets::ticketFields(form), form.files, std::move(after));
+  support_.createTicket(SupportTickets::ticketBody(form), std::move(after));
   return true;
 }
 

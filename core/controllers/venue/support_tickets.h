@@ -81,6 +81,13 @@ std::vector<AttachmentModel> attachmentsOf(const std::vector<AttachmentModel>& a
 bool isOwnReply(const TicketReplyModel& reply);
 bool isClosed(const TicketModel& ticket);
 
+// The file store of the attachments, ending in "/": MEZALO_FILES_URL, else
+// "files_url" of the settings file's [service] group, else the service's base
+// address + "/storage/files/". Plain http only to a loopback host.
+QUrl filesStorageUrl();
+// Replaces it for the rest of the run (an empty address: back to the rule).
+void setFilesStorageUrl(const QUrl& url);
+
 // The attachment's address: `base` (the file store, ending in "/") followed
 // by the directory and the file name, each segment percent-encoded. None for
 // an unacceptable base, a missing name, or a "." or ".." segment.
@@ -89,7 +96,6 @@ std::optional<QUrl> attachmentUrl(const QUrl& base, const AttachmentModel& attac
 }  // namespace SupportTickets
 
 // The sends of the two support forms, each ignoring presses while it runs.
-// A new ticket with picked files goes as a multipart form; without, as JSON.
 class SupportSender : public QObject {
   Q_OBJECT
 public:

@@ -16,9 +16,9 @@
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
-#include "view/base/progress_ring.h"
-#include "view/base/step_bar.h"
 #include "view/base/style_roles.h"
+#include "view/screens/auth/progress_ring.h"
+#include "view/screens/auth/step_bar.h"
 
 namespace mezalo {
 

@@ -24,8 +24,8 @@
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
 #include "view/base/painted_icons.h"
-#include "view/base/step_bar.h"
 #include "view/base/style_roles.h"
+#include "view/screens/auth/step_bar.h"
 
 namespace mezalo {
 

@@ -16,11 +16,11 @@
 #include "support/screenshots.h"
 #include "view/base/code_picker_widget.h"
 #include "view/base/custom_button.h"
-#include "view/base/progress_ring.h"
-#include "view/base/step_bar.h"
 #include "view/base/theme_applier.h"
 #include "view/screens/auth/confirm_screen.h"
+#include "view/screens/auth/progress_ring.h"
 #include "view/screens/auth/sign_up_screen.h"
+#include "view/screens/auth/step_bar.h"
 
 using namespace mezalo;
 using testing_support::waitUntil;

@@ -20,8 +20,7 @@ constexpr ListKind kAllKinds[] = {
     ListKind::InventoryItems, ListKind::InventoryBrands, ListKind::InventoryUnits,   ListKind::BankAccounts,
     ListKind::CashBoxes,      ListKind::PettyCashFunds,  ListKind::Transfers,        ListKind::ReceivedCheques,
     ListKind::IssuedCheques,  ListKind::UnpaidOrders,    ListKind::IncompleteOrders, ListKind::AllOrders,
-    ListKind::CanceledOrders, ListKind::SalesByItem,     ListKind::SalesByCategory,  ListKind::OpenTickets,
-    ListKind::ClosedTickets,  ListKind::TicketsType2,    ListKind::TicketsType3};
+    ListKind::CanceledOrders, ListKind::SalesByItem,     ListKind::SalesByCategory};
 
 TEST(ListPlace, EveryListKeepsItsOwnPageAndOffset) {
   TablePageController places;

@@ -2,6 +2,7 @@
 
 #include "controllers/venue/support_tickets.h"
 #include "fake_service/multipart.h"
+#include "platform/app_settings.h"
 #include "restaurant_fixture.h"
 
 using namespace restaurant_test;
@@ -108,8 +109,7 @@ TEST(SupportTickets, ConversationPartsAndAttachmentAddresses) {
   (void)base;
 }
 
-// Sends through the controller to the stand-in: the JSON body without files,
-// a multipart form with them; a refusal keeps the form (done(false)).
+// Sends through the controller to the stand-in; a refusal keeps the form (done(false)).
 TEST_F(RestaurantFixture, SupportSenderPostsTicketsAndReplies) {
   const QString dir = paths_.root();
   QStringList files;
@@ -130,21 +130,15 @@ TEST_F(RestaurantFixture, SupportSenderPostsTicketsAndReplies) {
   };
   EXPECT_FALSE(sender.sendTicket({}, done));  // fails its check: nothing sent
 
-  ST::TicketForm form{QStringLiteral("چاپگر"), 1, 2, QStringLiteral("چاپ نمی‌کند"), files};
+  ST::TicketForm form{QStringLiteral("چاپگر"), 1, 2, QStringLiteral("چاپ نمی‌کند"), {}};
   ASSERT_TRUE(sender.sendTicket(form, done));
   EXPECT_FALSE(sender.sendTicket(form, done));  // a press while it runs
   EXPECT_TRUE(wait());
   const auto sent = service_.requestsTo(QStringLiteral("/api/v1/vendor/create-ticket"));
   ASSERT_EQ(sent.size(), 1);
-  const auto parts = fake::readMultipart(sent[0]);
-  ASSERT_TRUE(parts.has_value());
-  const auto fields = fake::multipartFields(*parts);
-  ASSERT_EQ(fields.size(), 6);
-  EXPECT_EQ(fields[1], qMakePair(QStringLiteral("ticket_categoryid"), QStringLiteral("2")));
-  EXPECT_NE(fields[4].first, fields[5].first);  // the two attachment names
-  const auto fileParts = fake::multipartFiles(*parts);
-  ASSERT_EQ(fileParts.size(), 2);
-  EXPECT_EQ(fileParts[1].fileName, QStringLiteral("b.pdf"));
+  EXPECT_EQ(
+      sent[0].body.toStdString(),
+      R"({"ticket_subject":"چاپگر","ticket_categoryid":"2","ticket_priority":"3","ticket_message":"چاپ نمی‌کند"})");
   EXPECT_EQ(ui_.routes, QList<QString>{QStringLiteral("replace:/tickets?type=0")});
 
   // A reply refused by the service: reported, the page keeps its text.
@@ -156,6 +150,28 @@ TEST_F(RestaurantFixture, SupportSenderPostsTicketsAndReplies) {
   ASSERT_FALSE(ui_.snacks.isEmpty());
   EXPECT_TRUE(ui_.snacks.last().isError);
   EXPECT_FALSE(sender.sendReply(12, QString(), {}, done));  // an empty reply
-  ASSERT_TRUE(sender.sendReply(12, QStringLiteral("سلام"), {}, done));
+  ASSERT_TRUE(sender.sendReply(12, QStringLiteral("سلام"), files, done));
   EXPECT_TRUE(wait());
+  const auto replies = service_.requestsTo(QStringLiteral("/api/v1/vendor/create-reply"));
+  ASSERT_EQ(replies.size(), 2);
+  const auto parts = fake::readMultipart(replies[1]);
+  ASSERT_TRUE(parts.has_value());
+  const auto fields = fake::multipartFields(*parts);
+  ASSERT_EQ(fields.size(), 4);
+  EXPECT_NE(fields[2].first, fields[3].first);  // the two attachment names
+  const auto fileParts = fake::multipartFiles(*parts);
+  ASSERT_EQ(fileParts.size(), 2);
+  EXPECT_EQ(fileParts[1].fileName, QStringLiteral("b.pdf"));
+}
+
+TEST(SupportTickets, FileStoreAddressFollowsTheServiceUnlessSet) {
+  ST::setFilesStorageUrl({});
+  auto settings = serviceSettings();
+  settings.apiBase = QUrl(QStringLiteral("https://api.example"));
+  setServiceSettings(settings);
+  EXPECT_EQ(ST::filesStorageUrl().toString(), QStringLiteral("https://api.example/storage/files/"));
+  ST::setFilesStorageUrl(QUrl(QStringLiteral("https://files.example/storage/files/")));
+  EXPECT_EQ(ST::filesStorageUrl().toString(), QStringLiteral("https://files.example/storage/files/"));
+  ST::setFilesStorageUrl({});
+  setServiceSettings(ServiceSettings::defaults());
 }

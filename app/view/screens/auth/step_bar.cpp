@@ -1,4 +1,4 @@
-#include "view/base/step_bar.h"
+#include "view/screens/auth/step_bar.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "view/base/progress_ring.h"
+#include "view/screens/auth/progress_ring.h"
 
 #include <QPainter>
 
