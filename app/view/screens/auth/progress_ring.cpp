@@ -1,6 +1,7 @@
 #include "view/screens/auth/progress_ring.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "view/base/active_theme.h"
 
