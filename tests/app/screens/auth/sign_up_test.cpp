@@ -226,3 +226,27 @@ TEST_F(SignUpPageTest, ConfirmationRingResendAndRegistration) {
 }
 
 }  // namespace signup_test
+
+namespace signup_test {
+
+TEST_F(SignUpPageTest, PagesAreWholeAtEveryWidth) {
+  loadConfig(true);
+  const struct {
+    int w, h;
+  } sizes[] = {{1366, 768}, {1024, 768}, {500, 800}};
+  openSignUp();
+  openConfirm();
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(s.w);
+    page->resize(s.w, s.h);
+    confirm->resize(s.w, s.h);
+    testing_support::pumpEvents(3);
+    EXPECT_EQ(page->form()->isWide(), s.w > 700);
+    EXPECT_EQ(page->backButton()->isVisible(), s.w >= 950);
+    EXPECT_EQ(page->backArrow()->isVisible(), s.w < 600);
+    EXPECT_TRUE(testing_support::isWhole(page.get()));
+    EXPECT_TRUE(testing_support::isWhole(confirm.get()));
+  }
+}
+
+}  // namespace signup_test
