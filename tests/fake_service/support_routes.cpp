@@ -154,12 +154,12 @@ void putSampleTickets(QueueRoutes& data) {
                                 {"ticket_priority", "2"},
                                 {"ticket_status", status}});
   };
-  auto reply = [&](std::int64_t id, std::int64_t ticket, std::int64_t creator, const char* text) {
+  auto reply = [&](std::int64_t id, std::int64_t ticketId, std::int64_t creator, const char* text) {
     data.putRow("ticket_replies", Json{{"ticketreply_id", id},
                                        {"ticketreply_created", "2024-05-10 10:30:00"},
                                        {"ticketreply_creatorid", creator},
                                        {"ticketreply_clientid", kOwnerId},
-                                       {"ticketreply_ticketid", ticket},
+                                       {"ticketreply_ticketid", ticketId},
                                        {"ticketreply_text", text}});
   };
   ticket(
