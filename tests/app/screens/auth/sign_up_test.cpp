@@ -231,9 +231,7 @@ namespace signup_test {
 
 TEST_F(SignUpPageTest, PagesAreWholeAtEveryWidth) {
   loadConfig(true);
-  const struct {
-    int w, h;
-  } sizes[] = {{1366, 768}, {1024, 768}, {500, 800}};
+  const struct { int w, h; } sizes[] = {{1366, 768}, {1024, 768}, {500, 800}};
   openSignUp();
   openConfirm();
   for (const auto& s : sizes) {
