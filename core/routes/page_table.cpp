@@ -182,8 +182,8 @@ std::vector<PageEntry> supportPages() {
   return {
       page(P::TicketsScreen, "TicketsScreen", {gated("/tickets", {k("type")}, {})},
            {nav(G::Support, -1, 121, "تیکت ها", "/tickets?type=0", 0)}),
-      page(P::NewTicketScreen, "NewTicketScreen", {gated("/newTicket", {}, {})}),
-      page(P::TicketPage, "TicketPage", {gated("/ticket", {k("id")}, {})}),
+      page(P::NewTicketScreen, "NewTicketScreen", {gated("/newTicket", {}, {})}, {}, SideBarSelection{12, 121}),
+      page(P::TicketPage, "TicketPage", {gated("/ticket", {k("id")}, {})}, {}, SideBarSelection{12, 121}),
   };
 }
 

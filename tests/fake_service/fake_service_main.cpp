@@ -38,6 +38,7 @@
 #include "fake_service/restaurant_routes.h"
 #include "fake_service/sample_backup.h"
 #include "fake_service/user_routes.h"
+#include "fake_service/support_routes.h"
 
 namespace {
 
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
     // Stock purchases write the purchase, its ledger entries and the stock row.
     purchases = std::make_unique<fake::PurchaseRoutes>(service, *queue);
     live = std::make_unique<fake::LiveChannel>(service, *queue);
+    // Two support tickets with their conversation.
+    fake::putSampleTickets(*queue);
     fake::SampleCafe cafe;
     cafe.restId = restaurant.restId;
     cafe.lastDay = QDate::currentDate();  // the orders end today

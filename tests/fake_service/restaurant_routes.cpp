@@ -2,6 +2,7 @@
 
 #include "fake_service/multipart.h"
 #include "fake_service/queue_routes.h"
+#include "fake_service/support_routes.h"
 #include "util/json.h"
 
 namespace fake {
@@ -297,12 +298,7 @@ void installRestaurantRoutes(FakeService& service, QueueRoutes* data) {
   stockLevelRoute(service, data, QStringLiteral("delete_list"), {QStringLiteral("item_id")}, removed, true);
   // Customer club, registration, support.
   routeJson(service, QStringLiteral("update-crm-config"), {}, saved);
-  routeJson(service, QStringLiteral("register"), {QStringLiteral("otp")}, QStringLiteral("ثبت نام انجام شد"));
-  routeJson(service, QStringLiteral("confirm"), {QStringLiteral("phone")}, QStringLiteral("کد تایید ارسال شد"));
-  routeJson(service, QStringLiteral("create-ticket"),
-            {QStringLiteral("ticket_subject"), QStringLiteral("ticket_message")}, saved);
-  service.route("POST", QStringLiteral("/api/v1/vendor/create-reply"),
-                [saved](const RecordedRequest&) { return Reply::json(200, messageBody(saved)); });
+  installSupportRoutes(service, data);
 }
 
 }  // namespace fake

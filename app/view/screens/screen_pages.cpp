@@ -20,6 +20,7 @@
 #include "view/screens/stock/inventory_addition.h"
 #include "view/screens/stock/stock_list_pages.h"
 #include "view/screens/tables/tables_pages.h"
+#include "view/screens/support/support_pages.h"
 #include "view/screens/update/update_pages.h"
 
 namespace mezalo {
@@ -46,6 +47,7 @@ void registerScreenPages() {
   registerClubPages();
   registerPurchasePaymentPages();
   registerSettingPages();
+  registerSupportPages();
 }
 
 }  // namespace mezalo

@@ -13,6 +13,17 @@ QString SignInSteps::checkFields(const QString& phone, const QString& password) 
   return {};
 }
 
+QString SignInSteps::localPhone(const QString& phone) {
+  QString local = phone.trimmed();
+  if (local.startsWith(QLatin1Char('0'))) local.remove(0, 1);
+  return local;
+}
+
+QString SignInSteps::fullPhone(const QString& dialCode, const QString& phone) {
+  const QString code = dialCode.trimmed();
+  return (code.isEmpty() ? QStringLiteral("+98") : code) + localPhone(phone);
+}
+
 SignInSteps::Outcome SignInSteps::afterSignIn(const ResponseModel& result, bool customerVerification,
                                               const QString& fullPhone, std::int64_t restId) {
   if (!result.isSuccess) return {Outcome::Kind::ShowError, result.message, {}, false};

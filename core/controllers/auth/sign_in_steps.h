@@ -16,9 +16,12 @@ namespace SignInSteps {
 // when the form may be sent. A password needs at least 8 characters.
 QString checkFields(const QString& phone, const QString& password);
 
-// The number as sent: the dialling code directly followed by the typed
-// number, a leading 0 included.
-inline QString fullPhone(const QString& dialCode, const QString& phone) { return dialCode + phone; }
+// The one phone rule of every page that sends a typed number (sign-in,
+// sign-up, the staff editor): the number trimmed, one leading "0" removed
+// (a second one stays), then put after the dialling code ("+98" when there
+// is none). So "09121234567" and " 9121234567 " are the same account.
+QString localPhone(const QString& phone);
+QString fullPhone(const QString& dialCode, const QString& phone);
 
 struct Outcome {
   enum class Kind {

@@ -1,7 +1,9 @@
 #include "view/screens/auth/auth_pages.h"
 
 #include "view/base/page_factory.h"
+#include "view/screens/auth/confirm_screen.h"
 #include "view/screens/auth/sign_in_screen.h"
+#include "view/screens/auth/sign_up_screen.h"
 #include "view/screens/placeholder/placeholder_pages.h"
 
 namespace mezalo {
@@ -15,6 +17,11 @@ void registerAuthPages() {
                             [](const ParsedRoute&, QWidget* parent) { return new NewPassScreen(parent); });
   PageFactory::registerPage(PageId::VerificationScreen,
                             [](const ParsedRoute&, QWidget* parent) { return new VerificationScreen(parent); });
+  PageFactory::registerPage(PageId::SignUpScreen,
+                            [](const ParsedRoute&, QWidget* parent) { return new SignUpScreen(parent); });
+  PageFactory::registerPage(PageId::Confirm, [](const ParsedRoute& route, QWidget* parent) {
+    return new Confirm(route.text(QStringLiteral("phoneNumber")), parent);
+  });
   PageFactory::registerPage(PageId::Test, [](const ParsedRoute&, QWidget* parent) { return new Test(parent); });
 }
 

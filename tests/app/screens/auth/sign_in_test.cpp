@@ -149,10 +149,11 @@ TEST_F(SignInPageTest, FormChecksStopTheRequestAndServiceErrorsShow) {
   EXPECT_TRUE(ui.snacks[0].isError);
   EXPECT_TRUE(ui.routes.isEmpty());
 
-  // An unknown number (406): nothing shown, nothing opened. The leading zero is sent as typed.
+  // An unknown number (406): nothing shown, nothing opened. One leading zero
+  // goes, as on the sign-up page, so the number registered is the one signed in.
   ui.snacks.clear();
-  signIn(QStringLiteral("09121234567"), QStringLiteral("narenj1234"));
-  EXPECT_EQ(lastBody()["phone"], "+9809121234567");
+  signIn(QStringLiteral("09351234567"), QStringLiteral("narenj1234"));
+  EXPECT_EQ(lastBody()["phone"], "+989351234567");
   EXPECT_TRUE(ui.snacks.isEmpty());
   EXPECT_TRUE(ui.routes.isEmpty());
 

@@ -17,8 +17,23 @@ TEST(SignInSteps, FieldChecksInOrder) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(SignInSteps::checkFields(c.phone, c.password), c.key) << c.password.toStdString();
-  EXPECT_EQ(SignInSteps::fullPhone(QStringLiteral("+98"), QStringLiteral("09121234567")),
-            QStringLiteral("+9809121234567"));
+}
+
+// Sign-in, sign-up and the staff editor send the same number for the same
+// typing: one leading 0 goes, blanks go, "+98" stands in for no code.
+TEST(SignInSteps, OnePhoneRule) {
+  const struct {
+    const char *dialCode, *typed, *sent;
+  } cases[] = {
+      {"+98", "09121234567", "+989121234567"},   {"+98", " 9121234567 ", "+989121234567"},
+      {"+98", "009121234567", "+9809121234567"}, {"", "09121234567", "+989121234567"},
+      {"+44", "07700900123", "+447700900123"},   {"+98", "", "+98"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SignInSteps::fullPhone(QString::fromUtf8(c.dialCode), QString::fromUtf8(c.typed)),
+              QString::fromUtf8(c.sent))
+        << c.typed;
+  EXPECT_EQ(SignInSteps::localPhone(QStringLiteral(" 09121234567")), QStringLiteral("9121234567"));
 }
 
 TEST(SignInSteps, WhereEachResultLeads) {

@@ -167,21 +167,25 @@ TEST_F(RestaurantFixture, MultipartEndpoints) {
 }
 
 TEST_F(RestaurantFixture, RegistrationShowsTheServicesReplyWhateverItsStatus) {
-  const Json form{{"f_name", "رضا"}, {"phone", "+989121234567"}, {"otp", "12345"}};
+  // Asking for a code stays quiet unless told otherwise.
+  const ApiResponse code = call([&](auto done) { repo_.confirmPhone(Json{{"phone", "+989121234567"}}, &c(), done); });
+  EXPECT_EQ(code.statusCode, 200);
+  EXPECT_TRUE(ui_.snacks.isEmpty());
+  EXPECT_EQ(service_.requestsTo(QStringLiteral("/api/v1/vendor/confirm")).size(), 1);
+
+  const Json form{{"f_name", "رضا"}, {"phone", "+989121234567"}, {"otp", "1234"}};
   const ApiResponse registered = call([&](auto done) { repo_.registerVendor(form, &c(), done); });
   EXPECT_EQ(registered.statusCode, 200);
   EXPECT_EQ(Json::parse(service_.requestsTo(QStringLiteral("/api/v1/vendor/register"))[0].body.toStdString()), form);
   ASSERT_EQ(ui_.snacks.size(), 1);
   EXPECT_FALSE(ui_.snacks[0].isError);
 
-  const ApiResponse refused = call([&](auto done) { repo_.registerVendor(Json{{"phone", "+98912"}}, &c(), done); });
-  EXPECT_EQ(refused.statusCode, 422);
-  ASSERT_EQ(ui_.snacks.size(), 2);
-  EXPECT_TRUE(ui_.snacks[1].isError);
-
-  // Asking for a code stays quiet unless told otherwise.
-  const ApiResponse code = call([&](auto done) { repo_.confirmPhone(Json{{"phone", "+989121234567"}}, &c(), done); });
-  EXPECT_EQ(code.statusCode, 200);
-  EXPECT_EQ(ui_.snacks.size(), 2);
-  EXPECT_EQ(service_.requestsTo(QStringLiteral("/api/v1/vendor/confirm")).size(), 1);
+  // A wrong code, and a number that never asked for one.
+  for (const Json& body :
+       {Json{{"phone", "+989121234567"}, {"otp", "9999"}}, Json{{"phone", "+98912"}, {"otp", "1234"}}}) {
+    const ApiResponse refused = call([&](auto done) { repo_.registerVendor(body, &c(), done); });
+    EXPECT_EQ(refused.statusCode, 422);
+    EXPECT_TRUE(ui_.snacks.last().isError);
+  }
+  EXPECT_EQ(ui_.snacks.size(), 3);
 }

@@ -1,0 +1,228 @@
+#include "controllers/auth/sign_up_flow.h"
+
+#include <algorithm>
+
+#include "api/api_client.h"
+#include "api/api_response.h"
+#include "api/restaurant_repo.h"
+#include "controllers/auth/sign_in_steps.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/ui_host.h"
+#include "routes/route_helper.h"
+
+namespace mezalo {
+
+namespace {
+
+int g_openPages = 0;
+
+std::string utf8(const QString& text) { return text.toStdString(); }
+
+QString detailValue(const RestaurantController& restaurant, const char* key) {
+  const Json& details = restaurant.venue().signUpDetails();
+  const auto entry = details.find(key);
+  if (entry == details.end() || !entry->is_object()) return {};
+  const auto value = entry->find("value");
+  if (value == entry->end() || !value->is_string()) return {};
+  return QString::fromStdString(value->get<std::string>());
+}
+
+void showUnreachable() { showCustomSnackBar(ApiClient::noInternetMessage(), true); }
+
+}  // namespace
+
+QString SignUpSteps::check(const SignUpFields& f) {
+  const QString password = f.password.trimmed();
+  if (password != f.repeatedPassword.trimmed() || password.size() < kMinPassword)
+    return QStringLiteral("رمز عبور را به درستی وارد کنید");
+  if (f.restaurantName.trimmed().isEmpty()) return QStringLiteral("نام رستوران را به درستی وارد کنید");
+  if (f.firstName.trimmed().isEmpty() || f.lastName.trimmed().isEmpty())
+    return QStringLiteral("نام و نام خانوادگی را به درستی وارد کنید");
+  if (SignInSteps::localPhone(f.phone).isEmpty()) return QStringLiteral("شماره موبایل را به درستی وارد کنید");
+  return {};
+}
+
+Json SignUpSteps::registrationBody(const SignUpFields& f, const QString& dialCode) {
+  Json body = Json::object();
+  body["f_name"] = utf8(f.firstName.trimmed());
+  body["l_name"] = utf8(f.lastName.trimmed());
+  body["name"] = utf8(f.restaurantName.trimmed());
+  body["phone"] = utf8(SignInSteps::fullPhone(dialCode, f.phone));
+  body["password"] = utf8(f.password.trimmed());
+  body["address"] = utf8(f.address.trimmed());
+  return body;
+}
+
+QString SignUpSteps::shortTerms(const QString& terms) {
+  QString first = terms.trimmed();
+  const qsizetype end = first.indexOf(QLatin1Char('\n'));
+  if (end >= 0) first = first.left(end).trimmed();
+  if (first.size() > kShortTermsChars) first = first.left(kShortTermsChars);
+  return first;
+}
+
+void SignUpSteps::storeTerms(RestaurantController& restaurant, const QString& terms) {
+  if (terms.trimmed().isEmpty()) {
+    restaurant.venue().setSignUpDetails(kTermsKey, Json());
+    restaurant.venue().setSignUpDetails(kShortTermsKey, Json());
+    return;
+  }
+  restaurant.venue().setSignUpDetails(kTermsKey, Json{{"value", utf8(terms)}});
+  restaurant.venue().setSignUpDetails(kShortTermsKey, Json{{"value", utf8(shortTerms(terms))}});
+}
+
+void SignUpSteps::pageOpened() { ++g_openPages; }
+
+void SignUpSteps::pageClosed(RestaurantController& restaurant) {
+  if (g_openPages > 0) --g_openPages;
+  if (g_openPages == 0) clearRegistration(restaurant);
+}
+
+void SignUpSteps::clearRegistration(RestaurantController& restaurant) {
+  restaurant.venue().setSignUpDetails(kRegisterKey, Json());
+}
+
+bool SignUpSteps::hasRegistration(const RestaurantController& restaurant) {
+  const Json& details = restaurant.venue().signUpDetails();
+  const auto entry = details.find(kRegisterKey);
+  return entry != details.end() && entry->is_object();
+}
+
+// ---- Sign-up ------------------------------------------------------------------
+
+SignUpFlow::SignUpFlow(RestaurantController& restaurant, QObject* parent) : QObject(parent), restaurant_(restaurant) {}
+
+void SignUpFlow::send(const SignUpFields& fields, const QString& dialCode) {
+  if (busy_) return;
+  if (const QString refusal = SignUpSteps::check(fields); !refusal.isEmpty()) {
+    showCustomSnackBar(refusal, true);
+    return;
+  }
+  const Json body = SignUpSteps::registrationBody(fields, dialCode);
+  restaurant_.venue().setSignUpDetails(SignUpSteps::kRegisterKey, body);
+  busy_ = true;
+  Q_EMIT changed();
+  const QString local = SignInSteps::localPhone(fields.phone);
+  restaurant_.repo().confirmPhone(
+      Json{{"phone", body["phone"]}}, this,
+      [this, local](const ApiResponse& response) {
+        busy_ = false;
+        Q_EMIT changed();
+        if (response.isUnreachable()) showUnreachable();
+        if (response.isOk()) uiHost().pushRoute(RouteHelper::getConfirmRoute(local));
+      },
+      /*showResponce=*/true);
+}
+
+// ---- The ring -------------------------------------------------------------------
+
+CountUpTimer::CountUpTimer(int durationSeconds, QObject* parent) : QObject(parent), duration_(durationSeconds) {
+  restart();
+}
+
+CountUpTimer::~CountUpTimer() {
+  if (timer_) appClock().cancel(timer_);
+}
+
+void CountUpTimer::restart() {
+  if (timer_) appClock().cancel(timer_);
+  timer_ = 0;
+  startMs_ = appClock().nowMs();
+  elapsed_ = 0;
+  Q_EMIT ticked(elapsed_);
+  schedule();
+}
+
+void CountUpTimer::schedule() {
+  if (elapsed_ >= duration_) return;
+  // The next whole second from the start, so late ticks never drift.
+  const std::int64_t due = startMs_ + std::int64_t(elapsed_ + 1) * 1000;
+  timer_ = appClock().callLater(std::max<std::int64_t>(0, due - appClock().nowMs()), this, [this] {
+    timer_ = 0;
+    const std::int64_t passed = (appClock().nowMs() - startMs_) / 1000;
+    elapsed_ = int(std::min<std::int64_t>(duration_, std::max<std::int64_t>(elapsed_ + 1, passed)));
+    Q_EMIT ticked(elapsed_);
+    schedule();
+  });
+}
+
+// ---- Confirmation ------------------------------------------------------------------
+
+ConfirmFlow::ConfirmFlow(RestaurantController& restaurant, QString phoneNumber, QObject* parent)
+    : QObject(parent),
+      restaurant_(restaurant),
+      phone_(std::move(phoneNumber)),
+      timer_(kResendSeconds),
+      shortTerms_(detailValue(restaurant, SignUpSteps::kShortTermsKey)) {
+  connect(&timer_, &CountUpTimer::ticked, this, [this](int elapsed) {
+    if (elapsed == timer_.duration()) Q_EMIT changed();
+  });
+}
+
+QString ConfirmFlow::instruction() const {
+  return QStringLiteral("کد ارسال شده به شماره ") + phone_ + QStringLiteral(" را وارد کنید");
+}
+
+QString ConfirmFlow::termsShown() const { return fullTerms_.isEmpty() ? shortTerms_ : fullTerms_; }
+
+QString ConfirmFlow::toggleLabel() const {
+  return fullTerms_.isEmpty() ? QStringLiteral("مطالعه بیشتر") : QStringLiteral("نمایش کمتر");
+}
+
+void ConfirmFlow::toggleTerms() {
+  if (!fullTerms_.isEmpty())
+    fullTerms_.clear();
+  else
+    fullTerms_ = detailValue(restaurant_, SignUpSteps::kTermsKey);
+  Q_EMIT changed();
+}
+
+void ConfirmFlow::setAgreed(bool agreed) {
+  if (agreed_ == agreed) return;
+  agreed_ = agreed;
+  Q_EMIT changed();
+}
+
+QString ConfirmFlow::fullPhone() const {
+  const Json& details = restaurant_.venue().signUpDetails();
+  const auto body = details.find(SignUpSteps::kRegisterKey);
+  if (body != details.end() && body->is_object()) {
+    const auto phone = body->find("phone");
+    if (phone != body->end() && phone->is_string()) return QString::fromStdString(phone->get<std::string>());
+  }
+  return SignInSteps::fullPhone(QString(), phone_);
+}
+
+void ConfirmFlow::resend() {
+  if (!canResend()) return;
+  resending_ = true;
+  Q_EMIT changed();
+  restaurant_.repo().confirmPhone(Json{{"phone", utf8(fullPhone())}}, this, [this](const ApiResponse& response) {
+    resending_ = false;
+    if (response.isUnreachable()) showUnreachable();
+    if (response.isOk()) timer_.restart();
+    Q_EMIT changed();
+  });
+}
+
+void ConfirmFlow::registerVendor(const QString& code) {
+  if (!canRegister()) return;
+  const Json& details = restaurant_.venue().signUpDetails();
+  const auto kept = details.find(SignUpSteps::kRegisterKey);
+  if (kept == details.end() || !kept->is_object()) return;
+  Json body = *kept;
+  body["otp"] = utf8(code);
+  busy_ = true;
+  Q_EMIT changed();
+  restaurant_.repo().registerVendor(body, this, [this](const ApiResponse& response) {
+    busy_ = false;
+    if (response.isUnreachable()) showUnreachable();
+    if (response.isOk()) {
+      SignUpSteps::clearRegistration(restaurant_);
+      uiHost().replaceAllRoutes(QStringLiteral("/sign-in"));
+    }
+    Q_EMIT changed();
+  });
+}
+
+}  // namespace mezalo

@@ -1,0 +1,156 @@
+#pragma once
+
+// Registering a new restaurant: the sign-up form's checks and registration
+// body, the confirmation request, and the phone confirmation page's state
+// (the count-up ring, the resend rule, the terms, the register request).
+// The registration body holds the password in the clear: it lives in
+// RestaurantController's sign-up details only while a sign-up page is open
+// and is cleared after a registration the service accepted. It never goes
+// into a route or a log line.
+
+#include <QObject>
+#include <QString>
+
+#include "platform/clock.h"
+#include "util/json.h"
+
+namespace mezalo {
+
+class RestaurantController;
+struct ApiResponse;
+
+struct SignUpFields {
+  QString restaurantName;
+  QString address;
+  QString firstName;
+  QString lastName;
+  QString phone;
+  QString password;
+  QString repeatedPassword;
+};
+
+namespace SignUpSteps {
+
+inline constexpr int kMinPassword = 8;
+inline constexpr int kShortTermsChars = 300;
+inline constexpr const char* kRegisterKey = "register";
+inline constexpr const char* kTermsKey = "vendor_term_and_services";
+inline constexpr const char* kShortTermsKey = "vendor_term_and_services_short";
+
+// The message of the first check the trimmed fields fail, or "" when the
+// form may be sent. The password comes first (it must match its repeat and
+// have at least 8 characters, as sign-in asks), then the restaurant's name,
+// the owner's names, the phone. The address may stay empty.
+QString check(const SignUpFields& fields);
+// `f_name`, `l_name`, `name`, `phone` (the one phone rule), `password`,
+// `address`, in this order, every value trimmed.
+Json registrationBody(const SignUpFields& fields, const QString& dialCode);
+// The first paragraph of `terms`, at most 300 characters.
+QString shortTerms(const QString& terms);
+// Fills the sign-up details' two terms entries ({"value": text}) from the
+// configuration's terms; removes them when there are none.
+void storeTerms(RestaurantController& restaurant, const QString& terms);
+
+// The registration body kept for the confirmation page lives while a sign-up
+// page is open: each page counts itself in and out, and the last one out
+// clears it.
+void pageOpened();
+void pageClosed(RestaurantController& restaurant);
+void clearRegistration(RestaurantController& restaurant);
+bool hasRegistration(const RestaurantController& restaurant);
+
+}  // namespace SignUpSteps
+
+// The sign-up form's send: the checks (the first failure in a red snack
+// bar), the body kept under "register", the confirmation request with its
+// reply shown, and on 200 the confirmation page pushed with the local number.
+class SignUpFlow : public QObject {
+  Q_OBJECT
+public:
+  explicit SignUpFlow(RestaurantController& restaurant, QObject* parent = nullptr);
+
+  bool isBusy() const { return busy_; }
+  // Ignored while a request runs.
+  void send(const SignUpFields& fields, const QString& dialCode);
+
+Q_SIGNALS:
+  void changed();
+
+private:
+  RestaurantController& restaurant_;
+  bool busy_ = false;
+};
+
+// Seconds elapsed from a start up to a bound, on the application clock: the
+// confirmation page's ring. It ticks once a second and stops at the bound.
+class CountUpTimer : public QObject {
+  Q_OBJECT
+public:
+  explicit CountUpTimer(int durationSeconds, QObject* parent = nullptr);
+  ~CountUpTimer() override;
+
+  void restart();
+  int elapsed() const { return elapsed_; }
+  int duration() const { return duration_; }
+  bool isFinished() const { return elapsed_ >= duration_; }
+
+Q_SIGNALS:
+  void ticked(int elapsed);
+
+private:
+  void schedule();
+
+  int duration_;
+  int elapsed_ = 0;
+  std::int64_t startMs_ = 0;
+  Clock::TimerId timer_ = 0;
+};
+
+// The phone confirmation page's state.
+class ConfirmFlow : public QObject {
+  Q_OBJECT
+public:
+  static constexpr int kResendSeconds = 180;
+
+  ConfirmFlow(RestaurantController& restaurant, QString phoneNumber, QObject* parent = nullptr);
+
+  QString phoneNumber() const { return phone_; }
+  QString instruction() const;
+  CountUpTimer& timer() { return timer_; }
+
+  // The terms shown and the toggle's label ("مطالعه بیشتر" / "نمایش کمتر").
+  QString termsShown() const;
+  QString toggleLabel() const;
+  void toggleTerms();
+
+  bool agreed() const { return agreed_; }
+  void setAgreed(bool agreed);
+  bool isBusy() const { return busy_; }
+  bool canRegister() const { return agreed_ && !busy_; }
+  // A new code only once the ring has run its course, and not while one is asked.
+  bool canResend() const { return timer_.isFinished() && !resending_; }
+
+  // Asks for a new code at the full number of the first request; a 200
+  // restarts the ring. An unreachable service is said in red.
+  void resend();
+  // Sends the kept body with `otp` = `code` as typed. On 200 the body is
+  // cleared and the whole stack becomes the sign-in page. Nothing without a body.
+  void registerVendor(const QString& code);
+
+Q_SIGNALS:
+  void changed();
+
+private:
+  QString fullPhone() const;
+
+  RestaurantController& restaurant_;
+  QString phone_;
+  CountUpTimer timer_;
+  QString shortTerms_;
+  QString fullTerms_;
+  bool agreed_ = false;
+  bool busy_ = false;
+  bool resending_ = false;
+};
+
+}  // namespace mezalo

@@ -1,0 +1,250 @@
+// The sign-up and phone confirmation pages driven against the stand-in
+// service: the checks in order, the one phone rule, the dial codes kept
+// apart, the ring on the clock, the resend and the registration.
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "controllers/auth/sign_up_flow.h"
+#include "controllers/shell/theme_controller.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "fake_service/restaurant_routes.h"
+#include "fake_service/support_routes.h"
+#include "platform/clock.h"
+#include "sign_in_fixture.h"
+#include "support/fit_check.h"
+#include "support/screenshots.h"
+#include "view/base/code_picker_widget.h"
+#include "view/base/custom_button.h"
+#include "view/base/theme_applier.h"
+#include "view/screens/auth/confirm_screen.h"
+#include "view/screens/auth/progress_ring.h"
+#include "view/screens/auth/sign_up_screen.h"
+#include "view/screens/auth/step_bar.h"
+
+using namespace mezalo;
+using testing_support::waitUntil;
+
+namespace signup_test {
+namespace {
+
+const QString kConfirm = QStringLiteral("/api/v1/vendor/confirm");
+const QString kRegister = QStringLiteral("/api/v1/vendor/register");
+
+class SignUpPageTest : public signin_test::SignInFixture {
+protected:
+  void SetUp() override {
+    SignInFixture::SetUp();
+    if (HasFatalFailure()) return;
+    fake::installRestaurantRoutes(service);
+    restaurant.config["terms_and_conditions"] = "بند اول شرایط\nبند دوم شرایط";
+    setAppClock(&clock);
+  }
+  void TearDown() override {
+    confirm.reset();
+    page.reset();
+    setAppClock(nullptr);
+    SignInFixture::TearDown();
+  }
+
+  SignUpWidget& openSignUp(int width = 1300) {
+    page = std::make_unique<SignUpScreen>();
+    page->resize(width, 900);
+    applyTheme(find<ThemeController>().currentTheme());
+    page->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    testing_support::pumpEvents(3);
+    return *page->form();
+  }
+  Confirm& openConfirm(const QString& phone = QStringLiteral("9121234567")) {
+    confirm = std::make_unique<Confirm>(phone);
+    confirm->resize(1300, 800);
+    confirm->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(confirm.get()));
+    return *confirm;
+  }
+  void fill(SignUpWidget& f, const QString& phone = QStringLiteral("09121234567"),
+            const QString& password = QStringLiteral("narenj1234"),
+            const QString& repeat = QStringLiteral("narenj1234"), const QString& name = QStringLiteral("کافه نارنج"),
+            const QString& last = QStringLiteral("احمدی")) {
+    for (CustomTextField* field :
+         {f.restaurantName(), f.address(), f.firstName(), f.lastName(), f.phone(), f.password(), f.repeatedPassword()})
+      field->lineEdit()->clear();
+    type(f.restaurantName(), name);
+    type(f.address(), QStringLiteral("تهران"));
+    type(f.firstName(), QStringLiteral("رضا"));
+    type(f.lastName(), last);
+    type(f.phone(), phone);
+    type(f.password(), password);
+    type(f.repeatedPassword(), repeat);
+  }
+  void press(SignUpWidget& f) {
+    QTest::mouseClick(f.sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !f.flow().isBusy(); }));
+  }
+  Json lastBody(const QString& path) {
+    const auto sent = service.requestsTo(path);
+    return sent.isEmpty() ? Json() : Json::parse(sent.last().body.toStdString());
+  }
+
+  ManualClock clock;
+  std::unique_ptr<SignUpScreen> page;
+  std::unique_ptr<Confirm> confirm;
+};
+
+}  // namespace
+
+TEST_F(SignUpPageTest, ChecksInOrderThenAsksForTheCodeAtTheFullNumber) {
+  loadConfig(true);
+  auth().saveUserNumberAndPassword(QStringLiteral("9121234567"), QStringLiteral("remembered1"), QStringLiteral("+98"));
+  SignUpWidget& f = openSignUp();
+  EXPECT_EQ(page->stepBar()->current(), 0);
+  // The remembered phone may be offered; never the remembered password.
+  EXPECT_EQ(f.phone()->text(), QStringLiteral("9121234567"));
+  EXPECT_TRUE(f.password()->text().isEmpty());
+  EXPECT_TRUE(f.repeatedPassword()->text().isEmpty());
+  EXPECT_TRUE(f.isWide());
+
+  const struct {
+    const char* name;
+    QString password, repeat, restaurant, last;
+    const char* message;
+  } cases[] = {
+      {"differing passwords, whatever else is missing", "narenj1234", "narenj9999", "", "",
+       "رمز عبور را به درستی وارد کنید"},
+      {"a short password", "short12", "short12", "کافه", "احمدی", "رمز عبور را به درستی وارد کنید"},
+      {"no restaurant name", "narenj1234", "narenj1234", "", "احمدی", "نام رستوران را به درستی وارد کنید"},
+      {"no last name", "narenj1234", "narenj1234", "کافه", "", "نام و نام خانوادگی را به درستی وارد کنید"},
+  };
+  for (const auto& c : cases) {
+    ui.snacks.clear();
+    fill(f, QStringLiteral("09121234567"), c.password, c.repeat, c.restaurant, c.last);
+    press(f);
+    ASSERT_EQ(ui.snacks.size(), 1) << c.name;
+    EXPECT_EQ(ui.snacks[0].text, QString::fromUtf8(c.message)) << c.name;
+    EXPECT_TRUE(service.requestsTo(kConfirm).isEmpty()) << c.name;
+  }
+  ui.snacks.clear();
+  fill(f, QString());
+  press(f);
+  ASSERT_EQ(ui.snacks.size(), 1);
+  EXPECT_EQ(ui.snacks[0].text, QStringLiteral("شماره موبایل را به درستی وارد کنید"));
+
+  // The referrer's country never changes the owner's dial code.
+  const auto& countries = CountryCodes::countryList();
+  const CountryCode germany = countries.at(CountryCodes::selectionIndex(countries, QStringLiteral("DE")));
+  Q_EMIT f.referrer()->codePicker()->changed(germany);
+  EXPECT_EQ(f.dialCode(), QStringLiteral("+98"));
+  EXPECT_EQ(f.referrerDialCode(), QStringLiteral("+49"));
+
+  ui.snacks.clear();
+  fill(f);
+  press(f);
+  EXPECT_EQ(lastBody(kConfirm), Json({{"phone", "+989121234567"}}));
+  EXPECT_EQ(ui.routes, QList<QString>{QStringLiteral("push:/confirm?phoneNumber=9121234567")});
+  for (const QString& route : ui.routes) EXPECT_FALSE(route.contains(QStringLiteral("narenj")));
+  // The terms of the configuration are ready for the confirmation page.
+  EXPECT_EQ(find<RestaurantController>().venue().signUpDetails()["vendor_term_and_services_short"]["value"],
+            "بند اول شرایط");
+
+  if (testing_support::isScreenshotRun())
+    EXPECT_TRUE(testing_support::saveScreenshot(page.get(), QStringLiteral("support"), QStringLiteral("sign_up_1300")));
+
+  // The service down: the unreachable text in red.
+  ui.snacks.clear();
+  service.setOverride([](const fake::RecordedRequest&) {
+    fake::Reply dropped;
+    dropped.dropAfterCommit = true;
+    return std::optional<fake::Reply>(dropped);
+  });
+  press(f);
+  ASSERT_EQ(ui.snacks.size(), 1);
+  EXPECT_EQ(ui.snacks[0].text, trKey(QStringLiteral("connection_to_api_server_failed")));
+}
+
+TEST_F(SignUpPageTest, ConfirmationRingResendAndRegistration) {
+  loadConfig(true);
+  SignUpWidget& f = openSignUp();
+  fill(f);
+  press(f);
+  ASSERT_EQ(service.requestsTo(kConfirm).size(), 1);
+
+  Confirm& c = openConfirm();
+  EXPECT_EQ(c.stepBar()->current(), 1);
+  EXPECT_EQ(c.instruction()->text(), QStringLiteral("کد ارسال شده به شماره 9121234567 را وارد کنید"));
+  EXPECT_EQ(c.ring()->value(), 0);
+  EXPECT_FALSE(c.resendButton()->isEnabled());
+  clock.advance(90'000);
+  EXPECT_EQ(c.ring()->value(), 90);
+  EXPECT_FALSE(c.resendButton()->isEnabled());
+  clock.advance(90'000);
+  EXPECT_EQ(c.ring()->value(), 180);
+  EXPECT_TRUE(c.resendButton()->isEnabled());
+
+  if (testing_support::isScreenshotRun()) {
+    clock.advance(0);
+    EXPECT_TRUE(testing_support::saveScreenshot(c.window(), QStringLiteral("support"), QStringLiteral("confirm")));
+  }
+
+  QTest::mouseClick(c.resendButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return c.ring()->value() == 0; }));
+  EXPECT_EQ(lastBody(kConfirm), Json({{"phone", "+989121234567"}}));
+  EXPECT_FALSE(c.resendButton()->isEnabled());
+
+  // The terms toggle.
+  EXPECT_EQ(c.termsLabel()->text(), QStringLiteral("بند اول شرایط"));
+  QTest::mouseClick(c.termsToggle(), Qt::LeftButton);
+  EXPECT_EQ(c.termsLabel()->text(), QStringLiteral("بند اول شرایط\nبند دوم شرایط"));
+  EXPECT_EQ(c.termsToggle()->text(), QStringLiteral("نمایش کمتر"));
+
+  // "ثبت نام" follows the box.
+  EXPECT_FALSE(c.sendButton()->isEnabled());
+  c.agreeBox()->setChecked(true);
+  EXPECT_TRUE(c.sendButton()->isEnabled());
+  c.agreeBox()->setChecked(false);
+  EXPECT_FALSE(c.sendButton()->isEnabled());
+  c.agreeBox()->setChecked(true);
+
+  // A wrong code: the service's message; the code and the tick stay.
+  type(c.codeField(), QStringLiteral("9999"));
+  QTest::mouseClick(c.sendButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !c.flow().isBusy(); }));
+  EXPECT_TRUE(ui.snacks.last().isError);
+  EXPECT_EQ(c.codeField()->text(), QStringLiteral("9999"));
+  EXPECT_TRUE(c.agreeBox()->isChecked());
+
+  c.codeField()->lineEdit()->clear();
+  type(c.codeField(), QStringLiteral(" 1234 "));
+  QTest::mouseClick(c.sendButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !c.flow().isBusy(); }));
+  EXPECT_EQ(
+      service.requestsTo(kRegister).last().body.toStdString(),
+      R"({"f_name":"رضا","l_name":"احمدی","name":"کافه نارنج","phone":"+989121234567","password":"narenj1234","address":"تهران","otp":" 1234 "})");
+  EXPECT_EQ(ui.routes.last(), QStringLiteral("replaceAll:/sign-in"));
+  EXPECT_FALSE(SignUpSteps::hasRegistration(find<RestaurantController>()));
+  for (const QString& route : ui.routes) EXPECT_FALSE(route.contains(QStringLiteral("narenj")));
+}
+
+}  // namespace signup_test
+
+namespace signup_test {
+
+TEST_F(SignUpPageTest, PagesAreWholeAtEveryWidth) {
+  loadConfig(true);
+  const struct { int w, h; } sizes[] = {{1366, 768}, {1024, 768}, {500, 800}};
+  openSignUp();
+  openConfirm();
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(s.w);
+    page->resize(s.w, s.h);
+    confirm->resize(s.w, s.h);
+    testing_support::pumpEvents(3);
+    EXPECT_EQ(page->form()->isWide(), s.w > 700);
+    EXPECT_EQ(page->backButton()->isVisible(), s.w >= 950);
+    EXPECT_EQ(page->backArrow()->isVisible(), s.w < 600);
+    EXPECT_TRUE(testing_support::isWhole(page.get()));
+    EXPECT_TRUE(testing_support::isWhole(confirm.get()));
+  }
+}
+
+}  // namespace signup_test
