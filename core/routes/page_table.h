@@ -85,6 +85,7 @@ enum class ListKind {
   CanceledOrders,
   SalesByItem,  // the sales report's two tabs
   SalesByCategory,
+  Expenses,  // one month's expenses
 };
 
 struct PageEntry {

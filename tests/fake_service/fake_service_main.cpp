@@ -27,6 +27,7 @@
 #include <optional>
 
 #include "fake_service/cheque_routes.h"
+#include "fake_service/expense_routes.h"
 #include "fake_service/fake_restaurant.h"
 #include "fake_service/fake_service.h"
 #include "fake_service/live_channel.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<fake::MoneyRoutes> money;
   std::unique_ptr<fake::ChequeRoutes> cheques;
   std::unique_ptr<fake::PurchaseRoutes> purchases;
+  std::unique_ptr<fake::ExpenseRoutes> expenses;
   std::unique_ptr<QTemporaryDir> backupDir;
   if (sample) {
     fake::installAuthRoutes(service, restaurant);
@@ -104,6 +106,8 @@ int main(int argc, char** argv) {
     money = std::make_unique<fake::MoneyRoutes>(service, *queue);
     // Stock purchases write the purchase, its ledger entries and the stock row.
     purchases = std::make_unique<fake::PurchaseRoutes>(service, *queue);
+    // Expenses write the expense and the ledger entries of its parts.
+    expenses = std::make_unique<fake::ExpenseRoutes>(service, *queue);
     live = std::make_unique<fake::LiveChannel>(service, *queue);
     fake::SampleCafe cafe;
     cafe.restId = restaurant.restId;

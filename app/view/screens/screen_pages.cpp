@@ -4,6 +4,7 @@
 #include "view/screens/auth/auth_pages.h"
 #include "view/screens/cheques/cheque_pages.h"
 #include "view/screens/dashboard/dashboard_pages.h"
+#include "view/screens/expenses/expense_pages.h"
 #include "view/screens/installation/installation_pages.h"
 #include "view/screens/language/language_pages.h"
 #include "view/screens/order_details/order_details_pages.h"
@@ -34,6 +35,7 @@ void registerScreenPages() {
   registerStockPages();
   registerStockPurchasePages();
   registerReportPages();
+  registerExpensePages();
 }
 
 }  // namespace mezalo

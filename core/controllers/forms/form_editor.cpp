@@ -5,6 +5,7 @@
 
 #include "api/api_response.h"
 #include "platform/ui_host.h"
+#include "util/json.h"
 
 namespace mezalo {
 
@@ -21,6 +22,17 @@ QString failureText(const ApiResponse& reply) {
   return ErrorSnackBar::genericError();
 }
 
+// How many messages the service's "errors" list holds (0 when it has none).
+std::size_t refusalMessages(const Json& body) {
+  if (!body.is_object()) return 0;
+  const auto errors = body.find("errors");
+  if (errors == body.end() || !errors->is_array()) return 0;
+  std::size_t n = 0;
+  for (const Json& e : *errors)
+    if (e.is_object() && e.contains("message") && e["message"].is_string()) ++n;
+  return n;
+}
+
 void showRefusal(const FormRefusal& refusal) {
   if (refusal.shown == FormRefusal::Shown::SnackBar)
     showCustomSnackBar(refusal.message, true);
@@ -33,6 +45,11 @@ void showRefusal(const FormRefusal& refusal) {
 void showFormReply(const ApiResponse& reply) {
   if (reply.isOk()) {
     if (!isAccepted(reply) || !reply.bodyString.isEmpty()) ErrorSnackBar::showErrorSnackBar(reply.bodyString);
+    return;
+  }
+  // The service's refusal with a list of errors: one red strip per message.
+  if (!reply.isUnreachable() && refusalMessages(reply.body) > 1) {
+    ErrorSnackBar::showErrorSnackBar(QString::fromStdString(encodeCompact(reply.body)));
     return;
   }
   showCustomSnackBar(failureText(reply), true);

@@ -47,6 +47,8 @@ ListPlaceEntries listPlaceEntries(ListKind kind) {
       return {&T::productReportPage0, &T::productReportOffset0};
     case ListKind::SalesByCategory:
       return {&T::productReportPage1, &T::productReportOffset1};
+    case ListKind::Expenses:
+      return {&T::expensesPage, &T::expensesOffset};
   }
   return {};
 }

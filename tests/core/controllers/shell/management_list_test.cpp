@@ -20,7 +20,7 @@ constexpr ListKind kAllKinds[] = {
     ListKind::InventoryItems, ListKind::InventoryBrands, ListKind::InventoryUnits,   ListKind::BankAccounts,
     ListKind::CashBoxes,      ListKind::PettyCashFunds,  ListKind::Transfers,        ListKind::ReceivedCheques,
     ListKind::IssuedCheques,  ListKind::UnpaidOrders,    ListKind::IncompleteOrders, ListKind::AllOrders,
-    ListKind::CanceledOrders, ListKind::SalesByItem,     ListKind::SalesByCategory};
+    ListKind::CanceledOrders, ListKind::SalesByItem,     ListKind::SalesByCategory,  ListKind::Expenses};
 
 TEST(ListPlace, EveryListKeepsItsOwnPageAndOffset) {
   TablePageController places;
@@ -52,6 +52,7 @@ TEST(ListPlace, EveryListKeepsItsOwnPageAndOffset) {
   EXPECT_DOUBLE_EQ(places.productsOffset, 10.5);
   EXPECT_EQ(places.productReportPage0, 18);
   EXPECT_EQ(places.productReportPage1, 19);
+  EXPECT_EQ(places.expensesPage, 20);
 }
 
 TEST(ListPlace, AKindOutsideTheKnownOnesStartsAtTheTopAndRemembersNothing) {
