@@ -143,9 +143,12 @@ Reply ExpenseRoutes::store(const RecordedRequest& request) {
   if (edited) {
     for (std::int64_t old : expenseCycleIds(expenseValue(*edited, "cycle_ids"))) {
       if (kept.count(old)) continue;
+      // Collected first: dropping stores rows into the list being read.
+      std::vector<std::int64_t> fees;
       for (const auto& row : data_.rows("financial_cycle"))
         if (row.value("relation_id", Json()) == Json(old) && row.value("type", Json()) == Json(3))
-          drop(row["id"].get<std::int64_t>());
+          if (auto id = expenseWhole(row, "id")) fees.push_back(*id);
+      for (std::int64_t fee : fees) drop(fee);
       drop(old);
     }
   }

@@ -347,7 +347,7 @@ TEST_F(ExpensesPages, EditThenNewOpenTheFormPrepared) {
   auto* f = form();
   ASSERT_NE(f, nullptr);
   settle();
-  EXPECT_EQ(f->sendButton()->text().trimmed(), QStringLiteral("بروزرسانی هزینه"));
+  EXPECT_EQ(f->sendButton()->label(), QStringLiteral("بروزرسانی هزینه"));
   EXPECT_EQ(f->typeBox()->currentText(), QStringLiteral("گاز"));
   EXPECT_EQ(f->descriptionField()->text(), QStringLiteral("قبض گاز زمستان"));
   EXPECT_EQ(f->amountField()->text(), QStringLiteral("25,000,000"));
@@ -363,7 +363,7 @@ TEST_F(ExpensesPages, EditThenNewOpenTheFormPrepared) {
   f = form();
   ASSERT_NE(f, nullptr);
   settle();
-  EXPECT_EQ(f->sendButton()->text().trimmed(), QStringLiteral("افزودن هزینه جدید"));
+  EXPECT_EQ(f->sendButton()->label(), QStringLiteral("افزودن هزینه جدید"));
   EXPECT_EQ(f->typeBox()->currentIndex(), -1);
   EXPECT_TRUE(f->descriptionField()->text().isEmpty());
   EXPECT_TRUE(f->amountField()->text().isEmpty());
