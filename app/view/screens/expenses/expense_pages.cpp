@@ -98,7 +98,7 @@ QWidget* Expenses::monthBar() {
 void Expenses::refreshMonthBar() {
   if (!year_) return;
   const QString year = QString::number(orders_.selectedYear());
-  year_->setText(isDesktopLike(window()->width()) ? year + yearLabel() : year);
+  year_->setText(PlatformHelper::isDesktopLike(window()->width()) ? year + yearLabel() : year);
   const int month = orders_.selectedMonth();
   const QStringList& names = SelectYearMonthSingle::monthNames();
   month_->setText(monthLabel() + (month >= 1 && month <= 12 ? names.at(month - 1) : QString()));
