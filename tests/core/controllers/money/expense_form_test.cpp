@@ -65,6 +65,8 @@ protected:
     ASSERT_TRUE(c().money().getExpensesTypes().has_value());
     ASSERT_TRUE(users_.getUsers().has_value());
     orders_.setSelectedMoment(appClock().now());
+    // As the registration wires it: a chosen expense's moment is the report date.
+    c().money().setReportDateSink([this](const QDateTime& local) { orders_.setSelectedMoment(local); });
   }
   void TearDown() override {
     PriceHelper::setCurrency(Currency::toman);
@@ -343,15 +345,14 @@ TEST_F(ExpenseFormTest, SendPostsOnceKeepsItsInputOnARefusalAndLeavesWhenAccepte
   EXPECT_FALSE(ui_.routes.contains(QStringLiteral("replaceAll:/expenses")));
 
   // Unreachable: the same, with the client's text.
-  fake::Reply cut;
-  cut.closeUnanswered = true;
-  service_.script("POST", QStringLiteral("/api/v1/vendor/accounting/store_expense"), cut);
+  service_.suspend();
   EXPECT_EQ(sendAndWait(form), false);
   EXPECT_EQ(form.description(), QStringLiteral("قبض گاز"));
+  ASSERT_TRUE(service_.resume());
 
   // Accepted: the fields emptied, the green message, a fresh "/expenses".
   EXPECT_EQ(sendAndWait(form), true);
-  EXPECT_EQ(posts().size(), 3);
+  EXPECT_EQ(posts().size(), 2) << "nothing reached the stopped service";
   EXPECT_TRUE(form.description().isEmpty());
   EXPECT_TRUE(form.amountText().isEmpty());
   EXPECT_EQ(ui_.snacks.back().text, QStringLiteral("با موفقیت ذخیره شد"));
