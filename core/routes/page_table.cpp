@@ -81,8 +81,9 @@ std::vector<PageEntry> moneyPages() {
   return {
       page(P::AccountingReport, "AccountingReport", {gated("/accountingReport", {}, {R::Accounting, R::Reports})},
            {nav(G::Money, 91, 913, "گزارش مالی", "/accountingReport", 2)}),
-      page(P::Expenses, "Expenses", {gated("/expenses", {}, {R::Reports})},
-           {nav(G::Money, 91, 911, "هزینه ها", "/expenses", 0)}),
+      listing(page(P::Expenses, "Expenses", {gated("/expenses", {}, {R::Reports})},
+                   {nav(G::Money, 91, 911, "هزینه ها", "/expenses", 0)}),
+              {ListKind::Expenses}),
       page(P::ProductReport, "ProductReport", {gated("/productReport", {}, {R::Reports})},
            {nav(G::Money, 91, 912, "گزارش", "/productReport", 1)}),
       page(P::BankTurnover, "BankTurnover", {gated("/bankTurnover", {k("id")}, {R::Customers})}, {},

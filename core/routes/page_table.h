@@ -89,6 +89,7 @@ enum class ListKind {
   Employees,  // the staff, the roles and the dining tables
   EmployeesRoles,
   Tables,
+  Expenses,  // one month's expenses
 };
 
 struct PageEntry {

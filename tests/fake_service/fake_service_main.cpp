@@ -28,6 +28,7 @@
 
 #include "fake_service/cheque_routes.h"
 #include "fake_service/club_routes.h"
+#include "fake_service/expense_routes.h"
 #include "fake_service/fake_restaurant.h"
 #include "fake_service/fake_service.h"
 #include "fake_service/live_channel.h"
@@ -37,8 +38,8 @@
 #include "fake_service/queue_routes.h"
 #include "fake_service/restaurant_routes.h"
 #include "fake_service/sample_backup.h"
-#include "fake_service/user_routes.h"
 #include "fake_service/support_routes.h"
+#include "fake_service/user_routes.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<fake::ChequeRoutes> cheques;
   std::unique_ptr<fake::PurchaseRoutes> purchases;
   std::unique_ptr<fake::ClubRoutes> club;
+  std::unique_ptr<fake::ExpenseRoutes> expenses;
   std::unique_ptr<QTemporaryDir> backupDir;
   if (sample) {
     fake::installAuthRoutes(service, restaurant);
@@ -110,6 +112,8 @@ int main(int argc, char** argv) {
     money = std::make_unique<fake::MoneyRoutes>(service, *queue);
     // Stock purchases write the purchase, its ledger entries and the stock row.
     purchases = std::make_unique<fake::PurchaseRoutes>(service, *queue);
+    // Expenses write the expense and the ledger entries of its parts.
+    expenses = std::make_unique<fake::ExpenseRoutes>(service, *queue);
     live = std::make_unique<fake::LiveChannel>(service, *queue);
     // Two support tickets with their conversation.
     fake::putSampleTickets(*queue);

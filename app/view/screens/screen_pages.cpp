@@ -6,6 +6,7 @@
 #include "view/screens/club/crm_config_page.h"
 #include "view/screens/dashboard/dashboard_pages.h"
 #include "view/screens/employees/staff_pages.h"
+#include "view/screens/expenses/expense_pages.h"
 #include "view/screens/installation/installation_pages.h"
 #include "view/screens/language/language_pages.h"
 #include "view/screens/money/purchase_payment_views.h"
@@ -48,6 +49,7 @@ void registerScreenPages() {
   registerPurchasePaymentPages();
   registerSettingPages();
   registerSupportPages();
+  registerExpensePages();
 }
 
 }  // namespace mezalo

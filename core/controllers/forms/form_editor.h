@@ -25,7 +25,8 @@ struct ApiResponse;
 
 // The one way a form shows the reply of its send: an accepted reply's message
 // in green; a refusal the service answered with 200 and an "errors" list, one
-// red strip per message; any other refusal the service's own message, the
+// red strip per message; a refusal with several errors, one red strip per
+// message too; any other refusal the service's own message, the
 // client's text for an unreachable service, or the generic failure, in red.
 void showFormReply(const ApiResponse& reply);
 

@@ -6,6 +6,7 @@
 #include "controllers/orders/order_report_query.h"
 #include "controllers/orders/order_rows.h"
 #include "records/orders/order_codes.h"
+#include "reports/order_reports.h"
 #include "reports/report_periods.h"
 #include "storage/local_records.h"
 #include "util/timestamp.h"
@@ -356,6 +357,23 @@ DbResult<std::vector<VendorExpenseModel>> ExpenseQuery::forReport(QDate first, Q
   sql.bind(kLongLifeExpenseType) << " AND date < ";
   sql.bind(high) << ")) ORDER BY id";
   return loadLocalRecords<VendorExpenseModel>(db_, sql.text, kLedgerWho, sql.params);
+}
+
+DbResult<std::vector<VendorExpenseModel>> ExpenseQuery::onLocalDays(QDate first, QDate last) const {
+  // The text range through the date's index holds every zone; the local day decides.
+  const auto [low, high] = createdAtRange(first, last);
+  BoundSql sql;
+  sql << "SELECT * FROM vendor_expenses WHERE " << kNotDeleted << " AND date >= ";
+  sql.bind(low) << " AND date < ";
+  sql.bind(high) << " ORDER BY id";
+  auto rows = loadLocalRecords<VendorExpenseModel>(db_, sql.text, kLedgerWho, sql.params);
+  if (!rows) return rows;
+  std::erase_if(*rows, [&](const VendorExpenseModel& e) {
+    if (!e.date) return true;
+    const QDate day = localDayOf(*e.date).gregorian;
+    return day < first || day > last;
+  });
+  return rows;
 }
 
 }  // namespace mezalo

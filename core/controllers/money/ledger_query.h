@@ -180,6 +180,10 @@ public:
   // period (all of type 1), ascending id: what an expense report of the
   // period reads.
   DbResult<std::vector<VendorExpenseModel>> forReport(QDate first, QDate last) const;
+  // The expenses (not deleted) whose date falls on a local day from `first`
+  // to `last`, in stored order (ascending id); an expense without a date is
+  // on no day. What the expenses list shows of one month.
+  DbResult<std::vector<VendorExpenseModel>> onLocalDays(QDate first, QDate last) const;
 
 private:
   DatabaseHelper& db_;

@@ -55,6 +55,8 @@ ListPlaceEntries listPlaceEntries(ListKind kind) {
       return {&T::employeesRolesPage, &T::employeesRolesOffset};
     case ListKind::Tables:
       return {&T::tablesPage, &T::tablesOffset};
+    case ListKind::Expenses:
+      return {&T::expensesPage, &T::expensesOffset};
   }
   return {};
 }

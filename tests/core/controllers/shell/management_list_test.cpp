@@ -21,7 +21,7 @@ constexpr ListKind kAllKinds[] = {
     ListKind::CashBoxes,      ListKind::PettyCashFunds,  ListKind::Transfers,        ListKind::ReceivedCheques,
     ListKind::IssuedCheques,  ListKind::UnpaidOrders,    ListKind::IncompleteOrders, ListKind::AllOrders,
     ListKind::CanceledOrders, ListKind::SalesByItem,     ListKind::SalesByCategory,  ListKind::Users,
-    ListKind::Employees,      ListKind::EmployeesRoles,  ListKind::Tables};
+    ListKind::Employees,      ListKind::EmployeesRoles,  ListKind::Tables,           ListKind::Expenses};
 
 TEST(ListPlace, EveryListKeepsItsOwnPageAndOffset) {
   TablePageController places;
@@ -58,6 +58,7 @@ TEST(ListPlace, EveryListKeepsItsOwnPageAndOffset) {
   EXPECT_EQ(places.employeesPage, 21);
   EXPECT_EQ(places.employeesRolesPage, 22);
   EXPECT_EQ(places.tablesPage, 23);
+  EXPECT_EQ(places.expensesPage, 24);
 }
 
 TEST(ListPlace, AKindOutsideTheKnownOnesStartsAtTheTopAndRemembersNothing) {

@@ -1,0 +1,282 @@
+#include "view/screens/expenses/expense_pages.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "api/api_response.h"
+#include "controllers/orders/order_controller.h"
+#include "controllers/people/user_controller.h"
+#include "controllers/shell/theme_controller.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/logging.h"
+#include "platform/registry.h"
+#include "platform/ui_host.h"
+#include "routes/page_ids.h"
+#include "view/base/active_theme.h"
+#include "view/base/app_icons.h"
+#include "view/base/custom_button.h"
+#include "view/base/custom_text_field.h"
+#include "view/base/page_factory.h"
+#include "view/base/search_dropdown.h"
+#include "view/base/select_year_month_single.h"
+#include "view/base/style_roles.h"
+#include "view/screens/money/payment_parts_editor.h"
+
+namespace mezalo {
+
+namespace {
+
+constexpr int kMonthBarHeight = 40;
+constexpr int kMonthIconPx = 22;
+
+QToolButton* monthStepButton(AppIcon icon, const QString& name, const QString& tip) {
+  auto* button = new QToolButton;
+  button->setObjectName(name);
+  button->setIcon(AppIcons::icon(icon, kMonthIconPx, QColor(activeTheme().schemeOnSurface)));
+  button->setIconSize(QSize(kMonthIconPx, kMonthIconPx));
+  button->setFixedSize(kMonthBarHeight, kMonthBarHeight);
+  button->setAutoRaise(true);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setToolTip(tip);
+  return button;
+}
+
+QPushButton* monthChooserButton(const QString& name) {
+  auto* button = new QPushButton;
+  button->setObjectName(name);
+  button->setFixedHeight(kMonthBarHeight);
+  button->setCursor(Qt::PointingHandCursor);
+  return button;
+}
+
+}  // namespace
+
+// ---- The list ---------------------------------------------------------------------
+
+Expenses::Expenses(QWidget* parent)
+    : ManagementListPage({QStringLiteral("expenses"), PageId::Expenses, 0, RoundAdd::OnMobileLike}, parent),
+      money_(mezalo::find<RestaurantController>().money()),
+      orders_(mezalo::find<OrderController>()),
+      people_(mezalo::find<UserController>()),
+      openForm_([](QWidget* p, std::int64_t id) { openAddExpense(p, id); }) {
+  connect(&money_, &RestaurantMoney::changed, this, &Expenses::requestRebuild);
+  connect(&orders_, &OrderController::changed, this, &Expenses::requestRebuild);
+  setAboveTable(monthBar());
+  rebuild();
+}
+
+QWidget* Expenses::monthBar() {
+  auto* bar = new QWidget;
+  bar->setObjectName(QStringLiteral("expensesMonthBar"));
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  // Right to left: the previous month stands first, at the right.
+  previous_ = monthStepButton(AppIcon::LastPage, QStringLiteral("expensesPreviousMonth"), QStringLiteral("ماه قبل"));
+  year_ = monthChooserButton(QStringLiteral("expensesYear"));
+  month_ = monthChooserButton(QStringLiteral("expensesMonth"));
+  next_ = monthStepButton(AppIcon::FirstPage, QStringLiteral("expensesNextMonth"), QStringLiteral("ماه بعد"));
+  connect(previous_, &QToolButton::clicked, this, [this] { step(-1); });
+  connect(next_, &QToolButton::clicked, this, [this] { step(1); });
+  connect(year_, &QPushButton::clicked, this, [this] { choose(true); });
+  connect(month_, &QPushButton::clicked, this, [this] { choose(false); });
+  row->addWidget(previous_);
+  row->addWidget(year_);
+  row->addWidget(month_);
+  row->addWidget(next_);
+  row->addStretch(1);
+  return bar;
+}
+
+void Expenses::refreshMonthBar() {
+  if (!year_) return;
+  const QString year = QString::number(orders_.selectedYear());
+  year_->setText(PlatformHelper::isDesktopLike(window()->width()) ? year + yearLabel() : year);
+  const int month = orders_.selectedMonth();
+  const QStringList& names = SelectYearMonthSingle::monthNames();
+  month_->setText(monthLabel() + (month >= 1 && month <= 12 ? names.at(month - 1) : QString()));
+}
+
+void Expenses::resizeEvent(QResizeEvent* event) {
+  ManagementListPage::resizeEvent(event);
+  refreshMonthBar();
+}
+
+void Expenses::build() {
+  setHeader(QStringLiteral("لیست تمام هزینه ها"), QStringLiteral("افزودن هزینه جدید"));
+  refreshMonthBar();
+  auto rows = expenseMonthRows(money_, orders_.selectedYear(), orders_.selectedMonth());
+  if (!rows) qCWarning(lcUi).noquote() << "the month's expenses cannot be read:" << rows.error().message;
+  showRows<ExpenseRow>(tableRowsOf(rows ? std::move(*rows) : std::vector<ExpenseRow>{}), tableColumns());
+}
+
+std::vector<DurvanTableColumn<ExpenseRow>> Expenses::tableColumns() {
+  using V = ColumnValue<ExpenseRow>;
+  QPointer<Expenses> self(this);
+  std::vector<DurvanTableColumn<ExpenseRow>> c;
+  auto text = [&c](const char* title, QString ExpenseRow::*member) {
+    c.push_back({QString::fromUtf8(title), V::text([member](const ExpenseRow& r) { return r.*member; }),
+                 [member](const ExpenseRow& r) { return textCell(r.*member, 2); }});
+  };
+  text("نوع", &ExpenseRow::type);
+  text("توضیحات", &ExpenseRow::description);
+  text("تاریخ", &ExpenseRow::date);
+  c.push_back({QStringLiteral("قیمت"), V::money([](const ExpenseRow& r) { return r.amountValue; }),
+               [](const ExpenseRow& r) { return textCell(r.amount, 1); }});
+  c.push_back({actionsTitle(), {}, [self](const ExpenseRow& row) {
+                 const VendorExpenseModel expense = row.expense;
+                 return actionsCell(
+                     [self, expense] {
+                       if (self) self->edit(expense);
+                     },
+                     [self, id = expense.id.value_or(0)] {
+                       if (self) self->remove(id);
+                     });
+               }});
+  return c;
+}
+
+void Expenses::backToTheTop() {
+  resetExpensePlace(place());
+  if (DurvanTable* t = table()) t->goToPage(0);
+  scrollController()->jumpTo(0);
+}
+
+void Expenses::step(int delta) {
+  backToTheTop();
+  stepExpenseMonth(orders_, place(), delta);
+}
+
+void Expenses::choose(bool year) {
+  backToTheTop();
+  const auto mode = year ? SelectYearMonthSingle::Mode::Year : SelectYearMonthSingle::Mode::Month;
+  // The chooser sets the shared year or month itself; the page follows its change.
+  SelectYearMonthSingle::open(this, mode, orders_.selectedYear(), orders_.selectedMonth(), {});
+}
+
+void Expenses::add() {
+  prepareNewExpense(money_, people_, orders_);
+  if (openForm_) openForm_(this, 0);
+}
+
+void Expenses::edit(const VendorExpenseModel& expense) {
+  if (auto selected = prepareExpenseEdit(money_, people_, orders_, expense); !selected) {
+    qCWarning(lcUi).noquote() << "an expense cannot be edited:" << selected.error().message;
+    showCustomSnackBar(ErrorSnackBar::genericError(), true);
+    return;
+  }
+  if (openForm_) openForm_(this, expense.id.value_or(0));
+}
+
+void Expenses::remove(std::int64_t expenseId) {
+  confirmDeletion([&money = money_, expenseId](PopUp::Done done) {
+    money.deleteExpense(expenseDeletionBody(expenseId), [done = std::move(done)](const ApiResponse& reply) {
+      // The row goes when the live channel brings the deletion.
+      showFormReply(reply);
+      done();
+    });
+  });
+}
+
+// ---- The form -------------------------------------------------------------------------
+
+AddExpense::AddExpense(std::int64_t expenseId, QWidget* parent)
+    : FormCard(QStringLiteral("addExpense"), parent), form_(expenseId) {
+  setTitle(ExpenseForm::title());
+
+  type_ = new QComboBox(this);
+  type_->setObjectName(QStringLiteral("addExpenseType"));
+  type_->setPlaceholderText(QStringLiteral("نوع هزینه"));
+  type_->setMinimumHeight(45);
+  connect(type_, &QComboBox::activated, this, [this](int index) { form_.pickType(type_->itemText(index)); });
+  fieldColumn()->addWidget(type_);
+
+  description_ = addTextRow(QStringLiteral(" توضیح هزینه"), QStringLiteral("توضیح هزینه را وارد کنید"),
+                            QStringLiteral("addExpenseDescription"));
+  connect(description_, &CustomTextField::changed, this, [this](const QString& text) { form_.setDescription(text); });
+  amount_ = addAmountRow(ExpenseForm::amountTitle(), QStringLiteral("مبلغ هزینه را وارد کنید"),
+                         QStringLiteral("addExpenseAmount"));
+  connect(amount_, &CustomTextField::changed, this, [this](const QString& text) { form_.setAmountText(text); });
+
+  auto* dateLabel = new QLabel(QStringLiteral("تاریخ خرید"), this);
+  dateLabel->setObjectName(QStringLiteral("addExpenseDateLabel"));
+  fieldColumn()->addWidget(dateLabel);
+  date_ = addDateRow(QStringLiteral("addExpenseDate"));
+  connect(date_, &QPushButton::clicked, this, [this] { form_.pickDate(); });
+
+  SearchDropdown::Options o;
+  o.label = QStringLiteral("نام شخص");
+  o.hint = QStringLiteral("نام شخص را وارد کنید ");
+  o.kind = SearchKind::userName;
+  o.items = form_.peopleItems();
+  o.initialText = form_.personText();
+  person_ = addPickerRow(o, QStringLiteral("addExpensePerson"));
+  // A pick hands the person to the people's controller itself; typing
+  // without a pick may let the selected person go.
+  connect(person_, &SearchDropdown::changed, this, [this](const QString& text) { form_.typePerson(text); });
+
+  editor_ = new PaymentPartsEditor(form_.parts(), this);
+  fieldColumn()->addWidget(editor_);
+
+  addButtons(form_.sendLabel(), false);
+
+  connect(&form_, &ExpenseForm::changed, this, &AddExpense::refresh);
+  connect(&form_, &ExpenseForm::fieldsFilled, this, &AddExpense::fillFields);
+  connect(&form_, &ExpenseForm::sendFinished, this, [this](bool accepted) {
+    if (accepted) Q_EMIT closeRequested();
+  });
+  auto& restaurant = mezalo::find<RestaurantController>();
+  connect(&restaurant.money(), &RestaurantMoney::changed, this, &AddExpense::refresh);
+  connect(&mezalo::find<OrderController>(), &OrderController::changed, this, &AddExpense::refresh);
+  // Queued: a pick selects its person, and the picker's list must not be
+  // refilled inside its own click.
+  connect(
+      &mezalo::find<UserController>(), &UserController::changed, this,
+      [this] { person_->setItems(form_.peopleItems()); }, Qt::QueuedConnection);
+  refresh();
+  // An edit is filled after the first frame.
+  if (form_.isEdit()) QTimer::singleShot(0, this, [this] { form_.prefill(); });
+}
+
+void AddExpense::refresh() {
+  const QStringList names = form_.typeNames();
+  QStringList shown;
+  for (int i = 0; i < type_->count(); ++i) shown << type_->itemText(i);
+  if (shown != names) {
+    type_->clear();
+    type_->addItems(names);
+  }
+  type_->setCurrentIndex(names.indexOf(form_.typeName()));
+  date_->setText(form_.dateText());
+  sendButton()->setLoading(form_.isSending());
+}
+
+void AddExpense::fillFields() {
+  description_->setText(form_.description());
+  amount_->setText(form_.amountText());
+  person_->setText(form_.personText());
+  editor_->rebuild();
+}
+
+void AddExpense::onSend() { form_.send(); }
+
+void AddExpense::onCancel() { Q_EMIT closeRequested(); }
+
+QDialog* openAddExpense(QWidget* parent, std::int64_t expenseId) {
+  auto* view = new AddExpense(expenseId);
+  const QSize size(AddExpense::kWidth, expenseId > 0 ? AddExpense::kEditHeight : AddExpense::kNewHeight);
+  return openFormDialog(parent, view, size, QStringLiteral("addExpenseDialog"));
+}
+
+void registerExpensePages() {
+  PageFactory::registerPage(PageId::Expenses, [](const ParsedRoute&, QWidget* parent) { return new Expenses(parent); });
+}
+
+}  // namespace mezalo
