@@ -147,8 +147,9 @@ TEST_F(SignUpPageTest, ChecksInOrderThenAsksForTheCodeAtTheFullNumber) {
   EXPECT_EQ(find<RestaurantController>().venue().signUpDetails()["vendor_term_and_services_short"]["value"],
             "بند اول شرایط");
 
-  if (testing_support::isScreenshotRun())
+  if (testing_support::isScreenshotRun()) {
     EXPECT_TRUE(testing_support::saveScreenshot(page.get(), QStringLiteral("support"), QStringLiteral("sign_up_1300")));
+  }
 
   // The service down: the unreachable text in red.
   ui.snacks.clear();

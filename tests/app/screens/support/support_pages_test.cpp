@@ -283,9 +283,10 @@ TEST_F(SupportPagesTest, ConversationBubblesAttachmentsAndReplies) {
   liveUpdate();
   EXPECT_EQ(page->findChildren<QFrame*>(QStringLiteral("ticketOwnReply")).size(), 2);
 
-  if (testing_support::isScreenshotRun())
+  if (testing_support::isScreenshotRun()) {
     EXPECT_TRUE(
         testing_support::saveScreenshot(window.get(), QStringLiteral("support"), QStringLiteral("conversation")));
+  }
 
   // A closed ticket has no form; an unknown one says so.
   auto* closed = openPage<TicketPage>(QStringLiteral("/ticket?id=13"));
@@ -320,11 +321,12 @@ TEST_F(SupportPagesTest, PagesAreWholeAtEveryWidth) {
       showWindow();
       settle();
       EXPECT_TRUE(testing_support::isWhole(nav->currentPage()));
-      if (testing_support::isScreenshotRun())
+      if (testing_support::isScreenshotRun()) {
         EXPECT_TRUE(testing_support::saveScreenshot(
             window.get(), QStringLiteral("support"),
             QString::fromUtf8(route).remove(QRegularExpression(QStringLiteral("[^a-zA-Z0-9]"))) + QLatin1Char('_') +
                 QString::fromLatin1(s.name)));
+      }
     }
   }
 }
