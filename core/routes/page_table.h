@@ -85,7 +85,7 @@ enum class ListKind {
   CanceledOrders,
   SalesByItem,  // the sales report's two tabs
   SalesByCategory,
-  Users,  // the people list (both tabs share the place)
+  Users,      // the people list (both tabs share the place)
   Employees,  // the staff, the roles and the dining tables
   EmployeesRoles,
   Tables,

@@ -20,8 +20,8 @@
 #include "view/screens/splash/splash_pages.h"
 #include "view/screens/stock/inventory_addition.h"
 #include "view/screens/stock/stock_list_pages.h"
-#include "view/screens/tables/tables_pages.h"
 #include "view/screens/support/support_pages.h"
+#include "view/screens/tables/tables_pages.h"
 #include "view/screens/update/update_pages.h"
 
 namespace mezalo {
