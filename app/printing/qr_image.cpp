@@ -32,7 +32,8 @@ QImage smoothQrImage(const QrMatrix& matrix, int pixels) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   painter.setBrush(Qt::black);
-  painter.drawPath(path.simplified());
+  // One path under the winding rule: the overlaps fill once, with no seams.
+  painter.drawPath(path);
   painter.end();
   return image;
 }

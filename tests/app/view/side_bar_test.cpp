@@ -189,9 +189,10 @@ TEST_F(SideBarTest, NarrowAtStartThenEveryPageFollowsTheToggle) {
 }
 
 TEST_F(SideBarTest, ASmallWindowFoldsAnExpandedPanelAfterOneFrame) {
-  grant({"pos"});
+  grant({"pos", "customers"});
   window->resize(599, 700);
-  openPage(QStringLiteral("/tickets?type=0"));
+  // A page that is still a placeholder: the frame itself.
+  openPage(QStringLiteral("/usersPayment"));
   auto* frame = qobject_cast<mezalo::DurvanScaffold*>(nav->currentPage());
   ASSERT_NE(frame, nullptr);
   EXPECT_FALSE(frame->sideBarBesideBody());

@@ -85,8 +85,13 @@ TEST(PageTable, EachListIsNamedByOnePage) {
     }
     EXPECT_EQ(PageTable::listKind(entry.page, static_cast<int>(entry.lists.size())), std::nullopt);
   }
-  for (int kind = 0; kind <= static_cast<int>(ListKind::Tables); ++kind)
+  // Every kind but the sales report's two tabs, which the report page keeps
+  // itself, is a list page's.
+  for (int kind = 0; kind <= static_cast<int>(ListKind::Expenses); ++kind) {
+    if (kind == static_cast<int>(ListKind::SalesByItem) || kind == static_cast<int>(ListKind::SalesByCategory))
+      continue;
     EXPECT_TRUE(seen.contains(kind)) << "list kind " << kind << " is named by no page";
+  }
   EXPECT_EQ(PageTable::listKind(PageId::OrdersScreen, 2), ListKind::AllOrders);
   EXPECT_EQ(PageTable::listKind(PageId::Cheques, 1), ListKind::IssuedCheques);
 }

@@ -11,6 +11,7 @@
 #include "view/base/theme_applier.h"
 #include "view/screens/auth/sign_in_screen.h"
 #include "view/screens/auth/sign_in_widget.h"
+#include "view/screens/auth/sign_up_screen.h"
 #include "view/screens/placeholder/placeholder_pages.h"
 #include "view/screens/screen_pages.h"
 #include "view/screens/update/update_screen.h"
@@ -67,9 +68,9 @@ TEST_F(SignInRoutesTest, SignUpOnTopThenVerificationReplacesTheStack) {
   ASSERT_NE(page, nullptr);
   ASSERT_NE(page->form(), nullptr);
 
-  // The registration page is not built yet: its stand-in opens on top.
+  // The registration page opens on top.
   QTest::mouseClick(page->form()->signUpLink(), Qt::LeftButton);
-  ASSERT_NE(current<PlaceholderPage>(), nullptr);
+  ASSERT_NE(current<SignUpScreen>(), nullptr);
   EXPECT_EQ(navigator->currentPageName(), QStringLiteral("SignUpScreen"));
   EXPECT_EQ(navigator->depth(), 2);
   host->popRoute();

@@ -23,6 +23,7 @@
 #include "routes/route_helper.h"
 #include "storage/database_helper.h"
 #include "support/temp_paths.h"
+#include "support/type_keys.h"
 #include "support/wait.h"
 #include "view/base/custom_text_field.h"
 
@@ -77,7 +78,7 @@ protected:
 
   static void type(mezalo::CustomTextField* field, const QString& text) {
     field->lineEdit()->setFocus();
-    QTest::keyClicks(field->lineEdit(), text);
+    testing_support::typeKeys(field->lineEdit(), text);
   }
 
   mezalo::AuthController& auth() { return mezalo::find<mezalo::AuthController>(); }

@@ -56,7 +56,8 @@ protected:
     showWindow();
   }
   void TearDown() override {
-    for (QDialog* d : window->findChildren<QDialog*>()) d->reject();
+    if (window)
+      for (QDialog* d : window->findChildren<QDialog*>()) d->reject();
     flushDeletes();
     PagesFixture::TearDown();
   }
@@ -243,6 +244,8 @@ TEST_F(PurchasePaymentViews, EnterAndADoubleTapChangeNothing) {
   body->setCurrentIndex(body->model()->index(1, 0));
   QTest::keyClick(body, Qt::Key_Return);
   const QRect cell = body->visualRect(body->model()->index(1, 0));
+  // A double tap is a press and release, then a second press that is a double click.
+  QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, cell.center());
   QTest::mouseDClick(body->viewport(), Qt::LeftButton, {}, cell.center());
   settle();
   EXPECT_EQ(runs, 2);
@@ -410,7 +413,8 @@ TEST_F(PurchasePaymentViews, DialogsAndPageAreWholeAtThreeSizes) {
     ASSERT_NE(form, nullptr);
     addPart(form->editor(), QStringLiteral("بانک"));
     EXPECT_TRUE(testing_support::isWhole(window.get())) << size.width();
-    for (QDialog* d : window->findChildren<QDialog*>()) d->reject();
+    if (window)
+      for (QDialog* d : window->findChildren<QDialog*>()) d->reject();
     flushDeletes();
     auto* page = openPage<mezalo::SellDetails>(QStringLiteral("/selldetails?cycleId=%5B12%2C15%5D"), size.width(),
                                                size.height());
@@ -459,7 +463,8 @@ TEST_F(PurchasePaymentScreenshots, ListFormAndPage) {
     form->editor()->block(0)->amountField()->lineEdit()->setText(QStringLiteral("150,000"));
     settle();
     EXPECT_TRUE(saveScreenshot(window.get(), area, QStringLiteral("add_user_pay_detail_") + w));
-    for (QDialog* d : window->findChildren<QDialog*>()) d->reject();
+    if (window)
+      for (QDialog* d : window->findChildren<QDialog*>()) d->reject();
     flushDeletes();
     openPage<mezalo::SellDetails>(QStringLiteral("/selldetails?cycleId=%5B12%2C15%2C16%5D"), size.width(),
                                   size.height());

@@ -20,6 +20,7 @@
 #include "printing/printer_service.h"
 #include "support/fit_check.h"
 #include "support/screenshots.h"
+#include "support/type_keys.h"
 #include "util/price_helper.h"
 #include "util/short_time.h"
 #include "view/base/custom_button.h"
@@ -117,14 +118,14 @@ protected:
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
+    testing_support::typeKeys(edit, text);
     testing_support::pumpEvents(2);
   }
   void type(QPlainTextEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
+    testing_support::typeKeys(edit, text);
     testing_support::pumpEvents(2);
   }
 

@@ -90,9 +90,11 @@ protected:
   Json lastBody(const char* tail) const { return decodeJson(posts(tail).back().body.toStdString()).value_or(Json()); }
   bool sendAndWait(PurchasePayment& form) {
     std::optional<bool> outcome;
-    QObject::connect(&form, &PurchasePayment::sendFinished, [&](bool accepted) { outcome = accepted; });
+    const auto connection =
+        QObject::connect(&form, &PurchasePayment::sendFinished, [&](bool accepted) { outcome = accepted; });
     form.send();
     EXPECT_TRUE(testing_support::waitUntil([&] { return outcome.has_value(); }));
+    QObject::disconnect(connection);
     return outcome.value_or(false);
   }
 

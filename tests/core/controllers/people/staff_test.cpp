@@ -65,9 +65,12 @@ protected:
   // Sends a role form and waits for its end.
   std::optional<bool> send(RoleEditor& editor) {
     std::optional<bool> accepted;
-    QObject::connect(&editor, &RoleEditor::sendFinished, &editor, [&](bool ok) { accepted = ok; });
+    const auto connection =
+        QObject::connect(&editor, &RoleEditor::sendFinished, &editor, [&](bool ok) { accepted = ok; });
     editor.send();
     testing_support::waitUntil([&] { return accepted.has_value(); });
+    // The next send's end must not reach this call's finished local.
+    QObject::disconnect(connection);
     return accepted;
   }
 

@@ -21,9 +21,11 @@ class TableEditorTest : public RestaurantFixture {
 protected:
   std::optional<bool> send(TableEditor& editor) {
     std::optional<bool> accepted;
-    QObject::connect(&editor, &TableEditor::sendFinished, &editor, [&](bool ok) { accepted = ok; });
+    const auto connection =
+        QObject::connect(&editor, &TableEditor::sendFinished, &editor, [&](bool ok) { accepted = ok; });
     editor.send();
     testing_support::waitUntil([&] { return accepted.has_value(); });
+    QObject::disconnect(connection);
     return accepted;
   }
   std::vector<std::string> sentBodies(const char* tail) const {
