@@ -12,12 +12,9 @@ void SecondTicker::connectNotify(const QMetaMethod& signal) {
   if (signal == QMetaMethod::fromSignal(&SecondTicker::ticked) && timer_ == 0) schedule();
 }
 
-void SecondTicker::disconnectNotify(const QMetaMethod& signal) {
-  // Called with an invalid method when a listener is destroyed.
-  if (signal.isValid() && signal != QMetaMethod::fromSignal(&SecondTicker::ticked)) return;
-  if (!isSignalConnected(QMetaMethod::fromSignal(&SecondTicker::ticked))) stop();
-}
-
+// A listener going away is not watched (Qt tells of it from the listener's
+// destructor with its connection lock held): the next tick finds no listener
+// and schedules no other.
 void SecondTicker::schedule() {
   timer_ = appClock().callLater(kPeriodMs, this, [this] {
     timer_ = 0;

@@ -25,7 +25,6 @@ Q_SIGNALS:
 
 protected:
   void connectNotify(const QMetaMethod& signal) override;
-  void disconnectNotify(const QMetaMethod& signal) override;
 
 private:
   void schedule();
