@@ -504,6 +504,11 @@ void ApiClient::postDataWithFile(const QString& path, const Fields& fields, cons
 
 void ApiClient::postDataWithMultiFiles(const Fields& fields, const QStringList& filePaths, QObject* context,
                                        Callback done) {
+  postDataWithMultiFiles(QString::fromLatin1(kMultiFilesPath), fields, filePaths, context, std::move(done));
+}
+
+void ApiClient::postDataWithMultiFiles(const QString& path, const Fields& fields, const QStringList& filePaths,
+                                       QObject* context, Callback done) {
   if (!restaurantCheck(context, done)) return;
   auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
   for (const auto& [k, v] : fields) multi->append(textPart(k, v));
@@ -523,7 +528,7 @@ void ApiClient::postDataWithMultiFiles(const Fields& fields, const QStringList& 
     part.setBodyDevice(file);
     multi->append(part);
   }
-  QNetworkRequest request = makeRequest(QString::fromLatin1(kMultiFilesPath), false);
+  QNetworkRequest request = makeRequest(path, false);
   request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + multi->boundary());
   QNetworkReply* reply = network_->post(request, multi);
   multi->setParent(reply);

@@ -117,6 +117,10 @@ public:
   // "attachments_files[i]" streamed from the path. The status text is the
   // reply text, whatever the status.
   void postDataWithMultiFiles(const Fields& fields, const QStringList& filePaths, QObject* context, Callback done);
+  // The same layout posted to another address (a new ticket with files goes
+  // to "create-ticket").
+  void postDataWithMultiFiles(const QString& path, const Fields& fields, const QStringList& filePaths, QObject* context,
+                              Callback done);
 
   // Streams the body of a GET into `destination` (replaced only when the
   // download succeeded). A relative `url` is taken under the base address;

@@ -93,6 +93,11 @@ void RestaurantRepo::confirmPhone(const Json& b, QObject* c, Callback d, bool sh
 }
 void RestaurantRepo::createTicket(const Json& b, QObject* c, Callback d) { post("create-ticket", b, c, std::move(d)); }
 
+void RestaurantRepo::createTicket(const ApiClient::Fields& fields, const QStringList& filePaths, QObject* context,
+                                  Callback done) {
+  client_.postDataWithMultiFiles(path("create-ticket"), fields, filePaths, context, std::move(done));
+}
+
 void RestaurantRepo::createTicketReply(const ApiClient::Fields& fields, const QStringList& filePaths, QObject* context,
                                        Callback done) {
   client_.postDataWithMultiFiles(fields, filePaths, context, std::move(done));

@@ -72,6 +72,9 @@ public:
   // "confirm": asks the service to send a confirmation code.
   void confirmPhone(const Json& body, QObject* context, Callback done, bool showResponce = false);
   void createTicket(const Json& body, QObject* context, Callback done);  // "create-ticket"
+  // "create-ticket" as a multipart form: the fields, then the files laid out
+  // as "create-reply" lays them out.
+  void createTicket(const ApiClient::Fields& fields, const QStringList& filePaths, QObject* context, Callback done);
   // Multipart "create-reply": the fields and each file as an attachment pair.
   void createTicketReply(const ApiClient::Fields& fields, const QStringList& filePaths, QObject* context,
                          Callback done);

@@ -33,15 +33,26 @@ DbResult<void> RestaurantSupport::getAttachment() {
   return {};
 }
 
-void RestaurantSupport::createTicket(const Json& body, Callback done) {
-  repo_.createTicket(body, this, [done = std::move(done)](const ApiResponse& response) {
+namespace {
+// On 200 the ticket list opens; otherwise the failure is shown.
+ApiClient::Callback afterNewTicket(ApiClient::Callback done) {
+  return [done = std::move(done)](const ApiResponse& response) {
     if (response.isOk()) {
       uiHost().replaceRoute(QStringLiteral("/tickets?type=0"));
     } else {
       RestaurantController::showFailure(response);
     }
     if (done) done(response);
-  });
+  };
+}
+}  // namespace
+
+void RestaurantSupport::createTicket(const Json& body, Callback done) {
+  repo_.createTicket(body, this, afterNewTicket(std::move(done)));
+}
+
+void RestaurantSupport::createTicket(const ApiClient::Fields& fields, const QStringList& filePaths, Callback done) {
+  repo_.createTicket(fields, filePaths, this, afterNewTicket(std::move(done)));
 }
 
 void RestaurantSupport::createTicketReply(const ApiClient::Fields& fields, const QStringList& filePaths,

@@ -32,6 +32,8 @@ public:
   // A new ticket: on 200 the ticket list opens; a failure is shown and the
   // form stays as typed. `done` gets the reply either way.
   void createTicket(const Json& body, Callback done);
+  // The same with picked files: a multipart form of the fields and the files.
+  void createTicket(const ApiClient::Fields& fields, const QStringList& filePaths, Callback done);
   // A ticket reply with attachments: a failure is shown; the page clears its
   // text and files only when `done` gets a 200.
   void createTicketReply(const ApiClient::Fields& fields, const QStringList& filePaths, Callback done);

@@ -181,7 +181,13 @@ bool SupportSender::sendTicket(const SupportTickets::TicketForm& form, Done done
     }
     if (self) self->finish(response, done);
   };
-  support_.createTicket(SupportTickets::ticketBody(form), std::move(after));
+  // Without files the JSON body; with files a multipart form of the same
+  // four fields and the files.
+  if (form.files.isEmpty()) {
+    support_.createTicket(SupportTickets::ticketBody(form), std::move(after));
+  } else {
+    support_.createTicket(SupportTickets::ticketFields(form), form.files, std::move(after));
+  }
   return true;
 }
 

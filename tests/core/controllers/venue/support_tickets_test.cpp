@@ -141,6 +141,25 @@ TEST_F(RestaurantFixture, SupportSenderPostsTicketsAndReplies) {
       R"({"ticket_subject":"چاپگر","ticket_categoryid":"2","ticket_priority":"3","ticket_message":"چاپ نمی‌کند"})");
   EXPECT_EQ(ui_.routes, QList<QString>{QStringLiteral("replace:/tickets?type=0")});
 
+  // With picked files the same four fields travel as a multipart form, the
+  // files laid out as a reply's.
+  form.files = files;
+  ASSERT_TRUE(sender.sendTicket(form, done));
+  EXPECT_TRUE(wait());
+  const auto withFiles = service_.requestsTo(QStringLiteral("/api/v1/vendor/create-ticket"));
+  ASSERT_EQ(withFiles.size(), 2);
+  const auto ticketParts = fake::readMultipart(withFiles[1]);
+  ASSERT_TRUE(ticketParts.has_value());
+  const auto ticketFields = fake::multipartFields(*ticketParts);
+  ASSERT_EQ(ticketFields.size(), 6);
+  EXPECT_EQ(ticketFields[0], (QPair<QString, QString>{QStringLiteral("ticket_subject"), QStringLiteral("چاپگر")}));
+  EXPECT_EQ(ticketFields[1].second, QStringLiteral("2"));
+  EXPECT_EQ(ticketFields[2].second, QStringLiteral("3"));
+  EXPECT_EQ(ticketFields[3].first, QStringLiteral("ticket_message"));
+  EXPECT_EQ(ticketFields[4], (QPair<QString, QString>{QStringLiteral("attachments[0]"), QStringLiteral("a.png")}));
+  EXPECT_EQ(ticketFields[5], (QPair<QString, QString>{QStringLiteral("attachments[1]"), QStringLiteral("b.pdf")}));
+  ASSERT_EQ(fake::multipartFiles(*ticketParts).size(), 2);
+
   // A reply refused by the service: reported, the page keeps its text.
   ui_.snacks.clear();
   service_.script("POST", QStringLiteral("/api/v1/vendor/create-reply"),
