@@ -3,23 +3,27 @@
 # Usage: scripts/build.sh [--asan | --ci] [--configure-only] [build-dir]
 #   --asan            address and undefined-behaviour sanitizers, in build-asan/
 #                     by default; the library, its tests and the stand-in only
-#   --ci              what CI builds, in build-ci/ by default: every target (the
-#                     widget tests and the benchmarks too) under address and
-#                     undefined-behaviour sanitizers, with line tables only for
-#                     debug information (enough for the sanitizers' stack traces)
+#   --ci              what CI builds, in build-ci/ by default: the library, the
+#                     module, the host and every test (the widget tests too)
+#                     under address and undefined-behaviour sanitizers, with
+#                     line tables only for debug information (enough for the
+#                     sanitizers' stack traces); the benchmarks are left to the
+#                     regular build (this script without an option), where
+#                     they are timed
 #   --configure-only  stop after the configure step
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ASAN=OFF
 APP=ON
+BENCH=ON
 DEBUG_INFO=full
 DEFAULT_DIR=build
 CONFIGURE_ONLY=0
 BUILD_DIR=""
 for arg in "$@"; do
   case "$arg" in
-    --asan) ASAN=ON APP=OFF DEFAULT_DIR=build-asan ;;
-    --ci) ASAN=ON APP=ON DEBUG_INFO=lines DEFAULT_DIR=build-ci ;;
+    --asan) ASAN=ON APP=OFF BENCH=OFF DEFAULT_DIR=build-asan ;;
+    --ci) ASAN=ON APP=ON BENCH=OFF DEBUG_INFO=lines DEFAULT_DIR=build-ci ;;
     --configure-only) CONFIGURE_ONLY=1 ;;
     -*) echo "build.sh: unknown option $arg" >&2; exit 2 ;;
     *) BUILD_DIR="$arg" ;;
@@ -33,6 +37,6 @@ JOBS="${JOBS:-$(nproc)}"
 export CCACHE_BASEDIR="$(pwd)"
 export CCACHE_NOHASHDIR=1
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEZALO_DEBUG_INFO="$DEBUG_INFO" \
-  -DMEZALO_ASAN="$ASAN" -DMEZALO_WERROR="$WERROR" -DMEZALO_BUILD_APP="$APP" -DMEZALO_BUILD_BENCH="$APP" >/dev/null
+  -DMEZALO_ASAN="$ASAN" -DMEZALO_WERROR="$WERROR" -DMEZALO_BUILD_APP="$APP" -DMEZALO_BUILD_BENCH="$BENCH" >/dev/null
 [ "$CONFIGURE_ONLY" = 1 ] && exit 0
 cmake --build "$BUILD_DIR" -j "$JOBS"
