@@ -181,8 +181,9 @@ std::vector<PageEntry> settingPages() {
 // Support: the tickets.
 std::vector<PageEntry> supportPages() {
   return {
-      page(P::TicketsScreen, "TicketsScreen", {gated("/tickets", {k("type")}, {})},
-           {nav(G::Support, -1, 121, "تیکت ها", "/tickets?type=0", 0)}),
+      listing(page(P::TicketsScreen, "TicketsScreen", {gated("/tickets", {k("type")}, {})},
+                   {nav(G::Support, -1, 121, "تیکت ها", "/tickets?type=0", 0)}),
+              {ListKind::OpenTickets, ListKind::ClosedTickets}),
       page(P::NewTicketScreen, "NewTicketScreen", {gated("/newTicket", {}, {})}, {}, SideBarSelection{12, 121}),
       page(P::TicketPage, "TicketPage", {gated("/ticket", {k("id")}, {})}, {}, SideBarSelection{12, 121}),
   };

@@ -89,7 +89,9 @@ enum class ListKind {
   Employees,  // the staff, the roles and the dining tables
   EmployeesRoles,
   Tables,
-  Expenses,  // one month's expenses
+  Expenses,     // one month's expenses
+  OpenTickets,  // the tickets list's two tabs, in route order
+  ClosedTickets,
 };
 
 struct PageEntry {

@@ -141,6 +141,7 @@ protected:
   virtual void extendHeader(QHBoxLayout* row) { (void)row; }
   // A widget between the header and the table (the kind tabs); owned here.
   void setAboveTable(QWidget* widget);
+  // With an empty text, no rows show the text in place of the table.
   template <class T>
   void showRows(std::shared_ptr<const TableRows<T>> rows, std::vector<DurvanTableColumn<T>> columns,
                 std::function<void(const T& row)> onRowTap = {});
@@ -217,6 +218,7 @@ DurvanTableArgs<T> ManagementListPage::tableArgs() {
 template <class T>
 void ManagementListPage::showRows(std::shared_ptr<const TableRows<T>> rows, std::vector<DurvanTableColumn<T>> columns,
                                   std::function<void(const T& row)> onRowTap) {
+  if (showEmpty(!config_.emptyText.isEmpty() && (!rows || rows->size() == 0))) return;
   DurvanTableArgs<T> a = tableArgs<T>();
   a.onRowTap = std::move(onRowTap);
   a.rows = std::move(rows);

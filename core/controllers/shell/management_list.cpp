@@ -57,6 +57,10 @@ ListPlaceEntries listPlaceEntries(ListKind kind) {
       return {&T::tablesPage, &T::tablesOffset};
     case ListKind::Expenses:
       return {&T::expensesPage, &T::expensesOffset};
+    case ListKind::OpenTickets:
+      return {&T::ticketsPage0, &T::ticketsOffset0};
+    case ListKind::ClosedTickets:
+      return {&T::ticketsPage1, &T::ticketsOffset1};
   }
   return {};
 }

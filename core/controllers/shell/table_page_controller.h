@@ -44,6 +44,8 @@ struct TablePageController {
   double inventoryBrandsOffset = 0;
   int inventoryUnitsPage = 0;
   double inventoryUnitsOffset = 0;
+  int ticketsPage0 = 0, ticketsPage1 = 0;
+  double ticketsOffset0 = 0, ticketsOffset1 = 0;
 };
 
 }  // namespace mezalo

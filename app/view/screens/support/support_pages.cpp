@@ -109,17 +109,6 @@ QTextEdit* messageEdit(const QString& name, int lines, QWidget* parent) {
   return edit;
 }
 
-// Says only whether a tab has tickets; the table is given the rows themselves.
-class TicketPresence : public ListPageReader<TicketModel> {
-public:
-  explicit TicketPresence(bool any) : any_(any) {}
-  bool hasRows() override { return any_; }
-  DbResult<ListRowsPage<TicketModel>> readPage(const ListPageQuery&) override { return ListRowsPage<TicketModel>{}; }
-
-private:
-  bool any_;
-};
-
 }  // namespace
 
 // ---- The list -----------------------------------------------------------------------
@@ -138,14 +127,9 @@ TicketsScreen::TicketsScreen(int type, QWidget* parent)
 void TicketsScreen::build() {
   setHeader(QStringLiteral("تیکت های من"), QStringLiteral("تیکت جدید"));
   // The tickets of one restaurant are few: searched and sorted in memory.
-  // The reader only decides between the table and "تیکتی وجود ندارد".
-  auto rows = ST::ticketsOfType(support_.tickets(), type_);
-  const bool empty = rows.empty();
-  showPages<TicketModel>(std::make_shared<TicketPresence>(!empty), {});
-  if (empty) return;
-  showRows<TicketModel>(tableRowsOf(std::move(rows)), tableColumns(), [](const TicketModel& t) {
-    uiHost().pushRoute(RouteHelper::getTicketRoute(t.ticket_id.value_or(0)));
-  });
+  showRows<TicketModel>(
+      tableRowsOf(ST::ticketsOfType(support_.tickets(), type_)), tableColumns(),
+      [](const TicketModel& t) { uiHost().pushRoute(RouteHelper::getTicketRoute(t.ticket_id.value_or(0))); });
 }
 
 void TicketsScreen::add() { uiHost().replaceAllRoutes(QStringLiteral("/newTicket")); }

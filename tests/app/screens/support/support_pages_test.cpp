@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "app/view/pages_fixture.h"
+#include "controllers/shell/table_page_controller.h"
 #include "controllers/venue/restaurant_controller.h"
 #include "fake_service/multipart.h"
 #include "fake_service/restaurant_routes.h"
@@ -150,6 +151,24 @@ TEST_F(SupportPagesTest, TabsListTheirStatusesAndKeepTheirPages) {
   click(list->addButton());
   settle();
   EXPECT_NE(qobject_cast<NewTicketScreen*>(nav->currentPage()), nullptr);
+}
+
+TEST_F(SupportPagesTest, EachTabReopensOnItsOwnPage) {
+  for (int id = 1; id <= 45; ++id) insertRow("tickets", ticketRow(id, 1, "باز"));
+  for (int id = 46; id <= 70; ++id) insertRow("tickets", ticketRow(id, 2, "بسته"));
+  reload();
+  auto& places = mezalo::find<mezalo::TablePageController>();
+  auto* open = openPage<TicketsScreen>(QStringLiteral("/tickets?type=0"));
+  open->table()->goToPage(2);
+  settle();
+  EXPECT_EQ(places.ticketsPage0, 2);
+  auto* closed = openPage<TicketsScreen>(QStringLiteral("/tickets?type=1"));
+  EXPECT_EQ(closed->table()->state().page(), 0);
+  closed->table()->goToPage(1);
+  settle();
+  open = openPage<TicketsScreen>(QStringLiteral("/tickets?type=0"));
+  EXPECT_EQ(open->table()->state().page(), 2);
+  EXPECT_EQ(places.ticketsPage1, 1);
 }
 
 TEST_F(SupportPagesTest, DISABLED_NewTicketChecksSendsAndKeepsARefusedForm) {

@@ -21,7 +21,8 @@ constexpr ListKind kAllKinds[] = {
     ListKind::CashBoxes,      ListKind::PettyCashFunds,  ListKind::Transfers,        ListKind::ReceivedCheques,
     ListKind::IssuedCheques,  ListKind::UnpaidOrders,    ListKind::IncompleteOrders, ListKind::AllOrders,
     ListKind::CanceledOrders, ListKind::SalesByItem,     ListKind::SalesByCategory,  ListKind::Users,
-    ListKind::Employees,      ListKind::EmployeesRoles,  ListKind::Tables,           ListKind::Expenses};
+    ListKind::Employees,      ListKind::EmployeesRoles,  ListKind::Tables,           ListKind::Expenses,
+    ListKind::OpenTickets,    ListKind::ClosedTickets};
 
 TEST(ListPlace, EveryListKeepsItsOwnPageAndOffset) {
   TablePageController places;
