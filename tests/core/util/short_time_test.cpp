@@ -36,12 +36,8 @@ TEST(ShortTimeTest, ShowsNoSeconds) {
     const char* format;
     const char* expected;
   } cases[] = {
-      {"HH:mm:ss", "HH:mm"},
-      {"h:mm:ss AP", "h:mm AP"},
-      {"HH.mm.ss.zzz", "HH.mm"},
-      {"HH:mm:ss t", "HH:mm t"},
-      {"ss:HH:mm", "HH:mm"},
-      {"H 'h' mm 'sss'", "H 'h' mm 'sss'"},  // quoted text stays
+      {"HH:mm:ss", "HH:mm"},     {"h:mm:ss AP", "h:mm AP"}, {"HH.mm.ss.zzz", "HH.mm"},
+      {"HH:mm:ss t", "HH:mm t"}, {"ss:HH:mm", "HH:mm"},     {"H 'h' mm 'sss'", "H 'h' mm 'sss'"},  // quoted text stays
       {"HH:mm", "HH:mm"},
   };
   for (const Case& k : cases)
