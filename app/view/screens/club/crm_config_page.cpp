@@ -174,7 +174,9 @@ void CrmConfig::buildContent() {
           CustomTextField::Options o;
           o.title = r.label;
           o.hintText = r.hint;
-          o.isNumber = true;
+          // Amounts keep their decimal point ("20.0"); the other numbers take digits only.
+          o.isDecimal = r.control == CrmControl::Decimal;
+          o.isNumber = r.control == CrmControl::Whole;
           o.inputType = CustomTextField::InputType::Number;
           o.showTitle = false;
           o.height = 40;

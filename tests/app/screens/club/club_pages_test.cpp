@@ -97,7 +97,7 @@ protected:
   mezalo::RecordingUrlOpener opener;
 };
 
-TEST_F(ClubPages, DISABLED_TheFirstVisitCreatesTheSettingsAndFillsTheFieldsWhenTheyArrive) {
+TEST_F(ClubPages, TheFirstVisitCreatesTheSettingsAndFillsTheFieldsWhenTheyArrive) {
   auto* page = openSettings();
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->showsLoading());
@@ -119,7 +119,7 @@ TEST_F(ClubPages, DISABLED_TheFirstVisitCreatesTheSettingsAndFillsTheFieldsWhenT
   EXPECT_EQ(clubPosts().size(), 1u);
 }
 
-TEST_F(ClubPages, DISABLED_EditsMeetALiveUpdateAndAreSent) {
+TEST_F(ClubPages, EditsMeetALiveUpdateAndAreSent) {
   holdSettings();
   auto* page = openSettings();
   ASSERT_NE(page, nullptr);
@@ -133,6 +133,10 @@ TEST_F(ClubPages, DISABLED_EditsMeetALiveUpdateAndAreSent) {
   EXPECT_EQ(picker->time(), (mezalo::TimeOfDay{9, 0}));
   picker->setTime({19, 5});
   click(picker->okButton());
+  // The closed picker goes as the event loop would delete it; without a
+  // window manager nothing gives the window back its activation.
+  flushDeletes();
+  window->activateWindow();
   settle();
   EXPECT_EQ(page->timeBoxFor("birthday_time")->text(), mezalo::shortTimeText({19, 5}));
 

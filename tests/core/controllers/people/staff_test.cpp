@@ -250,7 +250,7 @@ TEST_F(StaffTest, TheRoleEditorSwitchesACopyAndSendsTheRecordsKeysInOrder) {
   EXPECT_EQ(ui_.routes, QStringList{QStringLiteral("replaceAll:/employees_roles")});
 }
 
-TEST_F(StaffTest, DISABLED_AnEditedRoleKeepsItsStatusNeedsANameAndSendsNoRestaurant) {
+TEST_F(StaffTest, AnEditedRoleKeepsItsStatusNeedsANameAndSendsNoRestaurant) {
   users_.setSelectedRole(users_.returnRoleById(3));
   RoleEditor editor(users_, 1, 12);
   EXPECT_EQ(editor.mode(), RoleEditor::Mode::Update);
@@ -279,7 +279,9 @@ TEST_F(StaffTest, DISABLED_AnEditedRoleKeepsItsStatusNeedsANameAndSendsNoRestaur
   EXPECT_EQ(body["id"], 3);
   EXPECT_EQ(body["name"], "صندوقدار ارشد");
   EXPECT_EQ(body["status"], 1);
-  EXPECT_EQ(body["created_at"], "2024-03-10T08:15:30.000000Z");
+  // The record's written date form: milliseconds, microseconds only when
+  // not zero, Z for UTC.
+  EXPECT_EQ(body["created_at"], "2024-03-10T08:15:30.000Z");
   EXPECT_FALSE(body.contains("rest_id"));
 }
 

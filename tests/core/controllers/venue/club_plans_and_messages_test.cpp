@@ -150,7 +150,7 @@ TEST_F(SentSmsList, NewestFirstWithNamesDatesAndMessages) {
   EXPECT_EQ(rows[3].message, QStringLiteral("تولدتان مبارک"));
 }
 
-TEST_F(SentSmsList, DISABLED_SearchAndSortFollowTheShownTexts) {
+TEST_F(SentSmsList, SearchAndSortFollowTheShownTexts) {
   using C = SentSmsColumn;
   auto query = [](C column, const char* search, SortOrder order) {
     ListPageQuery q;
@@ -170,7 +170,11 @@ TEST_F(SentSmsList, DISABLED_SearchAndSortFollowTheShownTexts) {
   const std::vector<Case> cases{
       {"part of a name", query(C::Person, "مریم", SortOrder::none), {302, 301}},
       {"the missing person's text", query(C::Person, "وجود", SortOrder::none), {305}},
-      {"names ascending", query(C::Person, nullptr, SortOrder::inc), {303, 305, 302, 301}},
+      // Texts sort by character code, as every list does (ک, U+06A9, comes
+      // after م, U+0645); the missing person sorts by its shown text, and the
+      // two messages to one person keep the list's order.
+      {"names ascending", query(C::Person, nullptr, SortOrder::inc), {303, 302, 301, 305}},
+      {"names descending", query(C::Person, nullptr, SortOrder::dec), {305, 302, 301, 303}},
       {"time ascending, undated last", query(C::Sent, nullptr, SortOrder::inc), {301, 305, 302, 303}},
       {"message", query(C::Message, "مبارک", SortOrder::none), {301}},
   };

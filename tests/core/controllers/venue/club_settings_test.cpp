@@ -11,7 +11,9 @@ namespace restaurant_test {
 
 namespace {
 
-// The settings row as the service writes it, with the local table's defaults.
+// The settings row as the service writes it. A column the row leaves out
+// takes the local table's default (20.0 for every amount); the anniversary's
+// amount is sent as null, so it is held empty.
 Json storedSettings() {
   Json row{{"id", 1},
            {"rest_id", 12},
@@ -21,6 +23,7 @@ Json storedSettings() {
            {"birthday_expire", 7},
            {"birthday_amount", 20.0},
            {"engament_day_time", "abc"},
+           {"engament_day_amount", nullptr},
            {"membership_day_time", "9"},
            {"cash_back_time", 0},
            {"cash_back_expire", 7},
@@ -52,7 +55,7 @@ protected:
   int sentCount() { return int(service_.requestsTo(QStringLiteral("/api/v1/vendor/update-crm-config")).size()); }
 };
 
-TEST_F(ClubSettings, DISABLED_FirstVisitPostsTheCreationOnceAndFillsTheFieldsWhenTheRecordArrives) {
+TEST_F(ClubSettings, FirstVisitPostsTheCreationOnceAndFillsTheFieldsWhenTheRecordArrives) {
   CrmSettings settings(c().club());
   int redraws = 0;
   QObject::connect(&settings, &CrmSettings::changed, [&] { ++redraws; });
@@ -170,7 +173,7 @@ TEST_F(ClubSettings, ALiveUpdateKeepsTheEditsAndTakesEverythingElse) {
   EXPECT_TRUE(c().club().crmEditedKeys().empty());
 }
 
-TEST_F(ClubSettings, DISABLED_SendPostsTheRecordAndReopensThePage) {
+TEST_F(ClubSettings, SendPostsTheRecordAndReopensThePage) {
   store(storedSettings());
   CrmSettings settings(c().club());
   settings.open();

@@ -38,6 +38,9 @@ protected:
   }
 
   // The profile row, the controller's lists and the page's state over them.
+  // The local table fills a column the row leaves out with its default
+  // (`take_away`, `indoor` and `active` are 1 there): an unset flag is a
+  // null, as the service sends it.
   void open(const Json& profile) {
     insert("restaurants", profile);
     ASSERT_TRUE(c().init().has_value());
@@ -53,7 +56,7 @@ protected:
   std::unique_ptr<VenueSettings> settings_;
 };
 
-TEST_F(VenueSettingsTest, DISABLED_TheBodyCarriesTheFormAndTheProfileInTheServicesOrder) {
+TEST_F(VenueSettingsTest, TheBodyCarriesTheFormAndTheProfileInTheServicesOrder) {
   open(Json{{"id", 1},
             {"vendor_type", 1},
             {"name", "رستوران نمونه"},
@@ -63,6 +66,8 @@ TEST_F(VenueSettingsTest, DISABLED_TheBodyCarriesTheFormAndTheProfileInTheServic
             {"opening_time", "08:00:00"},
             {"closeing_time", "02:30:00"},
             {"take_away", 1},
+            {"indoor", nullptr},
+            {"active", nullptr},
             {"additional_data", "با تشکر"},
             {"default_bank", 4}});
   EXPECT_EQ(s().texts(),
@@ -133,8 +138,8 @@ TEST_F(VenueSettingsTest, ProfileWithoutANameAndAFractionalTaxShowAnEmptyNameAnd
   EXPECT_EQ(fieldOf(s().fields(), "additional_data"), QStringLiteral("پایان فاکتور"));
 }
 
-TEST_F(VenueSettingsTest, DISABLED_SwitchesEditTheHeldProfileAndTravelAsDigitsOrEmpty) {
-  open(Json{{"id", 1}, {"name", "کافه"}});
+TEST_F(VenueSettingsTest, SwitchesEditTheHeldProfileAndTravelAsDigitsOrEmpty) {
+  open(Json{{"id", 1}, {"name", "کافه"}, {"take_away", nullptr}, {"indoor", nullptr}, {"active", nullptr}});
   EXPECT_FALSE(s().closed());
   EXPECT_FALSE(s().takeAway());
   s().flipTakeAway();
@@ -167,8 +172,8 @@ TEST_F(VenueSettingsTest, APickedAccountingDayIsWrittenIntoTheProfileAndSentWith
   EXPECT_EQ(c().venue().restaurant()->closeing_time, std::optional<std::string>("02:30:00"));
 }
 
-TEST_F(VenueSettingsTest, DISABLED_TypedTextSurvivesEveryChangeButAReadOfTheProfile) {
-  open(Json{{"id", 1}, {"name", "کافه"}, {"phone", "021"}, {"address", "تهران"}, {"tax", 9}});
+TEST_F(VenueSettingsTest, TypedTextSurvivesEveryChangeButAReadOfTheProfile) {
+  open(Json{{"id", 1}, {"name", "کافه"}, {"phone", "021"}, {"address", "تهران"}, {"tax", 9}, {"take_away", nullptr}});
   int refills = 0;
   QObject::connect(&s(), &VenueSettings::textsReplaced, [&refills] { ++refills; });
   s().setName(QStringLiteral("نام تازه"));
