@@ -57,6 +57,10 @@ ListPlaceEntries listPlaceEntries(ListKind kind) {
       return {&T::tablesPage, &T::tablesOffset};
     case ListKind::Expenses:
       return {&T::expensesPage, &T::expensesOffset};
+    case ListKind::UsersPayments:
+      return {&T::usersPaymentPage, &T::usersPaymentOffset};
+    case ListKind::UsersIncomes:
+      return {&T::usersIncomePage, &T::usersIncomeOffset};
   }
   return {};
 }
