@@ -57,6 +57,7 @@ UsersCycles::UsersCycles(std::int64_t accountId, QWidget* parent)
     qCDebug(lcUi) << "turnover grid: the choice" << action << "of entry" << key << "changes nothing";
   });
   grid_->state().setPageSize(DataGridState::kDefaultPageSize);
+  grid_->setPagerAlwaysShown(true);
   column->addWidget(grid_, 1);
 
   // Group 10, entry 102: no entry has these ids, so nothing is marked.
