@@ -245,7 +245,8 @@ TEST_F(PeopleLedgerPages, EachListShowsItsOwnSideInItsOwnColumn) {
   EXPECT_EQ(rowTexts(rowOf(receipts, "R-102")),
             (QStringList{" 1403/2/11", "", "0 ریال", "700,000 ریال", "R-102"}));
   const QStringList undated = rowTexts(receipts->table()->rowCards()[1]);
-  EXPECT_EQ(undated[0], QLatin1Char(' ') + QString::fromStdString(mezalo::jalaliText(mezalo::jalaliToday())));
+  const QString today = QString::fromStdString(mezalo::jalaliText(mezalo::jalaliToday()));
+  EXPECT_EQ(undated[0], QString(QStringLiteral(" ") + today));
   EXPECT_EQ(undated[3], QStringLiteral("400,000 ریال"));
   EXPECT_EQ(undated[4], QStringLiteral("ندارد"));
   click(receipts->addButton());

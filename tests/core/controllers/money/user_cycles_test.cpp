@@ -277,7 +277,10 @@ TEST_F(UserCyclesTest, TurnoverGridRowsAreTheAccountsTurnover) {
 
   const DataGridRows grid = turnoverGridRows(c().money(), 4);
   QStringList keys, titles;
-  for (const auto& col : grid.columns) keys << col.key, titles << col.title;
+  for (const auto& col : grid.columns) {
+    keys << col.key;
+    titles << col.title;
+  }
   EXPECT_EQ(keys, (QStringList{"date", "description", "debit", "credit", "money", "number", "action"}));
   EXPECT_EQ(titles, (QStringList{"تاریخ", "شرح", "بدهکار", "بستانکار", "تراز", "ارجاع", "عملیات"}));
   EXPECT_EQ(grid.columns[6].kind, DataGridColumn::Kind::actions);
