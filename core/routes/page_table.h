@@ -90,7 +90,8 @@ enum class ListKind {
   EmployeesRoles,
   Tables,
   Expenses,  // one month's expenses
-  UsersPayments,  // the people's payments and receipts, each its own place
+  // The people's payments and receipts, each its own place.
+  UsersPayments,
   UsersIncomes,
 };
 

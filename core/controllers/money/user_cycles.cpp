@@ -192,14 +192,15 @@ DataGridRows turnoverGridRows(const RestaurantMoney& money, std::int64_t account
   c.push_back({{QStringLiteral("number"), QStringLiteral("ارجاع"), K::text},
                [](const TurnoverRow& r) { return r.reference; },
                V::text([](const TurnoverRow& r) { return r.reference; })});
-  c.push_back({{QStringLiteral("action"),
-                QStringLiteral("عملیات"),
-                K::actions,
-                0,
-                1,
-                {{QStringLiteral("edit"), QStringLiteral("ویرایش")}, {QStringLiteral("delete"), QStringLiteral("پاک کردن")}}},
-               {},
-               {}});
+  c.push_back(
+      {{QStringLiteral("action"),
+        QStringLiteral("عملیات"),
+        K::actions,
+        0,
+        1,
+        {{QStringLiteral("edit"), QStringLiteral("ویرایش")}, {QStringLiteral("delete"), QStringLiteral("پاک کردن")}}},
+       {},
+       {}});
   return DataGridRows::of<TurnoverRow>(rows, c, [](const TurnoverRow& r) { return r.entry.id.value_or(0); });
 }
 

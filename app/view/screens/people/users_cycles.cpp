@@ -48,10 +48,9 @@ UsersCycles::UsersCycles(std::int64_t accountId, QWidget* parent)
 
   grid_ = new DataGrid;
   grid_->setObjectName(QStringLiteral("usersCyclesGrid"));
-  grid_->setEnterKeyAction(
-      CustomEnterKeyAction({QStringLiteral("date"), QStringLiteral("description"), QStringLiteral("debit"),
-                            QStringLiteral("credit"), QStringLiteral("money"), QStringLiteral("number"),
-                            QStringLiteral("action")}));
+  grid_->setEnterKeyAction(CustomEnterKeyAction(
+      {QStringLiteral("date"), QStringLiteral("description"), QStringLiteral("debit"), QStringLiteral("credit"),
+       QStringLiteral("money"), QStringLiteral("number"), QStringLiteral("action")}));
   // "ویرایش" and "پاک کردن" are offered and change nothing.
   grid_->setActionHandler([](const QString& action, std::int64_t key) {
     qCDebug(lcUi) << "turnover grid: the choice" << action << "of entry" << key << "changes nothing";

@@ -70,7 +70,8 @@ protected:
                {"amount", 70000.0},
                {"reference_number", "R-102"},
                {"date", "2024-04-30T08:00:00.000Z"}});
-    entry(Json{{"id", 103}, {"type", 1}, {"bank_id", 4}, {"to_bank_id", 5}, {"amount", 10.0}, {"reference_number", "R-103"}});
+    entry(Json{
+        {"id", 103}, {"type", 1}, {"bank_id", 4}, {"to_bank_id", 5}, {"amount", 10.0}, {"reference_number", "R-103"}});
     entry(Json{{"id", 104},
                {"type", 6},
                {"user_id", 15},
@@ -79,7 +80,8 @@ protected:
                {"amount", 30000.0},
                {"reference_number", "R-104"},
                {"date", "2024-05-01T08:00:00.000Z"}});
-    entry(Json{{"id", 105}, {"type", 6}, {"user_id", 16}, {"bank_id", nullptr}, {"cheque_id", 11}, {"amount", 40000.0}});
+    entry(
+        Json{{"id", 105}, {"type", 6}, {"user_id", 16}, {"bank_id", nullptr}, {"cheque_id", 11}, {"amount", 40000.0}});
     reload();
   }
   void TearDown() override {
@@ -242,8 +244,7 @@ TEST_F(PeopleLedgerPages, EachListShowsItsOwnSideInItsOwnColumn) {
   ASSERT_EQ(receipts->table()->rowCards().size(), 2u);
   // A receipt stands under "بستانکار", 0 under "بدهکار"; a movement without
   // date shows today, one without reference "ندارد".
-  EXPECT_EQ(rowTexts(rowOf(receipts, "R-102")),
-            (QStringList{" 1403/2/11", "", "0 ریال", "700,000 ریال", "R-102"}));
+  EXPECT_EQ(rowTexts(rowOf(receipts, "R-102")), (QStringList{" 1403/2/11", "", "0 ریال", "700,000 ریال", "R-102"}));
   const QStringList undated = rowTexts(receipts->table()->rowCards()[1]);
   const QString today = QString::fromStdString(mezalo::jalaliText(mezalo::jalaliToday()));
   EXPECT_EQ(undated[0], QString(QStringLiteral(" ") + today));

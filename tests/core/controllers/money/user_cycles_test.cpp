@@ -65,8 +65,8 @@ protected:
     entry(Json{{"id", 104}, {"type", 6}, {"user_id", 15}, {"bank_id", 4}, {"cheque_id", 9}, {"amount", -300.25}});
     entry(Json{{"id", 105}, {"type", 6}, {"bank_id", nullptr}, {"cheque_id", 11}, {"amount", 4000.0}});
     entry(Json{{"id", 106}, {"type", 6}, {"user_id", 15}, {"cheque_id", 99}, {"amount", 1.0}});  // no such cheque
-    entry(Json{{"id", 107}, {"type", 3}, {"user_id", 15}, {"bank_id", 4}, {"amount", 2.0}});    // a fee
-    entry(Json{{"id", 108}, {"type", 2}, {"user_id", 16}, {"bank_id", 77}, {"amount", 3.0}});   // account not loaded
+    entry(Json{{"id", 107}, {"type", 3}, {"user_id", 15}, {"bank_id", 4}, {"amount", 2.0}});     // a fee
+    entry(Json{{"id", 108}, {"type", 2}, {"user_id", 16}, {"bank_id", 77}, {"amount", 3.0}});    // account not loaded
     ASSERT_TRUE(c().money().getBanks().has_value());
     ASSERT_TRUE(c().money().getCheques().has_value());
     ASSERT_TRUE(c().money().getFinancialCycles().has_value());
@@ -155,8 +155,8 @@ TEST_F(UserCyclesTest, SearchesAndSortsInSqlAsTheTableDoesOverItsRows) {
   }
   using Value = std::variant<QString, Money>;
   const std::function<Value(const UserCycleRow&)> values[] = {
-      [](const UserCycleRow& r) { return r.dateValue; },   [](const UserCycleRow& r) { return r.description; },
-      [](const UserCycleRow& r) { return r.debitValue; },  [](const UserCycleRow& r) { return r.creditValue; },
+      [](const UserCycleRow& r) { return r.dateValue; },  [](const UserCycleRow& r) { return r.description; },
+      [](const UserCycleRow& r) { return r.debitValue; }, [](const UserCycleRow& r) { return r.creditValue; },
       [](const UserCycleRow& r) { return r.reference; },
   };
   struct Search {
@@ -182,7 +182,8 @@ TEST_F(UserCyclesTest, SearchesAndSortsInSqlAsTheTableDoesOverItsRows) {
                                : parseSearchMoney(k.text) == std::optional<Money>(std::get<Money>(v));
         if (match) expected.push_back(r);
       }
-      EXPECT_EQ(idsOf(rows(receipts, q)), idsOf(expected)) << receipts << " " << k.column << " " << k.text.toStdString();
+      EXPECT_EQ(idsOf(rows(receipts, q)), idsOf(expected))
+          << receipts << " " << k.column << " " << k.text.toStdString();
     }
     for (int column = 0; column < 5; ++column) {
       for (SortOrder order : {SortOrder::inc, SortOrder::dec}) {
@@ -217,7 +218,10 @@ TEST_F(UserCyclesTest, EditOpensTheFormOfTheEntrysKindWithItsSelections) {
   };
   // A payment, a receipt, the movements of an issued and of a received
   // cheque (never an account payment or receipt), a transfer.
-  const Case cases[] = {{101, 0, 15, 4}, {102, 1, 16, 5}, {104, 3, 15, 4}, {105, 4, std::nullopt, std::nullopt},
+  const Case cases[] = {{101, 0, 15, 4},
+                        {102, 1, 16, 5},
+                        {104, 3, 15, 4},
+                        {105, 4, std::nullopt, std::nullopt},
                         {103, 0, std::nullopt, 4}};
   for (const Case& k : cases) {
     c().money().setBank(0, 5);  // chosen on another screen
