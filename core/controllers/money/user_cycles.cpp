@@ -174,22 +174,22 @@ DataGridRows turnoverGridRows(const RestaurantMoney& money, std::int64_t account
   using K = DataGridColumn::Kind;
   auto amountOf = [](const TurnoverRow& r) { return r.entry.amount.value_or(Money()); };
   std::vector<DataGridColumnOf<TurnoverRow>> c;
-  c.push_back({{QStringLiteral("date"), QStringLiteral("تاریخ"), K::text},
+  c.push_back({{QStringLiteral("date"), QStringLiteral("تاریخ"), K::text, 0, 1, {}},
                [](const TurnoverRow& r) { return r.date; },
                V::text([](const TurnoverRow& r) { return r.date; })});
-  c.push_back({{QStringLiteral("description"), QStringLiteral("شرح"), K::text, 0, 2},
+  c.push_back({{QStringLiteral("description"), QStringLiteral("شرح"), K::text, 0, 2, {}},
                [](const TurnoverRow& r) { return r.description; },
                V::text([](const TurnoverRow& r) { return r.description; })});
-  c.push_back({{QStringLiteral("debit"), QStringLiteral("بدهکار"), K::number},
+  c.push_back({{QStringLiteral("debit"), QStringLiteral("بدهکار"), K::number, 0, 1, {}},
                [amountOf](const TurnoverRow& r) { return gridMoney(r.place.debit ? amountOf(r) : Money()); },
                V::money([](const TurnoverRow& r) { return r.place.debit ? r.amountValue : Money(); })});
-  c.push_back({{QStringLiteral("credit"), QStringLiteral("بستانکار"), K::number},
+  c.push_back({{QStringLiteral("credit"), QStringLiteral("بستانکار"), K::number, 0, 1, {}},
                [amountOf](const TurnoverRow& r) { return gridMoney(r.place.credit ? amountOf(r) : Money()); },
                V::money([](const TurnoverRow& r) { return r.place.credit ? r.amountValue : Money(); })});
-  c.push_back({{QStringLiteral("money"), QStringLiteral("تراز"), K::number},
+  c.push_back({{QStringLiteral("money"), QStringLiteral("تراز"), K::number, 0, 1, {}},
                [](const TurnoverRow& r) { return gridMoney(r.entry.balance.value_or(Money())); },
                V::money([](const TurnoverRow& r) { return r.balanceValue; })});
-  c.push_back({{QStringLiteral("number"), QStringLiteral("ارجاع"), K::text},
+  c.push_back({{QStringLiteral("number"), QStringLiteral("ارجاع"), K::text, 0, 1, {}},
                [](const TurnoverRow& r) { return r.reference; },
                V::text([](const TurnoverRow& r) { return r.reference; })});
   c.push_back(

@@ -147,7 +147,7 @@ TEST_F(UserCyclesTest, SearchesAndSortsInSqlAsTheTableDoesOverItsRows) {
              {"type", i % 2 ? 2 : 1},
              {"user_id", 15},
              {"bank_id", 4},
-             {"amount", 1000.0 * (i % 4) + 0.5},
+             {"amount", 1000.0 * (i % 5) + 0.5},
              {"description", i % 3 ? "خرید نان" : "Rent"}};
     if (const char* d = dates[i % 3]) row["date"] = d;
     if (i % 5) row["reference_number"] = "R" + std::to_string(i % 3);
