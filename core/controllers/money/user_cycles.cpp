@@ -19,7 +19,8 @@ QString userCycleText(const std::optional<std::string>& value) {
 SqlListColumn userCycleMoney(bool shown) {
   SqlListColumn c{{}, ColumnKind::number, true};
   if (!shown) {
-    c.value << "0";
+    // An expression, not the literal: ORDER BY 0 would name a column.
+    c.value << "(financial_cycle.id * 0)";
     return c;
   }
   c.value << LedgerQuery::millionthsOf("financial_cycle.amount") << " * ";

@@ -255,7 +255,7 @@ TEST_F(PeopleLedgerPages, EachListShowsItsOwnSideInItsOwnColumn) {
 }
 
 TEST_F(PeopleLedgerPages, EachListKeepsItsOwnPageAndOffset) {
-  for (int i = 0; i < 45; ++i)
+  for (int i = 0; i < 60; ++i)
     insertRow("financial_cycle", Json{{"id", 1000 + i},
                                       {"type", i % 2 ? 2 : 1},
                                       {"user_id", 15},
