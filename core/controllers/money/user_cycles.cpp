@@ -159,8 +159,6 @@ Json userCycleDeletionBody(std::int64_t entryId) {
 
 // ---- Turnover grid -------------------------------------------------------------
 
-QString turnoverGridChoiceHint() { return QStringLiteral("انتخاب کنید"); }
-
 DataGridRows turnoverGridRows(const RestaurantMoney& money, std::int64_t accountId) {
   ListPageQuery query;
   query.pageSize = kTurnoverGridLimit;

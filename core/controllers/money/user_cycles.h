@@ -81,15 +81,13 @@ Json userCycleDeletionBody(std::int64_t entryId);
 // account's history is never read whole.
 inline constexpr int kTurnoverGridLimit = 1000;
 
-// The action column's choices, which change nothing.
-QString turnoverGridChoiceHint();  // "انتخاب کنید"
-
 // The grid's seven columns ("date", "description", "debit", "credit",
 // "money", "number", "action") over the account's entries other than type 5,
 // newest first (at most kTurnoverGridLimit), each row keyed by its entry's
 // id. Debit, credit and balance are those of the account's turnover
 // (turnoverPage); the amount cells carry the currency symbol with a blank on
-// each side. An unreadable ledger gives no rows.
+// each side; the action column offers "ویرایش" and "پاک کردن", which the
+// page lets change nothing. An unreadable ledger gives no rows.
 DataGridRows turnoverGridRows(const RestaurantMoney& money, std::int64_t accountId);
 
 }  // namespace mezalo
