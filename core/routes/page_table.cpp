@@ -108,11 +108,15 @@ std::vector<PageEntry> peoplePages() {
       listing(page(P::UsersList, "UsersList", {gated("/users", {k("page")}, {R::Customers})},
                    {nav(G::Money, 93, 931, "لیست افراد", "/users?page=0", 0)}),
               {ListKind::Users}),
-      page(P::UsersPayment, "UsersPayment", {gated("/usersPayment", {}, {R::Customers})},
-           {nav(G::Money, 93, 932, "پرداخت به اشخاص", "/usersPayment", 1)}),
-      page(P::UsersIncome, "UsersIncome", {gated("/usersIncome", {}, {R::Customers})},
-           {nav(G::Money, 93, 933, "دریافت از اشخاص", "/usersIncome", 2)}),
-      page(P::UsersCycles, "UsersCycles", {gated("/userCycles", {k("id")}, {R::Customers})}),
+      listing(page(P::UsersPayment, "UsersPayment", {gated("/usersPayment", {}, {R::Customers})},
+                   {nav(G::Money, 93, 932, "پرداخت به اشخاص", "/usersPayment", 1)}),
+              {ListKind::UsersPayments}),
+      listing(page(P::UsersIncome, "UsersIncome", {gated("/usersIncome", {}, {R::Customers})},
+                   {nav(G::Money, 93, 933, "دریافت از اشخاص", "/usersIncome", 2)}),
+              {ListKind::UsersIncomes}),
+      // Reached by its route only; its side bar marks nothing (group 10, entry 102).
+      page(P::UsersCycles, "UsersCycles", {gated("/userCycles", {k("id")}, {R::Customers})}, {},
+           SideBarSelection{10, 102, -1}),
   };
 }
 

@@ -148,7 +148,8 @@ void PersonTransactionRoutes::writePart(const Json& part, bool receipt, const Js
     return;
   }
   const auto account = personTxWhole(part, "bank_id");
-  entry["type"] = receipt ? 0 : 1;
+  // A receipt from a person is type 2 (the receipts list's), a payment to one type 1.
+  entry["type"] = receipt ? 2 : 1;
   if (account) entry["balance"] = moveBalance(*account, receipt ? amount : -amount);
   data_.putRow("financial_cycle", entry);
   if (const auto fee = personTxNumber(part, "fee"); fee && *fee != 0 && account) {

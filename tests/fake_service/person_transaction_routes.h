@@ -15,7 +15,7 @@ class QueueRoutes;
 // installRestaurantRoutes, so that the live channel brings the rows back.
 // One ledger entry per part of `parts`, naming the person (`user_id`):
 //  - an account part (kind 0 to 2): a payment (type 1, `type` "1") takes the
-//    amount out of the account, a receipt (type 0, `type` "2") puts it in;
+//    amount out of the account, a receipt (type 2, `type` "2") puts it in;
 //    a non-zero `fee` writes the fee entry (type 3, relation_id the part's
 //    entry) and takes it out of the account too;
 //  - a cheque part (kind 3 issued, 4 received): the cheque (kind 1 or 2, not

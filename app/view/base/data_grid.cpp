@@ -448,6 +448,11 @@ void DataGrid::fitPanes() {
   for (auto* h : headers_) h->placeFields();
 }
 
+void DataGrid::setPagerAlwaysShown(bool on) {
+  pagerAlwaysShown_ = on;
+  buildPager();
+}
+
 void DataGrid::buildPager() {
   auto* row = static_cast<QHBoxLayout*>(pager_->layout());
   while (QLayoutItem* item = row->takeAt(0)) {
@@ -455,7 +460,7 @@ void DataGrid::buildPager() {
     delete item;
   }
   const auto items = state_.pager();
-  pager_->setVisible(state_.lastPage() > 0);
+  pager_->setVisible(pagerAlwaysShown_ || state_.lastPage() > 0);
   for (const PagerItem& item : items) {
     auto* b = new QToolButton;
     b->setAutoRaise(true);

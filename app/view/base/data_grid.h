@@ -68,6 +68,9 @@ public:
   // What a tap on an action button does: the action's key and the record key of its row.
   void setActionHandler(std::function<void(const QString& action, std::int64_t recordKey)> handler);
   void setEnterKeyAction(CustomEnterKeyAction action) { enterAction_ = std::move(action); }
+  // The pager stands at the foot even with one page or none (it hides
+  // otherwise while there is a single page).
+  void setPagerAlwaysShown(bool on);
 
   QTableView* view(Pane pane) const;
   // The pane that shows a column (none when hidden).
@@ -110,6 +113,7 @@ private:
   CustomEnterKeyAction enterAction_{{}};
   std::vector<QString> sizedKeys_;  // the columns whose width was set
   bool syncing_ = false;
+  bool pagerAlwaysShown_ = false;
 };
 
 // The filter dialog's parts, for a test to drive.

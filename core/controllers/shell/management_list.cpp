@@ -61,6 +61,10 @@ ListPlaceEntries listPlaceEntries(ListKind kind) {
       return {&T::ticketsPage0, &T::ticketsOffset0};
     case ListKind::ClosedTickets:
       return {&T::ticketsPage1, &T::ticketsOffset1};
+    case ListKind::UsersPayments:
+      return {&T::usersPaymentPage, &T::usersPaymentOffset};
+    case ListKind::UsersIncomes:
+      return {&T::usersIncomePage, &T::usersIncomeOffset};
   }
   return {};
 }

@@ -191,9 +191,10 @@ TEST_F(SideBarTest, NarrowAtStartThenEveryPageFollowsTheToggle) {
 TEST_F(SideBarTest, ASmallWindowFoldsAnExpandedPanelAfterOneFrame) {
   grant({"pos", "customers"});
   window->resize(599, 700);
-  // A page that is still a placeholder: the frame itself.
+  // A page in its frame (a placeholder is the frame itself).
   openPage(QStringLiteral("/usersPayment"));
   auto* frame = qobject_cast<mezalo::DurvanScaffold*>(nav->currentPage());
+  if (!frame && nav->currentPage()) frame = nav->currentPage()->findChild<mezalo::DurvanScaffold*>();
   ASSERT_NE(frame, nullptr);
   EXPECT_FALSE(frame->sideBarBesideBody());
   SideBarShared::instance().setExpanded(true);

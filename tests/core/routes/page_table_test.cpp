@@ -87,7 +87,7 @@ TEST(PageTable, EachListIsNamedByOnePage) {
   }
   // Every kind but the sales report's two tabs, which the report page keeps
   // itself, is a list page's.
-  for (int kind = 0; kind <= static_cast<int>(ListKind::ClosedTickets); ++kind) {
+  for (int kind = 0; kind <= static_cast<int>(ListKind::UsersIncomes); ++kind) {
     if (kind == static_cast<int>(ListKind::SalesByItem) || kind == static_cast<int>(ListKind::SalesByCategory))
       continue;
     EXPECT_TRUE(seen.contains(kind)) << "list kind " << kind << " is named by no page";

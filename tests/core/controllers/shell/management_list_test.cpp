@@ -22,7 +22,7 @@ constexpr ListKind kAllKinds[] = {
     ListKind::IssuedCheques,  ListKind::UnpaidOrders,    ListKind::IncompleteOrders, ListKind::AllOrders,
     ListKind::CanceledOrders, ListKind::SalesByItem,     ListKind::SalesByCategory,  ListKind::Users,
     ListKind::Employees,      ListKind::EmployeesRoles,  ListKind::Tables,           ListKind::Expenses,
-    ListKind::OpenTickets,    ListKind::ClosedTickets};
+    ListKind::OpenTickets,    ListKind::ClosedTickets,   ListKind::UsersPayments,    ListKind::UsersIncomes};
 
 TEST(ListPlace, EveryListKeepsItsOwnPageAndOffset) {
   TablePageController places;
@@ -60,6 +60,9 @@ TEST(ListPlace, EveryListKeepsItsOwnPageAndOffset) {
   EXPECT_EQ(places.employeesRolesPage, 22);
   EXPECT_EQ(places.tablesPage, 23);
   EXPECT_EQ(places.expensesPage, 24);
+  EXPECT_EQ(places.usersPaymentPage, 25);
+  EXPECT_EQ(places.usersIncomePage, 26);
+  EXPECT_DOUBLE_EQ(places.usersIncomeOffset, 273.0);
 }
 
 TEST(ListPlace, AKindOutsideTheKnownOnesStartsAtTheTopAndRemembersNothing) {

@@ -1,0 +1,100 @@
+#include "view/screens/people/users_payment.h"
+
+#include <QPointer>
+
+#include "api/api_response.h"
+#include "controllers/people/user_controller.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/registry.h"
+#include "routes/page_ids.h"
+#include "view/screens/money/add_user_transaction.h"
+
+namespace mezalo {
+
+namespace {
+
+constexpr int kDatePt = 14;
+
+ManagementListPage::Config peopleLedgerConfig(bool receipts) {
+  return {receipts ? QStringLiteral("usersIncome") : QStringLiteral("usersPayment"),
+          receipts ? PageId::UsersIncome : PageId::UsersPayment, 0, ManagementListPage::RoundAdd::OnMobileLike};
+}
+
+}  // namespace
+
+PeopleLedgerList::PeopleLedgerList(bool receipts, QWidget* parent)
+    : ManagementListPage(peopleLedgerConfig(receipts), parent),
+      receipts_(receipts),
+      money_(mezalo::find<RestaurantController>().money()),
+      users_(mezalo::find<UserController>()),
+      openTransaction_(
+          [](QWidget* p, int formType, std::int64_t entryId) { openAddUserTransaction(p, formType, entryId); }) {
+  connect(&money_, &RestaurantMoney::changed, this, &PeopleLedgerList::requestRebuild);
+  rebuild();
+}
+
+void PeopleLedgerList::build() {
+  setHeader(receipts_ ? QStringLiteral("لیست دریافت ها") : QStringLiteral("لیست پرداخت ها"),
+            QStringLiteral("ثبت انتقال "));
+  // A page at a time through SQL: the ledger grows with the history.
+  showPages<UserCycleRow>(pageReader<UserCycleRow>([&money = money_, receipts = receipts_](const ListPageQuery& q) {
+                            return userCyclePage(money, receipts, q);
+                          }),
+                          tableColumns());
+}
+
+// A new payment or receipt; the person selected last stays selected until
+// the form clears it.
+void PeopleLedgerList::add() {
+  if (openTransaction_) openTransaction_(this, receipts_ ? 1 : 0, 0);
+}
+
+std::vector<DurvanTableColumn<UserCycleRow>> PeopleLedgerList::tableColumns() {
+  using V = ColumnValue<UserCycleRow>;
+  QPointer<PeopleLedgerList> self(this);
+  std::vector<DurvanTableColumn<UserCycleRow>> c;
+  c.push_back({QStringLiteral("تاریخ"), V::text([](const UserCycleRow& r) { return r.dateValue; }),
+               [](const UserCycleRow& r) -> QWidget* {
+                 auto* cell = new ElidedText(r.date, 1);
+                 QFont f = cell->font();
+                 f.setPointSize(kDatePt);
+                 cell->setFont(f);
+                 return cell;
+               }});
+  c.push_back({QStringLiteral("شرح"), V::text([](const UserCycleRow& r) { return r.description; }),
+               [](const UserCycleRow& r) { return textCell(r.description, 2); }});
+  c.push_back({QStringLiteral("بدهکار"), V::money([](const UserCycleRow& r) { return r.debitValue; }),
+               [](const UserCycleRow& r) { return textCell(r.debit, 1); }});
+  c.push_back({QStringLiteral("بستانکار"), V::money([](const UserCycleRow& r) { return r.creditValue; }),
+               [](const UserCycleRow& r) { return textCell(r.credit, 1); }});
+  c.push_back({QStringLiteral("ارجاع"), V::text([](const UserCycleRow& r) { return r.reference; }),
+               [](const UserCycleRow& r) { return textCell(r.reference, 2); }});
+  c.push_back({actionsTitle(), {}, [self](const UserCycleRow& row) {
+                 const std::int64_t id = row.entry.id.value_or(0);
+                 return actionsCell(
+                     [self, id] {
+                       if (self) self->editEntry(id);
+                     },
+                     [self, id] {
+                       if (self) self->deleteEntry(id);
+                     });
+               }});
+  return c;
+}
+
+void PeopleLedgerList::editEntry(std::int64_t entryId) {
+  const auto target = selectUserCycleForEdit(money_, users_, entryId);
+  if (target && openTransaction_) openTransaction_(this, target->formType, target->entryId);
+  requestRebuild();
+}
+
+void PeopleLedgerList::deleteEntry(std::int64_t entryId) {
+  confirmDeletion([&money = money_, entryId](PopUp::Done done) {
+    money.deleteCycle(userCycleDeletionBody(entryId), [done = std::move(done)](const ApiResponse& reply) {
+      showDeleteReply(reply, RefusalShown::ByList);
+      done();
+    });
+  });
+}
+
+}  // namespace mezalo

@@ -1,0 +1,206 @@
+#include "controllers/money/user_cycles.h"
+
+#include "controllers/money/restaurant_money.h"
+#include "controllers/orders/order_rows.h"
+#include "controllers/people/user_controller.h"
+#include "platform/logging.h"
+#include "util/price_helper.h"
+
+namespace mezalo {
+
+namespace {
+
+QString userCycleText(const std::optional<std::string>& value) {
+  return QString::fromStdString(value.value_or(std::string()));
+}
+
+// An amount column of the lists as SQL: the amount times the currency factor
+// in exact millionths on the list's own side, 0 on the other.
+SqlListColumn userCycleMoney(bool shown) {
+  SqlListColumn c{{}, ColumnKind::number, true};
+  if (!shown) {
+    // An expression, not the literal: ORDER BY 0 would name a column.
+    c.value << "(financial_cycle.id * 0)";
+    return c;
+  }
+  c.value << LedgerQuery::millionthsOf("financial_cycle.amount") << " * ";
+  c.value.bind(static_cast<std::int64_t>(PriceHelper::multiplier()));
+  return c;
+}
+
+std::vector<SqlListColumn> userCycleColumns(bool receipts) {
+  std::vector<SqlListColumn> c;
+  c.push_back({{}, ColumnKind::text});
+  c.back().value << LedgerQuery::localTimeOf("financial_cycle.date");
+  c.push_back({{}, ColumnKind::text});
+  c.back().value << "COALESCE(financial_cycle.description, '')";
+  // Payments stand in debit, receipts in credit (ledgerPlace): the filter
+  // takes only entries of the list's own side.
+  c.push_back(userCycleMoney(!receipts));
+  c.push_back(userCycleMoney(receipts));
+  c.push_back({{}, ColumnKind::text});
+  c.back().value << "COALESCE(financial_cycle.reference_number, ";
+  c.back().value.bind(std::string("ندارد")) << ")";
+  c.push_back({});  // the actions
+  return c;
+}
+
+// The kind of each stored cheque the entries name, in one read.
+DbResult<std::vector<ChequesModel>> chequesNamedBy(const RestaurantMoney& money,
+                                                   const std::vector<FinancialCycleModel>& entries) {
+  std::vector<std::int64_t> ids;
+  for (const auto& e : entries)
+    if (e.cheque_id) ids.push_back(*e.cheque_id);
+  return money.chequeQuery().cheques(ids);
+}
+
+std::optional<ChequeKind> chequeKindOf(const std::vector<ChequesModel>& cheques, std::optional<std::int64_t> id) {
+  if (!id) return std::nullopt;
+  for (const auto& c : cheques)
+    if (c.id == id && (c.type == 1 || c.type == 2)) return static_cast<ChequeKind>(*c.type);
+  return std::nullopt;
+}
+
+// The amount in the currency's form with its symbol, a blank on each side.
+QString gridMoney(Money amount) {
+  return PriceHelper::format(amount) + QLatin1Char(' ') + PriceHelper::currencySymbol() + QLatin1Char(' ');
+}
+
+}  // namespace
+
+// ---- Payments and receipts lists ----------------------------------------------
+
+DbResult<LedgerRowsPage<UserCycleRow>> userCyclePage(const RestaurantMoney& money, bool receipts,
+                                                     const ListPageQuery& query) {
+  auto page = money.ledger().page(LedgerFilter::peopleList(receipts), query, userCycleColumns(receipts),
+                                  LedgerQuery::Order::OldestFirst);
+  if (!page) return std::unexpected(page.error());
+  const auto cheques = chequesNamedBy(money, page->entries);
+  if (!cheques) return std::unexpected(cheques.error());
+  LedgerRowsPage<UserCycleRow> out;
+  out.page = page->page;
+  out.lastPage = page->lastPage;
+  out.total = page->total;
+  out.rows.reserve(page->entries.size());
+  for (auto& entry : page->entries) {
+    const Money amount = entry.amount.value_or(Money());
+    UserCycleRow row;
+    row.place = ledgerPlace(entry.type, chequeKindOf(*cheques, entry.cheque_id));
+    row.date = QLatin1Char(' ') + getJalali(entry.date);
+    row.dateValue = entry.date ? entry.date->toLocalDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+                               : QStringLiteral("null");
+    row.description = userCycleText(entry.description);
+    row.debitValue = row.place.debit ? PriceHelper::shown(amount) : Money();
+    row.creditValue = row.place.credit ? PriceHelper::shown(amount) : Money();
+    row.debit = PriceHelper::getPrice(row.place.debit ? amount : Money());
+    row.credit = PriceHelper::getPrice(row.place.credit ? amount : Money());
+    row.reference = entry.reference_number ? QString::fromStdString(*entry.reference_number) : QStringLiteral("ندارد");
+    row.entry = std::move(entry);
+    out.rows.push_back(std::move(row));
+  }
+  return out;
+}
+
+std::optional<UserCycleEditTarget> selectUserCycleForEdit(RestaurantMoney& money, UserController& users,
+                                                          std::int64_t entryId) {
+  auto stored = money.ledger().entry(entryId);
+  if (!stored) {
+    qCWarning(lcVenue).noquote() << "the ledger entry to edit cannot be read:" << stored.error().message;
+    return std::nullopt;
+  }
+  if (!*stored || !(*stored)->id) return std::nullopt;
+  const FinancialCycleModel entry = std::move(**stored);
+  namespace t = ledger_entry_type;
+  int formType = 0;
+  switch (entry.type.value_or(-1)) {
+    case t::kPayment:
+      formType = 0;
+      break;
+    case t::kIncomeOther:
+      formType = 1;
+      break;
+    case t::kCheque: {
+      // The movement is edited as its cheque's entry, so saving keeps the cheque.
+      const auto cheques = chequesNamedBy(money, {entry});
+      if (!cheques) {
+        qCWarning(lcVenue).noquote() << "the cheque of the entry to edit cannot be read:" << cheques.error().message;
+        return std::nullopt;
+      }
+      const auto kind = chequeKindOf(*cheques, entry.cheque_id);
+      if (!kind) {
+        qCDebug(lcVenue) << "the cheque of ledger entry" << entryId << "is not stored";
+        return std::nullopt;
+      }
+      formType = *kind == ChequeKind::Issued ? 3 : 4;
+      break;
+    }
+    default:
+      qCDebug(lcVenue) << "ledger entry" << entryId << "is neither a payment nor a receipt of a person";
+      return std::nullopt;
+  }
+  // An account that is not loaded cannot be selected: another screen's
+  // account would stay the form's, so nothing opens.
+  if (entry.bank_id && !money.getBankById(entry.bank_id)) {
+    qCDebug(lcVenue) << "the account of ledger entry" << entryId << "is not loaded";
+    return std::nullopt;
+  }
+  users.setItem(users.getUserById(entry.user_id.value_or(0)));
+  money.setCycle(entryId);
+  // The form reads the first account selection.
+  money.setBank(0, entry.bank_id);
+  return UserCycleEditTarget{formType, entryId};
+}
+
+Json userCycleDeletionBody(std::int64_t entryId) {
+  Json b = Json::object();
+  b["id"] = std::to_string(entryId);
+  return b;
+}
+
+// ---- Turnover grid -------------------------------------------------------------
+
+DataGridRows turnoverGridRows(const RestaurantMoney& money, std::int64_t accountId) {
+  ListPageQuery query;
+  query.pageSize = kTurnoverGridLimit;
+  auto page = turnoverPage(money, accountId, query);
+  std::vector<TurnoverRow> rows;
+  if (page)
+    rows = std::move(page->rows);
+  else
+    qCWarning(lcVenue).noquote() << "the turnover of account" << accountId << "cannot be read:" << page.error().message;
+
+  using V = ColumnValue<TurnoverRow>;
+  using K = DataGridColumn::Kind;
+  auto amountOf = [](const TurnoverRow& r) { return r.entry.amount.value_or(Money()); };
+  std::vector<DataGridColumnOf<TurnoverRow>> c;
+  c.push_back({{QStringLiteral("date"), QStringLiteral("تاریخ"), K::text, 0, 1, {}},
+               [](const TurnoverRow& r) { return r.date; },
+               V::text([](const TurnoverRow& r) { return r.date; })});
+  c.push_back({{QStringLiteral("description"), QStringLiteral("شرح"), K::text, 0, 2, {}},
+               [](const TurnoverRow& r) { return r.description; },
+               V::text([](const TurnoverRow& r) { return r.description; })});
+  c.push_back({{QStringLiteral("debit"), QStringLiteral("بدهکار"), K::number, 0, 1, {}},
+               [amountOf](const TurnoverRow& r) { return gridMoney(r.place.debit ? amountOf(r) : Money()); },
+               V::money([](const TurnoverRow& r) { return r.place.debit ? r.amountValue : Money(); })});
+  c.push_back({{QStringLiteral("credit"), QStringLiteral("بستانکار"), K::number, 0, 1, {}},
+               [amountOf](const TurnoverRow& r) { return gridMoney(r.place.credit ? amountOf(r) : Money()); },
+               V::money([](const TurnoverRow& r) { return r.place.credit ? r.amountValue : Money(); })});
+  c.push_back({{QStringLiteral("money"), QStringLiteral("تراز"), K::number, 0, 1, {}},
+               [](const TurnoverRow& r) { return gridMoney(r.entry.balance.value_or(Money())); },
+               V::money([](const TurnoverRow& r) { return r.balanceValue; })});
+  c.push_back({{QStringLiteral("number"), QStringLiteral("ارجاع"), K::text, 0, 1, {}},
+               [](const TurnoverRow& r) { return r.reference; },
+               V::text([](const TurnoverRow& r) { return r.reference; })});
+  c.push_back(
+      {{QStringLiteral("action"),
+        QStringLiteral("عملیات"),
+        K::actions,
+        0,
+        1,
+        {{QStringLiteral("edit"), QStringLiteral("ویرایش")}, {QStringLiteral("delete"), QStringLiteral("پاک کردن")}}},
+       {},
+       {}});
+  return DataGridRows::of<TurnoverRow>(rows, c, [](const TurnoverRow& r) { return r.entry.id.value_or(0); });
+}
+
+}  // namespace mezalo
