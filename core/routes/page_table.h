@@ -92,7 +92,6 @@ enum class ListKind {
   Expenses,     // one month's expenses
   OpenTickets,  // the tickets list's two tabs, in route order
   ClosedTickets,
-  Expenses,  // one month's expenses
   // The people's payments and receipts, each its own place.
   UsersPayments,
   UsersIncomes,
