@@ -198,8 +198,8 @@ void giveOrdersToHeavyPerson() {
 mezalo::UsersOrders* openAccount() {
   Venue& v = venue();
   for (QWidget* w : v.window.findChildren<mezalo::ManagementListPage*>(Qt::FindDirectChildrenOnly)) w->hide();
-  auto* page = new mezalo::UsersOrders(kHeavyPerson, mezalo::account_filter::kAll, mezalo::account_page::kSales,
-                                       &v.window);
+  auto* page =
+      new mezalo::UsersOrders(kHeavyPerson, mezalo::account_filter::kAll, mezalo::account_page::kSales, &v.window);
   v.window.layout()->addWidget(page);
   page->show();
   settle(v.window);

@@ -334,13 +334,7 @@ SettleResult settlePersonOrders(OrderController& orders, DatabaseHelper& db, std
 
 PersonAccount::PersonAccount(OrderController& orders, RestaurantMoney& money, RestaurantStock& stock,
                              DatabaseHelper& db, std::int64_t personId, int page, int filter, QObject* parent)
-    : QObject(parent),
-      orders_(orders),
-      money_(money),
-      db_(db),
-      personId_(personId),
-      page_(page),
-      filter_(filter) {
+    : QObject(parent), orders_(orders), money_(money), db_(db), personId_(personId), page_(page), filter_(filter) {
   // Every stored change of an order (held or not), of the ledger, the
   // expenses and the stock purchases reads the page again.
   connect(&orders_, &OrderController::ordersChanged, this, [this] {

@@ -1,6 +1,7 @@
 #include "view/screens/people/get_recipt.h"
 
 #include <QDialog>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -98,11 +99,12 @@ void GetRecipt::showDates() {
 void GetRecipt::pick(bool fromEnd) {
   QPointer<GetRecipt> self(this);
   // The picker opens at today whichever day the end holds.
-  uiHost().pickDate(UiHost::DateRequest::formDays(fromJalali(jalaliToday())), [self, fromEnd](std::optional<QDate> day) {
-    if (!self || !day) return;
-    (fromEnd ? self->fromDate_ : self->toDate_) = toJalali(*day);
-    self->showDates();
-  });
+  uiHost().pickDate(UiHost::DateRequest::formDays(fromJalali(jalaliToday())),
+                    [self, fromEnd](std::optional<QDate> day) {
+                      if (!self || !day) return;
+                      (fromEnd ? self->fromDate_ : self->toDate_) = toJalali(*day);
+                      self->showDates();
+                    });
 }
 
 void GetRecipt::run() {
@@ -111,8 +113,8 @@ void GetRecipt::run() {
   noData_->hide();
   Records records = source_ ? source_(fromDate_, toDate_) : Records{};
   // Canceled and deleted orders are never in a statement: only those count.
-  const bool none = page_ == account_page::kSales ? ReceiptUser::listedOrders(records.orders).empty()
-                                                  : records.purchases.empty();
+  const bool none =
+      page_ == account_page::kSales ? ReceiptUser::listedOrders(records.orders).empty() : records.purchases.empty();
   if (none) {
     noData_->show();
     return;

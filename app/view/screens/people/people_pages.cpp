@@ -13,7 +13,8 @@ void registerPeoplePages() {
   });
   // A person's account: "user_id", the filter "type" and the "page" (0 sales, 1 purchases, 2 expenses).
   PageFactory::registerPage(PageId::UsersOrders, [](const ParsedRoute& route, QWidget* parent) {
-    return new UsersOrders(route.whole(QStringLiteral("user_id")), static_cast<int>(route.whole(QStringLiteral("type"))),
+    return new UsersOrders(route.whole(QStringLiteral("user_id")),
+                           static_cast<int>(route.whole(QStringLiteral("type"))),
                            static_cast<int>(route.whole(QStringLiteral("page"))), parent);
   });
 }

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "controllers/orders/order_controller.h"
+#include "controllers/orders/order_details_view.h"
 #include "controllers/orders/order_rows.h"
 #include "controllers/shell/theme_controller.h"
 #include "controllers/venue/restaurant_controller.h"
@@ -307,29 +308,26 @@ std::vector<DurvanTableColumn<OrderModel>> UsersOrders::orderColumns() {
   c.push_back({QString(), {}, [](const OrderModel&) { return new Eye; }});
   c.push_back({QStringLiteral("شناسه سفارش"),
                V::number([](const OrderModel& o) { return static_cast<double>(o.id.value_or(0)); }),
-               [](const OrderModel& o) {
-                 return linesCell({{o.id ? QString::number(*o.id) : QString()}});
-               }});
+               [](const OrderModel& o) { return linesCell({{o.id ? QString::number(*o.id) : QString()}}); }});
   c.push_back({QStringLiteral("تاریخ سفارش"), V::text([](const OrderModel&) { return QString(); }),
                [](const OrderModel& o) { return dateCell(o.createdAt); }});
-  c.push_back({QStringLiteral("اطلاعات مشتری"), V::text([](const OrderModel&) { return QString(); }),
-               [](const OrderModel& o) {
-                 const QString name = customerName(o);
-                 const QString phone = customerNumber(o);
-                 return linesCell({{name.isEmpty() ? QStringLiteral("بدون اطلاعات") : name},
-                                   {phone.isEmpty() ? QStringLiteral(" ") : phone}});
-               }});
-  c.push_back({QStringLiteral("مجموع مبلغ"), V::number([](const OrderModel&) { return 0.0; }),
-               [](const OrderModel& o) {
+  c.push_back(
+      {QStringLiteral("اطلاعات مشتری"), V::text([](const OrderModel&) { return QString(); }), [](const OrderModel& o) {
+         const QString name = customerName(o);
+         const QString phone = customerNumber(o);
+         return linesCell({{name.isEmpty() ? QStringLiteral("بدون اطلاعات") : name},
+                           {phone.isEmpty() ? QStringLiteral(" ") : phone}});
+       }});
+  c.push_back({QStringLiteral("مجموع مبلغ"), V::number([](const OrderModel&) { return 0.0; }), [](const OrderModel& o) {
                  return linesCell({{PriceHelper::getPrice(o.orderAmount)},
                                    {paymentText(o), 12, isPaid(o) ? Ink::Paid : Ink::Unpaid}});
                }});
-  c.push_back({QStringLiteral("وضعیت سفارش"), V::text([](const OrderModel&) { return QString(); }),
-               [](const OrderModel& o) {
-                 std::vector<FittedLines::Line> lines{{statusText(o)}, {placeText(o)}};
-                 if (const QString table = orderStatusLine(o); !table.isEmpty()) lines.push_back({table});
-                 return linesCell(std::move(lines));
-               }});
+  c.push_back(
+      {QStringLiteral("وضعیت سفارش"), V::text([](const OrderModel&) { return QString(); }), [](const OrderModel& o) {
+         std::vector<FittedLines::Line> lines{{statusText(o)}, {placeText(o)}};
+         if (const QString table = orderStatusLine(o); !table.isEmpty()) lines.push_back({table});
+         return linesCell(std::move(lines));
+       }});
   c.push_back({actionsTitle(), {}, [self, t](const OrderModel& o) {
                  auto* cell = new QWidget;
                  auto* line = new QHBoxLayout(cell);
@@ -371,21 +369,18 @@ std::vector<DurvanTableColumn<OrderModel>> UsersOrders::orderColumns() {
 std::vector<DurvanTableColumn<InventoryModel>> UsersOrders::purchaseColumns() {
   using R = InventoryModel;
   using V = ColumnValue<R>;
-  QPointer<UsersOrders> self(this);
   std::vector<DurvanTableColumn<R>> c;
-  c.push_back({QStringLiteral("خرید"), V::text(&purchaseName), [](const R& p) { return textCell(purchaseName(p), 2); }});
+  c.push_back(
+      {QStringLiteral("خرید"), V::text(&purchaseName), [](const R& p) { return textCell(purchaseName(p), 2); }});
   c.push_back({QStringLiteral("تاریخ خرید"), V::text([](const R& p) { return getJalali(p.created_at); }),
                [](const R& p) { return dateCell(p.created_at); }});
-  c.push_back({QStringLiteral("مقدار"), V::text(&purchaseAmount), [](const R& p) {
-                 return textCell(purchaseAmount(p), 1);
-               }});
-  c.push_back({QStringLiteral("قیمت واحد"),
-               V::number([](const R& p) {
+  c.push_back(
+      {QStringLiteral("مقدار"), V::text(&purchaseAmount), [](const R& p) { return textCell(purchaseAmount(p), 1); }});
+  c.push_back({QStringLiteral("قیمت واحد"), V::number([](const R& p) {
                  return static_cast<double>(p.unit_price.value_or(0) * PriceHelper::multiplier());
                }),
                [](const R& p) { return textCell(PriceHelper::getPrice(p.unit_price.value_or(0)), 1); }});
-  c.push_back({QStringLiteral("قیمت کل"),
-               V::number([](const R& p) {
+  c.push_back({QStringLiteral("قیمت کل"), V::number([](const R& p) {
                  return static_cast<double>(p.total_price.value_or(0) * PriceHelper::multiplier());
                }),
                [](const R& p) { return textCell(PriceHelper::getPrice(p.total_price.value_or(0)), 1); }});

@@ -45,18 +45,33 @@ protected:
     // Person 15: A paid and delivered, B paid and canceled (both of last
     // year); C unpaid; D canceled and unpaid; E with an empty payment
     // status; F deleted.
-    store(order(101, {{"user_id", 15}, {"order_amount", 100000}, {"payment_status", "paid"},
-                      {"order_status", "delivered"}, {"created_at", "2023-05-01T10:00:00.000000Z"}}));
-    store(order(102, {{"user_id", 15}, {"order_amount", 50000}, {"payment_status", "paid"},
-                      {"order_status", "canceled"}, {"created_at", "2023-06-01T10:00:00.000000Z"}}));
-    store(order(103, {{"user_id", 15}, {"order_amount", 30000}, {"order_status", "delivered"},
-                      {"order_type", "indoor"}, {"table_number", 3}, {"created_at", "2024-09-22T06:00:00.000000Z"}}));
-    store(order(104, {{"user_id", 15}, {"order_amount", 20000}, {"order_status", "canceled"},
+    store(order(101, {{"user_id", 15},
+                      {"order_amount", 100000},
+                      {"payment_status", "paid"},
+                      {"order_status", "delivered"},
+                      {"created_at", "2023-05-01T10:00:00.000000Z"}}));
+    store(order(102, {{"user_id", 15},
+                      {"order_amount", 50000},
+                      {"payment_status", "paid"},
+                      {"order_status", "canceled"},
+                      {"created_at", "2023-06-01T10:00:00.000000Z"}}));
+    store(order(103, {{"user_id", 15},
+                      {"order_amount", 30000},
+                      {"order_status", "delivered"},
+                      {"order_type", "indoor"},
+                      {"table_number", 3},
+                      {"created_at", "2024-09-22T06:00:00.000000Z"}}));
+    store(order(104, {{"user_id", 15},
+                      {"order_amount", 20000},
+                      {"order_status", "canceled"},
                       {"created_at", "2024-09-22T06:10:00.000000Z"}}));
-    store(order(105, {{"user_id", 15}, {"order_amount", 10000}, {"payment_status", ""},
-                      {"order_type", "take_away"}, {"created_at", "2024-09-22T06:20:00.000000Z"}}));
-    store(order(106, {{"user_id", 15}, {"order_amount", 5000}, {"deleted", 1},
-                      {"created_at", "2024-09-22T06:30:00.000000Z"}}));
+    store(order(105, {{"user_id", 15},
+                      {"order_amount", 10000},
+                      {"payment_status", ""},
+                      {"order_type", "take_away"},
+                      {"created_at", "2024-09-22T06:20:00.000000Z"}}));
+    store(order(
+        106, {{"user_id", 15}, {"order_amount", 5000}, {"deleted", 1}, {"created_at", "2024-09-22T06:30:00.000000Z"}}));
     reloadOrders();
   }
   void TearDown() override {
@@ -283,8 +298,14 @@ TEST_F(UsersOrdersTest, ARowOpensItsOrderAndAPurchaseItsPayments) {
   EXPECT_EQ(nav->currentRoute(), QStringLiteral("/order-details?order_id=102"));
 
   insertRow("financial_cycle", Json{{"id", 12}, {"type", 8}, {"amount", 400000}, {"deleted", 0}});
-  insertRow("inventory", Json{{"id", 31}, {"seller_id", 15}, {"item_id", 1}, {"amount", 2.5}, {"unit_price", 480000},
-                              {"total_price", 1200000}, {"cycle_ids", "[12]"}, {"deleted", 0},
+  insertRow("inventory", Json{{"id", 31},
+                              {"seller_id", 15},
+                              {"item_id", 1},
+                              {"amount", 2.5},
+                              {"unit_price", 480000},
+                              {"total_price", 1200000},
+                              {"cycle_ids", "[12]"},
+                              {"deleted", 0},
                               {"created_at", "2024-09-22T06:00:00.000000Z"}});
   page = open(0, 1);
   ASSERT_NE(page, nullptr);
@@ -315,14 +336,20 @@ TEST_F(UsersOrdersTest, APersonWithoutRecordsShowsTheThreeEmptyTexts) {
 }
 
 TEST_F(UsersOrdersTest, ALiveUpdatePayingAnOrderOfLastYearChangesTheCards) {
-  store(order(701, {{"user_id", 17}, {"order_amount", 2500000}, {"order_status", "delivered"},
-                    {"created_at", "2023-04-01T10:00:00.000000Z"}, {"update_code", 701}}));
+  store(order(701, {{"user_id", 17},
+                    {"order_amount", 2500000},
+                    {"order_status", "delivered"},
+                    {"created_at", "2023-04-01T10:00:00.000000Z"},
+                    {"update_code", 701}}));
   UsersOrders* page = open(0, 0, 17);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->debtCard()->text(), QStringLiteral("میزان بدهی: 2,500,000 تومان"));
   EXPECT_EQ(ids(page), (std::vector<std::int64_t>{701}));
-  Json paid = order(701, {{"user_id", 17}, {"order_amount", 2500000}, {"order_status", "delivered"},
-                          {"payment_status", "paid"}, {"created_at", "2023-04-01T10:00:00.000000Z"},
+  Json paid = order(701, {{"user_id", 17},
+                          {"order_amount", 2500000},
+                          {"order_status", "delivered"},
+                          {"payment_status", "paid"},
+                          {"created_at", "2023-04-01T10:00:00.000000Z"},
                           {"update_code", 9000}});
   data.putRow("orders", paid);
   liveUpdate();
@@ -383,8 +410,13 @@ TEST_F(UsersOrdersTest, TheStatementTakesTheLocalDaysOfItsRange) {
 TEST_F(UsersOrdersTest, ThePurchaseStatementTakesThePurchasesAsListed) {
   insertRow("financial_cycle", Json{{"id", 12}, {"type", 8}, {"amount", 1200000}, {"deleted", 0}});
   for (const Json& row : {Json{{"id", 31}, {"cycle_ids", "[12]"}}, Json{{"id", 32}, {"cycle_ids", "[]"}}}) {
-    Json full{{"seller_id", 15}, {"item_id", 1}, {"amount", 1}, {"unit_price", 1200000}, {"total_price", 1200000},
-              {"deleted", 0}, {"created_at", "2024-09-22T06:00:00.000000Z"}};
+    Json full{{"seller_id", 15},
+              {"item_id", 1},
+              {"amount", 1},
+              {"unit_price", 1200000},
+              {"total_price", 1200000},
+              {"deleted", 0},
+              {"created_at", "2024-09-22T06:00:00.000000Z"}};
     full.update(row);
     insertRow("inventory", full);
   }
@@ -452,8 +484,14 @@ TEST_F(UsersOrdersScreenshots, SalesPurchasesAndTheStatement) {
   ASSERT_NE(open(1, 0), nullptr);
   EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("account"), QStringLiteral("sales_1300")));
   insertRow("financial_cycle", Json{{"id", 12}, {"type", 8}, {"amount", 400000}, {"deleted", 0}});
-  insertRow("inventory", Json{{"id", 31}, {"seller_id", 15}, {"item_id", 1}, {"amount", 2.5}, {"unit_price", 480000},
-                              {"total_price", 1200000}, {"cycle_ids", "[12]"}, {"deleted", 0},
+  insertRow("inventory", Json{{"id", 31},
+                              {"seller_id", 15},
+                              {"item_id", 1},
+                              {"amount", 2.5},
+                              {"unit_price", 480000},
+                              {"total_price", 1200000},
+                              {"cycle_ids", "[12]"},
+                              {"deleted", 0},
                               {"created_at", "2024-09-22T06:00:00.000000Z"}});
   UsersOrders* page = open(1, 1);
   ASSERT_NE(page, nullptr);

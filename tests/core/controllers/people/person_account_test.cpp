@@ -64,8 +64,8 @@ protected:
     return ids;
   }
   void entry(std::int64_t id, const char* amount, int deleted = 0) {
-    ASSERT_TRUE(db_.insert("financial_cycle", Json{{"id", id}, {"type", 8}, {"amount", Json::parse(amount)},
-                                                   {"deleted", deleted}})
+    ASSERT_TRUE(db_.insert("financial_cycle",
+                           Json{{"id", id}, {"type", 8}, {"amount", Json::parse(amount)}, {"deleted", deleted}})
                     .has_value());
   }
   DbRows requests() { return *db_.query("SELECT * FROM requests ORDER BY id"); }
@@ -117,8 +117,7 @@ TEST_F(PersonAccountTest, SalesListsAndTotalsComeFromTheWholeHistoryOfThePerson)
   // The canceled ones offer no completion.
   auto all = readPersonOrders(db_, 15, account_filter::kAll, {});
   ASSERT_TRUE(all.has_value());
-  for (const auto& o : all->rows)
-    EXPECT_EQ(offersCompletion(o), o.id != 102 && o.id != 104 && o.id != 101) << *o.id;
+  for (const auto& o : all->rows) EXPECT_EQ(offersCompletion(o), o.id != 102 && o.id != 104 && o.id != 101) << *o.id;
 }
 
 TEST_F(PersonAccountTest, SalesPagesSearchAndSortOverThePersonsOrdersOnly) {
@@ -272,10 +271,10 @@ TEST_F(PersonAccountTest, AStatementTakesTheLocalDaysOfTheRangeBothIncluded) {
     const char* created;
     JalaliDate day;
   } cases[] = {
-      {"2024-09-21T21:00:00Z", day1},        // 00:30 local
+      {"2024-09-21T21:00:00Z", day1},           // 00:30 local
       {"2024-09-21T20:29:59Z", {1403, 6, 31}},  // 23:59:59 local, the day before
-      {"2024-09-22T23:59:00.000", day1},     // local 23:59
-      {"2024-09-23T00:00:00.000", day2},     // local midnight
+      {"2024-09-22T23:59:00.000", day1},        // local 23:59
+      {"2024-09-23T00:00:00.000", day2},        // local midnight
   };
   for (const auto& c : cases) {
     const QDate day = statementDayOf(Timestamp::parse(c.created));
