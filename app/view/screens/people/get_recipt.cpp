@@ -17,12 +17,12 @@ namespace mezalo {
 
 namespace {
 
-constexpr int kLabelPx = 20;
+constexpr int kReciptLabelPx = 20;
 
-QLabel* bigLabel(const QString& text, QWidget* parent) {
+QLabel* reciptLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   QFont f = label->font();
-  f.setPixelSize(kLabelPx);
+  f.setPixelSize(kReciptLabelPx);
   label->setFont(f);
   setTextRole(label, "secondary");
   return label;
@@ -38,7 +38,7 @@ GetRecipt::GetRecipt(int page, Source source, QWidget* parent)
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(10);
 
-  title_ = bigLabel(page == account_page::kSales ? QStringLiteral("رسید فروش") : QStringLiteral("رسید خرید"), this);
+  title_ = reciptLabel(page == account_page::kSales ? QStringLiteral("رسید فروش") : QStringLiteral("رسید خرید"), this);
   title_->setObjectName(QStringLiteral("getReciptTitle"));
   title_->setAlignment(Qt::AlignCenter);
   column->addWidget(title_);
@@ -51,7 +51,7 @@ GetRecipt::GetRecipt(int page, Source source, QWidget* parent)
   inner->setSpacing(8);
   auto dateRow = [&](const QString& label, const char* name) {
     auto* row = new QHBoxLayout;
-    row->addWidget(bigLabel(label, box));
+    row->addWidget(reciptLabel(label, box));
     row->addStretch(1);
     auto* button = new QPushButton(box);
     button->setObjectName(QString::fromLatin1(name));

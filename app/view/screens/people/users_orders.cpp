@@ -31,41 +31,39 @@ namespace mezalo {
 
 namespace {
 
-using Ink = FittedLines::Ink;
-
-constexpr int kTabHeight = 44;
-constexpr int kCardHeight = 44;
+constexpr int kAccountTabHeight = 44;
+constexpr int kAccountCardHeight = 44;
 
 // A cell of centred lines; the first in the default size, the others 12.
-QWidget* linesCell(std::vector<FittedLines::Line> lines) {
+QWidget* accountLinesCell(std::vector<FittedLines::Line> lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) lines[i].px = i == 0 ? Dimensions::fontSizeDefault() : 12;
   return new FittedLines(std::move(lines));
 }
 
 // The date cells of the three tables: the Jalali day (12) over the time of day.
-QWidget* dateCell(const std::optional<Timestamp>& createdAt) {
+QWidget* accountDateCell(const std::optional<Timestamp>& createdAt) {
   auto lines = std::vector<FittedLines::Line>{{getJalali(createdAt), 12}, {orderTimeText(createdAt), 12}};
   return new FittedLines(std::move(lines));
 }
 
-QString amountText(const std::optional<double>& amount) {
+QString accountAmountText(const std::optional<double>& amount) {
   return amount ? QString::number(*amount, 'g', 15) : QStringLiteral("0");
 }
 
-RestaurantController& restaurant() { return mezalo::find<RestaurantController>(); }
+RestaurantController& accountRestaurant() { return mezalo::find<RestaurantController>(); }
 
-QString purchaseName(const InventoryModel& p) {
+QString accountPurchaseName(const InventoryModel& p) {
   const std::int64_t item = p.item_id.value_or(0);
-  return qstr(restaurant().stock().inventoryName(item, "item")) + QStringLiteral("  ") +
-         qstr(restaurant().stock().inventoryName(item, "brand"));
+  return qstr(accountRestaurant().stock().inventoryName(item, "item")) + QStringLiteral("  ") +
+         qstr(accountRestaurant().stock().inventoryName(item, "brand"));
 }
 
-QString purchaseAmount(const InventoryModel& p) {
-  return amountText(p.amount) + QStringLiteral("  ") +
-         qstr(restaurant().stock().inventoryName(p.item_id.value_or(0), "unit"));
+QString accountPurchaseAmount(const InventoryModel& p) {
+  return accountAmountText(p.amount) + QStringLiteral("  ") +
+         qstr(accountRestaurant().stock().inventoryName(p.item_id.value_or(0), "unit"));
 }
 
-QString orderStatusLine(const OrderModel& o) {
+QString accountTableLine(const OrderModel& o) {
   QString table = tableLine(o, TableZero::Number).value_or(QString());
   if (o.orderType == order_type::kIndoor && o.tableNumber)
     if (auto description = mezalo::find<OrderController>().tableDescription(*o.tableNumber))
@@ -113,7 +111,7 @@ QWidget* UsersOrders::makeAboveTable() {
     setRole(tab, "tab");
     tab->setCheckable(true);
     tab->setChecked(id == page());
-    tab->setFixedHeight(kTabHeight);
+    tab->setFixedHeight(kAccountTabHeight);
     tab->setMinimumWidth(0);
     tab->setCursor(Qt::PointingHandCursor);
     connect(tab, &QPushButton::clicked, this, [this, id] {
@@ -136,7 +134,7 @@ QWidget* UsersOrders::makeAboveTable() {
   filter_->setPlaceholderText(filterHint());
   filter_->addItems(filterLabels(page()));
   filter_->setCurrentIndex(account_->filter() >= 0 && account_->filter() < filter_->count() ? account_->filter() : -1);
-  filter_->setFixedHeight(kCardHeight);
+  filter_->setFixedHeight(kAccountCardHeight);
   filter_->setMinimumWidth(150);
   connect(filter_, &QComboBox::activated, this, [this](int index) {
     if (index >= 0) uiHost().replaceRoute(account_->filterRoute(index));
@@ -147,7 +145,7 @@ QWidget* UsersOrders::makeAboveTable() {
     auto* box = new QFrame(row);
     box->setObjectName(QString::fromLatin1(name) + QStringLiteral("Card"));
     setRole(box, "card");
-    box->setFixedHeight(kCardHeight);
+    box->setFixedHeight(kAccountCardHeight);
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(12, 0, 12, 0);
     line->setSpacing(8);
@@ -308,25 +306,26 @@ std::vector<DurvanTableColumn<OrderModel>> UsersOrders::orderColumns() {
   c.push_back({QString(), {}, [](const OrderModel&) { return new Eye; }});
   c.push_back({QStringLiteral("شناسه سفارش"),
                V::number([](const OrderModel& o) { return static_cast<double>(o.id.value_or(0)); }),
-               [](const OrderModel& o) { return linesCell({{o.id ? QString::number(*o.id) : QString()}}); }});
+               [](const OrderModel& o) { return accountLinesCell({{o.id ? QString::number(*o.id) : QString()}}); }});
   c.push_back({QStringLiteral("تاریخ سفارش"), V::text([](const OrderModel&) { return QString(); }),
-               [](const OrderModel& o) { return dateCell(o.createdAt); }});
+               [](const OrderModel& o) { return accountDateCell(o.createdAt); }});
   c.push_back(
       {QStringLiteral("اطلاعات مشتری"), V::text([](const OrderModel&) { return QString(); }), [](const OrderModel& o) {
          const QString name = customerName(o);
          const QString phone = customerNumber(o);
-         return linesCell({{name.isEmpty() ? QStringLiteral("بدون اطلاعات") : name},
-                           {phone.isEmpty() ? QStringLiteral(" ") : phone}});
+         return accountLinesCell({{name.isEmpty() ? QStringLiteral("بدون اطلاعات") : name},
+                                  {phone.isEmpty() ? QStringLiteral(" ") : phone}});
        }});
   c.push_back({QStringLiteral("مجموع مبلغ"), V::number([](const OrderModel&) { return 0.0; }), [](const OrderModel& o) {
-                 return linesCell({{PriceHelper::getPrice(o.orderAmount)},
-                                   {paymentText(o), 12, isPaid(o) ? Ink::Paid : Ink::Unpaid}});
+                 return accountLinesCell(
+                     {{PriceHelper::getPrice(o.orderAmount)},
+                      {paymentText(o), 12, isPaid(o) ? FittedLines::Ink::Paid : FittedLines::Ink::Unpaid}});
                }});
   c.push_back(
       {QStringLiteral("وضعیت سفارش"), V::text([](const OrderModel&) { return QString(); }), [](const OrderModel& o) {
          std::vector<FittedLines::Line> lines{{statusText(o)}, {placeText(o)}};
-         if (const QString table = orderStatusLine(o); !table.isEmpty()) lines.push_back({table});
-         return linesCell(std::move(lines));
+         if (const QString table = accountTableLine(o); !table.isEmpty()) lines.push_back({table});
+         return accountLinesCell(std::move(lines));
        }});
   c.push_back({actionsTitle(), {}, [self, t](const OrderModel& o) {
                  auto* cell = new QWidget;
@@ -370,12 +369,12 @@ std::vector<DurvanTableColumn<InventoryModel>> UsersOrders::purchaseColumns() {
   using R = InventoryModel;
   using V = ColumnValue<R>;
   std::vector<DurvanTableColumn<R>> c;
-  c.push_back(
-      {QStringLiteral("خرید"), V::text(&purchaseName), [](const R& p) { return textCell(purchaseName(p), 2); }});
+  c.push_back({QStringLiteral("خرید"), V::text(&accountPurchaseName),
+               [](const R& p) { return textCell(accountPurchaseName(p), 2); }});
   c.push_back({QStringLiteral("تاریخ خرید"), V::text([](const R& p) { return getJalali(p.created_at); }),
-               [](const R& p) { return dateCell(p.created_at); }});
-  c.push_back(
-      {QStringLiteral("مقدار"), V::text(&purchaseAmount), [](const R& p) { return textCell(purchaseAmount(p), 1); }});
+               [](const R& p) { return accountDateCell(p.created_at); }});
+  c.push_back({QStringLiteral("مقدار"), V::text(&accountPurchaseAmount),
+               [](const R& p) { return textCell(accountPurchaseAmount(p), 1); }});
   c.push_back({QStringLiteral("قیمت واحد"), V::number([](const R& p) {
                  return static_cast<double>(p.unit_price.value_or(0) * PriceHelper::multiplier());
                }),
@@ -391,14 +390,14 @@ std::vector<DurvanTableColumn<InventoryModel>> UsersOrders::purchaseColumns() {
 std::vector<DurvanTableColumn<VendorExpenseModel>> UsersOrders::expenseColumns() {
   using R = VendorExpenseModel;
   using V = ColumnValue<R>;
-  auto typeName = [](const R& e) { return qstr(restaurant().money().expenseName(e.id.value_or(0))); };
+  auto typeName = [](const R& e) { return qstr(accountRestaurant().money().expenseName(e.id.value_or(0))); };
   auto description = [](const R& e) { return qstr(e.description.value_or(std::string())); };
   std::vector<DurvanTableColumn<R>> c;
   c.push_back({QStringLiteral("نوع"), V::text(typeName), [typeName](const R& e) { return textCell(typeName(e), 2); }});
   c.push_back({QStringLiteral("توضیحات"), V::text(description),
                [description](const R& e) { return textCell(description(e), 2); }});
   c.push_back({QStringLiteral("تاریخ"), V::text([](const R& e) { return getJalali(e.created_at); }),
-               [](const R& e) { return dateCell(e.created_at); }});
+               [](const R& e) { return accountDateCell(e.created_at); }});
   c.push_back({QStringLiteral("قیمت "), V::number([](const R& e) { return static_cast<double>(e.amount.value_or(0)); }),
                [](const R& e) { return textCell(PriceHelper::getPrice(e.amount.value_or(0)), 1); }});
   return c;

@@ -205,7 +205,7 @@ TEST_F(UsersOrdersTest, SettlingPaysTheListedOrdersWithTheDefaultAccount) {
   flushDeletes();
   ASSERT_FALSE(host->snackBars().isEmpty());
   EXPECT_EQ(host->snackBars().back().text, mezalo::noDefaultAccountText());
-  EXPECT_TRUE(host->snackBars().back().isError);
+  EXPECT_TRUE(host->snackBars().back().isError());
   EXPECT_TRUE(queued().empty());
 
   // Dismissed: nothing changes.
@@ -287,7 +287,7 @@ TEST_F(UsersOrdersTest, PrintingFollowsTheDefaultKind) {
   ASSERT_EQ(prints.jobs.size(), 1);
   ASSERT_FALSE(host->snackBars().isEmpty());
   EXPECT_EQ(host->snackBars().back().text, mezalo::orderNotLoadedText());
-  EXPECT_TRUE(host->snackBars().back().isError);
+  EXPECT_TRUE(host->snackBars().back().isError());
 }
 
 TEST_F(UsersOrdersTest, ARowOpensItsOrderAndAPurchaseItsPayments) {
