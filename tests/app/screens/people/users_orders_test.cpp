@@ -368,15 +368,15 @@ TEST_F(UsersOrdersTest, TheStatementTakesTheLocalDaysOfItsRange) {
   UsersOrders* page = open(1, 0);
   ASSERT_NE(page, nullptr);
   click(page->statementButton());
-  auto* dialog = dialog<mezalo::GetRecipt>();
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->window()->size(), UsersOrders::kStatementSize);
-  EXPECT_EQ(dialog->title()->text(), QStringLiteral("رسید فروش"));
-  EXPECT_EQ(dialog->fromButton()->text(), QStringLiteral("1403/7/1"));
-  EXPECT_EQ(dialog->toButton()->text(), QStringLiteral("1403/7/1"));
+  auto* statement = dialog<mezalo::GetRecipt>();
+  ASSERT_NE(statement, nullptr);
+  EXPECT_EQ(statement->window()->size(), UsersOrders::kStatementSize);
+  EXPECT_EQ(statement->title()->text(), QStringLiteral("رسید فروش"));
+  EXPECT_EQ(statement->fromButton()->text(), QStringLiteral("1403/7/1"));
+  EXPECT_EQ(statement->toButton()->text(), QStringLiteral("1403/7/1"));
   std::vector<std::vector<std::int64_t>> written;
-  dialog->setWriter([&](std::vector<mezalo::OrderModel> orders, std::vector<mezalo::InventoryModel>, int pageNo,
-                        QObject*, std::function<void(QString)> done) {
+  statement->setWriter([&](std::vector<mezalo::OrderModel> orders, std::vector<mezalo::InventoryModel>, int pageNo,
+                           QObject*, std::function<void(QString)> done) {
     EXPECT_EQ(pageNo, 0);
     std::vector<std::int64_t> got;
     for (const auto& o : orders) got.push_back(*o.id);
@@ -385,26 +385,26 @@ TEST_F(UsersOrdersTest, TheStatementTakesTheLocalDaysOfItsRange) {
   });
 
   // At once: today's orders (A and B are of last year, 111 of tomorrow).
-  click(dialog->sendButton());
+  click(statement->sendButton());
   ASSERT_EQ(written.size(), 1u);
   EXPECT_EQ(written[0], (std::vector<std::int64_t>{112, 110, 105, 104, 103}));
-  EXPECT_FALSE(dialog->noDataLine()->isVisible());
+  EXPECT_FALSE(statement->noDataLine()->isVisible());
 
   // From after to: the red line, nothing written.
-  pickDate(dialog->fromButton(), QDate(2024, 9, 23));
-  EXPECT_EQ(dialog->fromButton()->text(), QStringLiteral("1403/7/2"));
-  click(dialog->sendButton());
+  pickDate(statement->fromButton(), QDate(2024, 9, 23));
+  EXPECT_EQ(statement->fromButton()->text(), QStringLiteral("1403/7/2"));
+  click(statement->sendButton());
   EXPECT_EQ(written.size(), 1u);
-  EXPECT_TRUE(dialog->noDataLine()->isVisible());
-  EXPECT_EQ(dialog->noDataLine()->text(), QStringLiteral("برای تاریخ فوق اطلاعاتی یافت نشد"));
+  EXPECT_TRUE(statement->noDataLine()->isVisible());
+  EXPECT_EQ(statement->noDataLine()->text(), QStringLiteral("برای تاریخ فوق اطلاعاتی یافت نشد"));
   // A later press that finds records hides it.
-  pickDate(dialog->toButton(), QDate(2024, 9, 23));
-  click(dialog->sendButton());
+  pickDate(statement->toButton(), QDate(2024, 9, 23));
+  click(statement->sendButton());
   ASSERT_EQ(written.size(), 2u);
   EXPECT_EQ(written[1], (std::vector<std::int64_t>{111}));
-  EXPECT_FALSE(dialog->noDataLine()->isVisible());
+  EXPECT_FALSE(statement->noDataLine()->isVisible());
   // The dialog stays open.
-  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(statement->isVisible());
 }
 
 TEST_F(UsersOrdersTest, ThePurchaseStatementTakesThePurchasesAsListed) {
@@ -425,18 +425,18 @@ TEST_F(UsersOrdersTest, ThePurchaseStatementTakesThePurchasesAsListed) {
     UsersOrders* page = open(type, 1);
     ASSERT_NE(page, nullptr);
     click(page->statementButton());
-    auto* dialog = this->dialog<mezalo::GetRecipt>();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->title()->text(), QStringLiteral("رسید خرید"));
+    auto* statement = dialog<mezalo::GetRecipt>();
+    ASSERT_NE(statement, nullptr);
+    EXPECT_EQ(statement->title()->text(), QStringLiteral("رسید خرید"));
     std::vector<std::int64_t> got;
-    dialog->setWriter([&](std::vector<mezalo::OrderModel> orders, std::vector<mezalo::InventoryModel> purchases,
-                          int pageNo, QObject*, std::function<void(QString)> done) {
+    statement->setWriter([&](std::vector<mezalo::OrderModel> orders, std::vector<mezalo::InventoryModel> purchases,
+                             int pageNo, QObject*, std::function<void(QString)> done) {
       EXPECT_TRUE(orders.empty());
       EXPECT_EQ(pageNo, 1);
       for (const auto& p : purchases) got.push_back(*p.id);
       done(QString());
     });
-    click(dialog->sendButton());
+    click(statement->sendButton());
     EXPECT_EQ(got, type == 0 ? std::vector<std::int64_t>{32} : std::vector<std::int64_t>{31, 32});
     for (QDialog* d : window->findChildren<QDialog*>()) d->reject();
     flushDeletes();
