@@ -7,6 +7,7 @@
 
 #include "controllers/money/ledger_query.h"
 #include "controllers/orders/order_controller.h"
+#include "controllers/orders/order_details_view.h"
 #include "controllers/orders/order_rows.h"
 #include "controllers/people/person_account.h"
 #include "platform/clock.h"
