@@ -437,7 +437,9 @@ TEST_F(UsersOrdersTest, ThePurchaseStatementTakesThePurchasesAsListed) {
       done(QString());
     });
     click(statement->sendButton());
-    EXPECT_EQ(got, type == 0 ? std::vector<std::int64_t>{32} : std::vector<std::int64_t>{31, 32});
+    const std::vector<std::int64_t> expected =
+        type == 0 ? std::vector<std::int64_t>{32} : std::vector<std::int64_t>{31, 32};
+    EXPECT_EQ(got, expected);
     for (QDialog* d : window->findChildren<QDialog*>()) d->reject();
     flushDeletes();
   }
