@@ -80,6 +80,8 @@ UsersOrders::UsersOrders(std::int64_t personId, int filter, int page, QWidget* p
             c.rowHeight = kRowHeight;
             c.emptyText = accountEmptyText(page);
             c.titleWhenRound = true;
+            // The statement button and the back arrow keep the narrow header.
+            c.titleOnMobileLike = false;
             return c;
           }(),
           parent),
@@ -323,9 +325,10 @@ std::vector<DurvanTableColumn<OrderModel>> UsersOrders::orderColumns() {
                }});
   c.push_back(
       {QStringLiteral("وضعیت سفارش"), V::text([](const OrderModel&) { return QString(); }), [](const OrderModel& o) {
-         std::vector<FittedLines::Line> lines{{statusText(o)}, {placeText(o)}};
-         if (const QString table = accountTableLine(o); !table.isEmpty()) lines.push_back({table});
-         return accountLinesCell(std::move(lines));
+         // Two lines fit a row of 70: the status, then the place with the table.
+         QString place = placeText(o);
+         if (const QString table = accountTableLine(o); !table.isEmpty()) place += QStringLiteral(" - ") + table;
+         return accountLinesCell({{statusText(o)}, {place}});
        }});
   c.push_back({actionsTitle(), {}, [self, t](const OrderModel& o) {
                  auto* cell = new QWidget;

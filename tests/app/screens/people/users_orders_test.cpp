@@ -168,8 +168,8 @@ TEST_F(UsersOrdersTest, SalesCardsAndListsCoverTheWholeHistoryOfThePerson) {
   // The cells of C: its status, place and table with the table's description.
   auto* status = qobject_cast<mezalo::FittedLines*>(rowOf(page, 103)->cell(5));
   ASSERT_NE(status, nullptr);
-  EXPECT_EQ(status->texts(), (QStringList{QStringLiteral("تحویل داده شده"), QStringLiteral("درون مجموعه"),
-                                          QStringLiteral("شماره میز : 3 - بالکن")}));
+  EXPECT_EQ(status->texts(),
+            (QStringList{QStringLiteral("تحویل داده شده"), QStringLiteral("درون مجموعه - شماره میز : 3 - بالکن")}));
   auto* amount = qobject_cast<mezalo::FittedLines*>(rowOf(page, 103)->cell(4));
   EXPECT_EQ(amount->texts(), (QStringList{QStringLiteral("30,000 تومان"), QStringLiteral("پرداخت نشده")}));
 }
@@ -265,7 +265,7 @@ TEST_F(UsersOrdersTest, CompletingOneOrderKeepsItUnpaid) {
 
 TEST_F(UsersOrdersTest, PrintingFollowsTheDefaultKind) {
   setPrintKind(-1);
-  UsersOrders* page = open(0, 0);
+  UsersOrders* page = open(1, 0);
   ASSERT_NE(page, nullptr);
   click(action(rowOf(page, 103), "accountPrint"));
   auto* chooser = shown<mezalo::SelectPrint>("selectPrint");
@@ -281,9 +281,10 @@ TEST_F(UsersOrdersTest, PrintingFollowsTheDefaultKind) {
   EXPECT_EQ(prints.jobs[0].kind, static_cast<mezalo::ReceiptKind>(2));
   EXPECT_EQ(window->findChild<mezalo::SelectPrint*>(), nullptr);
 
-  // An order gone from the table since the list was read: the red snack bar at once.
-  ASSERT_TRUE(db().execute("DELETE FROM orders WHERE id = 103").has_value());
-  click(action(rowOf(page, 103), "accountPrint"));
+  // An order of last year gone from the table since the list was read: the
+  // red snack bar at once.
+  ASSERT_TRUE(db().execute("DELETE FROM orders WHERE id = 102").has_value());
+  click(action(rowOf(page, 102), "accountPrint"));
   ASSERT_EQ(prints.jobs.size(), 1);
   ASSERT_FALSE(host->snackBars().isEmpty());
   EXPECT_EQ(host->snackBars().back().text, mezalo::orderNotLoadedText());
@@ -464,6 +465,10 @@ TEST_F(UsersOrdersTest, WholeAtEverySize) {
       UsersOrders* page = open(1, p, 15, s.width, s.height);
       ASSERT_NE(page, nullptr);
       EXPECT_TRUE(testing_support::isWhole(window.get())) << "page " << p;
+      EXPECT_EQ(window->width(), s.width)
+          << "page " << p << ": the page needs " << page->minimumSizeHint().width() << ", the part above the table "
+          << page->findChild<QWidget*>(QStringLiteral("accountAbove"))->minimumSizeHint().width() << ", the header "
+          << page->findChild<QWidget*>(QStringLiteral("usersOrdersHeader"))->minimumSizeHint().width();
     }
     UsersOrders* page = open(1, 0, 15, s.width, s.height);
     click(page->statementButton());
