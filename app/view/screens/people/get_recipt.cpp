@@ -31,7 +31,7 @@ QLabel* reciptLabel(const QString& text, QWidget* parent) {
 }  // namespace
 
 GetRecipt::GetRecipt(int page, Source source, QWidget* parent)
-    : QWidget(parent), page_(page), source_(std::move(source)), fromDate_(jalaliToday()), toDate_(fromDate_) {
+    : QFrame(parent), page_(page), source_(std::move(source)), fromDate_(jalaliToday()), toDate_(fromDate_) {
   setObjectName(QStringLiteral("getRecipt"));
   setRole(this, "card");
   auto* column = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -22,7 +23,7 @@ namespace mezalo {
 // the records the account lists on the local days of the range, both days
 // included. The dialog stays open; a press while a statement is written is
 // ignored.
-class GetRecipt : public QWidget {
+class GetRecipt : public QFrame {
   Q_OBJECT
 public:
   struct Records {

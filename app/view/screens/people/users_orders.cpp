@@ -258,7 +258,7 @@ QDialog* UsersOrders::openPayDetails(const InventoryModel& purchase) {
 }
 
 QDialog* UsersOrders::openSettle() {
-  auto* card = new QWidget;
+  auto* card = new QFrame;
   card->setObjectName(QStringLiteral("settleCard"));
   setRole(card, "card");
   auto* column = new QVBoxLayout(card);
