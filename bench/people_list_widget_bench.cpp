@@ -4,7 +4,10 @@
 //  - a rebuild of each tab ("همه" and the debtors) with a name search in force;
 //  - the debtors read again after a change of orders (one order paid);
 //  - beside it the floor: one bare pass of SQL over the orders' person,
-//    payment and status columns.
+//    payment and status columns;
+//  - the account of a person with 5,000 of those orders ("/usersOrder" on
+//    the sales under "همه"): opening it (the cards' totals and the first
+//    page of the table), and moving to another page of its table.
 // Run with TZ unset, as on a user's machine.
 #include <benchmark/benchmark.h>
 
@@ -28,6 +31,7 @@
 #include "sync/update_types.h"
 #include "view/base/durvan_table.h"
 #include "view/screens/people/users_list.h"
+#include "view/screens/people/users_orders.h"
 #include "widget_bench_main.h"
 
 namespace {
@@ -173,6 +177,70 @@ void BM_FloorBareOrdersPass(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FloorBareOrdersPass)->Unit(benchmark::kMillisecond);
+
+// The person whose account is opened: 5,000 orders of the middle of the
+// history become theirs (the same ones at every run, so a kept history stays as it is).
+constexpr std::int64_t kHeavyPerson = 900'000;
+constexpr std::int64_t kHeavyOrders = 5'000;
+
+void giveOrdersToHeavyPerson() {
+  static const bool done = [] {
+    venue();
+    auto& db = mezalo::DatabaseHelper::instance();
+    if (!db.execute("UPDATE orders SET user_id = ? WHERE id IN (SELECT id FROM orders ORDER BY id LIMIT ? OFFSET ?)",
+                    {Json(kHeavyPerson), Json(kHeavyOrders), Json(kOrders / 2)}))
+      std::abort();
+    return true;
+  }();
+  (void)done;
+}
+
+mezalo::UsersOrders* openAccount() {
+  Venue& v = venue();
+  for (QWidget* w : v.window.findChildren<mezalo::ManagementListPage*>(Qt::FindDirectChildrenOnly)) w->hide();
+  auto* page =
+      new mezalo::UsersOrders(kHeavyPerson, mezalo::account_filter::kAll, mezalo::account_page::kSales, &v.window);
+  v.window.layout()->addWidget(page);
+  page->show();
+  settle(v.window);
+  return page;
+}
+
+// Opening the account: the totals, the count and the first page, built and drawn.
+void BM_PersonAccountOpen(benchmark::State& state) {
+  giveOrdersToHeavyPerson();
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    mezalo::UsersOrders* page = openAccount();
+    state.PauseTiming();
+    rows = page->table() ? page->table()->rowCards().size() : 0;
+    delete page;
+    settle(venue().window);
+    state.ResumeTiming();
+  }
+  state.counters["rows_shown"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_PersonAccountOpen)->Unit(benchmark::kMillisecond);
+
+// Another page of the account's table (pages 1 to 20 in turn), read and drawn.
+void BM_PersonAccountPageChange(benchmark::State& state) {
+  giveOrdersToHeavyPerson();
+  mezalo::UsersOrders* page = openAccount();
+  if (!page->table()) {
+    state.SkipWithError("no table");
+    return;
+  }
+  int next = 1;
+  for (auto _ : state) {
+    page->table()->goToPage(next);
+    settle(venue().window);
+    next = next % 20 + 1;
+  }
+  state.counters["rows_shown"] = static_cast<double>(page->table()->rowCards().size());
+  delete page;
+  settle(venue().window);
+}
+BENCHMARK(BM_PersonAccountPageChange)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

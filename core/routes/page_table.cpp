@@ -72,7 +72,8 @@ std::vector<PageEntry> orderPages() {
            SideBarSelection{1, 0, 0}),
       page(P::SellDetails, "SellDetails", {ungated("/selldetails", {k("cycleId")}, {R::Customers})}),
       page(P::UsersOrders, "UsersOrders",
-           {ungated("/usersOrder", {k("user_id"), k("type"), k("page")}, {R::Customers})}),
+           {ungated("/usersOrder", {k("user_id"), k("type"), k("page")}, {R::Customers})}, {},
+           SideBarSelection{9, 93, 931}),
   };
 }
 

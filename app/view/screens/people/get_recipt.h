@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "records/orders/order_model.h"
+#include "records/stock/inventory_model.h"
+#include "reports/order_reports.h"
+
+class QDialog;
+
+namespace mezalo {
+
+// The statement dialog of a person's account (GetRecipt, 400 x 300): the
+// title ("رسید فروش" on the sales page, "رسید خرید" otherwise), the from and
+// to dates with their pickers (1402/1/1 to 1450/9/1, both at today), the red
+// line "برای تاریخ فوق اطلاعاتی یافت نشد" while the last press found
+// nothing, and "دریافت رسید", which builds the statement (ReceiptUser) of
+// the records the account lists on the local days of the range, both days
+// included. The dialog stays open; a press while a statement is written is
+// ignored.
+class GetRecipt : public QFrame {
+  Q_OBJECT
+public:
+  struct Records {
+    std::vector<OrderModel> orders;
+    std::vector<InventoryModel> purchases;
+  };
+  // The records of the account's page in a range of local days.
+  using Source = std::function<Records(const JalaliDate& from, const JalaliDate& to)>;
+
+  // What writes a statement: ReceiptUser::generateThermalPDFForUser unless replaced.
+  using Writer = std::function<void(std::vector<OrderModel> orders, std::vector<InventoryModel> purchases, int page,
+                                    QObject* context, std::function<void(QString path)> done)>;
+
+  GetRecipt(int page, Source source, QWidget* parent = nullptr);
+  void setWriter(Writer writer) { writer_ = std::move(writer); }
+  static QDialog* open(QWidget* parent, int page, Source source);
+
+  static QString noDataText();  // "برای تاریخ فوق اطلاعاتی یافت نشد"
+
+  QLabel* title() const { return title_; }
+  QPushButton* fromButton() const { return from_; }
+  QPushButton* toButton() const { return to_; }
+  QLabel* noDataLine() const { return noData_; }
+  QPushButton* sendButton() const { return send_; }
+  const JalaliDate& fromDate() const { return fromDate_; }
+  const JalaliDate& toDate() const { return toDate_; }
+  bool isWriting() const { return writing_; }
+
+  // "دریافت رسید".
+  void run();
+
+Q_SIGNALS:
+  // A statement ended: the written file's path, "" when nothing was written.
+  void statementWritten(const QString& path);
+
+private:
+  void pick(bool fromEnd);
+  void showDates();
+
+  int page_;
+  Source source_;
+  Writer writer_;
+  JalaliDate fromDate_;
+  JalaliDate toDate_;
+  bool writing_ = false;
+  QLabel* title_;
+  QPushButton* from_;
+  QPushButton* to_;
+  QLabel* noData_;
+  QPushButton* send_;
+};
+
+}  // namespace mezalo

@@ -1,0 +1,450 @@
+#include "controllers/people/person_account.h"
+
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+
+#include "controllers/money/ledger_query.h"
+#include "controllers/money/restaurant_money.h"
+#include "controllers/orders/order_controller.h"
+#include "controllers/orders/order_details_view.h"
+#include "controllers/stock/restaurant_stock.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "platform/logging.h"
+#include "platform/registry.h"
+#include "records/orders/order_codes.h"
+#include "routes/route_helper.h"
+#include "storage/bound_sql.h"
+#include "storage/local_records.h"
+#include "util/price_helper.h"
+
+namespace mezalo {
+
+namespace {
+
+std::string text(std::string_view v) { return std::string(v); }
+
+// The condition of a filter over the orders table named `o`; false when the
+// filter lists nothing.
+bool appendOrderFilter(BoundSql& sql, std::int64_t personId, int filter) {
+  if (filter != account_filter::kUnpaid && filter != account_filter::kAll && filter != account_filter::kCanceled)
+    return false;
+  sql << "o.user_id = ";
+  sql.bind(personId) << " AND o.deleted IS NOT 1";
+  if (filter == account_filter::kUnpaid) {
+    sql << " AND o.payment_status = ";
+    sql.bind(text(payment_status::kUnpaid)) << " AND o.order_status IS NOT ";
+    sql.bind(text(order_status::kCanceled));
+  } else if (filter == account_filter::kCanceled) {
+    sql << " AND o.order_status = ";
+    sql.bind(text(order_status::kCanceled));
+  }
+  return true;
+}
+
+std::int64_t wholeColumn(const Json& row, const char* key) {
+  const auto it = row.find(key);
+  if (it == row.end()) return 0;
+  if (it->is_number_integer()) return it->get<std::int64_t>();
+  if (it->is_number()) return static_cast<std::int64_t>(it->get<double>());
+  return 0;
+}
+
+// The ids as one bound JSON list (json_each reads it), whatever their number.
+void bindIdList(BoundSql& sql, std::span<const std::int64_t> ids) {
+  Json list = Json::array();
+  for (std::int64_t id : ids) list.push_back(id);
+  sql << "(SELECT value FROM json_each(";
+  sql.bind(encodeCompact(list)) << "))";
+}
+
+template <class R>
+DbResult<std::vector<R>> sellerRecords(DatabaseHelper& db, const char* table, std::int64_t personId, const char* who) {
+  BoundSql sql;
+  sql << "SELECT * FROM " << table << " WHERE seller_id = ";
+  sql.bind(personId) << " AND deleted IS NOT 1 ORDER BY id";
+  return loadLocalRecords<R>(db, sql.text, who, sql.params);
+}
+
+}  // namespace
+
+// ---- Texts ------------------------------------------------------------------------
+
+QString accountTitle() { return QStringLiteral("لیست تمام تراکنش های کاربر"); }
+QString statementButtonText() { return QStringLiteral("دریافت رسید"); }
+QStringList accountTabLabels() {
+  return {QStringLiteral("فروش"), QStringLiteral(" خرید انبار"), QStringLiteral("هزینه")};
+}
+QString filterHint() { return QStringLiteral("انتخاب نشده "); }
+QStringList filterLabels(int page) {
+  QStringList labels{QStringLiteral("پرداخت نشده"), QStringLiteral("همه")};
+  if (page == account_page::kSales) labels << QStringLiteral("لغو شده");
+  return labels;
+}
+QString accountEmptyText(int page) {
+  switch (page) {
+    case account_page::kPurchases:
+      return QStringLiteral("خریدی وجود ندارد");
+    case account_page::kExpenses:
+      return QStringLiteral("هزینه ای برای شخص وجود ندارد");
+    default:
+      return QStringLiteral("سفارشی وجود ندارد");
+  }
+}
+QString paidCardLabel() { return QStringLiteral("مجموع پرداختی: "); }
+QString debtCardLabel() { return QStringLiteral("میزان بدهی: "); }
+QString settleButtonText() { return QStringLiteral("تسویه"); }
+QString settleDialogTitle() { return QStringLiteral("انتخاب نوع پرداخت"); }
+QString settleWithDefaultAccountText() { return QStringLiteral("تکمیل با بانک پیشفرض"); }
+bool offersStatement(int page) { return page == account_page::kSales || page == account_page::kPurchases; }
+
+// ---- Sales ------------------------------------------------------------------------
+
+bool inPersonOrderList(const OrderModel& order, int filter) {
+  if (order.isDeleted()) return false;
+  const bool canceled = order.orderStatus == order_status::kCanceled;
+  switch (filter) {
+    case account_filter::kUnpaid:
+      return !canceled && order.paymentStatus == payment_status::kUnpaid;
+    case account_filter::kAll:
+      return true;
+    case account_filter::kCanceled:
+      return canceled;
+    default:
+      return false;
+  }
+}
+
+SqlList personOrderList(std::int64_t personId, int filter, int currencyMultiplier) {
+  SqlList list;
+  list.select = "o.*";
+  // The list values of the orders list's own table (one row per order).
+  list.from = "orders o LEFT JOIN order_list l ON l.id = o.id";
+  if (!appendOrderFilter(list.where, personId, filter)) list.where << "0";
+  auto column = [](std::string_view sql, ColumnKind kind) {
+    SqlListColumn c;
+    c.value << sql;
+    c.kind = kind;
+    return c;
+  };
+  list.columns.push_back({});  // the eye
+  list.columns.push_back(column("o.id", ColumnKind::number));
+  list.columns.push_back(column("COALESCE(l.list_date, 'null')", ColumnKind::text));
+  list.columns.push_back(column("COALESCE(l.list_customer, '')", ColumnKind::text));
+  SqlListColumn amount;
+  amount.value << "(COALESCE(l.list_amount, 0) * ";
+  amount.value.bind(currencyMultiplier) << ")";
+  amount.kind = ColumnKind::number;
+  list.columns.push_back(std::move(amount));
+  list.columns.push_back(column("COALESCE(l.list_status, '')", ColumnKind::text));
+  list.columns.push_back({});  // the actions
+  list.order = "o.id DESC";
+  return list;
+}
+
+DbResult<ListRowsPage<OrderModel>> readPersonOrders(DatabaseHelper& db, std::int64_t personId, int filter,
+                                                    const ListPageQuery& query, int currencyMultiplier) {
+  auto read = readListPage(db, personOrderList(personId, filter, currencyMultiplier), query);
+  if (!read) return std::unexpected(read.error());
+  ListRowsPage<OrderModel> page;
+  page.page = read->page;
+  page.lastPage = read->lastPage;
+  page.rows.reserve(read->rows.size());
+  for (const Json& row : read->rows) {
+    auto order = OrderModel::fromJson(row);
+    if (!order) {
+      qCWarning(lcStorage).noquote() << "a person's order cannot be read:" << QString::fromStdString(order.error());
+      continue;
+    }
+    page.rows.push_back(std::move(*order));
+  }
+  return page;
+}
+
+DbResult<std::int64_t> countPersonOrders(DatabaseHelper& db, std::int64_t personId, int filter) {
+  BoundSql sql;
+  sql << "SELECT COUNT(*) AS n FROM orders o WHERE ";
+  if (!appendOrderFilter(sql, personId, filter)) return 0;
+  auto row = db.queryFirst(sql.text, sql.params);
+  if (!row) return std::unexpected(row.error());
+  return *row ? wholeColumn(**row, "n") : 0;
+}
+
+DbResult<AccountTotals> personOrderTotals(DatabaseHelper& db, std::int64_t personId) {
+  BoundSql sql;
+  sql << "SELECT COALESCE(SUM(CASE WHEN o.payment_status = ";
+  sql.bind(text(payment_status::kPaid)) << " THEN CAST(o.order_amount AS INTEGER) ELSE 0 END), 0) AS paid, "
+                                        << "COALESCE(SUM(CASE WHEN o.payment_status IS NOT ";
+  sql.bind(text(payment_status::kPaid)) << " AND o.order_status IS NOT ";
+  sql.bind(text(order_status::kCanceled)) << " THEN CAST(o.order_amount AS INTEGER) ELSE 0 END), 0) AS debt "
+                                          << "FROM orders o WHERE o.user_id = ";
+  sql.bind(personId) << " AND o.deleted IS NOT 1";
+  auto row = db.queryFirst(sql.text, sql.params);
+  if (!row) return std::unexpected(row.error());
+  AccountTotals totals;
+  if (*row) {
+    totals.paid = Money::whole(wholeColumn(**row, "paid"));
+    totals.debt = Money::whole(wholeColumn(**row, "debt"));
+  }
+  return totals;
+}
+
+DbResult<std::vector<OrderToSettle>> ordersToSettle(DatabaseHelper& db, std::int64_t personId, int filter) {
+  std::vector<OrderToSettle> out;
+  BoundSql sql;
+  sql << "SELECT o.id, CAST(o.order_amount AS INTEGER) FROM orders o WHERE ";
+  if (!appendOrderFilter(sql, personId, filter)) return out;
+  // A canceled order is never settled, whatever the filter lists.
+  sql << " AND o.payment_status IS NOT ";
+  sql.bind(text(payment_status::kPaid)) << " AND o.order_status IS NOT ";
+  sql.bind(text(order_status::kCanceled)) << " ORDER BY o.id DESC";
+  auto done = db.forEachRow(sql.text, sql.params, [&](const DatabaseHelper::RowView& row) {
+    out.push_back({row.integer(0), row.isNull(1) ? 0 : row.integer(1)});
+    return true;
+  });
+  if (!done) return std::unexpected(done.error());
+  return out;
+}
+
+QDate statementDayOf(const std::optional<Timestamp>& createdAt) {
+  if (createdAt) return localDayOf(*createdAt).gregorian;
+  return fromJalali(jalaliToday());
+}
+
+bool inStatementRange(QDate day, const JalaliDate& from, const JalaliDate& to) {
+  const QDate first = fromJalali(from);
+  const QDate last = fromJalali(to);
+  if (!day.isValid() || !first.isValid() || !last.isValid()) return false;
+  return first <= day && day <= last;
+}
+
+DbResult<std::vector<OrderModel>> personOrdersOnDays(DatabaseHelper& db, std::int64_t personId, int filter,
+                                                     const JalaliDate& from, const JalaliDate& to) {
+  std::vector<OrderModel> out;
+  if (fromJalali(from) > fromJalali(to)) return out;
+  // The ids and creation times first (the person's index, two columns), then
+  // the orders in range whole.
+  BoundSql sql;
+  sql << "SELECT o.id, o.created_at FROM orders o WHERE ";
+  if (!appendOrderFilter(sql, personId, filter)) return out;
+  sql << " ORDER BY o.id DESC";
+  std::vector<std::int64_t> ids;
+  auto done = db.forEachRow(sql.text, sql.params, [&](const DatabaseHelper::RowView& row) {
+    std::optional<Timestamp> created;
+    if (!row.isNull(1)) created = Timestamp::parse(row.text(1));
+    if (inStatementRange(statementDayOf(created), from, to)) ids.push_back(row.integer(0));
+    return true;
+  });
+  if (!done) return std::unexpected(done.error());
+  if (ids.empty()) return out;
+  BoundSql rows;
+  rows << "SELECT * FROM orders WHERE id IN ";
+  bindIdList(rows, ids);
+  rows << " ORDER BY id DESC";
+  return loadLocalRecords<OrderModel>(db, rows.text, "the person's statement", rows.params);
+}
+
+// ---- Purchases and expenses ----------------------------------------------------------
+
+DbResult<std::vector<Money>> paidAmounts(const LedgerQuery& ledger,
+                                         std::span<const std::optional<std::string>> cycleIdTexts) {
+  std::vector<CycleIdList> named;
+  named.reserve(cycleIdTexts.size());
+  std::set<std::int64_t> all;
+  for (const auto& text : cycleIdTexts) {
+    CycleIdList ids = readCycleIdListTolerant(text);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    all.insert(ids.begin(), ids.end());
+    named.push_back(std::move(ids));
+  }
+  std::unordered_map<std::int64_t, Money> amountOf;
+  if (!all.empty()) {
+    const std::vector<std::int64_t> list(all.begin(), all.end());
+    auto entries = ledger.entries(list);
+    if (!entries) return std::unexpected(entries.error());
+    for (const auto& e : *entries)
+      if (e.id) amountOf[*e.id] = e.amount.value_or(Money{});
+  }
+  std::vector<Money> out;
+  out.reserve(named.size());
+  for (const CycleIdList& ids : named) {
+    Money paid{};
+    for (std::int64_t id : ids)
+      if (auto it = amountOf.find(id); it != amountOf.end()) paid += it->second;
+    out.push_back(paid);
+  }
+  return out;
+}
+
+bool listedUnderFilter(Money due, Money paid, int filter) {
+  if (filter == account_filter::kAll) return true;
+  if (filter == account_filter::kUnpaid) return paid < due;
+  return false;
+}
+
+AccountTotals bookTotals(std::span<const Money> due, std::span<const Money> paid) {
+  AccountTotals totals;
+  const std::size_t n = std::min(due.size(), paid.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    totals.paid += paid[i];
+    if (paid[i] < due[i]) totals.debt += due[i] - paid[i];
+  }
+  return totals;
+}
+
+DbResult<std::vector<InventoryModel>> personPurchases(DatabaseHelper& db, std::int64_t personId) {
+  return sellerRecords<InventoryModel>(db, "inventory", personId, "the person's purchases");
+}
+
+DbResult<std::vector<VendorExpenseModel>> personExpenses(DatabaseHelper& db, std::int64_t personId) {
+  return sellerRecords<VendorExpenseModel>(db, "vendor_expenses", personId, "the person's expenses");
+}
+
+// ---- Settling -------------------------------------------------------------------------
+
+SettleResult settlePersonOrders(OrderController& orders, DatabaseHelper& db, std::int64_t personId, int filter,
+                                const std::optional<BankModel>& account) {
+  SettleResult result;
+  if (!account || !account->id) {
+    result.outcome = SettleResult::Outcome::NoAccount;
+    result.error = noDefaultAccountText();
+    return result;
+  }
+  auto listed = ordersToSettle(db, personId, filter);
+  if (!listed) {
+    result.outcome = SettleResult::Outcome::Failed;
+    result.error = listed.error().message;
+    return result;
+  }
+  for (const OrderToSettle& o : *listed) {
+    const auto payment = defaultAccountPayment(account, o.amount);
+    auto stored = orders.orderStatus(text(order_status::kDelivered), o.id, payment, std::int64_t{0});
+    if (!stored) {
+      result.outcome = SettleResult::Outcome::Failed;
+      result.error = stored.error().message;
+      return result;
+    }
+    ++result.changed;
+  }
+  return result;
+}
+
+// ---- PersonAccount ------------------------------------------------------------------------
+
+PersonAccount::PersonAccount(OrderController& orders, RestaurantMoney& money, RestaurantStock& stock,
+                             DatabaseHelper& db, std::int64_t personId, int page, int filter, QObject* parent)
+    : QObject(parent), orders_(orders), money_(money), db_(db), personId_(personId), page_(page), filter_(filter) {
+  // Every stored change of an order (held or not), of the ledger, the
+  // expenses and the stock purchases reads the page again.
+  connect(&orders_, &OrderController::ordersChanged, this, [this] {
+    if (page_ == account_page::kSales) refresh();
+  });
+  connect(&money_, &RestaurantMoney::changed, this, [this] {
+    if (page_ != account_page::kSales) refresh();
+  });
+  connect(&stock, &RestaurantStock::changed, this, [this] {
+    if (page_ == account_page::kPurchases) refresh();
+  });
+  if (auto r = read(); !r)
+    qCWarning(lcStorage).noquote() << "the person's account cannot be read:" << r.error().message;
+}
+
+PersonAccount::PersonAccount(std::int64_t personId, int page, int filter, QObject* parent)
+    : PersonAccount(find<OrderController>(), find<RestaurantController>().money(), find<RestaurantController>().stock(),
+                    DatabaseHelper::instance(), personId, page, filter, parent) {}
+
+QString PersonAccount::tabRoute(int page) const {
+  return RouteHelper::getUserOrderRoute(personId_, account_filter::kUnpaid, page);
+}
+
+QString PersonAccount::filterRoute(int filter) const {
+  return RouteHelper::getUserOrderRoute(personId_, filter, page_);
+}
+
+bool PersonAccount::hasRows() const { return listed_ > 0; }
+
+DbResult<ListRowsPage<OrderModel>> PersonAccount::ordersPage(const ListPageQuery& query) const {
+  if (page_ != account_page::kSales) return ListRowsPage<OrderModel>{};
+  return readPersonOrders(db_, personId_, filter_, query, PriceHelper::multiplier());
+}
+
+SettleResult PersonAccount::settle(const std::optional<BankModel>& account) {
+  SettleResult result;
+  if (page_ != account_page::kSales) return result;
+  result = settlePersonOrders(orders_, db_, personId_, filter_, account);
+  // The orders signalled each change; the cards follow them already.
+  return result;
+}
+
+SettleResult PersonAccount::settleWithDefaultAccount() { return settle(money_.defaultBank()); }
+
+DbResult<std::vector<OrderModel>> PersonAccount::statementOrders(const JalaliDate& from, const JalaliDate& to) const {
+  if (page_ != account_page::kSales) return std::vector<OrderModel>{};
+  return personOrdersOnDays(db_, personId_, filter_, from, to);
+}
+
+std::vector<InventoryModel> PersonAccount::statementPurchases(const JalaliDate& from, const JalaliDate& to) const {
+  std::vector<InventoryModel> out;
+  if (page_ != account_page::kPurchases) return out;
+  for (const InventoryModel& p : purchases_)
+    if (inStatementRange(statementDayOf(p.created_at), from, to)) out.push_back(p);
+  return out;
+}
+
+void PersonAccount::refresh() {
+  if (auto r = read(); !r)
+    qCWarning(lcStorage).noquote() << "the person's account cannot be read:" << r.error().message;
+  Q_EMIT changed();
+}
+
+DbResult<void> PersonAccount::read() {
+  ++reads_;
+  totals_ = {};
+  listed_ = 0;
+  purchases_.clear();
+  expenses_.clear();
+  if (page_ == account_page::kSales) {
+    auto totals = personOrderTotals(db_, personId_);
+    if (!totals) return std::unexpected(totals.error());
+    totals_ = *totals;
+    auto count = countPersonOrders(db_, personId_, filter_);
+    if (!count) return std::unexpected(count.error());
+    listed_ = *count;
+    return {};
+  }
+  auto keep = [&](auto records, auto due) -> DbResult<void> {
+    std::vector<std::optional<std::string>> texts;
+    std::vector<Money> owed;
+    for (const auto& r : records) {
+      texts.push_back(r.cycle_ids);
+      owed.push_back(due(r));
+    }
+    auto paid = paidAmounts(money_.ledger(), texts);
+    if (!paid) return std::unexpected(paid.error());
+    totals_ = bookTotals(owed, *paid);
+    using Record = typename decltype(records)::value_type;
+    std::vector<Record> listed;
+    for (std::size_t i = 0; i < records.size(); ++i)
+      if (listedUnderFilter(owed[i], (*paid)[i], filter_)) listed.push_back(std::move(records[i]));
+    listed_ = static_cast<std::int64_t>(listed.size());
+    if constexpr (std::is_same_v<Record, InventoryModel>)
+      purchases_ = std::move(listed);
+    else
+      expenses_ = std::move(listed);
+    return {};
+  };
+  if (page_ == account_page::kPurchases) {
+    auto records = personPurchases(db_, personId_);
+    if (!records) return std::unexpected(records.error());
+    return keep(std::move(*records), [](const InventoryModel& p) { return Money::whole(p.total_price.value_or(0)); });
+  }
+  if (page_ == account_page::kExpenses) {
+    auto records = personExpenses(db_, personId_);
+    if (!records) return std::unexpected(records.error());
+    return keep(std::move(*records), [](const VendorExpenseModel& e) { return Money::whole(e.amount.value_or(0)); });
+  }
+  return {};
+}
+
+}  // namespace mezalo
