@@ -153,15 +153,6 @@ protected:
   void showPages(std::shared_ptr<ListPageReader<T>> reader, std::vector<DurvanTableColumn<T>> columns,
                  std::function<void(const T& row)> onRowTap = {},
                  std::function<std::optional<QString>(const T& row)> hoverText = {});
-  // Held rows as showRows, but with an empty text, no rows show the text in
-  // place of the table.
-  template <class T>
-  void showHeldRows(std::shared_ptr<const TableRows<T>> rows, std::vector<DurvanTableColumn<T>> columns,
-                    std::function<void(const T& row)> onRowTap = {}) {
-    if (showEmpty(!config_.emptyText.isEmpty() && rows->size() == 0)) return;
-    showRows<T>(std::move(rows), std::move(columns), std::move(onRowTap));
-  }
-
   // The shared cells.
   static QWidget* textCell(const QString& text, int maxLines);
   // The edit and delete buttons, one under the other.

@@ -220,14 +220,13 @@ void UsersOrders::build() {
     }
     case account_page::kPurchases: {
       QPointer<UsersOrders> self(this);
-      showHeldRows<InventoryModel>(tableRowsOf(account_->purchases()), purchaseColumns(),
-                                   [self](const InventoryModel& p) {
-                                     if (self) self->openPayDetails(p);
-                                   });
+      showRows<InventoryModel>(tableRowsOf(account_->purchases()), purchaseColumns(), [self](const InventoryModel& p) {
+        if (self) self->openPayDetails(p);
+      });
       return;
     }
     default:
-      showHeldRows<VendorExpenseModel>(tableRowsOf(account_->expenses()), expenseColumns());
+      showRows<VendorExpenseModel>(tableRowsOf(account_->expenses()), expenseColumns());
       return;
   }
 }
