@@ -60,9 +60,11 @@ TEST(ListPlace, EveryListKeepsItsOwnPageAndOffset) {
   EXPECT_EQ(places.employeesRolesPage, 22);
   EXPECT_EQ(places.tablesPage, 23);
   EXPECT_EQ(places.expensesPage, 24);
-  EXPECT_EQ(places.usersPaymentPage, 25);
-  EXPECT_EQ(places.usersIncomePage, 26);
-  EXPECT_DOUBLE_EQ(places.usersIncomeOffset, 273.0);
+  EXPECT_EQ(places.ticketsPage0, 25);
+  EXPECT_EQ(places.ticketsPage1, 26);
+  EXPECT_EQ(places.usersPaymentPage, 27);
+  EXPECT_EQ(places.usersIncomePage, 28);
+  EXPECT_DOUBLE_EQ(places.usersIncomeOffset, 294.0);
 }
 
 TEST(ListPlace, AKindOutsideTheKnownOnesStartsAtTheTopAndRemembersNothing) {
