@@ -265,7 +265,7 @@ TEST_F(AccountingReportPages, EveryExportButtonOpensTheDialogOfItsKind) {
   }
 }
 
-TEST_F(AccountingReportPages, DISABLED_ATileSwapsItsPictureUnderThePointerAndFollowsTheTheme) {
+TEST_F(AccountingReportPages, ATileSwapsItsPictureUnderThePointerAndFollowsTheTheme) {
   auto* page = openReport();
   ASSERT_NE(page, nullptr);
   mezalo::ReportWidget* day = page->tile(0, 0);

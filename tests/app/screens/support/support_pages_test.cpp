@@ -152,7 +152,7 @@ TEST_F(SupportPagesTest, TabsListTheirStatusesAndKeepTheirPages) {
   EXPECT_NE(qobject_cast<NewTicketScreen*>(nav->currentPage()), nullptr);
 }
 
-TEST_F(SupportPagesTest, DISABLED_NewTicketChecksSendsAndKeepsARefusedForm) {
+TEST_F(SupportPagesTest, NewTicketChecksSendsAndKeepsARefusedForm) {
   auto* page = openPage<NewTicketScreen>(QStringLiteral("/newTicket"));
   ASSERT_NE(page, nullptr);
   click(page->sendButton());
@@ -177,7 +177,7 @@ TEST_F(SupportPagesTest, DISABLED_NewTicketChecksSendsAndKeepsARefusedForm) {
   page->priorityBox()->setCurrentIndex(2);
   page->messageField()->setPlainText(QStringLiteral("چاپ نمی‌کند"));
   service.script("POST", vendorPath("create-ticket"),
-                 fake::Reply::json(422, R"({"errors":[{"message":"عنوان تکراری است"}]})"));
+                 fake::Reply::json(422, R"({"errors":[{"code":"ticket_subject","message":"عنوان تکراری است"}]})"));
   click(page->sendButton());
   ASSERT_TRUE(testing_support::waitUntil([&] { return !page->sender().isBusy(); }));
   settle();
