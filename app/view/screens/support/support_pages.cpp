@@ -120,23 +120,14 @@ private:
   bool any_;
 };
 
-// The tickets' four columns fit a phone's width: a table wider than the
-// window scrolls sideways, and its edge would cut the subject with no ellipsis.
-constexpr int kTicketsMinWidth = 440;
-
-ManagementListPage::Config ticketsConfig(int type) {
-  ManagementListPage::Config c{QStringLiteral("tickets"), PageId::TicketsScreen, type, RoundAdd::OnMobileLike};
-  c.emptyText = QStringLiteral("تیکتی وجود ندارد");
-  c.tableMinWidth = kTicketsMinWidth;
-  return c;
-}
-
 }  // namespace
 
 // ---- The list -----------------------------------------------------------------------
 
 TicketsScreen::TicketsScreen(int type, QWidget* parent)
-    : ManagementListPage(ticketsConfig(type), parent),
+    : ManagementListPage({QStringLiteral("tickets"), PageId::TicketsScreen, type, RoundAdd::OnMobileLike, kRowHeight,
+                          kTitlePx, true, QStringLiteral("تیکتی وجود ندارد")},
+                         parent),
       type_(type),
       support_(mezalo::find<RestaurantController>().support()) {
   connect(&support_, &RestaurantSupport::changed, this, &TicketsScreen::requestRebuild);
