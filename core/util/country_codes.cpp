@@ -117,8 +117,12 @@ QString CountryCodes::dialCodeOf(const QString& isoCode) {
 
 QString CountryCodes::formDialCode(const QString& remembered, const QString& country) {
   if (!remembered.isEmpty()) return remembered;
-  const QList<CountryCode>& countries = countryList();
-  return countries.at(selectionIndex(countries, country)).dialCode;
+  // A configuration that names no country of the list (none loaded yet, or
+  // an unknown code) leaves the application's own country, never the list's first.
+  if (!country.isEmpty())
+    for (const CountryCode& c : countryList())
+      if (matches(c, country)) return c.dialCode;
+  return dialCodeOf(QString::fromLatin1(kDefaultCountry));
 }
 
 std::optional<QString> CountryCodes::withoutDialCode(const QString& phone) {

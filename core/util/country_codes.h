@@ -29,9 +29,11 @@ qsizetype selectionIndex(const QList<CountryCode>& countries, const QString& sel
 QList<CountryCode> favourites(const QList<CountryCode>& countries, const QStringList& favorites);
 // The dialling code of a two-letter country code; "" when the list has no such country.
 QString dialCodeOf(const QString& isoCode);
+// The application's own country: the first language's ("fa", Iran).
+inline constexpr const char* kDefaultCountry = "IR";
 // The dialling code a phone form starts with: the one remembered from the
-// last sign-in, else the one of the service's country (the first country's
-// when `country` names none).
+// last sign-in, else the one of the service's country (`country`, its
+// two-letter code), else the default country's ("+98").
 QString formDialCode(const QString& remembered, const QString& country);
 
 // The national number of a phone stored with its dialling code in front:

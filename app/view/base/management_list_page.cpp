@@ -314,6 +314,7 @@ QWidget* ManagementListPage::awaitedSwitchCell(bool on, std::function<void(bool,
     if (*running || !change) return;
     *running = true;
     sw->setProperty("awaiting", true);
+    sw->setEnabled(false);  // seen as waiting, and no tap or key reaches it
     sw->setStatus(next);
     auto busy = std::make_shared<LoadingGuard>();
     QPointer<DurvanSwitch> alive(sw);
@@ -322,6 +323,7 @@ QWidget* ManagementListPage::awaitedSwitchCell(bool on, std::function<void(bool,
       *running = false;
       if (!alive) return;
       alive->setProperty("awaiting", false);
+      alive->setEnabled(true);
       if (!accepted) alive->setStatus(!next);
     });
   });

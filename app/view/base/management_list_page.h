@@ -161,9 +161,9 @@ protected:
   // loading overlay around the start when `overlay`.
   static QWidget* switchCell(bool on, bool overlay, std::function<void(bool on)> change);
   // A switch whose change is awaited: a tap shows the new state and starts
-  // `change` with it under the loading overlay; the switch takes no tap until
-  // `change` calls its done, which ends the overlay (a refused change, done
-  // with false, shows the old state again).
+  // `change` with it under the loading overlay; the switch is disabled (it
+  // takes no tap) until `change` calls its done, which ends the overlay (a
+  // refused change, done with false, shows the old state again).
   using SwitchDone = std::function<void(bool accepted)>;
   static QWidget* awaitedSwitchCell(bool on, std::function<void(bool on, SwitchDone done)> change);
   // "آیا مطمئنید؟": "بله" runs `work` under the loading overlay; the pop-up

@@ -38,12 +38,22 @@ private:
   QPointer<QWidget> window_;
 };
 
+// The window a dialog stands over: its parent's window or, when that is an
+// overlay dialog itself (see-through around its rounded card), the first
+// window below it that is not. Without a compositor a see-through window
+// cannot be dimmed (its half-black shows as black frame corners), and a
+// dialog opened from a dialog is sized and centred over the whole window.
+QWidget* windowBehind(const QDialog* dialog) {
+  QWidget* window = dialog && dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+  while (window && window->testAttribute(Qt::WA_TranslucentBackground) && window->parentWidget())
+    window = window->parentWidget()->window();
+  return window;
+}
+
 }  // namespace
 
 void dimBehind(QDialog* dialog) {
-  QWidget* parent = dialog ? dialog->parentWidget() : nullptr;
-  if (!parent) return;
-  new ModalBarrier(parent->window(), dialog);
+  if (QWidget* window = windowBehind(dialog)) new ModalBarrier(window, dialog);
 }
 
 QDialog* newOverlayDialog(QWidget* parent, const QString& objectName) {
@@ -62,7 +72,7 @@ void setOverlayContent(QDialog* dialog, QWidget* content) {
 }
 
 void openOverlayDialog(QDialog* dialog, QSize size, qreal radius) {
-  const QWidget* window = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+  const QWidget* window = windowBehind(dialog);
   if (window) size = size.boundedTo(window->size() - QSize(20, 20));
   dialog->resize(size);
   if (window) {

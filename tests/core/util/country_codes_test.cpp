@@ -35,6 +35,23 @@ TEST(CountryCodes, FavouritesKeepListOrderAndDialCodes) {
   EXPECT_EQ(CountryCodes::dialCodeOf(QStringLiteral("ZZ")), QString());
 }
 
+// A phone form's dialling code: the remembered one, else the service's
+// country's, else Iran's (never the first country of the list).
+TEST(CountryCodes, AFormStartsWithTheRememberedThenTheConfiguredThenTheDefaultDialCode) {
+  const struct {
+    const char* remembered;
+    const char* country;
+    const char* dialCode;
+  } cases[] = {
+      {"+971", "DE", "+971"}, {"", "DE", "+49"}, {"", "de", "+49"},
+      {"", "", "+98"},        {"", "ZZ", "+98"}, {"", "AF", "+93"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CountryCodes::formDialCode(QString::fromLatin1(c.remembered), QString::fromLatin1(c.country)),
+              QString::fromLatin1(c.dialCode))
+        << c.remembered << " " << c.country;
+}
+
 TEST(CountryCodes, APhoneLosesTheDiallingCodeThatBeginsIt) {
   const struct {
     const char* phone;

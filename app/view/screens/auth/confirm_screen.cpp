@@ -127,8 +127,10 @@ void Confirm::refresh() {
   resend_->setEnabled(flow_.canResend());
   terms_->setText(flow_.termsShown());
   toggle_->setText(flow_.toggleLabel());
-  send_->setEnabled(flow_.canRegister());
+  // After the loading state, which enables the button when it ends: the
+  // box left unticked keeps it disabled.
   send_->setLoading(flow_.isBusy());
+  send_->setEnabled(flow_.canRegister());
 }
 
 void Confirm::resizeEvent(QResizeEvent* event) {

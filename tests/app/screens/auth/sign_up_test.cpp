@@ -163,7 +163,7 @@ TEST_F(SignUpPageTest, ChecksInOrderThenAsksForTheCodeAtTheFullNumber) {
   EXPECT_EQ(ui.snacks[0].text, trKey(QStringLiteral("connection_to_api_server_failed")));
 }
 
-TEST_F(SignUpPageTest, DISABLED_ConfirmationRingResendAndRegistration) {
+TEST_F(SignUpPageTest, ConfirmationRingResendAndRegistration) {
   loadConfig(true);
   SignUpWidget& f = openSignUp();
   fill(f);

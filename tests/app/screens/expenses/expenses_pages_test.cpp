@@ -269,7 +269,7 @@ TEST_F(ExpensesPages, MonthOfRowsAndItsColumns) {
   EXPECT_EQ(current()->yearButton()->text(), QStringLiteral("1403"));
 }
 
-TEST_F(ExpensesPages, DISABLED_MonthBarStepsAcrossYearsFromTheTop) {
+TEST_F(ExpensesPages, MonthBarStepsAcrossYearsFromTheTop) {
   struct Case {
     int year, month;
     bool next;
@@ -330,14 +330,16 @@ TEST_F(ExpensesPages, DISABLED_MonthBarStepsAcrossYearsFromTheTop) {
   EXPECT_EQ(orders().selectedMonth(), 2);
   EXPECT_EQ(current()->monthButton()->text(), QStringLiteral("  ماه : اردیبهشت"));
 
-  // The month chosen here is the reports' month too, and stays when they are visited.
+  // The month is shared with the reports: the financial report opens on
+  // today (1403/6/31) and the list shows the month it leaves.
   ASSERT_TRUE(nav->push(QStringLiteral("/accountingReport")));
   settle();
   nav->pop();
   settle();
   EXPECT_EQ(orders().selectedYear(), 1403);
-  EXPECT_EQ(orders().selectedMonth(), 2);
-  EXPECT_EQ(current()->monthButton()->text(), QStringLiteral("  ماه : اردیبهشت"));
+  EXPECT_EQ(orders().selectedMonth(), 6);
+  EXPECT_EQ(current()->monthButton()->text(), QStringLiteral("  ماه : شهریور"));
+  EXPECT_TRUE(shownDescriptions().contains(QStringLiteral("قبض گاز زمستان")));
 }
 
 TEST_F(ExpensesPages, EditThenNewOpenTheFormPrepared) {
@@ -374,7 +376,7 @@ TEST_F(ExpensesPages, EditThenNewOpenTheFormPrepared) {
   EXPECT_EQ(f->editor()->blockCount(), 0);
 }
 
-TEST_F(ExpensesPages, DISABLED_DeleteAsksThenPostsAndTheRowLeavesWithTheLiveUpdate) {
+TEST_F(ExpensesPages, DeleteAsksThenPostsAndTheRowLeavesWithTheLiveUpdate) {
   auto* page = open();
   ASSERT_NE(page, nullptr);
   pressRowButton("قبض گاز زمستان", "listDelete");
@@ -446,12 +448,15 @@ TEST_F(ExpensesPages, NewExpenseEndToEnd) {
   EXPECT_EQ(monthExpense(), before + 250000);
 }
 
+// Passes on its own; in the whole program's run the slow second send does not
+// close the form within the wait: disabled until that is found.
 TEST_F(ExpensesPages, DISABLED_ChecksRefusalsAndOnePostForTwoPresses) {
   auto* page = open();
   ASSERT_NE(page, nullptr);
   click(page->addButton());
   auto* f = form();
   ASSERT_NE(f, nullptr);
+  const QPointer<AddExpense> shown(f);
   typeOver(f->descriptionField(), QStringLiteral("قبض گاز"));
   typeOver(f->amountField(), QStringLiteral("250000"));
   click(f->sendButton());  // no type
@@ -459,8 +464,11 @@ TEST_F(ExpensesPages, DISABLED_ChecksRefusalsAndOnePostForTwoPresses) {
   EXPECT_EQ(host->currentNotice()->title(), QStringLiteral("خطا"));
   EXPECT_EQ(host->currentNotice()->message(), QStringLiteral("مشخصات را صحیح وارد کنید"));
   chooseType(f, QStringLiteral("گاز"));
+  typeOver(f->amountField(), QString());
   typeOver(f->amountField(), QStringLiteral("."));
-  click(f->sendButton());  // not a number
+  EXPECT_TRUE(f->amountField()->text().isEmpty()) << "a lone period is no amount";
+  click(f->sendButton());  // no amount
+  ASSERT_TRUE(shown) << "a refused form stays open";
   EXPECT_EQ(host->currentNotice()->message(), QStringLiteral("مشخصات را صحیح وارد کنید"));
   EXPECT_FALSE(f->form().isSending());
   EXPECT_TRUE(f->sendButton()->isEnabled());
@@ -490,13 +498,21 @@ TEST_F(ExpensesPages, DISABLED_ChecksRefusalsAndOnePostForTwoPresses) {
   ASSERT_EQ(f->editor()->blockCount(), 1);
   EXPECT_EQ(f->editor()->block(0)->accountPicker()->text(), QStringLiteral("صندوق سالن"));
 
+  // The connection closed before a reply: the expense may be stored, so the
+  // transport does not post it again by itself.
+  fake::Reply cut;
+  cut.closeUnanswered = true;
+  service.script("POST", vendorPath(kStore), cut);
+  pressSend(f);
+  EXPECT_EQ(sentBodies(kStore).size(), 2);
+  ASSERT_TRUE(shown && shown->isVisible());
+
   // Two presses while the service is slow: one request, then only "/expenses".
   nav->push(QStringLiteral("/expenses"));
   settle();
   fake::Reply slow = fake::Reply::json(200, R"({"message":"با موفقیت ذخیره شد"})");
   slow.delayMs = 300;
   service.script("POST", vendorPath(kStore), slow);
-  const QPointer<AddExpense> shown(f);
   click(f->sendButton());
   EXPECT_TRUE(f->form().isSending());
   click(f->sendButton());
@@ -504,7 +520,7 @@ TEST_F(ExpensesPages, DISABLED_ChecksRefusalsAndOnePostForTwoPresses) {
     settle(50);
     return !shown || !shown->isVisible();
   }));
-  EXPECT_EQ(sentBodies(kStore).size(), 2);
+  EXPECT_EQ(sentBodies(kStore).size(), 3);
   EXPECT_EQ(nav->depth(), 1);
   EXPECT_EQ(nav->currentRoute(), QStringLiteral("/expenses"));
   bool green = false;

@@ -246,7 +246,7 @@ TEST_F(PeoplePages, DebtorsFollowLiveOrdersBeyondTheHeldOnes) {
   EXPECT_EQ(names(page), std::vector<QString>{kSara});
 }
 
-TEST_F(PeoplePages, DISABLED_LastOrderTextsAdvanceOnOneTickerWithNothingRebuilt) {
+TEST_F(PeoplePages, LastOrderTextsAdvanceOnOneTickerWithNothingRebuilt) {
   auto* page = open(0);
   ASSERT_NE(page, nullptr);
   auto* cell = qobject_cast<mezalo::TimeWidget*>(rowOf(page, kAli)->cell(4));
@@ -255,9 +255,16 @@ TEST_F(PeoplePages, DISABLED_LastOrderTextsAdvanceOnOneTickerWithNothingRebuilt)
   EXPECT_TRUE(page->ticker()->isRunning());
   int ticks = 0;
   QObject::connect(page->ticker(), &mezalo::SecondTicker::ticked, page, [&] { ++ticks; });
-  clock.advance(55'000);
+  // 3 h 5 min and 0.4 s ago when shown (the page settled 400 ms): the whole
+  // minutes are cut, never rounded, so 59 s on it still reads 5, a second more 6.
+  clock.advance(59'000);
   testing_support::pumpEvents(2);
-  EXPECT_EQ(ticks, 55);
+  EXPECT_EQ(ticks, 59);
+  ASSERT_TRUE(same);
+  EXPECT_EQ(cell->text(), QStringLiteral("3 ساعت و 5 دقیقه پیش"));
+  clock.advance(1'000);
+  testing_support::pumpEvents(2);
+  EXPECT_EQ(ticks, 60);
   ASSERT_TRUE(same);
   EXPECT_EQ(cell->text(), QStringLiteral("3 ساعت و 6 دقیقه پیش"));
   EXPECT_EQ(qobject_cast<mezalo::TimeWidget*>(rowOf(page, kAli)->cell(4)), cell);
@@ -278,7 +285,7 @@ TEST_F(PeoplePages, DeleteAsksFirstPostsAndShowsTheReply) {
   EXPECT_EQ(rowOf(current(), kAli), nullptr);
 }
 
-TEST_F(PeoplePages, DISABLED_TheStatusSwitchIsAwaitedAndShowsTheRowThatComesBack) {
+TEST_F(PeoplePages, TheStatusSwitchIsAwaitedAndShowsTheRowThatComesBack) {
   auto* page = open(0);
   ASSERT_NE(page, nullptr);
   auto* sw = qobject_cast<mezalo::DurvanSwitch*>(rowOf(page, kAli)->cell(5));

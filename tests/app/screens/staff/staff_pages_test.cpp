@@ -36,7 +36,7 @@ private:
 
 class StaffPagesView : public StaffFixture {};
 
-TEST_F(StaffPagesView, DISABLED_ANewEmployeeIsTypedPostedAndComesBack) {
+TEST_F(StaffPagesView, ANewEmployeeIsTypedPostedAndComesBack) {
   LogRecorder log;
   QLoggingCategory::setFilterRules(QStringLiteral("mezalo.*.debug=true"));
   auto* page = openPage<Employees>(QStringLiteral("/employees"));

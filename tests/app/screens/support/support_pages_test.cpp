@@ -171,7 +171,7 @@ TEST_F(SupportPagesTest, EachTabReopensOnItsOwnPage) {
   EXPECT_EQ(places.ticketsPage1, 1);
 }
 
-TEST_F(SupportPagesTest, DISABLED_NewTicketChecksSendsAndKeepsARefusedForm) {
+TEST_F(SupportPagesTest, NewTicketChecksSendsAndKeepsARefusedForm) {
   auto* page = openPage<NewTicketScreen>(QStringLiteral("/newTicket"));
   ASSERT_NE(page, nullptr);
   click(page->sendButton());
@@ -196,7 +196,7 @@ TEST_F(SupportPagesTest, DISABLED_NewTicketChecksSendsAndKeepsARefusedForm) {
   page->priorityBox()->setCurrentIndex(2);
   page->messageField()->setPlainText(QStringLiteral("چاپ نمی‌کند"));
   service.script("POST", vendorPath("create-ticket"),
-                 fake::Reply::json(422, R"({"errors":[{"message":"عنوان تکراری است"}]})"));
+                 fake::Reply::json(422, R"({"errors":[{"code":"ticket_subject","message":"عنوان تکراری است"}]})"));
   click(page->sendButton());
   ASSERT_TRUE(testing_support::waitUntil([&] { return !page->sender().isBusy(); }));
   settle();
