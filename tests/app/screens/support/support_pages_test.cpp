@@ -205,14 +205,22 @@ TEST_F(SupportPagesTest, NewTicketChecksSendsAndKeepsARefusedForm) {
   EXPECT_EQ(page->chips()->files().size(), 2);
   EXPECT_TRUE(snackTexts().join(QLatin1Char('|')).contains(QStringLiteral("عنوان تکراری است")));
 
-  // Accepted: the JSON body in its order; the open tickets follow.
+  // Accepted: the four fields in their order, then the two files still
+  // chosen; the open tickets follow.
   click(page->sendButton());
   ASSERT_TRUE(testing_support::waitUntil([&] { return qobject_cast<TicketsScreen*>(nav->currentPage()) != nullptr; }));
   const auto sent = service.requestsTo(vendorPath("create-ticket"));
   ASSERT_EQ(sent.size(), 2);
-  EXPECT_EQ(
-      sent[1].body.toStdString(),
-      R"({"ticket_subject":"چاپگر","ticket_categoryid":"2","ticket_priority":"3","ticket_message":"چاپ نمی‌کند"})");
+  const auto parts = fake::readMultipart(sent[1]);
+  ASSERT_TRUE(parts.has_value());
+  using Field = QPair<QString, QString>;
+  EXPECT_EQ(fake::multipartFields(*parts), (QList<Field>{{"ticket_subject", "چاپگر"},
+                                                         {"ticket_categoryid", "2"},
+                                                         {"ticket_priority", "3"},
+                                                         {"ticket_message", "چاپ نمی‌کند"},
+                                                         {"attachments[0]", "a.png"},
+                                                         {"attachments[1]", "c.docx"}}));
+  ASSERT_EQ(fake::multipartFiles(*parts).size(), 2);
   EXPECT_EQ(static_cast<TicketsScreen*>(nav->currentPage())->type(), 0);
   // The stand-in stored the ticket; the live channel brings it to the list.
   liveUpdate();
