@@ -448,8 +448,9 @@ TEST_F(ExpensesPages, NewExpenseEndToEnd) {
   EXPECT_EQ(monthExpense(), before + 250000);
 }
 
-// Passes on its own; in the whole program's run the slow second send does not
-// close the form within the wait: disabled until that is found.
+// After the send whose connection closed unanswered, the slow send is posted
+// (three posts are seen) but no answer reaches the form within the wait:
+// disabled until that is found.
 TEST_F(ExpensesPages, DISABLED_ChecksRefusalsAndOnePostForTwoPresses) {
   auto* page = open();
   ASSERT_NE(page, nullptr);

@@ -16,6 +16,7 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "app/view/pages_fixture.h"
@@ -265,12 +266,13 @@ TEST_F(AccountingReportPages, EveryExportButtonOpensTheDialogOfItsKind) {
   }
 }
 
-// Passes on its own; in the whole program's run a tile rebuilt for the other
-// theme shows its hover picture (the pointer an earlier test left over it, it
-// seems): disabled until the test moves the pointer off the tiles first.
-TEST_F(AccountingReportPages, DISABLED_ATileSwapsItsPictureUnderThePointerAndFollowsTheTheme) {
+TEST_F(AccountingReportPages, ATileSwapsItsPictureUnderThePointerAndFollowsTheTheme) {
   auto* page = openReport();
   ASSERT_NE(page, nullptr);
+  // The pointer off every tile (an earlier test may have left it over one,
+  // and a tile rebuilt under it is entered).
+  QTest::mouseMove(page->window(), QPoint(1, 1));
+  settle();
   mezalo::ReportWidget* day = page->tile(0, 0);
   ASSERT_NE(day, nullptr);
   EXPECT_EQ(day->shownIcon(), qs("assets/image/clock_light.png"));
