@@ -262,33 +262,38 @@ void ManagementListPage::setAboveTable(QWidget* widget) {
 
 QWidget* ManagementListPage::textCell(const QString& text, int maxLines) { return new ElidedText(text, maxLines); }
 
+QAbstractButton* ManagementListPage::actionButton(AppIcon icon, const QString& label, const QString& hover,
+                                                  const char* name, std::function<void()> run, QWidget* parent) {
+  const ThemeData t = activeTheme();
+  CustomHoverButton::Options b;
+  b.icon = AppIcons::icon(icon, 18, QColor(t.schemeSecondary));
+  b.label = label;
+  b.background = QColor(t.secondaryHeader);
+  b.hoverBackground = QColor(hover);
+  b.foreground = QColor(t.schemeSecondary);
+  b.hoverForeground = QColor(t.schemeSecondary);
+  b.iconOnLeft = true;
+  // Scaled down so two fit a row of 100.
+  b.size = 34;
+  b.iconSize = 18;
+  b.hoverWidth = 110;
+  auto* widget = new CustomHoverButton(b, parent);
+  widget->setObjectName(QString::fromLatin1(name));
+  if (run) QObject::connect(widget, &QAbstractButton::clicked, widget, std::move(run));
+  return widget;
+}
+
 QWidget* ManagementListPage::actionsCell(std::function<void()> edit, std::function<void()> remove) {
   const ThemeData t = activeTheme();
   auto* cell = new QWidget;
   auto* column = new QVBoxLayout(cell);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(5);
-  auto button = [&](AppIcon icon, const QString& label, const QString& hover, const char* name,
-                    std::function<void()> run) {
-    CustomHoverButton::Options b;
-    b.icon = AppIcons::icon(icon, 18, QColor(t.schemeSecondary));
-    b.label = label;
-    b.background = QColor(t.secondaryHeader);
-    b.hoverBackground = QColor(hover);
-    b.foreground = QColor(t.schemeSecondary);
-    b.hoverForeground = QColor(t.schemeSecondary);
-    b.iconOnLeft = true;
-    // Scaled down so both fit a row of 100.
-    b.size = 34;
-    b.iconSize = 18;
-    b.hoverWidth = 110;
-    auto* widget = new CustomHoverButton(b, cell);
-    widget->setObjectName(QString::fromLatin1(name));
-    if (run) QObject::connect(widget, &QAbstractButton::clicked, widget, std::move(run));
-    column->addWidget(widget, 0, Qt::AlignCenter);
-  };
-  button(AppIcon::Edit, QStringLiteral("ویرایش"), t.primary, "listEdit", std::move(edit));
-  button(AppIcon::Delete, QStringLiteral("حذف"), t.schemeError, "listDelete", std::move(remove));
+  column->addWidget(actionButton(AppIcon::Edit, QStringLiteral("ویرایش"), t.primary, "listEdit", std::move(edit), cell),
+                    0, Qt::AlignCenter);
+  column->addWidget(
+      actionButton(AppIcon::Delete, QStringLiteral("حذف"), t.schemeError, "listDelete", std::move(remove), cell), 0,
+      Qt::AlignCenter);
   return cell;
 }
 

@@ -15,6 +15,7 @@
 #include "controllers/shell/side_bar_items.h"
 #include "controllers/shell/sql_list_page.h"
 #include "platform/logging.h"
+#include "view/base/app_icons.h"
 #include "view/base/durvan_table.h"
 #include "view/base/pop_up.h"
 
@@ -157,6 +158,10 @@ protected:
   static QWidget* textCell(const QString& text, int maxLines);
   // The edit and delete buttons, one under the other.
   static QWidget* actionsCell(std::function<void()> edit, std::function<void()> remove);
+  // One button of an actions cell: the icon and, under the pointer, the label
+  // on `hover`, scaled down so two fit a row of 100; `run` on a click.
+  static QAbstractButton* actionButton(AppIcon icon, const QString& label, const QString& hover, const char* name,
+                                       std::function<void()> run, QWidget* parent);
   // A switch on when `on`; a tap starts `change` with the new state, with the
   // loading overlay around the start when `overlay`.
   static QWidget* switchCell(bool on, bool overlay, std::function<void(bool on)> change);

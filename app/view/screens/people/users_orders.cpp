@@ -337,21 +337,7 @@ std::vector<DurvanTableColumn<OrderModel>> UsersOrders::orderColumns() {
                  const std::int64_t id = o.id.value_or(0);
                  auto button = [&](AppIcon icon, const QString& label, const QString& hover, const char* name,
                                    std::function<void()> run) {
-                   CustomHoverButton::Options b;
-                   b.icon = AppIcons::icon(icon, 18, QColor(t.schemeSecondary));
-                   b.label = label;
-                   b.background = QColor(t.secondaryHeader);
-                   b.hoverBackground = QColor(hover);
-                   b.foreground = QColor(t.schemeSecondary);
-                   b.hoverForeground = QColor(t.schemeSecondary);
-                   b.iconOnLeft = true;
-                   b.size = 34;
-                   b.iconSize = 18;
-                   b.hoverWidth = 110;
-                   auto* widget = new CustomHoverButton(b, cell);
-                   widget->setObjectName(QString::fromLatin1(name));
-                   QObject::connect(widget, &QAbstractButton::clicked, widget, std::move(run));
-                   line->addWidget(widget, 0, Qt::AlignCenter);
+                   line->addWidget(actionButton(icon, label, hover, name, std::move(run), cell), 0, Qt::AlignCenter);
                  };
                  line->addStretch(1);
                  button(AppIcon::Print, QStringLiteral("پرینت"), t.primary, "accountPrint", [self, id] {
