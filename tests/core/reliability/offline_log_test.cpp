@@ -27,8 +27,11 @@ TEST_F(OfflineLogTest, AnHourOfflineWritesFewerThanAHundredLines) {
   worker().init();
   ASSERT_TRUE(testing_support::waitUntil([&] { return socket().hasChannel(); }));
   placeNew(2);
-  pass(3000);
-  ASSERT_EQ(count("SELECT COUNT(*) FROM requests"), 0);
+  // The stand-in answers in real time, whatever the clock says.
+  ASSERT_TRUE(testing_support::waitUntil([&] {
+    pass(1000);
+    return count("SELECT COUNT(*) FROM requests") == 0;
+  }));
 
   log.clear();
   service.suspend();
@@ -54,7 +57,10 @@ TEST_F(OfflineLogTest, AnHourOfflineWritesFewerThanAHundredLines) {
   // Back: said once each, with what is left to send.
   EXPECT_EQ(log.count(QStringLiteral("the service answers again: 12 requests to send")), 1);
   EXPECT_EQ(log.count(QStringLiteral("live channel open")), 1);
-  EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 0);
+  EXPECT_TRUE(testing_support::waitUntil([&] {
+    pass(1000);
+    return count("SELECT COUNT(*) FROM requests") == 0;
+  }));
 }
 
 }  // namespace
