@@ -1,4 +1,5 @@
 #include "view/base/management_list_page.h"
+#include "view/base/clear_layout.h"
 #include "view/base/round_add_button.h"
 
 #include <QDialog>
@@ -206,13 +207,7 @@ void ManagementListPage::buildHeader() {
   if (roundShown_ == (round ? 1 : 0)) return;
   roundShown_ = round ? 1 : 0;
   auto* row = static_cast<QHBoxLayout*>(header_->layout());
-  while (QLayoutItem* item = row->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
+  clearLayout(row);
   title_ = nullptr;
   if (titled) {
     title_ = new QLabel(titleText_, header_);
@@ -261,6 +256,19 @@ void ManagementListPage::setAboveTable(QWidget* widget) {
 }
 
 QWidget* ManagementListPage::textCell(const QString& text, int maxLines) { return new ElidedText(text, maxLines); }
+
+QToolButton* ManagementListPage::backArrow(const QString& name, std::function<void()> back, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setAutoRaise(true);
+  button->setToolTip(QStringLiteral("بازگشت"));
+  button->setIcon(AppIcons::icon(AppIcon::ArrowForward, 26, QColor(activeTheme().schemeSecondary)));
+  button->setIconSize(QSize(26, 26));
+  button->setCursor(Qt::PointingHandCursor);
+  setRole(button, "bareTool");
+  QObject::connect(button, &QToolButton::clicked, button, std::move(back));
+  return button;
+}
 
 QAbstractButton* ManagementListPage::actionButton(AppIcon icon, const QString& label, const QString& hover,
                                                   const char* name, std::function<void()> run, QWidget* parent) {

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QPointer>
+#include <QToolButton>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -160,6 +161,8 @@ protected:
   static QWidget* actionsCell(std::function<void()> edit, std::function<void()> remove);
   // One button of an actions cell: the icon and, under the pointer, the label
   // on `hover`, scaled down so two fit a row of 100; `run` on a click.
+  // The header's back arrow ("بازگشت" under the pointer), running `back`.
+  static QToolButton* backArrow(const QString& name, std::function<void()> back, QWidget* parent);
   static QAbstractButton* actionButton(AppIcon icon, const QString& label, const QString& hover, const char* name,
                                        std::function<void()> run, QWidget* parent);
   // A switch on when `on`; a tap starts `change` with the new state, with the

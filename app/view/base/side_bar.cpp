@@ -1,4 +1,5 @@
 #include "view/base/side_bar.h"
+#include "view/base/clear_layout.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -275,13 +276,7 @@ void SideBarPanel::buildHeader(QVBoxLayout* column) {
 void SideBarPanel::buildFooter() {
   const ThemeData t = activeTheme();
   auto* layout = footer_->layout();
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
+  clearLayout(layout);
   auto* box = new RoundedBox(footer_);
   box->setObjectName(QStringLiteral("sideBarFooter"));
   box->setFill(QColor(t.secondaryHeader));

@@ -122,12 +122,10 @@ DbResult<std::vector<R>> recordsWithIds(DatabaseHelper& db, const char* table, s
                                         const char* who) {
   if (ids.empty()) return std::vector<R>{};
   const std::set<std::int64_t> unique(ids.begin(), ids.end());
-  Json list = Json::array();
-  for (std::int64_t id : unique) list.push_back(id);
-  // One bound list of ids, whatever their number.
+  const std::vector<std::int64_t> list(unique.begin(), unique.end());
   BoundSql sql;
-  sql << "SELECT * FROM " << table << " WHERE id IN (SELECT value FROM json_each(";
-  sql.bind(encodeCompact(list)) << ")) AND " << kNotDeleted << " ORDER BY id";
+  sql << "SELECT * FROM " << table << " WHERE id IN ";
+  sql.bindIdList(list) << " AND " << kNotDeleted << " ORDER BY id";
   return loadLocalRecords<R>(db, sql.text, who, sql.params);
 }
 

@@ -44,18 +44,7 @@ bool appendOrderFilter(BoundSql& sql, std::int64_t personId, int filter) {
 
 std::int64_t wholeColumn(const Json& row, const char* key) {
   const auto it = row.find(key);
-  if (it == row.end()) return 0;
-  if (it->is_number_integer()) return it->get<std::int64_t>();
-  if (it->is_number()) return static_cast<std::int64_t>(it->get<double>());
-  return 0;
-}
-
-// The ids as one bound JSON list (json_each reads it), whatever their number.
-void bindIdList(BoundSql& sql, std::span<const std::int64_t> ids) {
-  Json list = Json::array();
-  for (std::int64_t id : ids) list.push_back(id);
-  sql << "(SELECT value FROM json_each(";
-  sql.bind(encodeCompact(list)) << "))";
+  return it == row.end() ? 0 : wholeOf(*it).value_or(0);
 }
 
 template <class R>
@@ -99,21 +88,6 @@ QString settleWithDefaultAccountText() { return QStringLiteral("تکمیل با 
 bool offersStatement(int page) { return page == account_page::kSales || page == account_page::kPurchases; }
 
 // ---- Sales ------------------------------------------------------------------------
-
-bool inPersonOrderList(const OrderModel& order, int filter) {
-  if (order.isDeleted()) return false;
-  const bool canceled = order.orderStatus == order_status::kCanceled;
-  switch (filter) {
-    case account_filter::kUnpaid:
-      return !canceled && order.paymentStatus == payment_status::kUnpaid;
-    case account_filter::kAll:
-      return true;
-    case account_filter::kCanceled:
-      return canceled;
-    default:
-      return false;
-  }
-}
 
 SqlList personOrderList(std::int64_t personId, int filter, int currencyMultiplier) {
   SqlList list;
@@ -239,8 +213,7 @@ DbResult<std::vector<OrderModel>> personOrdersOnDays(DatabaseHelper& db, std::in
   if (ids.empty()) return out;
   BoundSql rows;
   rows << "SELECT * FROM orders WHERE id IN ";
-  bindIdList(rows, ids);
-  rows << " ORDER BY id DESC";
+  rows.bindIdList(ids) << " ORDER BY id DESC";
   return loadLocalRecords<OrderModel>(db, rows.text, "the person's statement", rows.params);
 }
 

@@ -88,9 +88,6 @@ bool offersStatement(int page);
 enum class PersonOrderColumn : int { Eye = 0, Id, Date, Customer, Amount, Status, Actions };
 inline constexpr int kPersonOrderColumns = 7;
 
-// Whether an order belongs to the sales list under `filter`.
-bool inPersonOrderList(const OrderModel& order, int filter);
-
 // The person's orders under `filter`, newest first, as a list read a page at
 // a time; `currencyMultiplier` is the amount column's factor.
 SqlList personOrderList(std::int64_t personId, int filter, int currencyMultiplier);

@@ -133,15 +133,9 @@ void EmployeesRoles::add() {
 }
 
 void EmployeesRoles::extendHeader(QHBoxLayout* row) {
-  auto* back = new QToolButton(row->parentWidget());
-  back->setObjectName(QStringLiteral("employeesRolesBack"));
-  back->setAutoRaise(true);
-  back->setToolTip(QStringLiteral("بازگشت"));
-  back->setIcon(AppIcons::icon(AppIcon::ArrowForward, 26, QColor(activeTheme().schemeSecondary)));
-  back->setIconSize(QSize(26, 26));
-  back->setCursor(Qt::PointingHandCursor);
-  setRole(back, "bareTool");
-  connect(back, &QToolButton::clicked, this, [] { uiHost().replaceAllRoutes(QString::fromLatin1(kStaffRoute)); });
+  auto* back = backArrow(
+      QStringLiteral("employeesRolesBack"), [] { uiHost().replaceAllRoutes(QString::fromLatin1(kStaffRoute)); },
+      row->parentWidget());
   row->addWidget(back);
   back_ = back;
 }

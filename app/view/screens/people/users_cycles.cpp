@@ -13,6 +13,7 @@
 #include "platform/registry.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
+#include "view/base/clear_layout.h"
 #include "view/base/data_grid.h"
 #include "view/base/durvan_scaffold.h"
 #include "view/base/round_add_button.h"
@@ -86,13 +87,7 @@ void UsersCycles::buildHead() {
   if (round_ == (round ? 1 : 0)) return;
   round_ = round ? 1 : 0;
   auto* row = static_cast<QHBoxLayout*>(head_->layout());
-  while (QLayoutItem* item = row->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
+  clearLayout(row);
   title_ = nullptr;
   if (round) {
     title_ = new QLabel(title(), head_);

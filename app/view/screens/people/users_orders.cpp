@@ -180,15 +180,8 @@ QWidget* UsersOrders::makeAboveTable() {
 
 void UsersOrders::extendHeader(QHBoxLayout* row) {
   if (QAbstractButton* statement = addButton()) statement->setVisible(offersStatement(page()));
-  auto* back = new QToolButton(row->parentWidget());
-  back->setObjectName(QStringLiteral("usersOrdersBack"));
-  back->setAutoRaise(true);
-  back->setToolTip(QStringLiteral("بازگشت"));
-  back->setIcon(AppIcons::icon(AppIcon::ArrowForward, 26, QColor(activeTheme().schemeSecondary)));
-  back->setIconSize(QSize(26, 26));
-  back->setCursor(Qt::PointingHandCursor);
-  setRole(back, "bareTool");
-  connect(back, &QToolButton::clicked, this, [] { uiHost().popRoute(); });
+  auto* back = backArrow(
+      QStringLiteral("usersOrdersBack"), [] { uiHost().popRoute(); }, row->parentWidget());
   // The arrow leads the header, at the start side.
   row->insertWidget(0, back);
   back_ = back;

@@ -21,6 +21,7 @@
 #include "util/price_helper.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
+#include "view/base/clear_layout.h"
 #include "view/base/durvan_scaffold.h"
 #include "view/base/fitted_label.h"
 #include "view/base/page_factory.h"
@@ -268,10 +269,7 @@ void AccountingReport::layFigures() {
   exports_.clear();
   captions_.clear();
   for (auto& kinds : tiles_) kinds = {};
-  while (QLayoutItem* item = figuresHolder_->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  clearLayout(figuresHolder_);
   auto* holder = new QWidget(figures_);
   holder->setObjectName(wide_ ? QStringLiteral("accountingReportColumns") : QStringLiteral("accountingReportGroups"));
   const auto makeTile = [&](int kind, int period, QWidget* parent) {

@@ -17,6 +17,7 @@
 #include "printing/printer_service.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
+#include "view/base/clear_layout.h"
 #include "view/base/custom_button.h"
 #include "view/base/durvan_scaffold.h"
 #include "view/base/durvan_switch.h"
@@ -55,17 +56,6 @@ QWidget* divider() {
   line->setFixedHeight(1);
   setRole(line, "divider");
   return line;
-}
-
-void clearLayout(QLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    if (QLayout* inner = item->layout()) clearLayout(inner);
-    delete item;
-  }
 }
 
 // Whether a widget is not one of a rebuild's leftovers (waiting for deletion).

@@ -12,6 +12,7 @@
 #include "util/short_time.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
+#include "view/base/clear_layout.h"
 #include "view/base/custom_button.h"
 #include "view/base/form_card.h"
 #include "view/base/style_roles.h"
@@ -106,13 +107,7 @@ void RestaurantTime::rebuild() {
   const QColor primary(activeTheme().primary);
   for (int day = 0; day < OpeningHours::kDays; ++day) {
     QHBoxLayout* strip = strips_[std::size_t(day)];
-    while (QLayoutItem* item = strip->takeAt(0)) {
-      if (QWidget* w = item->widget()) {
-        w->hide();
-        w->deleteLater();
-      }
-      delete item;
-    }
+    clearLayout(strip);
     for (const RestaurantScheduleModel& interval : hours_.intervalsOf(day)) {
       auto* card = new QWidget;
       card->setObjectName(QStringLiteral("restaurantTimeCard%1").arg(interval.id.value_or(0)));
