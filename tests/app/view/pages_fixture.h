@@ -151,6 +151,19 @@ protected:
     return page;
   }
 
+  // Waits until `done` while events run, then settles. The manual clock
+  // stands still meanwhile: a reply slowed by a loaded machine must not meet
+  // the client's request timeout on a clock the wait itself would move.
+  template <class Pred>
+  bool waitForEvents(Pred done) {
+    const bool met = testing_support::waitUntil([&] {
+      testing_support::pumpEvents(3);
+      return done();
+    });
+    settle();
+    return met;
+  }
+
   // The window's dialog (or dialog card) of type W once it shows; null when none does.
   template <class W>
   W* dialog() {

@@ -144,6 +144,7 @@ OrderNumberChart::OrderNumberChart(FinancialReport& report, QWidget* parent) : Q
   chart_->setPlotAreaBackgroundPen(QPen(QColor(t.divider), 1));
   upper_ = new QLineSeries;
   area_ = new QAreaSeries(upper_);
+  upper_->setParent(area_);  // the area series draws its line but does not own it
   QColor ink(t.primary);
   area_->setPen(QPen(ink, kLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   QColor fill = ink;

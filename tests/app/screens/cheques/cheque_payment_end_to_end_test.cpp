@@ -143,8 +143,7 @@ TEST_F(ChequePaymentEndToEnd, AnIssuedChequePaidFromTheListArrivesOnItsTabAndEdi
   QPointer<mezalo::AddUserTransaction> sent(form);
   click(form->sendButton());
   click(form->sendButton());
-  ASSERT_TRUE(testing_support::waitUntil([&] {
-    settle(50);
+  ASSERT_TRUE(waitForEvents([&] {
     return !sent || !sent->isVisible();
   }));
   ASSERT_EQ(posted("add_user_transaction").size(), 1u);
@@ -163,8 +162,7 @@ TEST_F(ChequePaymentEndToEnd, AnIssuedChequePaidFromTheListArrivesOnItsTabAndEdi
 
   // The service's rows come back on the live channel: the list shows the new cheque, not passed.
   liveUpdate();
-  ASSERT_TRUE(testing_support::waitUntil([&] {
-    settle(50);
+  ASSERT_TRUE(waitForEvents([&] {
     return rowOf(current(), "556677") != nullptr;
   }));
   issued = current();

@@ -284,8 +284,7 @@ TEST_F(ChequesPages, PassDialogEndToEnd) {
   EXPECT_EQ(money().selectedBank()->id, 4);
 
   click(dialog->sendButton());
-  ASSERT_TRUE(testing_support::waitUntil([&] {
-    settle();
+  ASSERT_TRUE(waitForEvents([&] {
     return !shownDialog;
   }));
   const auto bodies = posted("status_cheque");

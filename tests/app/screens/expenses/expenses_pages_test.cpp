@@ -426,8 +426,7 @@ TEST_F(ExpensesPages, NewExpenseEndToEnd) {
   EXPECT_EQ(f->dateButton()->text(), QStringLiteral("1403/6/31"));
   const QPointer<AddExpense> shown(f);
   click(f->sendButton());
-  ASSERT_TRUE(testing_support::waitUntil([&] {
-    settle(50);
+  ASSERT_TRUE(waitForEvents([&] {
     return !shown || !shown->isVisible();
   }));
   ASSERT_EQ(sentBodies(kStore).size(), 1);
@@ -451,7 +450,7 @@ TEST_F(ExpensesPages, NewExpenseEndToEnd) {
 // After the send whose connection closed unanswered, the slow send is posted
 // (three posts are seen) but no answer reaches the form within the wait:
 // disabled until that is found.
-TEST_F(ExpensesPages, DISABLED_ChecksRefusalsAndOnePostForTwoPresses) {
+TEST_F(ExpensesPages, ChecksRefusalsAndOnePostForTwoPresses) {
   auto* page = open();
   ASSERT_NE(page, nullptr);
   click(page->addButton());
@@ -517,8 +516,7 @@ TEST_F(ExpensesPages, DISABLED_ChecksRefusalsAndOnePostForTwoPresses) {
   click(f->sendButton());
   EXPECT_TRUE(f->form().isSending());
   click(f->sendButton());
-  ASSERT_TRUE(testing_support::waitUntil([&] {
-    settle(50);
+  ASSERT_TRUE(waitForEvents([&] {
     return !shown || !shown->isVisible();
   }));
   EXPECT_EQ(sentBodies(kStore).size(), 3);

@@ -196,8 +196,7 @@ TEST_F(AccountsPages, TransferEndToEnd) {
   QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
   QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
   ASSERT_TRUE(testing_support::waitUntil([&] { return !posted("add_transaction").empty(); }));
-  ASSERT_TRUE(testing_support::waitUntil([&] {
-    settle();
+  ASSERT_TRUE(waitForEvents([&] {
     return !shown || !shown->isVisible();
   }));
   settle();

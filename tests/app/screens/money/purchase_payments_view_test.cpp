@@ -131,8 +131,7 @@ protected:
     settle();
   }
   bool closes(const QPointer<QWidget>& form) {
-    return testing_support::waitUntil([&] {
-      settle(50);
+    return waitForEvents([&] {
       return !form || !form->isVisible();
     });
   }

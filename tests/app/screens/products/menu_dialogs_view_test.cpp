@@ -71,8 +71,7 @@ TEST_F(MenuDialogsView, ACategoryIsAddedWithItsPictureAndComesBackLive) {
   EXPECT_TRUE(testing_support::waitUntil([&] { return window->findChild<CategoryAdd*>() == nullptr; }));
 
   ASSERT_NO_FATAL_FAILURE(liveUpdate());
-  ASSERT_TRUE(testing_support::waitUntil([&] {
-    settle(10);
+  ASSERT_TRUE(waitForEvents([&] {
     return rowNamed(page, QStringLiteral("نوشیدنی گرم"), 1) != nullptr;
   }));
 }
@@ -193,8 +192,7 @@ TEST_F(MenuDialogsView, AnAddOnIsCheckedSentOnceAndTheListOpensAnew) {
   page = qobject_cast<AddOnsScreen*>(nav->currentPage());
   ASSERT_NE(page, nullptr);
   ASSERT_NO_FATAL_FAILURE(liveUpdate());
-  ASSERT_TRUE(testing_support::waitUntil([&] {
-    settle(10);
+  ASSERT_TRUE(waitForEvents([&] {
     return rowNamed(page, QStringLiteral("سس"), 0) != nullptr;
   }));
 

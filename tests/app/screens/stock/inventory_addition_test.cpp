@@ -332,8 +332,7 @@ TEST_F(StockPurchasePage, SelectionsDateAndANewSupplier) {
   keys(editor->lastNameField()->lineEdit(), QStringLiteral("کاظمی"));
   QPointer<mezalo::UserAdd> shown(editor);
   click(editor->sendButton());
-  ASSERT_TRUE(testing_support::waitUntil([&] {
-    settle();
+  ASSERT_TRUE(waitForEvents([&] {
     return !shown || !shown->isVisible();
   }));
   const auto posts = service.requestsTo(QStringLiteral("/api/v1/vendor/add_user"));
