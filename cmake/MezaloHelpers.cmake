@@ -61,10 +61,10 @@ function(mezalo_share_precompiled_headers)
   target_precompile_headers(${P_TARGET} REUSE_FROM ${owner})
 endfunction()
 
-# The environment of a test program: the Qt platform, the zone, the sources,
+# The environment of a test program: the Qt platform,
 # and under the sanitizers their options and the leak suppressions.
 function(_mezalo_test_environment out_var platform)
-  set(env "QT_QPA_PLATFORM=${platform};MEZALO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  set(env "QT_QPA_PLATFORM=${platform}")
   if(MEZALO_ASAN)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"

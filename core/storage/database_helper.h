@@ -283,6 +283,7 @@ private:
   DbResult<void> upgradeTables();
   DbResult<void> upgradeStep(int fromVersion);
   DbResult<void> createIndexes();
+  DbResult<void> createIndex(std::string_view name);
   DbResult<void> scrubSecrets();
   DbResult<void> mendUpdateCodes();
   DbResult<void> exec(const char* sql);

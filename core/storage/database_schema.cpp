@@ -195,6 +195,7 @@ const std::vector<IndexDef>& schemaIndexes() {
       {"financial_cycle_date", "financial_cycle", "date", ""},
       {"cheques_type", "cheques", "type, id", ""},
       {"vendor_expenses_date", "vendor_expenses", "date", ""},
+      {"vendor_expenses_seller", "vendor_expenses", "seller_id, id", ""},
       {"inventory_item", "inventory", "item_id, date, id", ""},
       {"inventory_seller", "inventory", "seller_id, id", ""},
       {"inventory_date", "inventory", "date", ""},

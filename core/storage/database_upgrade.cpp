@@ -59,6 +59,8 @@ DbResult<void> DatabaseHelper::upgradeStep(int fromVersion) {
       return createIndexes();
     case 71:  // update codes out of bounds, stored by earlier releases, become 0
       return mendUpdateCodes();
+    case 72:  // a person's expenses, read by person on the person account
+      return createIndex("vendor_expenses_seller");
     default:
       return std::unexpected(
           DbError{DbError::Kind::Schema, QStringLiteral("no upgrade step from version %1").arg(fromVersion), 0});
@@ -68,14 +70,8 @@ DbResult<void> DatabaseHelper::upgradeStep(int fromVersion) {
 // The indexes, and the derived table of the orders list built anew from the
 // orders (storage/order_list_table.h). Safe to run again.
 DbResult<void> DatabaseHelper::createIndexes() {
-  for (const auto& index : schemaIndexes()) {
-    const std::string sql = createIndexStatement(index);
-    if (auto r = exec(sql.c_str()); !r) {
-      DbError e = r.error();
-      e.message = QStringLiteral("index ") + qstr(index.name) + QStringLiteral(": ") + e.message;
-      return std::unexpected(e);
-    }
-  }
+  for (const auto& index : schemaIndexes())
+    if (auto r = createIndex(index.name); !r) return r;
   for (const std::string& sql : orderListTableStatements()) {
     if (auto r = exec(sql.c_str()); !r) {
       DbError e = r.error();
@@ -84,6 +80,21 @@ DbResult<void> DatabaseHelper::createIndexes() {
     }
   }
   columnCache_.clear();
+  return {};
+}
+
+// One of the schema's indexes, by its name.
+DbResult<void> DatabaseHelper::createIndex(std::string_view name) {
+  const auto& indexes = schemaIndexes();
+  const auto index = std::ranges::find(indexes, name, &IndexDef::name);
+  if (index == indexes.end())
+    return std::unexpected(DbError{DbError::Kind::Schema, QStringLiteral("no index ") + qstr(name), 0});
+  const std::string sql = createIndexStatement(*index);
+  if (auto r = exec(sql.c_str()); !r) {
+    DbError e = r.error();
+    e.message = QStringLiteral("index ") + qstr(index->name) + QStringLiteral(": ") + e.message;
+    return std::unexpected(e);
+  }
   return {};
 }
 

@@ -1,6 +1,6 @@
 #include "controllers/people/employee_editor.h"
 
-#include <QPointer>
+#include <memory>
 
 #include "controllers/auth/auth_controller.h"
 #include "controllers/auth/sign_in_steps.h"
@@ -32,13 +32,18 @@ QString replyBodyText(const ApiResponse& reply) {
 
 EmployeeEditor::EmployeeEditor(int profileFlag, std::int64_t employeeId, UserController& users, QString dialCode,
                                QObject* parent)
-    : QObject(parent),
+    : FormEditor(parent),
       mode_(profileFlag == 1  ? EmployeeEditorMode::profile
             : employeeId == 0 ? EmployeeEditorMode::add
                               : EmployeeEditorMode::edit),
       employeeId_(employeeId),
       users_(users),
       dialCode_(std::move(dialCode)) {
+  connect(this, &FormEditor::changed, this, [this] {
+    if (busy_ == isSending()) return;
+    busy_ = isSending();
+    Q_EMIT busyChanged(busy_);
+  });
   // A new employee's form starts with no role chosen, whatever an earlier
   // dialog left selected.
   if (mode_ == EmployeeEditorMode::add) users_.setSelectedRole(std::nullopt);
@@ -139,39 +144,40 @@ Json EmployeeEditor::body(const EmployeeForm& form) const {
 }
 
 bool EmployeeEditor::save(const EmployeeForm& form, std::function<void(const Outcome&)> done) {
-  if (busy_) return false;
-  if (auto failed = check(form)) {
-    showValidationNotice(*failed);
-    if (done) done(Outcome{false, false, false, *failed});
-    return true;
-  }
-  setBusy(true);
-  QPointer<EmployeeEditor> self(this);
+  if (isSending()) return false;
+  auto report = std::make_shared<std::function<void(const Outcome&)>>(std::move(done));
   const bool leavesToStaff = mode_ != EmployeeEditorMode::profile;
-  auto answered = [self, leavesToStaff, done = std::move(done)](const ApiResponse& reply) {
-    ErrorSnackBar::showErrorSnackBar(replyBodyText(reply));
-    if (!self) return;
-    self->setBusy(false);
-    Outcome outcome;
-    outcome.sent = true;
-    outcome.saved = isAccepted(reply);
-    outcome.closes = outcome.saved;
-    if (!outcome.saved) qCDebug(lcPeople) << "employee editor: store_employee answered" << reply.statusCode;
-    if (done) done(outcome);
-    if (outcome.saved && leavesToStaff) uiHost().replaceAllRoutes(QString::fromLatin1(kStaffRoute));
-  };
-  const Json sent = body(form);
-  if (mode_ == EmployeeEditorMode::profile && !addPath())
-    users_.updateEmployee(sent, std::move(answered));
-  else
-    users_.addEmployee(sent, std::move(answered));
+  runSend({
+      .check =
+          [this, form, report] {
+            const auto failed = check(form);
+            if (!failed) return FormRefusal{};
+            if (*report) (*report)(Outcome{false, false, false, *failed});
+            return FormRefusal::notice(*failed);
+          },
+      .post =
+          [this, form, report, leavesToStaff](ReplyHandler handle) {
+            // The protocol shows the reply and ends the send first; then the
+            // dialog hears the outcome, and last a staff form leaves for the
+            // staff page.
+            auto answered = [handle = std::move(handle), report, leavesToStaff](const ApiResponse& reply) {
+              handle(reply);
+              Outcome outcome;
+              outcome.sent = true;
+              outcome.saved = isAccepted(reply);
+              outcome.closes = outcome.saved;
+              if (!outcome.saved) qCDebug(lcPeople) << "employee editor: store_employee answered" << reply.statusCode;
+              if (*report) (*report)(outcome);
+              if (outcome.saved && leavesToStaff) uiHost().replaceAllRoutes(QString::fromLatin1(kStaffRoute));
+            };
+            const Json sent = body(form);
+            if (mode_ == EmployeeEditorMode::profile && !addPath())
+              users_.updateEmployee(sent, std::move(answered));
+            else
+              users_.addEmployee(sent, std::move(answered));
+          },
+  });
   return true;
-}
-
-void EmployeeEditor::setBusy(bool busy) {
-  if (busy_ == busy) return;
-  busy_ = busy;
-  Q_EMIT busyChanged(busy);
 }
 
 }  // namespace mezalo

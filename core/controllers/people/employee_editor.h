@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "api/api_response.h"
+#include "controllers/forms/form_editor.h"
 #include "records/people/employee_role_model.h"
 #include "util/json.h"
 
@@ -46,7 +47,7 @@ SplitPhone splitPhone(const QString& stored, const QString& fallbackDialCode);
 // The reply's body as text, for ErrorSnackBar ("" when there is none).
 QString replyBodyText(const ApiResponse& reply);
 
-class EmployeeEditor : public QObject {
+class EmployeeEditor : public FormEditor {
   Q_OBJECT
 public:
   struct Outcome {
@@ -73,7 +74,7 @@ public:
   QString dialCode() const { return dialCode_; }
   // What the fields show when the dialog opens.
   const EmployeeForm& initialForm() const { return initial_; }
-  bool isBusy() const { return busy_; }
+  bool isBusy() const { return isSending(); }
 
   // The role field: the loaded roles less the owner's (id 1); the name of
   // the selected role (empty: nothing chosen; a new form starts so); choosing
@@ -89,12 +90,12 @@ public:
   // the password left empty leaves `password` out: the password stays.
   Json body(const EmployeeForm& form) const;
 
-  // Checks and posts the form; `done` gets what happened. A failed check
-  // shows the validation notice and posts nothing; the reply's body goes to
-  // ErrorSnackBar; a save that succeeded closes the dialog, one that failed
-  // keeps it with what was typed; a staff form saved opens the staff page
-  // anew (the own profile only closes). A press while a save runs is ignored
-  // (returns false, `done` is not called).
+  // Checks and posts the form through the form protocol; `done` gets what
+  // happened. A failed check shows the validation notice and posts nothing;
+  // the reply is shown the forms' one way; a save that succeeded closes the
+  // dialog, one that failed keeps it with what was typed; a staff form saved
+  // opens the staff page anew (the own profile only closes). A press while a
+  // save runs is ignored (returns false, `done` is not called).
   bool save(const EmployeeForm& form, std::function<void(const Outcome&)> done);
 
 Q_SIGNALS:
@@ -102,14 +103,13 @@ Q_SIGNALS:
 
 private:
   bool addPath() const { return employeeId_ == 0; }
-  void setBusy(bool busy);
 
   EmployeeEditorMode mode_;
   std::int64_t employeeId_;
   UserController& users_;
   QString dialCode_;
   EmployeeForm initial_;
-  bool busy_ = false;
+  bool busy_ = false;  // the sending flag last announced by busyChanged
 };
 
 }  // namespace mezalo

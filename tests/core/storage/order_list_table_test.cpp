@@ -165,3 +165,23 @@ TEST(DatabaseOpen, TheStepFromVersion69ReadsTheCustomersNumberFromThePhoneNumber
   EXPECT_EQ((**db.queryFirst("SELECT list_customer FROM order_list WHERE id = 2"))["list_customer"], "مریم 912");
   expectInStep(db);
 }
+
+TEST(DatabaseOpen, TheStepFromVersion72IndexesTheExpensesByPersonAndKeepsThem) {
+  QTemporaryDir dir;
+  const QString path = dbtest::dbPathIn(dir);
+  {
+    DatabaseHelper db(path);
+    ASSERT_TRUE(db.initializeDatabase());
+    ASSERT_TRUE(db.insert("vendor_expenses", Json{{"id", 3}, {"seller_id", 15}, {"amount", 2500000}}));
+  }
+  dbtest::rawExec(path, "DROP INDEX vendor_expenses_seller; PRAGMA user_version = 72;");
+
+  DatabaseHelper db(path);
+  ASSERT_TRUE(db.initializeDatabase());
+  EXPECT_EQ(*db.userVersion(), kSchemaVersion);
+  EXPECT_EQ((**db.queryFirst("SELECT COUNT(*) AS n FROM vendor_expenses WHERE seller_id = 15"))["n"], 1);
+  auto plan = db.query(
+      "EXPLAIN QUERY PLAN SELECT * FROM vendor_expenses WHERE seller_id = 15 AND deleted IS NOT 1 ORDER BY id");
+  ASSERT_TRUE(plan);
+  EXPECT_NE(encodeCompact(*plan).find("vendor_expenses_seller"), std::string::npos) << encodeCompact(*plan);
+}

@@ -36,7 +36,7 @@ std::vector<std::string> describe(DatabaseHelper& db) {
 }
 
 std::vector<std::string> golden() {
-  QFile f(qEnvironmentVariable("MEZALO_SOURCE_DIR") + QStringLiteral("/tests/core/storage/schema_golden.txt"));
+  QFile f(QStringLiteral(MEZALO_TEST_SOURCE_DIR "/tests/core/storage/schema_golden.txt"));
   EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
   std::vector<std::string> lines;
   QTextStream in(&f);
