@@ -6,9 +6,14 @@
 // the real one.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <QCoreApplication>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <vector>
 
 #include "app/sign_in_on_page.h"
 #include "composition_root.h"
@@ -57,11 +62,43 @@
 
 namespace {
 
+// The OS credential store answers inside a private Secret Service session.
+// ctest runs this program inside one (tests/tools/with_keyring.sh); started
+// by hand outside one, the program starts itself again inside it. Where no
+// session can be had, the tests skip (under CI=true they fail).
+class KeyringSession : public ::testing::Environment {
+public:
+  void SetUp() override {
+    if (mezalo::KeychainCredentialStore().isAvailable() || qEnvironmentVariableIsSet("MEZALO_KEYRING_WRAPPED")) return;
+    const QString wrapper = QStringLiteral(MEZALO_TEST_SOURCE_DIR "/tests/tools/with_keyring.sh");
+    if (!QFileInfo::exists(wrapper)) return;
+    qputenv("MEZALO_KEYRING_WRAPPED", "1");
+    std::vector<std::string> args{"bash", wrapper.toStdString(), QCoreApplication::applicationFilePath().toStdString()};
+    const QStringList own = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < own.size(); ++i) args.push_back(own[i].toStdString());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    ::execvp("bash", argv.data());
+  }
+};
+const auto* const keyringSession = ::testing::AddGlobalTestEnvironment(new KeyringSession);
+
+bool keyringAnswers() {
+  static const bool answers = mezalo::KeychainCredentialStore().isAvailable();
+  return answers;
+}
+
 using testing_support::waitUntil;
 
 class ComposedApplication : public ::testing::Test {
 protected:
   void SetUp() override {
+    if (!keyringAnswers()) {
+      if (qEnvironmentVariable("CI") == QStringLiteral("true")) FAIL() << "no Secret Service answers";
+      GTEST_SKIP() << "no Secret Service answers: run under tests/tools/with_keyring.sh";
+    }
     // Each test starts with the application's folders empty (a new machine).
     for (const QString& dir :
          {mezalo::appPaths().dataDir(), mezalo::appPaths().configDir(), mezalo::appPaths().cacheDir()})
