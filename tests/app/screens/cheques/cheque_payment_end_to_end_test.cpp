@@ -143,9 +143,7 @@ TEST_F(ChequePaymentEndToEnd, AnIssuedChequePaidFromTheListArrivesOnItsTabAndEdi
   QPointer<mezalo::AddUserTransaction> sent(form);
   click(form->sendButton());
   click(form->sendButton());
-  ASSERT_TRUE(waitForEvents([&] {
-    return !sent || !sent->isVisible();
-  }));
+  ASSERT_TRUE(waitForEvents([&] { return !sent || !sent->isVisible(); }));
   ASSERT_EQ(posted("add_user_transaction").size(), 1u);
   EXPECT_EQ(posted("add_user_transaction")[0]["type"], "1");
   EXPECT_EQ(posted("add_user_transaction")[0]["user_id"], "34");
@@ -162,9 +160,7 @@ TEST_F(ChequePaymentEndToEnd, AnIssuedChequePaidFromTheListArrivesOnItsTabAndEdi
 
   // The service's rows come back on the live channel: the list shows the new cheque, not passed.
   liveUpdate();
-  ASSERT_TRUE(waitForEvents([&] {
-    return rowOf(current(), "556677") != nullptr;
-  }));
+  ASSERT_TRUE(waitForEvents([&] { return rowOf(current(), "556677") != nullptr; }));
   issued = current();
   ASSERT_EQ(issued->table()->rowCards().size(), 1u);
   auto* row = rowOf(issued, "556677");

@@ -284,9 +284,7 @@ TEST_F(ChequesPages, PassDialogEndToEnd) {
   EXPECT_EQ(money().selectedBank()->id, 4);
 
   click(dialog->sendButton());
-  ASSERT_TRUE(waitForEvents([&] {
-    return !shownDialog;
-  }));
+  ASSERT_TRUE(waitForEvents([&] { return !shownDialog; }));
   const auto bodies = posted("status_cheque");
   ASSERT_EQ(bodies.size(), 2u);
   EXPECT_EQ(bodies[1].dump(), R"({"id":"11","status":"1","bank_name":"ملت مرکزی","bank_name_id":"7","bank_id":"4",)"

@@ -426,9 +426,7 @@ TEST_F(ExpensesPages, NewExpenseEndToEnd) {
   EXPECT_EQ(f->dateButton()->text(), QStringLiteral("1403/6/31"));
   const QPointer<AddExpense> shown(f);
   click(f->sendButton());
-  ASSERT_TRUE(waitForEvents([&] {
-    return !shown || !shown->isVisible();
-  }));
+  ASSERT_TRUE(waitForEvents([&] { return !shown || !shown->isVisible(); }));
   ASSERT_EQ(sentBodies(kStore).size(), 1);
   EXPECT_EQ(sentBodies(kStore)[0],
             R"({"type":"0","lifetime":"0","expense_type":"3","description":"قبض گاز","amount":"250000.0",)"
@@ -516,9 +514,7 @@ TEST_F(ExpensesPages, ChecksRefusalsAndOnePostForTwoPresses) {
   click(f->sendButton());
   EXPECT_TRUE(f->form().isSending());
   click(f->sendButton());
-  ASSERT_TRUE(waitForEvents([&] {
-    return !shown || !shown->isVisible();
-  }));
+  ASSERT_TRUE(waitForEvents([&] { return !shown || !shown->isVisible(); }));
   EXPECT_EQ(sentBodies(kStore).size(), 3);
   EXPECT_EQ(nav->depth(), 1);
   EXPECT_EQ(nav->currentRoute(), QStringLiteral("/expenses"));

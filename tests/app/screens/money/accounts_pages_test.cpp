@@ -196,9 +196,7 @@ TEST_F(AccountsPages, TransferEndToEnd) {
   QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
   QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
   ASSERT_TRUE(testing_support::waitUntil([&] { return !posted("add_transaction").empty(); }));
-  ASSERT_TRUE(waitForEvents([&] {
-    return !shown || !shown->isVisible();
-  }));
+  ASSERT_TRUE(waitForEvents([&] { return !shown || !shown->isVisible(); }));
   settle();
   ASSERT_EQ(posted("add_transaction").size(), 1u);
   EXPECT_EQ(posted("add_transaction").front()["fee"], "1000");

@@ -111,9 +111,7 @@ protected:
   // `shown` is taken before the press that sends: an accepted reply closes
   // and deletes the dialog while the events run.
   bool closes(const QPointer<mezalo::AddUserTransaction>& shown) {
-    return waitForEvents([&] {
-      return !shown || !shown->isVisible();
-    });
+    return waitForEvents([&] { return !shown || !shown->isVisible(); });
   }
   fake::MoneyRoutes moneyRoutes{service, data};
 };

@@ -131,9 +131,7 @@ protected:
     settle();
   }
   bool closes(const QPointer<QWidget>& form) {
-    return waitForEvents([&] {
-      return !form || !form->isVisible();
-    });
+    return waitForEvents([&] { return !form || !form->isVisible(); });
   }
 
   fake::MoneyRoutes moneyRoutes{service, data};

@@ -71,9 +71,7 @@ TEST_F(MenuDialogsView, ACategoryIsAddedWithItsPictureAndComesBackLive) {
   EXPECT_TRUE(testing_support::waitUntil([&] { return window->findChild<CategoryAdd*>() == nullptr; }));
 
   ASSERT_NO_FATAL_FAILURE(liveUpdate());
-  ASSERT_TRUE(waitForEvents([&] {
-    return rowNamed(page, QStringLiteral("نوشیدنی گرم"), 1) != nullptr;
-  }));
+  ASSERT_TRUE(waitForEvents([&] { return rowNamed(page, QStringLiteral("نوشیدنی گرم"), 1) != nullptr; }));
 }
 
 TEST_F(MenuDialogsView, TheCategoryDialogChecksKeepsRefusalsAndCancels) {
@@ -192,9 +190,7 @@ TEST_F(MenuDialogsView, AnAddOnIsCheckedSentOnceAndTheListOpensAnew) {
   page = qobject_cast<AddOnsScreen*>(nav->currentPage());
   ASSERT_NE(page, nullptr);
   ASSERT_NO_FATAL_FAILURE(liveUpdate());
-  ASSERT_TRUE(waitForEvents([&] {
-    return rowNamed(page, QStringLiteral("سس"), 0) != nullptr;
-  }));
+  ASSERT_TRUE(waitForEvents([&] { return rowNamed(page, QStringLiteral("سس"), 0) != nullptr; }));
 
   // An update of add-on 7 (120 stored) shows 120 and sends its id as text, last.
   click(inRow<mezalo::CustomHoverButton>(rowNamed(page, QStringLiteral("پنیر"), 0), "listEdit"));

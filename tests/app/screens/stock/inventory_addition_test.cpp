@@ -332,9 +332,7 @@ TEST_F(StockPurchasePage, SelectionsDateAndANewSupplier) {
   keys(editor->lastNameField()->lineEdit(), QStringLiteral("کاظمی"));
   QPointer<mezalo::UserAdd> shown(editor);
   click(editor->sendButton());
-  ASSERT_TRUE(waitForEvents([&] {
-    return !shown || !shown->isVisible();
-  }));
+  ASSERT_TRUE(waitForEvents([&] { return !shown || !shown->isVisible(); }));
   const auto posts = service.requestsTo(QStringLiteral("/api/v1/vendor/add_user"));
   ASSERT_EQ(posts.size(), 1);
   EXPECT_EQ(Json::parse(posts[0].body.toStdString())["type"], "new");
