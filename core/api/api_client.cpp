@@ -299,7 +299,7 @@ ApiResponse ApiClient::handleResponse(int statusCode, const QString& reasonPhras
   const QByteArray utf8 = text.toUtf8();
   auto decoded = decodeJson(std::string_view(utf8.constData(), std::size_t(utf8.size())));
   if (!decoded && !text.isEmpty() && contentType.toLower().contains("json"))
-    qCDebug(lcApi).noquote() << "Error in api_client.handleResponse" << QString::fromStdString(decoded.error());
+    qCDebug(lcApi).noquote() << "Error in api_client.handleResponse" << decoded.error().message;
   response.body = (decoded && !decoded->is_null()) ? *decoded : Json(text.toStdString());
   if (statusCode == 200 || response.body.is_string()) return response;
   if (!response.body.is_object() || response.body.empty()) return response;

@@ -27,7 +27,7 @@ std::expected<std::vector<AutoPrinter>, QString> parseSwitches(const Json& setti
   Json list = settings;
   if (settings.is_string()) {
     auto decoded = decodeJson(settings.get_ref<const std::string&>());
-    if (!decoded) return std::unexpected(QString::fromStdString(decoded.error()));
+    if (!decoded) return std::unexpected(decoded.error().message);
     list = std::move(*decoded);
   }
   if (!list.is_array()) return std::unexpected(QStringLiteral("the settings are not a list"));

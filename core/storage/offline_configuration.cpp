@@ -12,7 +12,6 @@ namespace mezalo {
 namespace {
 
 using Settings = std::unordered_map<std::string, Json>;
-using Fail = std::unexpected<std::string>;
 
 // The business settings read one by one (besides "social_login", "language"
 // and "apple_login", read on their own).
@@ -116,10 +115,15 @@ Json storedOr(const Settings& s, const char* key, Json fallback) {
 
 bool flag(const Settings& s, const char* key) { return present(s, key) && text(s.at(key)) == "1"; }
 
-std::expected<std::int64_t, std::string> whole(const Settings& s, const char* key) {
+// A setting's text that is not what it must be.
+std::unexpected<Error> malformed(const char* key, const char* what) {
+  return failure(Error::Kind::Format, QString::fromUtf8(key) + QStringLiteral(": ") + QString::fromUtf8(what));
+}
+
+Result<std::int64_t> whole(const Settings& s, const char* key) {
   if (!present(s, key)) return 0;
   if (auto w = parseWhole(text(s.at(key)))) return *w;
-  return Fail(std::string(key) + ": not a whole number");
+  return malformed(key, "not a whole number");
 }
 
 // A stored number kept as a number (the record reads these as numbers): a
@@ -138,17 +142,17 @@ Json storedDecimal(const Settings& s, const char* key, double fallback) {
   return Json(fallback);
 }
 
-std::expected<Json, std::string> decode(const Settings& s, const char* key) {
+Result<Json> decode(const Settings& s, const char* key) {
   auto d = decodeJson(text(s.at(key)));
-  if (!d) return Fail(std::string(key) + ": " + d.error());
+  if (!d) return failure(d.error().kind, QString::fromUtf8(key) + QStringLiteral(": ") + d.error().message);
   return *d;
 }
 
-std::expected<bool, std::string> statusObject(const Settings& s, const char* key) {
-  if (!present(s, key)) return Fail(std::string(key) + ": missing");
+Result<bool> statusObject(const Settings& s, const char* key) {
+  if (!present(s, key)) return failure(Error::Kind::NotFound, QString::fromUtf8(key) + QStringLiteral(": missing"));
   auto d = decode(s, key);
-  if (!d) return Fail(d.error());
-  if (!d->is_object()) return Fail(std::string(key) + ": not a JSON object");
+  if (!d) return std::unexpected(d.error());
+  if (!d->is_object()) return malformed(key, "not a JSON object");
   auto st = d->find("status");
   return st != d->end() && st->is_string() && st->get<std::string>() == "1";
 }
@@ -184,14 +188,14 @@ Json baseUrls() {
   return urls;
 }
 
-std::expected<Json, std::string> loginList(const Settings& s, const char* key, bool withClientId) {
+Result<Json> loginList(const Settings& s, const char* key, bool withClientId) {
   Json out = Json::array();
   if (!present(s, key)) return out;
   auto d = decode(s, key);
-  if (!d) return Fail(d.error());
-  if (!d->is_array()) return Fail(std::string(key) + ": not a JSON list");
+  if (!d) return std::unexpected(d.error());
+  if (!d->is_array()) return malformed(key, "not a JSON list");
   for (const auto& e : *d) {
-    if (!e.is_object()) return Fail(std::string(key) + ": an element is not an object");
+    if (!e.is_object()) return malformed(key, "an element is not an object");
     Json item = Json::object();
     const auto medium = e.find("login_medium");
     item["login_medium"] = medium != e.end() && medium->is_string() ? *medium : Json();
@@ -229,35 +233,35 @@ GetData& GetData::instance() {
   return data;
 }
 
-std::expected<std::optional<Json>, std::string> GetData::getConfig() { return getConfig(DatabaseHelper::instance()); }
+Result<std::optional<Json>> GetData::getConfig() { return getConfig(DatabaseHelper::instance()); }
 
-std::expected<Json, std::string> GetData::getsetting(DatabaseHelper& db, const std::string& key, SettingKind kind) {
+Result<Json> GetData::getsetting(DatabaseHelper& db, const std::string& key, SettingKind kind) {
   auto row = db.queryFirst("SELECT \"key\", value FROM data_settings WHERE \"key\" = ? ", {Json(key)});
-  if (!row) return Fail(row.error().message.toStdString());
+  if (!row) return std::unexpected(row.error());
   if (*row) return **row;
   return kind == SettingKind::Numeric ? Json(0) : Json("");
 }
 
-std::expected<std::optional<Json>, std::string> GetData::getConfig(DatabaseHelper& db) {
+Result<std::optional<Json>> GetData::getConfig(DatabaseHelper& db) {
   auto vendors = db.query("SELECT id FROM vendors");
-  if (!vendors) return Fail(vendors.error().message.toStdString());
+  if (!vendors) return std::unexpected(vendors.error());
   if (vendors->empty()) return std::optional<Json>{};
 
   auto banners =
       db.query("SELECT \"key\", value FROM data_settings WHERE type = ? AND \"key\" IN (?, ?)",
                {Json("promotional_banner"), Json("promotional_banner_title"), Json("promotional_banner_image")});
-  if (!banners) return Fail(banners.error().message.toStdString());
+  if (!banners) return std::unexpected(banners.error());
 
   Settings s;
-  auto readSetting = [&](const char* key) -> std::expected<void, std::string> {
+  auto readSetting = [&](const char* key) -> Result<void> {
     auto rows = db.query("SELECT \"key\", value FROM business_settings WHERE \"key\" = ? ", {Json(key)});
-    if (!rows) return Fail(rows.error().message.toStdString());
+    if (!rows) return std::unexpected(rows.error());
     for (const auto& r : *rows) s[key] = r["value"];
     return {};
   };
-  if (auto r = readSetting("social_login"); !r) return Fail(r.error());
+  if (auto r = readSetting("social_login"); !r) return std::unexpected(r.error());
   for (const char* key : kBusinessKeys) {
-    if (auto r = readSetting(key); !r) return Fail(r.error());
+    if (auto r = readSetting(key); !r) return std::unexpected(r.error());
   }
 
   // The currency symbol; empty text when there is none.
@@ -265,56 +269,56 @@ std::expected<std::optional<Json>, std::string> GetData::getConfig(DatabaseHelpe
   if (present(s, "currency")) {
     auto row = db.queryFirst("SELECT currency_code, currency_symbol FROM currencies WHERE currency_code = ? ",
                              {Json(text(s["currency"]))});
-    if (!row) return Fail(row.error().message.toStdString());
+    if (!row) return std::unexpected(row.error());
     if (*row) {
       const Json& symbol = (**row)["currency_symbol"];
       if (symbol.is_string()) currency = symbol.get<std::string>();
     }
   }
 
-  if (auto r = readSetting("language"); !r) return Fail(r.error());
-  if (auto r = readSetting("apple_login"); !r) return Fail(r.error());
+  if (auto r = readSetting("language"); !r) return std::unexpected(r.error());
+  if (auto r = readSetting("apple_login"); !r) return std::unexpected(r.error());
 
   Json languages = Json::array();
   {
-    if (!present(s, "language")) return Fail(std::string("language: missing"));
+    if (!present(s, "language")) return failure(Error::Kind::NotFound, QStringLiteral("language: missing"));
     auto d = decode(s, "language");
-    if (!d) return Fail(d.error());
-    if (!d->is_array()) return Fail(std::string("language: not a JSON list"));
+    if (!d) return std::unexpected(d.error());
+    if (!d->is_array()) return malformed("language", "not a JSON list");
     for (const auto& code : *d) {
-      if (!code.is_string()) return Fail(std::string("language: an element is not a text"));
+      if (!code.is_string()) return malformed("language", "an element is not a text");
       languages.push_back(Json{{"key", code}, {"value", languageName(code.get<std::string>())}});
     }
   }
   auto socialLogin = loginList(s, "social_login", false);
-  if (!socialLogin) return Fail(socialLogin.error());
+  if (!socialLogin) return std::unexpected(socialLogin.error());
   auto appleLogin = loginList(s, "apple_login", true);
-  if (!appleLogin) return Fail(appleLogin.error());
+  if (!appleLogin) return std::unexpected(appleLogin.error());
   auto cashOnDelivery = statusObject(s, "cash_on_delivery");
-  if (!cashOnDelivery) return Fail(cashOnDelivery.error());
+  if (!cashOnDelivery) return std::unexpected(cashOnDelivery.error());
   auto digitalPayment = statusObject(s, "digital_payment");
-  if (!digitalPayment) return Fail(digitalPayment.error());
+  if (!digitalPayment) return std::unexpected(digitalPayment.error());
 
   Json defaultLocation;
   if (present(s, "default_location")) {
     auto d = decode(s, "default_location");
-    if (!d) return Fail(d.error());
-    if (!d->is_object() && !d->is_null()) return Fail(std::string("default_location: not a JSON object"));
+    if (!d) return std::unexpected(d.error());
+    if (!d->is_object() && !d->is_null()) return malformed("default_location", "not a JSON object");
     defaultLocation = *d;
   }
   Json freeDeliveryDistance = Json(0);
   if (present(s, "free_delivery_distance")) {
     auto d = decode(s, "free_delivery_distance");
-    if (!d) return Fail(d.error());
-    if (!d->is_number() && !d->is_null()) return Fail(std::string("free_delivery_distance: not a number"));
+    if (!d) return std::unexpected(d.error());
+    if (!d->is_number() && !d->is_null()) return malformed("free_delivery_distance", "not a number");
     freeDeliveryDistance = d->is_null() ? Json(0) : *d;
   }
 
   Json m = Json::object();
   auto put = [&](const char* key, Json v) { m[key] = std::move(v); };
-  auto putWhole = [&](const char* key, const char* setting) -> std::expected<void, std::string> {
+  auto putWhole = [&](const char* key, const char* setting) -> Result<void> {
     auto w = whole(s, setting);
-    if (!w) return Fail(w.error());
+    if (!w) return std::unexpected(w.error());
     m[key] = *w;
     return {};
   };
@@ -351,7 +355,7 @@ std::expected<std::optional<Json>, std::string> GetData::getConfig(DatabaseHelpe
                                      {"popular_restaurant", "popular_restaurant"},
                                      {"new_restaurant", "new_restaurant"},
                                      {"most_reviewed_foods", "most_reviewed_foods"}}) {
-    if (auto r = putWhole(key, setting); !r) return Fail(r.error());
+    if (auto r = putWhole(key, setting); !r) return std::unexpected(r.error());
   }
   put("show_dm_earning", flag(s, "show_dm_earning"));
   put("canceled_by_deliveryman", flag(s, "canceled_by_deliveryman"));
@@ -361,12 +365,13 @@ std::expected<std::optional<Json>, std::string> GetData::getConfig(DatabaseHelpe
   put("toggle_veg_non_veg", flag(s, "toggle_veg_non_veg"));
   put("toggle_dm_registration", flag(s, "toggle_dm_registration"));
   put("toggle_restaurant_registration", flag(s, "toggle_restaurant_registration"));
-  if (auto r = putWhole("schedule_order_slot_duration", "schedule_order_slot_duration"); !r) return Fail(r.error());
+  if (auto r = putWhole("schedule_order_slot_duration", "schedule_order_slot_duration"); !r)
+    return std::unexpected(r.error());
   put("digit_after_decimal_point", 0);
   if (!present(s, "loyalty_point_item_purchase_point")) {
     put("loyalty_point_exchange_rate", 0);
   } else if (auto r = putWhole("loyalty_point_exchange_rate", "loyalty_point_exchange_rate"); !r) {
-    return Fail(r.error());
+    return std::unexpected(r.error());
   }
   for (const auto& [key, setting] :
        {std::pair{"loyalty_point_item_purchase_point", "loyalty_point_item_purchase_point"},
@@ -377,11 +382,11 @@ std::expected<std::optional<Json>, std::string> GetData::getConfig(DatabaseHelpe
         {"ref_earning_exchange_rate", "ref_earning_exchange_rate"},
         {"dm_tips_status", "dm_tips_status"},
         {"theme", "theme"}}) {
-    if (auto r = putWhole(key, setting); !r) return Fail(r.error());
+    if (auto r = putWhole(key, setting); !r) return std::unexpected(r.error());
   }
   put("social_media", Json::array());
   put("social_login", *socialLogin);
-  if (auto r = putWhole("admin_commission", "admin_commission"); !r) return Fail(r.error());
+  if (auto r = putWhole("admin_commission", "admin_commission"); !r) return std::unexpected(r.error());
   put("footer_text", stored(s, "footer_text"));
   put("fav_icon", stored(s, "icon"));
   put("refund_active_status", flag(s, "refund_active_status"));
@@ -408,7 +413,7 @@ std::expected<std::optional<Json>, std::string> GetData::getConfig(DatabaseHelpe
   };
   for (const auto& [key, setting] : numericSettings) {
     auto v = getsetting(db, setting, SettingKind::Numeric);
-    if (!v) return Fail(v.error());
+    if (!v) return std::unexpected(v.error());
     put(key, settingValue(*v, SettingKind::Numeric));
   }
   const std::pair<const char*, const char*> textSettings[] = {
@@ -418,7 +423,7 @@ std::expected<std::optional<Json>, std::string> GetData::getConfig(DatabaseHelpe
   };
   for (const auto& [key, setting] : textSettings) {
     auto v = getsetting(db, setting, SettingKind::Text);
-    if (!v) return Fail(v.error());
+    if (!v) return std::unexpected(v.error());
     put(key, settingValue(*v, SettingKind::Text));
   }
 
@@ -448,7 +453,7 @@ std::expected<std::optional<Json>, std::string> GetData::getConfig(DatabaseHelpe
   put("guest_checkout_status", storedNumber(s, "guest_checkout_status", Json(0)));
   put("instant_order", flag(s, "instant_order"));
   put("customer_date_order_sratus", flag(s, "customer_date_order_sratus"));
-  if (auto r = putWhole("customer_order_date", "customer_order_date"); !r) return Fail(r.error());
+  if (auto r = putWhole("customer_order_date", "customer_order_date"); !r) return std::unexpected(r.error());
   put("deliveryman_additional_join_us_page_data", Json());
   put("restaurant_additional_join_us_page_data", Json());
   put("disbursement_type", storedOr(s, "disbursement_type", ""));

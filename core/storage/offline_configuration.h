@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "util/error.h"
 #include "util/json.h"
 
 namespace mezalo {
@@ -19,13 +20,13 @@ class GetData {
 public:
   static GetData& instance();
 
-  std::expected<std::optional<Json>, std::string> getConfig();
-  std::expected<std::optional<Json>, std::string> getConfig(DatabaseHelper& db);
+  Result<std::optional<Json>> getConfig();
+  Result<std::optional<Json>> getConfig(DatabaseHelper& db);
 
   // The first data_settings row of that key ({key, value}), or 0 / "" when
   // there is none (numeric / text).
   enum class SettingKind { Numeric, Text };
-  std::expected<Json, std::string> getsetting(DatabaseHelper& db, const std::string& key, SettingKind kind);
+  Result<Json> getsetting(DatabaseHelper& db, const std::string& key, SettingKind kind);
 
   // The English name (with its own name) of a language code; "en" when unknown.
   static std::string languageName(const std::string& code);

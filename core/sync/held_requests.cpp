@@ -41,7 +41,7 @@ void HeldRequests::restore() {
   auto rows = db_.localConfigRows(kAttemptsConfigName);
   if (rows && !rows->empty()) {
     const Json settings = rows->back().value("settings", Json());
-    auto decoded = settings.is_string() ? decodeJson(settings.get<std::string>()) : std::expected<Json, std::string>();
+    auto decoded = settings.is_string() ? decodeJson(settings.get<std::string>()) : Result<Json>();
     if (decoded && decoded->is_object())
       for (auto it = decoded->begin(); it != decoded->end(); ++it)
         if (auto id = parseWhole(it.key())) marks_[*id] = it.value();
@@ -224,7 +224,7 @@ bool HeldRequests::statusChangeArrived(const Json& requestRow, const Held& held,
   const Json name = requestRow.value("name", Json());
   if (!name.is_string() || name.get<std::string>() != operationName(QueueOperation::OrderStatus)) return false;
   const Json data = requestRow.value("data", Json());
-  auto decoded = data.is_string() ? decodeJson(data.get<std::string>()) : std::expected<Json, std::string>();
+  auto decoded = data.is_string() ? decodeJson(data.get<std::string>()) : Result<Json>();
   if (!decoded || !decoded->is_array() || decoded->empty()) return false;
   const Json& body = (*decoded)[0];
   const auto orderId = wholeValue(requestRow.value("data_id", Json()));

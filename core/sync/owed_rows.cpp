@@ -13,7 +13,7 @@ OwedRows::OwedRows(DatabaseHelper& db) : db_(db) {
   auto rows = db_.localConfigRows(kConfigName);
   if (!rows || rows->empty()) return;
   const Json settings = rows->back().value("settings", Json());
-  auto decoded = settings.is_string() ? decodeJson(settings.get<std::string>()) : std::expected<Json, std::string>();
+  auto decoded = settings.is_string() ? decodeJson(settings.get<std::string>()) : Result<Json>();
   if (!decoded || !decoded->is_object()) return;
   for (auto table = decoded->begin(); table != decoded->end(); ++table) {
     if (!table.value().is_object()) continue;

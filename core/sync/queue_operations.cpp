@@ -12,16 +12,17 @@ Json asDecimalText(const Json& v) {
   return textForm(v);
 }
 
-std::expected<Json, std::string> placeOrder(const Json& body) {
+Result<Json> placeOrder(const Json& body) {
   // Read back with the record the order writer made it with.
   auto placed = PlaceOrderBody::fromJson(body);
-  if (!placed) return std::unexpected(placed.error());
+  if (!placed) return failure(Error::Kind::BadRow, QString::fromStdString(placed.error()));
   return placed->toJson();
 }
 
-std::expected<Json, std::string> orderStatus(const Json& body) {
+Result<Json> orderStatus(const Json& body) {
   const Json orderId = body.value("order_id", Json());
-  if (!orderId.is_number_integer() && !orderId.is_string()) return std::unexpected("order_id is missing");
+  if (!orderId.is_number_integer() && !orderId.is_string())
+    return failure(Error::Kind::BadRow, QStringLiteral("order_id is missing"));
   Json out{{"order_id", asDecimalText(orderId)},
            {"status", body.value("status", Json())},
            {"cycle_ids", body.value("cycle_ids", Json())},
@@ -30,19 +31,19 @@ std::expected<Json, std::string> orderStatus(const Json& body) {
   return out;
 }
 
-std::expected<Json, std::string> byId(const Json& body) {
+Result<Json> byId(const Json& body) {
   const Json id = body.value("id", Json());
-  if (!wholeValue(id)) return std::unexpected("id is missing or not a whole number");
+  if (!wholeValue(id)) return failure(Error::Kind::BadRow, QStringLiteral("id is missing or not a whole number"));
   return Json{{"id", asDecimalText(id)}};
 }
 
-std::expected<Json, std::string> switchById(const Json& body) {
+Result<Json> switchById(const Json& body) {
   auto out = byId(body);
   if (out) (*out)["status"] = body.value("status", Json());
   return out;
 }
 
-std::expected<Json, std::string> finishCall(const Json& body) { return byId(body); }
+Result<Json> finishCall(const Json& body) { return byId(body); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "util/error.h"
 #include "util/json.h"
 
 namespace mezalo {
@@ -34,8 +35,8 @@ struct QueueOperationInfo {
   std::string_view name;     // as stored in `requests.name`
   const char* path;          // the service path
   std::string_view subject;  // requests on one subject go one at a time, in order
-  // The body posted for a stored body; an error text when it is malformed.
-  std::expected<Json, std::string> (*build)(const Json& body);
+  // The body posted for a stored body; a BadRow error when it is malformed.
+  Result<Json> (*build)(const Json& body);
 };
 
 const std::vector<QueueOperationInfo>& queueOperations();

@@ -177,12 +177,13 @@ bool SyncDataController::post(const Json& row) {
   }
   Json body;
   const Json data = row.value("data", Json());
-  auto decoded = data.is_string() ? decodeJson(data.get<std::string>()) : std::expected<Json, std::string>(data);
+  auto decoded = data.is_string() ? decodeJson(data.get<std::string>()) : Result<Json>(data);
   if (decoded && decoded->is_array() && !decoded->empty()) body = (*decoded)[0];
-  auto request = body.is_object() ? operation->build(body) : std::unexpected(std::string("the body is not a map"));
+  auto request =
+      body.is_object() ? operation->build(body) : failure(Error::Kind::BadRow, QStringLiteral("the body is not a map"));
   if (!request) {
-    qCDebug(lcQueue).noquote() << "Malformed request" << *requestId << ":" << qstr(request.error());
-    park(*requestId, row, QString::fromStdString(request.error()));
+    qCDebug(lcQueue).noquote() << "Malformed request" << *requestId << ":" << request.error().message;
+    park(*requestId, row, request.error().message);
     return false;
   }
   // Before a request that must never be carried out twice leaves, it is

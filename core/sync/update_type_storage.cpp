@@ -39,24 +39,31 @@ bool databaseCannotWrite(const DbError& e) {
       return false;
   }
 }
+
+std::unexpected<Error> unknownType(const std::string& type) {
+  return failure(Error::Kind::UnknownTable, QStringLiteral("unknown type ") + QString::fromStdString(type));
+}
 }  // namespace
 
 InstallationProcess::Storage updateTypeStorage() {
   installRecordReaders();
   InstallationProcess::Storage storage;
   storage.isKnown = [](const std::string& type) { return findUpdateType(type) != nullptr; };
-  storage.storeBatch = [](const std::string& type, const Json& rows) -> std::expected<void, std::string> {
+  storage.storeBatch = [](const std::string& type, const Json& rows) -> Result<void> {
     const UpdateType* known = findUpdateType(type);
-    if (!known) return std::unexpected("unknown type " + type);
+    if (!known) return unknownType(type);
     auto stored = storeRows(*known, rows);
     if (!stored) return std::unexpected(stored.error());
     return {};
   };
   // The same two steps split: records read on the worker thread, rows stored here.
-  storage.readBatch = [](const std::string& type, Json rows) -> std::expected<Json, std::string> {
+  storage.readBatch = [](const std::string& type, Json rows) -> Result<Json> {
     RowReader reader = rowReaderFor(type);
-    if (!findUpdateType(type) || !reader) return std::unexpected("no record reads " + type);
-    if (!rows.is_array()) return std::unexpected("the rows of " + type + " are not a list");
+    if (!findUpdateType(type) || !reader)
+      return failure(Error::Kind::UnknownTable, QStringLiteral("no record reads ") + QString::fromStdString(type));
+    if (!rows.is_array())
+      return failure(Error::Kind::Format,
+                     QStringLiteral("the rows of ") + QString::fromStdString(type) + QStringLiteral(" are not a list"));
     // Reading a row by its record costs more than reading the file or
     // storing the row: a large batch is read in parts side by side.
     auto readPart = [&](std::size_t from, std::size_t to, Json::array_t& out) {
@@ -87,21 +94,21 @@ InstallationProcess::Storage updateTypeStorage() {
       list.insert(list.end(), std::make_move_iterator(read[p].begin()), std::make_move_iterator(read[p].end()));
     return all;
   };
-  storage.storeRead = [](const std::string& type, const Json& rows) -> std::expected<void, std::string> {
+  storage.storeRead = [](const std::string& type, const Json& rows) -> Result<void> {
     const UpdateType* known = findUpdateType(type);
-    if (!known) return std::unexpected("unknown type " + type);
+    if (!known) return unknownType(type);
     if (rows.empty()) return {};
     auto report = DatabaseHelper::instance().insertEach(known->table, rows.get_ref<const Json::array_t&>());
     if (!report) {
       // The batch was not written at all (a full disk, an I/O error, a locked
       // database): going on would report an import that lost these rows.
       qCDebug(lcImport).noquote() << "error insertWithTransactionModel:" << report.error().message;
-      return std::unexpected(report.error().message.toStdString());
+      return std::unexpected(report.error());
     }
     for (const auto& f : report->failures) {
       if (databaseCannotWrite(f.error)) {
         qCDebug(lcImport).noquote() << "error insertWithTransactionModel:" << f.error.message;
-        return std::unexpected(f.error.message.toStdString());
+        return std::unexpected(f.error);
       }
       qCDebug(lcImport).noquote() << "Skipped a" << QString::fromStdString(type)
                                   << "row the table refused:" << f.error.message;

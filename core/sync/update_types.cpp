@@ -131,11 +131,13 @@ RowReader rowReaderFor(const std::string& type) {
 
 namespace {
 
-std::expected<StoreOutcome, std::string> storeRows(const UpdateType& type, const Json& data,
-                                                   const std::function<bool(const Json&)>& keep, bool keepRows) {
-  if (!data.is_array()) return std::unexpected("the rows of " + type.type + " are not a list");
+Result<StoreOutcome> storeRows(const UpdateType& type, const Json& data, const std::function<bool(const Json&)>& keep,
+                               bool keepRows) {
+  if (!data.is_array())
+    return failure(Error::Kind::Format,
+                   QStringLiteral("the rows of ") + qstr(type.type) + QStringLiteral(" are not a list"));
   RowReader reader = rowReaderFor(type.type);
-  if (!reader) return std::unexpected("no record reads " + type.type);
+  if (!reader) return failure(Error::Kind::UnknownTable, QStringLiteral("no record reads ") + qstr(type.type));
   StoreOutcome outcome;
   std::vector<Json> rows;
   rows.reserve(data.size());
@@ -175,16 +177,15 @@ std::expected<StoreOutcome, std::string> storeRows(const UpdateType& type, const
 
 }  // namespace
 
-std::expected<StoreOutcome, std::string> storeUpdate(const UpdateType& type, const Json& data,
-                                                     const std::function<bool(const Json&)>& keep) {
+Result<StoreOutcome> storeUpdate(const UpdateType& type, const Json& data,
+                                 const std::function<bool(const Json&)>& keep) {
   auto outcome = storeRows(type, data, keep, true);
   if (!outcome) return outcome;
   Q_EMIT syncEvents().rowsStored(type.type, outcome->rows);
   return outcome;
 }
 
-std::expected<StoreOutcome, std::string> storeRows(const UpdateType& type, const Json& data,
-                                                   const std::function<bool(const Json&)>& keep) {
+Result<StoreOutcome> storeRows(const UpdateType& type, const Json& data, const std::function<bool(const Json&)>& keep) {
   return storeRows(type, data, keep, false);
 }
 
@@ -264,7 +265,7 @@ void applyLiveUpdates(const Json& updates) {
     }
     auto done = storeUpdate(*type, data, keep);
     if (!done) {
-      qCDebug(lcLive).noquote() << "Error in socket_controller _handleNewUpdate" << qstr(done.error());
+      qCDebug(lcLive).noquote() << "Error in socket_controller _handleNewUpdate" << done.error().message;
       continue;
     }
     if (OwedRows& owed = find<OwedRows>(); !owed.empty()) owed.stored(type->table, done->rows);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sync/queue_operations.h"
+#include "util/error.h"
 #include "util/json.h"
 #include "util/record.h"
 
@@ -60,13 +61,13 @@ struct StoreOutcome {
 // then signals SyncEvents::rowsStored with the stored rows. `keep` may veto
 // single rows (left as they are locally). Fails only when `data` is not a
 // list or the type is unknown.
-std::expected<StoreOutcome, std::string> storeUpdate(const UpdateType& type, const Json& data,
-                                                     const std::function<bool(const Json&)>& keep = {});
+Result<StoreOutcome> storeUpdate(const UpdateType& type, const Json& data,
+                                 const std::function<bool(const Json&)>& keep = {});
 // The same without the signal and without keeping the rows: the first-run
 // import stores a type in many batches and signals
 // SyncEvents::typeReloaded once, after the last one.
-std::expected<StoreOutcome, std::string> storeRows(const UpdateType& type, const Json& data,
-                                                   const std::function<bool(const Json&)>& keep = {});
+Result<StoreOutcome> storeRows(const UpdateType& type, const Json& data,
+                               const std::function<bool(const Json&)>& keep = {});
 
 // Applies one "new_update" frame's list of live updates, in order:
 //  - a server order whose `timestamp` is the local id of an order whose

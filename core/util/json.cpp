@@ -64,9 +64,9 @@ std::string recordText(const Json& map) {
 
 std::string encodeCompact(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-std::expected<Json, std::string> decodeJson(std::string_view text) {
+Result<Json> decodeJson(std::string_view text) {
   Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (parsed.is_discarded()) return std::unexpected(std::string("not JSON text"));
+  if (parsed.is_discarded()) return failure(Error::Kind::Format, QStringLiteral("not JSON text"));
   return parsed;
 }
 

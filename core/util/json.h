@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "util/error.h"
+
 namespace mezalo {
 
 // Ordered JSON: keeps key order and the whole/decimal kind of numbers, and
@@ -30,8 +32,8 @@ std::string encodeCompact(const Json& value);
 // else as its compact JSON text (a list kept as "[...]").
 Json asStoredText(const Json& value);
 
-// Decodes JSON text; an error message when the text is not JSON.
-std::expected<Json, std::string> decodeJson(std::string_view text);
+// Decodes JSON text; a Format error when the text is not JSON.
+Result<Json> decodeJson(std::string_view text);
 
 // A decimal number from text ("12500.75", " -3.5 ", "+1e3"); none when the
 // text is not a number. Infinity and NaN are refused.

@@ -180,7 +180,7 @@ ReadResult<NestedJson::Type> NestedJson::read(const Json& v) const {
   if (v.is_null()) return Type{};
   if (!v.is_string()) return wrongKind("JSON text", v);
   auto decoded = decodeJson(v.get_ref<const std::string&>());
-  if (!decoded) return std::unexpected(decoded.error());
+  if (!decoded) return std::unexpected(decoded.error().message.toStdString());
   switch (kind) {
     case Kind::Any:
       break;

@@ -335,7 +335,7 @@ struct NestedRecord {
     if (v.is_null()) return Type{};
     if (!v.is_string()) return std::unexpected("expected JSON text, got " + kindName(v));
     auto decoded = decodeJson(v.get_ref<const std::string&>());
-    if (!decoded) return std::unexpected(decoded.error());
+    if (!decoded) return std::unexpected(decoded.error().message.toStdString());
     if (decoded->is_null()) return Type{};
     auto r = T::fromJson(*decoded);
     if (!r) return std::unexpected(r.error());

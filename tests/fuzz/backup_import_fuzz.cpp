@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return {};
   };
   handler.endKey = [&](const std::string& key) -> Result<void> {
-    if (auto stored = storage.storeBatch(key, batch); !stored)
-      return failure(Error::Kind::BadRow, QString::fromStdString(stored.error()));
+    if (auto stored = storage.storeBatch(key, batch); !stored) return std::unexpected(stored.error());
     return {};
   };
   handler.unknownKey = [](const std::string&) {};

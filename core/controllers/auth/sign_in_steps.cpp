@@ -39,7 +39,7 @@ SignInSteps::Outcome SignInSteps::afterSignIn(const ResponseModel& result, bool 
         url != decoded->end() && url->is_string() ? QString::fromStdString(url->get<std::string>()) : QString();
     return {Outcome::Kind::Leave, {}, RouteHelper::getInstallationRoute(downloadUrl), false};
   }
-  if (!decoded) qCDebug(lcAuth).noquote() << "sign_in_widget: " << QString::fromStdString(decoded.error());
+  if (!decoded) qCDebug(lcAuth).noquote() << "sign_in_widget: " << decoded.error().message;
   if (!customerVerification) return {Outcome::Kind::Leave, {}, verification, false};
   return {Outcome::Kind::Leave, {}, RouteHelper::getInitialRoute(restId, false, true), true};
 }

@@ -42,7 +42,7 @@ void SplashController::getConfigData(QObject* context, ConfigDone done) {
   auto offline = GetData::instance().getConfig();
   if (!offline) {
     // The local tables hold something unreadable: fall back to the service.
-    qCDebug(lcAuth).noquote() << "offline configuration unreadable:" << QString::fromStdString(offline.error());
+    qCDebug(lcAuth).noquote() << "offline configuration unreadable:" << offline.error().message;
   } else if (offline->has_value() && !(**offline).empty()) {
     auto config = ConfigModel::fromJson(**offline);
     if (config) {

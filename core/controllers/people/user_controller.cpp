@@ -22,8 +22,7 @@ Result<std::vector<R>> readAssetList(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) return failure(Error::Kind::Io, QStringLiteral("cannot open ") + path);
   const QByteArray bytes = file.readAll();
   auto decoded = decodeJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  if (!decoded)
-    return failure(Error::Kind::Format, path + QStringLiteral(": ") + QString::fromStdString(decoded.error()));
+  if (!decoded) return failure(Error::Kind::Format, path + QStringLiteral(": ") + decoded.error().message);
   auto list = readRecordList<R>(*decoded);
   if (!list) return failure(Error::Kind::Format, path + QStringLiteral(": ") + QString::fromStdString(list.error()));
   return std::move(*list);

@@ -16,7 +16,7 @@ FieldDef<ProductModel> variationsField() {
         if (v.is_null()) return {};
         if (!v.is_string()) return std::unexpected("expected JSON text, got " + kindName(v));
         auto decoded = decodeJson(v.get_ref<const std::string&>());
-        if (!decoded) return std::unexpected(decoded.error());
+        if (!decoded) return std::unexpected(decoded.error().message.toStdString());
         if (decoded->is_null()) return {};
         auto slots = readStoredVariations(*decoded);
         if (!slots) return std::unexpected(slots.error());

@@ -37,7 +37,7 @@ ReadResult<std::optional<CycleIdList>> readCycleIdList(const Json& value) {
   const auto& text = value.get_ref<const std::string&>();
   if (text == "null") return std::optional<CycleIdList>{};
   auto decoded = decodeJson(text);
-  if (!decoded) return std::unexpected(decoded.error());
+  if (!decoded) return std::unexpected(decoded.error().message.toStdString());
   if (!decoded->is_array()) return std::unexpected("expected a list in the JSON text, got " + kindName(*decoded));
   CycleIdList ids;
   ids.reserve(decoded->size());

@@ -13,10 +13,10 @@ void report(const char* prefix, const std::string& error) {
 // Decodes `text`, and once more when the result is itself a text (a value encoded twice).
 ReadResult<Json> decodeOnceOrTwice(const std::string& text) {
   auto decoded = decodeJson(text);
-  if (!decoded) return std::unexpected(decoded.error());
+  if (!decoded) return std::unexpected(decoded.error().message.toStdString());
   if (decoded->is_string()) {
     auto again = decodeJson(decoded->get_ref<const std::string&>());
-    if (!again) return std::unexpected(again.error());
+    if (!again) return std::unexpected(again.error().message.toStdString());
     return std::move(*again);
   }
   return std::move(*decoded);
@@ -30,7 +30,7 @@ ReadResult<std::optional<Variations>> readGroupElement(const Json& element) {
     const auto& text = element.get_ref<const std::string&>();
     if (text.empty()) return std::optional<Variations>{};
     auto d = decodeJson(text);
-    if (!d) return std::unexpected(d.error());
+    if (!d) return std::unexpected(d.error().message.toStdString());
     decoded = std::move(*d);
     value = &decoded;
   }
@@ -112,7 +112,7 @@ const FieldTable<OrderDetailModel>& OrderDetailModel::fieldTable() {
             }
             if (!v.is_string()) return std::unexpected("expected JSON text, got " + kindName(v));
             auto decoded = decodeJson(v.get_ref<const std::string&>());
-            if (!decoded) return std::unexpected(decoded.error());
+            if (!decoded) return std::unexpected(decoded.error().message.toStdString());
             if (!decoded->is_object())
               return std::unexpected("expected a map in the JSON text, got " + kindName(*decoded));
             auto product = Product::fromJson(*decoded);
@@ -148,7 +148,7 @@ const FieldTable<OrderDetailModel>& OrderDetailModel::fieldTable() {
             }
             if (!v.is_string()) return std::unexpected("expected JSON text, got " + kindName(v));
             auto decoded = decodeJson(v.get_ref<const std::string&>());
-            if (!decoded) return std::unexpected(decoded.error());
+            if (!decoded) return std::unexpected(decoded.error().message.toStdString());
             if (decoded->is_null()) {
               r.add_ons.reset();
               return {};

@@ -58,7 +58,7 @@ ReadResult<std::optional<std::vector<T>>> nestedList(const Json& v, bool nullTex
   const Json* list = &v;
   if (v.is_string()) {
     auto d = decodeJson(v.get_ref<const std::string&>());
-    if (!d) return std::unexpected(d.error());
+    if (!d) return std::unexpected(d.error().message.toStdString());
     decoded = std::move(*d);
     if (decoded.is_null() && nullTextIsNone) return Out{};
     list = &decoded;

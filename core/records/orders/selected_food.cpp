@@ -13,7 +13,7 @@ struct GroupsText {
     if (v.is_null()) return std::unexpected(std::string("required"));
     if (!v.is_string()) return std::unexpected("expected JSON text, got " + kindName(v));
     auto decoded = decodeJson(v.get_ref<const std::string&>());
-    if (!decoded) return std::unexpected(decoded.error());
+    if (!decoded) return std::unexpected(decoded.error().message.toStdString());
     if (decoded->is_null()) return Type{};
     return readVariationsList(*decoded);
   }

@@ -12,7 +12,7 @@ ReadResult<AutoPrinter> AutoPrinter::fromMap(const Json& map) {
                             ? std::int64_t{-1}
                             : typeIt->get<std::int64_t>();
   auto kind = PrintingType::fromInt(position);
-  if (!kind) return std::unexpected("type: " + kind.error());
+  if (!kind) return std::unexpected("type: " + kind.error().message.toStdString());
   out.type = *kind;
   auto statusIt = map.find("status");
   if (statusIt == map.end() || !statusIt->is_boolean())

@@ -2,11 +2,11 @@
 
 namespace mezalo {
 
-std::expected<PrintingType, std::string> PrintingType::fromInt(std::int64_t position) {
+Result<PrintingType> PrintingType::fromInt(std::int64_t position) {
   for (Value v : kAll) {
     if (static_cast<std::int64_t>(v) == position) return PrintingType(v);
   }
-  return std::unexpected("no printing kind at position " + std::to_string(position));
+  return failure(Error::Kind::BadRow, QStringLiteral("no printing kind at position %1").arg(position));
 }
 
 std::string_view PrintingType::name() const {

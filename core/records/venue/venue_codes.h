@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/error.h"
+
 namespace mezalo {
 
 // The restaurant's kind. It picks the menu wording and the side-bar groups,
@@ -55,7 +57,7 @@ public:
   static constexpr std::array<Value, 3> kAll{customer, restaurant, category};
 
   // The kind at that position; fails for anything outside 0 to 2.
-  static std::expected<PrintingType, std::string> fromInt(std::int64_t position);
+  static Result<PrintingType> fromInt(std::int64_t position);
 
   constexpr Value value() const { return value_; }
   constexpr int position() const { return static_cast<int>(value_); }

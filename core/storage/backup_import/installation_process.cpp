@@ -33,7 +33,7 @@ struct FeedEvent {
   Kind kind;
   std::string key;
   Json rows;
-  std::string error;
+  QString error;
 };
 
 // A small bounded queue between two threads: push waits while it is full,
@@ -97,7 +97,7 @@ public:
   ~BackupFeed() { stop(); }
 
   void start(const QString& path, std::function<bool(const std::string&)> isKnown,
-             std::function<std::expected<Json, std::string>(const std::string&, Json)> readBatch, std::size_t batchSize,
+             std::function<Result<Json>(const std::string&, Json)> readBatch, std::size_t batchSize,
              std::function<void()> notify) {
     // The number of keys only shows the progress: counted beside the
     // reading, so that the first rows need not wait for a pass over the file.
@@ -141,7 +141,7 @@ public:
       if (result)
         send({FeedEvent::Kind::Done, {}, {}, {}});
       else
-        send({FeedEvent::Kind::Error, {}, {}, result.error().message.toStdString()});
+        send({FeedEvent::Kind::Error, {}, {}, result.error().message});
     });
     if (!readBatch) return;
     converter_ = std::thread([this, readBatch = std::move(readBatch), notify = std::move(notify)] {
@@ -155,7 +155,7 @@ public:
           } else {
             e->kind = FeedEvent::Kind::Error;
             e->rows = Json();
-            e->error = read.error();
+            e->error = read.error().message;
           }
         }
         const bool last = e->kind == FeedEvent::Kind::Done || e->kind == FeedEvent::Kind::Error;
@@ -205,7 +205,7 @@ private:
 
   std::mutex discardMutex_;
   std::vector<Json> discarded_;
-  std::future<std::expected<int, std::string>> keys_;
+  std::future<Result<int>> keys_;
   int keyCount_ = 0;
   FeedQueue raw_;    // reader -> converter
   FeedQueue ready_;  // -> the storing thread
@@ -213,9 +213,9 @@ private:
   std::thread converter_;
 };
 
-std::expected<int, std::string> countBackupKeys(const QString& path) {
+Result<int> countBackupKeys(const QString& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.toLocal8Bit().constData(), "rb"), &std::fclose);
-  if (!file) return std::unexpected("cannot open " + path.toStdString());
+  if (!file) return failure(Error::Kind::Open, QStringLiteral("cannot open ") + path);
   // Depth 1 strings followed by ':' are the keys; strings and escapes are
   // tracked so that braces inside texts do not count. The bytes of a text
   // are skipped in a tight loop: they are most of a backup.
@@ -394,8 +394,8 @@ void InstallationProcess::pump() {
                                                                : storage_.storeBatch(event->key, event->rows);
         if (!stored) {
           qCDebug(lcImport).noquote() << "Error updating" << QString::fromStdString(event->key) << ":"
-                                      << QString::fromStdString(stored.error());
-          failImport(QString::fromStdString(stored.error()), false);
+                                      << stored.error().message;
+          failImport(stored.error().message, false);
           return;
         }
         rowsStored_ += n;
@@ -426,7 +426,7 @@ void InstallationProcess::pump() {
         return;
       }
       case FeedEvent::Kind::Error:
-        failImport(QString::fromStdString(event->error), true);
+        failImport(event->error, true);
         return;
       case FeedEvent::Kind::Done: {
         feed_.reset();

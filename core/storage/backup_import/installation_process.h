@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "util/error.h"
 #include "util/json.h"
 
 namespace mezalo {
@@ -49,15 +50,15 @@ public:
     std::function<bool(const std::string& type)> isKnown;
     // Stores one batch of rows of a type. An error stops the import (the
     // file is kept and a retry imports it again).
-    std::function<std::expected<void, std::string>(const std::string& type, const Json& rows)> storeBatch;
+    std::function<Result<void>(const std::string& type, const Json& rows)> storeBatch;
     // After the last batch of a type (the controllers reload).
     std::function<void(const std::string& type)> afterType;
     // Optional, as a pair, in place of storeBatch: readBatch turns a batch
     // into the rows to store (dropping unreadable ones) on a worker thread,
     // while the batch before it is stored; storeRead stores its result on
     // this thread. An error from either stops the import.
-    std::function<std::expected<Json, std::string>(const std::string& type, Json rows)> readBatch;
-    std::function<std::expected<void, std::string>(const std::string& type, const Json& rows)> storeRead;
+    std::function<Result<Json>(const std::string& type, Json rows)> readBatch;
+    std::function<Result<void>(const std::string& type, const Json& rows)> storeRead;
   };
 
   static constexpr const char* kStartText = "شروع بارگذاری ...";
@@ -140,7 +141,7 @@ private:
 };
 
 // The number of top-level keys of a backup file, by a quick scan that does
-// not decode it; an error when the file cannot be read.
-std::expected<int, std::string> countBackupKeys(const QString& path);
+// not decode it; an Open error when the file cannot be opened.
+Result<int> countBackupKeys(const QString& path);
 
 }  // namespace mezalo

@@ -49,7 +49,7 @@ TEST_F(OfflineConfig, NothingWithoutTheOwnerAccount) {
 TEST_F(OfflineConfig, MinimalTablesGiveTheWholeMapWithDefaults) {
   minimal();
   auto got = GetData::instance().getConfig();
-  ASSERT_TRUE(got) << got.error();
+  ASSERT_TRUE(got) << got.error().message.toStdString();
   ASSERT_TRUE(got->has_value());
   const Json& m = **got;
   EXPECT_EQ(m.size(), 98u);
@@ -195,7 +195,7 @@ TEST_F(OfflineConfig, OutputAlwaysReadsBackAsAConfiguration) {
           db().insert("data_settings", Json{{"id", ++id}, {"key", key}, {"value", values[rng() % values.size()]}}));
     }
     auto got = GetData::instance().getConfig();
-    ASSERT_TRUE(got) << got.error();
+    ASSERT_TRUE(got) << got.error().message.toStdString();
     ASSERT_TRUE(got->has_value());
     auto config = mezalo::ConfigModel::fromJson(**got);
     ASSERT_TRUE(config) << "round " << round << ": " << config.error() << "\n" << (**got).dump();

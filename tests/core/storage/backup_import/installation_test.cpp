@@ -30,8 +30,8 @@ struct Recorder {
   InstallationProcess::Storage storage() {
     InstallationProcess::Storage s;
     s.isKnown = [this](const std::string& t) { return known.count(t) > 0; };
-    s.storeBatch = [this](const std::string& t, const Json& rows) -> std::expected<void, std::string> {
-      if (t == refuse) return std::unexpected(std::string("refused"));
+    s.storeBatch = [this](const std::string& t, const Json& rows) -> mezalo::Result<void> {
+      if (t == refuse) return mezalo::failure(mezalo::Error::Kind::Sql, QStringLiteral("refused"));
       batches.push_back({t, rows.size()});
       return {};
     };
