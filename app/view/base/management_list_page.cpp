@@ -270,17 +270,22 @@ QToolButton* ManagementListPage::backArrow(const QString& name, std::function<vo
   return button;
 }
 
-QAbstractButton* ManagementListPage::actionButton(AppIcon icon, const QString& label, const QString& hover,
-                                                  const char* name, std::function<void()> run, QWidget* parent) {
+CustomHoverButton::Options actionButtonLook(AppIcon icon, int iconSize, const QString& label, const QString& hover) {
   const ThemeData t = activeTheme();
   CustomHoverButton::Options b;
-  b.icon = AppIcons::icon(icon, 18, QColor(t.schemeSecondary));
+  b.icon = AppIcons::icon(icon, iconSize, QColor(t.schemeSecondary));
   b.label = label;
   b.background = QColor(t.secondaryHeader);
   b.hoverBackground = QColor(hover);
   b.foreground = QColor(t.schemeSecondary);
   b.hoverForeground = QColor(t.schemeSecondary);
   b.iconOnLeft = true;
+  return b;
+}
+
+QAbstractButton* ManagementListPage::actionButton(AppIcon icon, const QString& label, const QString& hover,
+                                                  const char* name, std::function<void()> run, QWidget* parent) {
+  CustomHoverButton::Options b = actionButtonLook(icon, 18, label, hover);
   // Scaled down so two fit a row of 100.
   b.size = 34;
   b.iconSize = 18;

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "view/base/custom_hover_button.h"
+
 #include "controllers/shell/list_page_reader.h"
 #include "controllers/shell/management_list.h"
 #include "controllers/shell/side_bar_items.h"
@@ -56,6 +58,10 @@ private:
   int maxLines_;
   QColor ink_;
 };
+
+// The look of a list row's action button: the icon and, under the pointer,
+// the label on `hover`.
+CustomHoverButton::Options actionButtonLook(AppIcon icon, int iconSize, const QString& label, const QString& hover);
 
 // The management list pattern: the page frame with the side bar (the list's
 // entry selected), a header with the title (bold 20) and the add control, and
@@ -159,10 +165,10 @@ protected:
   static QWidget* textCell(const QString& text, int maxLines);
   // The edit and delete buttons, one under the other.
   static QWidget* actionsCell(std::function<void()> edit, std::function<void()> remove);
-  // One button of an actions cell: the icon and, under the pointer, the label
-  // on `hover`, scaled down so two fit a row of 100; `run` on a click.
   // The header's back arrow ("بازگشت" under the pointer), running `back`.
   static QToolButton* backArrow(const QString& name, std::function<void()> back, QWidget* parent);
+  // One button of an actions cell (`actionButtonLook`), scaled down so two fit a row
+  // of 100; `run` on a click.
   static QAbstractButton* actionButton(AppIcon icon, const QString& label, const QString& hover, const char* name,
                                        std::function<void()> run, QWidget* parent);
   // A switch on when `on`; a tap starts `change` with the new state, with the

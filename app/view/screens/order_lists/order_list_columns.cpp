@@ -15,6 +15,7 @@
 #include "view/base/custom_hover_button.h"
 #include "view/base/eye.h"
 #include "view/base/fitted_label.h"
+#include "view/base/management_list_page.h"
 #include "view/base/style_roles.h"
 
 namespace mezalo {
@@ -51,15 +52,7 @@ QWidget* listActionsCell(const OrderModel& o, const OrderListActions& actions) {
   column->setSpacing(4);
   auto button = [&](AppIcon icon, const QString& label, const QString& hover, const char* name,
                     const std::function<void(const OrderModel&)>& run) {
-    CustomHoverButton::Options b;
-    b.icon = AppIcons::icon(icon, 20, QColor(t.schemeSecondary));
-    b.label = label;
-    b.background = QColor(t.secondaryHeader);
-    b.hoverBackground = QColor(hover);
-    b.foreground = QColor(t.schemeSecondary);
-    b.hoverForeground = QColor(t.schemeSecondary);
-    b.iconOnLeft = true;
-    auto* widget = new CustomHoverButton(b, cell);
+    auto* widget = new CustomHoverButton(actionButtonLook(icon, 20, label, hover), cell);
     widget->setObjectName(QString::fromLatin1(name));
     if (run) QObject::connect(widget, &QAbstractButton::clicked, widget, [run, o] { run(o); });
     column->addWidget(widget, 0, Qt::AlignCenter);
