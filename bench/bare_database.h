@@ -22,9 +22,8 @@ inline sqlite3* openBareDatabase(const QTemporaryDir& dir, benchmark::State& sta
     sqlite3_open(path.toUtf8().constData(), &db);
     // The same settings, read from the application's own connection, so the
     // floor follows them when they change (the page cache's size, the sync
-    // at commit, the write-ahead log's checkpoints).
-    for (const char* setting :
-         {"journal_mode", "synchronous", "cache_size", "foreign_keys", "wal_autocheckpoint", "journal_size_limit"}) {
+    // at commit).
+    for (const char* setting : {"journal_mode", "synchronous", "cache_size", "foreign_keys", "journal_size_limit"}) {
       auto value = schema.queryFirst(std::string("PRAGMA ") + setting);
       if (!value || !*value || (*value)->empty()) continue;
       const mezalo::Json& v = (*value)->begin().value();
@@ -33,6 +32,11 @@ inline sqlite3* openBareDatabase(const QTemporaryDir& dir, benchmark::State& sta
       if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError(sql.c_str());
     }
   }
+  // The write-ahead log folded back as the application folds it. (Its
+  // checkpoints are a hook, not a setting: "PRAGMA wal_autocheckpoint" reads
+  // 0 on a connection with a hook, and copying that would leave the floor
+  // without a single checkpoint.)
+  mezalo::DatabaseHelper::foldWriteAheadLogOn(db);
   // The triggers of the orders list call these, on every connection.
   if (mezalo::registerOrderListFunctions(db) != SQLITE_OK) state.SkipWithError("functions failed");
   return db;

@@ -166,6 +166,8 @@ int foldWriteAheadLog(void*, sqlite3* db, const char* name, int pages) {
 
 }  // namespace
 
+void DatabaseHelper::foldWriteAheadLogOn(sqlite3* db) { sqlite3_wal_hook(db, foldWriteAheadLog, nullptr); }
+
 DbResult<void> DatabaseHelper::exec(const char* sql) {
   char* err = nullptr;
   int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
@@ -263,7 +265,7 @@ DbResult<void> DatabaseHelper::open() {
   auto wal = query("PRAGMA journal_mode=WAL");
   if (!wal) return fail(wal.error());
   if (auto r = exec("PRAGMA synchronous=FULL"); !r) return fail(r.error());
-  sqlite3_wal_hook(db_, foldWriteAheadLog, nullptr);
+  foldWriteAheadLogOn(db_);
   // A log an earlier run left large is folded in and cut back now.
   sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (auto r = exec("PRAGMA foreign_keys=OFF"); !r) return fail(r.error());

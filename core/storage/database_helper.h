@@ -79,6 +79,10 @@ public:
   // once a commit leaves this many pages in it: with the page size of 4 KiB
   // the log holds at most about 1 MiB and the last transaction.
   static constexpr int kWalCheckpointPages = 256;
+  // Installs that folding on a connection (every connection that writes the
+  // file has it; the benchmarks' bare connections too, to compare on equal
+  // terms).
+  static void foldWriteAheadLogOn(sqlite3* db);
 
   // A helper for the database file at `filePath` (tests, tools, benchmarks).
   // Nothing is opened until first use.
