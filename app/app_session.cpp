@@ -12,6 +12,7 @@
 #include "platform/registry.h"
 #include "printing/print_helper.h"
 #include "registration.h"
+#include "routes/page_ids.h"
 #include "routes/route_helper.h"
 #include "sync/live_channel.h"
 #include "view/base/navigator.h"
@@ -76,8 +77,9 @@ void AppSession::logFirstPage() {
   auto* navigator = window_->rootView()->navigator();
   auto link = std::make_shared<QMetaObject::Connection>();
   *link = QObject::connect(navigator, &Navigator::currentChanged, navigator,
-                           [shown, link, navigator](const QString& route, const QString& page) {
-                             if (route != QStringLiteral("/main")) return;
+                           [shown, link, navigator](const QString&, const QString& page) {
+                             // The dashboard opens as "/" (with the start's query) or "/main".
+                             if (page != pageName(PageId::Dashboard)) return;
                              QObject::disconnect(*link);
                              // After the page's first layout and paint.
                              QTimer::singleShot(0, navigator, [shown, page] {
