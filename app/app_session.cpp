@@ -14,6 +14,7 @@
 #include "registration.h"
 #include "routes/page_ids.h"
 #include "routes/route_helper.h"
+#include "storage/database_helper.h"
 #include "sync/live_channel.h"
 #include "view/base/navigator.h"
 #include "view/main_window.h"
@@ -76,17 +77,18 @@ void AppSession::logFirstPage() {
   shown->start();
   auto* navigator = window_->rootView()->navigator();
   auto link = std::make_shared<QMetaObject::Connection>();
-  *link = QObject::connect(navigator, &Navigator::currentChanged, navigator,
-                           [shown, link, navigator](const QString&, const QString& page) {
-                             // The dashboard opens as "/" (with the start's query) or "/main".
-                             if (page != pageName(PageId::Dashboard)) return;
-                             QObject::disconnect(*link);
-                             // After the page's first layout and paint.
-                             QTimer::singleShot(0, navigator, [shown, page] {
-                               qCInfo(lcUi).noquote() << "start-up: the first page (" + page + ") is on screen"
-                                                      << shown->elapsed() << "ms after the window opened";
-                             });
-                           });
+  *link = QObject::connect(
+      navigator, &Navigator::currentChanged, navigator, [shown, link, navigator](const QString&, const QString& page) {
+        // The dashboard opens as "/" (with the start's query) or "/main".
+        if (page != pageName(PageId::Dashboard)) return;
+        QObject::disconnect(*link);
+        // After the page's first layout and paint.
+        QTimer::singleShot(0, navigator, [shown, page] {
+          qCInfo(lcUi).noquote() << "start-up: the first page (" + page + ") is on screen" << shown->elapsed()
+                                 << "ms after the window opened; the database holds"
+                                 << DatabaseHelper::memoryInUse() / 1024 << "KiB of memory";
+        });
+      });
 }
 
 void AppSession::restart() {

@@ -168,6 +168,8 @@ int foldWriteAheadLog(void*, sqlite3* db, const char* name, int pages) {
 
 void DatabaseHelper::foldWriteAheadLogOn(sqlite3* db) { sqlite3_wal_hook(db, foldWriteAheadLog, nullptr); }
 
+std::int64_t DatabaseHelper::memoryInUse() { return sqlite3_memory_used(); }
+
 DbResult<void> DatabaseHelper::exec(const char* sql) {
   char* err = nullptr;
   int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);

@@ -83,6 +83,9 @@ public:
   // file has it; the benchmarks' bare connections too, to compare on equal
   // terms).
   static void foldWriteAheadLogOn(sqlite3* db);
+  // The bytes SQLite holds in this process (page caches and statements of
+  // every connection), for the operator's log.
+  static std::int64_t memoryInUse();
 
   // A helper for the database file at `filePath` (tests, tools, benchmarks).
   // Nothing is opened until first use.
