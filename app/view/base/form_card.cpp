@@ -288,15 +288,32 @@ void FormCard::addButtons(const QString& sendLabel, bool withCancel) {
 }
 
 QDialog* openFormDialog(QWidget* parent, QWidget* content, QSize size, const QString& objectName, qreal radius) {
-  QDialog* dialog = newOverlayDialog(parent, objectName);
+  // Frameless and see-through around its card, deleted once closed.
+  auto* dialog = new QDialog(parent);
+  dialog->setObjectName(objectName);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAttribute(Qt::WA_TranslucentBackground);
+  dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
   content->setParent(dialog);
-  setOverlayContent(dialog, content);
+  auto* layout = new QVBoxLayout(dialog);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(content);
   // No button of the dialog is pressed by Enter behind the form's back: the
   // card decides (see FormCard); Escape rejects, which closes it.
   for (QPushButton* button : dialog->findChildren<QPushButton*>()) button->setAutoDefault(false);
   if (auto* card = qobject_cast<FormCard*>(content))
     QObject::connect(card, &FormCard::closeRequested, dialog, &QDialog::accept);
-  openOverlayDialog(dialog, size, radius);
+  // Kept 10 pixels inside the window behind it and centred over it.
+  const QWidget* window = windowBehind(dialog);
+  if (window) size = size.boundedTo(window->size() - QSize(20, 20));
+  dialog->resize(size);
+  if (window) {
+    const QPoint centre = window->mapToGlobal(window->rect().center());
+    dialog->move(centre.x() - dialog->width() / 2, centre.y() - dialog->height() / 2);
+  }
+  if (radius > 0) keepRoundedShape(dialog, radius);
+  dimBehind(dialog);
+  dialog->open();
   return dialog;
 }
 
