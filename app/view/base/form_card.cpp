@@ -1,10 +1,12 @@
 #include "view/base/form_card.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "view/base/active_theme.h"
@@ -30,6 +32,8 @@ CustomTextField::Options rowOptions(const QString& title, const QString& hint) {
   o.showBorder = true;
   return o;
 }
+
+constexpr int kDateButtonWidth = 130;
 
 }  // namespace
 
@@ -62,7 +66,9 @@ FormCard::FormCard(const QString& name, QWidget* parent) : QWidget(parent) {
   f.setBold(true);
   title_->setFont(f);
   setTextRole(title_, "secondary");
-  column_->addWidget(title_);
+  head_ = new QHBoxLayout;
+  head_->addWidget(title_, 1);
+  column_->addLayout(head_);
   fields_ = new QVBoxLayout;
   fields_->setSpacing(10);
   column_->addLayout(fields_);
@@ -105,10 +111,12 @@ CustomTextField* FormCard::addNumberRow(const QString& title, const QString& hin
   return addRow(field);
 }
 
-CustomTextField* FormCard::addAmountRow(const QString& title, const QString& hint, const QString& objectName) {
+CustomTextField* FormCard::addAmountRow(const QString& title, const QString& hint, const QString& objectName,
+                                        bool whole) {
   auto o = rowOptions(title, hint);
   o.inputType = CustomTextField::InputType::Number;
-  o.isAmount = true;
+  o.isAmount = !whole;
+  o.isWholeAmount = whole;
   auto* field = new CustomTextField(o, this);
   field->setObjectName(objectName);
   return addRow(field);
@@ -127,6 +135,119 @@ SearchDropdown* FormCard::addPickerRow(const SearchDropdown::Options& options, c
   picker->setObjectName(objectName);
   fields_->addWidget(picker);
   return picker;
+}
+
+CustomTextField* FormCard::addPhoneRow(const QString& title, const QString& hint, const QString& dialCode,
+                                       const QString& objectName) {
+  auto o = rowOptions(title, hint);
+  o.inputType = CustomTextField::InputType::Phone;
+  o.isPhone = true;
+  o.countryDialCode = dialCode;
+  auto* field = new CustomTextField(o, this);
+  field->setObjectName(objectName);
+  return addRow(field);
+}
+
+CustomTextField* FormCard::addPasswordRow(const QString& title, const QString& hint, const QString& objectName) {
+  auto o = rowOptions(title, hint);
+  o.inputType = CustomTextField::InputType::Text;
+  o.isPassword = true;
+  auto* field = new CustomTextField(o, this);
+  field->setObjectName(objectName);
+  return addRow(field);
+}
+
+std::pair<CustomTextField*, CustomTextField*> FormCard::addTextPairRow(
+    const QString& firstTitle, const QString& firstHint, const QString& firstName, const QString& secondTitle,
+    const QString& secondHint, const QString& secondName) {
+  auto* row = new QHBoxLayout;
+  row->setSpacing(10);
+  auto* first = new CustomTextField(rowOptions(firstTitle, firstHint), this);
+  first->setObjectName(firstName);
+  auto* second = new CustomTextField(rowOptions(secondTitle, secondHint), this);
+  second->setObjectName(secondName);
+  row->addWidget(first, 1);
+  row->addWidget(second, 1);
+  fields_->addLayout(row);
+  for (CustomTextField* field : {first, second}) {
+    typedRows_.push_back(field);
+    connect(field, &CustomTextField::submitted, this, [this, field] { submitFrom(field); });
+  }
+  return {first, second};
+}
+
+QWidget* FormCard::addTitledRow(const QString& title, QWidget* control) {
+  auto* row = new QWidget(this);
+  row->setObjectName(control->objectName() + QStringLiteral("Row"));
+  auto* column = new QVBoxLayout(row);
+  column->setContentsMargins(0, 0, 0, 0);
+  if (!title.isEmpty()) {
+    auto* label = new QLabel(title, row);
+    label->setObjectName(control->objectName() + QStringLiteral("Label"));
+    setTextRole(label, "secondary");
+    column->addWidget(label);
+  }
+  control->setParent(row);
+  column->addWidget(control);
+  fields_->addWidget(row);
+  return row;
+}
+
+QComboBox* FormCard::addChoiceRow(const QString& title, const QString& placeholder, const QString& objectName) {
+  auto* choice = new QComboBox(this);
+  choice->setObjectName(objectName);
+  choice->setPlaceholderText(placeholder);
+  choice->setMinimumHeight(40);
+  addTitledRow(title, choice);
+  return choice;
+}
+
+QPushButton* FormCard::addChooserRow(const QString& title, const QString& objectName) {
+  auto* button = new QPushButton(title, this);
+  button->setObjectName(objectName);
+  button->setMinimumHeight(40);
+  button->setCursor(Qt::PointingHandCursor);
+  addTitledRow(title, button);
+  return button;
+}
+
+FormCard::LabelledDate FormCard::addLabelledDateRow(const QString& label, bool clearable, const QString& objectName) {
+  LabelledDate date;
+  date.row = new QWidget(this);
+  date.row->setObjectName(objectName + QStringLiteral("Row"));
+  auto* line = new QHBoxLayout(date.row);
+  line->setContentsMargins(0, 0, 0, 0);
+  auto* text = new QLabel(label, date.row);
+  text->setObjectName(objectName + QStringLiteral("Label"));
+  setTextRole(text, "secondary");
+  line->addWidget(text, 1);
+  if (clearable) {
+    date.clear = new QPushButton(date.row);
+    date.clear->setObjectName(objectName + QStringLiteral("Clear"));
+    date.clear->setIcon(AppIcons::icon(AppIcon::Delete, 18, QColor(activeTheme().schemeError)));
+    date.clear->setToolTip(QStringLiteral("حذف"));
+    date.clear->setFlat(true);
+    line->addWidget(date.clear);
+  }
+  date.button = new QPushButton(date.row);
+  date.button->setObjectName(objectName);
+  date.button->setMinimumWidth(kDateButtonWidth);
+  date.button->setCursor(Qt::PointingHandCursor);
+  line->addWidget(date.button);
+  fields_->addWidget(date.row);
+  return date;
+}
+
+QToolButton* FormCard::addCloseButton(const QString& objectName) {
+  auto* close = new QToolButton(this);
+  close->setObjectName(objectName);
+  close->setAutoRaise(true);
+  close->setCursor(Qt::PointingHandCursor);
+  close->setIcon(AppIcons::icon(AppIcon::Close, 22, QColor(activeTheme().schemeSecondary)));
+  setRole(close, "bareTool");
+  connect(close, &QToolButton::clicked, this, &FormCard::closeRequested);
+  head_->addWidget(close);
+  return close;
 }
 
 DurvanSwitch* FormCard::addSwitchRow(const QString& label, bool on, const QString& objectName) {
@@ -167,15 +288,32 @@ void FormCard::addButtons(const QString& sendLabel, bool withCancel) {
 }
 
 QDialog* openFormDialog(QWidget* parent, QWidget* content, QSize size, const QString& objectName, qreal radius) {
-  QDialog* dialog = newOverlayDialog(parent, objectName);
+  // Frameless and see-through around its card, deleted once closed.
+  auto* dialog = new QDialog(parent);
+  dialog->setObjectName(objectName);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAttribute(Qt::WA_TranslucentBackground);
+  dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
   content->setParent(dialog);
-  setOverlayContent(dialog, content);
+  auto* layout = new QVBoxLayout(dialog);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(content);
   // No button of the dialog is pressed by Enter behind the form's back: the
   // card decides (see FormCard); Escape rejects, which closes it.
   for (QPushButton* button : dialog->findChildren<QPushButton*>()) button->setAutoDefault(false);
   if (auto* card = qobject_cast<FormCard*>(content))
     QObject::connect(card, &FormCard::closeRequested, dialog, &QDialog::accept);
-  openOverlayDialog(dialog, size, radius);
+  // Kept 10 pixels inside the window behind it and centred over it.
+  const QWidget* window = windowBehind(dialog);
+  if (window) size = size.boundedTo(window->size() - QSize(20, 20));
+  dialog->resize(size);
+  if (window) {
+    const QPoint centre = window->mapToGlobal(window->rect().center());
+    dialog->move(centre.x() - dialog->width() / 2, centre.y() - dialog->height() / 2);
+  }
+  if (radius > 0) keepRoundedShape(dialog, radius);
+  dimBehind(dialog);
+  dialog->open();
   return dialog;
 }
 

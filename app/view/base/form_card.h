@@ -11,12 +11,16 @@
 #include <QLabel>
 #include <QSize>
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 #include "view/base/search_dropdown.h"
 
+class QComboBox;
 class QDialog;
+class QHBoxLayout;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 
 namespace mezalo {
@@ -48,18 +52,49 @@ protected:
   CustomTextField* addTextRow(const QString& title, const QString& hint, const QString& objectName);
   // A titled field of digits (a count, a priority, a price as typed).
   CustomTextField* addNumberRow(const QString& title, const QString& hint, const QString& objectName);
-  // A titled amount of money, its digits grouped as typed.
-  CustomTextField* addAmountRow(const QString& title, const QString& hint, const QString& objectName);
+  // A titled amount of money, its digits grouped as typed (`whole`: no
+  // decimal point is taken).
+  CustomTextField* addAmountRow(const QString& title, const QString& hint, const QString& objectName,
+                                bool whole = false);
   // The date's button: it shows the form's date text, and a press opens the
   // date picker (the form connects clicked and sets the text).
   QPushButton* addDateRow(const QString& objectName);
   // A titled field that searches a list as typed and picks from it.
   SearchDropdown* addPickerRow(const SearchDropdown::Options& options, const QString& objectName);
+  // A titled phone field: the dialling code's picker showing `dialCode`
+  // beside the number.
+  CustomTextField* addPhoneRow(const QString& title, const QString& hint, const QString& dialCode,
+                               const QString& objectName);
+  // A titled password field with its eye.
+  CustomTextField* addPasswordRow(const QString& title, const QString& hint, const QString& objectName);
+  // Two titled text fields side by side (first and last name), in the Enter
+  // path in that order.
+  std::pair<CustomTextField*, CustomTextField*> addTextPairRow(const QString& firstTitle, const QString& firstHint,
+                                                               const QString& firstName, const QString& secondTitle,
+                                                               const QString& secondHint, const QString& secondName);
+  // A drop-down of fixed choices under its title (none: no title), showing
+  // `placeholder` while nothing is chosen. The form fills it. The row (title
+  // and drop-down) is its parent widget, to show or hide as one.
+  QComboBox* addChoiceRow(const QString& title, const QString& placeholder, const QString& objectName);
+  // A button under its title that opens a choice (a sheet, a list); the form
+  // connects clicked and sets the text. The row is its parent widget.
+  QPushButton* addChooserRow(const QString& title, const QString& objectName);
+  // A date under its label: the label beside the date's button and, with
+  // `clearable`, a delete button that takes the date away (named
+  // `objectName` + "Clear"; the form connects both and shows or hides it).
+  struct LabelledDate {
+    QWidget* row = nullptr;
+    QPushButton* button = nullptr;
+    QPushButton* clear = nullptr;
+  };
+  LabelledDate addLabelledDateRow(const QString& label, bool clearable, const QString& objectName);
   // A label beside a switch.
   DurvanSwitch* addSwitchRow(const QString& label, bool on, const QString& objectName);
   // Below the rows: the send button (which Enter presses) and, with
   // `withCancel`, "لغو بروزرسانی".
   void addButtons(const QString& sendLabel, bool withCancel);
+  // A close icon beside the title; a press asks to close (closeRequested).
+  QToolButton* addCloseButton(const QString& objectName);
   // Kept for the menu and stock dialogs: a text row, or a number row.
   CustomTextField* addField(const QString& title, const QString& hint, bool number, const QString& objectName);
 
@@ -69,9 +104,12 @@ protected:
 
 private:
   CustomTextField* addRow(CustomTextField* field);
+  // `control` under its title, in a row widget of its own.
+  QWidget* addTitledRow(const QString& title, QWidget* control);
   void submitFrom(CustomTextField* field);
 
   QLabel* title_;
+  QHBoxLayout* head_;
   QVBoxLayout* column_;
   QVBoxLayout* fields_;
   std::vector<CustomTextField*> typedRows_;
@@ -82,8 +120,8 @@ private:
 // The one way a dialog opens: `content` fills a frameless dialog (deleted once
 // closed) named `objectName`, opened window-modal at `size` (kept 10 pixels
 // inside the parent's window and centred over it), its corners rounded by
-// `radius`, the window dimmed behind it. Escape closes it. A FormCard's
-// closeRequested accepts it.
+// `radius` (none for 0), the window dimmed behind it. Escape closes it. A
+// FormCard's closeRequested accepts it. Lists and pickers open this way too.
 QDialog* openFormDialog(QWidget* parent, QWidget* content, QSize size, const QString& objectName, qreal radius = 10);
 
 }  // namespace mezalo

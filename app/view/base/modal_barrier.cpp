@@ -7,8 +7,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "view/base/rounded_box.h"
-
 namespace mezalo {
 
 namespace {
@@ -38,11 +36,8 @@ private:
   QPointer<QWidget> window_;
 };
 
-// The window a dialog stands over: its parent's window or, when that is an
-// overlay dialog itself (see-through around its rounded card), the first
-// window below it that is not. Without a compositor a see-through window
-// cannot be dimmed (its half-black shows as black frame corners), and a
-// dialog opened from a dialog is sized and centred over the whole window.
+}  // namespace
+
 QWidget* windowBehind(const QDialog* dialog) {
   QWidget* window = dialog && dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
   while (window && window->testAttribute(Qt::WA_TranslucentBackground) && window->parentWidget())
@@ -50,38 +45,8 @@ QWidget* windowBehind(const QDialog* dialog) {
   return window;
 }
 
-}  // namespace
-
 void dimBehind(QDialog* dialog) {
   if (QWidget* window = windowBehind(dialog)) new ModalBarrier(window, dialog);
-}
-
-QDialog* newOverlayDialog(QWidget* parent, const QString& objectName) {
-  auto* dialog = new QDialog(parent);
-  dialog->setObjectName(objectName);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setAttribute(Qt::WA_TranslucentBackground);
-  dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
-  return dialog;
-}
-
-void setOverlayContent(QDialog* dialog, QWidget* content) {
-  auto* layout = new QVBoxLayout(dialog);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(content);
-}
-
-void openOverlayDialog(QDialog* dialog, QSize size, qreal radius) {
-  const QWidget* window = windowBehind(dialog);
-  if (window) size = size.boundedTo(window->size() - QSize(20, 20));
-  dialog->resize(size);
-  if (window) {
-    const QPoint centre = window->mapToGlobal(window->rect().center());
-    dialog->move(centre.x() - dialog->width() / 2, centre.y() - dialog->height() / 2);
-  }
-  if (radius > 0) keepRoundedShape(dialog, radius);
-  dimBehind(dialog);
-  dialog->open();
 }
 
 void fillWithScrolling(QWidget* owner, QWidget* body) {

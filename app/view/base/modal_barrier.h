@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QSize>
-
 class QDialog;
 class QString;
 class QWidget;
@@ -16,16 +14,13 @@ namespace mezalo {
 // destroyed. Nothing happens for a dialog without a parent.
 void dimBehind(QDialog* dialog);
 
-// The frame of the application's overlay dialogs: frameless and see-through
-// around its card, deleted once closed. `content` (made with the dialog as
-// its parent) fills it with no margins; put it in with setOverlayContent.
-QDialog* newOverlayDialog(QWidget* parent, const QString& objectName);
-void setOverlayContent(QDialog* dialog, QWidget* content);
-
-// Opens `dialog` window-modal at `size`, kept 10 pixels inside the window
-// behind it (as dimBehind finds it) on each side and centred over it, its
-// corners rounded by `radius` (none for 0) and that window dimmed.
-void openOverlayDialog(QDialog* dialog, QSize size, qreal radius);
+// The window a dialog stands over: its parent's window or, when that is an
+// overlay dialog itself (see-through around its rounded card), the first
+// window below it that is not. Without a compositor a see-through window
+// cannot be dimmed (its half-black shows as black frame corners), and a
+// dialog opened from a dialog is sized and centred over the whole window.
+// None for a dialog without a parent.
+QWidget* windowBehind(const QDialog* dialog);
 
 // A dialog card's contents: `body` in a frameless scroll area that fills
 // `owner`, so a tall form scrolls inside a window of any height.

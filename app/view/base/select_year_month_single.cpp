@@ -6,7 +6,7 @@
 #include "controllers/orders/order_controller.h"
 #include "platform/registry.h"
 #include "view/base/active_theme.h"
-#include "view/base/modal_barrier.h"
+#include "view/base/form_card.h"
 #include "view/base/rounded_box.h"
 #include "view/base/style_roles.h"
 
@@ -65,13 +65,9 @@ void SelectYearMonthSingle::choose(int row) {
 
 QDialog* SelectYearMonthSingle::open(QWidget* parent, Mode mode, int year, int month,
                                      std::function<void(std::optional<QVariant>)> done) {
-  auto* dialog = newOverlayDialog(parent, QStringLiteral("yearMonthDialog"));
-  auto* chooser = new SelectYearMonthSingle(mode, year, month, dialog);
-  setOverlayContent(dialog, chooser);
-  if (mode == Mode::Year)
-    dialog->setFixedSize(600, 450);
-  else
-    dialog->resize(280, 12 * 44 + 16);
+  auto* chooser = new SelectYearMonthSingle(mode, year, month);
+  const QSize size = mode == Mode::Year ? QSize(600, 450) : QSize(280, 12 * 44 + 16);
+  QDialog* dialog = openFormDialog(parent, chooser, size, QStringLiteral("yearMonthDialog"), 0);
   auto result = std::make_shared<std::optional<QVariant>>();
   connect(chooser, &SelectYearMonthSingle::chosen, dialog, [dialog, result](const QVariant& value) {
     *result = value;
@@ -80,8 +76,6 @@ QDialog* SelectYearMonthSingle::open(QWidget* parent, Mode mode, int year, int m
   connect(dialog, &QDialog::finished, dialog, [result, done = std::move(done)] {
     if (done) done(*result);
   });
-  dimBehind(dialog);
-  dialog->open();
   return dialog;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QWidget>
 #include <cstdint>
+
+#include "view/base/form_card.h"
 
 class QComboBox;
 class QDialog;
-class QLabel;
 class QToolButton;
 
 namespace mezalo {
@@ -21,41 +21,39 @@ class EmployeeEditor;
 // (profile flag 1) has no role field. A save that succeeded closes it (a
 // staff form then opens the staff page anew); one that failed, a failed check
 // or a press while a save runs leave it as it is.
-class EmployeeAdd : public QWidget {
+class EmployeeAdd : public FormCard {
   Q_OBJECT
 public:
-  EmployeeAdd(int profileFlag, std::int64_t employeeId, QWidget* parent = nullptr);
+  // `opener`: the widget the dialog opens over (its window's width chooses
+  // the phone's title).
+  EmployeeAdd(int profileFlag, std::int64_t employeeId, QWidget* opener = nullptr);
 
-  // Opens the editor in a dialog over `parent`, 450 × 600 on a transparent
-  // background (deleted once closed).
+  // Opens the editor in a dialog of 450 × 600 over `parent` (openFormDialog).
   static QDialog* openDialog(QWidget* parent, int profileFlag, std::int64_t employeeId);
 
   EmployeeEditor& editor() const { return *editor_; }
-  QLabel* titleLabel() const { return title_; }
   // None in profile mode.
   QComboBox* roleField() const { return role_; }
   CustomTextField* firstNameField() const { return firstName_; }
   CustomTextField* lastNameField() const { return lastName_; }
   CustomTextField* phoneField() const { return phone_; }
   CustomTextField* passwordField() const { return password_; }
-  CustomButton* saveButton() const { return save_; }
+  CustomButton* saveButton() const { return sendButton(); }
   QToolButton* closeButton() const { return close_; }
 
   void save();
 
-Q_SIGNALS:
-  // The editor is done (saved, or closed by the user).
-  void closeRequested();
+protected:
+  void onSend() override { save(); }
+  void onCancel() override { Q_EMIT closeRequested(); }
 
 private:
   EmployeeEditor* editor_;
-  QLabel* title_;
   QComboBox* role_ = nullptr;
   CustomTextField* firstName_;
   CustomTextField* lastName_;
   CustomTextField* phone_;
   CustomTextField* password_;
-  CustomButton* save_;
   QToolButton* close_;
 };
 

@@ -16,7 +16,7 @@
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
-#include "view/base/modal_barrier.h"
+#include "view/base/form_card.h"
 #include "view/base/number_picker.h"
 #include "view/base/rounded_box.h"
 #include "view/base/style_roles.h"
@@ -326,10 +326,7 @@ QComboBox* SelectVariationDialog::trayAdder(int group) const { return block(grou
 QDialog* SelectVariationDialog::openDialog(QWidget* parent, ProductController& products,
                                            const std::vector<Variations>& groups,
                                            const std::optional<std::vector<Variant>>& preset, Submit onSubmit) {
-  auto* dialog = newOverlayDialog(parent, QStringLiteral("variationDialog"));
-  auto* content = new SelectVariationDialog(groups, preset, std::move(onSubmit), products, dialog);
-  setOverlayContent(dialog, content);
-  connect(content, &SelectVariationDialog::dismissRequested, dialog, &QDialog::reject);
+  auto* content = new SelectVariationDialog(groups, preset, std::move(onSubmit), products);
 
   // As wide as the card with its margins and a scroll bar; as tall as the
   // blocks need, within the window less a band at the top and bottom (the
@@ -338,7 +335,9 @@ QDialog* SelectVariationDialog::openDialog(QWidget* parent, ProductController& p
   const int needed = content->findChild<QWidget*>(QStringLiteral("variationCard"))->sizeHint().height() +
                      content->confirmButton()->sizeHint().height() + 4 * kPadding + 12;
   const int height = window ? std::min(needed, window->height() - 2 * 90) : std::min(needed, 700);
-  openOverlayDialog(dialog, QSize(kCardWidth + 2 * kPadding + 16, std::max(height, 200)), 20);
+  QDialog* dialog = openFormDialog(parent, content, QSize(kCardWidth + 2 * kPadding + 16, std::max(height, 200)),
+                                   QStringLiteral("variationDialog"), 20);
+  connect(content, &SelectVariationDialog::dismissRequested, dialog, &QDialog::reject);
   return dialog;
 }
 

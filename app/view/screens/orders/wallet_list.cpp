@@ -12,7 +12,7 @@
 #include "controllers/venue/restaurant_controller.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
-#include "view/base/modal_barrier.h"
+#include "view/base/form_card.h"
 #include "view/base/style_roles.h"
 
 namespace mezalo {
@@ -171,12 +171,10 @@ void WalletList::tap(int position) {
 }
 
 QDialog* WalletList::openDialog(QWidget* parent, RestaurantClub& venue, std::int64_t userId) {
-  auto* dialog = newOverlayDialog(parent, QStringLiteral("walletDialog"));
-  auto* list = new WalletList(userId, venue, dialog);
-  setOverlayContent(dialog, list);
+  auto* list = new WalletList(userId, venue);
+  QDialog* dialog = openFormDialog(parent, list, QSize(kListWidth, kListHeight), QStringLiteral("walletDialog"));
   connect(list, &WalletList::chosen, dialog, &QDialog::accept);
   connect(list, &WalletList::dismissRequested, dialog, &QDialog::reject);
-  openOverlayDialog(dialog, QSize(kListWidth, kListHeight), 10);
   return dialog;
 }
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 #include "controllers/orders/order_controller.h"
 #include "controllers/people/people_list.h"
@@ -21,7 +22,7 @@
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
-#include "view/base/modal_barrier.h"
+#include "view/base/form_card.h"
 #include "view/base/rounded_box.h"
 #include "view/base/search_dropdown.h"
 #include "view/base/style_roles.h"
@@ -34,17 +35,6 @@ constexpr int kPersonDialogWidth = 480;
 constexpr int kShortHeight = 440;
 constexpr int kAdvancedHeight = 760;
 constexpr int kSheetWidth = 460;
-constexpr int kDateButtonWidth = 130;
-
-CustomTextField* personField(const QString& title, const QString& hint, QWidget* parent) {
-  CustomTextField::Options options;
-  options.title = title;
-  options.hintText = hint;
-  options.inputType = CustomTextField::InputType::Name;
-  options.height = 45;
-  options.fontSize = 14;
-  return new CustomTextField(options, parent);
-}
 
 QLabel* fieldLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -123,14 +113,12 @@ void ChoiceSheet::pick(int row) {
 
 ChoiceSheet* ChoiceSheet::open(QWidget* parent, const QString& title, std::vector<Choice> choices,
                                std::function<void(std::int64_t)> onPick) {
-  auto* dialog = newOverlayDialog(parent, QStringLiteral("choiceSheetDialog"));
-  auto* sheet = new ChoiceSheet(title, std::move(choices), dialog);
-  setOverlayContent(dialog, sheet);
+  auto* sheet = new ChoiceSheet(title, std::move(choices));
+  QDialog* dialog = openFormDialog(parent, sheet, QSize(kSheetWidth, kMaxHeight), QStringLiteral("choiceSheetDialog"));
   connect(sheet, &ChoiceSheet::picked, dialog, [dialog, onPick = std::move(onPick)](std::int64_t id) {
     dialog->accept();
     if (onPick) onPick(id);
   });
-  openOverlayDialog(dialog, QSize(kSheetWidth, kMaxHeight), 10);
   // At the bottom of the window.
   if (const QWidget* window = parent ? parent->window() : nullptr) {
     const QPoint bottom = window->mapToGlobal(QPoint(window->width() / 2, window->height()));
@@ -143,30 +131,8 @@ ChoiceSheet* ChoiceSheet::open(QWidget* parent, const QString& title, std::vecto
 
 UserAdd::UserAdd(PersonEditorMode mode, UserController& users, OrderController* orders, EditorOpenedFrom from,
                  QWidget* parent)
-    : QWidget(parent), editor_(mode, users, orders, from), users_(users) {
-  setObjectName(QStringLiteral("userAdd"));
-  setLayoutDirection(Qt::RightToLeft);
-  auto* card = new RoundedBox(this);
-  card->setFill(QColor(activeTheme().card));
-  card->setRadius(10);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(card);
-  body_ = new QWidget;
-  body_->setObjectName(QStringLiteral("userAddBody"));
-  fillWithScrolling(card, body_);
-  column_ = new QVBoxLayout(body_);
-  column_->setContentsMargins(20, 16, 20, 16);
-  column_->setSpacing(10);
-
-  title_ = new QLabel(editor_.title(), body_);
-  title_->setAlignment(Qt::AlignCenter);
-  QFont f = title_->font();
-  f.setPixelSize(20);
-  f.setBold(true);
-  title_->setFont(f);
-  setTextRole(title_, "secondary");
-  column_->addWidget(title_);
+    : FormCard(QStringLiteral("userAdd"), parent), editor_(mode, users, orders, from), users_(users) {
+  setTitle(editor_.title());
 
   SearchDropdown::Options search;
   search.label = QStringLiteral("شماره یا نام شخص");
@@ -174,27 +140,17 @@ UserAdd::UserAdd(PersonEditorMode mode, UserController& users, OrderController* 
   search.kind = SearchKind::user;
   for (const UserModel& person : users.users()) search.items.push_back(person.toJson());
   search.initialText = editor_.form().phone;
-  phone_ = new SearchDropdown(search, body_);
-  phone_->setObjectName(QStringLiteral("personPhone"));
-  column_->addWidget(phone_);
+  phone_ = addPickerRow(search, QStringLiteral("personPhone"));
 
-  company_ = addField(QStringLiteral("شرکت"), QStringLiteral("شرکت شخص را وارد کنید"), &PersonForm::company);
-  company_->setObjectName(QStringLiteral("personCompany"));
-  personTitle_ = addField(QStringLiteral("عنوان"), QStringLiteral("عنوان شخص را وارد کنید"), &PersonForm::title);
-  personTitle_->setObjectName(QStringLiteral("personTitle"));
-  advancedOnly_ = {company_, personTitle_};
+  company_ = personField(QStringLiteral("شرکت"), QStringLiteral("شرکت شخص را وارد کنید"), &PersonForm::company,
+                         QStringLiteral("personCompany"));
+  personTitle_ = personField(QStringLiteral("عنوان"), QStringLiteral("عنوان شخص را وارد کنید"), &PersonForm::title,
+                             QStringLiteral("personTitle"));
 
-  auto* names = new QWidget(body_);
-  auto* namesRow = new QHBoxLayout(names);
-  namesRow->setContentsMargins(0, 0, 0, 0);
-  namesRow->setSpacing(10);
-  firstName_ = personField(QStringLiteral(" نام "), QStringLiteral("نام شخص را وارد کنید"), names);
-  firstName_->setObjectName(QStringLiteral("personFirstName"));
-  lastName_ = personField(QStringLiteral(" نام خانوادگی "), QStringLiteral("نام خانوادگی شخص را وارد کنید"), names);
-  lastName_->setObjectName(QStringLiteral("personLastName"));
-  namesRow->addWidget(firstName_, 1);
-  namesRow->addWidget(lastName_, 1);
-  column_->addWidget(names);
+  std::tie(firstName_, lastName_) =
+      addTextPairRow(QStringLiteral(" نام "), QStringLiteral("نام شخص را وارد کنید"), QStringLiteral("personFirstName"),
+                     QStringLiteral(" نام خانوادگی "), QStringLiteral("نام خانوادگی شخص را وارد کنید"),
+                     QStringLiteral("personLastName"));
   textFields_.push_back({firstName_, &PersonForm::firstName});
   textFields_.push_back({lastName_, &PersonForm::lastName});
   for (const auto& [field, member] : textFields_) {
@@ -209,85 +165,46 @@ UserAdd::UserAdd(PersonEditorMode mode, UserController& users, OrderController* 
   alias.hint = QStringLiteral("نام مستعار شخص را وارد کنید");
   alias.kind = SearchKind::other;
   alias.items = aliasItems(editor_.aliasChoices());
-  alias_ = new SearchDropdown(alias, body_);
-  alias_->setObjectName(QStringLiteral("personAlias"));
-  column_->addWidget(alias_);
+  alias_ = addPickerRow(alias, QStringLiteral("personAlias"));
 
-  auto* typeBox = new QWidget(body_);
-  auto* typeColumn = new QVBoxLayout(typeBox);
-  typeColumn->setContentsMargins(0, 0, 0, 0);
-  typeColumn->addWidget(fieldLabel(QStringLiteral("نوع شخص"), typeBox));
-  type_ = new QComboBox(typeBox);
-  type_->setObjectName(QStringLiteral("personType"));
+  type_ = addChoiceRow(QStringLiteral("نوع شخص"), QString(), QStringLiteral("personType"));
   type_->addItems(personTypeLabels());
   type_->setToolTip(QStringLiteral("نوع شخص"));
-  typeColumn->addWidget(type_);
-  column_->addWidget(typeBox);
 
-  credit_ = addField(QStringLiteral("اعتبار مالی"), QStringLiteral("اعتبار مالی شخص را وارد کنید"),
-                     &PersonForm::walletBalance, true);
-  credit_->setObjectName(QStringLiteral("personCredit"));
+  credit_ = personField(QStringLiteral("اعتبار مالی"), QStringLiteral("اعتبار مالی شخص را وارد کنید"),
+                        &PersonForm::walletBalance, QStringLiteral("personCredit"), true);
 
-  auto choiceRow = [&](const QString& label, const char* name) {
-    auto* box = new QWidget(body_);
-    auto* boxColumn = new QVBoxLayout(box);
-    boxColumn->setContentsMargins(0, 0, 0, 0);
-    boxColumn->addWidget(fieldLabel(label, box));
-    auto* button = new QPushButton(label, box);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setMinimumHeight(40);
-    button->setCursor(Qt::PointingHandCursor);
-    boxColumn->addWidget(button);
-    column_->addWidget(box);
-    advancedOnly_.push_back(box);
-    return button;
-  };
-  province_ = choiceRow(QStringLiteral("استان"), "personProvince");
-  city_ = choiceRow(QStringLiteral("شهر"), "personCity");
+  province_ = addChooserRow(QStringLiteral("استان"), QStringLiteral("personProvince"));
+  city_ = addChooserRow(QStringLiteral("شهر"), QStringLiteral("personCity"));
+  advancedOnly_.push_back(province_->parentWidget());
+  advancedOnly_.push_back(city_->parentWidget());
 
-  address_ = addField(QStringLiteral("آدرس"), QStringLiteral(" آدرس شخص را وارد کنید"), &PersonForm::address);
-  landPhone_ =
-      addField(QStringLiteral("تلفن ثابت"), QStringLiteral("تلفن ثابت شخص را وارد کنید"), &PersonForm::landPhone);
-  economic_ = addField(QStringLiteral("کد اقتصادی"), QStringLiteral("کد اقتصادی شخص را وارد کنید"),
-                       &PersonForm::economicNumber);
-  registration_ = addField(QStringLiteral("شماره ثبت"), QStringLiteral("شماره ثبت شخص را وارد کنید"),
-                           &PersonForm::registrationNumber);
-  nationalId_ =
-      addField(QStringLiteral("شناسه ملی"), QStringLiteral("شناسه ملی شخص را وارد کنید"), &PersonForm::nationalId);
-  postalCode_ =
-      addField(QStringLiteral("کد پستی"), QStringLiteral("کد پستی شخص را وارد کنید"), &PersonForm::postalCode);
-  address_->setObjectName(QStringLiteral("personAddress"));
-  landPhone_->setObjectName(QStringLiteral("personLandPhone"));
-  economic_->setObjectName(QStringLiteral("personEconomic"));
-  registration_->setObjectName(QStringLiteral("personRegistration"));
-  nationalId_->setObjectName(QStringLiteral("personNationalId"));
-  postalCode_->setObjectName(QStringLiteral("personPostalCode"));
+  address_ = personField(QStringLiteral("آدرس"), QStringLiteral(" آدرس شخص را وارد کنید"), &PersonForm::address,
+                         QStringLiteral("personAddress"));
+  landPhone_ = personField(QStringLiteral("تلفن ثابت"), QStringLiteral("تلفن ثابت شخص را وارد کنید"),
+                           &PersonForm::landPhone, QStringLiteral("personLandPhone"));
+  economic_ = personField(QStringLiteral("کد اقتصادی"), QStringLiteral("کد اقتصادی شخص را وارد کنید"),
+                          &PersonForm::economicNumber, QStringLiteral("personEconomic"));
+  registration_ = personField(QStringLiteral("شماره ثبت"), QStringLiteral("شماره ثبت شخص را وارد کنید"),
+                              &PersonForm::registrationNumber, QStringLiteral("personRegistration"));
+  nationalId_ = personField(QStringLiteral("شناسه ملی"), QStringLiteral("شناسه ملی شخص را وارد کنید"),
+                            &PersonForm::nationalId, QStringLiteral("personNationalId"));
+  postalCode_ = personField(QStringLiteral("کد پستی"), QStringLiteral("کد پستی شخص را وارد کنید"),
+                            &PersonForm::postalCode, QStringLiteral("personPostalCode"));
 
-  birth_ = addDateRow(QStringLiteral("تاریخ تولد"), true, &PersonForm::birthDate);
-  birth_.button->setObjectName(QStringLiteral("personBirth"));
-  birth_.clear->setObjectName(QStringLiteral("personBirthClear"));
-  marriage_ = addDateRow(QStringLiteral("تاریخ ازدواج"), true, &PersonForm::marriageDate);
-  marriage_.button->setObjectName(QStringLiteral("personMarriage"));
-  marriage_.clear->setObjectName(QStringLiteral("personMarriageClear"));
-  membership_ = addDateRow(QStringLiteral("تاریخ عضویت"), false, nullptr);
-  membership_.button->setObjectName(QStringLiteral("personMembership"));
+  birth_ = personDateRow(QStringLiteral("تاریخ تولد"), true, &PersonForm::birthDate, QStringLiteral("personBirth"));
+  marriage_ =
+      personDateRow(QStringLiteral("تاریخ ازدواج"), true, &PersonForm::marriageDate, QStringLiteral("personMarriage"));
+  membership_ = personDateRow(QStringLiteral("تاریخ عضویت"), false, nullptr, QStringLiteral("personMembership"));
   advancedOnly_.push_back(alias_);
-  advancedOnly_.push_back(typeBox);
+  advancedOnly_.push_back(type_->parentWidget());
 
-  toggle_ = new QPushButton(QStringLiteral("بیشتر ..."), body_);
+  toggle_ = new QPushButton(QStringLiteral("بیشتر ..."), this);
   toggle_->setObjectName(QStringLiteral("personToggle"));
   toggle_->setFlat(true);
   toggle_->setCursor(Qt::PointingHandCursor);
-  column_->addWidget(toggle_, 0, Qt::AlignLeading);
-  column_->addStretch();
-
-  CustomButton::Options button;
-  button.label = editor_.sendLabel();
-  button.icon = AppIcons::icon(AppIcon::Add, 18, QColor(Qt::white));
-  send_ = new CustomButton(button, body_);
-  send_->setObjectName(QStringLiteral("personSend"));
-  send_->setMinimumHeight(44);
-  column_->addWidget(send_);
+  fieldColumn()->addWidget(toggle_, 0, Qt::AlignLeading);
+  addButtons(editor_.sendLabel(), false);
 
   connect(phone_->lineEdit(), &QLineEdit::textEdited, this,
           [this](const QString& text) { editor_.form().phone = text; });
@@ -308,9 +225,8 @@ UserAdd::UserAdd(PersonEditorMode mode, UserController& users, OrderController* 
   connect(&users, &UserController::changed, this, [this] {
     if (editor_.syncWithChosenPerson()) showForm();
   });
-  connect(send_, &QPushButton::clicked, this, &UserAdd::send);
   connect(&editor_, &PersonEditor::sendFinished, this, [this](bool accepted) {
-    send_->setLoading(false);
+    sendButton()->setLoading(false);
     // A refused save keeps the dialog with its input.
     if (accepted) Q_EMIT closeRequested();
   });
@@ -318,21 +234,9 @@ UserAdd::UserAdd(PersonEditorMode mode, UserController& users, OrderController* 
   showForm();
 }
 
-CustomTextField* UserAdd::addField(const QString& label, const QString& hint, QString PersonForm::*member,
-                                   bool amount) {
-  CustomTextField* field = nullptr;
-  if (amount) {
-    CustomTextField::Options options;
-    options.title = label;
-    options.hintText = hint;
-    options.isWholeAmount = true;
-    options.height = 45;
-    options.fontSize = 14;
-    field = new CustomTextField(options, body_);
-  } else {
-    field = personField(label, hint, body_);
-  }
-  column_->addWidget(field);
+CustomTextField* UserAdd::personField(const QString& label, const QString& hint, QString PersonForm::*member,
+                                      const QString& objectName, bool amount) {
+  CustomTextField* field = amount ? addAmountRow(label, hint, objectName, true) : addTextRow(label, hint, objectName);
   advancedOnly_.push_back(field);
   textFields_.push_back({field, member});
   connect(field->lineEdit(), &QLineEdit::textEdited, this, [this, member](const QString& text) {
@@ -342,30 +246,17 @@ CustomTextField* UserAdd::addField(const QString& label, const QString& hint, QS
   return field;
 }
 
-UserAdd::DateRow UserAdd::addDateRow(const QString& label, bool clearable,
-                                     std::optional<JalaliDate> PersonForm::*member) {
-  DateRow row;
-  row.row = new QWidget(body_);
-  auto* line = new QHBoxLayout(row.row);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->addWidget(fieldLabel(label, row.row), 1);
-  if (clearable) {
-    row.clear = new QPushButton(row.row);
-    row.clear->setIcon(AppIcons::icon(AppIcon::Delete, 18, QColor(activeTheme().schemeError)));
-    row.clear->setToolTip(QStringLiteral("حذف"));
-    row.clear->setFlat(true);
-    line->addWidget(row.clear);
+FormCard::LabelledDate UserAdd::personDateRow(const QString& label, bool clearable,
+                                              std::optional<JalaliDate> PersonForm::*member,
+                                              const QString& objectName) {
+  const LabelledDate row = addLabelledDateRow(label, clearable, objectName);
+  if (row.clear) {
     connect(row.clear, &QPushButton::clicked, this, [this, member] {
       editor_.form().*member = std::nullopt;
       showDates();
     });
   }
-  row.button = new QPushButton(row.row);
-  row.button->setMinimumWidth(kDateButtonWidth);
-  row.button->setCursor(Qt::PointingHandCursor);
-  line->addWidget(row.button);
   connect(row.button, &QPushButton::clicked, this, [this, member] { pickDate(member, member == nullptr); });
-  column_->addWidget(row.row);
   advancedOnly_.push_back(row.row);
   return row;
 }
@@ -468,19 +359,15 @@ void UserAdd::send() {
   for (const auto& [field, member] : textFields_) form.*member = field->text();
   form.alias = alias_->text();
   const PersonEditor::SendOutcome outcome = editor_.send();
-  send_->setLoading(editor_.sending());
+  sendButton()->setLoading(editor_.sending());
   if (outcome.notice) showValidationNotice(*outcome.notice);
   if (outcome.closeDialog) Q_EMIT closeRequested();
 }
 
 QDialog* UserAdd::openDialog(QWidget* parent, PersonEditorMode mode, EditorOpenedFrom from) {
-  auto* dialog = newOverlayDialog(parent, QStringLiteral("userAddDialog"));
   OrderController* orders = mode == PersonEditorMode::order ? &mezalo::find<OrderController>() : nullptr;
-  auto* view = new UserAdd(mode, mezalo::find<UserController>(), orders, from, dialog);
-  setOverlayContent(dialog, view);
-  connect(view, &UserAdd::closeRequested, dialog, &QDialog::accept);
-  openOverlayDialog(dialog, QSize(kPersonDialogWidth, kShortHeight), 10);
-  return dialog;
+  auto* view = new UserAdd(mode, mezalo::find<UserController>(), orders, from);
+  return openFormDialog(parent, view, QSize(kPersonDialogWidth, kShortHeight), QStringLiteral("userAddDialog"));
 }
 
 }  // namespace mezalo

@@ -10,6 +10,7 @@
 
 #include "controllers/people/person_editor.h"
 #include "view/base/custom_button.h"
+#include "view/base/form_card.h"
 
 class QComboBox;
 class QDialog;
@@ -17,7 +18,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QVBoxLayout;
 
 namespace mezalo {
 
@@ -68,7 +68,7 @@ private:
 // Its form and what sending does are PersonEditor's; in mode "order" a send
 // hands the person to the order being entered and closes the dialog; any
 // other accepted save closes it, a refused one keeps it with its input.
-class UserAdd : public QWidget {
+class UserAdd : public FormCard {
   Q_OBJECT
 public:
   UserAdd(PersonEditorMode mode, UserController& users, OrderController* orders,
@@ -79,11 +79,9 @@ public:
   static QDialog* openDialog(QWidget* parent, PersonEditorMode mode, EditorOpenedFrom from = EditorOpenedFrom::List);
 
   PersonEditor& editor() { return editor_; }
-  QLabel* titleLabel() const { return title_; }
   SearchDropdown* phoneSearch() const { return phone_; }
   CustomTextField* firstNameField() const { return firstName_; }
   CustomTextField* lastNameField() const { return lastName_; }
-  CustomButton* sendButton() const { return send_; }
 
   bool isAdvanced() const { return advanced_; }
   QPushButton* toggleLink() const { return toggle_; }
@@ -112,20 +110,15 @@ public:
   // The date as its button shows it ("انتخاب کنید" for none).
   static QString dateText(const std::optional<JalaliDate>& date);
 
-Q_SIGNALS:
-  // The dialog holding the view closes.
-  void closeRequested();
+protected:
+  void onSend() override { send(); }
+  void onCancel() override { Q_EMIT closeRequested(); }
 
 private:
-  struct DateRow {
-    QWidget* row = nullptr;
-    QPushButton* clear = nullptr;
-    QPushButton* button = nullptr;
-  };
-
-  CustomTextField* addField(const QString& label, const QString& hint, QString PersonForm::*member,
-                            bool amount = false);
-  DateRow addDateRow(const QString& label, bool clearable, std::optional<JalaliDate> PersonForm::*member);
+  CustomTextField* personField(const QString& label, const QString& hint, QString PersonForm::*member,
+                               const QString& objectName, bool amount = false);
+  LabelledDate personDateRow(const QString& label, bool clearable, std::optional<JalaliDate> PersonForm::*member,
+                             const QString& objectName);
   void pickDate(std::optional<JalaliDate> PersonForm::*member, bool membership);
   void openProvinces();
   void openCities();
@@ -139,10 +132,7 @@ private:
   PersonEditor editor_;
   UserController& users_;
   bool advanced_ = false;
-  QWidget* body_ = nullptr;
-  QVBoxLayout* column_ = nullptr;
   std::vector<QWidget*> advancedOnly_;
-  QLabel* title_;
   SearchDropdown* phone_;
   CustomTextField* company_ = nullptr;
   CustomTextField* personTitle_ = nullptr;
@@ -159,11 +149,10 @@ private:
   CustomTextField* registration_ = nullptr;
   CustomTextField* nationalId_ = nullptr;
   CustomTextField* postalCode_ = nullptr;
-  DateRow birth_;
-  DateRow marriage_;
-  DateRow membership_;
+  LabelledDate birth_;
+  LabelledDate marriage_;
+  LabelledDate membership_;
   QPushButton* toggle_ = nullptr;
-  CustomButton* send_;
   QPointer<ChoiceSheet> sheet_;
   // Each text field and the form's member it edits.
   std::vector<std::pair<CustomTextField*, QString PersonForm::*>> textFields_;

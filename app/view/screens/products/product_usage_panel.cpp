@@ -14,7 +14,7 @@
 #include "view/base/active_theme.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
-#include "view/base/modal_barrier.h"
+#include "view/base/form_card.h"
 #include "view/base/search_dropdown.h"
 #include "view/base/style_roles.h"
 #include "view/screens/products/product_form_parts.h"
@@ -78,15 +78,6 @@ RatioTile* productTile(const QString& text, QWidget* parent, QToolButton** remov
   row->addWidget(square, 0, Qt::AlignVCenter);
   *remove = button;
   return tile;
-}
-
-// Opens a recipe dialog over the window (window-modal, deleted once closed).
-void showRecipeDialog(QDialog* dialog) {
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setAttribute(Qt::WA_TranslucentBackground);
-  dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
-  // The card is the whole dialog, with room at its foot for the picker's list.
-  openOverlayDialog(dialog, QSize(kRecipeDialogWidth, kRecipeDialogHeight), 15);
 }
 
 }  // namespace
@@ -213,20 +204,11 @@ QStringList OptionUsagePanel::tileTexts() const {
 // ---- The dialogs --------------------------------------------------------------
 
 RecipeItemDialog::RecipeItemDialog(ProductController& products, QWidget* parent)
-    : QDialog(parent), products_(products) {
-  setObjectName(QStringLiteral("recipeItemDialog"));
-  setLayoutDirection(Qt::RightToLeft);
+    : FormCard(QStringLiteral("recipeItemDialog"), parent), products_(products) {
   // Every dialog starts with no stock item: an earlier pick is not reused.
   products_.setItem(Json::object());
-
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  RoundedBox* card = formCard(this, "recipeDialogCard");
-  card->setRadius(15);
-  outer->addWidget(card);
-  auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(20, 16, 20, 20);
-  column->setSpacing(14);
+  // The form has no title.
+  titleLabel()->hide();
 
   SearchDropdown::Options pick;
   pick.label = QStringLiteral("نام مواد اولیه");
@@ -235,29 +217,23 @@ RecipeItemDialog::RecipeItemDialog(ProductController& products, QWidget* parent)
   pick.kind = SearchKind::productItem;
   // The fields stand out from the card in the page's colour.
   pick.fillColor = QColor(activeTheme().background);
-  picker_ = new SearchDropdown(pick, card);
-  picker_->setObjectName(QStringLiteral("recipeItemPicker"));
-  column->addWidget(picker_);
+  picker_ = addPickerRow(pick, QStringLiteral("recipeItemPicker"));
+  amount_ = addTextRow(QStringLiteral("میزان مواد اولیه"), QStringLiteral("  میزان مواد اولیه را وارد کنید"),
+                       QStringLiteral("recipeAmount"));
+  amount_->setFillColor(pick.fillColor);
+  addButtons(QStringLiteral("افزودن کالا "), false);
+  sendButton()->setObjectName(QStringLiteral("recipeAddButton"));
+}
 
-  CustomTextField::Options amount;
-  amount.title = QStringLiteral("میزان مواد اولیه");
-  amount.hintText = QStringLiteral("  میزان مواد اولیه را وارد کنید");
-  amount.fillColor = pick.fillColor;
-  amount_ = new CustomTextField(amount, card);
-  amount_->setObjectName(QStringLiteral("recipeAmount"));
-  column->addWidget(amount_);
+QPushButton* RecipeItemDialog::addButton() const { return sendButton(); }
 
-  CustomButton::Options button;
-  button.label = QStringLiteral("افزودن کالا ");
-  button.icon = AppIcons::icon(AppIcon::Add, 22, Qt::white);
-  button.height = 46;
-  add_ = new CustomButton(button, card);
-  add_->setObjectName(QStringLiteral("recipeAddButton"));
-  column->addWidget(add_);
-  column->addStretch();
-  connect(add_, &QPushButton::clicked, this, [this] {
-    if (newItem()) accept();
-  });
+void RecipeItemDialog::onSend() {
+  if (newItem()) Q_EMIT closeRequested();
+}
+
+void RecipeItemDialog::openOver(QWidget* parent, RecipeItemDialog* card) {
+  // The card is the whole dialog, with room at its foot for the picker's list.
+  openFormDialog(parent, card, QSize(kRecipeDialogWidth, kRecipeDialogHeight), QStringLiteral("recipeDialog"), 15);
 }
 
 AddItemDialog::AddItemDialog(ProductEditor& editor, ProductController& products, std::function<void()> added,
@@ -268,9 +244,9 @@ AddItemDialog::AddItemDialog(ProductEditor& editor, ProductController& products,
 
 AddItemDialog* AddItemDialog::open(QWidget* parent, ProductEditor& editor, ProductController& products,
                                    std::function<void()> added) {
-  auto* dialog = new AddItemDialog(editor, products, std::move(added), parent);
-  showRecipeDialog(dialog);
-  return dialog;
+  auto* card = new AddItemDialog(editor, products, std::move(added), nullptr);
+  openOver(parent, card);
+  return card;
 }
 
 bool AddItemDialog::newItem() {
@@ -287,9 +263,9 @@ AddItemVariationValueDialog::AddItemVariationValueDialog(ProductController& prod
 
 AddItemVariationValueDialog* AddItemVariationValueDialog::open(QWidget* parent, ProductController& products,
                                                                OptionUsagePanel::Add add) {
-  auto* dialog = new AddItemVariationValueDialog(products, std::move(add), parent);
-  showRecipeDialog(dialog);
-  return dialog;
+  auto* card = new AddItemVariationValueDialog(products, std::move(add), nullptr);
+  openOver(parent, card);
+  return card;
 }
 
 bool AddItemVariationValueDialog::newItem() {

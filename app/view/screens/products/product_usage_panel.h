@@ -6,13 +6,13 @@
 // columns on desktop-like windows, one otherwise). A panel shows rows and
 // opens its dialog; the rows live in the editor's form.
 
-#include <QDialog>
 #include <QWidget>
 #include <functional>
 #include <vector>
 
 #include "controllers/menu/recipe_rows.h"
 #include "records/orders/variations.h"
+#include "view/base/form_card.h"
 
 class QPushButton;
 class QToolButton;
@@ -80,23 +80,26 @@ private:
 // item), the amount "میزان مواد اولیه" and "افزودن کالا ". It opens with no
 // stock item picked; a press without a stock item, or with an amount that is
 // not a number above 0, shows the check message and keeps it open.
-class RecipeItemDialog : public QDialog {
+class RecipeItemDialog : public FormCard {
   Q_OBJECT
 public:
   SearchDropdown* itemPicker() const { return picker_; }
   CustomTextField* amountField() const { return amount_; }
-  QPushButton* addButton() const { return add_; }
+  QPushButton* addButton() const;
 
 protected:
   RecipeItemDialog(ProductController& products, QWidget* parent);
   // Adds the row; true when it was added (the dialog then closes).
   virtual bool newItem() = 0;
+  // Opens `card` over `parent`'s window, 500 × 360 (openFormDialog).
+  static void openOver(QWidget* parent, RecipeItemDialog* card);
+  void onSend() override;
+  void onCancel() override { Q_EMIT closeRequested(); }
   ProductController& products_;
 
 private:
   SearchDropdown* picker_;
   CustomTextField* amount_;
-  QPushButton* add_;
 };
 
 // The menu item's dialog: adds a row to the editor's recipe.

@@ -93,7 +93,7 @@ TEST_F(ProductEditorScreenshots, NewItemAndRecipeDialog) {
   settle();
   EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("products"), QStringLiteral("recipe_dialog_1300")));
   click(page->startTile());
-  for (QDialog* d : window->findChildren<mezalo::RecipeItemDialog*>()) d->reject();
+  for (auto* d : window->findChildren<mezalo::RecipeItemDialog*>()) qobject_cast<QDialog*>(d->window())->reject();
   settle();
   click(page->startTile());
   settle();
