@@ -89,7 +89,7 @@ void readRows(benchmark::State& state, Json (*makeRow)(std::int64_t)) {
     for (const auto& row : rows) {
       auto r = R::fromJson(row);
       if (!r) {
-        state.SkipWithError(r.error().c_str());
+        state.SkipWithError(r.error().message.toStdString().c_str());
         return;
       }
       records.push_back(std::move(*r));

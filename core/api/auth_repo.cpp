@@ -31,9 +31,10 @@ Result<Json> recordRow(const char* table, const Json& value) {
   if (!value.is_object())
     return failure(Error::Kind::BadRow, QStringLiteral("%1: not an object").arg(QLatin1String(table)));
   auto record = R::fromJson(value);
-  if (!record)
-    return failure(Error::Kind::BadRow,
-                   QStringLiteral("%1: %2").arg(QLatin1String(table), QString::fromStdString(record.error())));
+  if (!record) {
+    record.error().message.prepend(QLatin1String(table) + QStringLiteral(": "));
+    return std::unexpected(std::move(record.error()));
+  }
   return record->toJson();
 }
 

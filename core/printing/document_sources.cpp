@@ -37,7 +37,7 @@ std::vector<OrderDetailModel> storedLinesOf(const std::vector<std::int64_t>& ord
   for (const Json& row : *rows) {
     auto line = OrderDetailModel::fromJson(row);
     if (!line) {
-      qCDebug(lcPrinting).noquote() << "an unreadable order line is left out:" << QString::fromStdString(line.error());
+      qCDebug(lcPrinting).noquote() << "an unreadable order line is left out:" << line.error().message;
       continue;
     }
     if (line->id && !seen.insert(*line->id).second) continue;

@@ -34,7 +34,7 @@ std::expected<std::vector<AutoPrinter>, QString> parseSwitches(const Json& setti
   std::vector<AutoPrinter> out;
   for (std::size_t i = 0; i < list.size(); ++i) {
     auto one = AutoPrinter::fromMap(list[i]);
-    if (!one) return std::unexpected(QStringLiteral("switch %1: %2").arg(i).arg(QString::fromStdString(one.error())));
+    if (!one) return std::unexpected(QStringLiteral("switch %1: %2").arg(i).arg(one.error().message));
     out.push_back(*one);
   }
   return out;
@@ -207,8 +207,7 @@ void PrintHelper::_timerMethod() {
       state.highestCode_ = std::max(state.highestCode_, code.get<std::int64_t>());
     auto order = OrderModel::fromJson(row);
     if (!order) {
-      qCDebug(lcPrinting).noquote() << "automatic printing: an unreadable order is left out:"
-                                    << QString::fromStdString(order.error());
+      qCDebug(lcPrinting).noquote() << "automatic printing: an unreadable order is left out:" << order.error().message;
       continue;
     }
     if (!order->id || state.printed_.contains(*order->id)) {

@@ -22,8 +22,7 @@ DbResult<std::vector<R>> loadLocalRecords(DatabaseHelper& db, std::string_view s
   for (const Json& row : *rows) {
     auto record = R::fromJson(row);
     if (!record) {
-      qCWarning(lcStorage).noquote() << who
-                                     << "skipped a row that cannot be read:" << QString::fromStdString(record.error());
+      qCWarning(lcStorage).noquote() << who << "skipped a row that cannot be read:" << record.error().message;
       continue;
     }
     out.push_back(std::move(*record));

@@ -15,7 +15,7 @@ Json asDecimalText(const Json& v) {
 Result<Json> placeOrder(const Json& body) {
   // Read back with the record the order writer made it with.
   auto placed = PlaceOrderBody::fromJson(body);
-  if (!placed) return failure(Error::Kind::BadRow, QString::fromStdString(placed.error()));
+  if (!placed) return std::unexpected(std::move(placed.error()));
   return placed->toJson();
 }
 

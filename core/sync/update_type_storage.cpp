@@ -72,7 +72,7 @@ InstallationProcess::Storage updateTypeStorage() {
         auto row = reader(rows[i]);
         if (!row) {
           qCDebug(lcImport).noquote() << "Skipped a bad" << QString::fromStdString(type) << "row" << i << ":"
-                                      << QString::fromStdString(row.error());
+                                      << row.error().message;
           continue;
         }
         out.push_back(std::move(*row));

@@ -145,7 +145,7 @@ Result<StoreOutcome> storeRows(const UpdateType& type, const Json& data, const s
     auto row = reader(data[i]);
     if (!row) {
       ++outcome.skipped;
-      qCDebug(lcLive).noquote() << "Skipped a bad" << qstr(type.type) << "row" << i << ":" << qstr(row.error());
+      qCDebug(lcLive).noquote() << "Skipped a bad" << qstr(type.type) << "row" << i << ":" << row.error().message;
       continue;
     }
     if (keep && !keep(*row)) continue;

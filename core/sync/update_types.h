@@ -29,7 +29,7 @@ struct UpdateType {
 };
 
 // Reads one row with the type's record and gives back the record's row.
-using RowReader = std::function<ReadResult<Json>(const Json&)>;
+using RowReader = std::function<Result<Json>(const Json&)>;
 
 // Every update type, in the service's order.
 const std::vector<UpdateType>& updateTypes();
@@ -40,7 +40,7 @@ void setRowReader(const std::string& type, RowReader reader);
 RowReader rowReaderFor(const std::string& type);
 template <class R>
 void registerRecord(const std::string& type) {
-  setRowReader(type, [](const Json& row) -> ReadResult<Json> {
+  setRowReader(type, [](const Json& row) -> Result<Json> {
     auto record = R::fromJson(row);
     if (!record) return std::unexpected(record.error());
     return record->toJson();

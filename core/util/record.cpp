@@ -27,8 +27,8 @@ std::string kindName(const Json& value) {
 namespace rule {
 
 namespace {
-std::unexpected<ReadError> wrongKind(const char* expected, const Json& v) {
-  return std::unexpected(std::string("expected ") + expected + ", got " + kindName(v));
+std::unexpected<Error> wrongKind(const char* expected, const Json& v) {
+  return formatFailure(std::string("expected ") + expected + ", got " + kindName(v));
 }
 
 std::optional<std::int64_t> wholeOf(const Json& v) {
@@ -55,95 +55,95 @@ std::optional<std::int64_t> wholeOfText(const Json& v) {
 }
 }  // namespace
 
-ReadResult<TypedWhole::Type> TypedWhole::read(const Json& v) const {
+Result<TypedWhole::Type> TypedWhole::read(const Json& v) const {
   if (v.is_null()) return Type{};
   if (!v.is_number_integer()) return wrongKind("a whole number", v);
   auto w = wholeOf(v);
-  if (!w) return std::unexpected(std::string("whole number out of range"));
+  if (!w) return failure(Error::Kind::Format, QStringLiteral("whole number out of range"));
   return Type{*w};
 }
 
-ReadResult<TypedDecimal::Type> TypedDecimal::read(const Json& v) const {
+Result<TypedDecimal::Type> TypedDecimal::read(const Json& v) const {
   if (v.is_null()) return Type{};
   if (!v.is_number_float()) return wrongKind("a decimal number", v);
   return Type{v.get<double>()};
 }
 
-ReadResult<TypedText::Type> TypedText::read(const Json& v) const {
+Result<TypedText::Type> TypedText::read(const Json& v) const {
   if (v.is_null()) return Type{};
   if (!v.is_string()) return wrongKind("text", v);
   return Type{v.get<std::string>()};
 }
 
-ReadResult<TypedBool::Type> TypedBool::read(const Json& v) const {
+Result<TypedBool::Type> TypedBool::read(const Json& v) const {
   if (v.is_null()) return Type{};
   if (!v.is_boolean()) return wrongKind("a truth value", v);
   return Type{v.get<bool>()};
 }
 
-ReadResult<TypedList::Type> TypedList::read(const Json& v) const {
+Result<TypedList::Type> TypedList::read(const Json& v) const {
   if (v.is_null()) return Type{};
   if (!v.is_array()) return wrongKind("a list", v);
   return Type{v};
 }
 
-ReadResult<TypedMap::Type> TypedMap::read(const Json& v) const {
+Result<TypedMap::Type> TypedMap::read(const Json& v) const {
   if (v.is_null()) return Type{};
   if (!v.is_object()) return wrongKind("a map", v);
   return Type{v};
 }
 
-ReadResult<OneTrue::Type> OneTrue::read(const Json& v) const {
+Result<OneTrue::Type> OneTrue::read(const Json& v) const {
   if (v.is_number_integer()) return wholeOf(v) == std::optional<std::int64_t>(1);
   if (v.is_number_float()) return v.get<double>() == 1.0;
   return false;
 }
 
-ReadResult<WholeMoney::Type> WholeMoney::read(const Json& v) const {
+Result<WholeMoney::Type> WholeMoney::read(const Json& v) const {
   if (v.is_number_integer()) return wholeOf(v).value_or(0);
   auto d = decimalOfText(v);
   return d ? truncateToWhole(*d) : 0;
 }
 
-ReadResult<LenientWhole::Type> LenientWhole::read(const Json& v) const { return wholeOfText(v); }
+Result<LenientWhole::Type> LenientWhole::read(const Json& v) const { return wholeOfText(v); }
 
-ReadResult<LenientWholeOr0::Type> LenientWholeOr0::read(const Json& v) const { return wholeOfText(v).value_or(0); }
+Result<LenientWholeOr0::Type> LenientWholeOr0::read(const Json& v) const { return wholeOfText(v).value_or(0); }
 
-ReadResult<Decimal::Type> Decimal::read(const Json& v) const { return decimalOfText(v).value_or(0.0); }
+Result<Decimal::Type> Decimal::read(const Json& v) const { return decimalOfText(v).value_or(0.0); }
 
-ReadResult<OptDecimal::Type> OptDecimal::read(const Json& v) const { return decimalOfText(v); }
+Result<OptDecimal::Type> OptDecimal::read(const Json& v) const { return decimalOfText(v); }
 
-ReadResult<DecimalAmount::Type> DecimalAmount::read(const Json& v) const {
+Result<DecimalAmount::Type> DecimalAmount::read(const Json& v) const {
   if (numberOnly && !v.is_null() && !v.is_number()) return wrongKind("a number", v);
   return ::mezalo::Money::fromJson(v).value_or(::mezalo::Money());
 }
 
-ReadResult<OptDecimalAmount::Type> OptDecimalAmount::read(const Json& v) const {
+Result<OptDecimalAmount::Type> OptDecimalAmount::read(const Json& v) const {
   if (v.is_null()) return Type{};
   if (v.is_string() || v.is_number()) return ::mezalo::Money::fromJson(v);
   return ::mezalo::Money::parse(textForm(v));
 }
 
-ReadResult<OptNumberAmount::Type> OptNumberAmount::read(const Json& v) const {
+Result<OptNumberAmount::Type> OptNumberAmount::read(const Json& v) const {
   if (v.is_null()) return Type{};
   if (!v.is_number()) return wrongKind("a number", v);
   auto amount = ::mezalo::Money::fromJson(v);
-  if (!amount) return std::unexpected(std::string("amount out of range"));
+  if (!amount) return failure(Error::Kind::Format, QStringLiteral("amount out of range"));
   return Type{*amount};
 }
 
-ReadResult<NumberDecimal::Type> NumberDecimal::read(const Json& v) const {
+Result<NumberDecimal::Type> NumberDecimal::read(const Json& v) const {
   if (v.is_null()) {
-    if (absentFails) return std::unexpected(std::string("required"));
+    if (absentFails) return failure(Error::Kind::BadRow, QStringLiteral("required"));
     return 0.0;
   }
   if (!v.is_number()) return wrongKind("a number", v);
   return v.get<double>();
 }
 
-ReadResult<DecimalMoney::Type> DecimalMoney::read(const Json& v) const {
+Result<DecimalMoney::Type> DecimalMoney::read(const Json& v) const {
   if (v.is_null()) {
-    if (absentFails) return std::unexpected(std::string("required"));
+    if (absentFails) return failure(Error::Kind::BadRow, QStringLiteral("required"));
     return 0;
   }
   if (v.is_number_integer()) return v.get<std::int64_t>();
@@ -151,36 +151,36 @@ ReadResult<DecimalMoney::Type> DecimalMoney::read(const Json& v) const {
   return truncateToWhole(v.get<double>());
 }
 
-ReadResult<NumberDecimalOpt::Type> NumberDecimalOpt::read(const Json& v) const {
+Result<NumberDecimalOpt::Type> NumberDecimalOpt::read(const Json& v) const {
   if (v.is_null()) return Type{};
   if (!v.is_number()) return wrongKind("a number", v);
   return Type{v.get<double>()};
 }
 
-ReadResult<StrictDate::Type> StrictDate::read(const Json& v) const {
+Result<StrictDate::Type> StrictDate::read(const Json& v) const {
   if (v.is_null()) return Type{};
   if (!v.is_string()) return wrongKind("a date text", v);
   auto t = Timestamp::parse(v.get_ref<const std::string&>());
-  if (!t) return std::unexpected("not a date: " + v.get<std::string>());
+  if (!t) return formatFailure("not a date: " + v.get<std::string>());
   return Type{*t};
 }
 
-ReadResult<LenientDate::Type> LenientDate::read(const Json& v) const {
+Result<LenientDate::Type> LenientDate::read(const Json& v) const {
   if (v.is_null()) return Type{};
   if (v.is_string()) return Timestamp::parse(v.get_ref<const std::string&>());
   return Timestamp::parse(textForm(v));
 }
 
-ReadResult<TextOf::Type> TextOf::read(const Json& v) const {
+Result<TextOf::Type> TextOf::read(const Json& v) const {
   if (v.is_null()) return absent;
   return textForm(v);
 }
 
-ReadResult<NestedJson::Type> NestedJson::read(const Json& v) const {
+Result<NestedJson::Type> NestedJson::read(const Json& v) const {
   if (v.is_null()) return Type{};
   if (!v.is_string()) return wrongKind("JSON text", v);
   auto decoded = decodeJson(v.get_ref<const std::string&>());
-  if (!decoded) return std::unexpected(decoded.error().message.toStdString());
+  if (!decoded) return std::unexpected(std::move(decoded.error()));
   switch (kind) {
     case Kind::Any:
       break;

@@ -20,18 +20,32 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "util/error.h"
 #include "util/json.h"
 #include "util/money.h"
 #include "util/timestamp.h"
 
 namespace mezalo {
 
-using ReadError = std::string;
-template <class T>
-using ReadResult = std::expected<T, ReadError>;
+// A read that failed: Kind::Format for a value of the wrong JSON kind or form,
+// Kind::BadRow for a row that breaks a rule of the record. The message is
+// built only here, on failure, so a read that succeeds allocates nothing.
+inline std::unexpected<Error> formatFailure(const std::string& message) {
+  return failure(Error::Kind::Format, QString::fromStdString(message));
+}
+inline std::unexpected<Error> rowFailure(const std::string& message) {
+  return failure(Error::Kind::BadRow, QString::fromStdString(message));
+}
+
+// The same failure with `prefix` (a field's key, a list position) before its message.
+inline std::unexpected<Error> prefixed(std::string_view prefix, Error error) {
+  error.message.prepend(QString::fromUtf8(prefix.data(), static_cast<qsizetype>(prefix.size())));
+  return std::unexpected(std::move(error));
+}
 
 // The JSON kind of a value, for error messages.
 std::string kindName(const Json& value);
@@ -40,7 +54,7 @@ template <class R>
 struct FieldDef {
   std::string key;
   // Reads the value (null when the key is absent) into the record.
-  std::function<ReadResult<void>(R&, const Json&)> read;
+  std::function<Result<void>(R&, const Json&)> read;
   // Writes the member; an empty function leaves the key out of the map.
   std::function<Json(const R&)> write;
 };
@@ -72,14 +86,14 @@ inline const Json* findKey(const Json& object, const std::string& key, std::size
 }  // namespace detail
 
 template <class R>
-ReadResult<R> readRecord(const Json& map) {
-  if (!map.is_object()) return std::unexpected("expected a map, got " + kindName(map));
+Result<R> readRecord(const Json& map) {
+  if (!map.is_object()) return formatFailure("expected a map, got " + kindName(map));
   static const Json kAbsent;
   R record{};
   std::size_t hint = 0;
   for (const auto& f : R::fieldTable()) {
     const Json* value = detail::findKey(map, f.key, hint);
-    if (auto ok = f.read(record, value ? *value : kAbsent); !ok) return std::unexpected(f.key + ": " + ok.error());
+    if (auto ok = f.read(record, value ? *value : kAbsent); !ok) return prefixed(f.key + ": ", std::move(ok.error()));
   }
   return record;
 }
@@ -95,13 +109,13 @@ Json writeRecord(const R& record) {
 
 // Reads a list of maps; the first bad element fails the whole read.
 template <class R>
-ReadResult<std::vector<R>> readRecordList(const Json& list) {
-  if (!list.is_array()) return std::unexpected("expected a list, got " + kindName(list));
+Result<std::vector<R>> readRecordList(const Json& list) {
+  if (!list.is_array()) return formatFailure("expected a list, got " + kindName(list));
   std::vector<R> out;
   out.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     auto r = R::fromJson(list[i]);
-    if (!r) return std::unexpected("[" + std::to_string(i) + "] " + r.error());
+    if (!r) return prefixed("[" + std::to_string(i) + "] ", std::move(r.error()));
     out.push_back(std::move(*r));
   }
   return out;
@@ -120,77 +134,77 @@ namespace rule {
 // Typed value: must already be a whole number (or empty).
 struct TypedWhole {
   using Type = std::optional<std::int64_t>;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return m ? Json(*m) : Json(); }
 };
 // Typed value: must already be a decimal number (a whole number fails).
 struct TypedDecimal {
   using Type = std::optional<double>;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return m ? Json(*m) : Json(); }
 };
 struct TypedText {
   using Type = std::optional<std::string>;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return m ? Json(*m) : Json(); }
 };
 struct TypedBool {
   using Type = std::optional<bool>;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return m ? Json(*m) : Json(); }
 };
 // Typed list or map, held as JSON.
 struct TypedList {
   using Type = std::optional<Json>;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return m ? *m : Json(); }
 };
 struct TypedMap {
   using Type = std::optional<Json>;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return m ? *m : Json(); }
 };
 // Loose value: taken and written unchanged.
 struct Loose {
   using Type = Json;
-  ReadResult<Type> read(const Json& v) const { return v; }
+  Result<Type> read(const Json& v) const { return v; }
   Json write(const Type& m) const { return m; }
 };
 // One-means-true: true exactly when the value is the number 1.
 struct OneTrue {
   using Type = bool;
   bool writeAsBool = false;  // written as true/false instead of 1/0
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return writeAsBool ? Json(m) : Json(m ? 1 : 0); }
 };
 // Whole-number money: the text form parsed as a decimal and cut toward zero; 0 when unreadable.
 struct WholeMoney {
   using Type = std::int64_t;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return Json(m); }
 };
 // Lenient whole number: the text form parsed as a whole number; empty when it is not one.
 struct LenientWhole {
   using Type = std::optional<std::int64_t>;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return m ? Json(*m) : Json(); }
 };
 // Lenient whole number whose unreadable or absent value gives 0.
 struct LenientWholeOr0 {
   using Type = std::int64_t;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return Json(m); }
 };
 // Decimal amount: the text form parsed as a decimal; 0 when unreadable. Written as a decimal.
 struct Decimal {
   using Type = double;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return Json(m); }
 };
 // Optional decimal: like Decimal but empty when unreadable.
 struct OptDecimal {
   using Type = std::optional<double>;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return m ? Json(*m) : Json(); }
 };
 // Exact decimal money (ledger amounts, balances, cheques): the number or its
@@ -199,27 +213,27 @@ struct OptDecimal {
 struct DecimalAmount {
   using Type = ::mezalo::Money;
   bool numberOnly = false;  // a text fails (absent still gives 0)
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return m.json(); }
 };
 // Optional exact decimal money: like DecimalAmount but empty when unreadable.
 struct OptDecimalAmount {
   using Type = std::optional<::mezalo::Money>;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return m ? m->json() : Json(); }
 };
 // Optional exact decimal that must already be a number (a text fails);
 // absent gives empty. Written as a decimal number.
 struct OptNumberAmount {
   using Type = std::optional<::mezalo::Money>;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return m ? m->json() : Json(); }
 };
 // Number as decimal: must already be a number (a text fails); absent gives 0.
 struct NumberDecimal {
   using Type = double;
   bool absentFails = false;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return Json(m); }
 };
 // Whole-number money that the service writes as a decimal number (25000.0):
@@ -229,32 +243,32 @@ struct NumberDecimal {
 struct DecimalMoney {
   using Type = std::int64_t;
   bool absentFails = false;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return Json(static_cast<double>(m)); }
 };
 // Number as decimal whose absent value gives empty.
 struct NumberDecimalOpt {
   using Type = std::optional<double>;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return m ? Json(*m) : Json(); }
 };
 // Strict date: absent gives none; anything but ISO-8601 text fails.
 struct StrictDate {
   using Type = std::optional<Timestamp>;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return m ? Json(m->toIso()) : Json(); }
 };
 // Lenient date: the text form parsed as a date; none when it is not one.
 struct LenientDate {
   using Type = std::optional<Timestamp>;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return m ? Json(m->toIso()) : Json(); }
 };
 // The value's text form; absent gives `absent` ("null" unless said).
 struct TextOf {
   using Type = std::string;
   std::string absent = "null";
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return Json(m); }
 };
 // Nested JSON text holding any structure, held decoded. `kind` limits what
@@ -264,7 +278,7 @@ struct NestedJson {
   using Type = std::optional<Json>;
   Kind kind = Kind::Any;
   bool emptyAsNullText = false;  // write empty as the text "null" instead of null
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const;
 };
 
@@ -273,8 +287,8 @@ template <class Inner>
 struct Required {
   using Type = typename Inner::Type;
   Inner inner{};
-  ReadResult<Type> read(const Json& v) const {
-    if (v.is_null()) return std::unexpected(std::string("required"));
+  Result<Type> read(const Json& v) const {
+    if (v.is_null()) return failure(Error::Kind::BadRow, QStringLiteral("required"));
     return inner.read(v);
   }
   Json write(const Type& m) const { return inner.write(m); }
@@ -286,7 +300,7 @@ template <class R, class Rule>
 FieldDef<R> field(std::string key, typename Rule::Type R::*member, Rule rule) {
   FieldDef<R> f;
   f.key = std::move(key);
-  f.read = [member, rule](R& r, const Json& v) -> ReadResult<void> {
+  f.read = [member, rule](R& r, const Json& v) -> Result<void> {
     auto value = rule.read(v);
     if (!value) return std::unexpected(std::move(value.error()));
     r.*member = std::move(*value);
@@ -306,7 +320,7 @@ FieldDef<R> readOnlyField(std::string key, typename Rule::Type R::*member, Rule 
 
 // A field with its own read and write.
 template <class R>
-FieldDef<R> customField(std::string key, std::function<ReadResult<void>(R&, const Json&)> read,
+FieldDef<R> customField(std::string key, std::function<Result<void>(R&, const Json&)> read,
                         std::function<Json(const R&)> write) {
   return FieldDef<R>{std::move(key), std::move(read), std::move(write)};
 }
@@ -319,7 +333,7 @@ template <class R, class Rule>
 FieldDef<R> secretField(std::string key, Rule rule) {
   return customField<R>(
       std::move(key),
-      [rule](R&, const Json& v) -> ReadResult<void> {
+      [rule](R&, const Json& v) -> Result<void> {
         auto value = rule.read(v);
         if (!value) return std::unexpected(value.error());
         return {};
@@ -331,14 +345,14 @@ FieldDef<R> secretField(std::string key, Rule rule) {
 template <class T>
 struct NestedRecord {
   using Type = std::optional<T>;
-  ReadResult<Type> read(const Json& v) const {
+  Result<Type> read(const Json& v) const {
     if (v.is_null()) return Type{};
-    if (!v.is_string()) return std::unexpected("expected JSON text, got " + kindName(v));
+    if (!v.is_string()) return formatFailure("expected JSON text, got " + kindName(v));
     auto decoded = decodeJson(v.get_ref<const std::string&>());
-    if (!decoded) return std::unexpected(decoded.error().message.toStdString());
+    if (!decoded) return std::unexpected(std::move(decoded.error()));
     if (decoded->is_null()) return Type{};
     auto r = T::fromJson(*decoded);
-    if (!r) return std::unexpected(r.error());
+    if (!r) return std::unexpected(std::move(r.error()));
     return Type{std::move(*r)};
   }
   Json write(const Type& m) const { return m ? Json(encodeCompact(m->toJson())) : Json(); }
@@ -347,9 +361,9 @@ struct NestedRecord {
 }  // namespace mezalo
 
 // Declares the standard record members; the record defines fieldTable().
-#define MEZALO_RECORD(R)                                                                                      \
-  static const ::mezalo::FieldTable<R>& fieldTable();                                                         \
-  static ::mezalo::ReadResult<R> fromJson(const ::mezalo::Json& map) { return ::mezalo::readRecord<R>(map); } \
-  ::mezalo::Json toJson() const { return ::mezalo::writeRecord(*this); }                                      \
-  std::string toString() const { return ::mezalo::recordText(toJson()); }                                     \
+#define MEZALO_RECORD(R)                                                                                  \
+  static const ::mezalo::FieldTable<R>& fieldTable();                                                     \
+  static ::mezalo::Result<R> fromJson(const ::mezalo::Json& map) { return ::mezalo::readRecord<R>(map); } \
+  ::mezalo::Json toJson() const { return ::mezalo::writeRecord(*this); }                                  \
+  std::string toString() const { return ::mezalo::recordText(toJson()); }                                 \
   bool operator==(const R&) const = default;

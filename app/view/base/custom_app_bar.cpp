@@ -122,7 +122,7 @@ void CustomAppBar::openOwnProfile(QWidget* page) {
     if (auto read = VendorEmployeeModel::fromVendor(*vendor))
       selected = std::move(*read);
     else
-      qCDebug(lcUi).noquote() << "own profile: the account cannot be read:" << QString::fromStdString(read.error());
+      qCDebug(lcUi).noquote() << "own profile: the account cannot be read:" << read.error().message;
     id = vendor->id.value_or(0);
   }
   users.setEmployee(std::move(selected));

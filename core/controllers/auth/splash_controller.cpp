@@ -51,7 +51,7 @@ void SplashController::getConfigData(QObject* context, ConfigDone done) {
       done(true);
       return;
     }
-    qCDebug(lcAuth).noquote() << "offline configuration unreadable:" << QString::fromStdString(config.error());
+    qCDebug(lcAuth).noquote() << "offline configuration unreadable:" << config.error().message;
   }
 
   QPointer<SplashController> self(this);
@@ -61,7 +61,7 @@ void SplashController::getConfigData(QObject* context, ConfigDone done) {
       auto config = ConfigModel::fromJson(response.body);
       if (!config) {
         Q_EMIT self->changed();
-        done(failure(Error::Kind::Format, QString::fromStdString(config.error())));
+        done(std::unexpected(std::move(config.error())));
         return;
       }
       self->configModel_ = std::move(*config);

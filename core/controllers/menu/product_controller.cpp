@@ -21,7 +21,7 @@ DbResult<std::vector<R>> readList(DatabaseHelper& db, std::string_view sql) {
   for (const Json& row : *rows) {
     auto r = R::fromJson(row);
     if (!r) {
-      qCDebug(lcMenu).noquote() << "ProductController: an unreadable row:" << QString::fromStdString(r.error());
+      qCDebug(lcMenu).noquote() << "ProductController: an unreadable row:" << r.error().message;
       continue;
     }
     out.push_back(std::move(*r));

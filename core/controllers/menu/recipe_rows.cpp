@@ -32,7 +32,7 @@ const ProductUsageModel& RecipeRows::add(std::int64_t itemId, double amount, std
   auto row = ProductUsageModel::fromJsonSend(map);
   if (!row) {
     // Cannot happen for the map above; keep the plain row rather than none.
-    qCWarning(lcMenu).noquote() << "recipe row not read:" << QString::fromStdString(row.error());
+    qCWarning(lcMenu).noquote() << "recipe row not read:" << row.error().message;
     ProductUsageModel plain;
     plain.id = id;
     plain.rest_id = restId;

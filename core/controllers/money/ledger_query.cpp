@@ -100,8 +100,7 @@ std::vector<R> recordsOf(const DbRows& rows, const char* who) {
   for (const Json& row : rows) {
     auto record = R::fromJson(row);
     if (!record) {
-      qCWarning(lcStorage).noquote() << who
-                                     << "skipped a row that cannot be read:" << QString::fromStdString(record.error());
+      qCWarning(lcStorage).noquote() << who << "skipped a row that cannot be read:" << record.error().message;
       continue;
     }
     out.push_back(std::move(*record));

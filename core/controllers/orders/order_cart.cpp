@@ -143,7 +143,7 @@ std::optional<SelectedFood> OrderCart::productLine(const ProductModel& product) 
   auto line = SelectedFood::fromJson(map);
   if (!line) {
     qCDebug(lcOrders).noquote() << "OrderCart: menu item" << QString::fromStdString(product.toString())
-                                << "makes no cart line:" << QString::fromStdString(line.error());
+                                << "makes no cart line:" << line.error().message;
     return std::nullopt;
   }
   return std::move(*line);

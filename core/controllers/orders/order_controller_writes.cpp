@@ -37,7 +37,7 @@ DbResult<void> OrderController::placeOrder(const Json& orderRow, const Json& car
   auto built = PlaceOrderBody::fromOrderRow(orderRow, cart, customer);
   if (!built) {
     DbError e = badInput("placeOrder: the order cannot be sent: ");
-    e.message += QString::fromStdString(built.error());
+    e.message += built.error().message;
     return std::unexpected(e);
   }
   const Json body = built->toJson();

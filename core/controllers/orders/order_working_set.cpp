@@ -73,7 +73,7 @@ DbResult<std::vector<OrderModel>> OrderWorkingSet::readOrders(std::string_view s
     auto order = OrderModel::fromJson(row);
     if (!order || !order->id) {
       qCDebug(lcOrders).noquote() << "OrderController: an unreadable order:"
-                                  << QString::fromStdString(order ? std::string("no id") : order.error());
+                                  << (order ? QStringLiteral("no id") : order.error().message);
       continue;
     }
     out.push_back(std::move(*order));
@@ -105,8 +105,7 @@ DbResult<std::vector<OrderDetailModel>> OrderWorkingSet::readLines(std::span<con
     for (const Json& row : *rows) {
       auto line = OrderDetailModel::fromJson(row);
       if (!line) {
-        qCDebug(lcOrders).noquote() << "OrderController: an unreadable order line:"
-                                    << QString::fromStdString(line.error());
+        qCDebug(lcOrders).noquote() << "OrderController: an unreadable order line:" << line.error().message;
         continue;
       }
       if (line->id && !seen.insert(*line->id).second) continue;  // one per line id

@@ -127,7 +127,7 @@ DbResult<ListRowsPage<OrderModel>> readPersonOrders(DatabaseHelper& db, std::int
   for (const Json& row : read->rows) {
     auto order = OrderModel::fromJson(row);
     if (!order) {
-      qCWarning(lcStorage).noquote() << "a person's order cannot be read:" << QString::fromStdString(order.error());
+      qCWarning(lcStorage).noquote() << "a person's order cannot be read:" << order.error().message;
       continue;
     }
     page.rows.push_back(std::move(*order));

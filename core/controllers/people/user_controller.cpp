@@ -24,7 +24,10 @@ Result<std::vector<R>> readAssetList(const QString& path) {
   auto decoded = decodeJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   if (!decoded) return failure(Error::Kind::Format, path + QStringLiteral(": ") + decoded.error().message);
   auto list = readRecordList<R>(*decoded);
-  if (!list) return failure(Error::Kind::Format, path + QStringLiteral(": ") + QString::fromStdString(list.error()));
+  if (!list) {
+    list.error().message.prepend(path + QStringLiteral(": "));
+    return std::unexpected(std::move(list.error()));
+  }
   return std::move(*list);
 }
 
@@ -182,7 +185,7 @@ void UserController::statusRole(const std::string& key, bool on) {
   map[key] = on ? 1 : 0;
   auto role = EmployeeRoleModel::fromJson(map);
   if (!role) {
-    qCWarning(lcPeople).noquote() << kUserWho << "statusRole:" << QString::fromStdString(role.error());
+    qCWarning(lcPeople).noquote() << kUserWho << "statusRole:" << role.error().message;
     return;
   }
   selectedRole_ = std::move(*role);
@@ -212,8 +215,7 @@ void UserController::storeReturnedVendor(const ApiResponse& response) {
   // column names.
   auto account = VendorModel::fromJson(*it);
   if (!account) {
-    qCWarning(lcPeople).noquote() << kUserWho
-                                  << "the returned account cannot be read:" << QString::fromStdString(account.error());
+    qCWarning(lcPeople).noquote() << kUserWho << "the returned account cannot be read:" << account.error().message;
     return;
   }
   // The service's account object leaves "deleted" out: the account it just

@@ -14,7 +14,7 @@ OrdersSnapshot read(const OrderController& orders) {
     auto call = CallingWaiterModel::fromJson(row);
     if (!call || !call->id) {
       qCDebug(lcOrders).noquote() << "a waiter call that cannot be read is left out:"
-                                  << QString::fromStdString(call ? std::string("no id") : call.error());
+                                  << (call ? QStringLiteral("no id") : call.error().message);
       continue;
     }
     out.calls.push_back({*call->id, call->table_id, call->created_at});

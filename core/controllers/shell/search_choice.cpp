@@ -95,9 +95,7 @@ void SearchChoice::handOver(SearchKind kind, const Json& item) {
     case SearchKind::user:
     case SearchKind::userName: {
       auto person = UserModel::fromJson(item);
-      if (!person)
-        qCDebug(lcUi).noquote() << "search: the picked person cannot be read:"
-                                << QString::fromStdString(person.error());
+      if (!person) qCDebug(lcUi).noquote() << "search: the picked person cannot be read:" << person.error().message;
       find<UserController>().setItem(person ? std::optional<UserModel>(std::move(*person)) : std::nullopt);
       return;
     }

@@ -31,8 +31,7 @@ DbResult<void> RestaurantClub::getCrmConfig() {
       if (auto read = CrmConfigModel::fromJson(merged))
         stored = std::move(*read);
       else
-        qCWarning(lcStorage).noquote() << kClubWho << "the edited settings could not be kept:"
-                                       << QString::fromStdString(read.error());
+        qCWarning(lcStorage).noquote() << kClubWho << "the edited settings could not be kept:" << read.error().message;
     }
     crmConfig_ = std::move(stored);
   }
@@ -75,8 +74,7 @@ DbResult<SmsPage> RestaurantClub::smsPage(const ListPageQuery& query, std::vecto
   for (const Json& row : read->rows) {
     auto message = SmsModel::fromJson(row);
     if (!message) {
-      qCWarning(lcStorage).noquote() << kClubWho
-                                     << "skipped a row that cannot be read:" << QString::fromStdString(message.error());
+      qCWarning(lcStorage).noquote() << kClubWho << "skipped a row that cannot be read:" << message.error().message;
       continue;
     }
     out.messages.push_back(std::move(*message));

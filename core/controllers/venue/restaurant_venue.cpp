@@ -159,8 +159,7 @@ DbResult<std::optional<std::vector<PrinterModel>>> RestaurantVenue::readPrinterS
   for (const Json& item : list) {
     auto entry = PrinterModel::fromJson(item);
     if (!entry) {
-      qCWarning(lcVenue).noquote() << kVenueWho
-                                   << "skipped a stored printer assignment:" << QString::fromStdString(entry.error());
+      qCWarning(lcVenue).noquote() << kVenueWho << "skipped a stored printer assignment:" << entry.error().message;
       continue;
     }
     entries.push_back(std::move(*entry));

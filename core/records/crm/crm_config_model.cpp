@@ -9,14 +9,14 @@ namespace {
 // Held as it comes; written as its text form, or null.
 struct LooseAsText {
   using Type = Json;
-  ReadResult<Type> read(const Json& v) const { return v; }
+  Result<Type> read(const Json& v) const { return v; }
   Json write(const Type& m) const { return m.is_null() ? Json() : Json(textForm(m)); }
 };
 
 // The value's text form, or empty.
 struct OptTextForm {
   using Type = std::optional<std::string>;
-  ReadResult<Type> read(const Json& v) const {
+  Result<Type> read(const Json& v) const {
     if (v.is_null()) return Type{};
     return Type{textForm(v)};
   }

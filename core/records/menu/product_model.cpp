@@ -10,13 +10,13 @@ namespace {
 FieldDef<ProductModel> variationsField() {
   return customField<ProductModel>(
       "variations",
-      [](ProductModel& r, const Json& v) -> ReadResult<void> {
+      [](ProductModel& r, const Json& v) -> Result<void> {
         r.variations.reset();
         r.unreadableVariations.clear();
         if (v.is_null()) return {};
-        if (!v.is_string()) return std::unexpected("expected JSON text, got " + kindName(v));
+        if (!v.is_string()) return formatFailure("expected JSON text, got " + kindName(v));
         auto decoded = decodeJson(v.get_ref<const std::string&>());
-        if (!decoded) return std::unexpected(decoded.error().message.toStdString());
+        if (!decoded) return std::unexpected(std::move(decoded.error()));
         if (decoded->is_null()) return {};
         auto slots = readStoredVariations(*decoded);
         if (!slots) return std::unexpected(slots.error());

@@ -54,7 +54,7 @@ struct ProductModel {
   std::optional<std::int64_t> preparing_time;  // minutes
 
   static const FieldTable<ProductModel>& fieldTable();
-  static ReadResult<ProductModel> fromJson(const Json& map) { return readRecord<ProductModel>(map); }
+  static Result<ProductModel> fromJson(const Json& map) { return readRecord<ProductModel>(map); }
   Json toJson() const { return writeRecord(*this); }
   // "id = <id>,name = <name>"
   std::string toString() const;

@@ -18,11 +18,11 @@ const FieldTable<ProductUsageModel>& ProductUsageModel::fieldTable() {
   return t;
 }
 
-ReadResult<ProductUsageModel> ProductUsageModel::fromJsonSend(const Json& map) {
+Result<ProductUsageModel> ProductUsageModel::fromJsonSend(const Json& map) {
   if (map.is_object()) {
     auto it = map.find("new");
     if (it != map.end()) {
-      if (auto marker = rule::TypedText{}.read(*it); !marker) return std::unexpected("new: " + marker.error());
+      if (auto marker = rule::TypedText{}.read(*it); !marker) return prefixed("new: ", std::move(marker.error()));
     }
   }
   return fromJson(map);

@@ -24,7 +24,7 @@ struct ProductUsageModel {
 
   // A recipe row built on this device: the same keys, plus a `new` marker
   // (text or empty) that the record does not keep.
-  static ReadResult<ProductUsageModel> fromJsonSend(const Json& map);
+  static Result<ProductUsageModel> fromJsonSend(const Json& map);
 };
 
 }  // namespace mezalo

@@ -31,20 +31,20 @@ std::string_view accountKindLabel(std::int64_t kind) {
   }
 }
 
-ReadResult<std::optional<CycleIdList>> readCycleIdList(const Json& value) {
+Result<std::optional<CycleIdList>> readCycleIdList(const Json& value) {
   if (value.is_null()) return std::optional<CycleIdList>{};
-  if (!value.is_string()) return std::unexpected("expected JSON text, got " + kindName(value));
+  if (!value.is_string()) return formatFailure("expected JSON text, got " + kindName(value));
   const auto& text = value.get_ref<const std::string&>();
   if (text == "null") return std::optional<CycleIdList>{};
   auto decoded = decodeJson(text);
-  if (!decoded) return std::unexpected(decoded.error().message.toStdString());
-  if (!decoded->is_array()) return std::unexpected("expected a list in the JSON text, got " + kindName(*decoded));
+  if (!decoded) return std::unexpected(std::move(decoded.error()));
+  if (!decoded->is_array()) return formatFailure("expected a list in the JSON text, got " + kindName(*decoded));
   CycleIdList ids;
   ids.reserve(decoded->size());
   for (const auto& element : *decoded) {
-    if (!element.is_number_integer()) return std::unexpected("expected whole numbers, got " + kindName(element));
+    if (!element.is_number_integer()) return formatFailure("expected whole numbers, got " + kindName(element));
     if (element.is_number_unsigned() && element.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
-      return std::unexpected(std::string("whole number out of range"));
+      return failure(Error::Kind::Format, QStringLiteral("whole number out of range"));
     ids.push_back(element.get<std::int64_t>());
   }
   return std::optional<CycleIdList>{std::move(ids)};

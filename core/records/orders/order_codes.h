@@ -116,7 +116,7 @@ using CycleIdList = std::vector<std::int64_t>;
 
 // Reads a CycleIdList value: absent, null and the text "null" give none;
 // otherwise the value must be text holding a list of whole numbers.
-ReadResult<std::optional<CycleIdList>> readCycleIdList(const Json& value);
+Result<std::optional<CycleIdList>> readCycleIdList(const Json& value);
 // The JSON text of the list, or "null" for none.
 std::string cycleIdListText(const std::optional<CycleIdList>& list);
 // The tolerant reading of a CycleIdList text, for the texts kept as stored

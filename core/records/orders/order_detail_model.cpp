@@ -6,36 +6,34 @@ namespace mezalo {
 
 namespace {
 
-void report(const char* prefix, const std::string& error) {
-  qCDebug(lcStorage).noquote().nospace() << prefix << QString::fromStdString(error);
-}
+void report(const char* prefix, const QString& error) { qCDebug(lcStorage).noquote().nospace() << prefix << error; }
 
 // Decodes `text`, and once more when the result is itself a text (a value encoded twice).
-ReadResult<Json> decodeOnceOrTwice(const std::string& text) {
+Result<Json> decodeOnceOrTwice(const std::string& text) {
   auto decoded = decodeJson(text);
-  if (!decoded) return std::unexpected(decoded.error().message.toStdString());
+  if (!decoded) return std::unexpected(std::move(decoded.error()));
   if (decoded->is_string()) {
     auto again = decodeJson(decoded->get_ref<const std::string&>());
-    if (!again) return std::unexpected(again.error().message.toStdString());
+    if (!again) return std::unexpected(std::move(again.error()));
     return std::move(*again);
   }
   return std::move(*decoded);
 }
 
 // Reads one group of a line's `variation` list; none for an element that is skipped silently.
-ReadResult<std::optional<Variations>> readGroupElement(const Json& element) {
+Result<std::optional<Variations>> readGroupElement(const Json& element) {
   const Json* value = &element;
   Json decoded;
   if (element.is_string()) {
     const auto& text = element.get_ref<const std::string&>();
     if (text.empty()) return std::optional<Variations>{};
     auto d = decodeJson(text);
-    if (!d) return std::unexpected(d.error().message.toStdString());
+    if (!d) return std::unexpected(std::move(d.error()));
     decoded = std::move(*d);
     value = &decoded;
   }
   if (value->is_array() || value->is_null()) return std::optional<Variations>{};
-  if (!value->is_object()) return std::unexpected("expected a map, got " + kindName(*value));
+  if (!value->is_object()) return formatFailure("expected a map, got " + kindName(*value));
   auto group = Variations::fromJson(*value);
   if (!group) return std::unexpected(group.error());
   return std::optional<Variations>{std::move(*group)};
@@ -48,19 +46,19 @@ Json encodedList(const std::optional<std::vector<T>>& list) {
 
 }  // namespace
 
-ReadResult<std::optional<std::vector<Variations>>> OrderDetailModel::getVariation(const Json& value) {
+Result<std::optional<std::vector<Variations>>> OrderDetailModel::getVariation(const Json& value) {
   using Out = std::optional<std::vector<Variations>>;
   if (value.is_null()) return Out{};
-  if (!value.is_string()) return std::unexpected("expected JSON text, got " + kindName(value));
+  if (!value.is_string()) return formatFailure("expected JSON text, got " + kindName(value));
   auto decoded = decodeOnceOrTwice(value.get_ref<const std::string&>());
   if (!decoded) return std::unexpected(decoded.error());
   if (decoded->is_null()) return Out{};
-  if (!decoded->is_array()) return std::unexpected("expected a list of groups, got " + kindName(*decoded));
+  if (!decoded->is_array()) return formatFailure("expected a list of groups, got " + kindName(*decoded));
   std::vector<Variations> groups;
   for (const auto& element : *decoded) {
     auto group = readGroupElement(element);
     if (!group) {
-      report("Order detail getVariation: ", group.error());
+      report("Order detail getVariation: ", group.error().message);
       continue;
     }
     if (*group) groups.push_back(std::move(**group));
@@ -68,28 +66,28 @@ ReadResult<std::optional<std::vector<Variations>>> OrderDetailModel::getVariatio
   return Out{std::move(groups)};
 }
 
-ReadResult<std::optional<std::vector<Variant>>> OrderDetailModel::_decodeVariants(const Json& value) {
+Result<std::optional<std::vector<Variant>>> OrderDetailModel::_decodeVariants(const Json& value) {
   using Out = std::optional<std::vector<Variant>>;
   if (value.is_null()) return Out{};
-  if (!value.is_string()) return std::unexpected("expected JSON text, got " + kindName(value));
+  if (!value.is_string()) return formatFailure("expected JSON text, got " + kindName(value));
   auto decoded = decodeOnceOrTwice(value.get_ref<const std::string&>());
   if (!decoded) {
-    report("Error in order_detail _decodeVariants: ", decoded.error());
+    report("Error in order_detail _decodeVariants: ", decoded.error().message);
     return Out{};
   }
   if (decoded->is_null()) return Out{};
   if (!decoded->is_array()) {
-    report("Error in order_detail _decodeVariants: ", "expected a list, got " + kindName(*decoded));
+    report("Error in order_detail _decodeVariants: ",
+           QString::fromStdString("expected a list, got " + kindName(*decoded)));
     return Out{};
   }
   std::vector<Variant> choices;
   for (const auto& element : *decoded) {
     // One bad choice costs only itself, not the line's other choices.
-    auto choice = element.is_object()
-                      ? Variant::fromJson(element)
-                      : ReadResult<Variant>(std::unexpected("expected a map, got " + kindName(element)));
+    auto choice = element.is_object() ? Variant::fromJson(element)
+                                      : Result<Variant>(formatFailure("expected a map, got " + kindName(element)));
     if (!choice) {
-      report("Error in order_detail _decodeVariants: ", choice.error());
+      report("Error in order_detail _decodeVariants: ", choice.error().message);
       continue;
     }
     choices.push_back(std::move(*choice));
@@ -105,16 +103,16 @@ const FieldTable<OrderDetailModel>& OrderDetailModel::fieldTable() {
       field("price", &R::price, rule::WholeMoney{}),
       customField<R>(
           "food_details",
-          [](R& r, const Json& v) -> ReadResult<void> {
+          [](R& r, const Json& v) -> Result<void> {
             if (v.is_null()) {
               r.food_details.reset();
               return {};
             }
-            if (!v.is_string()) return std::unexpected("expected JSON text, got " + kindName(v));
+            if (!v.is_string()) return formatFailure("expected JSON text, got " + kindName(v));
             auto decoded = decodeJson(v.get_ref<const std::string&>());
-            if (!decoded) return std::unexpected(decoded.error().message.toStdString());
+            if (!decoded) return std::unexpected(std::move(decoded.error()));
             if (!decoded->is_object())
-              return std::unexpected("expected a map in the JSON text, got " + kindName(*decoded));
+              return formatFailure("expected a map in the JSON text, got " + kindName(*decoded));
             auto product = Product::fromJson(*decoded);
             if (!product) return std::unexpected(product.error());
             r.food_details = std::move(*product);
@@ -123,7 +121,7 @@ const FieldTable<OrderDetailModel>& OrderDetailModel::fieldTable() {
           [](const R& r) { return r.food_details ? Json(encodeCompact(r.food_details->toJson())) : Json(); }),
       customField<R>(
           "variation",
-          [](R& r, const Json& v) -> ReadResult<void> {
+          [](R& r, const Json& v) -> Result<void> {
             auto groups = getVariation(v);
             if (!groups) return std::unexpected(groups.error());
             r.variation = std::move(*groups);
@@ -132,7 +130,7 @@ const FieldTable<OrderDetailModel>& OrderDetailModel::fieldTable() {
           [](const R& r) { return encodedList(r.variation); }),
       customField<R>(
           "variant",
-          [](R& r, const Json& v) -> ReadResult<void> {
+          [](R& r, const Json& v) -> Result<void> {
             auto choices = _decodeVariants(v);
             if (!choices) return std::unexpected(choices.error());
             r.variant = std::move(*choices);
@@ -141,14 +139,14 @@ const FieldTable<OrderDetailModel>& OrderDetailModel::fieldTable() {
           [](const R& r) { return encodedList(r.variant); }),
       customField<R>(
           "add_ons",
-          [](R& r, const Json& v) -> ReadResult<void> {
+          [](R& r, const Json& v) -> Result<void> {
             if (v.is_null()) {
               r.add_ons.reset();
               return {};
             }
-            if (!v.is_string()) return std::unexpected("expected JSON text, got " + kindName(v));
+            if (!v.is_string()) return formatFailure("expected JSON text, got " + kindName(v));
             auto decoded = decodeJson(v.get_ref<const std::string&>());
-            if (!decoded) return std::unexpected(decoded.error().message.toStdString());
+            if (!decoded) return std::unexpected(std::move(decoded.error()));
             if (decoded->is_null()) {
               r.add_ons.reset();
               return {};
@@ -165,7 +163,7 @@ const FieldTable<OrderDetailModel>& OrderDetailModel::fieldTable() {
       readOnlyField("tax", &R::tax_amount, rule::LenientWhole{}),
       customField<R>(
           "tax_amount",
-          [](R& r, const Json& v) -> ReadResult<void> {
+          [](R& r, const Json& v) -> Result<void> {
             if (!r.tax_amount) r.tax_amount = *rule::LenientWhole{}.read(v);
             return {};
           },

@@ -38,7 +38,7 @@ struct OrderDetailModel {
   std::optional<std::int64_t> update_code{};
 
   static const FieldTable<OrderDetailModel>& fieldTable();
-  static ReadResult<OrderDetailModel> fromJson(const Json& map) { return readRecord<OrderDetailModel>(map); }
+  static Result<OrderDetailModel> fromJson(const Json& map) { return readRecord<OrderDetailModel>(map); }
   Json toJson() const;
   // "id = 5, foodId = 12".
   std::string toString() const;
@@ -51,12 +51,12 @@ struct OrderDetailModel {
   // The variation groups of a line from its `variation` value (text or
   // nothing). The list may have been encoded twice. A bad element is skipped
   // and reported on the debug console; a value that is not a list fails.
-  static ReadResult<std::optional<std::vector<Variations>>> getVariation(const Json& value);
+  static Result<std::optional<std::vector<Variations>>> getVariation(const Json& value);
 
 private:
   // The choices of a line from its `variant` value; a bad element is skipped
   // and reported, the rest of the line's choices stay.
-  static ReadResult<std::optional<std::vector<Variant>>> _decodeVariants(const Json& value);
+  static Result<std::optional<std::vector<Variant>>> _decodeVariants(const Json& value);
 };
 
 }  // namespace mezalo

@@ -5,7 +5,7 @@ namespace mezalo {
 namespace {
 struct CycleIdListRule {
   using Type = std::optional<CycleIdList>;
-  ReadResult<Type> read(const Json& v) const { return readCycleIdList(v); }
+  Result<Type> read(const Json& v) const { return readCycleIdList(v); }
   // Always text: an order without a list writes "null".
   Json write(const Type& m) const { return Json(cycleIdListText(m)); }
 };

@@ -86,7 +86,7 @@ struct OrderModel {
   std::optional<std::int64_t> updateCode{};  // empty until the service confirms the order
 
   static const FieldTable<OrderModel>& fieldTable();
-  static ReadResult<OrderModel> fromJson(const Json& map) { return readRecord<OrderModel>(map); }
+  static Result<OrderModel> fromJson(const Json& map) { return readRecord<OrderModel>(map); }
   // Every column in table order; `deleted` only when known.
   Json toJson() const;
   std::string toString() const { return recordText(toJson()); }

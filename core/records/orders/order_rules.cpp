@@ -14,30 +14,30 @@ std::optional<std::int64_t> wholeOfJson(const Json& v) {
 
 namespace rule {
 
-ReadResult<RequiredWhole::Type> RequiredWhole::read(const Json& v) const {
-  if (v.is_null()) return std::unexpected(std::string("required"));
-  if (!v.is_number_integer()) return std::unexpected("expected a whole number, got " + kindName(v));
+Result<RequiredWhole::Type> RequiredWhole::read(const Json& v) const {
+  if (v.is_null()) return failure(Error::Kind::BadRow, QStringLiteral("required"));
+  if (!v.is_number_integer()) return formatFailure("expected a whole number, got " + kindName(v));
   auto w = wholeOfJson(v);
-  if (!w) return std::unexpected(std::string("whole number out of range"));
+  if (!w) return failure(Error::Kind::Format, QStringLiteral("whole number out of range"));
   return *w;
 }
 
-ReadResult<RequiredText::Type> RequiredText::read(const Json& v) const {
-  if (v.is_null()) return std::unexpected(std::string("required"));
-  if (!v.is_string()) return std::unexpected("expected text, got " + kindName(v));
+Result<RequiredText::Type> RequiredText::read(const Json& v) const {
+  if (v.is_null()) return failure(Error::Kind::BadRow, QStringLiteral("required"));
+  if (!v.is_string()) return formatFailure("expected text, got " + kindName(v));
   return v.get<std::string>();
 }
 
-ReadResult<RequiredWholeOrText::Type> RequiredWholeOrText::read(const Json& v) const {
-  if (v.is_null()) return std::unexpected(std::string("required"));
+Result<RequiredWholeOrText::Type> RequiredWholeOrText::read(const Json& v) const {
+  if (v.is_null()) return failure(Error::Kind::BadRow, QStringLiteral("required"));
   if (v.is_string()) {
     auto w = parseWhole(v.get_ref<const std::string&>());
-    if (!w) return std::unexpected("not a whole number: " + v.get<std::string>());
+    if (!w) return formatFailure("not a whole number: " + v.get<std::string>());
     return *w;
   }
-  if (!v.is_number_integer()) return std::unexpected("expected a whole number, got " + kindName(v));
+  if (!v.is_number_integer()) return formatFailure("expected a whole number, got " + kindName(v));
   auto w = wholeOfJson(v);
-  if (!w) return std::unexpected(std::string("whole number out of range"));
+  if (!w) return failure(Error::Kind::Format, QStringLiteral("whole number out of range"));
   return *w;
 }
 

@@ -15,21 +15,21 @@ namespace mezalo::rule {
 // A whole number that must be present.
 struct RequiredWhole {
   using Type = std::int64_t;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return Json(m); }
 };
 
 // A text that must be present.
 struct RequiredText {
   using Type = std::string;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return Json(m); }
 };
 
 // A whole number that must be present, given as a number or as text holding one.
 struct RequiredWholeOrText {
   using Type = std::int64_t;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return Json(m); }
 };
 
@@ -39,9 +39,9 @@ template <class T>
 struct RecordList {
   using Type = std::vector<T>;
   bool required = false;
-  ReadResult<Type> read(const Json& v) const {
+  Result<Type> read(const Json& v) const {
     if (v.is_null()) {
-      if (required) return std::unexpected(std::string("required"));
+      if (required) return failure(Error::Kind::BadRow, QStringLiteral("required"));
       return Type{};
     }
     return readRecordList<T>(v);
@@ -55,7 +55,7 @@ template <class T>
 struct OptRecordList {
   using Type = std::optional<std::vector<T>>;
   bool emptyAsNull = false;
-  ReadResult<Type> read(const Json& v) const {
+  Result<Type> read(const Json& v) const {
     if (v.is_null()) return Type{};
     auto list = readRecordList<T>(v);
     if (!list) return std::unexpected(list.error());

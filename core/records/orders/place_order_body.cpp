@@ -10,14 +10,14 @@ namespace {
 // A list of whole numbers.
 struct WholeList {
   using Type = std::vector<std::int64_t>;
-  ReadResult<Type> read(const Json& v) const {
+  Result<Type> read(const Json& v) const {
     if (v.is_null()) return Type{};
-    if (!v.is_array()) return std::unexpected("expected a list, got " + kindName(v));
+    if (!v.is_array()) return formatFailure("expected a list, got " + kindName(v));
     Type out;
     out.reserve(v.size());
     for (const auto& element : v) {
       auto w = wholeOfJson(element);
-      if (!w) return std::unexpected("expected whole numbers, got " + kindName(element));
+      if (!w) return formatFailure("expected whole numbers, got " + kindName(element));
       out.push_back(*w);
     }
     return out;
@@ -28,9 +28,9 @@ struct WholeList {
 // A person given as a map (the person record holds no secrets).
 struct Person {
   using Type = std::optional<UserModel>;
-  ReadResult<Type> read(const Json& v) const {
+  Result<Type> read(const Json& v) const {
     if (v.is_null()) return Type{};
-    if (!v.is_object()) return std::unexpected("expected a map, got " + kindName(v));
+    if (!v.is_object()) return formatFailure("expected a map, got " + kindName(v));
     auto user = UserModel::fromJson(v);
     if (!user) return std::unexpected(user.error());
     return Type{std::move(*user)};
@@ -124,7 +124,7 @@ Json textOrNull(const Json& v) {
 
 }  // namespace
 
-ReadResult<PlaceOrderBody> PlaceOrderBody::fromOrderRow(const Json& orderRow, const Json& cart, const Json& customer) {
+Result<PlaceOrderBody> PlaceOrderBody::fromOrderRow(const Json& orderRow, const Json& cart, const Json& customer) {
   Json map = Json::object();
   if (!cart.is_null()) map["cart"] = cart;
   map["partially_paid_amount"] = wholeOrNull(valueOf(orderRow, "partially_paid_amount"));

@@ -26,7 +26,7 @@ struct OnlineCart {
   std::vector<std::int64_t> add_on_qtys{};  // at the same positions as add_on_ids
 
   static const FieldTable<OnlineCart>& fieldTable();
-  static ReadResult<OnlineCart> fromJson(const Json& map) { return readRecord<OnlineCart>(map); }
+  static Result<OnlineCart> fromJson(const Json& map) { return readRecord<OnlineCart>(map); }
   Json toJson() const { return writeRecord(*this); }
   std::string toString() const { return recordText(toJson()); }
   bool operator==(const OnlineCart&) const = default;
@@ -58,7 +58,7 @@ struct PlaceOrderBody {
 
   static const FieldTable<PlaceOrderBody>& fieldTable();
   // Rebuilds a stored body: the amounts, statuses, ids and time must be present.
-  static ReadResult<PlaceOrderBody> fromJson(const Json& map) { return readRecord<PlaceOrderBody>(map); }
+  static Result<PlaceOrderBody> fromJson(const Json& map) { return readRecord<PlaceOrderBody>(map); }
   Json toJson() const;
   std::string toString() const { return recordText(toJson()); }
   bool operator==(const PlaceOrderBody&) const = default;
@@ -73,7 +73,7 @@ struct PlaceOrderBody {
   // reads it back with fromJson: one definition for both. Fails when the row
   // lacks what the service requires (whole-number id and amounts, texts of the
   // statuses and the order type) or the customer is no person.
-  static ReadResult<PlaceOrderBody> fromOrderRow(const Json& orderRow, const Json& cart, const Json& customer);
+  static Result<PlaceOrderBody> fromOrderRow(const Json& orderRow, const Json& cart, const Json& customer);
 
   // The time an order was made, as ISO text in UTC: its known creation time
   // (an edited order the service knows), else the creation time in

@@ -10,17 +10,18 @@ const FieldTable<AddOns>& AddOns::fieldTable() {
                                field("price", &R::price, rule::DecimalMoney{.absentFails = true}),
                                customField<R>(
                                    "quantity",
-                                   [](R& r, const Json& v) -> ReadResult<void> {
+                                   [](R& r, const Json& v) -> Result<void> {
                                      if (v.is_null()) {
                                        r.quantity.reset();
                                      } else if (v.is_number_integer()) {
                                        r.quantity = wholeOfJson(v);
                                        if (!r.quantity)
-                                         return std::unexpected(std::string("whole number out of range"));
+                                         return failure(Error::Kind::Format,
+                                                        QStringLiteral("whole number out of range"));
                                      } else if (v.is_number_float()) {
                                        r.quantity = truncateToWhole(v.get<double>());
                                      } else {
-                                       return std::unexpected("expected a number, got " + kindName(v));
+                                       return formatFailure("expected a number, got " + kindName(v));
                                      }
                                      return {};
                                    },
@@ -33,8 +34,8 @@ const FieldTable<ChoiceOptions>& ChoiceOptions::fieldTable() {
   static const FieldTable<R> t{field("name", &R::name, rule::TypedText{}), field("title", &R::title, rule::TypedText{}),
                                customField<R>(
                                    "options",
-                                   [](R& r, const Json& v) -> ReadResult<void> {
-                                     if (!v.is_array()) return std::unexpected("expected a list, got " + kindName(v));
+                                   [](R& r, const Json& v) -> Result<void> {
+                                     if (!v.is_array()) return formatFailure("expected a list, got " + kindName(v));
                                      r.options = v;
                                      return {};
                                    },
@@ -51,14 +52,14 @@ namespace {
 
 // A nested list given as a list of maps or as JSON text of one.
 template <class T>
-ReadResult<std::optional<std::vector<T>>> nestedList(const Json& v, bool nullTextIsNone) {
+Result<std::optional<std::vector<T>>> nestedList(const Json& v, bool nullTextIsNone) {
   using Out = std::optional<std::vector<T>>;
   if (v.is_null()) return Out{};
   Json decoded;
   const Json* list = &v;
   if (v.is_string()) {
     auto d = decodeJson(v.get_ref<const std::string&>());
-    if (!d) return std::unexpected(d.error().message.toStdString());
+    if (!d) return std::unexpected(std::move(d.error()));
     decoded = std::move(*d);
     if (decoded.is_null() && nullTextIsNone) return Out{};
     list = &decoded;
@@ -70,13 +71,13 @@ ReadResult<std::optional<std::vector<T>>> nestedList(const Json& v, bool nullTex
 
 // Whether `add_ons` holds the add-ons themselves; otherwise (empty, or text
 // of a list of ids) they come from `addons`.
-ReadResult<bool> addOnsHoldRecords(const Json& v) {
+Result<bool> addOnsHoldRecords(const Json& v) {
   if (v.is_string()) {
     const auto& text = v.get_ref<const std::string&>();
     if (text.empty() || text.front() == '[') return false;
-    return std::unexpected(std::string("expected a list of add-ons, got text"));
+    return failure(Error::Kind::Format, QStringLiteral("expected a list of add-ons, got text"));
   }
-  if (!v.is_array()) return std::unexpected("expected a list of add-ons, got " + kindName(v));
+  if (!v.is_array()) return formatFailure("expected a list of add-ons, got " + kindName(v));
   if (v.empty()) return false;
   return !(v.front().is_string() && v.front().get_ref<const std::string&>() == "[");
 }
@@ -93,7 +94,7 @@ const FieldTable<Product>& Product::fieldTable() {
       field("category_id", &R::category_id, rule::TypedWhole{}),
       customField<R>(
           "category_ids",
-          [](R& r, const Json& v) -> ReadResult<void> {
+          [](R& r, const Json& v) -> Result<void> {
             auto list = nestedList<CategoryIds>(v, false);
             if (!list) return std::unexpected(list.error());
             r.category_ids = std::move(*list);
@@ -102,7 +103,7 @@ const FieldTable<Product>& Product::fieldTable() {
           [](const R& r) { return r.category_ids ? writeRecordList(*r.category_ids) : Json(); }),
       customField<R>(
           "variations",
-          [](R& r, const Json& v) -> ReadResult<void> {
+          [](R& r, const Json& v) -> Result<void> {
             auto list = nestedList<Variations>(v, true);
             if (!list) return std::unexpected(list.error());
             r.variations = std::move(*list);
@@ -111,7 +112,7 @@ const FieldTable<Product>& Product::fieldTable() {
           [](const R& r) { return r.variations ? writeRecordList(*r.variations) : Json(); }),
       customField<R>(
           "add_ons",
-          [](R& r, const Json& v) -> ReadResult<void> {
+          [](R& r, const Json& v) -> Result<void> {
             if (v.is_null()) {
               r.add_ons.reset();
               return {};
@@ -130,7 +131,7 @@ const FieldTable<Product>& Product::fieldTable() {
           [](const R& r) { return r.add_ons ? writeRecordList(*r.add_ons) : Json(); }),
       customField<R>(
           "choice_options",
-          [](R& r, const Json& v) -> ReadResult<void> {
+          [](R& r, const Json& v) -> Result<void> {
             if (v.is_null() || v.is_string()) {
               r.choice_options.reset();
               return {};
@@ -156,13 +157,13 @@ const FieldTable<Product>& Product::fieldTable() {
       field("rating_count", &R::rating_count, rule::TypedWhole{}),
       customField<R>(
           "veg",
-          [](R& r, const Json& v) -> ReadResult<void> {
+          [](R& r, const Json& v) -> Result<void> {
             if (v.is_null()) {
               r.veg = 0;
               return {};
             }
             auto w = v.is_number_integer() ? wholeOfJson(v) : parseWhole(textForm(v));
-            if (!w) return std::unexpected("not a whole number: " + textForm(v));
+            if (!w) return formatFailure("not a whole number: " + textForm(v));
             r.veg = *w;
             return {};
           },
@@ -171,7 +172,7 @@ const FieldTable<Product>& Product::fieldTable() {
   return t;
 }
 
-ReadResult<Product> Product::fromJson(const Json& map) {
+Result<Product> Product::fromJson(const Json& map) {
   auto product = readRecord<Product>(map);
   if (!product) return product;
   // Add-ons given as text of ids (or an empty list) are read from `addons`.
@@ -179,7 +180,7 @@ ReadResult<Product> Product::fromJson(const Json& map) {
     auto it = map.find("addons");
     if (it != map.end() && !it->is_null()) {
       auto list = readRecordList<AddOns>(*it);
-      if (!list) return std::unexpected("addons: " + list.error());
+      if (!list) return prefixed("addons: ", std::move(list.error()));
       product->add_ons = std::move(*list);
     }
   }

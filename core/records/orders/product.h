@@ -64,7 +64,7 @@ struct Product {
   std::optional<std::int64_t> maximum_cart_quantity{};
 
   static const FieldTable<Product>& fieldTable();
-  static ReadResult<Product> fromJson(const Json& map);
+  static Result<Product> fromJson(const Json& map);
   // The four lists are written only when they exist.
   Json toJson() const;
   std::string toString() const { return recordText(toJson()); }

@@ -9,11 +9,11 @@ namespace {
 // The groups as JSON text of a list of maps; the text "null" gives none.
 struct GroupsText {
   using Type = std::vector<Variations>;
-  ReadResult<Type> read(const Json& v) const {
-    if (v.is_null()) return std::unexpected(std::string("required"));
-    if (!v.is_string()) return std::unexpected("expected JSON text, got " + kindName(v));
+  Result<Type> read(const Json& v) const {
+    if (v.is_null()) return failure(Error::Kind::BadRow, QStringLiteral("required"));
+    if (!v.is_string()) return formatFailure("expected JSON text, got " + kindName(v));
     auto decoded = decodeJson(v.get_ref<const std::string&>());
-    if (!decoded) return std::unexpected(decoded.error().message.toStdString());
+    if (!decoded) return std::unexpected(std::move(decoded.error()));
     if (decoded->is_null()) return Type{};
     return readVariationsList(*decoded);
   }
@@ -28,7 +28,7 @@ const FieldTable<SelectedFood>& SelectedFood::fieldTable() {
       field("id", &R::id, rule::RequiredWhole{}), field("count", &R::count, rule::RequiredWhole{}),
       // Written for add-on lines only (see toJson); never read.
       customField<R>(
-          "quantity", [](R&, const Json&) -> ReadResult<void> { return {}; }, [](const R& r) { return Json(r.count); }),
+          "quantity", [](R&, const Json&) -> Result<void> { return {}; }, [](const R& r) { return Json(r.count); }),
       field("total", &R::total, rule::RequiredWhole{}), field("price", &R::price, rule::RequiredWhole{}),
       field("isOption", &R::isOption, rule::RequiredWhole{}), field("options", &R::options, rule::RequiredWhole{}),
       field("variant", &R::variant, rule::OptRecordList<Variant>{}), field("variations", &R::variations, GroupsText{}),
@@ -37,7 +37,7 @@ const FieldTable<SelectedFood>& SelectedFood::fieldTable() {
       readOnlyField("food_id", &R::food_id, rule::TypedWhole{}),
       customField<R>(
           "foodId",
-          [](R& r, const Json& v) -> ReadResult<void> {
+          [](R& r, const Json& v) -> Result<void> {
             if (r.food_id) return {};
             auto w = rule::TypedWhole{}.read(v);
             if (!w) return std::unexpected(w.error());

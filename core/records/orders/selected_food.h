@@ -58,7 +58,7 @@ struct SelectedFood {
   std::optional<std::int64_t> preparing_time{};
 
   static const FieldTable<SelectedFood>& fieldTable();
-  static ReadResult<SelectedFood> fromJson(const Json& map) { return readRecord<SelectedFood>(map); }
+  static Result<SelectedFood> fromJson(const Json& map) { return readRecord<SelectedFood>(map); }
   // An add-on line also carries its count as `quantity`, the key an order
   // line's add-ons are read back with.
   Json toJson() const;

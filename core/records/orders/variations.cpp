@@ -5,11 +5,11 @@
 namespace mezalo {
 
 namespace variation_type {
-ReadResult<VariationType> fromString(std::string_view text) {
+Result<VariationType> fromString(std::string_view text) {
   if (text == "single") return VariationType::single;
   if (text == "multi") return VariationType::multi;
   if (text == "collection") return VariationType::collection;
-  return std::unexpected("no variation type " + std::string(text));
+  return rowFailure("no variation type " + std::string(text));
 }
 std::string_view toString(VariationType type) {
   switch (type) {
@@ -25,19 +25,19 @@ std::string_view toString(VariationType type) {
 }  // namespace variation_type
 
 namespace variation_required {
-ReadResult<VariationRequired> fromString(std::string_view text) {
+Result<VariationRequired> fromString(std::string_view text) {
   if (text == "on") return VariationRequired::on;
   if (text == "off") return VariationRequired::off;
-  return std::unexpected("no required value " + std::string(text));
+  return rowFailure("no required value " + std::string(text));
 }
 std::string_view toString(VariationRequired required) { return required == VariationRequired::on ? "on" : "off"; }
 }  // namespace variation_required
 
 namespace variant_type {
-ReadResult<VariantType> fromInt(std::int64_t position) {
+Result<VariantType> fromInt(std::int64_t position) {
   if (position == 0) return VariantType::value;
   if (position == 1) return VariantType::collection;
-  return std::unexpected("no variant type at " + std::to_string(position));
+  return rowFailure("no variant type at " + std::to_string(position));
 }
 }  // namespace variant_type
 
@@ -45,12 +45,12 @@ namespace {
 
 // optionPrice: whole numbers unchanged, decimals and decimal texts cut toward
 // zero; an unreadable text gives none; other kinds fail.
-ReadResult<void> readOptionPrice(VariationValue& r, const Json& v) {
+Result<void> readOptionPrice(VariationValue& r, const Json& v) {
   if (v.is_null()) {
     r.optionPrice.reset();
   } else if (v.is_number_integer()) {
     r.optionPrice = wholeOfJson(v);
-    if (!r.optionPrice) return std::unexpected(std::string("whole number out of range"));
+    if (!r.optionPrice) return failure(Error::Kind::Format, QStringLiteral("whole number out of range"));
   } else if (v.is_number_float()) {
     r.optionPrice = truncateToWhole(v.get<double>());
   } else if (v.is_string()) {
@@ -60,13 +60,13 @@ ReadResult<void> readOptionPrice(VariationValue& r, const Json& v) {
     else
       r.optionPrice.reset();
   } else {
-    return std::unexpected("expected a number, got " + kindName(v));
+    return formatFailure("expected a number, got " + kindName(v));
   }
   return {};
 }
 
 // defaultOptions: the text form "true" or "false"; anything else gives none.
-ReadResult<void> readDefaultOptions(VariationValue& r, const Json& v) {
+Result<void> readDefaultOptions(VariationValue& r, const Json& v) {
   const std::string text = textForm(v);
   if (text == "true")
     r.defaultOptions = true;
@@ -79,9 +79,9 @@ ReadResult<void> readDefaultOptions(VariationValue& r, const Json& v) {
 
 // A code given as its text or as a truth value (true gives `ifTrue`).
 template <class Code, class FromString>
-ReadResult<Code> codeOf(const Json& v, FromString fromString, Code ifTrue, Code ifFalse) {
+Result<Code> codeOf(const Json& v, FromString fromString, Code ifTrue, Code ifFalse) {
   if (v.is_boolean()) return v.get<bool>() ? ifTrue : ifFalse;
-  if (!v.is_string()) return std::unexpected("expected text or a truth value, got " + kindName(v));
+  if (!v.is_string()) return formatFailure("expected text or a truth value, got " + kindName(v));
   return fromString(v.get_ref<const std::string&>());
 }
 
@@ -122,7 +122,7 @@ const FieldTable<Variations>& Variations::fieldTable() {
       field("name", &R::name, rule::RequiredText{}),
       customField<R>(
           "type",
-          [](R& r, const Json& v) -> ReadResult<void> {
+          [](R& r, const Json& v) -> Result<void> {
             auto code = codeOf(v, variation_type::fromString, VariationType::multi, VariationType::single);
             if (!code) return std::unexpected(code.error());
             r.type = *code;
@@ -135,7 +135,7 @@ const FieldTable<Variations>& Variations::fieldTable() {
       field("collections", &R::collections, rule::RecordList<VariationCollectionValue>{}),
       customField<R>(
           "required",
-          [](R& r, const Json& v) -> ReadResult<void> {
+          [](R& r, const Json& v) -> Result<void> {
             auto code = codeOf(v, variation_required::fromString, VariationRequired::on, VariationRequired::off);
             if (!code) return std::unexpected(code.error());
             r.required = *code;
@@ -157,7 +157,7 @@ const FieldTable<Variant>& Variant::fieldTable() {
       field("collections", &R::collections, rule::OptRecordList<VariationCollectionValue>{.emptyAsNull = true}),
       customField<R>(
           "type",
-          [](R& r, const Json& v) -> ReadResult<void> {
+          [](R& r, const Json& v) -> Result<void> {
             std::int64_t position = 0;
             if (v.is_null()) {
               position = 0;
@@ -165,10 +165,10 @@ const FieldTable<Variant>& Variant::fieldTable() {
               position = parseWhole(v.get_ref<const std::string&>()).value_or(0);
             } else if (v.is_number_integer()) {
               auto w = wholeOfJson(v);
-              if (!w) return std::unexpected(std::string("whole number out of range"));
+              if (!w) return failure(Error::Kind::Format, QStringLiteral("whole number out of range"));
               position = *w;
             } else {
-              return std::unexpected("expected a whole number, got " + kindName(v));
+              return formatFailure("expected a whole number, got " + kindName(v));
             }
             auto code = variant_type::fromInt(position);
             if (!code) return std::unexpected(code.error());
@@ -212,12 +212,12 @@ Variant Variant::fromVariations(const Variations& group) {
   return out;
 }
 
-ReadResult<std::vector<Variations>> readVariationsList(const Json& list) { return readRecordList<Variations>(list); }
+Result<std::vector<Variations>> readVariationsList(const Json& list) { return readRecordList<Variations>(list); }
 
 Json writeVariationsList(const std::vector<Variations>& list) { return writeRecordList(list); }
 
-ReadResult<std::vector<StoredVariation>> readStoredVariations(const Json& list) {
-  if (!list.is_array()) return std::unexpected("expected a list of groups, got " + kindName(list));
+Result<std::vector<StoredVariation>> readStoredVariations(const Json& list) {
+  if (!list.is_array()) return formatFailure("expected a list of groups, got " + kindName(list));
   std::vector<StoredVariation> out;
   out.reserve(list.size());
   for (const Json& element : list) {

@@ -23,18 +23,18 @@ enum class VariantType { value = 0, collection = 1 };
 
 namespace variation_type {
 // "single", "multi" or "collection", exact; anything else fails.
-ReadResult<VariationType> fromString(std::string_view text);
+Result<VariationType> fromString(std::string_view text);
 std::string_view toString(VariationType type);
 }  // namespace variation_type
 
 namespace variation_required {
-ReadResult<VariationRequired> fromString(std::string_view text);
+Result<VariationRequired> fromString(std::string_view text);
 std::string_view toString(VariationRequired required);
 }  // namespace variation_required
 
 namespace variant_type {
 // 0 gives `value`, 1 `collection`; any other number fails.
-ReadResult<VariantType> fromInt(std::int64_t position);
+Result<VariantType> fromInt(std::int64_t position);
 }  // namespace variant_type
 
 // One stock use of an option.
@@ -52,7 +52,7 @@ struct VariationValue {
   std::vector<ProductUsageVariationValueModel> product_usage{};
 
   static const FieldTable<VariationValue>& fieldTable();
-  static ReadResult<VariationValue> fromJson(const Json& map) { return readRecord<VariationValue>(map); }
+  static Result<VariationValue> fromJson(const Json& map) { return readRecord<VariationValue>(map); }
   Json toJson() const { return writeRecord(*this); }
   std::string toString() const { return recordText(toJson()); }
   bool operator==(const VariationValue& other) const { return label == other.label; }
@@ -98,7 +98,7 @@ struct Variant {
 };
 
 // Reads a list of groups or choices from a JSON list; the first bad element fails.
-ReadResult<std::vector<Variations>> readVariationsList(const Json& list);
+Result<std::vector<Variations>> readVariationsList(const Json& list);
 Json writeVariationsList(const std::vector<Variations>& list);
 
 // A menu item's group as it is kept: read, or (when this program cannot read
@@ -108,7 +108,7 @@ using StoredVariation = std::variant<Variations, Json>;
 
 // Reads every element of a JSON list of groups; an element that cannot be
 // read is kept as it stands. Fails only when `list` is not a list.
-ReadResult<std::vector<StoredVariation>> readStoredVariations(const Json& list);
+Result<std::vector<StoredVariation>> readStoredVariations(const Json& list);
 // The list in its order: read groups written by their record, kept maps as stored.
 Json writeStoredVariations(const std::vector<StoredVariation>& list);
 

@@ -60,7 +60,7 @@ struct UserModel {
   std::optional<std::string> website{};
 
   static const FieldTable<UserModel>& fieldTable();
-  static ReadResult<UserModel> fromJson(const Json& map) { return readRecord<UserModel>(map); }
+  static Result<UserModel> fromJson(const Json& map) { return readRecord<UserModel>(map); }
   // Never holds nor writes `password`, `remember_token` or `temp_token`: the
   // service may send them, they are read (checked) and dropped.
   Json toJson() const { return writeRecord(*this); }

@@ -29,7 +29,7 @@ const FieldTable<VendorEmployeeModel>& VendorEmployeeModel::fieldTable() {
   return t;
 }
 
-ReadResult<VendorEmployeeModel> VendorEmployeeModel::fromVendor(const VendorModel& vendor) {
+Result<VendorEmployeeModel> VendorEmployeeModel::fromVendor(const VendorModel& vendor) {
   auto employee = fromJson(vendor.toJson());
   if (!employee) return employee;
   employee->vendor_id.reset();

@@ -34,7 +34,7 @@ struct VendorEmployeeModel {
 
   // The signed-in owner's account as the employee editor edits it: the shared
   // keys carried over, the employee-only ones (vendor, restaurant, deleted) empty.
-  static ReadResult<VendorEmployeeModel> fromVendor(const VendorModel& vendor);
+  static Result<VendorEmployeeModel> fromVendor(const VendorModel& vendor);
 };
 
 }  // namespace mezalo

@@ -9,7 +9,7 @@ template <class Rule>
 FieldDef<ConfigModel> checked(std::string key, Rule rule) {
   return customField<ConfigModel>(
       std::move(key),
-      [rule](ConfigModel&, const Json& v) -> ReadResult<void> {
+      [rule](ConfigModel&, const Json& v) -> Result<void> {
         auto value = rule.read(v);
         if (!value) return std::unexpected(value.error());
         return {};
@@ -21,7 +21,7 @@ FieldDef<ConfigModel> checked(std::string key, Rule rule) {
 FieldDef<ConfigModel> bannerData() {
   return customField<ConfigModel>(
       "banner_data",
-      [](ConfigModel&, const Json& v) -> ReadResult<void> {
+      [](ConfigModel&, const Json& v) -> Result<void> {
         if (v.is_null() || (v.is_string() && v.get_ref<const std::string&>() == "null")) return {};
         auto banner = rule::NestedMap<BannerData>{}.read(v);
         if (!banner) return std::unexpected(banner.error());
@@ -34,7 +34,7 @@ FieldDef<ConfigModel> bannerData() {
 FieldDef<ConfigModel> slotDuration() {
   return customField<ConfigModel>(
       "schedule_order_slot_duration",
-      [](ConfigModel& r, const Json& v) -> ReadResult<void> {
+      [](ConfigModel& r, const Json& v) -> Result<void> {
         auto value = rule::TypedWhole{}.read(v);
         if (!value) return std::unexpected(value.error());
         r.schedule_order_slot_duration =

@@ -93,7 +93,7 @@ struct ConfigModel {
   double admin_commission = 0;  // required; written last so the map reads back
 
   static const FieldTable<ConfigModel>& fieldTable();
-  static ReadResult<ConfigModel> fromJson(const Json& map) { return readRecord<ConfigModel>(map); }
+  static Result<ConfigModel> fromJson(const Json& map) { return readRecord<ConfigModel>(map); }
   // Nested parts and lists that are empty are left out.
   Json toJson() const;
   bool operator==(const ConfigModel&) const = default;

@@ -4,16 +4,16 @@ namespace mezalo {
 
 namespace rule {
 
-ReadResult<TextFormOrEmpty::Type> TextFormOrEmpty::read(const Json& v) const {
+Result<TextFormOrEmpty::Type> TextFormOrEmpty::read(const Json& v) const {
   if (v.is_null() || (v.is_object() && v.empty())) return std::string();
   return textForm(v);
 }
 
-ReadResult<StrictDecimalText::Type> StrictDecimalText::read(const Json& v) const {
+Result<StrictDecimalText::Type> StrictDecimalText::read(const Json& v) const {
   if (v.is_null()) return Type{};
   if (v.is_number()) return Type{v.get<double>()};
   auto d = parseDecimal(v.is_string() ? v.get_ref<const std::string&>() : textForm(v));
-  if (!d) return std::unexpected("not a decimal number: " + textForm(v));
+  if (!d) return formatFailure("not a decimal number: " + textForm(v));
   return Type{*d};
 }
 
@@ -117,13 +117,13 @@ const FieldTable<DataModel>& DataModel::fieldTable() {
       field("input_data", &R::input_data, rule::TypedText{}),
       customField<R>(
           "check_data",
-          [](R& r, const Json& v) -> ReadResult<void> {
+          [](R& r, const Json& v) -> Result<void> {
             r.check_data.reset();
             if (v.is_null()) return {};
-            if (!v.is_array()) return std::unexpected("expected a list, got " + kindName(v));
+            if (!v.is_array()) return formatFailure("expected a list, got " + kindName(v));
             std::vector<std::string> texts;
             for (const auto& e : v) {
-              if (!e.is_string()) return std::unexpected("expected a list of texts, got " + kindName(e));
+              if (!e.is_string()) return formatFailure("expected a list of texts, got " + kindName(e));
               texts.push_back(e.get<std::string>());
             }
             r.check_data = std::move(texts);

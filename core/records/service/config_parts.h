@@ -101,7 +101,7 @@ struct DataModel {
   std::optional<std::int64_t> is_required;
 
   static const FieldTable<DataModel>& fieldTable();
-  static ReadResult<DataModel> fromJson(const Json& map) { return readRecord<DataModel>(map); }
+  static Result<DataModel> fromJson(const Json& map) { return readRecord<DataModel>(map); }
   Json toJson() const;
   bool operator==(const DataModel&) const = default;
 };
@@ -111,7 +111,7 @@ struct RestaurantAdditionalJoinUsPageData {
   std::optional<std::vector<DataModel>> data;
 
   static const FieldTable<RestaurantAdditionalJoinUsPageData>& fieldTable();
-  static ReadResult<RestaurantAdditionalJoinUsPageData> fromJson(const Json& map) {
+  static Result<RestaurantAdditionalJoinUsPageData> fromJson(const Json& map) {
     return readRecord<RestaurantAdditionalJoinUsPageData>(map);
   }
   Json toJson() const;
@@ -122,7 +122,7 @@ struct DeliverymanAdditionalJoinUsPageData {
   std::optional<std::vector<DataModel>> data;
 
   static const FieldTable<DeliverymanAdditionalJoinUsPageData>& fieldTable();
-  static ReadResult<DeliverymanAdditionalJoinUsPageData> fromJson(const Json& map) {
+  static Result<DeliverymanAdditionalJoinUsPageData> fromJson(const Json& map) {
     return readRecord<DeliverymanAdditionalJoinUsPageData>(map);
   }
   Json toJson() const;
@@ -142,9 +142,9 @@ namespace rule {
 template <class T>
 struct NestedMap {
   using Type = std::optional<T>;
-  ReadResult<Type> read(const Json& v) const {
+  Result<Type> read(const Json& v) const {
     if (v.is_null()) return Type{};
-    if (!v.is_object()) return std::unexpected("expected a map, got " + kindName(v));
+    if (!v.is_object()) return formatFailure("expected a map, got " + kindName(v));
     auto r = T::fromJson(v);
     if (!r) return std::unexpected(r.error());
     return Type{std::move(*r)};
@@ -156,7 +156,7 @@ struct NestedMap {
 template <class T>
 struct NestedList {
   using Type = std::optional<std::vector<T>>;
-  ReadResult<Type> read(const Json& v) const {
+  Result<Type> read(const Json& v) const {
     if (v.is_null()) return Type{};
     auto list = readRecordList<T>(v);
     if (!list) return std::unexpected(list.error());
@@ -169,14 +169,14 @@ struct NestedList {
 // for one) kept as empty text rather than the word "null".
 struct TextFormOrEmpty {
   using Type = std::string;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return Json(m); }
 };
 
 // Absent gives empty; otherwise the text form must read as a decimal.
 struct StrictDecimalText {
   using Type = std::optional<double>;
-  ReadResult<Type> read(const Json& v) const;
+  Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return m ? Json(*m) : Json(); }
 };
 

@@ -20,7 +20,7 @@ struct ErrorResponse {
   std::optional<std::vector<Errors>> errors{};
 
   static const FieldTable<ErrorResponse>& fieldTable();
-  static ReadResult<ErrorResponse> fromJson(const Json& body) { return readRecord<ErrorResponse>(body); }
+  static Result<ErrorResponse> fromJson(const Json& body) { return readRecord<ErrorResponse>(body); }
   // `errors` only when the list exists; an empty map otherwise.
   Json toJson() const;
   std::string toString() const { return recordText(toJson()); }

@@ -9,7 +9,7 @@ FieldDef<R> enumField(std::string key, E R::*member, E (*convert)(const std::opt
                       std::string (*text)(E)) {
   return customField<R>(
       std::move(key),
-      [member, convert](R& r, const Json& v) -> ReadResult<void> {
+      [member, convert](R& r, const Json& v) -> Result<void> {
         auto t = rule::TypedText{}.read(v);
         if (!t) return std::unexpected(t.error());
         r.*member = convert(*t);

@@ -2,22 +2,21 @@
 
 namespace mezalo {
 
-ReadResult<AutoPrinter> AutoPrinter::fromMap(const Json& map) {
-  if (!map.is_object()) return std::unexpected("expected a map, got " + kindName(map));
+Result<AutoPrinter> AutoPrinter::fromMap(const Json& map) {
+  if (!map.is_object()) return formatFailure("expected a map, got " + kindName(map));
   AutoPrinter out;
   auto typeIt = map.find("type");
   if (typeIt == map.end() || !typeIt->is_number_integer())
-    return std::unexpected("type: expected a whole number, got " + kindName(typeIt == map.end() ? Json() : *typeIt));
+    return formatFailure("type: expected a whole number, got " + kindName(typeIt == map.end() ? Json() : *typeIt));
   const auto position = typeIt->is_number_unsigned() && typeIt->get<std::uint64_t>() > INT64_MAX
                             ? std::int64_t{-1}
                             : typeIt->get<std::int64_t>();
   auto kind = PrintingType::fromInt(position);
-  if (!kind) return std::unexpected("type: " + kind.error().message.toStdString());
+  if (!kind) return prefixed("type: ", std::move(kind.error()));
   out.type = *kind;
   auto statusIt = map.find("status");
   if (statusIt == map.end() || !statusIt->is_boolean())
-    return std::unexpected("status: expected a truth value, got " +
-                           kindName(statusIt == map.end() ? Json() : *statusIt));
+    return formatFailure("status: expected a truth value, got " + kindName(statusIt == map.end() ? Json() : *statusIt));
   out.status = statusIt->get<bool>();
   return out;
 }

@@ -16,7 +16,7 @@ struct AutoPrinter {
 
   // A stored switch: `type` a whole number (the kind's position), `status` a
   // JSON truth value. Anything else fails the read.
-  static ReadResult<AutoPrinter> fromMap(const Json& map);
+  static Result<AutoPrinter> fromMap(const Json& map);
   // The stored form that fromMap reads back: {"type": position, "status": bool}.
   Json toStoredMap() const;
   // {"type": "PrintingType.customer", "status": true}: the kind itself, for the text form.

@@ -28,7 +28,7 @@ struct PrinterModel {
   std::optional<std::int64_t> category_id;  // the menu category of a category printer
 
   static const FieldTable<PrinterModel>& fieldTable();
-  static ReadResult<PrinterModel> fromJson(const Json& map) { return readRecord<PrinterModel>(map); }
+  static Result<PrinterModel> fromJson(const Json& map) { return readRecord<PrinterModel>(map); }
   // {"id", "name", "category_id"}, in this order.
   Json toJson() const { return writeRecord(*this); }
   std::string toString() const { return recordText(toJson()); }

@@ -23,7 +23,7 @@ struct RestTableModel {
   std::optional<std::int64_t> update_code;
 
   static const FieldTable<RestTableModel>& fieldTable();
-  static ReadResult<RestTableModel> fromJson(const Json& map) { return readRecord<RestTableModel>(map); }
+  static Result<RestTableModel> fromJson(const Json& map) { return readRecord<RestTableModel>(map); }
   Json toJson() const { return writeRecord(*this); }
   // The record text form followed by a line break.
   std::string toString() const { return recordText(toJson()) + "\n"; }

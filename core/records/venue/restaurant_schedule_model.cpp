@@ -6,7 +6,7 @@ namespace {
 // A typed whole number whose absent value gives 0.
 struct WholeOr0 {
   using Type = std::int64_t;
-  ReadResult<Type> read(const Json& v) const {
+  Result<Type> read(const Json& v) const {
     auto w = rule::TypedWhole{}.read(v);
     if (!w) return std::unexpected(w.error());
     return w->value_or(0);

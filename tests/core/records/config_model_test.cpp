@@ -92,7 +92,7 @@ TEST(ConfigModel, FieldCases) {
 
 TEST(ConfigModel, MinimalMapLeavesEverythingElseAtItsAbsentValue) {
   auto config = ConfigModel::fromJson(Json::parse(kMinimal));
-  ASSERT_TRUE(config.has_value()) << config.error();
+  ASSERT_TRUE(config.has_value()) << config.error().message.toStdString();
   EXPECT_EQ(config->currency_symbol, "");
   EXPECT_FALSE(config->maintenance_mode.has_value());
   EXPECT_FALSE(config->base_urls.has_value());
@@ -101,7 +101,7 @@ TEST(ConfigModel, MinimalMapLeavesEverythingElseAtItsAbsentValue) {
 
 TEST(ConfigModel, WrittenConfigurationReadsBackEqual) {
   auto config = ConfigModel::fromJson(Json::parse(kFull));
-  ASSERT_TRUE(config.has_value()) << config.error();
+  ASSERT_TRUE(config.has_value()) << config.error().message.toStdString();
   EXPECT_TRUE(config->add_fund_status);
   EXPECT_TRUE(config->additional_charge_status);
   EXPECT_EQ(config->restaurant_additional_join_us_page_data->data->front().check_data,
@@ -112,7 +112,7 @@ TEST(ConfigModel, WrittenConfigurationReadsBackEqual) {
   EXPECT_FALSE(written.contains("refund_policy_status"));
   EXPECT_FALSE(written.contains("banner_data"));
   auto back = ConfigModel::fromJson(written);
-  ASSERT_TRUE(back.has_value()) << back.error();
+  ASSERT_TRUE(back.has_value()) << back.error().message.toStdString();
   EXPECT_EQ(*back, *config);
   EXPECT_TRUE(back->add_fund_status);
   EXPECT_EQ(back->toJson().dump(), written.dump());
@@ -122,7 +122,7 @@ TEST(ConfigModel, WrittenConfigurationReadsBackEqual) {
   auto bare = ConfigModel::fromJson(Json::parse(kMinimal));
   ASSERT_TRUE(bare.has_value());
   auto bareBack = ConfigModel::fromJson(bare->toJson());
-  ASSERT_TRUE(bareBack.has_value()) << bareBack.error();
+  ASSERT_TRUE(bareBack.has_value()) << bareBack.error().message.toStdString();
   EXPECT_EQ(*bareBack, *bare);
   EXPECT_EQ(bare->toJson()["currency_symbol"], "");
 }

@@ -46,7 +46,7 @@ template <class R>
 void expectRoundTrip(const char* row) {
   const Json in = Json::parse(row);
   auto r = R::fromJson(in);
-  ASSERT_TRUE(r.has_value()) << r.error();
+  ASSERT_TRUE(r.has_value()) << r.error().message.toStdString();
   EXPECT_EQ(r->toJson().dump(), in.dump());
   auto again = R::fromJson(r->toJson());
   ASSERT_TRUE(again.has_value());

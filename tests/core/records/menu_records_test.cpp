@@ -64,7 +64,7 @@ TEST(MenuRecords, FoodVariationsReadAsGroups) {
   row["variations"] =
       R"([{"name":"اندازه","type":"single","min":1,"max":1,"values":[{"label":"بزرگ","optionPrice":5000}],"required":"on"}])";
   auto food = ProductModel::fromJson(row);
-  ASSERT_TRUE(food.has_value()) << food.error();
+  ASSERT_TRUE(food.has_value()) << food.error().message.toStdString();
   ASSERT_TRUE(food->variations.has_value());
   ASSERT_EQ(food->variations->size(), 1u);
   EXPECT_EQ(food->variations->front().name, "اندازه");
@@ -86,7 +86,7 @@ TEST(MenuRecords, FoodKeepsGroupsItCannotReadAtTheirPlace) {
   Json row = Json::parse(kFoodRow);
   row["variations"] = "[" + size + "," + triple + "," + sauce + "]";
   auto food = ProductModel::fromJson(row);
-  ASSERT_TRUE(food.has_value()) << food.error();
+  ASSERT_TRUE(food.has_value()) << food.error().message.toStdString();
   // The order screen sees the two it can read.
   ASSERT_EQ(food->variations->size(), 2u);
   EXPECT_EQ(food->variations->at(1).name, "سس");
@@ -146,7 +146,7 @@ TEST(MenuRecords, RecipeRowsAndTranslations) {
   auto built = ProductUsageModel::fromJsonSend(Json::parse(
       R"({"id":1717171717171,"new":"1","rest_id":5,"food_id":12,"item_id":9,"amount":"1.25","deleted":0,
           "created_at":null,"updated_at":null})"));
-  ASSERT_TRUE(built.has_value()) << built.error();
+  ASSERT_TRUE(built.has_value()) << built.error().message.toStdString();
   EXPECT_DOUBLE_EQ(built->amount, 1.25);
   EXPECT_FALSE(built->toJson().contains("new"));
   EXPECT_FALSE(ProductUsageModel::fromJsonSend(Json::parse(R"({"id":1,"new":1})")).has_value());
@@ -181,7 +181,7 @@ TEST(NewFood, WritesTheExactTextMap) {
   body.availableTimeStarts = {9, 5};
   auto withOptions = Variations::fromJson(Json::parse(
       R"({"name":"اندازه","type":"single","min":1,"max":1,"values":[{"label":"بزرگ","optionPrice":5000}],"required":"on"})"));
-  ASSERT_TRUE(withOptions.has_value()) << withOptions.error();
+  ASSERT_TRUE(withOptions.has_value()) << withOptions.error().message.toStdString();
   body.variations = {*withOptions};
   const Json map = body.toJson();
   EXPECT_EQ(map["id"], "12");

@@ -86,7 +86,7 @@ TEST(PlaceOrderBody, KeyOrderAndRebuildFromTheQueue) {
 
   // Stored as JSON text by the queue, then rebuilt: the same map again.
   auto rebuilt = PlaceOrderBody::fromJson(Json::parse(encodeCompact(written)));
-  ASSERT_TRUE(rebuilt) << rebuilt.error();
+  ASSERT_TRUE(rebuilt) << rebuilt.error().message.toStdString();
   EXPECT_EQ(rebuilt->toJson().dump(), written.dump());
 
   PlaceOrderBody noCart = body;
@@ -186,7 +186,7 @@ TEST(OnlineCart, ChoicesAndAddOns) {
 
 TEST(SelectedFood, ReadsAMenuItemLine) {
   auto line = SelectedFood::fromJson(menuItemLine());
-  ASSERT_TRUE(line) << line.error();
+  ASSERT_TRUE(line) << line.error().message.toStdString();
   EXPECT_EQ(line->tax, 9);
   EXPECT_TRUE(line->variations.empty());
   EXPECT_FALSE(line->variant.has_value());
@@ -199,7 +199,7 @@ TEST(SelectedFood, ReadsAMenuItemLine) {
 
   // Its written map is an order line's product snapshot.
   auto product = Product::fromJson(written);
-  ASSERT_TRUE(product) << product.error();
+  ASSERT_TRUE(product) << product.error().message.toStdString();
   EXPECT_EQ(product->name, "پیتزا");
 
   const struct {
@@ -247,7 +247,7 @@ TEST(SelectedFood, WrittenLinesKeepParentAndAddOnQuantities) {
   row["id"] = 1;
   row["add_ons"] = encodeCompact(Json::array({addOn.toJson()}));
   auto line = OrderDetailModel::fromJson(row);
-  ASSERT_TRUE(line) << line.error();
+  ASSERT_TRUE(line) << line.error().message.toStdString();
   ASSERT_EQ(line->add_ons->size(), 1u);
   EXPECT_EQ(line->add_ons->front().id, 3);
   EXPECT_EQ(line->add_ons->front().quantity, 2);

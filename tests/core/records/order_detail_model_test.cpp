@@ -43,7 +43,7 @@ Json lineRow() {
 TEST(OrderDetailModel, FullRowRoundTrips) {
   const Json row = lineRow();
   auto line = OrderDetailModel::fromJson(row);
-  ASSERT_TRUE(line) << line.error();
+  ASSERT_TRUE(line) << line.error().message.toStdString();
   EXPECT_EQ(line->toJson().dump(), row.dump());
   ASSERT_TRUE(line->food_details);
   EXPECT_EQ(line->food_details->name, "پیتزا");
@@ -96,7 +96,7 @@ TEST(OrderDetailModel, BadGroupElementsAreSkippedOneByOne) {
       {"", Json::array(), nullptr, 5, std::string(kGroup), Json::parse(kGroup), Json::parse(R"({"name":"bad"})")});
   row["variation"] = elements.dump();
   auto line = OrderDetailModel::fromJson(row);
-  ASSERT_TRUE(line) << line.error();
+  ASSERT_TRUE(line) << line.error().message.toStdString();
   ASSERT_EQ(line->variation->size(), 2u);
   EXPECT_EQ(line->variation->at(0).name, "اندازه");
 

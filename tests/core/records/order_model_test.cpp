@@ -58,7 +58,7 @@ TEST(OrderModel, FullRowRoundTripsKeyForKeyInTableOrder) {
   const Json row = fullOrderRow();
   ASSERT_EQ(row.size(), 69u);
   auto order = OrderModel::fromJson(row);
-  ASSERT_TRUE(order) << order.error();
+  ASSERT_TRUE(order) << order.error().message.toStdString();
   const Json written = order->toJson();
   EXPECT_EQ(written.dump(), row.dump());
   auto again = OrderModel::fromJson(written);

@@ -42,7 +42,7 @@ template <class R>
 void roundTrips(const Json& row, std::size_t keys) {
   ASSERT_EQ(row.size(), keys);
   auto r = R::fromJson(row);
-  ASSERT_TRUE(r) << r.error();
+  ASSERT_TRUE(r) << r.error().message.toStdString();
   EXPECT_EQ(r->toJson().dump(), row.dump());
   EXPECT_EQ(R::fromJson(r->toJson()).value(), *r);
 }

@@ -50,7 +50,7 @@ TEST(StaffRecords, VendorStatusIsLenientAndTheAccountCarriesItsPlainColumns) {
 
 TEST(StaffRecords, EmployeeRowsNeverCarryTheirSecrets) {
   auto employee = VendorEmployeeModel::fromJson(Json::parse(kEmployeeRow));
-  ASSERT_TRUE(employee.has_value()) << employee.error();
+  ASSERT_TRUE(employee.has_value()) << employee.error().message.toStdString();
   const Json row = employee->toJson();
   for (const char* secret : {"password", "remember_token", "auth_token"}) EXPECT_FALSE(row.contains(secret)) << secret;
   EXPECT_EQ(row.size(), 15u);
@@ -74,7 +74,7 @@ TEST(StaffRecords, OwnerAccountOpensInTheEmployeeEditor) {
   auto vendor = VendorModel::fromJson(Json::parse(kVendorRow));
   ASSERT_TRUE(vendor.has_value());
   auto employee = VendorEmployeeModel::fromVendor(*vendor);
-  ASSERT_TRUE(employee.has_value()) << employee.error();
+  ASSERT_TRUE(employee.has_value()) << employee.error().message.toStdString();
   EXPECT_EQ(employee->id, vendor->id);
   EXPECT_EQ(employee->f_name, vendor->f_name);
   EXPECT_EQ(employee->l_name, vendor->l_name);

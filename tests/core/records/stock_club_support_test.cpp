@@ -89,7 +89,7 @@ TEST(ClubRecords, CrmConfigFieldCases) {
 
 TEST(ClubRecords, CrmConfigTextBody) {
   auto config = CrmConfigModel::fromJson(Json::parse(kCrmRow));
-  ASSERT_TRUE(config.has_value()) << config.error();
+  ASSERT_TRUE(config.has_value()) << config.error().message.toStdString();
   Json body = config->toJsonString();
   EXPECT_EQ(body.size(), 40u);
   EXPECT_EQ(body["birthday_amount"], "20.0");

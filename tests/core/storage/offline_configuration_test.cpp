@@ -73,7 +73,7 @@ TEST_F(OfflineConfig, MinimalTablesGiveTheWholeMapWithDefaults) {
   EXPECT_TRUE(m["base_urls"]["restaurant_image_url"].get<std::string>().ends_with("/storage/app/public/restaurant"));
 
   auto config = mezalo::ConfigModel::fromJson(m);
-  ASSERT_TRUE(config) << config.error();
+  ASSERT_TRUE(config) << config.error().message.toStdString();
   EXPECT_EQ(config->currency_symbol, "");
 }
 
@@ -106,7 +106,7 @@ TEST_F(OfflineConfig, StoredTextsBecomeWhatTheRecordReads) {
   EXPECT_EQ(m["about_us"], "درباره ما");
   EXPECT_EQ(m["language"][1]["value"], "en");
   auto config = mezalo::ConfigModel::fromJson(m);
-  ASSERT_TRUE(config) << config.error();
+  ASSERT_TRUE(config) << config.error().message.toStdString();
   EXPECT_EQ(config->currency_symbol, "تومان");
   EXPECT_TRUE(config->partial_payment_status);
   EXPECT_EQ(config->tax_included, 1);
@@ -198,6 +198,6 @@ TEST_F(OfflineConfig, OutputAlwaysReadsBackAsAConfiguration) {
     ASSERT_TRUE(got) << got.error().message.toStdString();
     ASSERT_TRUE(got->has_value());
     auto config = mezalo::ConfigModel::fromJson(**got);
-    ASSERT_TRUE(config) << "round " << round << ": " << config.error() << "\n" << (**got).dump();
+    ASSERT_TRUE(config) << "round " << round << ": " << config.error().message.toStdString() << "\n" << (**got).dump();
   }
 }

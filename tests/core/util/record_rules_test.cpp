@@ -1,6 +1,7 @@
 // One table of cases per read rule, driven through a small record.
 #include <gtest/gtest.h>
 
+#include "support/qt_printers.h"
 #include "util/record.h"
 
 using mezalo::Json;
@@ -165,7 +166,7 @@ const mezalo::FieldTable<Pair>& Pair::fieldTable() {
 TEST(RecordRules, WrongKindFailsTheWholeReadAndTextFormIsTheMap) {
   auto bad = Pair::fromJson(Json::parse(R"({"a":"1","b":"x"})"));
   ASSERT_FALSE(bad.has_value());
-  EXPECT_NE(bad.error().find("a:"), std::string::npos);
+  EXPECT_TRUE(bad.error().message.contains(QStringLiteral("a:")));
   EXPECT_FALSE(Pair::fromJson(Json::array()).has_value());
 
   auto good = Pair::fromJson(Json::parse(R"({"b":"x","a":1,"extra":true})"));
@@ -173,4 +174,43 @@ TEST(RecordRules, WrongKindFailsTheWholeReadAndTextFormIsTheMap) {
   EXPECT_EQ(good->toJson().dump(), R"({"a":1,"b":"x"})");
   EXPECT_EQ(good->toString(), "{a: 1, b: x}");
   EXPECT_EQ(*good, *Pair::fromJson(good->toJson()));
+}
+
+// A failed read says what failed in the words the logs use, prefixed by the
+// field and the list position, with the kind a caller can decide on.
+TEST(RecordRules, FailuresCarryTheKindAndTheFieldInTheirMessage) {
+  using Kind = mezalo::Error::Kind;
+  struct Case {
+    const char* json;
+    Kind kind;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"a":"1"})", Kind::Format, "a: expected a whole number, got text"},
+      {R"({"a":1,"b":[]})", Kind::Format, "b: expected text, got a list"},
+      {R"({"a":18446744073709551615})", Kind::Format, "a: whole number out of range"},
+      {R"("x")", Kind::Format, "expected a map, got text"},
+  };
+  for (const auto& c : cases) {
+    auto read = Pair::fromJson(Json::parse(c.json));
+    ASSERT_FALSE(read.has_value()) << c.json;
+    EXPECT_EQ(read.error().kind, c.kind) << c.json;
+    EXPECT_EQ(read.error().message, QString::fromUtf8(c.message)) << c.json;
+  }
+
+  auto list = mezalo::readRecordList<Pair>(Json::parse(R"([{"a":1},{"a":2,"b":false}])"));
+  ASSERT_FALSE(list.has_value());
+  EXPECT_EQ(list.error().kind, Kind::Format);
+  EXPECT_EQ(list.error().message, QStringLiteral("[1] b: expected text, got a truth value"));
+
+  auto missing = Probe<rule::NumberDecimal, AbsentFails>::fromJson(Json::object());
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_EQ(missing.error().kind, Kind::BadRow);
+  EXPECT_EQ(missing.error().message, QStringLiteral("v: required"));
+
+  // A nested text that is not JSON passes the decoder's error on under the field's name.
+  auto nested = Probe<rule::NestedJson, MapOnly>::fromJson(Json{{"v", "{"}});
+  ASSERT_FALSE(nested.has_value());
+  EXPECT_EQ(nested.error().kind, Kind::Format);
+  EXPECT_TRUE(nested.error().message.startsWith(QStringLiteral("v: "))) << nested.error().message.toStdString();
 }

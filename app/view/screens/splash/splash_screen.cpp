@@ -45,7 +45,7 @@ std::optional<Body> readArgument(const ParsedRoute& route, const QString& key) {
   if (!json) return std::nullopt;
   auto body = Body::fromJson(*json);
   if (!body) {
-    qCDebug(lcUi).noquote() << "splash: unreadable" << key << "argument:" << QString::fromStdString(body.error());
+    qCDebug(lcUi).noquote() << "splash: unreadable" << key << "argument:" << body.error().message;
     return std::nullopt;
   }
   return *body;

@@ -136,11 +136,11 @@ void store(DatabaseHelper& db, const char* table, const Json& row, bool imported
     ASSERT_TRUE(db.insert(table, row));
   } else if (std::string_view(table) == "orders") {
     auto read = OrderModel::fromJson(row);
-    ASSERT_TRUE(read) << read.error();
+    ASSERT_TRUE(read) << read.error().message.toStdString();
     ASSERT_TRUE(db.insert(table, read->toJson()));
   } else {
     auto read = OrderDetailModel::fromJson(row);
-    ASSERT_TRUE(read) << read.error();
+    ASSERT_TRUE(read) << read.error().message.toStdString();
     ASSERT_TRUE(db.insert(table, read->toJson()));
   }
 }
@@ -164,7 +164,7 @@ void fill(History& h, const std::string& name) {
   ASSERT_TRUE(rows);
   for (const Json& row : *rows) {
     auto order = OrderModel::fromJson(row);
-    ASSERT_TRUE(order) << order.error();
+    ASSERT_TRUE(order) << order.error().message.toStdString();
     h.orders.push_back(std::move(*order));
   }
 }
@@ -199,7 +199,7 @@ protected:
     std::vector<ReportLine> out;
     for (const Json& row : *rows) {
       auto l = OrderDetailModel::fromJson(row);
-      EXPECT_TRUE(l) << l.error();
+      EXPECT_TRUE(l) << l.error().message.toStdString();
       if (l) out.push_back({l->order_id.value_or(0), l->food_id.value_or(0), l->quantity.value_or(0), l->price});
     }
     return out;

@@ -170,8 +170,9 @@ TEST_F(Installation, TheUpdateTypeTableStoresBatchesSkipsBadRowsAndReloadsOncePe
   ASSERT_TRUE(DatabaseHelper::instance().initializeDatabase());
   installRecordReaders();
   // A reader that refuses a row whose id is not a whole number.
-  setRowReader("orders", [](const Json& row) -> ReadResult<Json> {
-    if (!row.value("id", Json()).is_number_integer()) return std::unexpected(std::string("id is not whole"));
+  setRowReader("orders", [](const Json& row) -> Result<Json> {
+    if (!row.value("id", Json()).is_number_integer())
+      return failure(Error::Kind::Format, QStringLiteral("id is not whole"));
     return Json{{"id", row["id"]}, {"order_status", row.value("order_status", "pending")}};
   });
   int reloads = 0;
@@ -238,12 +239,12 @@ TEST_F(Installation, ABackupsLedgerIsWrittenBackByteForByte) {
   ASSERT_EQ(cheque->size(), amounts.size());
   for (std::size_t i = 0; i < amounts.size(); ++i) {
     const auto entry = FinancialCycleModel::fromJson((*ledger)[i]);
-    ASSERT_TRUE(entry) << entry.error();
+    ASSERT_TRUE(entry) << entry.error().message.toStdString();
     const Json written = entry->toJson();
     EXPECT_EQ(written["amount"].dump(), amounts[i]);
     EXPECT_EQ(written["balance"].dump(), amounts[amounts.size() - 1 - i]);
     const auto c = ChequesModel::fromJson((*cheque)[i]);
-    ASSERT_TRUE(c) << c.error();
+    ASSERT_TRUE(c) << c.error().message.toStdString();
     EXPECT_EQ(c->toJson()["amount"].dump(), amounts[i]);
   }
   EXPECT_EQ(FinancialCycleModel::fromJson((*ledger)[1])->amount, Money::whole(10'000'000));
