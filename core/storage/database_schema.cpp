@@ -199,6 +199,15 @@ const std::vector<IndexDef>& schemaIndexes() {
       {"inventory_item", "inventory", "item_id, date, id", ""},
       {"inventory_seller", "inventory", "seller_id, id", ""},
       {"inventory_date", "inventory", "date", ""},
+      // The highest update code of each table, which every start of the live
+      // channel asks for (DatabaseHelper::getLastUpdate): without an index
+      // the tables that grow with the books are read whole.
+      {"financial_cycle_update_code", "financial_cycle", "update_code", ""},
+      {"cheques_update_code", "cheques", "update_code", ""},
+      {"vendor_expenses_update_code", "vendor_expenses", "update_code", ""},
+      {"inventory_update_code", "inventory", "update_code", ""},
+      {"smses_update_code", "smses", "update_code", ""},
+      {"users_update_code", "users", "update_code", ""},
   };
   return indexes;
 }

@@ -61,6 +61,11 @@ DbResult<void> DatabaseHelper::upgradeStep(int fromVersion) {
       return mendUpdateCodes();
     case 72:  // a person's expenses, read by person on the person account
       return createIndex("vendor_expenses_seller");
+    case 73:  // the highest update code of the tables that grow with the books
+      for (const char* name : {"financial_cycle_update_code", "cheques_update_code", "vendor_expenses_update_code",
+                               "inventory_update_code", "smses_update_code", "users_update_code"})
+        if (auto r = createIndex(name); !r) return r;
+      return {};
     default:
       return std::unexpected(
           DbError{DbError::Kind::Schema, QStringLiteral("no upgrade step from version %1").arg(fromVersion), 0});

@@ -185,3 +185,33 @@ TEST(DatabaseOpen, TheStepFromVersion72IndexesTheExpensesByPersonAndKeepsThem) {
   ASSERT_TRUE(plan);
   EXPECT_NE(encodeCompact(*plan).find("vendor_expenses_seller"), std::string::npos) << encodeCompact(*plan);
 }
+
+// The start of the live channel asks every table for its highest update code:
+// after the step from version 73 none of the tables that grow with the books
+// is read whole for it.
+TEST(DatabaseOpen, TheStepFromVersion73IndexesTheUpdateCodesOfTheBooks) {
+  QTemporaryDir dir;
+  const QString path = dbtest::dbPathIn(dir);
+  const char* const kTables[] = {"financial_cycle", "cheques", "vendor_expenses", "inventory", "smses", "users"};
+  {
+    DatabaseHelper db(path);
+    ASSERT_TRUE(db.initializeDatabase());
+    ASSERT_TRUE(db.insert("financial_cycle", Json{{"id", 4}, {"update_code", 120}, {"amount", "-2500000.5"}}));
+  }
+  std::string drop;
+  for (const char* table : kTables) drop += std::string("DROP INDEX ") + table + "_update_code; ";
+  dbtest::rawExec(path, drop + "PRAGMA user_version = 73;");
+
+  DatabaseHelper db(path);
+  ASSERT_TRUE(db.initializeDatabase());
+  EXPECT_EQ(*db.userVersion(), kSchemaVersion);
+  auto codes = db.getLastUpdate();
+  ASSERT_TRUE(codes);
+  EXPECT_EQ((*codes)["financial_cycle"], "120");
+  for (const char* table : kTables) {
+    auto plan = db.query(std::string("EXPLAIN QUERY PLAN SELECT MAX(\"update_code\") AS top FROM ") + table);
+    ASSERT_TRUE(plan);
+    EXPECT_NE(encodeCompact(*plan).find(std::string(table) + "_update_code"), std::string::npos)
+        << table << ": " << encodeCompact(*plan);
+  }
+}
