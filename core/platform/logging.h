@@ -19,3 +19,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcPeople)    // mezalo.people: people, staff and righ
 Q_DECLARE_LOGGING_CATEGORY(lcPrinting)  // mezalo.printing: printers and documents
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform)  // mezalo.platform: the operating system's services
 Q_DECLARE_LOGGING_CATEGORY(lcUi)        // mezalo.ui: pages and controls
+// mezalo.sql: statements of the main connection that take a millisecond or
+// more, or read a table whole; off unless "mezalo.sql.debug=true".
+Q_DECLARE_LOGGING_CATEGORY(lcSql)

@@ -164,6 +164,20 @@ int foldWriteAheadLog(void*, sqlite3* db, const char* name, int pages) {
   return SQLITE_OK;
 }
 
+// The statement's text as written (its values are bound, never part of it),
+// its time and the rows it stepped through a table read whole.
+int logSlowStatement(unsigned, void*, void* statement, void* nanoseconds) {
+  auto* stmt = static_cast<sqlite3_stmt*>(statement);
+  const auto ns = *static_cast<const sqlite3_int64*>(nanoseconds);
+  const int wholeReads = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
+  if (ns >= 1'000'000 || wholeReads > 0)
+    qCDebug(lcSql).noquote() << QStringLiteral("%1 ms, %2 rows read whole: %3")
+                                    .arg(double(ns) / 1e6, 0, 'f', 2)
+                                    .arg(wholeReads)
+                                    .arg(QString::fromUtf8(sqlite3_sql(stmt)));
+  return 0;
+}
+
 }  // namespace
 
 void DatabaseHelper::foldWriteAheadLogOn(sqlite3* db) { sqlite3_wal_hook(db, foldWriteAheadLog, nullptr); }
@@ -268,6 +282,7 @@ DbResult<void> DatabaseHelper::open() {
   if (!wal) return fail(wal.error());
   if (auto r = exec("PRAGMA synchronous=FULL"); !r) return fail(r.error());
   foldWriteAheadLogOn(db_);
+  if (lcSql().isDebugEnabled()) sqlite3_trace_v2(db_, SQLITE_TRACE_PROFILE, logSlowStatement, nullptr);
   // A log an earlier run left large is folded in and cut back now.
   sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (auto r = exec("PRAGMA foreign_keys=OFF"); !r) return fail(r.error());

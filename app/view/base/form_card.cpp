@@ -76,6 +76,8 @@ FormCard::FormCard(const QString& name, QWidget* parent) : QWidget(parent) {
 
 void FormCard::setTitle(const QString& title) { title_->setText(title); }
 
+int FormCard::naturalHeight() const { return column_->sizeHint().height(); }
+
 CustomTextField* FormCard::addRow(CustomTextField* field) {
   fields_->addWidget(field);
   typedRows_.push_back(field);
@@ -266,8 +268,13 @@ CustomTextField* FormCard::addField(const QString& title, const QString& hint, b
   return number ? addNumberRow(title, hint, objectName) : addTextRow(title, hint, objectName);
 }
 
+void FormCard::fillHeight() {
+  fillHeight_ = true;
+  column_->setStretchFactor(fields_, 1);
+}
+
 void FormCard::addButtons(const QString& sendLabel, bool withCancel) {
-  column_->addStretch();
+  if (!fillHeight_) column_->addStretch();
   CustomButton::Options o;
   o.label = sendLabel;
   o.icon = AppIcons::icon(AppIcon::Add, 20, Qt::white);
@@ -287,7 +294,8 @@ void FormCard::addButtons(const QString& sendLabel, bool withCancel) {
   column_->addWidget(cancel_);
 }
 
-QDialog* openFormDialog(QWidget* parent, QWidget* content, QSize size, const QString& objectName, qreal radius) {
+QDialog* openFormDialog(QWidget* parent, QWidget* content, QSize size, const QString& objectName, qreal radius,
+                        TapBeside tap) {
   // Frameless and see-through around its card, deleted once closed.
   auto* dialog = new QDialog(parent);
   dialog->setObjectName(objectName);
@@ -312,6 +320,16 @@ QDialog* openFormDialog(QWidget* parent, QWidget* content, QSize size, const QSt
     dialog->move(centre.x() - dialog->width() / 2, centre.y() - dialog->height() / 2);
   }
   if (radius > 0) keepRoundedShape(dialog, radius);
+  if (tap == TapBeside::Closes && window) {
+    // The dim takes the window's presses (none reaches the page) and a press
+    // on it closes the dialog: the window is not blocked, or the press would
+    // never arrive.
+    dimBehind(dialog, true);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return dialog;
+  }
   dimBehind(dialog);
   dialog->open();
   return dialog;

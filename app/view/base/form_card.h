@@ -46,6 +46,10 @@ protected:
   void setTitle(const QString& title);
   // The column the rows go in (a form adds what the builder has not).
   QVBoxLayout* fieldColumn() const { return fields_; }
+  // The title's row (a form adds a button beside the title).
+  QHBoxLayout* titleRow() const { return head_; }
+  // The height the card's rows and buttons take as they are now shown.
+  int naturalHeight() const;
 
   // ---- The rows, in the order they are added ----------------------------
   // A titled text field.
@@ -95,6 +99,10 @@ protected:
   void addButtons(const QString& sendLabel, bool withCancel);
   // A close icon beside the title; a press asks to close (closeRequested).
   QToolButton* addCloseButton(const QString& objectName);
+  // The rows take the card's spare height (a form whose list grows, scrolling
+  // in a row of its own); call before addButtons, which then keeps the send
+  // button at the bottom without a gap above it.
+  void fillHeight();
   // Kept for the menu and stock dialogs: a text row, or a number row.
   CustomTextField* addField(const QString& title, const QString& hint, bool number, const QString& objectName);
 
@@ -115,13 +123,20 @@ private:
   std::vector<CustomTextField*> typedRows_;
   CustomButton* send_ = nullptr;
   QPushButton* cancel_ = nullptr;
+  bool fillHeight_ = false;
 };
+
+// What a tap beside the dialog does: nothing (the window behind is dimmed and
+// blocked), or close it (a press on the dimmed window rejects the dialog).
+enum class TapBeside { Ignored, Closes };
 
 // The one way a dialog opens: `content` fills a frameless dialog (deleted once
 // closed) named `objectName`, opened window-modal at `size` (kept 10 pixels
 // inside the parent's window and centred over it), its corners rounded by
 // `radius` (none for 0), the window dimmed behind it. Escape closes it. A
 // FormCard's closeRequested accepts it. Lists and pickers open this way too.
-QDialog* openFormDialog(QWidget* parent, QWidget* content, QSize size, const QString& objectName, qreal radius = 10);
+// With TapBeside::Closes a tap on the dimmed window closes it.
+QDialog* openFormDialog(QWidget* parent, QWidget* content, QSize size, const QString& objectName, qreal radius = 10,
+                        TapBeside tap = TapBeside::Ignored);
 
 }  // namespace mezalo

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -14,9 +15,10 @@ namespace {
 // Covers its window, following the window's size, until its dialog closes.
 class ModalBarrier : public QWidget {
 public:
-  ModalBarrier(QWidget* window, QDialog* dialog) : QWidget(window), window_(window) {
+  ModalBarrier(QWidget* window, QDialog* dialog, bool tapCloses)
+      : QWidget(window), window_(window), dialog_(tapCloses ? dialog : nullptr) {
     setObjectName(QStringLiteral("modalBarrier"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!tapCloses) setAttribute(Qt::WA_TransparentForMouseEvents);
     window->installEventFilter(this);
     setGeometry(window->rect());
     connect(dialog, &QDialog::finished, this, &QObject::deleteLater);
@@ -27,6 +29,11 @@ public:
 
 protected:
   void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 138)); }
+  // Only when a tap closes the dialog does the barrier take the press (and
+  // the window behind none).
+  void mousePressEvent(QMouseEvent*) override {
+    if (dialog_) dialog_->reject();
+  }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == window_ && event->type() == QEvent::Resize) setGeometry(window_->rect());
     return QWidget::eventFilter(watched, event);
@@ -34,19 +41,22 @@ protected:
 
 private:
   QPointer<QWidget> window_;
+  QPointer<QDialog> dialog_;
 };
 
 }  // namespace
 
-QWidget* windowBehind(const QDialog* dialog) {
-  QWidget* window = dialog && dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+QWidget* windowBehind(const QDialog* dialog) { return dialog ? windowUnder(dialog->parentWidget()) : nullptr; }
+
+QWidget* windowUnder(const QWidget* parent) {
+  QWidget* window = parent ? parent->window() : nullptr;
   while (window && window->testAttribute(Qt::WA_TranslucentBackground) && window->parentWidget())
     window = window->parentWidget()->window();
   return window;
 }
 
-void dimBehind(QDialog* dialog) {
-  if (QWidget* window = windowBehind(dialog)) new ModalBarrier(window, dialog);
+void dimBehind(QDialog* dialog, bool tapCloses) {
+  if (QWidget* window = windowBehind(dialog)) new ModalBarrier(window, dialog, tapCloses);
 }
 
 void fillWithScrolling(QWidget* owner, QWidget* body) {

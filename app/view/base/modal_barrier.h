@@ -11,8 +11,10 @@ namespace mezalo {
 // as the application's dialogs are shown: the page stays visible but steps
 // back, so a card of the page's own colour still stands out. The dim is a
 // child of that window and goes when the dialog closes or is
-// destroyed. Nothing happens for a dialog without a parent.
-void dimBehind(QDialog* dialog);
+// destroyed. Nothing happens for a dialog without a parent. With `tapCloses`
+// a press on the dimmed window rejects the dialog (which then opens
+// without blocking the window, so the press reaches the dim).
+void dimBehind(QDialog* dialog, bool tapCloses = false);
 
 // The window a dialog stands over: its parent's window or, when that is an
 // overlay dialog itself (see-through around its rounded card), the first
@@ -21,6 +23,8 @@ void dimBehind(QDialog* dialog);
 // dialog opened from a dialog is sized and centred over the whole window.
 // None for a dialog without a parent.
 QWidget* windowBehind(const QDialog* dialog);
+// The same for a dialog about to open over `parent`.
+QWidget* windowUnder(const QWidget* parent);
 
 // A dialog card's contents: `body` in a frameless scroll area that fills
 // `owner`, so a tall form scrolls inside a window of any height.

@@ -120,11 +120,12 @@ void OrderCompletionDialog::payThroughDialog() {
                                              const std::optional<std::int64_t>& remaining) {
     return orders->orderStatus(status, orderId, cycleIds, remaining);
   };
-  openPayAdd(shown->order, shown->lines, operation);
-  // The payment dialog has closed: this one closes after it.
-  if (!self) return;
-  busy_ = false;
-  accept();
+  // This one closes after the payment dialog.
+  openPayAdd(this, shown->order, shown->lines, operation, [self](bool) {
+    if (!self) return;
+    self->busy_ = false;
+    self->accept();
+  });
 }
 
 }  // namespace mezalo

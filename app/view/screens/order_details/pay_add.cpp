@@ -1,6 +1,7 @@
 #include "view/screens/order_details/pay_add.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -60,43 +61,14 @@ QString failedNotice() { return QStringLiteral("ثبت پرداخت انجام �
 
 PayAdd::PayAdd(const OrderModel& order, const std::vector<OrderDetailModel>& lines, PayAddOperation operation,
                QWidget* parent)
-    : QDialog(parent),
+    : FormCard(QStringLiteral("payAdd"), parent),
       split_(order, lines, payAddAccounts(), restaurantDefaultAccount()),
       operation_(std::move(operation)) {
-  setObjectName(QStringLiteral("payAdd"));
-  setWindowTitle(QStringLiteral("روش پرداخت را انتخاب کنید"));
-  // Only the card shows: no frame, background or shadow of the dialog's own.
-  setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-  setAttribute(Qt::WA_TranslucentBackground);
-  setLayoutDirection(Qt::RightToLeft);
+  setTitle(QStringLiteral("روش پرداخت را انتخاب کنید"));
+  addCloseButton(QStringLiteral("payAddClose"))->setToolTip(QStringLiteral("بستن"));
   const ThemeData t = activeTheme();
-
-  auto* card = new RoundedBox(this);
-  card->setObjectName(QStringLiteral("payAddCard"));
-  card->setFill(QColor(t.card));
-  card->setRadius(kRadius);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(card);
-  auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(20, 16, 20, 20);
-  column->setSpacing(10);
-
-  // Title and the close icon.
-  auto* top = new QHBoxLayout;
-  title_ = new QLabel(QStringLiteral("روش پرداخت را انتخاب کنید"), card);
-  title_->setObjectName(QStringLiteral("payAddTitle"));
-  QFont big = title_->font();
-  big.setPixelSize(Dimensions::fontSizeLarge() + 2);
-  big.setBold(true);
-  title_->setFont(big);
-  setTextRole(title_, "primary");
-  auto* close = counterButton(AppIcon::Close, QStringLiteral("بستن"), card);
-  close->setObjectName(QStringLiteral("payAddClose"));
-  connect(close, &QToolButton::clicked, this, &QDialog::reject);
-  top->addWidget(title_, 1);
-  top->addWidget(close);
-  column->addLayout(top);
+  QWidget* card = fieldColumn()->parentWidget();
+  QVBoxLayout* column = fieldColumn();
 
   remaining_ = new QLabel(card);
   remaining_->setObjectName(QStringLiteral("payAddRemaining"));
@@ -156,16 +128,11 @@ PayAdd::PayAdd(const OrderModel& order, const std::vector<OrderDetailModel>& lin
   scroll_->setWidget(cardArea_);
   column->addWidget(scroll_, 1);
 
-  CustomButton::Options b;
-  b.label = QStringLiteral("ثبت");
-  b.icon = AppIcons::icon(AppIcon::Add, 20, QColor(t.schemeOnPrimary));
-  b.height = 48;
-  b.isBold = true;
-  send_ = new CustomButton(b, card);
-  send_->setObjectName(QStringLiteral("payAddSend"));
-  column->addWidget(send_);
-  connect(send_, &QPushButton::clicked, this, &PayAdd::send);
-  send_->setDefault(true);  // Enter sends (Escape closes, as in every dialog)
+  // The payers' cards take the height the card has.
+  fillHeight();
+  addButtons(QStringLiteral("ثبت"), false);
+  // Enter in a payer's field sends (the card's own rows are none).
+  sendButton()->setDefault(true);
 
   // Queued: a pick in an account field selects the account in the
   // restaurant controller, and the field's list must not be refilled inside
@@ -182,27 +149,13 @@ PayAdd::PayAdd(const OrderModel& order, const std::vector<OrderDetailModel>& lin
     connect(&mezalo::find<UserController>(), &UserController::changed, this, &PayAdd::refreshTexts,
             Qt::QueuedConnection);
 
-  keepRoundedShape(this, kRadius);
-  fitToWindow();
   rebuild();
 }
 
-void PayAdd::fitToWindow() {
-  const QWidget* base = outerWindow(parentWidget());
-  const QSize room = base ? base->size() : QSize(kMaxWidth + 40, 800);
+QSize PayAdd::sizeOver(const QWidget* window) {
+  const QSize room = window ? window->size() : QSize(kMaxWidth + 40, 800);
   // Room below for the snack bars of the window behind.
-  const int width = std::max(320, std::min(kMaxWidth, room.width() - 32));
-  const int height = std::max(360, room.height() - 110);
-  setFixedSize(width, height);
-  if (base) {
-    const QPoint origin = base->mapToGlobal(QPoint(0, 0));
-    move(origin.x() + (room.width() - width) / 2, origin.y() + 20);
-  }
-}
-
-void PayAdd::showEvent(QShowEvent* event) {
-  fitToWindow();
-  QDialog::showEvent(event);
+  return {std::max(320, std::min(kMaxWidth, room.width() - 32)), std::max(360, room.height() - 110)};
 }
 
 void PayAdd::addPayer() {
@@ -251,8 +204,8 @@ void PayAdd::refreshTexts() {
   remaining_->setText(QStringLiteral("هزینه ی باقی مانده: ") + split_.remainingText());
   count_->setText(QString::number(split_.payerCount()));
   const bool ready = split_.canSend();
-  send_->setLabel(ready ? QStringLiteral("ثبت") : BillSplit::remainingNotice());
-  if (send_->iconLabel()) send_->iconLabel()->setVisible(ready && !send_->isLoading());
+  sendButton()->setLabel(ready ? QStringLiteral("ثبت") : BillSplit::remainingNotice());
+  if (sendButton()->iconLabel()) sendButton()->iconLabel()->setVisible(ready && !sendButton()->isLoading());
   for (PayerCard* c : cards_) c->refreshAmount();
 }
 
@@ -268,7 +221,7 @@ void PayAdd::setCanScroll(bool can) {
 
 bool PayAdd::eventFilter(QObject* watched, QEvent* event) {
   if (watched == scroll_->viewport() && event->type() == QEvent::Wheel && !canScroll_) return true;
-  return QDialog::eventFilter(watched, event);
+  return FormCard::eventFilter(watched, event);
 }
 
 void PayAdd::send() {
@@ -295,16 +248,18 @@ void PayAdd::send() {
   }
   qCDebug(lcOrders) << "PayAdd: order" << orderId << "completed by" << split_.payerCount() << "payers";
   completed_ = true;
-  accept();
+  Q_EMIT closeRequested();
 }
 
-bool openPayAdd(const OrderModel& order, const std::vector<OrderDetailModel>& lines, const PayAddOperation& operation) {
-  QWidget* parent = QApplication::activeModalWidget();
-  if (!parent) parent = QApplication::activeWindow();
-  PayAdd dialog(order, lines, operation, parent);
-  dimBehind(&dialog);
-  dialog.exec();
-  return dialog.completed();
+PayAdd* openPayAdd(QWidget* parent, const OrderModel& order, const std::vector<OrderDetailModel>& lines,
+                   PayAddOperation operation, std::function<void(bool completed)> closed) {
+  auto* pay = new PayAdd(order, lines, std::move(operation));
+  QDialog* dialog =
+      openFormDialog(parent, pay, PayAdd::sizeOver(outerWindow(parent)), QStringLiteral("payAddDialog"), kRadius);
+  if (closed)
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [pay, closed = std::move(closed)] { closed(pay->completed()); });
+  return pay;
 }
 
 }  // namespace mezalo

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDialog>
 #include <QList>
 #include <cstdint>
 #include <functional>
@@ -13,7 +12,9 @@
 #include "records/orders/order_model.h"
 #include "storage/database_helper.h"
 #include "util/json.h"
+#include "view/base/form_card.h"
 
+class QDialog;
 class QLabel;
 class QScrollArea;
 class QToolButton;
@@ -21,7 +22,6 @@ class QVBoxLayout;
 
 namespace mezalo {
 
-class CustomButton;
 class PayerCard;
 
 // The status change the dialog completes the order through
@@ -33,14 +33,15 @@ using PayAddOperation =
 // The bill payment dialog of one order: "روش پرداخت را انتخاب کنید", the
 // remaining amount, the payers' counter "تعداد نفرات", one PayerCard per
 // payer and the send button ("ثبت", or "باقی مانده صفر نیست" while anything
-// remains or is overpaid). The arithmetic is BillSplit's. Sending calls the
-// operation with "delivered", the order's id, the payers' maps and 0
-// remaining; the dialog closes (accepted) once it succeeded, and stays open
-// with a red snack bar when it failed or the check refuses. While an account
+// remains or is overpaid), on the form card. The arithmetic is BillSplit's.
+// Sending calls the operation with "delivered", the order's id, the payers'
+// maps and 0 remaining; the dialog closes once it succeeded (completed), and
+// stays open with a red snack bar when it failed or the check refuses. Enter
+// in a payer's field sends; Escape and the close icon close it. While an account
 // field's list is open the content does not scroll. The accounts offered
 // follow the restaurant controller; the money texts follow both the
 // restaurant and the user controllers.
-class PayAdd : public QDialog {
+class PayAdd : public FormCard {
   Q_OBJECT
 public:
   static constexpr int kMaxWidth = 720;
@@ -51,12 +52,10 @@ public:
   BillSplit& split() { return split_; }
   const BillSplit& split() const { return split_; }
 
-  QLabel* titleLabel() const { return title_; }
   QLabel* remainingLabel() const { return remaining_; }
   QLabel* countLabel() const { return count_; }
   QToolButton* addPayerButton() const { return addPayer_; }
   QToolButton* removePayerButton() const { return removePayer_; }
-  CustomButton* sendButton() const { return send_; }
   QScrollArea* scrollArea() const { return scroll_; }
   int cardCount() const { return static_cast<int>(cards_.size()); }
   PayerCard* card(int index) const { return index >= 0 && index < cardCount() ? cards_[index] : nullptr; }
@@ -70,9 +69,14 @@ public:
   // Checks and sends; closes the dialog on success.
   void send();
 
+  // The dialog's size over `window`: at most kMaxWidth wide, room left below
+  // for the snack bars of the window behind.
+  static QSize sizeOver(const QWidget* window);
+
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
+  void onSend() override { send(); }
+  void onCancel() override {}
 
 private:
   void rebuild();
@@ -80,11 +84,9 @@ private:
   void refreshTexts();
   void refreshAccounts();
   void setCanScroll(bool can);
-  void fitToWindow();
 
   BillSplit split_;
   PayAddOperation operation_;
-  QLabel* title_ = nullptr;
   QLabel* remaining_ = nullptr;
   QLabel* count_ = nullptr;
   QToolButton* addPayer_ = nullptr;
@@ -92,17 +94,17 @@ private:
   QScrollArea* scroll_ = nullptr;
   QWidget* cardArea_ = nullptr;
   QVBoxLayout* cardColumn_ = nullptr;
-  CustomButton* send_ = nullptr;
   QList<PayerCard*> cards_;
   bool canScroll_ = true;
   bool completed_ = false;
   bool sending_ = false;
 };
 
-// Opens the payment dialog over the current window for `order` and its lines;
-// it completes the order through `operation` (OrderController::orderStatus
-// bound by the caller), and returns when the dialog closed; true when the
-// order was completed.
-bool openPayAdd(const OrderModel& order, const std::vector<OrderDetailModel>& lines, const PayAddOperation& operation);
+// Opens the payment dialog over `parent`'s window for `order` and its lines
+// (the one way a dialog opens); it completes the order through `operation`
+// (OrderController::orderStatus bound by the caller). `closed` runs once it
+// closed, true when the order was completed.
+PayAdd* openPayAdd(QWidget* parent, const OrderModel& order, const std::vector<OrderDetailModel>& lines,
+                   PayAddOperation operation, std::function<void(bool completed)> closed = {});
 
 }  // namespace mezalo

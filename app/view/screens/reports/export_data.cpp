@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +16,7 @@
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
+#include "view/base/modal_barrier.h"
 #include "view/base/rounded_box.h"
 #include "view/base/style_roles.h"
 
@@ -54,23 +54,13 @@ QPixmap infoPicture(int side) {
 }  // namespace
 
 ExportData::ExportData(int kind, QWidget* parent)
-    : QDialog(parent), choice_(std::make_unique<ReportExportChoice>(kind, mezalo::find<OrderController>())) {
-  setObjectName(QStringLiteral("exportData"));
-  setAttribute(Qt::WA_DeleteOnClose);
-  setAttribute(Qt::WA_TranslucentBackground);
-  setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-  const ThemeData t = activeTheme();
+    : FormCard(QStringLiteral("exportData"), parent),
+      choice_(std::make_unique<ReportExportChoice>(kind, mezalo::find<OrderController>())) {
+  setTitle(choice_->title());
+  titleLabel()->setWordWrap(true);
+  QWidget* box = fieldColumn()->parentWidget();
+  QVBoxLayout* column = fieldColumn();
 
-  auto* box = new RoundedBox(this);
-  box->setObjectName(QStringLiteral("exportDataCard"));
-  box->setFill(QColor(t.card));
-  box->setRadius(15);
-  card_ = box;
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(24, 20, 24, 20);
-  column->setSpacing(14);
-
-  auto* head = new QHBoxLayout;
   info_ = new QToolButton(box);
   info_->setObjectName(QStringLiteral("exportDataInfo"));
   info_->setIcon(QIcon(infoPicture(48)));
@@ -80,17 +70,16 @@ ExportData::ExportData(int kind, QWidget* parent)
   info_->setFixedSize(30, 30);
   info_->setCursor(Qt::PointingHandCursor);
   info_->setAccessibleName(QStringLiteral("info"));
-  title_ = exportCaption(choice_->title(), kTitlePx, true, box);
-  title_->setObjectName(QStringLiteral("exportDataTitle"));
-  head->addWidget(title_, 1);
-  head->addWidget(info_, 0, Qt::AlignTop);
-  column->addLayout(head);
+  titleRow()->addWidget(info_, 0, Qt::AlignTop);
   infoText_ = exportCaption(ReportExportChoice::infoText(), 13, false, box);
   infoText_->setObjectName(QStringLiteral("exportDataInfoText"));
   setTextRole(infoText_, "muted");
   infoText_->hide();
   column->addWidget(infoText_);
-  connect(info_, &QToolButton::toggled, infoText_, &QWidget::setVisible);
+  connect(info_, &QToolButton::toggled, this, [this](bool shown) {
+    infoText_->setVisible(shown);
+    fitHeight();
+  });
 
   period_ = new QComboBox(box);
   period_->setObjectName(QStringLiteral("exportDataPeriod"));
@@ -141,43 +130,28 @@ ExportData::ExportData(int kind, QWidget* parent)
   setTextRole(nothing_, "error");
   column->addWidget(nothing_);
 
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(10, 10, 10, 10);
-  outer->addStretch(1);
-  auto* middle = new QHBoxLayout;
-  middle->addStretch(1);
-  middle->addWidget(box);
-  middle->addStretch(1);
-  outer->addLayout(middle);
-  outer->addStretch(1);
-
   connect(choice_.get(), &ReportExportChoice::changed, this, &ExportData::rebuild);
   rebuild();
 }
 
 ExportData* ExportData::openFor(int kind, QWidget* parent) {
-  auto* dialog = new ExportData(kind, parent);
-  dialog->window_ = parent ? parent->window() : nullptr;
-  if (dialog->window_) dialog->window_->installEventFilter(dialog);
-  dialog->cover();
-  dialog->open();
-  return dialog;
+  auto* card = new ExportData(kind);
+  openFormDialog(parent, card, QSize(kCardWidth, card->naturalHeight()), QStringLiteral("exportDataDialog"), 15,
+                 TapBeside::Closes);
+  return card;
 }
 
-void ExportData::cover() {
-  if (!window_) {
-    resize(kCardWidth + 20, 520);
-    card_->setFixedWidth(kCardWidth);
-    return;
-  }
-  // Over the whole window: what lies outside the card is the dimmed window.
-  setGeometry(QRect(window_->mapToGlobal(QPoint(0, 0)), window_->size()));
-  card_->setFixedWidth(std::min(kCardWidth, window_->width() - 20));
-}
-
-bool ExportData::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) cover();
-  return QDialog::eventFilter(watched, event);
+void ExportData::fitHeight() {
+  QWidget* dialog = window();
+  if (!dialog || dialog == this || !dialog->parentWidget()) return;
+  // Grows and shrinks about its middle, kept inside the window behind it.
+  const QWidget* behind = windowUnder(dialog->parentWidget());
+  const int room = behind ? behind->height() - 20 : QWIDGETSIZE_MAX;
+  const int height = std::min(naturalHeight(), room);
+  if (height == dialog->height()) return;
+  const QPoint centre = dialog->geometry().center();
+  dialog->resize(dialog->width(), height);
+  dialog->move(dialog->x(), centre.y() - height / 2);
 }
 
 void ExportData::rebuild() {
@@ -189,17 +163,7 @@ void ExportData::rebuild() {
   file_->setVisible(choice_->offered());
   file_->setEnabled(!choice_->isWriting());
   nothing_->setVisible(!choice_->offered());
-}
-
-void ExportData::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 138)); }
-
-void ExportData::mousePressEvent(QMouseEvent* event) {
-  // A tap outside the card closes the dialog.
-  if (!card_->geometry().contains(event->position().toPoint())) {
-    reject();
-    return;
-  }
-  QDialog::mousePressEvent(event);
+  fitHeight();
 }
 
 void ExportData::pickDate() {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QDialog>
-#include <QPointer>
 #include <memory>
 
 #include "controllers/orders/report_export_choice.h"
+#include "view/base/form_card.h"
 
 class QComboBox;
 class QLabel;
@@ -14,27 +13,25 @@ class QToolButton;
 
 namespace mezalo {
 
-// The report export dialog of a kind (0 income, 1 expense, 2 profit): a card
-// 500 wide over the dimmed window, closed by a tap outside it. The title of
+// The report export dialog of a kind (0 income, 1 expense, 2 profit): a form
+// card 500 wide over the dimmed window, closed by a tap outside it. The title of
 // the kind with the information icon (a tap shows its text, another hides
 // it), the period ("بازه گزارش"), the file type ("pdf", "excel"), the report
 // date ("تاریخ گزارش") and "دریافت فایل", which writes and opens one file a
 // press; in its place the note that the period has nothing, once a press
 // found nothing, until the period or the date changes. The state is
 // ReportExportChoice (core), over the order controller's report state.
-class ExportData : public QDialog {
+class ExportData : public FormCard {
   Q_OBJECT
 public:
   static constexpr int kCardWidth = 500;
-  static constexpr int kTitlePx = 20;
 
-  ExportData(int kind, QWidget* parent);
+  explicit ExportData(int kind, QWidget* parent = nullptr);
   // Opens the dialog of `kind` over `parent`'s window (deleted once closed).
   static ExportData* openFor(int kind, QWidget* parent);
 
   ReportExportChoice& choice() { return *choice_; }
-  QWidget* card() const { return card_; }
-  QLabel* titleLabel() const { return title_; }
+  QWidget* card() { return this; }
   QToolButton* infoButton() const { return info_; }
   QLabel* infoText() const { return infoText_; }
   QComboBox* periodBox() const { return period_; }
@@ -48,17 +45,17 @@ public:
   void rebuild();
 
 protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The file button is the form's own: no send or cancel row.
+  void onSend() override {}
+  void onCancel() override {}
 
 private:
-  void cover();
   void pickDate();
+  // The card as tall as what it shows (the information's text opens and
+  // closes), within its window.
+  void fitHeight();
 
   std::unique_ptr<ReportExportChoice> choice_;
-  QWidget* card_ = nullptr;
-  QLabel* title_ = nullptr;
   QToolButton* info_ = nullptr;
   QLabel* infoText_ = nullptr;
   QComboBox* period_ = nullptr;
@@ -67,7 +64,6 @@ private:
   QPushButton* date_ = nullptr;
   QPushButton* file_ = nullptr;
   QLabel* nothing_ = nullptr;
-  QPointer<QWidget> window_;
 };
 
 }  // namespace mezalo

@@ -279,7 +279,7 @@ TEST_F(PayAddFit, ThreePayers) {
           testing_support::saveScreenshot(window.get(), QStringLiteral("counter_fit"),
                                           QStringLiteral("pay_add_three_payers_") + QString::fromLatin1(size.name)));
     }
-    d->close();
+    frame()->close();
     flushDeletes();
   }
 }

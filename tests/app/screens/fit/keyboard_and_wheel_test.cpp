@@ -155,7 +155,7 @@ TEST_F(PayAddWheelAndKeys, EnterSendsAndEscapeCloses) {
   d = open();
   click(d->addPayerButton());
   int result = -1;
-  QObject::connect(d, &QDialog::finished, d, [&result](int r) { result = r; });
+  QObject::connect(frame(), &QDialog::finished, frame(), [&result](int r) { result = r; });
   amountEdit(0)->setFocus();
   QTest::keyClick(amountEdit(0), Qt::Key_Return);
   testing_support::pumpEvents(3);

@@ -219,17 +219,14 @@ TEST_F(OrderDetailsTest, CompletionChoicesStoreAndSendWhatTheySay) {
   p = openDetails(833);
   click(p->completeButton());
   dialog = p->completionDialog();
-  // The payment dialog runs its own loop: close it from there, unpaid.
-  bool paymentOpened = false;
-  QTimer::singleShot(0, [&] {
-    if (auto* pay = qobject_cast<mezalo::PayAdd*>(QApplication::activeModalWidget())) {
-      paymentOpened = true;
-      pay->reject();
-    }
-  });
+  // The payment dialog opens over it: closed unpaid, the choice closes after it.
   click(dialog->payButton());
+  QPointer<mezalo::PayAdd> pay = dialog->findChild<mezalo::PayAdd*>();
+  ASSERT_FALSE(pay.isNull());
+  EXPECT_TRUE(pay->isVisible());
+  Q_EMIT pay->closeRequested();
   flushDeletes();
-  EXPECT_TRUE(paymentOpened);
+  EXPECT_TRUE(pay.isNull());
   EXPECT_TRUE(dialog.isNull());
   EXPECT_EQ(stored(833)["order_status"], "pending");
 }

@@ -123,15 +123,15 @@ protected:
     window->resize(width, height);
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    dialog = new PayAdd(order, lines, orderStatus(), window.get());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dimBehind(dialog);
-    dialog->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    QApplication::setActiveWindow(dialog);
+    dialog = openPayAdd(window.get(), order, lines, orderStatus());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(frame()));
+    QApplication::setActiveWindow(frame());
     testing_support::pumpEvents(5);
     return dialog;
   }
+
+  // The dialog the card is open in.
+  QDialog* frame() const { return dialog ? qobject_cast<QDialog*>(dialog->window()) : nullptr; }
 
   // Deletes what was handed to deleteLater, as the event loop would.
   static void flushDeletes() {

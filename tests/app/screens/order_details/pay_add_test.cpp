@@ -76,7 +76,7 @@ TEST_F(PayAddTest, SplitByUnitsPickAccountsAndSend) {
   EXPECT_EQ(d->split().payer(1).bankId, 5);
 
   int result = -1;
-  QObject::connect(d, &QDialog::finished, d, [&result](int r) { result = r; });
+  QObject::connect(frame(), &QDialog::finished, frame(), [&result](int r) { result = r; });
   click(d->sendButton());
   EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
   EXPECT_EQ(result, QDialog::Accepted);
@@ -270,7 +270,7 @@ TEST_F(PayAddTest, AFailingLocalWriteKeepsTheDialogOpen) {
   EXPECT_TRUE(host->snackBars().last().isError());
 }
 
-TEST_F(PayAddTest, OpenPayAddReturnsWhetherTheOrderWasCompleted) {
+TEST_F(PayAddTest, OpenPayAddTellsWhetherTheOrderWasCompleted) {
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   QApplication::setActiveWindow(window.get());
@@ -281,22 +281,25 @@ TEST_F(PayAddTest, OpenPayAddReturnsWhetherTheOrderWasCompleted) {
                     std::to_string(remaining.value_or(-1)));
     return {};
   };
+  std::vector<bool> closed;
+  const auto onClosed = [&closed](bool completed) { closed.push_back(completed); };
   // Closed without sending: false, nothing called.
-  QTimer::singleShot(0, [] {
-    if (auto* shown = qobject_cast<PayAdd*>(QApplication::activeModalWidget())) shown->reject();
-  });
-  EXPECT_FALSE(openPayAdd(order, lines, recording));
+  QPointer<PayAdd> shown = openPayAdd(window.get(), order, lines, recording, onClosed);
+  ASSERT_FALSE(shown.isNull());
+  Q_EMIT shown->closeRequested();
+  flushDeletes();
+  EXPECT_TRUE(shown.isNull());
+  EXPECT_EQ(closed, std::vector<bool>{false});
   EXPECT_TRUE(calls.empty());
 
   // One payer, sent: true.
-  QTimer::singleShot(0, [] {
-    auto* shown = qobject_cast<PayAdd*>(QApplication::activeModalWidget());
-    if (!shown) return;
-    shown->addPayerButton()->click();
-    shown->sendButton()->click();
-    if (shown->isVisible()) shown->reject();
-  });
-  EXPECT_TRUE(openPayAdd(order, lines, recording));
+  shown = openPayAdd(window.get(), order, lines, recording, onClosed);
+  ASSERT_FALSE(shown.isNull());
+  shown->addPayerButton()->click();
+  shown->sendButton()->click();
+  flushDeletes();
+  EXPECT_TRUE(shown.isNull());
+  EXPECT_EQ(closed, (std::vector<bool>{false, true}));
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0], R"(delivered 9001 [{"type":0,"bankId":4,"bankName":"ملت مرکزی","bankNameId":"7",)"
                       R"("amount":36065.0,"fee":null,"referenceNumber":null}] 0)");

@@ -174,8 +174,10 @@ protected:
   }
   void closeExport(ExportData* d) {
     QPointer<ExportData> guard(d);
-    // A tap outside the card closes it.
-    QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(3, 3));
+    // A tap outside the card (on the dimmed window) closes it.
+    auto* dim = window->findChild<QWidget*>(QStringLiteral("modalBarrier"));
+    ASSERT_NE(dim, nullptr);
+    QTest::mouseClick(dim, Qt::LeftButton, {}, QPoint(3, 3));
     flushDeletes();
     EXPECT_TRUE(guard.isNull() || !guard->isVisible());
   }
