@@ -1,6 +1,5 @@
 #include "view/screens/order_details/order_completion_dialog.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -10,46 +9,23 @@
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
-#include "view/base/active_theme.h"
-#include "view/base/modal_barrier.h"
-#include "view/base/rounded_box.h"
-#include "view/base/style_roles.h"
 #include "view/screens/order_details/pay_add.h"
 
 namespace mezalo {
 
 OrderCompletionDialog::OrderCompletionDialog(CurrentOrder current, QWidget* parent)
-    : QDialog(parent), current_(std::move(current)) {
-  setObjectName(QStringLiteral("orderCompletionDialog"));
-  setWindowTitle(QStringLiteral("انتخاب نوع پرداخت"));
-  setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-  setAttribute(Qt::WA_TranslucentBackground);
-  setLayoutDirection(Qt::RightToLeft);
-
-  card_ = new RoundedBox(this);
-  card_->setObjectName(QStringLiteral("orderCompletionCard"));
-  card_->setFill(QColor(activeTheme().card));
-  card_->setRadius(15);
-  auto* column = new QVBoxLayout(card_);
-  column->setContentsMargins(20, 20, 20, 20);
-  column->setSpacing(12);
-  auto* title = new QLabel(QStringLiteral("انتخاب نوع پرداخت"), card_);
-  QFont f = title->font();
-  f.setPixelSize(20);
-  f.setBold(true);
-  title->setFont(f);
-  title->setAlignment(Qt::AlignCenter);
-  setTextRole(title, "secondary");
-  column->addWidget(title);
+    : FormCard(QStringLiteral("orderCompletion"), parent), current_(std::move(current)) {
+  setTitle(QStringLiteral("انتخاب نوع پرداخت"));
+  QWidget* card = fieldColumn()->parentWidget();
   const auto button = [&](const QString& text, const char* name) {
-    auto* b = new QPushButton(text, card_);
+    auto* b = new QPushButton(text, card);
     b->setObjectName(QString::fromLatin1(name));
     b->setFixedHeight(48);
     b->setCursor(Qt::PointingHandCursor);
     QFont bf = b->font();
     bf.setPixelSize(16);
     b->setFont(bf);
-    column->addWidget(b);
+    fieldColumn()->addWidget(b);
     return b;
   };
   defaultAccount_ = button(QStringLiteral("تکمیل با بانک پیشفرض"), "completeDefaultAccount");
@@ -58,20 +34,12 @@ OrderCompletionDialog::OrderCompletionDialog(CurrentOrder current, QWidget* pare
   connect(defaultAccount_, &QPushButton::clicked, this, &OrderCompletionDialog::completeWithDefaultAccount);
   connect(withoutPayment_, &QPushButton::clicked, this, &OrderCompletionDialog::completeWithoutPayment);
   connect(pay_, &QPushButton::clicked, this, &OrderCompletionDialog::payThroughDialog);
-
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(card_);
-  setFixedSize(kWidth, column->sizeHint().height());
-  keepRoundedShape(this, 15);
 }
 
 OrderCompletionDialog* OrderCompletionDialog::open(QWidget* parent, CurrentOrder current) {
-  auto* dialog = new OrderCompletionDialog(std::move(current), parent);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dimBehind(dialog);
-  dialog->QDialog::open();
-  return dialog;
+  auto* choice = new OrderCompletionDialog(std::move(current));
+  openFormDialog(parent, choice, QSize(kWidth, choice->naturalHeight()), QStringLiteral("orderCompletionDialog"), 15);
+  return choice;
 }
 
 void OrderCompletionDialog::send(const std::string& status, std::int64_t orderId, const std::optional<Json>& payments,
@@ -87,7 +55,7 @@ void OrderCompletionDialog::send(const std::string& status, std::int64_t orderId
     showCustomSnackBar(statusNotStoredText(), true);
     return;
   }
-  accept();
+  Q_EMIT closeRequested();
 }
 
 void OrderCompletionDialog::completeWithDefaultAccount() {
@@ -124,7 +92,7 @@ void OrderCompletionDialog::payThroughDialog() {
   openPayAdd(this, shown->order, shown->lines, operation, [self](bool) {
     if (!self) return;
     self->busy_ = false;
-    self->accept();
+    Q_EMIT self->closeRequested();
   });
 }
 

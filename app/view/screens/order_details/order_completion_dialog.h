@@ -1,19 +1,17 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
 #include <optional>
 
 #include "controllers/orders/order_details_view.h"
+#include "view/base/form_card.h"
 
 class QPushButton;
 
 namespace mezalo {
 
-class RoundedBox;
-
-// The completion choice of the order details, "انتخاب نوع پرداخت": a card
-// with three buttons, one under the other.
+// The completion choice of the order details, "انتخاب نوع پرداخت": a form
+// card with three buttons, one under the other.
 //   "تکمیل با بانک پیشفرض": the order delivered and paid into the
 //     restaurant's default account (one payment line of the whole amount);
 //     without a default account a red snack bar says so and nothing is sent.
@@ -23,20 +21,27 @@ class RoundedBox;
 // The loading flag is on while a status change is stored; a change that
 // fails leaves the dialog open and shows a red snack bar. Closing the dialog
 // without a choice changes nothing.
-class OrderCompletionDialog : public QDialog {
+class OrderCompletionDialog : public FormCard {
   Q_OBJECT
 public:
   static constexpr int kWidth = 360;
   using CurrentOrder = std::function<std::optional<ShownOrder>()>;
 
-  OrderCompletionDialog(CurrentOrder current, QWidget* parent);
+  explicit OrderCompletionDialog(CurrentOrder current, QWidget* parent = nullptr);
   // Opens the dialog over `parent` (window-modal, deleted once closed).
   static OrderCompletionDialog* open(QWidget* parent, CurrentOrder current);
 
   QPushButton* defaultAccountButton() const { return defaultAccount_; }
   QPushButton* withoutPaymentButton() const { return withoutPayment_; }
   QPushButton* payButton() const { return pay_; }
-  RoundedBox* card() const { return card_; }
+
+  // Closes it without a choice.
+  void reject() { Q_EMIT closeRequested(); }
+
+protected:
+  // The three buttons are the choice: no send row.
+  void onSend() override {}
+  void onCancel() override {}
 
 private:
   void completeWithDefaultAccount();
@@ -47,7 +52,6 @@ private:
             const std::optional<std::int64_t>& remaining);
 
   CurrentOrder current_;
-  RoundedBox* card_;
   QPushButton* defaultAccount_;
   QPushButton* withoutPayment_;
   QPushButton* pay_;

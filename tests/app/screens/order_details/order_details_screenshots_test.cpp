@@ -134,6 +134,16 @@ TEST_F(OrderDetailsScreenshots, WideAndNarrow) {
   testing_support::pumpEvents(3);
   waitForPictures(page);
   EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("order_details"), QStringLiteral("details_500")));
+
+  // The completion choice over the narrow window, inside it.
+  ASSERT_NE(page->completeButton(), nullptr);
+  page->completeButton()->click();
+  testing_support::pumpEvents(5);
+  ASSERT_NE(page->completionDialog(), nullptr);
+  const QWidget* frame = page->completionDialog()->window();
+  EXPECT_TRUE(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).contains(frame->geometry()));
+  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("order_details"), QStringLiteral("completion_500")));
+  page->completionDialog()->reject();
 }
 
 }  // namespace view_test
