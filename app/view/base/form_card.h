@@ -36,6 +36,8 @@ public:
   CustomButton* sendButton() const { return send_; }
   // None in add mode.
   QPushButton* cancelButton() const { return cancel_; }
+  // Closes the dialog holding the card without sending, as Escape does.
+  void reject() { Q_EMIT closeRequested(); }
 
 Q_SIGNALS:
   // The dialog holding the card closes.

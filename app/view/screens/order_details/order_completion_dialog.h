@@ -35,9 +35,6 @@ public:
   QPushButton* withoutPaymentButton() const { return withoutPayment_; }
   QPushButton* payButton() const { return pay_; }
 
-  // Closes it without a choice.
-  void reject() { Q_EMIT closeRequested(); }
-
 protected:
   // The three buttons are the choice: no send row.
   void onSend() override {}

@@ -3,15 +3,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "printing/receipt.h"
-#include "view/base/active_theme.h"
 #include "view/base/fitted_label.h"
 #include "view/base/loading.h"
-#include "view/base/modal_barrier.h"
-#include "view/base/rounded_box.h"
 #include "view/base/style_roles.h"
 
 namespace mezalo {
@@ -50,30 +46,13 @@ const QList<QString>& SelectPrint::labels() {
 }
 
 SelectPrint::SelectPrint(OrderModel order, std::vector<OrderDetailModel> lines, QWidget* parent)
-    : QDialog(parent), order_(std::move(order)), lines_(std::move(lines)) {
-  setObjectName(QStringLiteral("selectPrint"));
-  setWindowTitle(labels().front());
-  // Only the card shows: no frame or background of the dialog's own.
-  setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-  setAttribute(Qt::WA_TranslucentBackground);
-  setLayoutDirection(Qt::RightToLeft);
-
-  card_ = new RoundedBox;
-  card_->setObjectName(QStringLiteral("selectPrintCard"));
-  card_->setFill(QColor(activeTheme().card));
-  card_->setRadius(15);
-  auto* cardColumn = new QVBoxLayout(card_);
-  cardColumn->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(card_);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setRole(scroll, "transparent");
-  setRole(scroll->viewport(), "transparent");
+    : FormCard(QStringLiteral("selectPrint"), parent), order_(std::move(order)), lines_(std::move(lines)) {
+  // The buttons say what they do: no title.
+  titleLabel()->hide();
   auto* list = new QWidget;
   setRole(list, "transparent");
   auto* column = new QVBoxLayout(list);
-  column->setContentsMargins(20, 20, 20, 20);
+  column->setContentsMargins(0, 4, 0, 4);
   column->setSpacing(12);
   for (int kind = 0; kind < labels().size(); ++kind) {
     auto* button = new KindButton(labels()[kind], list);
@@ -82,25 +61,15 @@ SelectPrint::SelectPrint(OrderModel order, std::vector<OrderDetailModel> lines, 
     column->addWidget(button);
     buttons_.append(button);
   }
-  scroll->setWidget(list);
-  cardColumn->addWidget(scroll);
-
-  container_ = new LoadingContainer(card_, this);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(container_);
-  const int height = column->sizeHint().height() + 4;
-  const int room = parent && parent->window() ? parent->window()->height() - 40 : height;
-  setFixedSize(kWidth, std::max(120, std::min(height, room)));
-  keepRoundedShape(this, 15);
+  container_ = new LoadingContainer(list, fieldColumn()->parentWidget());
+  fieldColumn()->addWidget(container_);
 }
 
 SelectPrint* SelectPrint::open(QWidget* parent, OrderModel order, std::vector<OrderDetailModel> lines) {
-  auto* dialog = new SelectPrint(std::move(order), std::move(lines), parent);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dimBehind(dialog);
-  dialog->QDialog::open();
-  return dialog;
+  auto* chooser = new SelectPrint(std::move(order), std::move(lines));
+  openFormDialog(parent, chooser, QSize(kWidth, std::max(120, chooser->naturalHeight())),
+                 QStringLiteral("selectPrintDialog"), 15);
+  return chooser;
 }
 
 void SelectPrint::print(ReceiptKind kind) {
@@ -110,7 +79,7 @@ void SelectPrint::print(ReceiptKind kind) {
   Receipt::generateThermalPDF(order_, lines_, kind, [self] {
     if (!self) return;
     self->printing_ = false;
-    self->accept();
+    Q_EMIT self->closeRequested();
   });
 }
 

@@ -144,6 +144,16 @@ TEST_F(OrderDetailsScreenshots, WideAndNarrow) {
   EXPECT_TRUE(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).contains(frame->geometry()));
   EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("order_details"), QStringLiteral("completion_500")));
   page->completionDialog()->reject();
+  testing_support::pumpEvents(5);
+
+  // The print-kind chooser, the same way.
+  page->printButton()->click();
+  testing_support::pumpEvents(5);
+  ASSERT_NE(page->printDialog(), nullptr);
+  EXPECT_TRUE(
+      QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).contains(page->printDialog()->window()->geometry()));
+  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("order_details"), QStringLiteral("select_print_500")));
+  page->printDialog()->reject();
 }
 
 }  // namespace view_test
