@@ -35,7 +35,7 @@ using mezalo::Json;
 // Answers every document with the same bytes at once.
 class StubRenderer : public DocumentRenderer {
 public:
-  std::expected<QByteArray, QString> render(const doc::Document&) override { return QByteArrayLiteral("%PDF-1.4"); }
+  mezalo::Result<QByteArray> render(const doc::Document&) override { return QByteArrayLiteral("%PDF-1.4"); }
 };
 
 struct Rig {

@@ -52,14 +52,14 @@ QMutex& facesLock() {
   return lock;
 }
 
-std::expected<QString, QString> loadFace(const QString& file) {
+Result<QString> loadFace(const QString& file) {
   QMutexLocker locker(&facesLock());
   auto& faces = loadedFaces();
   if (const auto it = faces.constFind(file); it != faces.constEnd()) return *it;
   const int id = QFontDatabase::addApplicationFont(file);
-  if (id < 0) return std::unexpected(QStringLiteral("cannot load the font face ") + file);
+  if (id < 0) return failure(Error::Kind::Io, QStringLiteral("cannot load the font face ") + file);
   const QStringList families = QFontDatabase::applicationFontFamilies(id);
-  if (families.isEmpty()) return std::unexpected(QStringLiteral("the font file names no family: ") + file);
+  if (families.isEmpty()) return failure(Error::Kind::Io, QStringLiteral("the font file names no family: ") + file);
   faces.insert(file, families.first());
   return families.first();
 }
@@ -590,9 +590,9 @@ public:
   SheetWriter(QPdfWriter& writer, Typesetter& type, std::vector<QSizeF>& sizes)
       : writer_(writer), composer_(type), k_(type.k()), sizes_(sizes) {}
 
-  std::expected<void, QString> draw(const Page& page) {
+  Result<void> draw(const Page& page) {
     if (!(page.width > 0 && page.height > 0 && page.innerWidth() > 0))
-      return std::unexpected(QStringLiteral("a page has no room inside its margins"));
+      return failure(Error::Kind::Io, QStringLiteral("a page has no room inside its margins"));
     const double inset = page.border ? page.border->width + page.border->padding : 0;
     const double left = page.margins.left + inset;
     const double width = page.innerWidth();
@@ -607,8 +607,9 @@ public:
     const double footerTop = height - page.margins.bottom - inset - heightOf(footer);
     const double bottom = footerTop + kFitTolerance;
 
-    const auto startSheet = [&]() -> std::expected<void, QString> {
-      if (!start(QSizeF(page.width, height))) return std::unexpected(QStringLiteral("the PDF writer refused a page"));
+    const auto startSheet = [&]() -> Result<void> {
+      if (!start(QSizeF(page.width, height)))
+        return failure(Error::Kind::Io, QStringLiteral("the PDF writer refused a page"));
       drawFrame(page, height, footer, left, footerTop);
       return {};
     };
@@ -682,8 +683,8 @@ private:
 
 PdfRenderer::PdfRenderer(DocumentFaces faces) : faces_(std::move(faces)) {}
 
-std::expected<QStringList, QString> PdfRenderer::families() {
-  if (!qGuiApp) return std::unexpected(QStringLiteral("documents need a running QGuiApplication"));
+Result<QStringList> PdfRenderer::families() {
+  if (!qGuiApp) return failure(Error::Kind::Io, QStringLiteral("documents need a running QGuiApplication"));
   QStringList loaded;
   for (const QString& file : faces_.files()) {
     auto family = loadFace(file);
@@ -694,15 +695,15 @@ std::expected<QStringList, QString> PdfRenderer::families() {
   return QStringList{loaded[0], loaded[2]};
 }
 
-std::expected<QByteArray, QString> PdfRenderer::render(const Document& document) {
+Result<QByteArray> PdfRenderer::render(const Document& document) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   if (auto drawn = renderTo(PageStream::of(document), buffer); !drawn) return std::unexpected(drawn.error());
   return buffer.data();
 }
 
-std::expected<void, QString> PdfRenderer::renderTo(const PageStream& pages, QIODevice& out) {
-  if (pages.count == 0) return std::unexpected(QStringLiteral("the document has no page"));
+Result<void> PdfRenderer::renderTo(const PageStream& pages, QIODevice& out) {
+  if (pages.count == 0) return failure(Error::Kind::Io, QStringLiteral("the document has no page"));
   auto fams = families();
   if (!fams) return std::unexpected(fams.error());
 
@@ -720,9 +721,10 @@ std::expected<void, QString> PdfRenderer::renderTo(const PageStream& pages, QIOD
         return drawn;
       }
     }
-    if (!sheets.end()) return std::unexpected(QStringLiteral("the PDF writer failed"));
+    if (!sheets.end()) return failure(Error::Kind::Io, QStringLiteral("the PDF writer failed"));
   }
-  if (!exact.finish()) return std::unexpected(QStringLiteral("the PDF cannot be written: ") + exact.outputError());
+  if (!exact.finish())
+    return failure(Error::Kind::Io, QStringLiteral("the PDF cannot be written: ") + exact.outputError());
   return {};
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "printing/document_renderer.h"
+#include "util/error.h"
 
 namespace mezalo {
 
@@ -30,15 +31,15 @@ public:
 
   // Needs a QGuiApplication. Fails (and writes nothing) when a face cannot
   // be loaded or the document has no page.
-  std::expected<QByteArray, QString> render(const doc::Document& document) override;
+  Result<QByteArray> render(const doc::Document& document) override;
   // Draws one page at a time straight into `out`: neither the pages nor the
   // PDF are held whole. Safe on any thread once a QGuiApplication runs.
-  std::expected<void, QString> renderTo(const doc::PageStream& pages, QIODevice& out) override;
+  Result<void> renderTo(const doc::PageStream& pages, QIODevice& out) override;
 
   // The families every run is drawn with: the Arabic face's, then the
   // companion's. Loads the faces on first use; each file is loaded once per
   // process.
-  std::expected<QStringList, QString> families();
+  Result<QStringList> families();
 
 private:
   DocumentFaces faces_;

@@ -143,9 +143,9 @@ std::vector<Page> Receipt::_ordersTable(const OrderModel& order, std::span<const
   return a4::framePages(sheet);
 }
 
-std::expected<Receipt::WrittenDocument, QString> Receipt::getBaseReceipt(const OrderModel& order,
-                                                                         std::span<const OrderDetailModel> lines,
-                                                                         const DocumentSources& sources) {
+Result<Receipt::WrittenDocument> Receipt::getBaseReceipt(const OrderModel& order,
+                                                         std::span<const OrderDetailModel> lines,
+                                                         const DocumentSources& sources) {
   WrittenDocument out;
   out.document.pages = _ordersTable(order, lines, sources);
   auto written = writeDocument(out.document, QDir(appPaths().cacheDir()).filePath(QString::fromLatin1(kInvoiceFile)));
@@ -176,7 +176,7 @@ void Receipt::openA4Invoice(const OrderModel& order, std::vector<OrderDetailMode
                       shared->logoPath = std::move(logo);
                       auto written = getBaseReceipt(order, lines, *shared);
                       if (!written) {
-                        reportDocumentFailure(QStringLiteral("the invoice"), written.error());
+                        reportDocumentFailure(QStringLiteral("the invoice"), written.error().message);
                         done(QString());
                         return;
                       }

@@ -29,7 +29,7 @@ A4QrCode::Sources A4QrCode::Sources::from(const DocumentData& data) {
 A4QrCode::A4QrCode() : A4QrCode(Sources::from(documentData())) {}
 A4QrCode::A4QrCode(Sources sources) : sources_(std::move(sources)) {}
 
-std::expected<std::vector<Page>, QString> A4QrCode::pages(std::span<const RestTableModel> tables) const {
+Result<std::vector<Page>> A4QrCode::pages(std::span<const RestTableModel> tables) const {
   std::vector<Page> out;
   const Page blank = a4::page();
   const double cellWidth = blank.innerWidth() / 3;
@@ -82,13 +82,13 @@ QString A4QrCode::generateA4QrCode(std::span<const RestTableModel> tables) const
   }
   auto built = pages(tables);
   if (!built) {
-    reportDocumentFailure(QStringLiteral("the sheet of table codes"), built.error());
+    reportDocumentFailure(QStringLiteral("the sheet of table codes"), built.error().message);
     return {};
   }
   const Document document{std::move(*built)};
   auto written = writeAndOpen(PageStream::of(document), QString::fromLatin1(kSheetFile));
   if (!written) {
-    reportDocumentFailure(QStringLiteral("the sheet of table codes"), written.error());
+    reportDocumentFailure(QStringLiteral("the sheet of table codes"), written.error().message);
     return {};
   }
   return *written;

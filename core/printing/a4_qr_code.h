@@ -38,7 +38,7 @@ public:
   explicit A4QrCode(Sources sources);
 
   // The pages of the sheet; a table's code that cannot be made fails them.
-  std::expected<std::vector<doc::Page>, QString> pages(std::span<const RestTableModel> tables) const;
+  Result<std::vector<doc::Page>> pages(std::span<const RestTableModel> tables) const;
 
   // Writes the sheet to the cache folder and hands it to the file opener
   // without waiting: its path. "" when nothing is written: no tables; no

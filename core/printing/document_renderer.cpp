@@ -22,8 +22,8 @@ namespace {
 
 class RefusingRenderer final : public DocumentRenderer {
 public:
-  std::expected<QByteArray, QString> render(const doc::Document&) override {
-    return std::unexpected(QStringLiteral("no document renderer is installed"));
+  Result<QByteArray> render(const doc::Document&) override {
+    return failure(Error::Kind::Io, QStringLiteral("no document renderer is installed"));
   }
 };
 
@@ -31,13 +31,13 @@ DocumentRenderer* g_renderer = nullptr;
 
 }  // namespace
 
-std::expected<void, QString> DocumentRenderer::renderTo(const doc::PageStream& pages, QIODevice& out) {
+Result<void> DocumentRenderer::renderTo(const doc::PageStream& pages, QIODevice& out) {
   doc::Document whole;
   whole.pages.reserve(pages.count);
   for (std::size_t i = 0; i < pages.count; ++i) whole.pages.push_back(pages.page(i));
   auto bytes = render(whole);
   if (!bytes) return std::unexpected(bytes.error());
-  if (out.write(*bytes) != bytes->size()) return std::unexpected(out.errorString());
+  if (out.write(*bytes) != bytes->size()) return failure(Error::Kind::Io, out.errorString());
   return {};
 }
 
@@ -48,17 +48,17 @@ DocumentRenderer& renderer() {
 
 void setDocumentRenderer(DocumentRenderer* r) { g_renderer = r; }
 
-std::expected<QString, QString> writeDocument(const doc::Document& document, const QString& path) {
+Result<QString> writeDocument(const doc::Document& document, const QString& path) {
   return writePages(doc::PageStream::of(document), path);
 }
 
-std::expected<QString, QString> writePages(const doc::PageStream& pages, const QString& path) {
+Result<QString> writePages(const doc::PageStream& pages, const QString& path) {
   if (!ensureDir(QFileInfo(path).absolutePath()))
-    return std::unexpected(QStringLiteral("cannot make the folder of ") + path);
+    return failure(Error::Kind::Io, QStringLiteral("cannot make the folder of ") + path);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     qCWarning(lcPrinting) << "cannot write" << path << file.errorString();
-    return std::unexpected(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString());
+    return failure(Error::Kind::Io, QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString());
   }
   auto drawn = renderer().renderTo(pages, file);
   if (!drawn) {
@@ -68,7 +68,7 @@ std::expected<QString, QString> writePages(const doc::PageStream& pages, const Q
   }
   if (!file.commit()) {
     qCWarning(lcPrinting) << "cannot write" << path << file.errorString();
-    return std::unexpected(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString());
+    return failure(Error::Kind::Io, QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString());
   }
   return path;
 }

@@ -9,6 +9,7 @@
 #include <expected>
 
 #include "printing/document.h"
+#include "util/error.h"
 
 class QIODevice;
 
@@ -19,14 +20,14 @@ public:
   virtual ~DocumentRenderer() = default;
   // The PDF bytes of the document, or why it could not be made (a face of the
   // document font that cannot be loaded, an empty document, ...).
-  virtual std::expected<QByteArray, QString> render(const doc::Document& document) = 0;
+  virtual Result<QByteArray> render(const doc::Document& document) = 0;
   // Writes the PDF of the pages to `out` (open for writing), building and
   // drawing one page at a time. This default gathers the pages into one
   // document and writes what render() gives; a renderer that draws long
   // documents overrides it so that its memory does not grow with the pages.
   // Thread-safe in the application's renderer: long documents are drawn off
   // the UI thread.
-  virtual std::expected<void, QString> renderTo(const doc::PageStream& pages, QIODevice& out);
+  virtual Result<void> renderTo(const doc::PageStream& pages, QIODevice& out);
 };
 
 // The renderer in use; until one is installed, one that refuses every document.
@@ -36,9 +37,9 @@ void setDocumentRenderer(DocumentRenderer* renderer);
 
 // Renders the document and writes it to `path` (replacing the file whole).
 // On failure nothing is written and the error says why; on success the path.
-std::expected<QString, QString> writeDocument(const doc::Document& document, const QString& path);
+Result<QString> writeDocument(const doc::Document& document, const QString& path);
 // The same for pages made one at a time; the PDF goes to the file as it is
 // drawn and replaces the old file only when whole.
-std::expected<QString, QString> writePages(const doc::PageStream& pages, const QString& path);
+Result<QString> writePages(const doc::PageStream& pages, const QString& path);
 
 }  // namespace mezalo

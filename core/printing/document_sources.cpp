@@ -102,7 +102,7 @@ void fetchDocumentLogo(const DocumentSources& sources, QObject* context,
   });
 }
 
-std::expected<QString, QString> writeAndOpen(const doc::PageStream& pages, const QString& fileName) {
+Result<QString> writeAndOpen(const doc::PageStream& pages, const QString& fileName) {
   auto written = writePages(pages, QDir(appPaths().cacheDir()).filePath(fileName));
   if (!written) return written;
   fileOpener().openFile(*written);

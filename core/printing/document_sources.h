@@ -79,7 +79,7 @@ void fetchDocumentLogo(const DocumentSources& sources, QObject* context,
 // Writes the pages as `fileName` in the cache folder (replacing the file only
 // when whole) and hands the file to the system's default program without
 // waiting. The full path, or why nothing was written.
-std::expected<QString, QString> writeAndOpen(const doc::PageStream& pages, const QString& fileName);
+Result<QString> writeAndOpen(const doc::PageStream& pages, const QString& fileName);
 
 // Logs why a document failed and shows the red snack bar; nothing is opened.
 void reportDocumentFailure(const QString& what, const QString& why);

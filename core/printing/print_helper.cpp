@@ -23,18 +23,18 @@ std::vector<AutoPrinter>& sharedSwitches() {
 }
 
 // The switches of a stored settings value (JSON text of a list, or the list).
-std::expected<std::vector<AutoPrinter>, QString> parseSwitches(const Json& settings) {
+Result<std::vector<AutoPrinter>> parseSwitches(const Json& settings) {
   Json list = settings;
   if (settings.is_string()) {
     auto decoded = decodeJson(settings.get_ref<const std::string&>());
-    if (!decoded) return std::unexpected(decoded.error().message);
+    if (!decoded) return std::unexpected(decoded.error());
     list = std::move(*decoded);
   }
-  if (!list.is_array()) return std::unexpected(QStringLiteral("the settings are not a list"));
+  if (!list.is_array()) return failure(Error::Kind::Format, QStringLiteral("the settings are not a list"));
   std::vector<AutoPrinter> out;
   for (std::size_t i = 0; i < list.size(); ++i) {
     auto one = AutoPrinter::fromMap(list[i]);
-    if (!one) return std::unexpected(QStringLiteral("switch %1: %2").arg(i).arg(one.error().message));
+    if (!one) return failure(Error::Kind::Format, QStringLiteral("switch %1: %2").arg(i).arg(one.error().message));
     out.push_back(*one);
   }
   return out;
@@ -54,7 +54,7 @@ DbResult<PrintHelper::LoadReport> PrintHelper::init(DatabaseHelper& db) {
   const Json& settings = rows->back()["settings"];
   auto parsed = parseSwitches(settings);
   if (!parsed) {
-    report.problem = QStringLiteral("the automatic-printing switches cannot be read (") + parsed.error() +
+    report.problem = QStringLiteral("the automatic-printing switches cannot be read (") + parsed.error().message +
                      QStringLiteral("); every kind stays on");
     qCWarning(lcPrinting).noquote() << report.problem;
     sharedSwitches() = AutoPrinter::defaults();

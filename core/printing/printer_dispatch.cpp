@@ -173,17 +173,17 @@ bool hasTickets(ReceiptKind kind) {
 }
 
 // The PDF bytes written whole to `name` in the cache folder; the path.
-std::expected<QString, QString> writeFile(const QString& name, const QByteArray& pdf) {
+Result<QString> writeFile(const QString& name, const QByteArray& pdf) {
   const QString dir = appPaths().cacheDir();
-  if (!QDir().mkpath(dir)) return std::unexpected(QStringLiteral("the cache folder cannot be made: ") + dir);
+  if (!QDir().mkpath(dir)) return failure(Error::Kind::Io, QStringLiteral("the cache folder cannot be made: ") + dir);
   const QString path = QDir(dir).filePath(name);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-    return std::unexpected(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
+    return failure(Error::Kind::Io, QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
   return path;
 }
 
-std::expected<QByteArray, QString> render(const doc::Document& document) { return renderer().render(document); }
+Result<QByteArray> render(const doc::Document& document) { return renderer().render(document); }
 
 }  // namespace
 
@@ -208,9 +208,9 @@ void PrinterDispatch::getRestaurantRecipt(Call& call, std::optional<QString> log
     if (hasCustomerPages(kind)) Receipt::restaurantCustomerPdf(call.order, call.lines, main, logo, height, texts);
     if (kind != ReceiptKind::Customer) Receipt::restaurantKitchenPdf(call.order, call.lines, main, height, texts);
     auto bytes = render(main);
-    if (!bytes) return fail(call, bytes.error());
+    if (!bytes) return fail(call, bytes.error().message);
     auto path = writeFile(QString::fromLatin1(kMainFile), *bytes);
-    if (!path) return fail(call, path.error());
+    if (!path) return fail(call, path.error().message);
     call.outcome.path = *path;
     if (kind == ReceiptKind::Customer) addRole(PrinterRole::Customer, Doc::CustomerReceipt, *bytes);
     if (kind == ReceiptKind::Kitchen) addRole(PrinterRole::Kitchen, Doc::KitchenTicket, *bytes);
@@ -222,11 +222,12 @@ void PrinterDispatch::getRestaurantRecipt(Call& call, std::optional<QString> log
     Receipt::restaurantCustomerPdf(call.order, call.lines, customer, logo, height, texts);
     Receipt::restaurantKitchenPdf(call.order, call.lines, kitchen, height, texts);
     auto customerBytes = render(customer);
-    if (!customerBytes) return fail(call, customerBytes.error());
+    if (!customerBytes) return fail(call, customerBytes.error().message);
     auto kitchenBytes = render(kitchen);
-    if (!kitchenBytes) return fail(call, kitchenBytes.error());
-    if (auto w = writeFile(QString::fromLatin1(kCustomerFile), *customerBytes); !w) return fail(call, w.error());
-    if (auto w = writeFile(QString::fromLatin1(kKitchenFile), *kitchenBytes); !w) return fail(call, w.error());
+    if (!kitchenBytes) return fail(call, kitchenBytes.error().message);
+    if (auto w = writeFile(QString::fromLatin1(kCustomerFile), *customerBytes); !w)
+      return fail(call, w.error().message);
+    if (auto w = writeFile(QString::fromLatin1(kKitchenFile), *kitchenBytes); !w) return fail(call, w.error().message);
     addRole(PrinterRole::Customer, Doc::CustomerReceipt, *customerBytes);
     addRole(PrinterRole::Kitchen, Doc::KitchenTicket, *kitchenBytes);
   }
@@ -273,10 +274,10 @@ void PrinterDispatch::getRestaurantRecipt(Call& call, std::optional<QString> log
       doc::Document ticket;
       Receipt::restaurantKitchenPdf(call.order, own, ticket, height, texts);
       auto bytes = render(ticket);
-      if (!bytes) return fail(call, bytes.error());
+      if (!bytes) return fail(call, bytes.error().message);
       const QString file = QStringLiteral("receipt%1.pdf").arg(kFirstTicketNumber + static_cast<int>(i));
       auto path = writeFile(file, *bytes);
-      if (!path) return fail(call, path.error());
+      if (!path) return fail(call, path.error().message);
       if (kind == ReceiptKind::PerCategory && call.outcome.path.isEmpty()) call.outcome.path = *path;
       call.targets.push_back({Doc::CategoryTicket, groups[i].name, groups[i].printer, *bytes});
     }

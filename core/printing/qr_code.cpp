@@ -12,15 +12,15 @@ namespace {
 constexpr int kQuietZone = 4;
 }
 
-std::expected<QrMatrix, QString> encodeQr(const QByteArray& text) {
+Result<QrMatrix> encodeQr(const QByteArray& text) {
   // Version 0: the smallest that holds the data.
   std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
       QRcode_encodeData(static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(text.constData()), 0,
                         QR_ECLEVEL_H),
       &QRcode_free);
   if (!code)
-    return std::unexpected(QStringLiteral("the QR code cannot be made: ") +
-                           QString::fromLocal8Bit(std::strerror(errno)));
+    return failure(Error::Kind::Io,
+                   QStringLiteral("the QR code cannot be made: ") + QString::fromLocal8Bit(std::strerror(errno)));
   QrMatrix m;
   m.version = code->version;
   m.size = code->width;

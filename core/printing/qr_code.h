@@ -10,6 +10,8 @@
 #include <expected>
 #include <vector>
 
+#include "util/error.h"
+
 namespace mezalo {
 
 struct QrMatrix {
@@ -22,7 +24,7 @@ struct QrMatrix {
 
 // The matrix of the text's bytes at level H, or why it cannot be made (too
 // long for any version).
-std::expected<QrMatrix, QString> encodeQr(const QByteArray& text);
+Result<QrMatrix> encodeQr(const QByteArray& text);
 
 // A square black-and-white picture of `pixels` a side (a binary PBM file's
 // bytes): the matrix within a quiet zone of four light modules, each module

@@ -146,9 +146,8 @@ public:
   // Builds the invoice and writes it as kInvoiceFile in the cache folder;
   // the document and its path, or why it could not be made. It changes no
   // report date.
-  static std::expected<WrittenDocument, QString> getBaseReceipt(const OrderModel& order,
-                                                                std::span<const OrderDetailModel> lines,
-                                                                const DocumentSources& sources);
+  static Result<WrittenDocument> getBaseReceipt(const OrderModel& order, std::span<const OrderDetailModel> lines,
+                                                const DocumentSources& sources);
   // The invoice from start to end (print kind 3): "" for a restaurant that
   // does not print receipts (VendorType 1 or 2); otherwise the logo fetched,
   // the invoice written and handed to the file opener without waiting, and

@@ -81,7 +81,7 @@ void ReceiptUser::generateThermalPDFForUser(std::vector<OrderModel> orders, std:
                       self->sources_.logoPath = std::move(logo);
                       auto written = self->getRestaurantReceipt(listed, lines, purchases, page);
                       if (!written) {
-                        reportDocumentFailure(QStringLiteral("the statement"), written.error());
+                        reportDocumentFailure(QStringLiteral("the statement"), written.error().message);
                         done(QString());
                         return;
                       }
@@ -89,14 +89,14 @@ void ReceiptUser::generateThermalPDFForUser(std::vector<OrderModel> orders, std:
                     });
 }
 
-std::expected<QString, QString> ReceiptUser::getRestaurantReceipt(std::span<const OrderModel> orders,
-                                                                  std::span<const OrderDetailModel> lines,
-                                                                  std::span<const InventoryModel> purchases,
-                                                                  int page) const {
+Result<QString> ReceiptUser::getRestaurantReceipt(std::span<const OrderModel> orders,
+                                                  std::span<const OrderDetailModel> lines,
+                                                  std::span<const InventoryModel> purchases, int page) const {
   Document document;
   if (page == kSalesPage) document = getBaseReceiptForOrder(orders, lines);
   if (page == kPurchasesPage) document = getBaseReceiptForInventory(purchases);
-  if (document.pages.empty()) return std::unexpected(QStringLiteral("the statement has nothing to list"));
+  if (document.pages.empty())
+    return failure(Error::Kind::NotFound, QStringLiteral("the statement has nothing to list"));
   return writeAndOpen(PageStream::of(document), QString::fromLatin1(kStatementFile));
 }
 

@@ -47,9 +47,8 @@ public:
 
   // Builds the document of the page and writes it as kStatementFile, then
   // hands it to the file opener: the path, or why it could not be made.
-  std::expected<QString, QString> getRestaurantReceipt(std::span<const OrderModel> orders,
-                                                       std::span<const OrderDetailModel> lines,
-                                                       std::span<const InventoryModel> purchases, int page) const;
+  Result<QString> getRestaurantReceipt(std::span<const OrderModel> orders, std::span<const OrderDetailModel> lines,
+                                       std::span<const InventoryModel> purchases, int page) const;
 
   // ---- Sales ----------------------------------------------------------------
   // The orders a sales statement lists: neither canceled nor deleted.

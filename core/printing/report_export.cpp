@@ -148,12 +148,12 @@ void ReportExport::generateReportExport(int kind, QObject* context, std::functio
     const PageStream pages = self->pages(selection);
     const QString path = QDir(appPaths().cacheDir()).filePath(QString::fromLatin1(kReportFile));
     uiHost().setLoading(true);
-    runInBackground<std::expected<QString, QString>>(
+    runInBackground<Result<QString>>(
         context, [pages, path] { return writePages(pages, path); },
-        [done](std::expected<QString, QString> written) {
+        [done](Result<QString> written) {
           uiHost().setLoading(false);
           if (!written) {
-            reportDocumentFailure(QStringLiteral("the report"), written.error());
+            reportDocumentFailure(QStringLiteral("the report"), written.error().message);
             done(QString());
             return;
           }

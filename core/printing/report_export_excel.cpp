@@ -22,19 +22,19 @@ QString amount(std::int64_t value) { return PriceHelper::format(value); }
 QString priceHead() { return QStringLiteral("قیمت (") + PriceHelper::currencySymbol() + QLatin1Char(')'); }
 
 // Copies the finished file over `path` through a QSaveFile.
-std::expected<void, QString> replaceWith(const QString& finished, const QString& path) {
+Result<void> replaceWith(const QString& finished, const QString& path) {
   QFile in(finished);
-  if (!in.open(QIODevice::ReadOnly)) return std::unexpected(in.errorString());
+  if (!in.open(QIODevice::ReadOnly)) return failure(Error::Kind::Io, in.errorString());
   QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return std::unexpected(out.errorString());
+  if (!out.open(QIODevice::WriteOnly)) return failure(Error::Kind::Io, out.errorString());
   while (!in.atEnd()) {
     const QByteArray chunk = in.read(1 << 20);
     if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
       out.cancelWriting();
-      return std::unexpected(QStringLiteral("cannot copy the workbook: ") + out.errorString());
+      return failure(Error::Kind::Io, QStringLiteral("cannot copy the workbook: ") + out.errorString());
     }
   }
-  if (!out.commit()) return std::unexpected(out.errorString());
+  if (!out.commit()) return failure(Error::Kind::Io, out.errorString());
   return {};
 }
 
@@ -67,10 +67,9 @@ void ReportExportExcel::forEachRow(const ReportSelection& s, const std::function
   }
 }
 
-std::expected<QString, QString> ReportExportExcel::writeWorkbook(const ReportSelection& selection,
-                                                                 const QString& path) {
+Result<QString> ReportExportExcel::writeWorkbook(const ReportSelection& selection, const QString& path) {
   const QString folder = QFileInfo(path).absolutePath();
-  if (!QDir().mkpath(folder)) return std::unexpected(QStringLiteral("cannot make the folder of ") + path);
+  if (!QDir().mkpath(folder)) return failure(Error::Kind::Io, QStringLiteral("cannot make the folder of ") + path);
   // libxlsxwriter writes a file of its own; it replaces the workbook once whole.
   const QString part = path + QStringLiteral(".part");
   const QByteArray partName = QFile::encodeName(part);
@@ -79,7 +78,7 @@ std::expected<QString, QString> ReportExportExcel::writeWorkbook(const ReportSel
   options.constant_memory = LXW_TRUE;  // rows go to the file as they are written
   options.tmpdir = tmp.data();
   lxw_workbook* book = workbook_new_opt(partName.constData(), &options);
-  if (!book) return std::unexpected(QStringLiteral("cannot start the workbook ") + part);
+  if (!book) return failure(Error::Kind::Io, QStringLiteral("cannot start the workbook ") + part);
   lxw_worksheet* sheet = workbook_add_worksheet(book, kSheetName);
   lxw_error error = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
   lxw_row_t rowIndex = 0;
@@ -93,12 +92,14 @@ std::expected<QString, QString> ReportExportExcel::writeWorkbook(const ReportSel
   if (error == LXW_NO_ERROR) error = closed;
   if (error != LXW_NO_ERROR) {
     QFile::remove(part);
-    return std::unexpected(QStringLiteral("the workbook cannot be written: ") + QString::fromUtf8(lxw_strerror(error)));
+    return failure(Error::Kind::Io,
+                   QStringLiteral("the workbook cannot be written: ") + QString::fromUtf8(lxw_strerror(error)));
   }
   auto replaced = replaceWith(part, path);
   QFile::remove(part);
   if (!replaced)
-    return std::unexpected(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + replaced.error());
+    return failure(Error::Kind::Io,
+                   QStringLiteral("cannot write ") + path + QStringLiteral(": ") + replaced.error().message);
   return path;
 }
 
@@ -111,12 +112,12 @@ void ReportExportExcel::generateReportExport(int kind, QObject* context, std::fu
   auto selection = std::make_shared<const ReportSelection>(report_.select(kind));
   const QString path = QDir(appPaths().cacheDir()).filePath(QString::fromLatin1(kWorkbookFile));
   uiHost().setLoading(true);
-  runInBackground<std::expected<QString, QString>>(
+  runInBackground<Result<QString>>(
       context, [selection, path] { return writeWorkbook(*selection, path); },
-      [done](std::expected<QString, QString> written) {
+      [done](Result<QString> written) {
         uiHost().setLoading(false);
         if (!written) {
-          reportDocumentFailure(QStringLiteral("the workbook"), written.error());
+          reportDocumentFailure(QStringLiteral("the workbook"), written.error().message);
           done(QString());
           return;
         }

@@ -32,7 +32,7 @@ public:
 
   // Writes the sheet of the selection as a workbook at `path` (replacing the
   // file only when whole): the path, or why it could not be written.
-  static std::expected<QString, QString> writeWorkbook(const ReportSelection& selection, const QString& path);
+  static Result<QString> writeWorkbook(const ReportSelection& selection, const QString& path);
 
   // The workbook from start to end (kinds 0 to 2; another kind writes
   // nothing and gives ""): written off the UI thread under the loading

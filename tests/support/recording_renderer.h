@@ -15,9 +15,9 @@ public:
   std::vector<mezalo::doc::Document> documents;
   std::vector<QThread*> threads;
   bool refuse = false;
-  std::expected<QByteArray, QString> render(const mezalo::doc::Document& d) override {
+  mezalo::Result<QByteArray> render(const mezalo::doc::Document& d) override {
     threads.push_back(QThread::currentThread());
-    if (refuse) return std::unexpected(QStringLiteral("cannot load the font face x.ttf"));
+    if (refuse) return mezalo::failure(mezalo::Error::Kind::Io, QStringLiteral("cannot load the font face x.ttf"));
     documents.push_back(d);
     return QByteArrayLiteral("%PDF-1.4 recorded");
   }

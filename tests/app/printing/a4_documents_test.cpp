@@ -56,7 +56,7 @@ protected:
   // The invoice of the café's order with its lines, written to the cache folder.
   QString invoicePdf() {
     auto written = Receipt::getBaseReceipt(c.order(), c.lines(), c.sources);
-    EXPECT_TRUE(written.has_value()) << (written ? std::string() : written.error().toStdString());
+    EXPECT_TRUE(written.has_value()) << (written ? std::string() : written.error().message.toStdString());
     return written ? written->path : QString();
   }
 

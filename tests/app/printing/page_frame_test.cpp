@@ -33,7 +33,7 @@ protected:
   QString write(const Document& d, const QString& name) {
     const QString path = dir_.filePath(name);
     auto written = writeDocument(d, path);
-    EXPECT_TRUE(written.has_value()) << (written ? std::string() : written.error().toStdString());
+    EXPECT_TRUE(written.has_value()) << (written ? std::string() : written.error().message.toStdString());
     return path;
   }
   // The sheets as pictures at 72 dpi: one pixel a point.
@@ -167,13 +167,13 @@ TEST_F(PageFrameTest, PagesAreDrawnOneAtATimeOnAnotherThread) {
   const QString path = dir_.filePath(QStringLiteral("stream.pdf"));
   QThread* caller = QThread::currentThread();
   QThread* worker = nullptr;
-  std::expected<QString, QString> written = std::unexpected(QStringLiteral("not run"));
+  mezalo::Result<QString> written = failure(Error::Kind::Io, QStringLiteral("not run"));
   std::thread drawing([&] {
     worker = QThread::currentThread();
     written = writePages(stream, path);
   });
   drawing.join();
-  ASSERT_TRUE(written.has_value()) << written.error().toStdString();
+  ASSERT_TRUE(written.has_value()) << written.error().message.toStdString();
   EXPECT_NE(worker, caller);
   EXPECT_EQ(built, 40u) << "each page built once";
   const auto info = pdfInfo(path);

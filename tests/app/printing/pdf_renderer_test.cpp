@@ -67,7 +67,7 @@ protected:
   // Writes the document; fails the test when it cannot.
   QString write(const Document& d, const QString& path) {
     auto written = writeDocument(d, path);
-    EXPECT_TRUE(written.has_value()) << (written ? std::string() : written.error().toStdString());
+    EXPECT_TRUE(written.has_value()) << (written ? std::string() : written.error().message.toStdString());
     return path;
   }
 
@@ -205,7 +205,8 @@ TEST_F(PdfRendererTest, AMissingFaceFailsTheDocumentAndWritesNoFile) {
     const QString path = dir.filePath(QStringLiteral("receipt.pdf"));
     auto written = writeDocument(customer(), path);
     ASSERT_FALSE(written.has_value()) << missing;
-    EXPECT_TRUE(written.error().contains(QStringLiteral("no-such-face.ttf"))) << written.error().toStdString();
+    EXPECT_TRUE(written.error().message.contains(QStringLiteral("no-such-face.ttf")))
+        << written.error().message.toStdString();
     EXPECT_FALSE(QFile::exists(path));
   }
   // A file that is there but is no font fails the same way.

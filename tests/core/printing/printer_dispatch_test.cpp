@@ -31,8 +31,9 @@ class NumberingRenderer : public DocumentRenderer {
 public:
   std::vector<doc::Document> documents;
   bool refuse = false;
-  std::expected<QByteArray, QString> render(const doc::Document& d) override {
-    if (refuse) return std::unexpected(QStringLiteral("cannot load the font face sans-regular.ttf"));
+  mezalo::Result<QByteArray> render(const doc::Document& d) override {
+    if (refuse)
+      return mezalo::failure(mezalo::Error::Kind::Io, QStringLiteral("cannot load the font face sans-regular.ttf"));
     documents.push_back(d);
     return QByteArrayLiteral("%PDF-doc ") + QByteArray::number(static_cast<int>(documents.size() - 1));
   }

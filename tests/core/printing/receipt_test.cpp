@@ -324,7 +324,7 @@ TEST(DocumentWriting, WritesTheRenderedBytesOrNothing) {
   RecordingRenderer r;
   setDocumentRenderer(&r);
   auto written = writeDocument(d, path);
-  ASSERT_TRUE(written.has_value()) << written.error().toStdString();
+  ASSERT_TRUE(written.has_value()) << written.error().message.toStdString();
   EXPECT_EQ(*written, path);
   ASSERT_EQ(r.documents.size(), 1u);
   EXPECT_EQ(r.documents[0], d);
@@ -337,7 +337,7 @@ TEST(DocumentWriting, WritesTheRenderedBytesOrNothing) {
   r.refuse = true;
   auto refused = writeDocument(d, path);
   ASSERT_FALSE(refused.has_value());
-  EXPECT_TRUE(refused.error().contains(QStringLiteral("font")));
+  EXPECT_TRUE(refused.error().message.contains(QStringLiteral("font")));
   QFile::remove(path);
   EXPECT_FALSE(writeDocument(d, path).has_value());
   EXPECT_FALSE(QFile::exists(path));

@@ -73,7 +73,7 @@ protected:
     const QString path = dir.filePath(QStringLiteral("report.xlsx"));
     const ReportSelection selection = ReportExport(r.sources()).select(kind);
     auto written = ReportExportExcel::writeWorkbook(selection, path);
-    EXPECT_TRUE(written.has_value()) << (written ? std::string() : written.error().toStdString());
+    EXPECT_TRUE(written.has_value()) << (written ? std::string() : written.error().message.toStdString());
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".part")));
     return readWorkbook(path);
   }
