@@ -13,7 +13,7 @@ using mezalo::Json;
 namespace {
 
 // The rows of "orders" that the reader gives for `text`, or its error.
-std::expected<std::vector<Json>, std::string> rowsOf(std::string_view text) {
+mezalo::Result<std::vector<Json>> rowsOf(std::string_view text) {
   std::vector<Json> rows;
   BackupReader::Handler h;
   h.isKnown = [](const std::string& k) { return k == "orders"; };
@@ -22,7 +22,7 @@ std::expected<std::vector<Json>, std::string> rowsOf(std::string_view text) {
     return {};
   };
   auto r = BackupReader::readText(text, h);
-  if (!r) return std::unexpected(r.error().message.toStdString());
+  if (!r) return std::unexpected(r.error());
   return rows;
 }
 
@@ -60,7 +60,7 @@ TEST(BackupWalker, ReadsEveryValueAsTheJsonLibraryDoes) {
   for (const char* v : values) {
     const std::string text = std::string(R"({"orders": [{"v": )") + v + "}]}";
     auto rows = rowsOf(text);
-    ASSERT_TRUE(rows) << v << " -> " << rows.error();
+    ASSERT_TRUE(rows) << v << " -> " << rows.error().message.toStdString();
     ASSERT_EQ(rows->size(), 1u) << v;
     const Json expected = Json::parse(std::string(v));
     const Json& got = (*rows)[0]["v"];
@@ -104,7 +104,8 @@ TEST(BackupWalker, RefusesWhatTheJsonLibraryRefuses) {
     const std::string text = std::string(R"({"orders": [{"v": )") + v + "}]}";
     auto rows = rowsOf(text);
     ASSERT_FALSE(rows) << v;
-    EXPECT_NE(rows.error().find("not JSON at byte"), std::string::npos) << v << " -> " << rows.error();
+    EXPECT_TRUE(rows.error().message.contains(QStringLiteral("not JSON at byte")))
+        << v << " -> " << rows.error().message.toStdString();
   }
   // Text after the object, and a byte order mark before it.
   EXPECT_FALSE(rowsOf(R"({"orders": []} x)"));
