@@ -18,14 +18,14 @@ namespace bench_support {
 inline void pdfBench(benchmark::State& state, mezalo::doc::Document (*build)()) {
   mezalo::PdfRenderer renderer;
   if (auto loaded = renderer.families(); !loaded) {
-    state.SkipWithError(loaded.error().toStdString().c_str());
+    state.SkipWithError(loaded.error().message.toStdString().c_str());
     return;
   }
   qsizetype bytes = 0;
   for (auto _ : state) {
     auto pdf = renderer.render(build());
     if (!pdf) {
-      state.SkipWithError(pdf.error().toStdString().c_str());
+      state.SkipWithError(pdf.error().message.toStdString().c_str());
       return;
     }
     bytes = pdf->size();

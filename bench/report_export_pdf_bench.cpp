@@ -111,7 +111,7 @@ double peakMegabytes() {
 void BM_YearIncomePdf(benchmark::State& state) {
   PdfRenderer renderer;
   if (auto loaded = renderer.families(); !loaded) {
-    state.SkipWithError(loaded.error().toStdString().c_str());
+    state.SkipWithError(loaded.error().message.toStdString().c_str());
     return;
   }
   setDocumentRenderer(&renderer);
@@ -124,7 +124,7 @@ void BM_YearIncomePdf(benchmark::State& state) {
   for (auto _ : state) {
     auto written = writePages(pages, path);
     if (!written) {
-      state.SkipWithError(written.error().toStdString().c_str());
+      state.SkipWithError(written.error().message.toStdString().c_str());
       break;
     }
   }
@@ -144,7 +144,7 @@ void BM_YearIncomeWorkbook(benchmark::State& state) {
   for (auto _ : state) {
     auto written = ReportExportExcel::writeWorkbook(selection, path);
     if (!written) {
-      state.SkipWithError(written.error().toStdString().c_str());
+      state.SkipWithError(written.error().message.toStdString().c_str());
       break;
     }
   }
