@@ -35,6 +35,18 @@ CustomTextField::Options rowOptions(const QString& title, const QString& hint) {
 
 constexpr int kDateButtonWidth = 130;
 
+// `dialog` at `size`, kept 10 pixels inside the window behind it and centred
+// over it.
+void placeDialog(QDialog* dialog, QSize size) {
+  const QWidget* window = windowBehind(dialog);
+  if (window) size = size.boundedTo(window->size() - QSize(20, 20));
+  dialog->resize(size);
+  if (window) {
+    const QPoint centre = window->mapToGlobal(window->rect().center());
+    dialog->move(centre.x() - dialog->width() / 2, centre.y() - dialog->height() / 2);
+  }
+}
+
 }  // namespace
 
 FormCard::FormCard(const QString& name, QWidget* parent) : QWidget(parent) {
@@ -77,6 +89,13 @@ FormCard::FormCard(const QString& name, QWidget* parent) : QWidget(parent) {
 void FormCard::setTitle(const QString& title) { title_->setText(title); }
 
 int FormCard::naturalHeight() const { return column_->sizeHint().height(); }
+
+void FormCard::fitDialogHeight() {
+  // None while the card is not in a dialog (its own window).
+  auto* dialog = qobject_cast<QDialog*>(window());
+  if (!dialog) return;
+  placeDialog(dialog, QSize(dialog->width(), naturalHeight()));
+}
 
 CustomTextField* FormCard::addRow(CustomTextField* field) {
   fields_->addWidget(field);
@@ -311,16 +330,9 @@ QDialog* openFormDialog(QWidget* parent, QWidget* content, QSize size, const QSt
   for (QPushButton* button : dialog->findChildren<QPushButton*>()) button->setAutoDefault(false);
   if (auto* card = qobject_cast<FormCard*>(content))
     QObject::connect(card, &FormCard::closeRequested, dialog, &QDialog::accept);
-  // Kept 10 pixels inside the window behind it and centred over it.
-  const QWidget* window = windowBehind(dialog);
-  if (window) size = size.boundedTo(window->size() - QSize(20, 20));
-  dialog->resize(size);
-  if (window) {
-    const QPoint centre = window->mapToGlobal(window->rect().center());
-    dialog->move(centre.x() - dialog->width() / 2, centre.y() - dialog->height() / 2);
-  }
+  placeDialog(dialog, size);
   if (radius > 0) keepRoundedShape(dialog, radius);
-  if (tap == TapBeside::Closes && window) {
+  if (tap == TapBeside::Closes && windowBehind(dialog)) {
     // The dim takes the window's presses (none reaches the page) and a press
     // on it closes the dialog: the window is not blocked, or the press would
     // never arrive.

@@ -52,6 +52,10 @@ protected:
   QHBoxLayout* titleRow() const { return head_; }
   // The height the card's rows and buttons take as they are now shown.
   int naturalHeight() const;
+  // The dialog holding the card takes that height (kept inside the window
+  // behind it, centred over it as when it opened): for a form whose rows open
+  // and close.
+  void fitDialogHeight();
 
   // ---- The rows, in the order they are added ----------------------------
   // A titled text field.

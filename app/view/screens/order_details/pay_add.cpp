@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -45,14 +44,6 @@ QToolButton* counterButton(AppIcon icon, const QString& tip, QWidget* parent) {
 std::optional<BankModel> restaurantDefaultAccount() {
   if (!Registry::instance().isRegistered<RestaurantController>()) return std::nullopt;
   return find<RestaurantController>().money().defaultBank();
-}
-
-// The window the dialog is sized by: the outermost one, also when it opens
-// over another dialog.
-QWidget* outerWindow(QWidget* widget) {
-  QWidget* w = widget ? widget->window() : nullptr;
-  while (w && w->parentWidget()) w = w->parentWidget()->window();
-  return w;
 }
 
 QString failedNotice() { return QStringLiteral("ثبت پرداخت انجام نشد"); }
@@ -255,7 +246,7 @@ PayAdd* openPayAdd(QWidget* parent, const OrderModel& order, const std::vector<O
                    PayAddOperation operation, std::function<void(bool completed)> closed) {
   auto* pay = new PayAdd(order, lines, std::move(operation));
   QDialog* dialog =
-      openFormDialog(parent, pay, PayAdd::sizeOver(outerWindow(parent)), QStringLiteral("payAddDialog"), kRadius);
+      openFormDialog(parent, pay, PayAdd::sizeOver(windowUnder(parent)), QStringLiteral("payAddDialog"), kRadius);
   if (closed)
     QObject::connect(dialog, &QDialog::finished, dialog,
                      [pay, closed = std::move(closed)] { closed(pay->completed()); });

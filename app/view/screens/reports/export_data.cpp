@@ -16,7 +16,6 @@
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
-#include "view/base/modal_barrier.h"
 #include "view/base/rounded_box.h"
 #include "view/base/style_roles.h"
 
@@ -78,7 +77,7 @@ ExportData::ExportData(int kind, QWidget* parent)
   column->addWidget(infoText_);
   connect(info_, &QToolButton::toggled, this, [this](bool shown) {
     infoText_->setVisible(shown);
-    fitHeight();
+    fitDialogHeight();
   });
 
   period_ = new QComboBox(box);
@@ -141,19 +140,6 @@ ExportData* ExportData::openFor(int kind, QWidget* parent) {
   return card;
 }
 
-void ExportData::fitHeight() {
-  QWidget* dialog = window();
-  if (!dialog || dialog == this || !dialog->parentWidget()) return;
-  // Grows and shrinks about its middle, kept inside the window behind it.
-  const QWidget* behind = windowUnder(dialog->parentWidget());
-  const int room = behind ? behind->height() - 20 : QWIDGETSIZE_MAX;
-  const int height = std::min(naturalHeight(), room);
-  if (height == dialog->height()) return;
-  const QPoint centre = dialog->geometry().center();
-  dialog->resize(dialog->width(), height);
-  dialog->move(dialog->x(), centre.y() - height / 2);
-}
-
 void ExportData::rebuild() {
   const int index = choice_->periodIndex();
   if (period_->currentIndex() != index) period_->setCurrentIndex(index);  // -1: the hint, no selection
@@ -163,7 +149,7 @@ void ExportData::rebuild() {
   file_->setVisible(choice_->offered());
   file_->setEnabled(!choice_->isWriting());
   nothing_->setVisible(!choice_->offered());
-  fitHeight();
+  fitDialogHeight();
 }
 
 void ExportData::pickDate() {

@@ -51,9 +51,6 @@ protected:
 
 private:
   void pickDate();
-  // The card as tall as what it shows (the information's text opens and
-  // closes), within its window.
-  void fitHeight();
 
   std::unique_ptr<ReportExportChoice> choice_;
   QToolButton* info_ = nullptr;
