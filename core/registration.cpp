@@ -7,6 +7,7 @@
 #include "api/user_repo.h"
 #include "controllers/auth/auth_controller.h"
 #include "controllers/auth/splash_controller.h"
+#include "controllers/forms/form_editor.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/people/user_controller.h"
@@ -16,6 +17,7 @@
 #include "controllers/shell/table_page_controller.h"
 #include "controllers/shell/theme_controller.h"
 #include "controllers/venue/restaurant_controller.h"
+#include "platform/clock.h"
 #include "platform/logging.h"
 #include "platform/preferences.h"
 #include "platform/registry.h"
@@ -155,6 +157,39 @@ std::unique_ptr<ProductController> makeProductController() {
   return c;
 }
 
+// After a send whose outcome is unknown: the live channel is asked for every
+// row newer than the device's, and the form is offered again once its answer
+// is stored, the channel drops, or kOutcomeCheckMs have passed.
+constexpr std::int64_t kOutcomeCheckMs = 10'000;
+
+void readListsAgain(std::function<void()> done) {
+  auto* live = Registry::instance().findIfCreated<SocketController>();
+  if (!live || !live->newUpdate()) {
+    done();
+    return;
+  }
+  struct Wait {
+    std::function<void()> done;
+    QMetaObject::Connection applied, lost;
+    Clock::TimerId timer = 0;
+    void finish() {
+      QObject::disconnect(applied);
+      QObject::disconnect(lost);
+      if (timer) appClock().cancel(timer);
+      timer = 0;
+      if (auto d = std::exchange(done, nullptr)) d();
+    }
+  };
+  auto wait = std::make_shared<Wait>();
+  wait->done = std::move(done);
+  wait->applied = QObject::connect(live, &SocketController::updatesApplied, live, [wait] { wait->finish(); });
+  wait->lost = QObject::connect(live, &SocketController::channelLost, live, [wait] { wait->finish(); });
+  wait->timer = appClock().callLater(kOutcomeCheckMs, live, [wait] {
+    wait->timer = 0;
+    wait->finish();
+  });
+}
+
 }  // namespace
 
 void registerServices() {
@@ -202,6 +237,8 @@ void registerServices() {
   // The documents read the controllers' data through their narrow interface.
   static const ControllerDocumentData documents;
   setDocumentData(&documents);
+  // A form whose reply was lost reads the lists again before it is offered.
+  FormEditor::setOutcomeCheck(readListsAgain);
   // A 401 the API layer reports signs the expired login out.
   ApiChecker::setExpiredLoginHandler([] { find<AuthController>().signOutExpiredLogin(); });
   // The route gate asks the user controller for rights once it exists.

@@ -1,8 +1,10 @@
 #include "view/root_view.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QStackedLayout>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "controllers/auth/auth_controller.h"
 #include "controllers/shell/localization_controller.h"
@@ -12,9 +14,11 @@
 #include "platform/session.h"
 #include "platform/translate.h"
 #include "routes/route_helper.h"
+#include "sync/request_queue.h"
 #include "view/base/loading.h"
 #include "view/base/navigator.h"
 #include "view/base/qt_ui_host.h"
+#include "view/base/style_roles.h"
 #include "view/base/theme_applier.h"
 #include "view/screens/splash/no_internet_screen.h"
 
@@ -36,10 +40,25 @@ RootView::RootView(QtUiHost& host, Hooks hooks, QWidget* parent)
   failure_->setObjectName(QStringLiteral("startupFailure"));
   // The pages sit in the navigator; each framed page covers its own body
   // while the loading flag is on (DurvanScaffold).
-  navigator_ = new Navigator(this);
+  // Above them, the lasting notice of a full disk.
+  pagesHolder_ = new QWidget(this);
+  pagesHolder_->setObjectName(QStringLiteral("pagesHolder"));
+  auto* column = new QVBoxLayout(pagesHolder_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  storageNotice_ = new QLabel(storageNoticeText(), pagesHolder_);
+  storageNotice_->setObjectName(QStringLiteral("storageNotice"));
+  storageNotice_->setWordWrap(true);
+  storageNotice_->setAlignment(Qt::AlignCenter);
+  setRole(storageNotice_, "windowNotice");
+  storageNotice_->hide();
+  navigator_ = new Navigator(pagesHolder_);
+  column->addWidget(storageNotice_);
+  column->addWidget(navigator_, 1);
+  connect(navigator_, &Navigator::currentChanged, this, &RootView::watchQueue);
   layers_->addWidget(loading_);
   layers_->addWidget(failure_);
-  layers_->addWidget(navigator_);
+  layers_->addWidget(pagesHolder_);
   layers_->setCurrentWidget(loading_);
   connect(failure_, &NoInternetScreen::retryRequested, this, &RootView::retry);
 
@@ -53,6 +72,23 @@ RootView::RootView(QtUiHost& host, Hooks hooks, QWidget* parent)
 }
 
 RootView::~RootView() = default;
+
+QString RootView::storageNoticeText() {
+  return QStringLiteral(
+      "دیسک پر است: سفارش‌ها و درخواست‌های صف تا آزاد شدن جا ذخیره یا فرستاده نمی‌شوند. فضای دیسک را آزاد کنید.");
+}
+
+void RootView::watchQueue() {
+  auto* queue = Registry::instance().findIfCreated<SyncDataController>();
+  if (!queue) {
+    storageNotice_->hide();
+    return;
+  }
+  if (watchedQueue_ == queue) return;
+  watchedQueue_ = queue;
+  connect(queue, &SyncDataController::storageBlockedChanged, storageNotice_, &QWidget::setVisible);
+  storageNotice_->setVisible(queue->storageBlocked());
+}
 
 void RootView::start() {
   restartedForSplash_ = false;
@@ -127,7 +163,8 @@ void RootView::rebuild() {
     if (!isShowingFailure()) layers_->setCurrentWidget(loading_);
     return;
   }
-  layers_->setCurrentWidget(navigator_);
+  layers_->setCurrentWidget(pagesHolder_);
+  watchQueue();
   if (firstPageShown_) return;  // later rebuilds keep the page stack
   firstPageShown_ = true;
   const bool loggedIn = hooks_.isLoggedIn ? hooks_.isLoggedIn() : mezalo::find<AuthController>().isLoggedIn();

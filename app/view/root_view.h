@@ -7,6 +7,7 @@
 
 #include "controllers/auth/startup_sequence.h"
 
+class QLabel;
 class QStackedLayout;
 
 namespace mezalo {
@@ -47,6 +48,10 @@ public:
   // How the last run of the steps ended; none before the first ends.
   const std::optional<StartupSequence::Result>& lastResult() const { return lastResult_; }
   Navigator* navigator() const { return navigator_; }
+  // The lasting notice over the pages while queued requests can be neither
+  // stored nor sent for lack of space; hidden otherwise.
+  QLabel* storageNotice() const { return storageNotice_; }
+  static QString storageNoticeText();
   NoInternetScreen* failureView() const { return failure_; }
 
 Q_SIGNALS:
@@ -59,6 +64,8 @@ private:
   void showFailure(const StartupSequence::Result& result);
   void rebuild();
   void applyLanguageDirection();
+  // Follows the request queue of the signed-in session (made again at each sign-in).
+  void watchQueue();
 
   QtUiHost& host_;
   Hooks hooks_;
@@ -67,6 +74,9 @@ private:
   Loading* loading_;
   NoInternetScreen* failure_;
   Navigator* navigator_;
+  QWidget* pagesHolder_;
+  QLabel* storageNotice_;
+  QPointer<QObject> watchedQueue_;
   std::optional<StartupSequence::Result> lastResult_;
   bool running_ = false;
   bool restartedForSplash_ = false;

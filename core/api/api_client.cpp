@@ -2,17 +2,16 @@
 
 #include <QEventLoop>
 #include <QFile>
-#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QUrlQuery>
-#include <cstring>
 #include <memory>
 
 #include "api/idle_limit.h"
+#include "api/once_body.h"
 #include "platform/app_settings.h"
 #include "platform/clock.h"
 #include "platform/credential_store.h"
@@ -33,28 +32,6 @@ const QString kLoginTokenKey = QStringLiteral("login_token");
 QString baseName(const QString& path) {
   const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
   return cut < 0 ? path : path.mid(cut + 1);
-}
-
-// A value that goes inside a quoted multipart header parameter.
-QByteArray quotedParam(const QString& text) {
-  QString clean = text;
-  clean.remove(QLatin1Char('"')).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-  return clean.toUtf8();
-}
-
-QHttpPart textPart(const QString& name, const QString& value) {
-  QHttpPart part;
-  part.setRawHeader("Content-Disposition", "form-data; name=\"" + quotedParam(name) + '"');
-  part.setBody(value.toUtf8());
-  return part;
-}
-
-QHttpPart filePartHeader(const QString& name, const QString& fileName) {
-  QHttpPart part;
-  part.setRawHeader("Content-Disposition",
-                    "form-data; name=\"" + quotedParam(name) + "\"; filename=\"" + quotedParam(fileName) + '"');
-  part.setRawHeader("Content-Type", "application/octet-stream");
-  return part;
 }
 
 // True when the reply carries an HTTP answer that can be read; false for
@@ -111,34 +88,6 @@ QString failureOf(QNetworkReply* reply) {
       return reply->errorString();
   }
 }
-
-// A request body read once from the start to the end: it cannot be rewound,
-// so the HTTP layer can never send it a second time on its own.
-class OnceBody final : public QIODevice {
-public:
-  explicit OnceBody(QByteArray bytes, QObject* parent) : QIODevice(parent), bytes_(std::move(bytes)) {
-    open(QIODevice::ReadOnly);
-  }
-  bool isSequential() const override { return true; }
-  qint64 bytesAvailable() const override { return bytes_.size() - read_ + QIODevice::bytesAvailable(); }
-  bool atEnd() const override { return read_ >= bytes_.size() && QIODevice::bytesAvailable() == 0; }
-  bool reset() override { return false; }
-  bool seek(qint64) override { return false; }
-
-protected:
-  qint64 readData(char* out, qint64 max) override {
-    const qint64 n = std::min<qint64>(max, bytes_.size() - read_);
-    if (n <= 0) return -1;
-    std::memcpy(out, bytes_.constData() + read_, std::size_t(n));
-    read_ += n;
-    return n;
-  }
-  qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-  QByteArray bytes_;
-  qint64 read_ = 0;
-};
 
 int statusOf(QNetworkReply* reply) { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
 
@@ -398,26 +347,24 @@ void ApiClient::track(QNetworkReply* reply, Limit limit, QObject* context,
           });
 }
 
+QNetworkReply* ApiClient::sendBody(const QByteArray& verb, QNetworkRequest request, std::unique_ptr<OnceBody> body) {
+  // Streamed from the device as it stands (not copied into a buffer the
+  // HTTP layer could rewind and send again).
+  request.setHeader(QNetworkRequest::ContentLengthHeader, body->length());
+  request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+  OnceBody* device = body.release();
+  QNetworkReply* reply = network_->sendCustomRequest(request, verb, device);
+  device->setParent(reply);
+  return reply;
+}
+
 void ApiClient::sendJson(const QByteArray& verb, const QString& path, const QByteArray& body,
-                         const QByteArray& contentType, QObject* context, Callback done, bool showResponce,
-                         Resend resend) {
+                         const QByteArray& contentType, QObject* context, Callback done, bool showResponce) {
   if (!restaurantCheck(context, done)) return;
   QNetworkRequest request = makeRequest(path, true);
   if (!contentType.isEmpty()) request.setRawHeader("Content-Type", contentType);
-  QNetworkReply* reply = nullptr;
-  if (verb == "GET") {
-    reply = network_->get(request);
-  } else if (resend == Resend::Never) {
-    // Streamed from the device as it stands (not copied into a buffer the
-    // HTTP layer could rewind).
-    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    auto* device = new OnceBody(body, nullptr);
-    reply = network_->sendCustomRequest(request, verb, device);
-    device->setParent(reply);
-  } else {
-    reply = network_->sendCustomRequest(request, verb, body);
-  }
+  QNetworkReply* reply =
+      verb == "GET" ? network_->get(request) : sendBody(verb, request, std::make_unique<OnceBody>(body));
   track(
       reply, Limit::Timed, context,
       [showResponce](QNetworkReply* r) {
@@ -440,11 +387,6 @@ void ApiClient::postData(const QString& path, const Json& body, QObject* context
   sendJson("POST", path, QByteArray::fromStdString(encodeCompact(body)), {}, context, std::move(done), showResponce);
 }
 
-void ApiClient::postOnce(const QString& path, const Json& body, QObject* context, Callback done) {
-  sendJson("POST", path, QByteArray::fromStdString(encodeCompact(body)), {}, context, std::move(done), false,
-           Resend::Never);
-}
-
 void ApiClient::putData(const QString& path, const Json& body, QObject* context, Callback done) {
   sendJson("PUT", path, QByteArray::fromStdString(encodeCompact(body)), {}, context, std::move(done), false);
 }
@@ -461,43 +403,41 @@ void ApiClient::postForm(const QString& path, const Fields& fields, QObject* con
   sendJson("POST", path, body, "application/x-www-form-urlencoded", context, std::move(done), false);
 }
 
-void ApiClient::postDataWithFile(const QString& path, const Fields& fields, const std::optional<QString>& filePath,
-                                 QObject* context, Callback done) {
-  if (!restaurantCheck(context, done)) return;
-  auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-  for (const auto& [k, v] : fields) multi->append(textPart(k, v));
-  if (filePath) {
-    QFile file(*filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-      qCDebug(lcApi).noquote() << "upload: cannot read the file" << baseName(*filePath);
-      delete multi;
-      deliverLater(this, context, std::move(done), noInternet(ApiResponse::Delivery::NotSent));
-      return;
-    }
-    QHttpPart part = filePartHeader(QStringLiteral("image"), baseName(*filePath));
-    part.setBody(file.readAll());
-    multi->append(part);
-  }
+void ApiClient::sendMultipart(const QString& path, MultipartOnceBody body, QObject* context,
+                              std::function<ApiResponse(QNetworkReply*)> convert, Callback done) {
   QNetworkRequest request = makeRequest(path, false);
-  request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + multi->boundary());
-  QNetworkReply* reply = network_->post(request, multi);
-  multi->setParent(reply);
+  request.setRawHeader("Content-Type", body.contentType());
+  QNetworkReply* reply = sendBody("POST", request, body.finish());
   watchIdle(reply);
   track(
       reply, Limit::Untimed, context,
-      [](QNetworkReply* r) {
+      [convert = std::move(convert)](QNetworkReply* r) {
         if (idleExpired(r)) return noInternet(ApiResponse::Delivery::Unknown, QStringLiteral("timed out"));
         if (!isHttpAnswer(r)) return noInternet(deliveryOf(r), failureOf(r));
+        return convert(r);
+      },
+      std::move(done));
+}
+
+void ApiClient::postDataWithFile(const QString& path, const Fields& fields, const std::optional<QString>& filePath,
+                                 QObject* context, Callback done) {
+  if (!restaurantCheck(context, done)) return;
+  MultipartOnceBody body;
+  for (const auto& [k, v] : fields) body.addText(k, v);
+  if (filePath && !body.addFile(QStringLiteral("image"), baseName(*filePath), *filePath)) {
+    qCDebug(lcApi).noquote() << "upload: cannot read the file" << baseName(*filePath);
+    deliverLater(this, context, std::move(done), noInternet(ApiResponse::Delivery::NotSent));
+    return;
+  }
+  sendMultipart(
+      path, std::move(body), context,
+      [](QNetworkReply* r) {
         const int status = statusOf(r);
         const QByteArray bytes = r->readAll();
-        if (status == 200) {
-          ApiResponse ok = handleResponse(status, reasonOf(r), r->rawHeader("Content-Type"), bytes);
-          ok.statusText = QString::fromUtf8(bytes);
-          return ok;
-        }
         // A failed save shows the service's message, as JSON requests do.
-        ApiResponse failed = handleResponse(status, reasonOf(r), r->rawHeader("Content-Type"), bytes);
-        return failed;
+        ApiResponse response = handleResponse(status, reasonOf(r), r->rawHeader("Content-Type"), bytes);
+        if (status == 200) response.statusText = QString::fromUtf8(bytes);
+        return response;
       },
       std::move(done));
 }
@@ -510,34 +450,22 @@ void ApiClient::postDataWithMultiFiles(const Fields& fields, const QStringList& 
 void ApiClient::postDataWithMultiFiles(const QString& path, const Fields& fields, const QStringList& filePaths,
                                        QObject* context, Callback done) {
   if (!restaurantCheck(context, done)) return;
-  auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-  for (const auto& [k, v] : fields) multi->append(textPart(k, v));
+  MultipartOnceBody body;
+  for (const auto& [k, v] : fields) body.addText(k, v);
   for (qsizetype i = 0; i < filePaths.size(); ++i) {
-    auto* file = new QFile(filePaths[i], multi);
-    if (!file->open(QIODevice::ReadOnly)) {
-      qCDebug(lcApi).noquote() << "upload: cannot read the file" << baseName(filePaths[i]);
-      delete multi;
-      deliverLater(this, context, std::move(done), noInternet(ApiResponse::Delivery::NotSent));
-      return;
-    }
     // Keys are the file's position: two files can never share one.
     const QString key = QString::number(i);
     const QString name = baseName(filePaths[i]);
-    multi->append(textPart(QStringLiteral("attachments[") + key + QLatin1Char(']'), name));
-    QHttpPart part = filePartHeader(QStringLiteral("attachments_files[") + key + QLatin1Char(']'), name);
-    part.setBodyDevice(file);
-    multi->append(part);
+    body.addText(QStringLiteral("attachments[") + key + QLatin1Char(']'), name);
+    if (!body.addFile(QStringLiteral("attachments_files[") + key + QLatin1Char(']'), name, filePaths[i])) {
+      qCDebug(lcApi).noquote() << "upload: cannot read the file" << name;
+      deliverLater(this, context, std::move(done), noInternet(ApiResponse::Delivery::NotSent));
+      return;
+    }
   }
-  QNetworkRequest request = makeRequest(path, false);
-  request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + multi->boundary());
-  QNetworkReply* reply = network_->post(request, multi);
-  multi->setParent(reply);
-  watchIdle(reply);
-  track(
-      reply, Limit::Untimed, context,
+  sendMultipart(
+      path, std::move(body), context,
       [](QNetworkReply* r) {
-        if (idleExpired(r)) return noInternet(ApiResponse::Delivery::Unknown, QStringLiteral("timed out"));
-        if (!isHttpAnswer(r)) return noInternet(deliveryOf(r), failureOf(r));
         ApiResponse response;
         response.statusCode = statusOf(r);
         response.statusText = QString::fromUtf8(r->readAll());

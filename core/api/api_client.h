@@ -9,9 +9,11 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "api/api_response.h"
+#include "api/once_body.h"
 #include "util/json.h"
 
 class QNetworkAccessManager;
@@ -88,17 +90,16 @@ public:
   // clearing (clearSharedData and the social sign-out).
   void setLoginClearer(std::function<void()> clearer) { loginClearer_ = std::move(clearer); }
 
-  // JSON requests.
+  // JSON requests. No request but a GET is ever sent twice by the transport:
+  // Qt's HTTP channel posts a request again by itself when its connection
+  // closes before any byte of the reply and it can rewind the body; every
+  // other request's body (JSON, form, multipart) is a OnceBody that cannot be
+  // rewound, so such a connection ends the request as Delivery::Unknown and
+  // the caller decides (the queue holds it; a form says the outcome is not
+  // known). A repeat could be a second order, payment, person or ticket.
   void getData(const QString& path, QObject* context, Callback done);
   // `showResponce`: hand the reply text to ErrorSnackBar::showErrorSnackBar.
   void postData(const QString& path, const Json& body, QObject* context, Callback done, bool showResponce = false);
-  // A POST that the transport sends at most once, for a request whose repeat
-  // the service would carry out twice (a new order, a payment). Qt's HTTP
-  // channel posts a request again by itself when its connection closes before
-  // any byte of the reply and it can rewind the body; this body is a device
-  // that cannot be rewound, so a connection closed before the reply ends the
-  // request as Delivery::Unknown and the caller decides.
-  void postOnce(const QString& path, const Json& body, QObject* context, Callback done);
   void putData(const QString& path, const Json& body, QObject* context, Callback done);
   void deleteData(const QString& path, const Json& body, QObject* context, Callback done);
   // POST of url-encoded form fields; otherwise like postData.
@@ -150,7 +151,6 @@ Q_SIGNALS:
 
 private:
   enum class Limit { Timed, Untimed };
-  enum class Resend { ByTransport, Never };
 
   // False when the request must not be sent (restaurant check failed); `done`
   // has then been scheduled with the refusal.
@@ -158,7 +158,10 @@ private:
   QNetworkRequest makeRequest(const QString& path, bool jsonContent) const;
   QUrl urlFor(const QString& path) const;
   void sendJson(const QByteArray& verb, const QString& path, const QByteArray& body, const QByteArray& contentType,
-                QObject* context, Callback done, bool showResponce, Resend resend = Resend::ByTransport);
+                QObject* context, Callback done, bool showResponce);
+  QNetworkReply* sendBody(const QByteArray& verb, QNetworkRequest request, std::unique_ptr<OnceBody> body);
+  void sendMultipart(const QString& path, MultipartOnceBody body, QObject* context,
+                     std::function<ApiResponse(QNetworkReply*)> convert, Callback done);
   void track(QNetworkReply* reply, Limit limit, QObject* context, std::function<ApiResponse(QNetworkReply*)> convert,
              Callback done);
   static void deliverLater(QObject* target, QObject* context, Callback done, ApiResponse response);

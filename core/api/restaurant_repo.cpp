@@ -14,10 +14,6 @@ void RestaurantRepo::post(const char* tail, const Json& body, QObject* context, 
   client_.postData(path(tail), body, context, std::move(done), showResponce);
 }
 
-void RestaurantRepo::postOnce(const char* tail, const Json& body, QObject* context, Callback done) {
-  client_.postOnce(path(tail), body, context, std::move(done));
-}
-
 void RestaurantRepo::updateRestaurant(const ApiClient::Fields& fields, const std::optional<QString>& imagePath,
                                       QObject* context, Callback done) {
   client_.postDataWithFile(path("update-business-setup"), fields, imagePath, context, std::move(done));
@@ -42,10 +38,10 @@ void RestaurantRepo::addUserTransaction(const Json& b, QObject* c, Callback d) {
 void RestaurantRepo::deleteCheque(const Json& b, QObject* c, Callback d) { post("delete_cheque", b, c, std::move(d)); }
 void RestaurantRepo::statusCheque(const Json& b, QObject* c, Callback d) { post("status_cheque", b, c, std::move(d)); }
 void RestaurantRepo::addExpense(const Json& b, QObject* c, Callback d) {
-  postOnce("accounting/store_expense", b, c, std::move(d));
+  post("accounting/store_expense", b, c, std::move(d));
 }
 void RestaurantRepo::deleteExpense(const Json& b, QObject* c, Callback d) {
-  postOnce("accounting/delete_expense", b, c, std::move(d));
+  post("accounting/delete_expense", b, c, std::move(d));
 }
 
 void RestaurantRepo::addInventory(const Json& b, QObject* c, Callback d) {

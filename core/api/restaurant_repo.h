@@ -81,9 +81,6 @@ public:
 
 private:
   void post(const char* tail, const Json& body, QObject* context, Callback done, bool showResponce = false);
-  // A post the transport never repeats on its own (ApiClient::postOnce): the
-  // service would carry out a repeat twice (an expense and its ledger entries).
-  void postOnce(const char* tail, const Json& body, QObject* context, Callback done);
 
   ApiClient& client_;
 };

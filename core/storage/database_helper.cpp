@@ -128,7 +128,7 @@ QString DatabaseHelper::defaultFilePath() {
 }
 
 DbError DatabaseHelper::sqlError(int code, std::string_view context) {
-  noteWrite(code);
+  noteWrite(code, false);
   QString msg = qstr(context);
   if (db_)
     msg += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db_));
@@ -137,7 +137,7 @@ DbError DatabaseHelper::sqlError(int code, std::string_view context) {
   return makeError(DbError::Kind::Sql, msg, code);
 }
 
-void DatabaseHelper::noteWrite(int code) {
+void DatabaseHelper::noteWrite(int code, bool changedRows) {
   const int primary = code & 0xff;
   if (primary == SQLITE_FULL || primary == SQLITE_IOERR) {
     if (outOfSpace_) return;
@@ -145,11 +145,16 @@ void DatabaseHelper::noteWrite(int code) {
     const QString why = QString::fromUtf8(sqlite3_errstr(code));
     qCWarning(lcStorage).noquote() << "the disk is full or failing: nothing is saved until a write succeeds again (" +
                                           why + ")";
+    if (spaceListener_) spaceListener_(true);
     return;
   }
-  if ((code == SQLITE_OK || code == SQLITE_DONE) && outOfSpace_) {
+  // Only a write that stored something shows there is room again: a
+  // statement that changed no row, or an empty transaction, writes nothing
+  // even on a full disk.
+  if ((code == SQLITE_OK || code == SQLITE_DONE) && changedRows && outOfSpace_) {
     outOfSpace_ = false;
     qCInfo(lcStorage) << "writes succeed again";
+    if (spaceListener_) spaceListener_(false);
   }
 }
 
@@ -409,10 +414,12 @@ DbResult<DbRows> DatabaseHelper::query(std::string_view sql, const DbParams& par
   if (!g.stmt) return DbRows{};
   DbRows rows;
   int rc = 0;
+  const sqlite3_int64 changesBefore = sqlite3_total_changes64(db_);
   while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) rows.push_back(readRow(g.stmt));
   rowsRead_ += rows.size();
   if (rc != SQLITE_DONE) return std::unexpected(sqlError(rc, "step"));
-  if (sqlite3_get_autocommit(db_) && !sqlite3_stmt_readonly(g.stmt)) noteWrite(rc);
+  if (sqlite3_get_autocommit(db_) && !sqlite3_stmt_readonly(g.stmt))
+    noteWrite(rc, sqlite3_total_changes64(db_) > changesBefore);
   return rows;
 }
 
@@ -545,6 +552,7 @@ DbResult<DatabaseHelper::Transaction> DatabaseHelper::transaction() {
   const int depth = txDepth_;
   DbResult<void> r = depth == 0 ? exec("BEGIN IMMEDIATE") : exec(("SAVEPOINT tx_" + std::to_string(depth)).c_str());
   if (!r) return std::unexpected(r.error());
+  if (depth == 0) txStartChanges_ = sqlite3_total_changes64(db_);
   ++txDepth_;
   return Transaction(this, depth);
 }
@@ -562,7 +570,7 @@ void DatabaseHelper::endTransaction(int depth, bool commit, DbResult<void>* resu
       if (commit) r = std::unexpected(makeError(DbError::Kind::Sql, QStringLiteral("the transaction was rolled back")));
     } else if (commit) {
       r = exec("COMMIT");
-      noteWrite(r ? SQLITE_OK : r.error().code);
+      noteWrite(r ? SQLITE_OK : r.error().code, sqlite3_total_changes64(db_) > txStartChanges_);
       if (!r) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     } else {
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -674,7 +682,7 @@ DbResult<std::int64_t> DatabaseHelper::insertRow(std::string_view table, const J
   if (rc != SQLITE_DONE) {
     result = std::unexpected(sqlError(rc, "insert into " + std::string(table)));
   } else if (sqlite3_get_autocommit(db_)) {
-    noteWrite(rc);
+    noteWrite(rc, sqlite3_changes64(db_) > 0);
   }
   sqlite3_reset(s);
   sqlite3_clear_bindings(s);

@@ -122,8 +122,10 @@ public:
   bool isOpen() const { return db_ != nullptr; }
   // Whether the last write failed for lack of space or an I/O error (SQLite's
   // SQLITE_FULL, SQLITE_IOERR): set by such a failure, cleared by the next
-  // write that succeeds. Each change is logged once.
+  // write that stores a row. Each change is logged once and told to the
+  // space listener (one at a time; the request queue).
   bool outOfSpace() const { return outOfSpace_; }
+  void setSpaceListener(std::function<void(bool outOfSpace)> listener) { spaceListener_ = std::move(listener); }
   QString filePath() const { return path_; }
   // The file's user version (the schema version).
   DbResult<int> userVersion();
@@ -303,18 +305,20 @@ private:
   DbResult<void> ensureOpen();
   int registerFunctions();
   DbError sqlError(int code, std::string_view context);
-  // A write ended with this result code: notes running out of space and
-  // coming back from it.
-  void noteWrite(int code);
+  // A write ended with this result code (`changedRows`: it stored at least
+  // one row): notes running out of space and coming back from it.
+  void noteWrite(int code, bool changedRows);
   void endTransaction(int depth, bool commit, DbResult<void>* result);
 
   QString path_;
   Access access_ = Access::ReadWrite;
   sqlite3* db_ = nullptr;
   int txDepth_ = 0;
+  std::int64_t txStartChanges_ = 0;  // total changes when the outer transaction began
   std::uint64_t rowsRead_ = 0;
   std::unordered_map<std::string, std::unique_ptr<SqlFunction>> functions_;
   bool outOfSpace_ = false;
+  std::function<void(bool)> spaceListener_;
   std::unordered_map<std::string, std::vector<std::string>> columnCache_;
   std::unordered_map<std::string, sqlite3_stmt*> stmtCache_;
   // The last insert statement per table with the keys it was built for: rows

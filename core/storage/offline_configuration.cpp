@@ -161,7 +161,10 @@ Json baseUrls() {
   const QUrl api = serviceSettings().apiBase;
   QString host = api.host();
   if (api.port() > 0) host += QStringLiteral(":%1").arg(api.port());
-  const std::string root = "https://" + host.toStdString() + "/storage/app/public/";
+  // The files follow the scheme of the configured address (plain http only
+  // for a loopback service, as the settings allow).
+  const QString scheme = api.scheme().isEmpty() ? QStringLiteral("https") : api.scheme();
+  const std::string root = QString(scheme + QStringLiteral("://") + host).toStdString() + "/storage/app/public/";
   Json urls = Json::object();
   const std::pair<const char*, const char*> folders[] = {
       {"product_image_url", "product"},

@@ -43,10 +43,22 @@ void HeldRequests::restore() {
     const Json settings = rows->back().value("settings", Json());
     auto decoded = settings.is_string() ? decodeJson(settings.get<std::string>()) : Result<Json>();
     if (decoded && decoded->is_object())
-      for (auto it = decoded->begin(); it != decoded->end(); ++it)
-        if (auto id = parseWhole(it.key())) marks_[*id] = it.value();
+      for (auto it = decoded->begin(); it != decoded->end(); ++it) {
+        const auto id = parseWhole(it.key());
+        if (!id) continue;
+        const Json& value = it.value();
+        Mark mark;
+        if (value.is_object() && value.contains("codes") && value["codes"].is_object()) {
+          mark.codes = value["codes"];
+          mark.postedAtMs = wholeValue(value.value("posted_at", Json())).value_or(0);
+        } else {
+          mark.codes = value;  // written by an earlier release: the codes alone, no time
+        }
+        marks_[*id] = std::move(mark);
+      }
   }
   bool dropped = false;
+  const std::int64_t now = appClock().nowMs();
   for (auto it = marks_.begin(); it != marks_.end();) {
     auto queued = db_.queryFirst("SELECT id FROM requests WHERE id = ?", {Json(it->first)});
     if (queued && !*queued) {
@@ -54,7 +66,10 @@ void HeldRequests::restore() {
       dropped = true;
       continue;
     }
-    held_[it->first] = newHold(it->first);
+    // The wait counts from the post; a mark without its time, or with a time
+    // ahead of the clock (set back since), waits from now.
+    const std::int64_t posted = it->second.postedAtMs;
+    held_[it->first] = newHold(it->first, posted > 0 && posted <= now ? posted : now);
     qCDebug(lcQueue) << "request" << it->first << "was out when the program stopped: held until the service shows it";
     ++it;
   }
@@ -62,14 +77,24 @@ void HeldRequests::restore() {
 }
 
 bool HeldRequests::markAttempt(std::int64_t requestId) {
-  if (marks_.contains(requestId)) return true;
+  const std::int64_t now = appClock().nowMs();
+  if (auto known = marks_.find(requestId); known != marks_.end()) {
+    // Posted again (released): the same codes, the time of this post.
+    const std::int64_t before = known->second.postedAtMs;
+    known->second.postedAtMs = now;
+    if (!saveMarks()) {
+      known->second.postedAtMs = before;
+      return false;
+    }
+    return true;
+  }
   auto codes = db_.getLastUpdate();
   if (!codes) {
     qCWarning(lcQueue).noquote() << "cannot read the update codes:" << codes.error().message;
     return false;
   }
   codes->erase("restId");
-  marks_[requestId] = std::move(*codes);
+  marks_[requestId] = Mark{std::move(*codes), now};
   if (!saveMarks()) {
     marks_.erase(requestId);
     return false;
@@ -79,7 +104,8 @@ bool HeldRequests::markAttempt(std::int64_t requestId) {
 
 Json HeldRequests::minimumMarkedCodes() const {
   Json ceiling = Json::object();
-  for (const auto& [id, codes] : marks_) {
+  for (const auto& [id, mark] : marks_) {
+    const Json& codes = mark.codes;
     if (!codes.is_object()) continue;
     for (auto it = codes.begin(); it != codes.end(); ++it) {
       const auto code = wholeValue(it.value());
@@ -96,8 +122,8 @@ void HeldRequests::clearAttempt(std::int64_t requestId) {
   if (marks_.erase(requestId)) saveMarks();
 }
 
-HeldRequests::Held HeldRequests::newHold(std::int64_t requestId) const {
-  Held held{exchangesSent_, appClock().nowMs() + kSettleGraceMs, Json()};
+HeldRequests::Held HeldRequests::newHold(std::int64_t requestId, std::int64_t sinceMs) const {
+  Held held{exchangesSent_, sinceMs + kSettleGraceMs, Json(), false, std::nullopt};
   auto order = db_.queryFirst(
       "SELECT o.update_code FROM orders o JOIN requests r ON r.data_id = o.id WHERE r.id = ? AND r.name = ?",
       {Json(requestId), Json(std::string(operationName(QueueOperation::OrderStatus)))});
@@ -106,8 +132,24 @@ HeldRequests::Held HeldRequests::newHold(std::int64_t requestId) const {
 }
 
 void HeldRequests::hold(std::int64_t requestId) {
-  held_[requestId] = newHold(requestId);
+  held_[requestId] = newHold(requestId, appClock().nowMs());
   qCDebug(lcQueue) << "request" << requestId << "has an unknown outcome: held until the live channel answers";
+}
+
+void HeldRequests::holdCarriedOut(std::int64_t requestId, std::optional<Placed> placed, bool dropRequest) {
+  Held held = newHold(requestId, appClock().nowMs());
+  held.carriedOut = true;
+  held.placed = std::move(placed);
+  held.dropRequest = dropRequest;
+  held_[requestId] = std::move(held);
+  qCDebug(lcQueue) << "request" << requestId << "was carried out: held until its outcome is stored";
+}
+
+std::vector<HeldRequests::Unstored> HeldRequests::unstoredOutcomes() const {
+  std::vector<Unstored> out;
+  for (const auto& [id, held] : held_)
+    if (held.carriedOut && (held.placed || held.dropRequest)) out.push_back(Unstored{id, held.placed});
+  return out;
 }
 
 Json HeldRequests::exchangeCeiling() {
@@ -189,8 +231,11 @@ void HeldRequests::settleCarriedOut(const Json& updates) {
   }
 }
 
-std::vector<std::int64_t> HeldRequests::answerReceived(const Json& updates) {
+std::vector<std::int64_t> HeldRequests::answerReceived(const Json& updates, bool stored) {
   settleCarriedOut(updates);
+  // A frame the store could not take shows nothing: what it would have
+  // stored is asked for again by the next exchange.
+  if (!stored) return {};
   // Which exchange does this frame answer? The newest whose window it
   // brings an order in; or, for an exchange with no window, simply the
   // oldest one waiting.
@@ -209,7 +254,7 @@ std::vector<std::int64_t> HeldRequests::answerReceived(const Json& updates) {
   // What the answer did not show carried out, was not: released.
   std::vector<std::int64_t> released;
   for (auto it = held_.begin(); it != held_.end();) {
-    if (*answeredSeq <= it->second.afterExchange || sentAtMs < it->second.notBeforeMs) {
+    if (it->second.carriedOut || *answeredSeq <= it->second.afterExchange || sentAtMs < it->second.notBeforeMs) {
       ++it;
       continue;
     }
@@ -253,7 +298,8 @@ bool HeldRequests::statusChangeArrived(const Json& requestRow, const Held& held,
 
 bool HeldRequests::saveMarks() {
   Json all = Json::object();
-  for (const auto& [id, codes] : marks_) all[std::to_string(id)] = codes;
+  for (const auto& [id, mark] : marks_)
+    all[std::to_string(id)] = Json{{"codes", mark.codes}, {"posted_at", mark.postedAtMs}};
   if (auto saved = db_.saveLocalConfig(kAttemptsConfigName, all); !saved) {
     // A full disk is said once, by the database and the queue.
     if (!db_.outOfSpace()) qCWarning(lcQueue).noquote() << "cannot save the request marks:" << saved.error().message;

@@ -42,7 +42,14 @@ namespace mezalo {
 //  - otherwise the service did not carry it out, and the request is released
 //    for one more post.
 // While the live channel is down a held request stays held; the counter shows
-// it as unsent.
+// it as unsent. A frame that could not be stored (a full disk) is no
+// evidence: it releases nothing. A placement the service accepted whose
+// completion could not be stored is carried out: it is kept with what the
+// service said (its id and date) until the completion is stored, and is never
+// released.
+//
+// The mark holds the time of the post: the grace of a request that was out
+// when the program stopped counts from it, across restarts.
 //
 // Status changes without payment lines, edits of an order the service knows
 // (same id, replaced) and the menu switches set a value: posting them twice is
@@ -65,8 +72,8 @@ public:
   // are dropped.
   void restore();
   // Before a guarded request leaves: its mark on disk, with the device's
-  // update codes at that moment. False when the mark could not be written;
-  // the request must not leave then.
+  // update codes when it first left and the time of this post. False when
+  // the mark could not be written; the request must not leave then.
   bool markAttempt(std::int64_t requestId);
   // The codes the next exchange may send at most (table -> code): empty
   // when no request is marked; otherwise below what the device had when the
@@ -76,6 +83,25 @@ public:
   void clearAttempt(std::int64_t requestId);
   // The outcome is unknown: held until an exchange sent from now on is answered.
   void hold(std::int64_t requestId);
+  // What the service said of a placement it accepted: its id and date there.
+  struct Placed {
+    std::int64_t localId = 0;
+    std::int64_t serverId = 0;
+    Json date;
+  };
+  // The service carried the request out, but its outcome could not be stored:
+  // held, never released, until it is. `placed`: what the service said of a
+  // placement (none when its reply named no order: the order's row on the
+  // live channel completes it); otherwise the request itself is to be
+  // dropped from the queue.
+  void holdCarriedOut(std::int64_t requestId, std::optional<Placed> placed, bool dropRequest);
+  // The outcomes the caller stores again once writes may succeed: a placement
+  // to complete (`placed`) or a request to drop.
+  struct Unstored {
+    std::int64_t requestId = 0;
+    std::optional<Placed> placed;
+  };
+  std::vector<Unstored> unstoredOutcomes() const;
 
   bool isHeld(std::int64_t requestId) const { return held_.contains(requestId); }
   std::size_t heldCount() const { return held_.size(); }
@@ -84,19 +110,27 @@ public:
   void exchangeSent();
   // The live channel closed: exchanges sent on it will not be answered.
   void channelLost();
-  // A "new_update" frame (its list of live updates) was applied. When it
-  // answers an exchange sent after a request was held, that request is
-  // decided (see above). Returns the ids released for one more post.
-  std::vector<std::int64_t> answerReceived(const Json& updates);
+  // A "new_update" frame (its list of live updates) was applied (`stored`:
+  // every row of it that passed the rules was written). When it answers an
+  // exchange sent after a request was held, that request is decided (see
+  // above). Returns the ids released for one more post.
+  std::vector<std::int64_t> answerReceived(const Json& updates, bool stored = true);
 
 private:
   struct Held {
     std::uint64_t afterExchange = 0;  // an exchange later than this one must be answered
     std::int64_t notBeforeMs = 0;     // ... and sent no earlier than this
     Json orderCode;                   // the order's update code when held (status changes)
+    bool carriedOut = false;          // the service said it did it: never released
+    std::optional<Placed> placed;     // ... and what it said of the order
+    bool dropRequest = false;         // ... and its request is to leave the queue
+  };
+  struct Mark {
+    Json codes;                   // the update codes when the request first left
+    std::int64_t postedAtMs = 0;  // the time of its last post
   };
   bool saveMarks();
-  Held newHold(std::int64_t requestId) const;
+  Held newHold(std::int64_t requestId, std::int64_t sinceMs) const;
   // A held status change with payments: complete when its order comes back
   // from the service (a newer update code) with that status and payments.
   // The order is read from the frame first: while the order has a later
@@ -125,7 +159,7 @@ private:
   Json minimumMarkedCodes() const;
 
   DatabaseHelper& db_;
-  std::map<std::int64_t, Json> marks_;  // request -> the update codes when it left
+  std::map<std::int64_t, Mark> marks_;
   std::map<std::int64_t, Held> held_;
   std::uint64_t exchangesSent_ = 0;
   std::int64_t nextWindowTop_ = 0;

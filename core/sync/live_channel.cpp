@@ -61,7 +61,7 @@ std::optional<QString> storedToken() {
 
 SocketController::SocketController(QObject* parent) : QObject(parent) {
   tokenSource_ = storedToken;
-  applier_ = [](const Json& updates) { applyLiveUpdates(updates); };
+  applier_ = [](const Json& updates) { return applyLiveUpdates(updates); };
   codeSource_ = [] { return collectUpdateCodes(); };
   check();
 }
@@ -255,8 +255,8 @@ void SocketController::handleOne(const QString& text) {
     // Rows that break the rules are refused here (and logged), before
     // anything reads the frame.
     const Json rows = acceptedLiveRows(DatabaseHelper::instance(), data, serviceSettings().maxUpdateCode);
-    applier_(rows);
-    Q_EMIT updatesApplied(rows);
+    const bool stored = applier_(rows);
+    Q_EMIT updatesApplied(rows, stored);
   } else if (name == "notification") {
     if (!data.is_string()) {
       qCDebug(lcLive) << "Error handling frame: notification data is not a text";

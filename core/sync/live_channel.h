@@ -56,7 +56,9 @@ public:
   // the applier stores one frame's list of live updates; the code source
   // gives the outgoing "new_update" data (none on failure).
   void setTokenSource(std::function<std::optional<QString>()> source) { tokenSource_ = std::move(source); }
-  void setUpdateApplier(std::function<void(const Json&)> applier) { applier_ = std::move(applier); }
+  // The applier answers whether the frame's rows were stored (false: the
+  // store could not write them).
+  void setUpdateApplier(std::function<bool(const Json&)> applier) { applier_ = std::move(applier); }
   void setCodeSource(std::function<std::optional<Json>()> source) { codeSource_ = std::move(source); }
 
   // The address of a connection attempt (holds the token: never log it).
@@ -71,8 +73,9 @@ Q_SIGNALS:
   // One frame has been handled (tests and the side bar's status).
   void frameHandled();
   // A "new_update" frame's rows have been stored (the answer to an exchange
-  // of update codes, or a push of the service's own).
-  void updatesApplied(const mezalo::Json& updates);
+  // of update codes, or a push of the service's own); `stored` is false when
+  // the store could not write them.
+  void updatesApplied(const mezalo::Json& updates, bool stored);
   // The connection ended: exchanges sent on it will not be answered.
   void channelLost();
   // A connection opened.
@@ -101,7 +104,7 @@ private:
   QString lastFailure_;  // why an open connection failed, until it ends
   std::optional<Clock::TimerId> reconnectTimer_;
   std::function<std::optional<QString>()> tokenSource_;
-  std::function<void(const Json&)> applier_;
+  std::function<bool(const Json&)> applier_;
   std::function<std::optional<Json>()> codeSource_;
 };
 

@@ -1,5 +1,6 @@
 #include "sync/request_queue.h"
 
+#include <QPointer>
 #include <memory>
 #include <set>
 
@@ -28,17 +29,19 @@ constexpr int kReadAhead = 4 * SyncDataController::kBatchSize;
 }  // namespace
 
 SyncDataController::SyncDataController(QObject* parent) : QObject(parent), held_(DatabaseHelper::instance()) {
-  poster_ = [](const QString& path, const Json& body, bool once, QObject* context, PostDone done) {
-    if (once)
-      find<ApiClient>().postOnce(path, body, context, std::move(done));
-    else
-      find<ApiClient>().postData(path, body, context, std::move(done));
+  poster_ = [](const QString& path, const Json& body, QObject* context, PostDone done) {
+    find<ApiClient>().postData(path, body, context, std::move(done));
   };
   turnEnd_ = [this] { return find<SocketController>().newUpdate(held_.exchangeCeiling()); };
   SocketController& live = find<SocketController>();
   connect(&live, &SocketController::updatesApplied, this, &SyncDataController::liveUpdatesApplied);
   connect(&live, &SocketController::channelLost, this, &SyncDataController::liveChannelLost);
   connect(&live, &SocketController::channelOpened, this, &SyncDataController::liveChannelOpened);
+  // The store tells when it fills and when it takes writes again; the state
+  // is looked at from the event loop, never inside the write that failed.
+  DatabaseHelper::instance().setSpaceListener([self = QPointer<SyncDataController>(this)](bool) {
+    if (self) QMetaObject::invokeMethod(self, &SyncDataController::refreshStorageState, Qt::QueuedConnection);
+  });
   loginCheck_ = [] { return find<ApiClient>().token().has_value(); };
 }
 
@@ -138,6 +141,7 @@ void SyncDataController::turn() {
   inTurn_ = true;
   postedThisTurn_ = 0;
   failedThisTurn_ = false;
+  storeOutcomes();
   updateRequest();
   if (reach_ != Reach::Answering && appClock().nowMs() - lastCountLogMs_ >= kOfflineCountEveryMs) {
     lastCountLogMs_ = appClock().nowMs();
@@ -204,7 +208,7 @@ bool SyncDataController::post(const Json& row) {
     qCInfo(lcQueue) << "the request marks are saved again: the queue goes on";
   }
   awaitingReply_ = true;
-  poster_(QString::fromLatin1(operation->path), *request, guarded, this,
+  poster_(QString::fromLatin1(operation->path), *request, this,
           [this, id = *requestId, operation, body, guarded](const ApiResponse& reply) {
             awaitingReply_ = false;
             if (stopped_) return;
@@ -223,33 +227,49 @@ void SyncDataController::settle(std::int64_t requestId, const QueueOperationInfo
   if (reply.statusCode == 200) {
     succeeded();
     if (operation.operation == QueueOperation::PlaceOrder) {
+      // What the service said of the order: its id there and its date.
       const Json& r = reply.body;
-      const auto localId = r.is_object() ? wholeValue(r.value("id", Json())) : std::nullopt;
-      const auto serverId = r.is_object() ? wholeValue(r.value("order_id", Json())) : std::nullopt;
-      auto done = localId && serverId ? completePlacedOrder(db, *localId, *serverId, r.value("date", Json()), requestId)
-                                      : failure(Error::Kind::BadRow, QStringLiteral("the reply names no order"));
+      std::optional<HeldRequests::Placed> placed;
+      if (r.is_object()) {
+        const auto localId = wholeValue(r.value("id", Json()));
+        const auto serverId = wholeValue(r.value("order_id", Json()));
+        if (localId && serverId) placed = HeldRequests::Placed{*localId, *serverId, r.value("date", Json())};
+      }
+      auto done = placed ? completePlacedOrder(db, placed->localId, placed->serverId, placed->date, requestId)
+                         : failure(Error::Kind::BadRow, QStringLiteral("the reply names no order"));
       if (!done) {
-        // Placed, but not completed here: the order's row completes the
-        // request when the live channel brings it. Never posted again.
-        qCDebug(lcQueue).noquote() << "A placed order waits for its live update:" << done.error().message;
-        if (guarded)
-          held_.hold(requestId);
-        else
+        // Placed, but not completed here: kept with what the service said
+        // until it can be stored, or completed by the order's row on the
+        // live channel. Never posted again.
+        qCDebug(lcQueue).noquote() << "A placed order waits to be stored:" << done.error().message;
+        if (!guarded) {
           backOff(done.error().message);
+          return;
+        }
+        held_.holdCarriedOut(requestId, std::move(placed), false);
+        refreshStorageState();
         return;
       }
       ordersSettled_ = true;
       if (guarded) held_.clearAttempt(requestId);
       return;
     }
-    if (guarded) held_.clearAttempt(requestId);
     if (operation.operation == QueueOperation::OrderStatus) {
       ordersSettled_ = true;
       ErrorSnackBar::showErrorSnackBar(reply.bodyString.isEmpty() ? QString::fromStdString(encodeCompact(reply.body))
                                                                   : reply.bodyString);
     }
-    if (auto d = RequestStore(db).deleteRequestById(requestId); !d && d.error().kind != DbError::Kind::NotFound)
+    if (auto d = RequestStore(db).deleteRequestById(requestId); !d && d.error().kind != DbError::Kind::NotFound) {
       qCDebug(lcQueue).noquote() << "Error removing a settled request:" << d.error().message;
+      // Carried out: a guarded request leaves the queue once the store can
+      // write, and is never posted again meanwhile.
+      if (guarded) {
+        held_.holdCarriedOut(requestId, std::nullopt, true);
+        refreshStorageState();
+      }
+      return;
+    }
+    if (guarded) held_.clearAttempt(requestId);
     return;
   }
   const int s = reply.statusCode;
@@ -321,10 +341,38 @@ std::int64_t SyncDataController::queuedCount() {
   return n ? *n : -1;
 }
 
-void SyncDataController::liveUpdatesApplied(const Json& updates) {
+void SyncDataController::liveUpdatesApplied(const Json& updates, bool stored) {
   if (stopped_) return;
-  const std::vector<std::int64_t> released = held_.answerReceived(updates);
+  storeOutcomes();
+  const std::vector<std::int64_t> released = held_.answerReceived(updates, stored);
   if (!released.empty()) Q_EMIT changed();
+  refreshStorageState();
+}
+
+void SyncDataController::storeOutcomes() {
+  const auto outcomes = held_.unstoredOutcomes();
+  if (outcomes.empty()) return;
+  DatabaseHelper& db = DatabaseHelper::instance();
+  for (const HeldRequests::Unstored& outcome : outcomes) {
+    if (outcome.placed) {
+      const HeldRequests::Placed& p = *outcome.placed;
+      if (auto done = completePlacedOrder(db, p.localId, p.serverId, p.date, outcome.requestId); !done) return;
+      ordersSettled_ = true;
+    } else if (auto d = RequestStore(db).deleteRequestById(outcome.requestId);
+               !d && d.error().kind != DbError::Kind::NotFound) {
+      return;
+    }
+    qCDebug(lcQueue) << "request" << outcome.requestId << "carried out earlier: its outcome is stored now";
+    held_.clearAttempt(outcome.requestId);
+  }
+}
+
+void SyncDataController::refreshStorageState() {
+  const bool blocked = marksBlocked_ || !held_.unstoredOutcomes().empty() ||
+                       (DatabaseHelper::instance().outOfSpace() && queuedCount() > 0);
+  if (blocked == storageBlocked_) return;
+  storageBlocked_ = blocked;
+  Q_EMIT storageBlockedChanged(blocked);
 }
 
 void SyncDataController::liveChannelLost() { held_.channelLost(); }
@@ -375,6 +423,7 @@ void SyncDataController::endTurn() {
   // The update codes go out once per turn; their answer settles held requests.
   if (turnEnd_ && turnEnd_()) held_.exchangeSent();
   updateRequest();
+  refreshStorageState();
   Q_EMIT turnFinished();
   if (stopped_ || inTurn_) return;
   if (failedThisTurn_) {

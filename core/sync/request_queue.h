@@ -41,7 +41,7 @@ struct QueueOperationInfo;
 //    it twice (a new order, a status change with payments: HeldRequests), it
 //    is held until the live channel shows whether the service has it, and
 //    keeps the later requests on its order waiting; the transport never posts
-//    it a second time on its own (ApiClient::postOnce). Held after a lost
+//    it a second time on its own. Held after a lost
 //    connection (no answer at all), the requests on other things go on at
 //    once. Any other request sets a value and is simply posted again;
 //  - a malformed row, an unknown operation or a refusal as invalid (another
@@ -63,9 +63,9 @@ public:
   static constexpr const char* kParkedConfigName = "parked_requests";
 
   using PostDone = std::function<void(const ApiResponse&)>;
-  // Posts a JSON body to a path of the service; `once`: the transport must
-  // never send it a second time by itself (ApiClient::postOnce).
-  using Poster = std::function<void(const QString& path, const Json& body, bool once, QObject* context, PostDone done)>;
+  // Posts a JSON body to a path of the service (the transport never sends it
+  // a second time by itself).
+  using Poster = std::function<void(const QString& path, const Json& body, QObject* context, PostDone done)>;
 
   explicit SyncDataController(QObject* parent = nullptr);
   ~SyncDataController() override;
@@ -96,13 +96,16 @@ public:
 
   // The live channel (connected to the SocketController when this worker is
   // made): a "new_update" frame was applied, or the connection ended.
-  void liveUpdatesApplied(const Json& updates);
+  void liveUpdatesApplied(const Json& updates, bool stored = true);
   void liveChannelLost();
   // The live channel opened: the service is back, a back-off ends now.
   void liveChannelOpened();
   // Requests held because their outcome is unknown.
   std::size_t heldCount() const { return held_.heldCount(); }
   bool isHeld(std::int64_t requestId) const { return held_.isHeld(requestId); }
+  // Whether queued requests can be neither stored nor sent for lack of
+  // space (a full disk): what the counter shows as a lasting notice.
+  bool storageBlocked() const { return storageBlocked_; }
   // Whether a login is held (the API client's token by default). Without one
   // nothing is posted: the service would refuse every request, and the queue
   // waits until a sign-in instead of posting the same requests over and over.
@@ -111,6 +114,7 @@ public:
 Q_SIGNALS:
   void changed();
   void turnFinished();
+  void storageBlockedChanged(bool blocked);
 
 private:
   // How the service answered last, for the log.
@@ -127,6 +131,9 @@ private:
   void succeeded();
   void park(std::int64_t requestId, const Json& row, const QString& reason);
   void endTurn();
+  // Stores the outcomes the service gave and the store could not take yet.
+  void storeOutcomes();
+  void refreshStorageState();
   void scheduleTurn(std::int64_t delayMs);
   void cancelNextTurn();
   // The oldest request that may leave now (none is held before it on its thing).
@@ -155,6 +162,7 @@ private:
   QString reachReason_;
   std::int64_t lastCountLogMs_ = 0;
   bool marksBlocked_ = false;
+  bool storageBlocked_ = false;
 };
 
 }  // namespace mezalo

@@ -60,17 +60,6 @@ bool overflows(const Json& value, bool numberColumn) {
   return false;
 }
 
-// The id as it goes into the log: short, whatever the row carried.
-QString shownId(const Json& value) {
-  QString text = value.is_null() ? QStringLiteral("(none)") : QString::fromStdString(textForm(value));
-  if (text.size() > 40) text = text.left(40) + QStringLiteral("...");
-  return text;
-}
-
-void logRefusal(const std::string& table, const Json& id, const std::string& reason) {
-  qCWarning(lcLive).noquote() << "refused a row of" << qstr(table) << "id" << shownId(id) << ":" << qstr(reason);
-}
-
 // The stored update codes of `ids` in `table` (rows without one left out).
 std::map<std::int64_t, std::int64_t> storedCodes(DatabaseHelper& db, const TableDef& table, const ColumnDef& key,
                                                  const Json& ids) {
@@ -93,6 +82,13 @@ std::map<std::int64_t, std::int64_t> storedCodes(DatabaseHelper& db, const Table
 }
 
 }  // namespace
+
+void logRefusal(const std::string& table, const Json& id, const std::string& reason) {
+  // The id as it goes into the log: short, whatever the row carried.
+  QString shown = id.is_null() ? QStringLiteral("(none)") : QString::fromStdString(textForm(id));
+  if (shown.size() > 40) shown = shown.left(40) + QStringLiteral("...");
+  qCWarning(lcLive).noquote() << "refused a row of" << qstr(table) << "id" << shown << ":" << qstr(reason);
+}
 
 std::optional<std::string> rowFault(const TableDef& table, const Json& row, std::int64_t maxUpdateCode) {
   if (!row.is_object()) return "not a map";

@@ -34,4 +34,7 @@ std::optional<std::string> rowFault(const TableDef& table, const Json& row, std:
 // rows, go on as they came (the storing step reports them).
 Json acceptedLiveRows(DatabaseHelper& db, const Json& updates, std::int64_t maxUpdateCode);
 
+// Logs one refused row of the live channel: its table, its id and why.
+void logRefusal(const std::string& table, const Json& id, const std::string& reason);
+
 }  // namespace mezalo

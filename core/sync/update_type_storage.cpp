@@ -48,16 +48,18 @@ std::unexpected<Error> unknownType(const std::string& type) {
 InstallationProcess::Storage updateTypeStorage() {
   installRecordReaders();
   InstallationProcess::Storage storage;
+  auto skipped = storage.skipped;
   storage.isKnown = [](const std::string& type) { return findUpdateType(type) != nullptr; };
-  storage.storeBatch = [](const std::string& type, const Json& rows) -> Result<void> {
+  storage.storeBatch = [skipped](const std::string& type, const Json& rows) -> Result<void> {
     const UpdateType* known = findUpdateType(type);
     if (!known) return unknownType(type);
     auto stored = storeRows(*known, rows);
     if (!stored) return std::unexpected(stored.error());
+    *skipped += stored->skipped;
     return {};
   };
   // The same two steps split: records read on the worker thread, rows stored here.
-  storage.readBatch = [](const std::string& type, Json rows) -> Result<Json> {
+  storage.readBatch = [skipped](const std::string& type, Json rows) -> Result<Json> {
     RowReader reader = rowReaderFor(type);
     if (!findUpdateType(type) || !reader)
       return failure(Error::Kind::UnknownTable, QStringLiteral("no record reads ") + QString::fromStdString(type));
@@ -71,6 +73,7 @@ InstallationProcess::Storage updateTypeStorage() {
       for (std::size_t i = from; i < to; ++i) {
         auto row = reader(rows[i]);
         if (!row) {
+          ++*skipped;
           qCDebug(lcImport).noquote() << "Skipped a bad" << QString::fromStdString(type) << "row" << i << ":"
                                       << row.error().message;
           continue;
@@ -94,7 +97,7 @@ InstallationProcess::Storage updateTypeStorage() {
       list.insert(list.end(), std::make_move_iterator(read[p].begin()), std::make_move_iterator(read[p].end()));
     return all;
   };
-  storage.storeRead = [](const std::string& type, const Json& rows) -> Result<void> {
+  storage.storeRead = [skipped](const std::string& type, const Json& rows) -> Result<void> {
     const UpdateType* known = findUpdateType(type);
     if (!known) return unknownType(type);
     if (rows.empty()) return {};
@@ -110,6 +113,7 @@ InstallationProcess::Storage updateTypeStorage() {
         qCDebug(lcImport).noquote() << "error insertWithTransactionModel:" << f.error.message;
         return std::unexpected(f.error);
       }
+      ++*skipped;
       qCDebug(lcImport).noquote() << "Skipped a" << QString::fromStdString(type)
                                   << "row the table refused:" << f.error.message;
     }

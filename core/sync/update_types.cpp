@@ -9,6 +9,7 @@
 #include "sync/order_completion.h"
 #include "sync/owed_rows.h"
 #include "sync/request_store.h"
+#include "sync/row_rules.h"
 #include "sync/sync_events.h"
 #include "util/text.h"
 
@@ -132,7 +133,7 @@ RowReader rowReaderFor(const std::string& type) {
 namespace {
 
 Result<StoreOutcome> storeRows(const UpdateType& type, const Json& data, const std::function<bool(const Json&)>& keep,
-                               bool keepRows) {
+                               bool keepRows, bool logRows) {
   if (!data.is_array())
     return failure(Error::Kind::Format,
                    QStringLiteral("the rows of ") + qstr(type.type) + QStringLiteral(" are not a list"));
@@ -145,7 +146,9 @@ Result<StoreOutcome> storeRows(const UpdateType& type, const Json& data, const s
     auto row = reader(data[i]);
     if (!row) {
       ++outcome.skipped;
-      qCDebug(lcLive).noquote() << "Skipped a bad" << qstr(type.type) << "row" << i << ":" << row.error().message;
+      if (logRows)
+        logRefusal(type.type, data[i].is_object() ? data[i].value("id", Json()) : Json(),
+                   row.error().message.toStdString());
       continue;
     }
     if (keep && !keep(*row)) continue;
@@ -154,6 +157,7 @@ Result<StoreOutcome> storeRows(const UpdateType& type, const Json& data, const s
   if (!rows.empty()) {
     auto report = DatabaseHelper::instance().insertEach(type.table, rows);
     if (!report) {
+      outcome.writeFailed = true;
       // A full disk is said once, by the database.
       if (!DatabaseHelper::instance().outOfSpace())
         qCDebug(lcLive).noquote() << "error insertWithTransactionModel:" << report.error().message;
@@ -179,18 +183,19 @@ Result<StoreOutcome> storeRows(const UpdateType& type, const Json& data, const s
 
 Result<StoreOutcome> storeUpdate(const UpdateType& type, const Json& data,
                                  const std::function<bool(const Json&)>& keep) {
-  auto outcome = storeRows(type, data, keep, true);
+  auto outcome = storeRows(type, data, keep, true, true);
   if (!outcome) return outcome;
   Q_EMIT syncEvents().rowsStored(type.type, outcome->rows);
   return outcome;
 }
 
 Result<StoreOutcome> storeRows(const UpdateType& type, const Json& data, const std::function<bool(const Json&)>& keep) {
-  return storeRows(type, data, keep, false);
+  return storeRows(type, data, keep, false, false);
 }
 
-void applyLiveUpdates(const Json& updates) {
-  if (!updates.is_array()) return;
+bool applyLiveUpdates(const Json& updates) {
+  if (!updates.is_array()) return true;
+  bool stored = true;
   DatabaseHelper& db = DatabaseHelper::instance();
   auto placements = RequestStore(db).queuedPlacements();
   if (!placements) qCDebug(lcLive).noquote() << "Error reading the queued placements:" << placements.error().message;
@@ -212,6 +217,7 @@ void applyLiveUpdates(const Json& updates) {
       if (auto done = completePlacedOrder(db, *localId, *serverId, row.value("created_at", Json()), it->second);
           !done) {
         qCDebug(lcLive).noquote() << "Error completing an order placed earlier:" << done.error().message;
+        if (db.outOfSpace()) stored = false;
         continue;
       }
       queued.erase(it);
@@ -268,8 +274,10 @@ void applyLiveUpdates(const Json& updates) {
       qCDebug(lcLive).noquote() << "Error in socket_controller _handleNewUpdate" << done.error().message;
       continue;
     }
+    if (done->writeFailed) stored = false;
     if (OwedRows& owed = find<OwedRows>(); !owed.empty()) owed.stored(type->table, done->rows);
   }
+  return stored;
 }
 
 std::optional<Json> collectUpdateCodes() {

@@ -52,8 +52,9 @@ void installRecordReaders();
 // What one storing step did.
 struct StoreOutcome {
   std::size_t stored = 0;
-  std::size_t skipped = 0;  // rows that their record could not read, or the table refused
-  std::vector<Json> rows;   // the rows stored (storeUpdate only)
+  std::size_t skipped = 0;   // rows that their record could not read, or the table refused
+  std::vector<Json> rows;    // the rows stored (storeUpdate only)
+  bool writeFailed = false;  // the store could not take the rows (a full disk)
 };
 
 // One storing step: reads every row of `data` (a list of maps) with the type's
@@ -79,7 +80,9 @@ Result<StoreOutcome> storeRows(const UpdateType& type, const Json& data,
 //    them until the request is settled;
 //  - each entry is stored and signalled (SyncEvents::rowsStored); an unknown
 //    type or a failed entry is logged and the next one goes on.
-void applyLiveUpdates(const Json& updates);
+// False when the store could not write what the frame carried (a full disk):
+// the frame is then no evidence of what the service has.
+bool applyLiveUpdates(const Json& updates);
 
 // The outgoing "new_update" data: {"restId", table: highest update code...};
 // none when the database cannot be read.

@@ -47,6 +47,16 @@ std::optional<double> decimalOfText(const Json& v) {
   return parseDecimal(textForm(v));
 }
 
+// An amount that is not there: absent, null or an empty text.
+bool noAmount(const Json& v) { return v.is_null() || (v.is_string() && v.get_ref<const std::string&>().empty()); }
+
+// An amount that cannot be read: the row is refused, never stored as 0.
+std::unexpected<Error> notAnAmount(const Json& v) {
+  std::string shown = v.is_string() ? v.get<std::string>() : textForm(v);
+  if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+  return formatFailure("not an amount (" + kindName(v) + " " + shown + ")");
+}
+
 std::optional<std::int64_t> wholeOfText(const Json& v) {
   if (v.is_null()) return std::nullopt;
   if (v.is_number_integer()) return wholeOf(v);
@@ -100,9 +110,15 @@ Result<OneTrue::Type> OneTrue::read(const Json& v) const {
 }
 
 Result<WholeMoney::Type> WholeMoney::read(const Json& v) const {
-  if (v.is_number_integer()) return wholeOf(v).value_or(0);
+  if (noAmount(v)) return 0;
+  if (v.is_number_integer()) {
+    if (auto w = wholeOf(v)) return *w;
+    return failure(Error::Kind::Format, QStringLiteral("amount out of range"));
+  }
+  if (!v.is_number() && !v.is_string()) return notAnAmount(v);
   auto d = decimalOfText(v);
-  return d ? truncateToWhole(*d) : 0;
+  if (!d) return notAnAmount(v);
+  return truncateToWhole(*d);
 }
 
 Result<LenientWhole::Type> LenientWhole::read(const Json& v) const { return wholeOfText(v); }
@@ -115,13 +131,15 @@ Result<OptDecimal::Type> OptDecimal::read(const Json& v) const { return decimalO
 
 Result<DecimalAmount::Type> DecimalAmount::read(const Json& v) const {
   if (numberOnly && !v.is_null() && !v.is_number()) return wrongKind("a number", v);
-  return ::mezalo::Money::fromJson(v).value_or(::mezalo::Money());
+  if (noAmount(v)) return ::mezalo::Money();
+  if (auto amount = ::mezalo::Money::fromJson(v)) return *amount;
+  return notAnAmount(v);
 }
 
 Result<OptDecimalAmount::Type> OptDecimalAmount::read(const Json& v) const {
-  if (v.is_null()) return Type{};
-  if (v.is_string() || v.is_number()) return ::mezalo::Money::fromJson(v);
-  return ::mezalo::Money::parse(textForm(v));
+  if (noAmount(v)) return Type{};
+  if (auto amount = ::mezalo::Money::fromJson(v)) return Type{*amount};
+  return notAnAmount(v);
 }
 
 Result<OptNumberAmount::Type> OptNumberAmount::read(const Json& v) const {

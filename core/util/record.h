@@ -177,7 +177,9 @@ struct OneTrue {
   Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return writeAsBool ? Json(m) : Json(m ? 1 : 0); }
 };
-// Whole-number money: the text form parsed as a decimal and cut toward zero; 0 when unreadable.
+// Whole-number money: the number or its text parsed as a decimal and cut
+// toward zero; 0 when absent, null or an empty text; anything else that is
+// not an amount ("abc", "12abc", true, a map) fails the row.
 struct WholeMoney {
   using Type = std::int64_t;
   Result<Type> read(const Json& v) const;
@@ -208,7 +210,8 @@ struct OptDecimal {
   Json write(const Type& m) const { return m ? Json(*m) : Json(); }
 };
 // Exact decimal money (ledger amounts, balances, cheques): the number or its
-// text read exactly; 0 when unreadable. Written as a decimal number, so a row
+// text read exactly; 0 when absent, null or an empty text; anything else that
+// is not an amount fails the row. Written as a decimal number, so a row
 // written back has the text it was read with ("1500000.0", "12500.5").
 struct DecimalAmount {
   using Type = ::mezalo::Money;
@@ -216,7 +219,8 @@ struct DecimalAmount {
   Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return m.json(); }
 };
-// Optional exact decimal money: like DecimalAmount but empty when unreadable.
+// Optional exact decimal money: like DecimalAmount but empty when absent,
+// null or an empty text.
 struct OptDecimalAmount {
   using Type = std::optional<::mezalo::Money>;
   Result<Type> read(const Json& v) const;

@@ -64,7 +64,9 @@ QString applicationStyleSheet(const ThemeData& t) {
              "QLineEdit[role=\"planCount\"] { background: transparent; color: white; border: 1px solid white; "
              "border-radius: 6px; padding: 4px; }"
              "QPushButton[role=\"planBuy\"] { background: white; color: black; border-radius: 8px; padding: 0 12px; }"
-             "QPushButton[role=\"planBuy\"]:disabled { background: #DDDDDD; color: #777777; }");
+             "QPushButton[role=\"planBuy\"]:disabled { background: #DDDDDD; color: #777777; }"
+             // A lasting notice across the window (the disk is full): white on red.
+             "QLabel[role=\"windowNotice\"] { background: #C62828; color: white; padding: 6px 12px; }");
 }
 
 void setRole(QWidget* widget, const char* role) {

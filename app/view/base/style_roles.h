@@ -16,7 +16,8 @@ struct ThemeData;
 //              "link" (a flat text button), "roundButton" (a circle),
 //              "blackPage", "transparent" (no background), "pickerField"
 //              (the number picker's outlined field), "searchList" (the
-//              lists of the search drop-down and the Jalali chooser)
+//              lists of the search drop-down and the Jalali chooser),
+//              "windowNotice" (a lasting notice across the window)
 //   textRole:  "primary", "secondary", "muted", "onPrimary" (white on the
 //              primary colour; a "link" too), "error", "success" (the canvas green)
 QString applicationStyleSheet(const ThemeData& theme);

@@ -37,6 +37,11 @@ QStringList refusalMessages(const ApiResponse& reply) {
   return messages;
 }
 
+FormEditor::OutcomeCheck& outcomeCheck() {
+  static FormEditor::OutcomeCheck check;
+  return check;
+}
+
 void showRefusal(const FormRefusal& refusal) {
   if (refusal.shown == FormRefusal::Shown::SnackBar)
     showCustomSnackBar(refusal.message, true);
@@ -46,7 +51,18 @@ void showRefusal(const FormRefusal& refusal) {
 
 }  // namespace
 
+QString FormEditor::unknownOutcomeMessage() {
+  return QStringLiteral(
+      "پاسخ سرور نرسید و معلوم نیست ذخیره شد یا نه. فهرست دوباره خوانده می‌شود؛ پیش از ارسال دوباره آن را نگاه کنید.");
+}
+
+void FormEditor::setOutcomeCheck(OutcomeCheck check) { outcomeCheck() = std::move(check); }
+
 void showFormReply(const ApiResponse& reply) {
+  if (reply.isUnreachable() && reply.delivery == ApiResponse::Delivery::Unknown) {
+    showCustomSnackBar(FormEditor::unknownOutcomeMessage(), true);
+    return;
+  }
   if (reply.isOk()) {
     if (!isAccepted(reply) || !reply.bodyString.isEmpty()) ErrorSnackBar::showErrorSnackBar(reply.bodyString);
     return;
@@ -77,7 +93,15 @@ void FormEditor::runSend(Send send) {
   shared->post([self, busy, shared](const ApiResponse& reply) {
     if (busy) busy->release();
     showFormReply(reply);
-    if (self) self->finishSend(*shared, reply);
+    const bool unknown = reply.isUnreachable() && reply.delivery == ApiResponse::Delivery::Unknown;
+    if (!unknown || !outcomeCheck()) {
+      if (self) self->finishSend(*shared, reply);
+      return;
+    }
+    // The send button stays busy until the lists show what the service has.
+    outcomeCheck()([self, shared, reply] {
+      if (self) self->finishSend(*shared, reply);
+    });
   });
 }
 

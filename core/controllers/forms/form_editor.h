@@ -13,7 +13,12 @@
 // - an accepted reply (`isAccepted`) runs the editor's `accepted`, then
 //   changed(), sendFinished(true) and last the editor's `leave` (the route
 //   the save ends on); any other reply keeps everything typed and finishes
-//   with sendFinished(false).
+//   with sendFinished(false);
+// - a reply lost on the way (the connection closed, a time-out: the service
+//   may or may not have carried the send out) is never sent again by itself:
+//   the form says the outcome is not known, reads the lists again (the
+//   outcome check, the live channel's exchange in the application) and only
+//   then offers the send button again, with everything typed kept.
 
 #include <QObject>
 #include <QString>
@@ -64,6 +69,14 @@ public:
   };
 
   bool isSending() const { return sending_; }
+
+  // What the form shows when its send's outcome is unknown.
+  static QString unknownOutcomeMessage();
+  // Reads the lists again after a send whose outcome is unknown and calls
+  // `done` once they are (or could not be) read; installed by the
+  // registration. Without one, the send button is offered again at once.
+  using OutcomeCheck = std::function<void(std::function<void()> done)>;
+  static void setOutcomeCheck(OutcomeCheck check);
 
 Q_SIGNALS:
   void changed();

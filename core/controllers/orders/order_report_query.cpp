@@ -108,7 +108,7 @@ DbResult<void> forLinesOf(DatabaseHelper& db, const std::vector<CountedOrder>& c
     auto it = std::lower_bound(counted.begin(), counted.end(), *orderId,
                                [](const CountedOrder& o, std::int64_t v) { return o.id < v; });
     if (it == counted.end() || it->id != *orderId) return true;
-    const std::int64_t price = row.isInteger(4) ? row.integer(4) : rule::WholeMoney{}.read(row.value(4)).value();
+    const std::int64_t price = row.isInteger(4) ? row.integer(4) : rule::WholeMoney{}.read(row.value(4)).value_or(0);
     visit(CountedLine{&*it, *id, *food, *quantity, price});
     return true;
   };

@@ -22,6 +22,7 @@
 #include <sqlite3.h>
 
 #include "platform/logging.h"
+#include "platform/ui_host.h"
 #include "storage/backup_import/backup_reader.h"
 #include "storage/backup_import/file_downloader.h"
 
@@ -436,6 +437,11 @@ void InstallationProcess::pump() {
         malloc_trim(0);
 #endif
         setStatus(QString::fromUtf8(kImportedText));
+        if (const std::size_t skipped = rowsSkipped(); skipped > 0) {
+          qCWarning(lcImport).noquote() << skipped
+                                        << "rows of the backup could not be read or stored and were left out";
+          showCustomSnackBar(skippedText(skipped), true);
+        }
         // The backup holds every row of the restaurant: it does not stay on disk.
         if (deleteAfterImport_ && !QFile::remove(importPath_))
           qCWarning(lcImport).noquote() << "the imported backup could not be removed:" << importPath_;
@@ -447,6 +453,11 @@ void InstallationProcess::pump() {
       }
     }
   }
+}
+
+QString InstallationProcess::skippedText(std::size_t rows) {
+  if (rows == 0) return {};
+  return QStringLiteral("%1 ردیف از اطلاعات خوانا نبود و وارد نشد.").arg(qulonglong(rows));
 }
 
 void InstallationProcess::failImport(const QString& error, bool fileAtFault) {

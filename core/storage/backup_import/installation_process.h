@@ -59,6 +59,9 @@ public:
     // this thread. An error from either stops the import.
     std::function<Result<Json>(const std::string& type, Json rows)> readBatch;
     std::function<Result<void>(const std::string& type, const Json& rows)> storeRead;
+    // Counts the rows left out (their record could not read them, the table
+    // refused them); the steps above add to it, from any thread.
+    std::shared_ptr<std::atomic<std::size_t>> skipped = std::make_shared<std::atomic<std::size_t>>(0);
   };
 
   static constexpr const char* kStartText = "شروع بارگذاری ...";
@@ -87,6 +90,11 @@ public:
   QString statusText() const { return statusText_; }
   int remainingSeconds() const { return remainingSeconds_; }
   std::size_t rowsStored() const { return rowsStored_; }
+  // Rows of the backup left out because they could not be read or stored
+  // (an amount that is no number, a key that is no whole number...).
+  std::size_t rowsSkipped() const { return storage_.skipped ? storage_.skipped->load() : 0; }
+  // What the import says when it left rows out; empty when it left none.
+  static QString skippedText(std::size_t rows);
   // Whether the last start() downloaded (false: it took the kept file).
   bool downloaded() const { return downloaded_; }
 

@@ -154,61 +154,75 @@ TEST_F(ApiFixture, AJsonRequestGivesUpAfterThirtySecondsOnTheAppClock) {
   EXPECT_EQ(api.pendingRequests(), 0);
 }
 
-// A server that commits a post and closes the connection before a byte of
-// the reply. Qt's HTTP channel sends such a request again by itself when it
-// can rewind the body: a plain post reaches the service twice. postOnce's
-// body cannot be rewound: it reaches it once and ends as an unknown outcome,
-// on a fresh connection and on one kept alive from an earlier request.
-TEST_F(ApiFixture, APostOnceIsNeverSentAgainByTheTransportWhenTheConnectionClosesUnanswered) {
-  int commits = 0;
-  service.route("POST", QStringLiteral("/commit-then-close"), [&](const fake::RecordedRequest&) {
-    ++commits;
-    fake::Reply r;
-    r.closeUnanswered = true;
-    return r;
-  });
+// A server that reads the body, commits it and closes the connection before a
+// byte of the reply. Qt's HTTP channel sends such a request again by itself
+// when it can rewind the body; no request but a GET may ever be sent twice:
+// whatever its kind and body, it reaches the service once and ends as an
+// unknown outcome, on a fresh connection and on one kept alive from an
+// earlier request.
+TEST_F(ApiFixture, NoSendIsRepeatedByTheTransportWhenTheConnectionClosesUnanswered) {
+  const QString kPath = QStringLiteral("/commit-then-close");
+  for (const char* verb : {"POST", "PUT", "DELETE"})
+    service.route(verb, kPath, [](const fake::RecordedRequest&) {
+      fake::Reply r;
+      r.closeUnanswered = true;
+      return r;
+    });
+  QTemporaryDir dir;
+  const QString photo = writeFile(dir, QStringLiteral("a/kebab.png"), QByteArray(200'000, 'p'));
+  const QString note = writeFile(dir, QStringLiteral("b/note.txt"), "second file");
+  const Json body{{"order_id", 1700000000001}, {"order_amount", 1360000}, {"paid", -25000.5}};
+  const ApiClient::Fields fields = {{QStringLiteral("name"), QStringLiteral("کباب")},
+                                    {QStringLiteral("price"), QStringLiteral("2500000")}};
+  using Send = std::function<void(ApiClient&, ApiClient::Callback)>;
   struct Case {
     const char* name;
-    bool once;
-    bool warm;  // a connection kept alive by an earlier request
-    int posts;
+    const char* method;
+    Send send;
+    QByteArray bodyHolds;  // a part of what must arrive whole
   } cases[] = {
-      {"plain post, fresh connection", false, false, 2},
-      {"plain post, kept-alive connection", false, true, 2},
-      {"post once, fresh connection", true, false, 1},
-      {"post once, kept-alive connection", true, true, 1},
+      {"JSON post", "POST", [&](ApiClient& a, auto done) { a.postData(kPath, body, nullptr, done); }, "1360000"},
+      {"JSON put", "PUT", [&](ApiClient& a, auto done) { a.putData(kPath, body, nullptr, done); }, "-25000.5"},
+      {"delete with a body", "DELETE", [&](ApiClient& a, auto done) { a.deleteData(kPath, body, nullptr, done); },
+       "order_id"},
+      {"delete without a body", "DELETE", [&](ApiClient& a, auto done) { a.deleteData(kPath, Json(), nullptr, done); },
+       ""},
+      {"form", "POST", [&](ApiClient& a, auto done) { a.postForm(kPath, fields, nullptr, done); }, "price=2500000"},
+      {"multipart without a file", "POST",
+       [&](ApiClient& a, auto done) { a.postDataWithFile(kPath, fields, std::nullopt, nullptr, done); }, "2500000"},
+      {"multipart with a file", "POST",
+       [&](ApiClient& a, auto done) { a.postDataWithFile(kPath, fields, photo, nullptr, done); },
+       "filename=\"kebab.png\""},
+      {"multipart with two files", "POST",
+       [&](ApiClient& a, auto done) {
+         a.postDataWithMultiFiles(kPath, fields, {photo, note}, nullptr, done);
+       },
+       "second file"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto& fresh = makeClient();
-    if (c.warm) run([&](auto done) { fresh.getData(QStringLiteral("/api/v1/config"), nullptr, done); });
-    service.clearRecord();
-    commits = 0;
-    const Json body{{"order_id", 1700000000001}, {"order_amount", 360000}};
-    const ApiResponse r = run([&](auto done) {
-      if (c.once)
-        fresh.postOnce(QStringLiteral("/commit-then-close"), body, nullptr, done);
-      else
-        fresh.postData(QStringLiteral("/commit-then-close"), body, nullptr, done);
-    });
-    testing_support::pumpEvents();
-    EXPECT_EQ(commits, c.posts);
-    EXPECT_EQ(service.requestsTo(QStringLiteral("/commit-then-close")).size(), c.posts);
-    EXPECT_EQ(r.statusCode, 1);
-    EXPECT_EQ(r.delivery, ApiResponse::Delivery::Unknown);
-    if (c.once) {
+    for (const bool warm : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (warm ? ", kept-alive connection" : ", fresh connection"));
+      auto& api = makeClient();
+      if (warm) run([&](auto done) { api.getData(QStringLiteral("/api/v1/config"), nullptr, done); });
+      service.clearRecord();
+      const ApiResponse r = run([&](auto done) { c.send(api, done); });
+      testing_support::pumpEvents();
+      const auto arrived = service.requestsTo(kPath);
+      ASSERT_EQ(arrived.size(), 1);
+      EXPECT_EQ(arrived[0].method, QByteArray(c.method));
+      EXPECT_TRUE(arrived[0].body.contains(c.bodyHolds));
+      EXPECT_EQ(arrived[0].header("Content-Length").toLongLong(), arrived[0].body.size());
+      EXPECT_EQ(r.statusCode, 1);
+      EXPECT_EQ(r.delivery, ApiResponse::Delivery::Unknown);
       EXPECT_EQ(r.failure, QStringLiteral("closed"));
-      // The body went whole, as a plain post sends it.
-      EXPECT_EQ(service.requestsTo(QStringLiteral("/commit-then-close"))[0].body,
-                QByteArray::fromStdString(encodeCompact(body)));
     }
   }
-  // Answered normally, postOnce is a post like any other.
+  // Answered normally, a post is whole and its length announced.
   service.route("POST", QStringLiteral("/echo"),
                 [](const fake::RecordedRequest& req) { return fake::Reply::json(200, req.body); });
   auto& plain = makeClient();
   const ApiResponse ok = run([&](auto done) {
-    plain.postOnce(QStringLiteral("/echo"), Json{{"a", 1}}, nullptr, done);
+    plain.postData(QStringLiteral("/echo"), Json{{"a", 1}}, nullptr, done);
   });
   EXPECT_EQ(ok.statusCode, 200);
   EXPECT_EQ(ok.body, (Json{{"a", 1}}));

@@ -31,7 +31,7 @@ TEST(MenuRecords, FoodFieldCases) {
                                           {"price", R"("12500.75")", "12500"},
                                           {"price", "null", "0"},
                                           {"price", "absent", "0"},
-                                          {"price", R"("abc")", "0"},
+                                          {"price", R"("abc")", "FAIL"},
                                           {"tax", "-3.5", "-3"},
                                           {"discount", R"("-3.5")", "-3"},
                                           {"variations", "absent", R"("null")"},

@@ -69,9 +69,11 @@ TEST(OrderModel, FullRowRoundTripsKeyForKeyInTableOrder) {
 
 TEST(OrderModel, FieldRules) {
   const FieldCase cases[] = {
-      // Whole-number money: decimal text cut toward zero, unreadable or absent 0.
+      // Whole-number money: decimal text cut toward zero, absent 0; an amount
+      // that cannot be read refuses the row.
       {"order_amount", R"("12500.75")", "12500"},
-      {"order_amount", R"("abc")", "0"},
+      {"order_amount", R"("abc")", "FAIL"},
+      {"order_amount", "true", "FAIL"},
       {"order_amount", "absent", "0"},
       {"total_tax_amount", "-3.5", "-3"},
       // Coupon discount keeps a decimal's value instead of dropping it.
@@ -82,7 +84,9 @@ TEST(OrderModel, FieldRules) {
       // Lenient whole numbers.
       {"table_number", R"("7")", "7"},
       {"table_number", R"("x")", "null"},
-      {"original_delivery_charge", R"("x")", "0"},
+      {"original_delivery_charge", R"("x")", "FAIL"},
+      {"original_delivery_charge", "25000.0", "25000"},
+      {"adjusment", R"("-1500000")", "-1500000"},
       // The amount paid, as text.
       {"transaction_reference", "50000", R"("50000")"},
       {"transaction_reference", "absent", R"("null")"},

@@ -144,7 +144,7 @@ TEST(PeopleAndMoney, MoneyRules) {
                        {{"deleted", "null", "null"}, {"deleted", "0", "FAIL"}, {"deleted", R"("1")", R"("1")"}});
   check<FinancialCycleModel>(kCycle, {{"amount", "null", "null"},
                                       {"amount", "120000", "120000.0"},
-                                      {"amount", R"("x")", "null"},
+                                      {"amount", R"("x")", "FAIL"},
                                       {"date", R"("2024-13-45x")", "FAIL"}});
   check<ChequesModel>(kCheque, {{"user_id", "7", "MISSING"}, {"amount", R"("500000")", "500000.0"}});
   check<VendorExpenseModel>(kExpense, {{"amount", "500000", "500000"},

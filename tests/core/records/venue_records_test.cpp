@@ -39,7 +39,7 @@ TEST(VenueRecords, RestaurantFieldCases) {
                                                    {"minimum_order", R"("50000")", "50000"},
                                                    {"minimum_order", "150000.5", "150000"},
                                                    {"minimum_order", R"("150000.5")", "150000"},
-                                                   {"minimum_order", R"("x")", "0"},
+                                                   {"minimum_order", R"("x")", "FAIL"},
                                                    {"minimum_order", "absent", "0"},
                                                    {"tax", R"("9.9")", "9"},
                                                    {"minimum_shipping_charge", "12.7", "12"},

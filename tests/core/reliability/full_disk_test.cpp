@@ -89,4 +89,51 @@ TEST_F(FullDiskTest, ASaveSaysTheDiskIsFullAndEverythingGoesOnOnceThereIsRoom) {
   EXPECT_EQ(log.count(QStringLiteral("cannot save")), 0) << log.lines().join('\n').toStdString();
 }
 
+// The service commits a placement and answers; the disk fills between the
+// commit and the reply, so neither the reply nor the order's row on the live
+// channel can be stored. Against a service that applies every repeat as a new
+// order, the placement is never posted again while the store cannot write: it
+// is kept with what the service said and stored once when room returns. The
+// counter shows a lasting notice meanwhile, and the log says each change once.
+TEST_F(FullDiskTest, ADiskThatFillsAfterTheServiceCommittedNeverTurnsOneOrderIntoTwo) {
+  testing_support::LogCapture log;
+  data.setRecognizesRepeats(false);
+  socket().initSocket();
+  worker().init();
+  ASSERT_TRUE(testing_support::waitUntil([&] { return socket().hasChannel(); }));
+  auto fill = QObject::connect(&service, &fake::FakeService::requestReceived, [&](const fake::RecordedRequest& r) {
+    if (r.path == reliability_test::kPlacePath) disk->setFull(true);
+  });
+  const std::int64_t id = placeNew(3);
+  pass(1000);
+  ASSERT_EQ(service.requestsTo(reliability_test::kPlacePath).size(), 1);
+  ASSERT_TRUE(disk->full());
+  QObject::disconnect(fill);
+  EXPECT_TRUE(worker().storageBlocked());
+
+  // Two minutes of turns, exchanges and answers on a full disk.
+  pass(120'000);
+  EXPECT_EQ(service.requestsTo(reliability_test::kPlacePath).size(), 1) << "never posted again";
+  EXPECT_EQ(data.acceptedOrders(), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 1);
+  EXPECT_TRUE(worker().storageBlocked());
+
+  // Room again: the order is stored once, under the service's id.
+  disk->setFull(false);
+  drain();
+  EXPECT_EQ(service.requestsTo(reliability_test::kPlacePath).size(), 1);
+  EXPECT_EQ(data.acceptedOrders(), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE id = ?", {Json(id)}), 0);
+  const Json served = data.rows("orders").front();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE id = ? AND update_code IS NOT NULL", {served["id"]}), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM order_details WHERE order_id = ?", {served["id"]}), 3);
+  EXPECT_FALSE(worker().storageBlocked());
+  EXPECT_EQ(worker().heldCount(), 0u);
+
+  EXPECT_EQ(log.count(QStringLiteral("the disk is full or failing")), 1) << log.lines().join('\n').toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("writes succeed again")), 1);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "platform/app_settings.h"
 #include "records/service/config_model.h"
 #include "storage/database_helper.h"
 #include "storage/offline_configuration.h"
@@ -71,6 +72,21 @@ TEST_F(OfflineConfig, MinimalTablesGiveTheWholeMapWithDefaults) {
   EXPECT_EQ(m["refund_policy_status"], 0);
   EXPECT_EQ(m["about_us"], "");
   EXPECT_TRUE(m["base_urls"]["restaurant_image_url"].get<std::string>().ends_with("/storage/app/public/restaurant"));
+
+  // The files follow the scheme of the configured address: a plain-http
+  // loopback service serves them over plain http.
+  const auto before = mezalo::serviceSettings();
+  for (const auto& [api, expected] :
+       {std::pair{"http://127.0.0.1:8080", "http://127.0.0.1:8080/storage/app/public/"},
+        std::pair{"https://api.example.ir", "https://api.example.ir/storage/app/public/"}}) {
+    auto settings = before;
+    settings.apiBase = QUrl(QString::fromLatin1(api));
+    mezalo::setServiceSettings(settings);
+    auto again = GetData::instance().getConfig();
+    ASSERT_TRUE(again && again->has_value());
+    EXPECT_EQ((**again)["base_urls"]["restaurant_image_url"].get<std::string>(), std::string(expected) + "restaurant");
+  }
+  mezalo::setServiceSettings(before);
 
   auto config = mezalo::ConfigModel::fromJson(m);
   ASSERT_TRUE(config) << config.error().message.toStdString();

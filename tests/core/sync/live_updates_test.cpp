@@ -1,3 +1,4 @@
+#include "support/log_capture.h"
 #include "sync_fixture.h"
 
 namespace sync_test {
@@ -25,6 +26,27 @@ TEST_F(LiveUpdatesTest, OrdersThenLinesAreStoredThroughTheirRecordsAndReload) {
   EXPECT_EQ(orders(5001), 1);
   EXPECT_EQ(lines(5001), 2);  // the bad row skips only itself
   EXPECT_EQ(orderReloads, 2);
+}
+
+// An amount that cannot be read refuses its row, as a wrong type does: never
+// stored as 0, logged with its table and id, the rest of the frame stored.
+TEST_F(LiveUpdatesTest, ARowWithAnAmountThatIsNoNumberIsRefusedAndLogged) {
+  testing_support::LogCapture log;
+  Json food = Json::array({Json{{"id", 80}, {"name", "چای"}, {"price", "2500000"}, {"avg_rating", 0.0}}});
+  const Json bad[] = {Json("abc"), Json("12abc"), Json("-"), Json(true), Json{{"a", 1}}};
+  for (std::size_t i = 0; i < std::size(bad); ++i)
+    food.push_back(Json{{"id", 71 + std::int64_t(i)}, {"name", "کیک"}, {"price", bad[i]}, {"avg_rating", 0.0}});
+  applyLiveUpdates(
+      Json::array({Json{{"type", "food"}, {"data", food}},
+                   Json{{"type", "financial_cycle"},
+                        {"data", Json::array({Json{{"id", 900}, {"amount", "x"}, {"update_code", 3}}})}}}));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM food"), 1);
+  EXPECT_EQ(count("SELECT price FROM food WHERE id = 80"), 2500000);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM financial_cycle"), 0);
+  for (int id = 71; id <= 75; ++id)
+    EXPECT_EQ(log.count(QStringLiteral("refused a row of food id %1 : price: not an amount").arg(id)), 1)
+        << log.lines().join('\n').toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("refused a row of financial_cycle id 900 : amount: not an amount")), 1);
 }
 
 TEST_F(LiveUpdatesTest, AnEmptyFrameKeepsUnconfirmedRows) {

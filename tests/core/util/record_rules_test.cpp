@@ -93,15 +93,24 @@ TEST(RecordRules, OneMeansTrue) {
 }
 
 TEST(RecordRules, WholeNumberMoney) {
+  // An amount that is not there is 0; one that cannot be read refuses the
+  // row rather than be stored as 0.
   check<rule::WholeMoney>({{"\"12500.75\"", "12500"},
                            {"12500.75", "12500"},
-                           {"\"abc\"", "0"},
+                           {"\"2500000\"", "2500000"},
+                           {"\"-1250000.5\"", "-1250000"},
                            {"null", "0"},
                            {"absent", "0"},
+                           {"\"\"", "0"},
                            {"12.9", "12"},
                            {"\"-3.5\"", "-3"},
                            {"7", "7"},
-                           {"true", "0"}});
+                           {"\"abc\"", "FAIL"},
+                           {"\"12abc\"", "FAIL"},
+                           {"\"-\"", "FAIL"},
+                           {"true", "FAIL"},
+                           {"{\"a\":1}", "FAIL"},
+                           {"[1]", "FAIL"}});
 }
 
 TEST(RecordRules, LenientWholeNumber) {
@@ -113,6 +122,23 @@ TEST(RecordRules, LenientWholeNumber) {
                              {"absent", "null"},
                              {"\"x\"", "null"}});
   check<rule::LenientWholeOr0>({{"\"12\"", "12"}, {"\"12.0\"", "0"}, {"absent", "0"}, {"2000.0", "0"}});
+}
+
+TEST(RecordRules, ExactMoneyRefusesWhatIsNoAmount) {
+  check<rule::DecimalAmount>({{"1500000.5", "1500000.5"},
+                              {"\"-2500000.25\"", "-2500000.25"},
+                              {"absent", "0.0"},
+                              {"\"\"", "0.0"},
+                              {"\"abc\"", "FAIL"},
+                              {"\"12abc\"", "FAIL"},
+                              {"false", "FAIL"},
+                              {"{}", "FAIL"}});
+  check<rule::OptDecimalAmount>({{"1500000.5", "1500000.5"},
+                                 {"absent", "null"},
+                                 {"\"\"", "null"},
+                                 {"\"-\"", "FAIL"},
+                                 {"true", "FAIL"},
+                                 {"[]", "FAIL"}});
 }
 
 TEST(RecordRules, DecimalAmounts) {

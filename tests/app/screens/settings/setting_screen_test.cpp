@@ -1,6 +1,7 @@
 // The venue settings page driven as a user drives it (typing, clicks, the
 // time picker, the file dialog) against the stand-in service, which stores
 // the sent setup and brings the rows back on the live channel.
+#include "controllers/forms/form_editor.h"
 #include "settings_fixture.h"
 
 namespace settings_view_test {
@@ -248,8 +249,11 @@ TEST_F(SettingScreenView, ARefusalKeepsTheTextAndTheStalledUploadEndsAfterAMinut
   EXPECT_FALSE(host->isLoading());
   settle();
   ASSERT_FALSE(queued().isEmpty());
-  EXPECT_EQ(queued().last(), mezalo::ApiClient::noInternetMessage());
+  // The upload may have reached the service: the outcome is said to be
+  // unknown, and nothing is sent again.
+  EXPECT_EQ(queued().last(), mezalo::FormEditor::unknownOutcomeMessage());
   EXPECT_TRUE(lastQueuedIsError());
+  EXPECT_EQ(service.requestsTo(vendorPath(kSetup)).size(), 2);
   EXPECT_EQ(page->nameField()->text(), QStringLiteral("کافه تازه"));
 }
 

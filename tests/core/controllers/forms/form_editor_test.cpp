@@ -173,5 +173,45 @@ TEST_F(FormEditorTest, AReplyAfterTheFormIsGoneIsStillShown) {
   EXPECT_TRUE(ui.routes.isEmpty());
 }
 
+// A reply lost on the way (the connection closed after the body left): the
+// service may have saved it. The form says the outcome is not known, never
+// sends again by itself, reads the lists again, and only then offers the send
+// button, with what was typed kept. A send that never left is only a failure.
+TEST_F(FormEditorTest, ALostReplyIsNeverSentAgainAndTheListsAreReadBeforeTheFormIsOffered) {
+  std::vector<std::function<void()>> checks;
+  FormEditor::setOutcomeCheck([&](std::function<void()> done) { checks.push_back(std::move(done)); });
+  ScriptedEditor editor;
+  editor.send();
+  ApiResponse lost;
+  lost.statusCode = 1;
+  lost.delivery = ApiResponse::Delivery::Unknown;
+  lost.failure = QStringLiteral("closed");
+  lost.statusText = QStringLiteral("ارتباط با سرور برقرار نشد");
+  editor.pending(lost);
+  ASSERT_EQ(ui.snacks.size(), 1);
+  EXPECT_EQ(ui.snacks[0].text, FormEditor::unknownOutcomeMessage());
+  EXPECT_TRUE(ui.snacks[0].isError);
+  ASSERT_EQ(checks.size(), 1u);
+  EXPECT_TRUE(editor.isSending()) << "not offered before the lists are read";
+  EXPECT_TRUE(editor.finished.empty());
+  editor.send();  // a press meanwhile sends nothing
+  EXPECT_EQ(editor.posts, 1);
+  checks[0]();
+  EXPECT_FALSE(editor.isSending());
+  EXPECT_EQ(editor.finished, std::vector<bool>{false});
+  EXPECT_EQ(editor.posts, 1) << "never sent again by itself";
+  EXPECT_TRUE(editor.steps.isEmpty());
+
+  // Refused before it left: the plain failure, no check.
+  editor.send();
+  ApiResponse refused = lost;
+  refused.delivery = ApiResponse::Delivery::NotSent;
+  editor.pending(refused);
+  EXPECT_EQ(ui.snacks.last().text, QStringLiteral("ارتباط با سرور برقرار نشد"));
+  EXPECT_EQ(checks.size(), 1u);
+  EXPECT_FALSE(editor.isSending());
+  FormEditor::setOutcomeCheck(nullptr);
+}
+
 }  // namespace
 }  // namespace mezalo

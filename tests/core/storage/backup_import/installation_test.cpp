@@ -6,6 +6,7 @@
 
 #include "fake_service/fake_service.h"
 #include "platform/registry.h"
+#include "platform/ui_host.h"
 #include "records/money/bank_model.h"
 #include "records/money/cheques_model.h"
 #include "records/money/financial_cycle_model.h"
@@ -180,10 +181,16 @@ TEST_F(Installation, TheUpdateTypeTableStoresBatchesSkipsBadRowsAndReloadsOncePe
     if (type == "orders") ++reloads;
   });
 
+  RecordingUiHost ui;
+  setUiHost(&ui);
   InstallationProcess p(updateTypeStorage());
   p.setBatchSize(2);
-  const QString path = writeFile(paths.root() + QStringLiteral("/backup.json"),
-                                 R"({"orders":[{"id":1},{"id":"x"},{"id":3},{"id":4},{"id":5}],"mystery":[{"id":9}]})");
+  // A menu item whose price is no amount is left out too, never stored at 0.
+  const QString path = writeFile(
+      paths.root() + QStringLiteral("/backup.json"),
+      R"({"orders":[{"id":1},{"id":"x"},{"id":3},{"id":4},{"id":5}],"mystery":[{"id":9}],)"
+      R"("food":[{"id":1,"name":"a","price":"abc","avg_rating":0.0},{"id":2,"name":"b","price":2500000,"avg_rating":0.0},)"
+      R"({"id":3,"name":"c","price":true,"avg_rating":0.0}]})");
   p.importFile(path);
   runUntilSettled(p, clock);
   ASSERT_EQ(p.stage(), InstallationProcess::Stage::Finished) << p.statusText().toStdString();
@@ -191,6 +198,15 @@ TEST_F(Installation, TheUpdateTypeTableStoresBatchesSkipsBadRowsAndReloadsOncePe
   ASSERT_TRUE(n && *n);
   EXPECT_EQ((**n)["n"].get<std::int64_t>(), 4);  // the malformed row is skipped, the import goes on
   EXPECT_EQ(reloads, 1);                         // three batches, one reload
+  auto food = DatabaseHelper::instance().query("SELECT id, price FROM food");
+  ASSERT_TRUE(food);
+  ASSERT_EQ(food->size(), 1u);
+  EXPECT_EQ((*food)[0]["price"], 2500000);
+  // The import says how many rows it left out.
+  EXPECT_EQ(p.rowsSkipped(), 3u);
+  ASSERT_EQ(ui.snacks.size(), 1);
+  EXPECT_EQ(ui.snacks[0].text, InstallationProcess::skippedText(3));
+  setUiHost(nullptr);
 
   // A value that is not a list stops the import.
   const QString bad = writeFile(paths.root() + QStringLiteral("/bad.json"), R"({"orders":{"id":7}})");
