@@ -1,9 +1,14 @@
 // Draining the request queue after an outage: 1,000 orders saved at the
-// counter while the service was down (over a history of 200,000 orders),
-// then the service returns on the same ports and the queue sends them over
-// loopback. Figures: the seconds from the return until nothing is queued
-// (the wait for the first post included), and the orders sent per second
-// from the first post to the last.
+// counter while the service was down (over a history of orders given as the
+// benchmark's argument, 20,000 and 200,000), then the service returns on the
+// same ports and the queue sends them over loopback. Figures: the seconds
+// from the return until nothing is queued (the wait for the first post
+// included), the orders sent per second from the first post to the last, and
+// beside them the floor: the same requests (1,000 placements queued the same
+// way on a counter of its own over the same history, with a stand-in of its
+// own) posted by a bare loop through the API client, each as soon as the one
+// before it is answered, with no queue and no live channel. `ratio` is the
+// drain's seconds over the floor's.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -12,6 +17,7 @@
 #include <map>
 #include <memory>
 
+#include "api/api_client.h"
 #include "backup_generator.h"
 #include "controllers/orders/order_controller.h"
 #include "fake_service/fake_service.h"
@@ -30,6 +36,7 @@
 #include "registration.h"
 #include "storage/database_helper.h"
 #include "sync/live_channel.h"
+#include "sync/queue_operations.h"
 #include "sync/request_queue.h"
 #include "sync/update_types.h"
 
@@ -37,7 +44,6 @@ namespace {
 
 using mezalo::Json;
 
-constexpr std::int64_t kHistory = 200'000;
 constexpr int kQueued = 1000;
 
 // A signed-in counter over the history, and the stand-in service.
@@ -54,7 +60,8 @@ struct Counter {
   fake::QueueRoutes data{service};
   fake::LiveChannel live{service, data};
 
-  bool start() {
+  // `runQueue`: the live channel and the queue start too (not for the floor).
+  bool start(std::int64_t historyOrders, bool runQueue = true) {
     mezalo::setAppPaths(&paths);
     mezalo::setAppPreferences(prefs.get());
     mezalo::setUiHost(&ui);
@@ -83,7 +90,7 @@ struct Counter {
     };
     std::size_t n = 0;
     bench_backup::History history;
-    history.orders = kHistory;
+    history.orders = historyOrders;
     bench_backup::forEachHistoryRow(history, [&](const char* type, const Json& row) {
       if (auto read = mezalo::rowReaderFor(type)(row)) batch[type].push_back(std::move(*read));
       if (++n % 20'000 == 0) flush();
@@ -91,6 +98,7 @@ struct Counter {
     flush();
     mezalo::registerServices();
     if (!ok || !mezalo::find<mezalo::OrderController>().init()) return false;
+    if (!runQueue) return true;
     mezalo::find<mezalo::SocketController>().initSocket();
     mezalo::find<mezalo::SyncDataController>().init();
     return true;
@@ -135,6 +143,44 @@ struct Counter {
     return true;
   }
 
+  // Posts every queued request's body by a bare loop, one after the other,
+  // and gives the seconds from the first post to the last reply; negative on
+  // failure. The queue and the live channel are stopped first.
+  double bareLoop() {
+    mezalo::find<mezalo::SyncDataController>().stop();
+    mezalo::find<mezalo::SocketController>().stop();
+    auto rows = mezalo::DatabaseHelper::instance().query("SELECT name, data FROM requests ORDER BY id");
+    if (!rows) return -1;
+    std::vector<std::pair<QString, Json>> posts;
+    for (const Json& row : *rows) {
+      const auto* op = mezalo::findQueueOperation(row.value("name", std::string()));
+      auto stored = mezalo::decodeJson(row.value("data", std::string()));
+      if (!op || !stored || !stored->is_array() || stored->empty()) return -1;
+      auto body = op->build((*stored)[0]);
+      if (!body) return -1;
+      posts.emplace_back(QString::fromLatin1(op->path), std::move(*body));
+    }
+    auto& api = mezalo::find<mezalo::ApiClient>();
+    std::size_t next = 0, answered = 0;
+    bool failed = false;
+    std::function<void()> postNext = [&] {
+      if (next >= posts.size()) return;
+      const auto& [path, body] = posts[next++];
+      api.postData(path, body, nullptr, [&](const mezalo::ApiResponse& r) {
+        ++answered;
+        if (!r.isOk()) failed = true;
+        postNext();
+      });
+    };
+    QElapsedTimer timer;
+    timer.start();
+    postNext();
+    while (answered < posts.size() && !failed && timer.elapsed() < 300'000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (failed || answered < posts.size()) return -1;
+    return double(timer.elapsed()) / 1000.0;
+  }
+
   std::int64_t queued() {
     auto n = mezalo::DatabaseHelper::instance().queryFirst("SELECT COUNT(*) AS n FROM requests");
     return n && *n ? (**n)["n"].get<std::int64_t>() : -1;
@@ -142,8 +188,21 @@ struct Counter {
 };
 
 void BM_DrainAfterOutage(benchmark::State& state) {
+  // The floor first, on a counter and a stand-in of its own over the same
+  // history.
+  double floorS = -1;
+  {
+    Counter bare;
+    if (bare.start(state.range(0), false) && bare.queueOrders()) floorS = bare.bareLoop();
+    mezalo::Registry::instance().reset();
+    mezalo::DatabaseHelper::resetInstance();
+  }
+  if (floorS <= 0) {
+    state.SkipWithError("the bare loop failed");
+    return;
+  }
   Counter counter;
-  if (!counter.start()) {
+  if (!counter.start(state.range(0))) {
     state.SkipWithError("start failed");
     return;
   }
@@ -177,11 +236,19 @@ void BM_DrainAfterOutage(benchmark::State& state) {
   state.counters["first_post_s"] = firstPostS;
   state.counters["orders_per_s"] = rate;
   state.counters["placed"] = counter.data.acceptedOrders();
+  state.counters["floor_s"] = floorS;
+  state.counters["ratio"] = floorS > 0 ? drainS / floorS : 0;
   mezalo::Registry::instance().reset();
   mezalo::DatabaseHelper::resetInstance();
 }
 
-BENCHMARK(BM_DrainAfterOutage)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_DrainAfterOutage)
+    ->Arg(20'000)
+    ->Arg(200'000)
+    ->ArgName("history")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -129,11 +129,11 @@ std::unique_ptr<SyncEvents> makeSyncEvents() {
     if (!applyToOrders(type, rows)) reloadFor(type);
   });
   QObject::connect(e, &SyncEvents::typeReloaded, e, [](const std::string& type) { reloadFor(type); });
-  QObject::connect(e, &SyncEvents::orderPlaced, e, [](std::int64_t localId, std::int64_t serverId) {
+  QObject::connect(e, &SyncEvents::ordersPlaced, e, [](const std::vector<PlacedOrder>& placed) {
     if (auto* orders = Registry::instance().findIfCreated<OrderController>())
-      warnIfFailed(orders->orderRenumbered(localId, serverId), "moving a placed order to its new id");
+      warnIfFailed(orders->ordersRenumbered(placed), "moving placed orders to their new ids");
   });
-  // The turn's renumbered orders came with orderPlaced; a new local day
+  // The turn's renumbered orders came with ordersPlaced; a new local day
   // changes which orders are held.
   QObject::connect(e, &SyncEvents::ordersSettled, e, [] { reloadIfMade(&OrderController::rollBusinessDay); });
   return events;

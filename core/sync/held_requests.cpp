@@ -1,5 +1,7 @@
 #include "sync/held_requests.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
@@ -76,30 +78,45 @@ void HeldRequests::restore() {
   if (dropped) saveMarks();
 }
 
-bool HeldRequests::markAttempt(std::int64_t requestId) {
+bool HeldRequests::markedForPost(std::int64_t requestId) const {
+  const auto it = marks_.find(requestId);
+  return it != marks_.end() && !it->second.released;
+}
+
+bool HeldRequests::markAttempts(const std::vector<std::int64_t>& requestIds) {
   const std::int64_t now = appClock().nowMs();
-  if (auto known = marks_.find(requestId); known != marks_.end()) {
-    // Posted again (released): the same codes, the time of this post.
-    const std::int64_t before = known->second.postedAtMs;
-    known->second.postedAtMs = now;
-    if (!saveMarks()) {
-      known->second.postedAtMs = before;
-      return false;
+  std::optional<Json> codes;
+  std::map<std::int64_t, Mark> before;
+  for (std::int64_t id : requestIds) {
+    if (markedForPost(id)) continue;
+    if (auto known = marks_.find(id); known != marks_.end()) {
+      // Posted again (released): the same codes, the time of this post.
+      before.emplace(id, known->second);
+      known->second.postedAtMs = now;
+      known->second.released = false;
+      continue;
     }
-    return true;
+    if (!codes) {
+      auto read = db_.getLastUpdate();
+      if (!read) {
+        qCWarning(lcQueue).noquote() << "cannot read the update codes:" << read.error().message;
+        break;
+      }
+      read->erase("restId");
+      codes = std::move(*read);
+    }
+    before.emplace(id, Mark{Json(), -1, false});  // none before
+    marks_[id] = Mark{*codes, now, false};
   }
-  auto codes = db_.getLastUpdate();
-  if (!codes) {
-    qCWarning(lcQueue).noquote() << "cannot read the update codes:" << codes.error().message;
-    return false;
+  if (before.empty()) return markedForPost(requestIds.empty() ? 0 : requestIds.front());
+  if (saveMarks()) return markedForPost(requestIds.front());
+  for (const auto& [id, mark] : before) {
+    if (mark.postedAtMs < 0)
+      marks_.erase(id);
+    else
+      marks_[id] = mark;
   }
-  codes->erase("restId");
-  marks_[requestId] = Mark{std::move(*codes), now};
-  if (!saveMarks()) {
-    marks_.erase(requestId);
-    return false;
-  }
-  return true;
+  return false;
 }
 
 Json HeldRequests::minimumMarkedCodes() const {
@@ -259,6 +276,7 @@ std::vector<std::int64_t> HeldRequests::answerReceived(const Json& updates, bool
       continue;
     }
     qCDebug(lcQueue) << "request" << it->first << "was not carried out: released for one more post";
+    if (auto mark = marks_.find(it->first); mark != marks_.end()) mark->second.released = true;
     released.push_back(it->first);
     it = held_.erase(it);
   }
@@ -296,11 +314,30 @@ bool HeldRequests::statusChangeArrived(const Json& requestRow, const Held& held,
   return o.value("order_status", Json()) == Json(status) && carriesPayments(o.value("cycle_ids", Json()));
 }
 
-bool HeldRequests::saveMarks() {
+Json HeldRequests::marksJson(const std::vector<std::int64_t>& without) const {
   Json all = Json::object();
-  for (const auto& [id, mark] : marks_)
+  for (const auto& [id, mark] : marks_) {
+    if (std::find(without.begin(), without.end(), id) != without.end()) continue;
     all[std::to_string(id)] = Json{{"codes", mark.codes}, {"posted_at", mark.postedAtMs}};
-  if (auto saved = db_.saveLocalConfig(kAttemptsConfigName, all); !saved) {
+  }
+  return all;
+}
+
+DbResult<void> HeldRequests::saveMarksWithout(const std::vector<std::int64_t>& requestIds) {
+  auto saved = db_.saveLocalConfig(kAttemptsConfigName, marksJson(requestIds));
+  if (!saved) return std::unexpected(saved.error());
+  return {};
+}
+
+void HeldRequests::forget(const std::vector<std::int64_t>& requestIds) {
+  for (std::int64_t id : requestIds) {
+    held_.erase(id);
+    marks_.erase(id);
+  }
+}
+
+bool HeldRequests::saveMarks() {
+  if (auto saved = db_.saveLocalConfig(kAttemptsConfigName, marksJson()); !saved) {
     // A full disk is said once, by the database and the queue.
     if (!db_.outOfSpace()) qCWarning(lcQueue).noquote() << "cannot save the request marks:" << saved.error().message;
     return false;

@@ -10,6 +10,7 @@
 
 #include "storage/database_helper.h"
 #include "sync/queue_operations.h"
+#include "sync/sync_events.h"
 
 namespace mezalo {
 
@@ -71,10 +72,17 @@ public:
   // held (it was posted, or about to be). Marks of requests no longer queued
   // are dropped.
   void restore();
-  // Before a guarded request leaves: its mark on disk, with the device's
-  // update codes when it first left and the time of this post. False when
-  // the mark could not be written; the request must not leave then.
-  bool markAttempt(std::int64_t requestId);
+  // Before guarded requests leave: their marks on disk, in one write, with
+  // the device's update codes and the time. The queue marks the requests it
+  // is about to post in a turn together (a mark says "posted, or about to
+  // be": one marked and never posted is settled like one whose reply was
+  // lost); a request posted again after its release is marked anew with the
+  // time of that post. False when the marks could not be written; the
+  // requests must not leave then.
+  bool markAttempts(const std::vector<std::int64_t>& requestIds);
+  bool markAttempt(std::int64_t requestId) { return markAttempts({requestId}); }
+  // Whether the request is marked and needs no new mark to leave now.
+  bool markedForPost(std::int64_t requestId) const;
   // The codes the next exchange may send at most (table -> code): empty
   // when no request is marked; otherwise below what the device had when the
   // oldest marked request left, and anchored (see above).
@@ -84,24 +92,24 @@ public:
   // The outcome is unknown: held until an exchange sent from now on is answered.
   void hold(std::int64_t requestId);
   // What the service said of a placement it accepted: its id and date there.
-  struct Placed {
-    std::int64_t localId = 0;
-    std::int64_t serverId = 0;
-    Json date;
-  };
+  using Placed = PlacedOrder;
   // The service carried the request out, but its outcome could not be stored:
   // held, never released, until it is. `placed`: what the service said of a
   // placement (none when its reply named no order: the order's row on the
   // live channel completes it); otherwise the request itself is to be
   // dropped from the queue.
   void holdCarriedOut(std::int64_t requestId, std::optional<Placed> placed, bool dropRequest);
-  // The outcomes the caller stores again once writes may succeed: a placement
-  // to complete (`placed`) or a request to drop.
+  // The outcomes the caller stores (at the end of a turn, or once writes may
+  // succeed again): a placement to complete (`placed`) or a request to drop.
   struct Unstored {
     std::int64_t requestId = 0;
     std::optional<Placed> placed;
   };
   std::vector<Unstored> unstoredOutcomes() const;
+  // Writes the marks as they stand without those of `requestIds`, inside the
+  // caller's transaction; forget() then drops them here once it committed.
+  DbResult<void> saveMarksWithout(const std::vector<std::int64_t>& requestIds);
+  void forget(const std::vector<std::int64_t>& requestIds);
 
   bool isHeld(std::int64_t requestId) const { return held_.contains(requestId); }
   std::size_t heldCount() const { return held_.size(); }
@@ -128,8 +136,10 @@ private:
   struct Mark {
     Json codes;                   // the update codes when the request first left
     std::int64_t postedAtMs = 0;  // the time of its last post
+    bool released = false;        // held, then released: its next post is marked anew
   };
   bool saveMarks();
+  Json marksJson(const std::vector<std::int64_t>& without = {}) const;
   Held newHold(std::int64_t requestId, std::int64_t sinceMs) const;
   // A held status change with payments: complete when its order comes back
   // from the service (a newer update code) with that status and payments.

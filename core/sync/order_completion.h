@@ -2,7 +2,11 @@
 
 #include <cstdint>
 
+#include <functional>
+#include <span>
+
 #include "storage/database_helper.h"
+#include "sync/sync_events.h"
 
 namespace mezalo {
 
@@ -16,5 +20,11 @@ namespace mezalo {
 // channel first.
 DbResult<void> completePlacedOrder(DatabaseHelper& db, std::int64_t localId, std::int64_t serverId, const Json& date,
                                    std::int64_t requestId);
+// The same for several orders in one transaction (the request queue stores
+// what a turn's replies said at once); `alongside` runs inside it too (the
+// queue's marks), and its failure rolls everything back. Emits
+// SyncEvents::ordersPlaced once, after the commit.
+DbResult<void> completePlacedOrders(DatabaseHelper& db, std::span<const PlacedOrder> orders,
+                                    const std::function<DbResult<void>()>& alongside = {});
 
 }  // namespace mezalo

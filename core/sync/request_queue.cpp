@@ -117,20 +117,46 @@ void SyncDataController::scheduleTurn(std::int64_t delayMs) {
 }
 
 std::optional<Json> SyncDataController::nextDue() {
-  auto rows = RequestStore().isSync(kReadAhead + int(held_.heldCount()));
-  if (!rows) {
-    qCDebug(lcQueue).noquote() << "Error in periodic" << rows.error().message;
-    return std::nullopt;
-  }
-  std::set<std::string> subjects;  // things an older request in the queue changes
-  for (const Json& row : *rows) {
-    auto id = wholeValue(row.value("id", Json()));
-    if (!id) continue;
-    const auto subject = subjectOf(row);
-    const bool behindAnother = subject && !subjects.insert(*subject).second;
-    if (held_.isHeld(*id)) continue;  // it keeps its subject's later requests waiting too
-    if (behindAnother) continue;
-    return row;
+  // The turn reads the head of the queue once and walks it; only when no
+  // request there may leave is it read again (new requests, more behind the
+  // held ones).
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!turnRowsRead_ || attempt > 0) {
+      auto rows = RequestStore().isSync(kReadAhead + kTurnPosts + int(held_.heldCount()));
+      if (!rows) {
+        qCDebug(lcQueue).noquote() << "Error in periodic" << rows.error().message;
+        return std::nullopt;
+      }
+      turnRows_ = std::move(*rows);
+      turnRowsRead_ = true;
+    }
+    std::set<std::string> subjects;  // things an older request in the queue changes
+    for (const Json& row : turnRows_) {
+      auto id = wholeValue(row.value("id", Json()));
+      if (!id) continue;
+      const auto subject = subjectOf(row);
+      // Posted this turn: gone from the queue unless held (a held request
+      // keeps its subject's later requests waiting).
+      if (triedThisTurn_.contains(*id)) {
+        if (held_.isHeld(*id) && subject) subjects.insert(*subject);
+        continue;
+      }
+      const bool behindAnother = subject && !subjects.insert(*subject).second;
+      if (held_.isHeld(*id)) continue;
+      if (behindAnother) continue;
+      // The row as it stands now: the live channel may have completed it, or
+      // the counter changed its order, since the turn read the queue.
+      auto now = RequestStore().requestById(*id);
+      if (!now) {
+        qCDebug(lcQueue).noquote() << "Error in periodic" << now.error().message;
+        return std::nullopt;
+      }
+      if (!*now) {
+        triedThisTurn_.insert(*id);
+        continue;
+      }
+      return std::move(**now);
+    }
   }
   return std::nullopt;
 }
@@ -141,6 +167,9 @@ void SyncDataController::turn() {
   inTurn_ = true;
   postedThisTurn_ = 0;
   failedThisTurn_ = false;
+  turnRowsRead_ = false;
+  turnRows_.clear();
+  triedThisTurn_.clear();
   storeOutcomes();
   updateRequest();
   if (reach_ != Reach::Answering && appClock().nowMs() - lastCountLogMs_ >= kOfflineCountEveryMs) {
@@ -163,6 +192,7 @@ void SyncDataController::postNext() {
     std::optional<Json> row = nextDue();
     if (!row) break;
     ++postedThisTurn_;
+    if (auto id = wholeValue(row->value("id", Json()))) triedThisTurn_.insert(*id);
     if (post(*row)) return;  // goes on when the reply is settled
   }
   if (!awaitingReply_ && inTurn_) endTurn();
@@ -193,7 +223,7 @@ bool SyncDataController::post(const Json& row) {
   // Before a request that must never be carried out twice leaves, it is
   // marked on disk: a stop while it is out leaves its outcome unknown.
   const bool guarded = HeldRequests::isGuarded(*operation, body);
-  if (guarded && !held_.markAttempt(*requestId)) {
+  if (guarded && !held_.markedForPost(*requestId) && !held_.markAttempts(toMark(*requestId))) {
     // Nothing leaves unmarked: the queue waits (a full disk says so once).
     if (!marksBlocked_) {
       marksBlocked_ = true;
@@ -220,6 +250,28 @@ bool SyncDataController::post(const Json& row) {
   return true;
 }
 
+std::vector<std::int64_t> SyncDataController::toMark(std::int64_t requestId) {
+  // This request, then the guarded ones the turn may still post after it: one
+  // write marks them all.
+  std::vector<std::int64_t> ids{requestId};
+  const int room = kTurnPosts - postedThisTurn_;
+  if (room <= 0) return ids;
+  auto rows = RequestStore().isSync(room + int(held_.heldCount()) + 1);
+  if (!rows) return ids;
+  for (const Json& row : *rows) {
+    if (int(ids.size()) > room) break;
+    const auto id = wholeValue(row.value("id", Json()));
+    if (!id || *id == requestId || held_.isHeld(*id) || held_.markedForPost(*id)) continue;
+    const Json name = row.value("name", Json());
+    const QueueOperationInfo* operation = name.is_string() ? findQueueOperation(name.get<std::string>()) : nullptr;
+    const Json data = row.value("data", Json());
+    auto decoded = data.is_string() ? decodeJson(data.get<std::string>()) : Result<Json>(data);
+    if (!operation || !decoded || !decoded->is_array() || decoded->empty()) continue;
+    if (HeldRequests::isGuarded(*operation, (*decoded)[0])) ids.push_back(*id);
+  }
+  return ids;
+}
+
 void SyncDataController::settle(std::int64_t requestId, const QueueOperationInfo& operation, const Json& body,
                                 bool guarded, const ApiResponse& reply) {
   DatabaseHelper& db = DatabaseHelper::instance();
@@ -229,29 +281,30 @@ void SyncDataController::settle(std::int64_t requestId, const QueueOperationInfo
     if (operation.operation == QueueOperation::PlaceOrder) {
       // What the service said of the order: its id there and its date.
       const Json& r = reply.body;
-      std::optional<HeldRequests::Placed> placed;
+      std::optional<PlacedOrder> placed;
       if (r.is_object()) {
         const auto localId = wholeValue(r.value("id", Json()));
         const auto serverId = wholeValue(r.value("order_id", Json()));
-        if (localId && serverId) placed = HeldRequests::Placed{*localId, *serverId, r.value("date", Json())};
+        if (localId && serverId) placed = PlacedOrder{*localId, *serverId, r.value("date", Json()), requestId};
+      }
+      if (guarded) {
+        // Carried out: kept with what the service said and stored with the
+        // turn's other outcomes in one transaction (storeOutcomes), or by the
+        // order's row on the live channel. Never posted again; the order's
+        // later requests wait until it is stored.
+        if (!placed) qCDebug(lcQueue) << "the reply to request" << requestId << "names no order: its row completes it";
+        held_.holdCarriedOut(requestId, std::move(placed), false);
+        ordersSettled_ = true;
+        return;
       }
       auto done = placed ? completePlacedOrder(db, placed->localId, placed->serverId, placed->date, requestId)
                          : failure(Error::Kind::BadRow, QStringLiteral("the reply names no order"));
       if (!done) {
-        // Placed, but not completed here: kept with what the service said
-        // until it can be stored, or completed by the order's row on the
-        // live channel. Never posted again.
-        qCDebug(lcQueue).noquote() << "A placed order waits to be stored:" << done.error().message;
-        if (!guarded) {
-          backOff(done.error().message);
-          return;
-        }
-        held_.holdCarriedOut(requestId, std::move(placed), false);
-        refreshStorageState();
+        qCDebug(lcQueue).noquote() << "A placed order waits for its live update:" << done.error().message;
+        backOff(done.error().message);
         return;
       }
       ordersSettled_ = true;
-      if (guarded) held_.clearAttempt(requestId);
       return;
     }
     if (operation.operation == QueueOperation::OrderStatus) {
@@ -259,17 +312,14 @@ void SyncDataController::settle(std::int64_t requestId, const QueueOperationInfo
       ErrorSnackBar::showErrorSnackBar(reply.bodyString.isEmpty() ? QString::fromStdString(encodeCompact(reply.body))
                                                                   : reply.bodyString);
     }
-    if (auto d = RequestStore(db).deleteRequestById(requestId); !d && d.error().kind != DbError::Kind::NotFound) {
-      qCDebug(lcQueue).noquote() << "Error removing a settled request:" << d.error().message;
-      // Carried out: a guarded request leaves the queue once the store can
-      // write, and is never posted again meanwhile.
-      if (guarded) {
-        held_.holdCarriedOut(requestId, std::nullopt, true);
-        refreshStorageState();
-      }
+    if (guarded) {
+      // Carried out: it leaves the queue with the turn's other outcomes
+      // (storeOutcomes), and is never posted again meanwhile.
+      held_.holdCarriedOut(requestId, std::nullopt, true);
       return;
     }
-    if (guarded) held_.clearAttempt(requestId);
+    if (auto d = RequestStore(db).deleteRequestById(requestId); !d && d.error().kind != DbError::Kind::NotFound)
+      qCDebug(lcQueue).noquote() << "Error removing a settled request:" << d.error().message;
     return;
   }
   const int s = reply.statusCode;
@@ -343,6 +393,9 @@ std::int64_t SyncDataController::queuedCount() {
 
 void SyncDataController::liveUpdatesApplied(const Json& updates, bool stored) {
   if (stopped_) return;
+  // The frame may have completed queued requests and moved others to new
+  // ids: the turn reads the queue again.
+  turnRowsRead_ = false;
   storeOutcomes();
   const std::vector<std::int64_t> released = held_.answerReceived(updates, stored);
   if (!released.empty()) Q_EMIT changed();
@@ -353,18 +406,34 @@ void SyncDataController::storeOutcomes() {
   const auto outcomes = held_.unstoredOutcomes();
   if (outcomes.empty()) return;
   DatabaseHelper& db = DatabaseHelper::instance();
+  std::vector<PlacedOrder> placed;
+  std::vector<std::int64_t> done, dropped;
   for (const HeldRequests::Unstored& outcome : outcomes) {
-    if (outcome.placed) {
-      const HeldRequests::Placed& p = *outcome.placed;
-      if (auto done = completePlacedOrder(db, p.localId, p.serverId, p.date, outcome.requestId); !done) return;
-      ordersSettled_ = true;
-    } else if (auto d = RequestStore(db).deleteRequestById(outcome.requestId);
-               !d && d.error().kind != DbError::Kind::NotFound) {
-      return;
-    }
-    qCDebug(lcQueue) << "request" << outcome.requestId << "carried out earlier: its outcome is stored now";
-    held_.clearAttempt(outcome.requestId);
+    done.push_back(outcome.requestId);
+    if (outcome.placed)
+      placed.push_back(*outcome.placed);
+    else
+      dropped.push_back(outcome.requestId);
   }
+  // One transaction: the orders moved to the service's ids, the requests
+  // carried out dropped, their marks gone. A failure (a full disk) keeps it
+  // all here for the next try.
+  auto stored = completePlacedOrders(db, placed, [&]() -> DbResult<void> {
+    RequestStore store(db);
+    for (std::int64_t id : dropped)
+      if (auto d = store.deleteRequestById(id); !d && d.error().kind != DbError::Kind::NotFound) return d;
+    return held_.saveMarksWithout(done);
+  });
+  if (!stored) {
+    qCDebug(lcQueue).noquote() << "the outcomes of" << done.size()
+                               << "requests wait to be stored:" << stored.error().message;
+    outcomesUnstored_ = true;
+    return;
+  }
+  outcomesUnstored_ = false;
+  held_.forget(done);
+  // A completion with no order to move (an empty batch) signals nothing.
+  if (placed.empty()) Q_EMIT changed();
 }
 
 void SyncDataController::refreshStorageState() {
@@ -414,6 +483,8 @@ void SyncDataController::park(std::int64_t requestId, const Json& row, const QSt
 void SyncDataController::endTurn() {
   inTurn_ = false;
   if (stopped_) return;
+  // What the turn's replies said is stored at once, before the exchange.
+  storeOutcomes();
   // The order lists refresh once for all the order requests of the turn.
   if (ordersSettled_) {
     ordersSettled_ = false;

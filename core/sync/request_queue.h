@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/clock.h"
@@ -131,8 +132,12 @@ private:
   void succeeded();
   void park(std::int64_t requestId, const Json& row, const QString& reason);
   void endTurn();
-  // Stores the outcomes the service gave and the store could not take yet.
+  // Stores the outcomes the service gave that wait here (the turn's accepted
+  // placements, or any the store could not take yet), in one transaction.
   void storeOutcomes();
+  // The requests marked before `requestId` leaves: it and the guarded ones
+  // the turn may post after it.
+  std::vector<std::int64_t> toMark(std::int64_t requestId);
   void refreshStorageState();
   void scheduleTurn(std::int64_t delayMs);
   void cancelNextTurn();
@@ -163,6 +168,11 @@ private:
   std::int64_t lastCountLogMs_ = 0;
   bool marksBlocked_ = false;
   bool storageBlocked_ = false;
+  bool outcomesUnstored_ = false;  // the last try to store the outcomes failed
+  // The head of the queue as the turn read it, and the requests it posted.
+  std::vector<Json> turnRows_;
+  bool turnRowsRead_ = false;
+  std::set<std::int64_t> triedThisTurn_;
 };
 
 }  // namespace mezalo

@@ -47,6 +47,10 @@ DbResult<DbRows> RequestStore::isSync(int limit) {
   return db_.query("SELECT * FROM requests ORDER BY id ASC LIMIT ?", {Json(limit)});
 }
 
+DbResult<std::optional<Json>> RequestStore::requestById(std::int64_t requestId) {
+  return db_.queryFirst("SELECT * FROM requests WHERE id = ?", {Json(requestId)});
+}
+
 DbResult<void> RequestStore::deleteRequestById(std::int64_t requestId) {
   return db_.execute("DELETE FROM requests WHERE id = ?", {Json(requestId)});
 }

@@ -38,6 +38,8 @@ public:
   DbResult<std::int64_t> addRequest(QueueOperation operation, std::optional<std::int64_t> dataId, const Json& body);
   // The `limit` oldest requests, oldest id first.
   DbResult<DbRows> isSync(int limit = 10);
+  // The request as it stands now; none when it is no longer queued.
+  DbResult<std::optional<Json>> requestById(std::int64_t requestId);
   DbResult<void> deleteRequestById(std::int64_t requestId);
   DbResult<std::int64_t> pendingRequestCount();
 

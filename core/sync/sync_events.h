@@ -9,6 +9,15 @@
 
 namespace mezalo {
 
+// An order saved on this device under `localId` that the service knows as
+// `serverId` (its date there: `date`); `requestId` is its placement request.
+struct PlacedOrder {
+  std::int64_t localId = 0;
+  std::int64_t serverId = 0;
+  Json date;
+  std::int64_t requestId = 0;
+};
+
 // What the request queue and the live channel changed in the local tables,
 // for the controllers that hold those tables' rows. One instance, made by
 // the registry (sign-out drops it with every connection to it); the
@@ -24,9 +33,10 @@ Q_SIGNALS:
   void rowsStored(const std::string& type, const std::vector<mezalo::Json>& rows);
   // A whole update type was imported (the first-run backup): read it again.
   void typeReloaded(const std::string& type);
-  // An order saved on this device under `localId` is now known to the
-  // service as `serverId` (its lines and later requests moved with it).
-  void orderPlaced(std::int64_t localId, std::int64_t serverId);
+  // Orders saved on this device are now known to the service by its ids
+  // (their lines and later requests moved with them), stored in one
+  // transaction.
+  void ordersPlaced(const std::vector<mezalo::PlacedOrder>& orders);
   // The queue settled requests on orders in its last turn (placed, or a
   // status the service accepted).
   void ordersSettled();

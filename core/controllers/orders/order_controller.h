@@ -37,6 +37,7 @@
 #include "records/orders/order_model.h"
 #include "reports/order_reports.h"
 #include "storage/database_helper.h"
+#include "sync/sync_events.h"
 #include "util/json.h"
 
 namespace mezalo {
@@ -131,9 +132,9 @@ public:
   DbResult<void> refreshOrders(std::span<const std::int64_t> orderIds);
   // Rows of "orders" or "order_details" as a live update stored them.
   DbResult<void> applyStoredRows(const std::string& type, const std::vector<Json>& rows);
-  // An order saved here under `localId` is now the service's `serverId`;
-  // a selected order follows it.
-  DbResult<void> orderRenumbered(std::int64_t localId, std::int64_t serverId);
+  // Orders saved here under their local ids are now the service's; a
+  // selected order follows its order.
+  DbResult<void> ordersRenumbered(std::span<const PlacedOrder> placed);
   // Reads the held set again when the application clock has moved to
   // another local day since it was read; otherwise nothing. It also runs by
   // itself just after each local midnight while the set is held.

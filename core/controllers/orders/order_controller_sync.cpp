@@ -90,12 +90,18 @@ DbResult<void> OrderController::applyStoredRows(const std::string& type, const s
   return {};
 }
 
-DbResult<void> OrderController::orderRenumbered(std::int64_t localId, std::int64_t serverId) {
-  if (selectedOrder_ && selectedOrder_->id == localId) {
-    qCDebug(lcOrders) << "the selected order" << localId << "is now" << serverId;
-    selectedOrder_->id = serverId;
+DbResult<void> OrderController::ordersRenumbered(std::span<const PlacedOrder> placed) {
+  std::vector<std::int64_t> ids;
+  ids.reserve(placed.size() * 2);
+  for (const PlacedOrder& order : placed) {
+    if (selectedOrder_ && selectedOrder_->id == order.localId) {
+      qCDebug(lcOrders) << "the selected order" << order.localId << "is now" << order.serverId;
+      selectedOrder_->id = order.serverId;
+    }
+    ids.push_back(order.localId);
+    ids.push_back(order.serverId);
   }
-  const std::int64_t ids[] = {localId, serverId};
+  // Read again together: one pass over the held set for the whole batch.
   return refreshOrders(ids);
 }
 

@@ -1,6 +1,7 @@
 #include "controllers/orders/order_working_set.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -172,26 +173,34 @@ DbResult<OrderSetChange> OrderWorkingSet::refresh(std::span<const std::int64_t> 
 
   OrderSetChange change;
   std::vector<std::int64_t> heldNow;
+  // One merge of the held orders with the rows read (both ascending id): a
+  // batch of renumbered orders costs one pass, not one shift per order.
+  std::vector<OrderModel> merged;
+  merged.reserve(orders_.size() + ids.size());
+  auto at = orders_.begin();
   for (std::int64_t id : ids) {
+    while (at != orders_.end() && at->id.value_or(0) < id) merged.push_back(std::move(*at++));
+    const bool had = at != orders_.end() && at->id == id;
     auto found = stored.find(id);
     const bool keep = found != stored.end() && holds(*found->second, day_, *local_);
-    auto at = std::lower_bound(orders_.begin(), orders_.end(), id,
-                               [](const OrderModel& o, std::int64_t v) { return o.id.value_or(0) < v; });
-    const bool had = at != orders_.end() && at->id == id;
     if (keep) {
       heldNow.push_back(id);
       if (!had) {
-        orders_.insert(at, std::move(*found->second));
+        merged.push_back(std::move(*found->second));
         change.inserted.push_back(id);
       } else if (!(*at == *found->second)) {
-        *at = std::move(*found->second);
+        merged.push_back(std::move(*found->second));
         change.updated.push_back(id);
+      } else {
+        merged.push_back(std::move(*at));
       }
     } else if (had) {
-      orders_.erase(at);
       change.removed.push_back(id);
     }
+    if (had) ++at;
   }
+  std::move(at, orders_.end(), std::back_inserter(merged));
+  orders_ = std::move(merged);
 
   if (auto r = rereadLines(ids, heldNow, change); !r) return std::unexpected(r.error());
   return change;

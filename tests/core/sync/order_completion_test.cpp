@@ -26,8 +26,9 @@ protected:
     placement_ = *store().addRequest(QueueOperation::PlaceOrder, kLocal, Json{{"order_id", kLocal}});
     clock_.advance(1);
     status_ = *store().addRequest(QueueOperation::OrderStatus, kLocal, Json{{"order_id", kLocal}, {"status", "done"}});
-    QObject::connect(&syncEvents(), &SyncEvents::orderPlaced,
-                     [this](std::int64_t from, std::int64_t to) { placed_.emplace_back(from, to); });
+    QObject::connect(&syncEvents(), &SyncEvents::ordersPlaced, [this](const std::vector<PlacedOrder>& placed) {
+      for (const PlacedOrder& order : placed) placed_.emplace_back(order.localId, order.serverId);
+    });
   }
   void TearDown() override {
     Registry::instance().reset();
@@ -73,6 +74,43 @@ TEST_F(OrderCompletion, AFailureAtAnyStatementLeavesTheOrderAsItWas) {
   ASSERT_TRUE(completePlacedOrder(db(), kLocal, kServer, Json("2024-05-01T10:00:00.000Z"), placement_));
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM order_details WHERE order_id = 5001"), 2);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM requests"), 1);
+}
+
+// A turn's accepted placements are stored together: one transaction with
+// what runs alongside (the queue's marks), all or nothing, one announcement.
+TEST_F(OrderCompletion, SeveralOrdersMoveInOneTransactionWithWhatRunsAlongside) {
+  constexpr std::int64_t kSecondLocal = 1'700'000'000'456;
+  ASSERT_TRUE(db().insert("orders", Json{{"id", kSecondLocal}, {"order_status", "pending"}}));
+  ASSERT_TRUE(db().insert("order_details", Json{{"id", 3}, {"order_id", kSecondLocal}, {"quantity", 4}}));
+  clock_.advance(1);
+  const std::int64_t secondPlacement =
+      *store().addRequest(QueueOperation::PlaceOrder, kSecondLocal, Json{{"order_id", kSecondLocal}});
+  const PlacedOrder batch[] = {{kLocal, kServer, Json("2024-05-01T10:00:00.000Z"), placement_},
+                               {kSecondLocal, kServer + 1, Json("2024-05-01T10:00:01.000Z"), secondPlacement}};
+
+  // What runs alongside fails: nothing moved, nothing announced.
+  auto refused = completePlacedOrders(
+      db(), batch, [] { return DbResult<void>(failure(Error::Kind::Sql, QStringLiteral("injected"))); });
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM orders WHERE id IN (5001, 5002)"), 0);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM requests"), 3);
+  EXPECT_TRUE(placed_.empty());
+
+  int ran = 0;
+  ASSERT_TRUE(completePlacedOrders(db(), batch, [&] {
+    ++ran;
+    return db().execute("DELETE FROM requests WHERE id = ?", {Json(status_)});
+  }));
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM orders WHERE id IN (5001, 5002)"), 2);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM order_details WHERE order_id = 5002"), 1);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM requests"), 0);
+  EXPECT_EQ(placed_,
+            (std::vector<std::pair<std::int64_t, std::int64_t>>{{kLocal, kServer}, {kSecondLocal, kServer + 1}}));
+
+  // Completed meanwhile (its row came on the live channel): nothing left to
+  // move, and no failure.
+  EXPECT_TRUE(completePlacedOrder(db(), kLocal, kServer, Json("2024-05-01T10:00:00.000Z"), placement_));
 }
 
 }  // namespace

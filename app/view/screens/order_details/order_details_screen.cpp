@@ -143,11 +143,14 @@ OrderDetailsScreen::OrderDetailsScreen(std::int64_t orderId, QWidget* parent) : 
   // An order placed here is known by its local id until the service numbers
   // it; the page follows it to the service's number (its row carries the
   // local id in `timestamp` only once the service's copy has arrived).
-  connect(&syncEvents(), &SyncEvents::orderPlaced, this, [this](std::int64_t localId, std::int64_t serverId) {
-    if (localId != orderId_) return;
-    qCDebug(lcOrders) << "the shown order" << localId << "is now" << serverId;
-    orderId_ = serverId;
-    scheduleRebuild();
+  connect(&syncEvents(), &SyncEvents::ordersPlaced, this, [this](const std::vector<PlacedOrder>& placed) {
+    for (const PlacedOrder& order : placed) {
+      if (order.localId != orderId_) continue;
+      qCDebug(lcOrders) << "the shown order" << order.localId << "is now" << order.serverId;
+      orderId_ = order.serverId;
+      scheduleRebuild();
+      return;
+    }
   });
   layout_ = currentLayout();
   rebuild();

@@ -176,7 +176,8 @@ TEST_F(OrderWorkingSetTest, LocalWritesAndLiveUpdatesChangeTheHeldOrdersOneByOne
   ASSERT_TRUE(request && *request);
   ASSERT_TRUE(
       completePlacedOrder(db_, local, 9001, "2025-03-10T16:31:00.000000Z", (**request)["id"].get<std::int64_t>()));
-  ASSERT_TRUE(c_.orderRenumbered(local, 9001));
+  const mezalo::PlacedOrder renumbered{local, 9001, Json(), 0};
+  ASSERT_TRUE(c_.ordersRenumbered(std::span(&renumbered, 1)));
   change = onlyChange();
   EXPECT_EQ(change.removed, (Ids{local}));
   EXPECT_EQ(change.inserted, (Ids{9001}));
