@@ -222,8 +222,13 @@ void BM_DrainAfterOutage(benchmark::State& state) {
     state.ResumeTiming();
     sinceReturn.start();
     if (!counter.service.resume()) state.SkipWithError("the stand-in did not come back");
-    while (counter.queued() > 0 && sinceReturn.elapsed() < 300'000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The queue is looked at when a turn ends, not between events: the
+    // bench's own reads would weigh on the drain.
+    bool drained = false;
+    auto turns = QObject::connect(&mezalo::find<mezalo::SyncDataController>(),
+                                  &mezalo::SyncDataController::turnFinished, [&] { drained = counter.queued() == 0; });
+    while (!drained && sinceReturn.elapsed() < 300'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QObject::disconnect(turns);
     state.PauseTiming();
     QObject::disconnect(link);
     if (counter.queued() != 0) state.SkipWithError("the queue did not drain");

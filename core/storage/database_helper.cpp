@@ -379,6 +379,55 @@ DbResult<int> DatabaseHelper::userVersion() {
 
 // ---- Generic SQL ---------------------------------------------------------------
 
+DbResult<sqlite3_stmt*> DatabaseHelper::cachedBound(std::string_view sql, const DbParams& params) {
+  if (auto r = ensureOpen(); !r) return std::unexpected(r.error());
+  // A statement run again and again (a read or an update by id, a delete of
+  // a request) is prepared once: preparing a write also compiles the
+  // triggers it fires.
+  const std::string text(sql);
+  sqlite3_stmt* stmt = nullptr;
+  if (auto it = queryCache_.find(text); it != queryCache_.end()) {
+    stmt = it->second;
+  } else {
+    const char* tail = nullptr;
+    int rc =
+        sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    if (rc != SQLITE_OK) return std::unexpected(sqlError(rc, "prepare"));
+    if (!stmt) return nullptr;  // blank statement
+    if (tail && *tail && !onlyBlanks(tail)) {
+      sqlite3_finalize(stmt);
+      return std::unexpected(makeError(DbError::Kind::Sql, QStringLiteral("one statement at a time")));
+    }
+    if (queryCache_.size() >= kStatementCacheLimit) {
+      for (auto& [t, cached] : queryCache_) sqlite3_finalize(cached);
+      queryCache_.clear();
+    }
+    queryCache_.emplace(text, stmt);
+  }
+  if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt))
+    return std::unexpected(makeError(DbError::Kind::Sql, QStringLiteral("the statement takes %1 values, %2 given")
+                                                             .arg(sqlite3_bind_parameter_count(stmt))
+                                                             .arg(params.size())));
+  for (std::size_t i = 0; i < params.size(); ++i)
+    if (int rc = bindValue(stmt, static_cast<int>(i + 1), params[i]); rc != SQLITE_OK) {
+      sqlite3_clear_bindings(stmt);
+      return std::unexpected(sqlError(rc, "bind"));
+    }
+  return stmt;
+}
+
+namespace {
+// Leaves a cached statement ready for its next use.
+struct ResetGuard {
+  sqlite3_stmt* stmt;
+  ~ResetGuard() {
+    if (!stmt) return;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+};
+}  // namespace
+
 DbResult<void> DatabaseHelper::execute(std::string_view sql, const DbParams& params) {
   auto rows = query(sql, params);
   if (!rows) return std::unexpected(rows.error());
@@ -408,9 +457,9 @@ DbResult<sqlite3_stmt*> DatabaseHelper::prepareBound(std::string_view sql, const
 }
 
 DbResult<DbRows> DatabaseHelper::query(std::string_view sql, const DbParams& params) {
-  auto prepared = prepareBound(sql, params);
+  auto prepared = cachedBound(sql, params);
   if (!prepared) return std::unexpected(prepared.error());
-  StmtGuard g{*prepared};
+  ResetGuard g{*prepared};
   if (!g.stmt) return DbRows{};
   DbRows rows;
   int rc = 0;
@@ -612,6 +661,8 @@ void DatabaseHelper::Transaction::rollback() {
 
 void DatabaseHelper::clearStatementCache() {
   lastInsert_.clear();
+  for (auto& [text, stmt] : queryCache_) sqlite3_finalize(stmt);
+  queryCache_.clear();
   for (auto& [text, stmt] : stmtCache_) sqlite3_finalize(stmt);
   stmtCache_.clear();
 }

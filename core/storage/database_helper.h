@@ -300,6 +300,9 @@ private:
   // A statement prepared and bound, owned by the caller; nullptr for a blank one.
   DbResult<sqlite3_stmt*> prepareBound(std::string_view sql, const DbParams& params);
   DbResult<std::int64_t> insertRow(std::string_view table, const Json& row);
+  // The statement of `sql` from the cache (prepared on its first use), its
+  // values bound; none for a blank statement. The caller resets it.
+  DbResult<sqlite3_stmt*> cachedBound(std::string_view sql, const DbParams& params);
   DbResult<const std::vector<std::string>*> cachedColumns(std::string_view table);
   void clearStatementCache();
   DbResult<void> ensureOpen();
@@ -321,6 +324,8 @@ private:
   std::function<void(bool)> spaceListener_;
   std::unordered_map<std::string, std::vector<std::string>> columnCache_;
   std::unordered_map<std::string, sqlite3_stmt*> stmtCache_;
+  // The statements query() and execute() ran, prepared once.
+  std::unordered_map<std::string, sqlite3_stmt*> queryCache_;
   // The last insert statement per table with the keys it was built for: rows
   // of one batch share their keys, so they skip building and checking again.
   struct LastInsert {
