@@ -6,6 +6,7 @@
 #include "api/api_response.h"
 #include "api/restaurant_repo.h"
 #include "controllers/auth/sign_in_steps.h"
+#include "controllers/forms/form_editor.h"
 #include "controllers/venue/restaurant_controller.h"
 #include "platform/ui_host.h"
 #include "routes/route_helper.h"
@@ -27,7 +28,14 @@ QString detailValue(const RestaurantController& restaurant, const char* key) {
   return QString::fromStdString(value->get<std::string>());
 }
 
-void showUnreachable() { showCustomSnackBar(ApiClient::noInternetMessage(), true); }
+// The service was not reached, or its reply was lost on the way (then it may
+// have carried the request out: the form says so, and sends nothing by itself).
+void showUnreachable(const ApiResponse& response) {
+  if (response.delivery == ApiResponse::Delivery::Unknown)
+    showCustomSnackBar(FormEditor::unknownOutcomeMessage(), true);
+  else
+    showCustomSnackBar(ApiClient::noInternetMessage(), true);
+}
 
 }  // namespace
 
@@ -108,7 +116,7 @@ void SignUpFlow::send(const SignUpFields& fields, const QString& dialCode) {
       [this, local](const ApiResponse& response) {
         busy_ = false;
         Q_EMIT changed();
-        if (response.isUnreachable()) showUnreachable();
+        if (response.isUnreachable()) showUnreachable(response);
         if (response.isOk()) uiHost().pushRoute(RouteHelper::getConfirmRoute(local));
       },
       /*showResponce=*/true);
@@ -199,7 +207,7 @@ void ConfirmFlow::resend() {
   Q_EMIT changed();
   restaurant_.repo().confirmPhone(Json{{"phone", utf8(fullPhone())}}, this, [this](const ApiResponse& response) {
     resending_ = false;
-    if (response.isUnreachable()) showUnreachable();
+    if (response.isUnreachable()) showUnreachable(response);
     if (response.isOk()) timer_.restart();
     Q_EMIT changed();
   });
@@ -216,7 +224,7 @@ void ConfirmFlow::registerVendor(const QString& code) {
   Q_EMIT changed();
   restaurant_.repo().registerVendor(body, this, [this](const ApiResponse& response) {
     busy_ = false;
-    if (response.isUnreachable()) showUnreachable();
+    if (response.isUnreachable()) showUnreachable(response);
     if (response.isOk()) {
       SignUpSteps::clearRegistration(restaurant_);
       uiHost().replaceAllRoutes(QStringLiteral("/sign-in"));

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "api/api_response.h"
+#include "controllers/forms/form_editor.h"
 #include "controllers/venue/restaurant_club.h"
 #include "controllers/venue/restaurant_venue.h"
 #include "platform/logging.h"
@@ -196,7 +197,9 @@ void CrmSettings::send() {
     busy->release();
     if (self) self->sending_ = false;
     if (reply.isUnreachable() || reply.delivery != ApiResponse::Delivery::Answered) {
-      showCustomSnackBar(failureText());
+      // A lost reply may have been carried out: said so, never sent again by itself.
+      showCustomSnackBar(reply.delivery == ApiResponse::Delivery::Unknown ? FormEditor::unknownOutcomeMessage()
+                                                                          : failureText());
       return;
     }
     ErrorSnackBar::showErrorSnackBar(QString::fromStdString(reply.body.dump()));

@@ -17,7 +17,10 @@
 #include "platform/ui_host.h"
 #include "registration.h"
 #include "routes/route_helper.h"
+#include "storage/database_helper.h"
+#include "support/temp_paths.h"
 #include "support/wait.h"
+#include "sync/request_queue.h"
 #include "view/base/durvan_scaffold.h"
 #include "view/base/loading.h"
 #include "view/base/navigator.h"
@@ -227,4 +230,36 @@ TEST_F(ShellTest, NavigationAskedBeforeTheFrameWaitsForIt) {
   EXPECT_EQ(nav().depth(), 2);
   nav().pop();
   EXPECT_EQ(nav().currentPageName(), QStringLiteral("SignInScreen"));
+}
+
+// While queued requests can be neither stored nor sent for lack of space, a
+// notice stands over every page (not a snack bar that goes), and it goes
+// when they can; the pages below it stay whole and usable.
+TEST_F(ShellTest, AFullDiskShowsALastingNoticeOverThePagesUntilWritesSucceed) {
+  testing_support::TempPaths paths;
+  DatabaseHelper::resetInstance();
+  ASSERT_TRUE(DatabaseHelper::instance().initializeDatabase());
+  SyncDataController& queue = find<SyncDataController>();
+  startWindow(false);
+  QLabel* notice = window->rootView()->storageNotice();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(notice->isVisible());
+  Q_EMIT queue.storageBlockedChanged(true);
+  nav().push(QStringLiteral("/language"));
+  testing_support::pumpEvents();
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->text(), RootView::storageNoticeText());
+  for (const QSize size : {QSize(1366, 768), QSize(1024, 768), QSize(500, 768)}) {
+    window->resize(size);
+    testing_support::pumpEvents();
+    const QRect page = nav().geometry();
+    EXPECT_GE(page.top(), notice->geometry().bottom()) << "the notice covers no page";
+    EXPECT_GE(notice->height(), notice->heightForWidth(notice->width())) << "its text is whole";
+    saveShot(window.get(), QStringLiteral("mezalo_shell_full_disk_%1.png").arg(size.width()));
+  }
+  Q_EMIT queue.storageBlockedChanged(false);
+  EXPECT_FALSE(notice->isVisible());
+  window.reset();
+  Registry::instance().clear();
+  DatabaseHelper::resetInstance();
 }
