@@ -1,6 +1,7 @@
 #include "registration.h"
 
 #include "api/api_checker.h"
+#include "api/api_client.h"
 #include "api/product_repo.h"
 #include "api/restaurant_repo.h"
 #include "api/splash_repo.h"
@@ -218,7 +219,13 @@ void registerServices() {
   r.lazyPut<UserRepo>();
   r.lazyPut<UserController>();
   r.lazyPut<SyncDataController>();
-  r.lazyPut<SocketController>();
+  r.lazyPut<SocketController>([] {
+    auto live = std::make_unique<SocketController>();
+    // The login the client holds: the credential store's, or the one kept
+    // for this run when no store answered at sign-in.
+    live->setTokenSource([] { return find<ApiClient>().token(); });
+    return live;
+  });
   r.lazyPut<OrderController>(makeOrderController);
   r.lazyPut<ProductRepo>();
   r.lazyPut<ProductController>(makeProductController);

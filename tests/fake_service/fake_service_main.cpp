@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
   if (sample) {
     fake::installAuthRoutes(service, restaurant);
     queue = std::make_unique<fake::QueueRoutes>(service);
+    queue->setDatesNow(true);
     // Stock items, brands and units written come back on the live channel.
     fake::installRestaurantRoutes(service, queue.get());
     fake::installUserRoutes(service, queue.get());

@@ -1,5 +1,7 @@
 #include "fake_service/queue_routes.h"
 
+#include "platform/clock.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -196,6 +198,7 @@ Reply QueueRoutes::placeOrder(const RecordedRequest& req) {
   // known order (same local id, no update code) answers with the same order.
   // An edit (with the order's update code) names the order by its own id.
   const bool isEdit = !body.value("update_code", Json()).is_null();
+  if (datesNow_) orderDate_ = mezalo::appClock().now().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz000Z"));
   Json* known = nullptr;
   for (auto& row : tables_["orders"])
     if (row.value(isEdit ? "id" : "timestamp", Json()) == Json(*localId)) known = &row;
@@ -207,6 +210,14 @@ Reply QueueRoutes::placeOrder(const RecordedRequest& req) {
     serverId = known ? known->value("id", std::int64_t(0)) : nextOrderId_++;
     Json order = Json::object();
     order["id"] = serverId;
+    if (datesNow_ && !known) {
+      std::int64_t last = 0;
+      for (const auto& row : rows("orders"))
+        last = std::max(last, wholeOf(row.value("order_number", Json())).value_or(0));
+      order["order_number"] = last + 1;
+    } else if (known && known->contains("order_number")) {
+      order["order_number"] = (*known)["order_number"];
+    }
     for (const char* key : {"order_amount", "order_status", "order_type", "payment_status", "payment_method",
                             "table_number", "order_note", "restaurant_id", "total_tax_amount",
                             "restaurant_discount_amount", "delivery_charge", "paid_amount", "partially_paid_amount"})

@@ -56,6 +56,10 @@ public:
   void setMenuAddOns(std::vector<mezalo::Json> rows) { menuAddOns_ = std::move(rows); }
   // The date given to accepted orders ("2024-05-01T10:00:00.000Z" by default).
   void setOrderDate(const QString& date) { orderDate_ = date; }
+  // As the service does for a person trying the application: each new order
+  // is dated now (the application clock, in UTC) and takes the restaurant's
+  // next order number. Off by default: the tests' orders keep one date.
+  void setDatesNow(bool on) { datesNow_ = on; }
 
   // Fault modes, per path. Each one-shot entry is used by the next request.
   void dropNextReplyAfterCommit(const QString& path) { drop_.insert(path); }
@@ -97,6 +101,7 @@ private:
   std::function<void(const mezalo::Json&)> pusher_;
   std::vector<mezalo::Json> menuAddOns_;
   QString orderDate_ = QStringLiteral("2024-05-01T10:00:00.000Z");
+  bool datesNow_ = false;
   QSet<QString> drop_;
   QHash<QString, std::deque<std::pair<int, QByteArray>>> fail_;
   QHash<QString, int> accepted_;

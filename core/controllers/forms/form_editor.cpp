@@ -52,8 +52,7 @@ void showRefusal(const FormRefusal& refusal) {
 }  // namespace
 
 QString FormEditor::unknownOutcomeMessage() {
-  return QStringLiteral(
-      "پاسخ سرور نرسید و معلوم نیست ذخیره شد یا نه. فهرست دوباره خوانده می‌شود؛ پیش از ارسال دوباره آن را نگاه کنید.");
+  return QStringLiteral("پاسخ سرور نرسید و معلوم نیست ذخیره شد یا نه. پیش از ارسال دوباره، فهرست را ببینید.");
 }
 
 void FormEditor::setOutcomeCheck(OutcomeCheck check) { outcomeCheck() = std::move(check); }

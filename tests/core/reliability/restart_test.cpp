@@ -97,4 +97,20 @@ TEST_F(RestartTest, AHeldPlacementTheServiceHasIsSettledWithoutAnotherPostAcross
   EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE update_code IS NOT NULL"), 1);
 }
 
+// No credential store answers: the login lives for this run only, in the
+// client. The live channel opens with it all the same, so held requests are
+// settled and the counter stays in step.
+TEST_F(RestartTest, ALoginKeptForThisRunOnlyOpensTheLiveChannel) {
+  ASSERT_TRUE(api().token().has_value());
+  secrets.failing = true;
+  socket().initSocket();
+  worker().init();
+  ASSERT_TRUE(testing_support::waitUntil([&] { return socket().hasChannel(); }));
+  placeNew(2);
+  drain();
+  EXPECT_EQ(data.acceptedOrders(), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE update_code IS NOT NULL"), 1);
+  secrets.failing = false;
+}
+
 }  // namespace
