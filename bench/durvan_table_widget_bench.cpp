@@ -23,6 +23,7 @@
 #include "backup_generator.h"
 #include "controllers/orders/order_rows.h"
 #include "controllers/shell/theme_controller.h"
+#include "history_size.h"
 #include "view/base/theme_applier.h"
 #include "view/screens/order_lists/order_list_columns.h"
 #include "widget_bench_main.h"
@@ -35,7 +36,6 @@ using mezalo::DurvanTableState;
 using mezalo::OrderModel;
 using mezalo::TableRows;
 
-constexpr std::int64_t kOrders = 200'000;
 // The columns searched and sorted (in orderListColumns()).
 constexpr int kDate = 2, kCustomer = 3, kAmount = 4;
 
@@ -57,14 +57,14 @@ const Orders& orders() {
     Orders out;
     const double before = residentMB();
     auto list = std::make_shared<std::vector<OrderModel>>();
-    list->reserve(kOrders);
-    for (std::int64_t i = 0; i < kOrders; ++i) {
+    list->reserve(bench_support::historySize());
+    for (std::int64_t i = 0; i < bench_support::historySize(); ++i) {
       auto order = OrderModel::fromJson(bench_backup::orderRow(i, bench_backup::OrderMix::lists));
       if (!order) std::abort();
       list->push_back(std::move(*order));
     }
     out.recordsMB = residentMB() - before;
-    std::vector<std::uint32_t> picks(kOrders);
+    std::vector<std::uint32_t> picks(bench_support::historySize());
     std::iota(picks.rbegin(), picks.rend(), 0u);
     out.list = list;
     out.newestFirst = std::make_shared<mezalo::PickedRows<OrderModel>>(list, std::move(picks));

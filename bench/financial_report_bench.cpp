@@ -22,6 +22,7 @@
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_report_query.h"
 #include "controllers/venue/restaurant_controller.h"
+#include "history_size.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
@@ -33,7 +34,6 @@ namespace {
 
 using mezalo::Json;
 
-constexpr std::int64_t kOrders = 200'000;
 constexpr std::int64_t kExpenses = 20'000;
 constexpr std::int64_t kPurchases = 20'000;
 constexpr mezalo::JalaliDate kDate{1403, 7, 12};
@@ -78,7 +78,7 @@ bool useBooks(benchmark::State& state) {
   };
   std::size_t n = 0;
   bench_backup::forEachRow(
-      kOrders,
+      bench_support::historySize(),
       [&](const char* type, const Json& row) {
         const std::string t(type);
         if (t != "orders" && t != "vendor_expenses" && t != "inventory") return;
@@ -187,6 +187,7 @@ BENCHMARK(BM_DateChange)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench_support::takeHistoryArgument(argc, argv);
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -28,6 +28,7 @@
 #include "controllers/orders/order_list_query.h"
 #include "controllers/shell/theme_controller.h"
 #include "controllers/venue/restaurant_controller.h"
+#include "history_size.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
@@ -47,13 +48,12 @@ namespace {
 
 using mezalo::Json;
 
-constexpr std::int64_t kOrders = 200'000;
 constexpr std::int64_t kOpen = 2'000;
 constexpr std::int64_t kTables = 60;
 
 bench_backup::History shape() {
   bench_backup::History h;
-  h.orders = kOrders;
+  h.orders = bench_support::historySize();
   h.openToday = kOpen;
   h.tables = kTables;
   return h;
@@ -87,7 +87,7 @@ Venue& venue() {
     bool write = true;
     // MEZALO_HISTORY_DIR keeps the history between runs.
     if (const QString kept = qEnvironmentVariable("MEZALO_HISTORY_DIR"); !kept.isEmpty()) {
-      root = kept + QStringLiteral("/hub-%1").arg(kOrders);
+      root = kept + QStringLiteral("/hub-%1").arg(bench_support::historySize());
       write = !QFileInfo::exists(root + QStringLiteral("/data/databases/mezalo_db.db"));
     }
     out->paths = std::make_unique<mezalo::FixedPaths>(root + QStringLiteral("/data"), root + QStringLiteral("/cache"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "history_size.h"
+
 // What the document benchmarks share: drawing a document model to PDF in
 // memory as the application's renderer does, and a main that runs the
 // benchmarks under a (headless) Qt GUI application.
@@ -36,6 +38,7 @@ inline void pdfBench(benchmark::State& state, mezalo::doc::Document (*build)()) 
 
 // Runs the benchmarks; `prepare` (if any) runs once before any measure.
 inline int runPdfBenchmarks(int argc, char** argv, const std::function<void()>& prepare = {}) {
+  takeHistoryArgument(argc, argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   if (prepare) prepare();

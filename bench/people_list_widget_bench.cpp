@@ -22,6 +22,7 @@
 #include "controllers/orders/order_controller.h"
 #include "controllers/people/people_list.h"
 #include "controllers/people/user_controller.h"
+#include "history_size.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
@@ -38,12 +39,11 @@ namespace {
 
 using mezalo::Json;
 
-constexpr std::int64_t kOrders = 200'000;
 constexpr std::int64_t kPeople = 10'000;
 
 bench_backup::History shape() {
   bench_backup::History h;
-  h.orders = kOrders;
+  h.orders = bench_support::historySize();
   h.people = kPeople;
   return h;
 }
@@ -73,7 +73,7 @@ Venue& venue() {
     bool write = true;
     // MEZALO_HISTORY_DIR keeps the history between runs.
     if (const QString kept = qEnvironmentVariable("MEZALO_HISTORY_DIR"); !kept.isEmpty()) {
-      root = kept + QStringLiteral("/people-%1-%2").arg(kOrders).arg(kPeople);
+      root = kept + QStringLiteral("/people-%1-%2").arg(bench_support::historySize()).arg(kPeople);
       write = !QFileInfo::exists(root + QStringLiteral("/data/databases/mezalo_db.db"));
     }
     out->paths = std::make_unique<mezalo::FixedPaths>(root + QStringLiteral("/data"), root + QStringLiteral("/cache"),
@@ -178,17 +178,18 @@ void BM_FloorBareOrdersPass(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorBareOrdersPass)->Unit(benchmark::kMillisecond);
 
-// The person whose account is opened: 5,000 orders of the middle of the
-// history become theirs (the same ones at every run, so a kept history stays as it is).
+// The person whose account is opened: one order in 40 of the history (5,000
+// of 200,000), from its middle, becomes theirs (the same ones at every run,
+// so a kept history stays as it is).
 constexpr std::int64_t kHeavyPerson = 900'000;
-constexpr std::int64_t kHeavyOrders = 5'000;
+std::int64_t heavyOrders() { return bench_support::historySize() / 40; }
 
 void giveOrdersToHeavyPerson() {
   static const bool done = [] {
     venue();
     auto& db = mezalo::DatabaseHelper::instance();
     if (!db.execute("UPDATE orders SET user_id = ? WHERE id IN (SELECT id FROM orders ORDER BY id LIMIT ? OFFSET ?)",
-                    {Json(kHeavyPerson), Json(kHeavyOrders), Json(kOrders / 2)}))
+                    {Json(kHeavyPerson), Json(heavyOrders()), Json(bench_support::historySize() / 2)}))
       std::abort();
     return true;
   }();

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "backup_generator.h"
+#include "history_size.h"
 #include "pdf_bench_support.h"
 #include "printing/pdf_renderer.h"
 #include "printing/report_export.h"
@@ -27,7 +28,6 @@ namespace {
 
 using namespace mezalo;
 
-constexpr std::int64_t kOrders = 200'000;
 constexpr std::int64_t kExpenses = 5'000;
 constexpr std::int64_t kPurchases = 20'000;
 
@@ -40,9 +40,9 @@ struct Data {
 const Data& data() {
   static const Data d = [] {
     Data out;
-    out.orders.reserve(kOrders);
+    out.orders.reserve(bench_support::historySize());
     bench_backup::forEachRow(
-        kOrders,
+        bench_support::historySize(),
         [&](const char* type, const Json& row) {
           const std::string_view t(type);
           if (t == "orders") {

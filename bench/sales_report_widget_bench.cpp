@@ -23,6 +23,7 @@
 #include "backup_generator.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/orders/order_controller.h"
+#include "history_size.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
@@ -37,13 +38,12 @@ namespace {
 
 using mezalo::Json;
 
-constexpr std::int64_t kOrders = 200'000;
 constexpr std::int64_t kMenuItems = 300;
 constexpr std::int64_t kCategories = 30;
 
 bench_backup::History shape() {
   bench_backup::History h;
-  h.orders = kOrders;
+  h.orders = bench_support::historySize();
   return h;
 }
 
@@ -73,7 +73,7 @@ Venue& venue() {
     bool write = true;
     // MEZALO_HISTORY_DIR keeps the history between runs.
     if (const QString kept = qEnvironmentVariable("MEZALO_HISTORY_DIR"); !kept.isEmpty()) {
-      root = kept + QStringLiteral("/sales-%1").arg(kOrders);
+      root = kept + QStringLiteral("/sales-%1").arg(bench_support::historySize());
       write = !QFileInfo::exists(root + QStringLiteral("/data/databases/mezalo_db.db"));
     }
     out->paths = std::make_unique<mezalo::FixedPaths>(root + QStringLiteral("/data"), root + QStringLiteral("/cache"),

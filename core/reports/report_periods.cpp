@@ -61,6 +61,19 @@ std::optional<std::pair<QDate, QDate>> ReportPeriod::days() const {
   return out;
 }
 
+std::optional<std::pair<std::int64_t, std::int64_t>> ReportPeriod::localHours() const {
+  if (kind != kPeriodYear && kind != kPeriodMonth && kind != kPeriodDay) return std::nullopt;
+  ReportFilter filter;
+  filter.periodKind = kind;
+  filter.year = date.year;
+  filter.month = date.month;
+  filter.day = date.day;
+  const auto days = SalesPeriod(filter).days();
+  if (!days) return std::nullopt;
+  const int shift = closingHour && *closingHour >= 1 && *closingHour <= 11 ? *closingHour : 0;
+  return std::pair{days->first.toJulianDay() * 24 + shift, (days->second.toJulianDay() + 1) * 24 + shift};
+}
+
 IncomeReport getIncomeReport(std::span<const ReportOrder> orders, const ReportPeriod& period) {
   IncomeReport out;
   for (const ReportOrder& o : orders) {

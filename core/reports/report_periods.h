@@ -50,6 +50,11 @@ struct ReportPeriod {
   // those of the period, and the next morning's for a closing hour. None
   // for another kind.
   std::optional<std::pair<QDate, QDate>> days() const;
+  // The local hours (storage/sales_sums.h: Julian day times 24 plus hour)
+  // whose business day lies in the period: from the closing hour (1 to 11;
+  // otherwise midnight) of its first day to the same hour after its last
+  // day, the last excluded. None for another kind.
+  std::optional<std::pair<std::int64_t, std::int64_t>> localHours() const;
 };
 
 // ---- Income ------------------------------------------------------------------

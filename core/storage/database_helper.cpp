@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "storage/database_schema.h"
 #include "storage/order_list_table.h"
+#include "storage/sales_sums.h"
 #include "util/text.h"
 
 namespace mezalo {
@@ -238,6 +239,13 @@ DbResult<void> DatabaseHelper::open() {
     db_ = nullptr;
     return std::unexpected(makeError(DbError::Kind::Open, msg, rc));
   }
+  if (rc = registerSalesSumsFunctions(db_); rc != SQLITE_OK) {
+    QString msg = QStringLiteral("cannot register the sales sums' functions of ") + path_ + QStringLiteral(": ") +
+                  QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    return std::unexpected(makeError(DbError::Kind::Open, msg, rc));
+  }
   if (rc = registerFunctions(); rc != SQLITE_OK) {
     QString msg = QStringLiteral("cannot register the list functions of ") + path_ + QStringLiteral(": ") +
                   QString::fromUtf8(sqlite3_errstr(rc));
@@ -299,7 +307,31 @@ DbResult<void> DatabaseHelper::open() {
     if (auto r = applySchema(*version); !r) return fail(r.error());
   }
   if (auto r = scrubSecrets(); !r) return fail(r.error());
+  if (auto r = ensureSalesSumsZone(); !r) return fail(r.error());
   return {};
+}
+
+// The sales sums are kept by local hour: built in another time zone, they are
+// built anew from the orders (storage/sales_sums.h).
+void DatabaseHelper::releaseMemory() {
+  if (db_) sqlite3_db_release_memory(db_);
+}
+
+DbResult<void> DatabaseHelper::ensureSalesSumsZone() {
+  auto stored = queryFirst("SELECT zone FROM sales_sums_zone");
+  if (!stored) return std::unexpected(stored.error());
+  const std::string zone = salesSumsZone();
+  if (*stored && (**stored).value("zone", Json()) == Json(zone)) return {};
+  qCInfo(lcStorage).noquote() << "the sales sums are built anew for the time zone" << qstr(zone);
+  return refillSalesSums();
+}
+
+DbResult<void> DatabaseHelper::refillSalesSums() {
+  auto tx = transaction();
+  if (!tx) return std::unexpected(tx.error());
+  for (const std::string& sql : salesSumsRefillStatements())
+    if (auto r = execute(sql); !r) return r;
+  return tx->commit();
 }
 
 // Earlier releases stored the rows of the live channel as they came, update
@@ -587,7 +619,12 @@ DbResult<const std::vector<std::string>*> DatabaseHelper::cachedColumns(std::str
 }
 
 DbResult<std::vector<std::string>> DatabaseHelper::tableNames() {
-  auto rows = query("SELECT name FROM main.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'");
+  // Ordinary tables only: a full-text index and its shadow tables follow the
+  // table they index.
+  auto rows = query(
+      "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND sql NOT LIKE "
+      "'CREATE VIRTUAL TABLE%' AND name NOT IN (SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = "
+      "'shadow')");
   if (!rows) return std::unexpected(rows.error());
   std::vector<std::string> names;
   for (const auto& r : *rows) names.push_back(r["name"].get<std::string>());

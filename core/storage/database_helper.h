@@ -283,6 +283,9 @@ public:
   // list or map, unless it is text already). Returns the row id.
   DbResult<std::int64_t> saveLocalConfig(std::string_view name, const Json& settings);
 
+  // Hands back the page cache's memory (after a wholesale write).
+  void releaseMemory();
+
 private:
   friend class Transaction;
   struct Statement;
@@ -292,6 +295,11 @@ private:
   DbResult<void> upgradeTables();
   DbResult<void> upgradeStep(int fromVersion);
   DbResult<void> createIndexes();
+  DbResult<void> createSalesSums();
+  // The sales sums (storage/sales_sums.h): built anew from the orders when
+  // the time zone they were kept in is not this process's; filled again.
+  DbResult<void> ensureSalesSumsZone();
+  DbResult<void> refillSalesSums();
   DbResult<void> createIndex(std::string_view name);
   DbResult<void> scrubSecrets();
   DbResult<void> mendUpdateCodes();

@@ -7,6 +7,7 @@
 #include "platform/credential_store.h"
 #include "platform/session.h"
 #include "storage/database_helper.h"
+#include "storage/sales_sums.h"
 #include "storage/database_schema.h"
 
 namespace mezalo {
@@ -81,10 +82,16 @@ DbResult<void> DatabaseHelper::deleteDataBase() {
   if (!tables) return std::unexpected(tables.error());
   auto tx = transaction();
   if (!tx) return std::unexpected(tx.error());
-  for (const auto& t : *tables) {
-    if (t == "local_configs") continue;
-    if (auto r = execute("DELETE FROM " + quoteIdentifier(t)); !r) return r;
+  {
+    // Every table is emptied, the sums with the rest: their triggers stand
+    // aside meanwhile, and the empty sums are marked as kept in this zone.
+    SalesSumsPaused paused(db_);
+    for (const auto& t : *tables) {
+      if (t == "local_configs") continue;
+      if (auto r = execute("DELETE FROM " + quoteIdentifier(t)); !r) return r;
+    }
   }
+  if (auto r = refillSalesSums(); !r) return r;
   return tx->commit();
 }
 

@@ -10,6 +10,7 @@
 #include "storage/database_helper.h"
 #include "storage/database_schema.h"
 #include "storage/order_list_table.h"
+#include "storage/sales_sums.h"
 #include "util/text.h"
 
 namespace mezalo {
@@ -66,6 +67,8 @@ DbResult<void> DatabaseHelper::upgradeStep(int fromVersion) {
                                "inventory_update_code", "smses_update_code", "users_update_code"})
         if (auto r = createIndex(name); !r) return r;
       return {};
+    case 74:  // the sales, people's and accounts' sums, built from the orders and the ledger; the customer search
+      return createIndexes();
     default:
       return std::unexpected(
           DbError{DbError::Kind::Schema, QStringLiteral("no upgrade step from version %1").arg(fromVersion), 0});
@@ -81,6 +84,19 @@ DbResult<void> DatabaseHelper::createIndexes() {
     if (auto r = exec(sql.c_str()); !r) {
       DbError e = r.error();
       e.message = QStringLiteral("the orders list's table: ") + e.message;
+      return std::unexpected(e);
+    }
+  }
+  columnCache_.clear();
+  return createSalesSums();
+}
+
+// The sales sums' tables and triggers, filled from the orders. Safe to run again.
+DbResult<void> DatabaseHelper::createSalesSums() {
+  for (const std::string& sql : salesSumsStatements()) {
+    if (auto r = exec(sql.c_str()); !r) {
+      DbError e = r.error();
+      e.message = QStringLiteral("the sales sums: ") + e.message;
       return std::unexpected(e);
     }
   }

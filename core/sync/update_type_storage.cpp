@@ -122,6 +122,9 @@ InstallationProcess::Storage updateTypeStorage() {
   storage.afterType = [](const std::string& type) {
     if (findUpdateType(type)) Q_EMIT syncEvents().typeReloaded(type);
   };
+  // The pages the import read and wrote stay in the page cache: a restart
+  // would not hold them.
+  storage.afterImport = [] { DatabaseHelper::instance().releaseMemory(); };
   return storage;
 }
 

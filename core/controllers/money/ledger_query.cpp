@@ -139,6 +139,11 @@ LedgerFilter LedgerFilter::ofAccount(std::int64_t accountId) {
   return f;
 }
 
+bool LedgerFilter::isAccountTurnover() const {
+  LedgerFilter turnover = ofAccount(account.value_or(0));
+  return account && *this == turnover;
+}
+
 LedgerFilter LedgerFilter::ofPerson(std::int64_t personId) {
   LedgerFilter f;
   f.person = personId;
@@ -252,6 +257,11 @@ SqlList LedgerQuery::list(const LedgerFilter& filter, std::vector<SqlListColumn>
   l.where = ledgerCondition(filter);
   l.columns = std::move(columns);
   l.order = orderBy(order);
+  // An account's turnover is counted as its entries are written.
+  if (filter.isAccountTurnover()) {
+    l.keptTotal << "SELECT entries AS n FROM account_entry_counts WHERE bank_id = ";
+    l.keptTotal.bind(*filter.account);
+  }
   return l;
 }
 

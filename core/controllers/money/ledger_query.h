@@ -69,6 +69,10 @@ struct LedgerFilter {
   // The payments or receipts list of the people (RestaurantMoney::getUserCycles).
   static LedgerFilter peopleList(bool receipts);
 
+  // Whether it is an account's turnover as ofAccount gives it, nothing more.
+  bool isAccountTurnover() const;
+  bool operator==(const LedgerFilter&) const = default;
+
   LedgerFilter& withTypes(std::vector<std::int64_t> list);
   LedgerFilter& between(const QDateTime& fromInstant, const QDateTime& toInstant);
   // The local days `first` to `last`, both included.

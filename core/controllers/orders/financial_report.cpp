@@ -9,30 +9,44 @@
 
 namespace mezalo {
 
-FinancialFigures computeFinancialFigures(std::span<const ReportOrder> orders,
-                                         std::span<const VendorExpenseModel> expenses,
-                                         std::span<const InventoryModel> purchases, const JalaliDate& date,
-                                         std::optional<int> closingHour) {
+DbResult<FinancialFigures> computeFinancialFigures(const IncomeOf& incomeOf,
+                                                   std::span<const VendorExpenseModel> expenses,
+                                                   std::span<const InventoryModel> purchases, const JalaliDate& date,
+                                                   std::optional<int> closingHour) {
   FinancialFigures out;
   const ReportPeriod year{kPeriodYear, date, closingHour};
   const auto days = year.days();
   if (!days) return out;
-  // One map of the year's local days for the three expense passes.
+  // One map of the year's local days for the expense passes.
   const LocalTimeMap local(days->first, days->second);
-  const auto figure = [&](const char* kind, std::int64_t& income, std::int64_t& expense) {
-    const ReportPeriod period{kind, date, closingHour};
-    income = getIncomeReport(orders, period).total;
-    expense = getExpensesReport(expenses, purchases, {}, period, &local).total;
-  };
-  figure(kPeriodYear, out.income.year, out.expense.year);
-  figure(kPeriodMonth, out.income.month, out.expense.month);
-  figure(kPeriodDay, out.income.day, out.expense.day);
+  for (const auto& [kind, income] :
+       {std::pair{kPeriodYear, &out.income.year}, std::pair{kPeriodMonth, &out.income.month},
+        std::pair{kPeriodDay, &out.income.day}}) {
+    auto got = incomeOf(ReportPeriod{kind, date, closingHour});
+    if (!got) return std::unexpected(got.error());
+    *income = *got;
+  }
+  out.expense.year = getExpensesReport(expenses, purchases, {}, year, &local).total;
+  out.expense.month =
+      getExpensesReport(expenses, purchases, {}, ReportPeriod{kPeriodMonth, date, closingHour}, &local).total;
+  // A day bears a thirtieth of its month's expense, cut toward zero.
+  out.expense.day = out.expense.month / 30;
   return out;
+}
+
+FinancialFigures computeFinancialFigures(std::span<const ReportOrder> orders,
+                                         std::span<const VendorExpenseModel> expenses,
+                                         std::span<const InventoryModel> purchases, const JalaliDate& date,
+                                         std::optional<int> closingHour) {
+  auto figures = computeFinancialFigures(
+      [&](const ReportPeriod& period) -> DbResult<std::int64_t> { return getIncomeReport(orders, period).total; },
+      expenses, purchases, date, closingHour);
+  return figures ? *figures : FinancialFigures{};
 }
 
 FinancialReport::Records FinancialReport::recordsOf(OrderController& orders, RestaurantController& restaurant) {
   Records r;
-  r.paidOrders = [&orders](QDate first, QDate last) { return orders.paidOrdersAround(first, last); };
+  r.income = [&orders](std::int64_t fromHour, std::int64_t toHour) { return orders.incomeOfHours(fromHour, toHour); };
   r.expenses = [&restaurant](QDate first, QDate last) {
     return restaurant.money().expenseQuery().forReport(first, last);
   };
@@ -169,16 +183,18 @@ DbResult<FinancialFigures> FinancialReport::read(const Records& records, const J
                                                  std::optional<int> closingHour) {
   const auto days = ReportPeriod{kPeriodYear, date, closingHour}.days();
   if (!days) return FinancialFigures{};
-  auto orders = records.paidOrders ? records.paidOrders(days->first, days->second)
-                                   : DbResult<std::vector<ReportOrder>>(std::vector<ReportOrder>{});
-  if (!orders) return std::unexpected(orders.error());
   auto expenses = records.expenses ? records.expenses(days->first, days->second)
                                    : DbResult<std::vector<VendorExpenseModel>>(std::vector<VendorExpenseModel>{});
   if (!expenses) return std::unexpected(expenses.error());
   auto purchases = records.purchases ? records.purchases(days->first, days->second)
                                      : DbResult<std::vector<InventoryModel>>(std::vector<InventoryModel>{});
   if (!purchases) return std::unexpected(purchases.error());
-  return computeFinancialFigures(*orders, *expenses, *purchases, date, closingHour);
+  const IncomeOf incomeOf = [&](const ReportPeriod& period) -> DbResult<std::int64_t> {
+    const auto hours = period.localHours();
+    if (!hours || !records.income) return 0;
+    return records.income(hours->first, hours->second);
+  };
+  return computeFinancialFigures(incomeOf, *expenses, *purchases, date, closingHour);
 }
 
 }  // namespace mezalo

@@ -49,8 +49,19 @@ struct FinancialFigures {
   bool operator==(const FinancialFigures&) const = default;
 };
 
-// The nine figures of `date` from the year's records (each record's period
-// is checked here: records of other years are left out).
+// The income of a period (its paid orders' amounts by business day).
+using IncomeOf = std::function<DbResult<std::int64_t>(const ReportPeriod& period)>;
+
+// The nine figures of `date`: the income of each period as `incomeOf` gives
+// it, the expense from the year's records (each record's period is checked
+// here: records of other years are left out). The day's expense is the
+// month's, long-life shares included, divided by 30 and cut toward zero: it
+// does not depend on the day.
+DbResult<FinancialFigures> computeFinancialFigures(const IncomeOf& incomeOf,
+                                                   std::span<const VendorExpenseModel> expenses,
+                                                   std::span<const InventoryModel> purchases, const JalaliDate& date,
+                                                   std::optional<int> closingHour);
+// The same with the income counted from the paid orders in memory.
 FinancialFigures computeFinancialFigures(std::span<const ReportOrder> orders,
                                          std::span<const VendorExpenseModel> expenses,
                                          std::span<const InventoryModel> purchases, const JalaliDate& date,
@@ -59,9 +70,10 @@ FinancialFigures computeFinancialFigures(std::span<const ReportOrder> orders,
 class FinancialReport : public QObject {
   Q_OBJECT
 public:
-  // What the figures read, for the days from `first` to `last`.
+  // What the figures read: the income of a range of local hours (the sales
+  // sums), the expenses and purchases of the days from `first` to `last`.
   struct Records {
-    std::function<DbResult<std::vector<ReportOrder>>(QDate first, QDate last)> paidOrders;
+    std::function<DbResult<std::int64_t>(std::int64_t fromHour, std::int64_t toHour)> income;
     std::function<DbResult<std::vector<VendorExpenseModel>>(QDate first, QDate last)> expenses;
     std::function<DbResult<std::vector<InventoryModel>>(QDate first, QDate last)> purchases;
     std::function<std::optional<std::string>()> closingTime;

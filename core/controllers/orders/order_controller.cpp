@@ -170,6 +170,10 @@ DbResult<std::vector<ReportOrder>> OrderController::paidOrdersAround(QDate first
   return queryPaidOrders(db_, first, last);
 }
 
+DbResult<std::int64_t> OrderController::incomeOfHours(std::int64_t fromHour, std::int64_t toHour) const {
+  return queryIncome(db_, fromHour, toHour);
+}
+
 DbResult<OrderTabCounts> OrderController::orderTabCounts() const { return countOrderTabs(db_); }
 
 DbResult<std::optional<OrderModel>> OrderController::findOrder(std::int64_t orderId) const {

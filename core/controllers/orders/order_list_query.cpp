@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QString>
+
 #include "records/orders/order_codes.h"
 #include "storage/bound_sql.h"
 #include "storage/order_list_table.h"
@@ -47,6 +49,17 @@ void appendValue(Sql& sql, OrderListColumn column, int multiplier) {
   }
 }
 
+// The text as one phrase of the full-text query language: in double quotes,
+// each of its own doubled.
+std::string ftsPhrase(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  return out + "\"";
+}
+
 bool hasSearch(const OrderListQuery& query) {
   return std::any_of(query.search.begin(), query.search.end(), [](const std::string& s) { return !s.empty(); });
 }
@@ -69,6 +82,12 @@ bool appendFilter(Sql& sql, const OrderListQuery& query) {
       sql << " = ";
       sql.bind(*whole);
     } else {
+      // A customer text of three characters or more is looked up in the
+      // customers' trigram index (which ignores case), then matched exactly.
+      if (column == OrderListColumn::Customer && QString::fromStdString(text).toUcs4().size() >= 3) {
+        sql << " AND id IN (SELECT rowid FROM order_list_search WHERE order_list_search MATCH ";
+        sql.bind(ftsPhrase(text)) << ")";
+      }
       sql << " AND instr(";
       appendValue(sql, column, query.currencyMultiplier);
       sql << ", ";

@@ -4,140 +4,46 @@
 
 #include "records/orders/order_codes.h"
 #include "storage/database_schema.h"
+#include "storage/sales_sums.h"
 #include "util/record.h"
 
 namespace mezalo {
 
 namespace {
 
-// Which orders a report counts.
-enum class Basis {
-  Delivered,  // the month report: delivered, not deleted
-  Paid,       // the category report: paid, neither canceled nor deleted
-  Either,     // both reports in one pass: the orders of either, each marked
-};
-
-struct CountedOrder {
-  std::int64_t id;
-  std::int64_t key;       // the sub-period
-  bool delivered = true;  // counted by the month report
-  bool paid = true;       // counted by the category report
-};
-
-constexpr std::string_view kDeliveredCondition = "+deleted IS NOT 1 AND +order_status = 'delivered'";
-constexpr std::string_view kPaidCondition =
-    "+deleted IS NOT 1 AND +payment_status = 'paid' AND +order_status IS NOT 'canceled'";
-constexpr std::string_view kEitherCondition =
-    "+deleted IS NOT 1 AND (+order_status = 'delivered' OR (+payment_status = 'paid' AND +order_status IS NOT "
-    "'canceled'))";
-
-// Up to this many counted orders, their lines are read by their ids;
-// beyond, one range over the index of the lines' orders is cheaper.
-constexpr std::size_t kLineOrdersByList = 2000;
-constexpr std::size_t kLineOrdersPerStatement = 500;
-
-constexpr const char* kLineFilter = " AND COALESCE(deleted, 0) = 0 AND COALESCE(quantity, 0) != -1";
-
 std::string isoDayText(QDate day) { return day.toString(Qt::ISODate).toStdString(); }
 
-// A column read as the order records read it: TypedWhole (null gives
-// `absent`; anything but a whole number makes the row unreadable).
-std::optional<std::int64_t> typedWhole(const DatabaseHelper::RowView& row, int column, std::int64_t absent) {
-  if (row.isInteger(column)) return row.integer(column);
-  if (row.isNull(column)) return absent;
-  return std::nullopt;
-}
-
-// The orders of the period that the report counts, ascending id, each with
-// its sub-period (and, for both reports, which of them counts it).
-DbResult<void> forOrderRowsCreatedAround(
-    DatabaseHelper& db, QDate first, QDate last, std::string_view columns, std::string_view condition,
-    const std::function<void(const DatabaseHelper::RowView& row, const Timestamp& created)>& visit);
-
-DbResult<std::vector<CountedOrder>> countedOrders(DatabaseHelper& db, const SalesPeriod& period, Basis basis) {
-  std::vector<CountedOrder> out;
-  const auto days = period.days();
-  if (!days) return out;
-  const LocalTimeMap local(days->first.addDays(-2), days->second.addDays(2));
-  // The unary + keeps the planner on the index of creation times, which
-  // also holds the statuses: the pass never reads an order's row.
-  const std::string_view condition = basis == Basis::Delivered ? kDeliveredCondition
-                                     : basis == Basis::Paid    ? kPaidCondition
-                                                               : kEitherCondition;
-  const std::string_view columns = basis == Basis::Either ? ", order_status, payment_status" : "";
-  auto done = forOrderRowsCreatedAround(db, days->first, days->second, columns, condition,
-                                        [&](const DatabaseHelper::RowView& row, const Timestamp& created) {
-                                          const auto key = period.keyOf(local.localDayOf(created));
-                                          if (!key) return;
-                                          CountedOrder order{row.integer(0), *key};
-                                          if (basis == Basis::Either) {
-                                            // The two conditions above, as SQL reads them (a missing status
-                                            // is neither delivered nor canceled).
-                                            const bool statusKnown = row.isText(2);
-                                            order.delivered = statusKnown && row.text(2) == "delivered";
-                                            order.paid = row.isText(3) && row.text(3) == "paid" &&
-                                                         !(statusKnown && row.text(2) == "canceled");
-                                          }
-                                          out.push_back(order);
-                                        });
-  if (!done) return std::unexpected(done.error());
-  std::sort(out.begin(), out.end(), [](const CountedOrder& a, const CountedOrder& b) { return a.id < b.id; });
-  return out;
-}
-
-// One line of a counted order, as the order line record reads it.
-struct CountedLine {
-  const CountedOrder* order;
-  std::int64_t id;
-  std::int64_t foodId;
-  std::int64_t quantity;
-  std::int64_t price;
-};
-
-// Visits the lines of the counted orders (not deleted, not detached), in no
-// particular order: the tallies keep the order in which each key was first met.
-template <class Visit>
-DbResult<void> forLinesOf(DatabaseHelper& db, const std::vector<CountedOrder>& counted, Visit visit) {
-  if (counted.empty()) return {};
-  auto onRow = [&](const DatabaseHelper::RowView& row) {
-    const auto orderId = typedWhole(row, 0, 0);
-    const auto id = typedWhole(row, 1, 0);
-    const auto food = typedWhole(row, 2, 0);
-    const auto quantity = typedWhole(row, 3, 0);
-    if (!orderId || !id || !food || !quantity) return true;  // a line its record cannot read
-    auto it = std::lower_bound(counted.begin(), counted.end(), *orderId,
-                               [](const CountedOrder& o, std::int64_t v) { return o.id < v; });
-    if (it == counted.end() || it->id != *orderId) return true;
-    const std::int64_t price = row.isInteger(4) ? row.integer(4) : rule::WholeMoney{}.read(row.value(4)).value_or(0);
-    visit(CountedLine{&*it, *id, *food, *quantity, price});
-    return true;
-  };
-  static const std::string select = "SELECT order_id, id, food_id, quantity, price FROM order_details WHERE ";
-  if (counted.size() > kLineOrdersByList) {
-    return db.forEachRow(select + "order_id >= ? AND order_id <= ?" + kLineFilter,
-                         {Json(counted.front().id), Json(counted.back().id)}, onRow);
+// Local days and hours of the sums (storage/sales_sums.h) as the reports see
+// them; each day's Jalali date converted once.
+class SumDays {
+public:
+  LocalDay ofHour(std::int64_t localHour) {
+    LocalDay day = ofDay(localHour / 24);
+    day.hour = static_cast<int>(localHour % 24);
+    return day;
   }
-  for (std::size_t start = 0; start < counted.size(); start += kLineOrdersPerStatement) {
-    const std::size_t end = std::min(counted.size(), start + kLineOrdersPerStatement);
-    std::string sql = select + "order_id IN (";
-    DbParams ids;
-    for (std::size_t i = start; i < end; ++i) {
-      sql += i == start ? "?" : ", ?";
-      ids.push_back(counted[i].id);
+  LocalDay ofDay(std::int64_t localDay) {
+    if (localDay != cachedDay_) {
+      cachedDay_ = localDay;
+      cached_.gregorian = QDate::fromJulianDay(localDay);
+      cached_.jalali = toJalali(cached_.gregorian);
     }
-    sql += std::string(")") + kLineFilter;
-    if (auto r = db.forEachRow(sql, ids, onRow); !r) return r;
+    cached_.hour = 0;
+    return cached_;
   }
-  return {};
-}
+
+private:
+  std::int64_t cachedDay_ = -1;
+  LocalDay cached_;
+};
 
 // Sums per key that remember where each key was first met: the lowest
 // (order id, line id), which is the order of a walk over the orders by
 // ascending id and each order's lines by ascending line id.
 class FirstMetTally {
 public:
-  void add(std::int64_t key, std::int64_t quantity, std::int64_t amount, const CountedLine& line) {
-    const std::pair<std::int64_t, std::int64_t> at{line.order->id, line.id};
+  using At = std::pair<std::int64_t, std::int64_t>;
+  void add(std::int64_t key, std::int64_t quantity, std::int64_t amount, At at) {
     auto [it, inserted] = tallies_.try_emplace(key, Tally{0, 0, at});
     it->second.quantity += quantity;
     it->second.amount += amount;
@@ -150,7 +56,7 @@ private:
   struct Tally {
     std::int64_t quantity;
     std::int64_t amount;
-    std::pair<std::int64_t, std::int64_t> first;
+    At first;
   };
   OrderedCounts counts(std::int64_t Tally::*field) const {
     std::vector<const std::pair<const std::int64_t, Tally>*> order;
@@ -164,6 +70,65 @@ private:
   }
   std::unordered_map<std::int64_t, Tally> tallies_;
 };
+
+// The orders of a basis per sub-period of the sales period, from the hourly
+// sums, in the order their keys were first met.
+DbResult<OrderedCounts> periodOrderCounts(DatabaseHelper& db, const SalesPeriod& period, int basis) {
+  OrderedCounts out;
+  const auto days = period.days();
+  if (!days || period.isDateRange()) return out;
+  std::unordered_map<std::int64_t, std::pair<std::int64_t, std::int64_t>> keys;  // key -> (first order, count)
+  SumDays local;
+  auto done = db.forEachRow(
+      "SELECT local_hour, orders, first_order FROM order_hour_sums WHERE basis = ? AND local_hour >= ? AND "
+      "local_hour < ? AND orders != 0",
+      {Json(basis), Json(days->first.toJulianDay() * 24), Json((days->second.toJulianDay() + 1) * 24)},
+      [&](const DatabaseHelper::RowView& row) {
+        const auto key = period.keyOf(local.ofHour(row.integer(0)));
+        if (!key) return true;
+        const std::int64_t first = row.isInteger(2) ? row.integer(2) : 0;
+        auto [it, inserted] = keys.try_emplace(*key, first, 0);
+        it->second.second += row.integer(1);
+        if (!inserted) it->second.first = std::min(it->second.first, first);
+        return true;
+      });
+  if (!done) return std::unexpected(done.error());
+  std::vector<std::pair<std::int64_t, std::pair<std::int64_t, std::int64_t>>> ordered(keys.begin(), keys.end());
+  std::sort(ordered.begin(), ordered.end(),
+            [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
+  std::vector<OrderedCounts::Entry> entries;
+  for (const auto& [key, value] : ordered) entries.emplace_back(key, value.second);
+  return OrderedCounts::fromEntries(std::move(entries));
+}
+
+// The daily sums of a basis over the sales period's days, item by item.
+template <class Visit>
+DbResult<void> forPeriodItems(DatabaseHelper& db, const SalesPeriod& period, int basis, Visit visit) {
+  const auto days = period.days();
+  if (!days) return {};
+  SumDays local;
+  return db.forEachRow(
+      "SELECT local_day, food_id, quantity, amount, first_order, first_line FROM item_day_sums WHERE basis = ? AND "
+      "local_day >= ? AND local_day <= ? AND (quantity != 0 OR amount != 0)",
+      {Json(basis), Json(days->first.toJulianDay()), Json(days->second.toJulianDay())},
+      [&](const DatabaseHelper::RowView& row) {
+        if (!period.keyOf(local.ofDay(row.integer(0)))) return true;
+        const FirstMetTally::At at{row.isInteger(4) ? row.integer(4) : 0, row.isInteger(5) ? row.integer(5) : 0};
+        visit(row.integer(1), row.integer(2), row.integer(3), at);
+        return true;
+      });
+}
+
+OrderMonthReport itemsReport(OrderedCounts report, const FirstMetTally& foods) {
+  OrderMonthReport out;
+  out.report = std::move(report);
+  out.allSells = foods.quantities();
+  out.count = foods.amounts();
+  std::vector<OrderedCounts::Entry> best = out.allSells.sortedByValue();
+  if (best.size() > kBestSellingLimit) best.resize(kBestSellingLimit);
+  out.bestSelling = OrderedCounts::fromEntries(std::move(best));
+  return out;
+}
 
 }  // namespace
 
@@ -227,37 +192,28 @@ std::pair<std::string, std::string> createdAtRange(QDate first, QDate last) {
 
 DbResult<OrderMonthReport> queryOrderMonthReport(DatabaseHelper& db, const ReportFilter& filter) {
   const SalesPeriod period(filter);
-  auto counted = countedOrders(db, period, Basis::Delivered);
-  if (!counted) return std::unexpected(counted.error());
-  OrderMonthReport out;
-  // Ascending id is the order in which the in-memory report meets the orders.
-  if (!period.isDateRange())
-    for (const CountedOrder& order : *counted) out.report.add(order.key, 1);
+  auto report = periodOrderCounts(db, period, kBasisDelivered);
+  if (!report) return std::unexpected(report.error());
   FirstMetTally foods;
-  auto lines = forLinesOf(db, *counted, [&](const CountedLine& line) {
-    foods.add(line.foodId, line.quantity, line.price * line.quantity, line);
-  });
-  if (!lines) return std::unexpected(lines.error());
-  out.allSells = foods.quantities();
-  out.count = foods.amounts();
-  std::vector<OrderedCounts::Entry> best = out.allSells.sortedByValue();
-  if (best.size() > kBestSellingLimit) best.resize(kBestSellingLimit);
-  out.bestSelling = OrderedCounts::fromEntries(std::move(best));
-  return out;
+  auto done = forPeriodItems(db, period, kBasisDelivered,
+                             [&](std::int64_t food, std::int64_t quantity, std::int64_t amount, FirstMetTally::At at) {
+                               foods.add(food, quantity, amount, at);
+                             });
+  if (!done) return std::unexpected(done.error());
+  return itemsReport(std::move(*report), foods);
 }
 
 DbResult<CategoryReport> queryCategoryReport(DatabaseHelper& db,
                                              const std::unordered_map<std::int64_t, std::int64_t>& categoryOfFood,
                                              const ReportFilter& filter) {
   const SalesPeriod period(filter);
-  auto counted = countedOrders(db, period, Basis::Paid);
-  if (!counted) return std::unexpected(counted.error());
   FirstMetTally categories;
-  auto lines = forLinesOf(db, *counted, [&](const CountedLine& line) {
-    auto it = categoryOfFood.find(line.foodId);
-    categories.add(it == categoryOfFood.end() ? 0 : it->second, line.quantity, line.price * line.quantity, line);
-  });
-  if (!lines) return std::unexpected(lines.error());
+  auto done = forPeriodItems(db, period, kBasisPaid,
+                             [&](std::int64_t food, std::int64_t quantity, std::int64_t amount, FirstMetTally::At at) {
+                               auto it = categoryOfFood.find(food);
+                               categories.add(it == categoryOfFood.end() ? 0 : it->second, quantity, amount, at);
+                             });
+  if (!done) return std::unexpected(done.error());
   CategoryReport out;
   out.bestSelling = categories.quantities();
   out.count = categories.amounts();
@@ -267,32 +223,20 @@ DbResult<CategoryReport> queryCategoryReport(DatabaseHelper& db,
 DbResult<SalesReports> querySalesReports(DatabaseHelper& db,
                                          const std::unordered_map<std::int64_t, std::int64_t>& categoryOfFood,
                                          const ReportFilter& filter) {
-  const SalesPeriod period(filter);
-  auto counted = countedOrders(db, period, Basis::Either);
-  if (!counted) return std::unexpected(counted.error());
-  SalesReports out;
-  if (!period.isDateRange())
-    for (const CountedOrder& order : *counted)
-      if (order.delivered) out.items.report.add(order.key, 1);
-  FirstMetTally foods;
-  FirstMetTally categories;
-  auto lines = forLinesOf(db, *counted, [&](const CountedLine& line) {
-    const std::int64_t amount = line.price * line.quantity;
-    if (line.order->delivered) foods.add(line.foodId, line.quantity, amount, line);
-    if (line.order->paid) {
-      auto it = categoryOfFood.find(line.foodId);
-      categories.add(it == categoryOfFood.end() ? 0 : it->second, line.quantity, amount, line);
-    }
-  });
-  if (!lines) return std::unexpected(lines.error());
-  out.items.allSells = foods.quantities();
-  out.items.count = foods.amounts();
-  std::vector<OrderedCounts::Entry> best = out.items.allSells.sortedByValue();
-  if (best.size() > kBestSellingLimit) best.resize(kBestSellingLimit);
-  out.items.bestSelling = OrderedCounts::fromEntries(std::move(best));
-  out.categories.bestSelling = categories.quantities();
-  out.categories.count = categories.amounts();
-  return out;
+  auto items = queryOrderMonthReport(db, filter);
+  if (!items) return std::unexpected(items.error());
+  auto categories = queryCategoryReport(db, categoryOfFood, filter);
+  if (!categories) return std::unexpected(categories.error());
+  return SalesReports{std::move(*items), std::move(*categories)};
+}
+
+DbResult<std::int64_t> queryIncome(DatabaseHelper& db, std::int64_t fromHour, std::int64_t toHour) {
+  auto sum = db.queryFirst(
+      "SELECT SUM(amount) AS exact FROM order_hour_sums WHERE basis = ? AND local_hour >= ? AND local_hour < ?",
+      {Json(kBasisPaid), Json(fromHour), Json(toHour)});
+  if (!sum) return std::unexpected(sum.error());
+  if (!*sum) return 0;
+  return wholeValue((**sum).value("exact", Json())).value_or(0);
 }
 
 }  // namespace mezalo

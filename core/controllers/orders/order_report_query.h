@@ -1,14 +1,12 @@
 #pragma once
 
-// The sales reports over the whole order history in the database, without
-// holding its rows: one pass over the period's orders through the index of
-// creation times, then one over their lines through the index of the lines'
-// orders. Each order's local day comes from a LocalTimeMap of the period.
-// The results are those of computeOrderMonthReport and computeCategoryReport
-// (order_reports.h) on every order and line of the database read by their
-// records; the tests compare both on a table of cases. Only the columns the
-// reports use are read, each by its record's rule: a row its record would
-// refuse for another column still counts here.
+// The sales reports over the whole order history in the database, read from
+// the sales sums (storage/sales_sums.h): the orders per local hour and the
+// items sold per local day, never the period's orders. The results are those
+// of computeOrderMonthReport and computeCategoryReport (order_reports.h) on
+// every order and line of the database read by their records; the tests
+// compare both on a table of cases, and the sums with a fresh count after
+// random writes.
 //
 // Creation times are found through the indexes of storage/database_schema.h:
 // a range of their text for the ISO form the service and this program write,
@@ -41,6 +39,10 @@ struct SalesReports {
 DbResult<SalesReports> querySalesReports(DatabaseHelper& db,
                                          const std::unordered_map<std::int64_t, std::int64_t>& categoryOfFood,
                                          const ReportFilter& filter);
+
+// The income (the paid orders' amounts, neither canceled nor deleted) of the
+// local hours from `fromHour` to `toHour` (excluded), from the sums.
+DbResult<std::int64_t> queryIncome(DatabaseHelper& db, std::int64_t fromHour, std::int64_t toHour);
 
 // Visits the id and creation time of every order that meets `condition`
 // (SQL over the columns of "orders"; "" for none) and may have been created

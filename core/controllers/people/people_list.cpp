@@ -11,10 +11,8 @@ namespace mezalo {
 namespace {
 
 // The person account's debt rule: an order that is owed is not paid, not
-// canceled and not deleted.
-constexpr std::string_view kDebtorIds =
-    "SELECT DISTINCT user_id FROM orders WHERE user_id IS NOT NULL AND payment_status IS NOT 'paid' "
-    "AND order_status IS NOT 'canceled' AND deleted IS NOT 1";
+// canceled and not deleted. The person sums count them as the orders change.
+constexpr std::string_view kDebtorIds = "SELECT user_id FROM person_order_sums WHERE owed > 0";
 
 constexpr std::int64_t kMinuteMs = 60'000;
 constexpr std::int64_t kHourMs = 60 * kMinuteMs;

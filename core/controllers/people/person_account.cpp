@@ -145,14 +145,11 @@ DbResult<std::int64_t> countPersonOrders(DatabaseHelper& db, std::int64_t person
 }
 
 DbResult<AccountTotals> personOrderTotals(DatabaseHelper& db, std::int64_t personId) {
+  // Kept per person as the orders change: paid, and owed (neither paid nor
+  // canceled), of the orders not deleted.
   BoundSql sql;
-  sql << "SELECT COALESCE(SUM(CASE WHEN o.payment_status = ";
-  sql.bind(text(payment_status::kPaid)) << " THEN CAST(o.order_amount AS INTEGER) ELSE 0 END), 0) AS paid, "
-                                        << "COALESCE(SUM(CASE WHEN o.payment_status IS NOT ";
-  sql.bind(text(payment_status::kPaid)) << " AND o.order_status IS NOT ";
-  sql.bind(text(order_status::kCanceled)) << " THEN CAST(o.order_amount AS INTEGER) ELSE 0 END), 0) AS debt "
-                                          << "FROM orders o WHERE o.user_id = ";
-  sql.bind(personId) << " AND o.deleted IS NOT 1";
+  sql << "SELECT paid, debt FROM person_order_sums WHERE user_id = ";
+  sql.bind(personId);
   auto row = db.queryFirst(sql.text, sql.params);
   if (!row) return std::unexpected(row.error());
   AccountTotals totals;

@@ -41,6 +41,13 @@ bool appendFilter(BoundSql& sql, const SqlList& list, const ListPageQuery& query
 }  // namespace
 
 DbResult<std::int64_t> countListRows(DatabaseHelper& db, const SqlList& list, const ListPageQuery& query) {
+  const bool searched = std::ranges::any_of(query.search, [](const QString& s) { return !s.isEmpty(); });
+  if (!list.keptTotal.text.empty() && !searched) {
+    auto row = db.queryFirst(list.keptTotal.text, list.keptTotal.params);
+    if (!row) return std::unexpected(row.error());
+    const Json* n = *row ? &(**row)["n"] : nullptr;
+    return n && n->is_number_integer() ? n->get<std::int64_t>() : 0;
+  }
   BoundSql sql;
   sql << "SELECT COUNT(*) AS n FROM " << list.from;
   if (!appendFilter(sql, list, query)) return 0;

@@ -42,6 +42,10 @@ struct SqlList {
   BoundSql where;    // the list's rows; empty for every row
   std::vector<SqlListColumn> columns;
   std::string order;  // the list's own order, e.g. "id DESC"
+  // The number of the list's rows as kept beside them (a query of one row,
+  // column "n"), read in place of counting them when nothing is searched;
+  // empty to count.
+  BoundSql keptTotal;
 };
 
 // What a screen asks of a list: each column's search text (empty for none),

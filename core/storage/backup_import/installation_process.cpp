@@ -431,6 +431,7 @@ void InstallationProcess::pump() {
         return;
       case FeedEvent::Kind::Done: {
         feed_.reset();
+        if (storage_.afterImport) storage_.afterImport();
 #ifdef __GLIBC__
         // The import's batches were made and freed on worker threads: hand
         // what their heaps keep back to the system.

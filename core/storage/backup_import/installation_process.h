@@ -53,6 +53,8 @@ public:
     std::function<Result<void>(const std::string& type, const Json& rows)> storeBatch;
     // After the last batch of a type (the controllers reload).
     std::function<void(const std::string& type)> afterType;
+    // After the last type: the store hands back what the import made it hold.
+    std::function<void()> afterImport;
     // Optional, as a pair, in place of storeBatch: readBatch turns a batch
     // into the rows to store (dropping unreadable ones) on a worker thread,
     // while the batch before it is stored; storeRead stores its result on

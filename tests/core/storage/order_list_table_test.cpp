@@ -110,10 +110,15 @@ TEST(DatabaseOpen, TheStepFromVersion68KeepsEveryRowAndBuildsTheIndexesAndTheOrd
     ASSERT_TRUE(db.insert("local_configs", Json{{"id", 1}, {"name", "printer_type"}, {"settings", "2"}}));
     ASSERT_TRUE(RequestStore(db).addRequest(QueueOperation::OrderStatus, 5, Json{{"order_id", 5}}));
   }
-  // The file as version 68 left it: no index, no list table, no trigger.
+  // The file as version 68 left it: no index, no list table, no sums, no trigger.
   std::string strip =
-      "PRAGMA user_version = 68; DROP TABLE order_list; DROP TABLE order_list_counts; DROP TRIGGER "
-      "order_list_insert; DROP TRIGGER order_list_update; DROP TRIGGER order_list_delete;";
+      "PRAGMA user_version = 68; DROP TABLE order_list_search; DROP TABLE order_list; DROP TABLE order_list_counts; "
+      "DROP TRIGGER order_list_insert; DROP TRIGGER order_list_update; DROP TRIGGER order_list_delete; DROP TABLE "
+      "order_hour_sums; DROP TABLE item_day_sums; DROP TABLE sales_sums_zone; DROP TABLE person_order_sums; DROP "
+      "TABLE account_entry_counts;";
+  for (const char* kind : {"orders", "lines", "ledger"})
+    for (const char* when : {"replace", "insert", "update", "delete"})
+      strip += std::string("DROP TRIGGER sales_sums_") + kind + "_" + when + ";";
   for (const auto& index : schemaIndexes()) strip += "DROP INDEX \"" + std::string(index.name) + "\";";
   dbtest::rawExec(path, strip);
   ASSERT_EQ(dbtest::rawInt(path,

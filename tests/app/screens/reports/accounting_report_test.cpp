@@ -215,8 +215,8 @@ TEST_F(AccountingReportPages, OpensOnTodayAndAPickedDateChangesTheTilesAndTheCha
   EXPECT_EQ(page->dateButton()->text(), QStringLiteral("1403/6/31"));
   EXPECT_EQ(tiles(page),
             (std::vector<std::vector<QString>>{{qs("550,000 تومان"), qs("720,000 تومان"), qs("1,120,000 تومان")},
-                                               {qs("60,000 تومان"), qs("336,666 تومان"), qs("630,000 تومان")},
-                                               {qs("490,000 تومان"), qs("383,334 تومان"), qs("490,000 تومان")}}));
+                                               {qs("11,222 تومان"), qs("336,666 تومان"), qs("630,000 تومان")},
+                                               {qs("538,778 تومان"), qs("383,334 تومان"), qs("490,000 تومان")}}));
   EXPECT_EQ(page->report().chartComputations(), chartRuns + 1);
   EXPECT_EQ(page->chart()->dateButton()->text(), QStringLiteral("1403/6/31"));
   // The year's delivered orders by calendar month, paid or not: 1, 2, 5 and

@@ -124,9 +124,10 @@ TEST_F(FinancialReportTest, TheNineFiguresOfTheLastDayOfAMonth) {
   EXPECT_EQ(f.income, (PeriodTotals{1120000, 720000, 550000}));
   // Expense: the year's ordinary ones (the life-time-0 one among them) and
   // purchases, with the shares of the lives that reach 1403; the month's with
-  // two monthly shares of 8,333; the day's own.
-  EXPECT_EQ(f.expense, (PeriodTotals{630000, 336666, 60000}));
-  EXPECT_EQ(f.profit(), (PeriodTotals{490000, 383334, 490000}));
+  // two monthly shares of 8,333; the day's, the month's divided by 30
+  // (whole rials, the rest dropped).
+  EXPECT_EQ(f.expense, (PeriodTotals{630000, 336666, 11222}));
+  EXPECT_EQ(f.profit(), (PeriodTotals{490000, 383334, 538778}));
   PriceHelper::setCurrency(Currency::rial);
   EXPECT_EQ(PriceHelper::getPrice(f.income.year), QStringLiteral("11,200,000 ریال"));
 }
@@ -164,10 +165,14 @@ TEST(FinancialFigures, LongLifeSharesReachTheYearsOfTheirLifeOnly) {
     std::int64_t share;
   } years[] = {{1402, 100000}, {1403, 200000}, {1404, 200000}, {1405, 100000}, {1414, 100000}, {1415, 0}};
   for (const auto& k : years)
-    EXPECT_EQ(computeFinancialFigures({}, two, {}, {k.year, 4, 1}, std::nullopt).expense.year, k.share) << k.year;
+    EXPECT_EQ(
+        computeFinancialFigures(std::span<const ReportOrder>{}, two, {}, {k.year, 4, 1}, std::nullopt).expense.year,
+        k.share)
+        << k.year;
   // 1,200 over 12 and 600 over 6 in one year: 200 on the year, 16 on the month (100 / 12 + 100 / 12).
   const std::vector<VendorExpenseModel> small{longLife(1200, 12, {1403, 1, 1}), longLife(600, 6, {1403, 1, 1})};
-  const FinancialFigures f = computeFinancialFigures({}, small, {}, {1403, 5, 1}, std::nullopt);
+  const FinancialFigures f =
+      computeFinancialFigures(std::span<const ReportOrder>{}, small, {}, {1403, 5, 1}, std::nullopt);
   EXPECT_EQ(f.expense, (PeriodTotals{200, 16, 0}));
 
   // Income 100 and expense 250 in a month: a negative profit, shown with its sign.
@@ -222,7 +227,7 @@ TEST_F(FinancialReportTest, ComputedWhenTheDateOrTheRecordsChangeOnly) {
   ASSERT_TRUE(restaurant_.money().getExpenses().has_value());
   settle();
   EXPECT_EQ(report.computations(), 3u);
-  EXPECT_EQ(report.figures().expense.day, 100000);
+  EXPECT_EQ(report.figures().expense.day, (336666 + 40000) / 30);
   EXPECT_EQ(report.chartComputations(), 4u);
 
   // A closing time changed on the venue: the figures by the new day.

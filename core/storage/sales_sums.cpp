@@ -1,0 +1,307 @@
+#include "storage/sales_sums.h"
+
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QTimeZone>
+#include <unordered_map>
+
+#include "records/orders/order_codes.h"
+#include "util/record.h"
+#include "util/timestamp.h"
+
+namespace mezalo {
+
+namespace {
+
+// Whether the triggers keep the sums on this connection; off while a
+// wholesale write (emptying every table at sign-out) makes a refill cheaper.
+bool& liveFlag(sqlite3* db) {
+  static thread_local std::unordered_map<sqlite3*, bool> flags;
+  return flags.try_emplace(db, true).first->second;
+}
+
+std::string textOf(sqlite3_value* v) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  return p ? std::string(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string();
+}
+
+// order_local_hour(created_at): the local hour of a creation time, as the
+// reports read it; NULL when it cannot be read.
+void localHourFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  std::optional<Timestamp> created;
+  switch (sqlite3_value_type(args[0])) {
+    case SQLITE_TEXT:
+      created = Timestamp::parse(textOf(args[0]));
+      break;
+    case SQLITE_INTEGER:
+      created = rule::LenientDate{}
+                    .read(Json(static_cast<std::int64_t>(sqlite3_value_int64(args[0]))))
+                    .value_or(std::nullopt);
+      break;
+    case SQLITE_FLOAT:
+      created = rule::LenientDate{}.read(Json(sqlite3_value_double(args[0]))).value_or(std::nullopt);
+      break;
+    default:
+      break;
+  }
+  if (!created) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const Timestamp local = created->toLocal();
+  const QDate day(local.year(), local.month(), local.day());
+  if (!day.isValid()) {
+    sqlite3_result_null(context);
+    return;
+  }
+  sqlite3_result_int64(context, day.toJulianDay() * 24 + local.hour());
+}
+
+// order_line_amount(price, quantity): the line's sales amount, price times
+// quantity, each read as the order line record reads it.
+void lineAmountFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  std::int64_t price = 0;
+  if (sqlite3_value_type(args[0]) == SQLITE_INTEGER) {
+    price = sqlite3_value_int64(args[0]);
+  } else if (sqlite3_value_type(args[0]) == SQLITE_FLOAT) {
+    price = rule::WholeMoney{}.read(Json(sqlite3_value_double(args[0]))).value_or(0);
+  } else if (sqlite3_value_type(args[0]) == SQLITE_TEXT) {
+    price = rule::WholeMoney{}.read(Json(textOf(args[0]))).value_or(0);
+  }
+  const std::int64_t quantity = sqlite3_value_type(args[1]) == SQLITE_INTEGER ? sqlite3_value_int64(args[1]) : 0;
+  sqlite3_result_int64(context, price * quantity);
+}
+
+void liveFunction(sqlite3_context* context, int, sqlite3_value**) {
+  sqlite3_result_int(context, liveFlag(sqlite3_context_db_handle(context)) ? 1 : 0);
+}
+
+// The bases an order row `o` ("new.", "old.", "o.") counts in, joined as "b".
+std::string basisCondition(const std::string& o) {
+  return "((b.basis = 1 AND " + o + "deleted IS NOT 1 AND " + o + "order_status = 'delivered') OR (b.basis = 2 AND " +
+         o + "deleted IS NOT 1 AND " + o + "payment_status = 'paid' AND " + o + "order_status IS NOT 'canceled'))";
+}
+
+constexpr const char* kBases = "(SELECT 1 AS basis UNION ALL SELECT 2) b";
+
+// A line `d` ("d.", "new.", "old.") the reports read: not deleted, not
+// detached, its numbers whole.
+std::string lineCondition(const std::string& d) {
+  return "COALESCE(" + d + "deleted, 0) = 0 AND COALESCE(" + d + "quantity, 0) != -1 AND typeof(" + d +
+         "order_id) = 'integer' AND (" + d + "food_id IS NULL OR typeof(" + d + "food_id) = 'integer') AND (" + d +
+         "quantity IS NULL OR typeof(" + d + "quantity) = 'integer')";
+}
+
+std::string orderUpsert(bool adding) {
+  std::string sql =
+      " ON CONFLICT (local_hour, basis) DO UPDATE SET orders = orders + excluded.orders, amount = amount + "
+      "excluded.amount";
+  if (adding) sql += ", first_order = MIN(first_order, excluded.first_order)";
+  return sql + ";";
+}
+
+// Adding keeps the lowest (order id, line id) that sold the item; taking away
+// leaves it.
+std::string itemUpsert(bool adding) {
+  std::string sql =
+      " ON CONFLICT (local_day, basis, food_id) DO UPDATE SET quantity = quantity + excluded.quantity, amount = "
+      "amount + excluded.amount";
+  if (adding) {
+    const std::string earlier =
+        "(excluded.first_order < first_order OR (excluded.first_order = first_order AND excluded.first_line < "
+        "first_line))";
+    sql += ", first_order = CASE WHEN " + earlier + " THEN excluded.first_order ELSE first_order END";
+    sql += ", first_line = CASE WHEN " + earlier + " THEN excluded.first_line ELSE first_line END";
+  }
+  return sql + ";";
+}
+
+// The order row `o` counted (sign "") or taken away (sign "-"), from `from`
+// ("(SELECT 1)" for a trigger's row, or a table with its condition).
+std::string orderRows(const std::string& o, const std::string& from, const std::string& where, const char* sign) {
+  const bool adding = std::string(sign).empty();
+  return "INSERT INTO order_hour_sums (local_hour, basis, orders, amount, first_order) SELECT order_local_hour(" + o +
+         "created_at) AS h, b.basis, " + sign + "1, " + sign + "order_list_amount(" + o + "order_amount), " + o +
+         "id FROM " + from + " JOIN " + kBases + " WHERE h IS NOT NULL AND typeof(" + o + "id) = 'integer' AND " +
+         basisCondition(o) + where + orderUpsert(adding);
+}
+
+// The lines of order row `o`, counted or taken away.
+std::string linesOfOrder(const std::string& o, const std::string& from, const std::string& where, const char* sign) {
+  const bool adding = std::string(sign).empty();
+  return "INSERT INTO item_day_sums (local_day, basis, food_id, quantity, amount, first_order, first_line) SELECT "
+         "order_local_hour(" +
+         o + "created_at) / 24 AS h, b.basis, COALESCE(d.food_id, 0), " + sign + "COALESCE(d.quantity, 0), " + sign +
+         "order_line_amount(d.price, d.quantity), " + o + "id, d.id FROM " + from + " JOIN " + kBases +
+         " JOIN order_details d ON d.order_id = " + o + "id WHERE h IS NOT NULL AND typeof(" + o +
+         "id) = 'integer' AND " + basisCondition(o) + " AND " + lineCondition("d.") + where + itemUpsert(adding);
+}
+
+// One line row `l` ("new.", "old.", "x."), counted or taken away, under its order.
+std::string lineRow(const std::string& l, const std::string& from, const char* sign) {
+  const bool adding = std::string(sign).empty();
+  return "INSERT INTO item_day_sums (local_day, basis, food_id, quantity, amount, first_order, first_line) SELECT "
+         "order_local_hour(o.created_at) / 24 AS h, b.basis, COALESCE(" +
+         l + "food_id, 0), " + sign + "COALESCE(" + l + "quantity, 0), " + sign + "order_line_amount(" + l + "price, " +
+         l + "quantity), o.id, " + l + "id FROM " + from + " JOIN orders o ON o.id = " + l + "order_id JOIN " + kBases +
+         " WHERE h IS NOT NULL AND typeof(o.id) = 'integer' AND " + basisCondition("o.") + " AND " + lineCondition(l) +
+         itemUpsert(adding);
+}
+
+// The person's share of order row `o`: one order, its amount as paid or as
+// owed (not paid, not canceled), and one owed order; counted or taken away.
+std::string personRow(const std::string& o, const std::string& from, const std::string& where, const char* sign) {
+  const std::string amount = "CAST(" + o + "order_amount AS INTEGER)";
+  const std::string owed = "(" + o + "payment_status IS NOT 'paid' AND " + o + "order_status IS NOT 'canceled')";
+  return "INSERT INTO person_order_sums (user_id, orders, paid, debt, owed) SELECT " + o + "user_id, " + sign + "1, " +
+         sign + "(CASE WHEN " + o + "payment_status = 'paid' THEN COALESCE(" + amount + ", 0) ELSE 0 END), " + sign +
+         "(CASE WHEN " + owed + " THEN COALESCE(" + amount + ", 0) ELSE 0 END), " + sign + "(CASE WHEN " + owed +
+         " THEN 1 ELSE 0 END) FROM " + from + " WHERE typeof(" + o + "user_id) = 'integer' AND " + o +
+         "deleted IS NOT 1" + where +
+         " ON CONFLICT (user_id) DO UPDATE SET orders = orders + excluded.orders, paid = paid + excluded.paid, debt = "
+         "debt + excluded.debt, owed = owed + excluded.owed;";
+}
+
+// The turnover's entry of ledger row `e`, counted or taken away under its
+// account: not deleted, not of the type left out of the turnover.
+std::string accountRow(const std::string& e, const std::string& from, const std::string& where, const char* sign) {
+  return "INSERT INTO account_entry_counts (bank_id, entries) SELECT " + e + "bank_id, " + sign + "1 FROM " + from +
+         " WHERE typeof(" + e + "bank_id) = 'integer' AND COALESCE(" + e + "deleted, 0) = 0 AND COALESCE(" + e +
+         "type, -1) != " + std::to_string(ledger_entry_type::kOutOfTurnover) + where +
+         " ON CONFLICT (bank_id) DO UPDATE SET entries = entries + excluded.entries;";
+}
+
+std::string trigger(const std::string& name, const std::string& when, const std::string& body) {
+  return "CREATE TRIGGER " + name + " " + when + " WHEN sales_sums_live() BEGIN " + body + " END";
+}
+
+// The columns whose change moves an order's or a line's share.
+constexpr const char* kOrderColumns = "id, created_at, order_status, payment_status, deleted, order_amount, user_id";
+constexpr const char* kLineColumns = "id, order_id, food_id, quantity, price, deleted";
+
+std::vector<std::string> fillStatements() {
+  return {
+      orderRows("o.", "orders o", "", ""),
+      linesOfOrder("o.", "orders o", "", ""),
+      personRow("o.", "orders o", "", ""),
+      accountRow("e.", "financial_cycle e", "", ""),
+      "DELETE FROM sales_sums_zone",
+      "INSERT INTO sales_sums_zone (zone) VALUES (" + std::string("sales_sums_zone()") + ")",
+  };
+}
+
+}  // namespace
+
+std::optional<std::int64_t> localHourOf(std::string_view createdAt) {
+  const auto created = Timestamp::parse(createdAt);
+  if (!created) return std::nullopt;
+  const Timestamp local = created->toLocal();
+  const QDate day(local.year(), local.month(), local.day());
+  if (!day.isValid()) return std::nullopt;
+  return day.toJulianDay() * 24 + local.hour();
+}
+
+std::string salesSumsZone() {
+  const QDateTime now = QDateTime::currentDateTime();
+  return QTimeZone::systemTimeZoneId().toStdString() + " " + std::to_string(now.offsetFromUtc());
+}
+
+int registerSalesSumsFunctions(sqlite3* db) {
+  const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS;
+  if (int rc = sqlite3_create_function_v2(db, "order_local_hour", 1, flags, nullptr, localHourFunction, nullptr,
+                                          nullptr, nullptr);
+      rc != SQLITE_OK)
+    return rc;
+  if (int rc = sqlite3_create_function_v2(db, "order_line_amount", 2, flags | SQLITE_DETERMINISTIC, nullptr,
+                                          lineAmountFunction, nullptr, nullptr, nullptr);
+      rc != SQLITE_OK)
+    return rc;
+  if (int rc =
+          sqlite3_create_function_v2(db, "sales_sums_live", 0, flags, nullptr, liveFunction, nullptr, nullptr, nullptr);
+      rc != SQLITE_OK)
+    return rc;
+  return sqlite3_create_function_v2(
+      db, "sales_sums_zone", 0, flags, nullptr,
+      [](sqlite3_context* context, int, sqlite3_value**) {
+        const std::string zone = salesSumsZone();
+        sqlite3_result_text64(context, zone.data(), zone.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      },
+      nullptr, nullptr, nullptr);
+}
+
+void setSalesSumsLive(sqlite3* db, bool live) { liveFlag(db) = live; }
+
+const std::vector<std::string>& salesSumsStatements() {
+  static const std::vector<std::string> statements = [] {
+    std::vector<std::string> out = {
+        "DROP TABLE IF EXISTS order_hour_sums",
+        "DROP TABLE IF EXISTS item_day_sums",
+        "DROP TABLE IF EXISTS sales_sums_zone",
+        "DROP TABLE IF EXISTS person_order_sums",
+        "DROP TABLE IF EXISTS account_entry_counts",
+        "CREATE TABLE order_hour_sums (local_hour INTEGER NOT NULL, basis INTEGER NOT NULL, orders INTEGER NOT NULL, "
+        "amount INTEGER NOT NULL, first_order INTEGER, PRIMARY KEY (local_hour, basis)) WITHOUT ROWID",
+        "CREATE TABLE item_day_sums (local_day INTEGER NOT NULL, basis INTEGER NOT NULL, food_id INTEGER NOT NULL, "
+        "quantity INTEGER NOT NULL, amount INTEGER NOT NULL, first_order INTEGER, first_line INTEGER, PRIMARY KEY "
+        "(local_day, basis, food_id)) WITHOUT ROWID",
+        "CREATE TABLE sales_sums_zone (zone TEXT)",
+        "CREATE TABLE person_order_sums (user_id INTEGER PRIMARY KEY, orders INTEGER NOT NULL, paid INTEGER NOT NULL, "
+        "debt INTEGER NOT NULL, owed INTEGER NOT NULL)",
+        "CREATE TABLE account_entry_counts (bank_id INTEGER PRIMARY KEY, entries INTEGER NOT NULL)",
+    };
+    for (const char* name : {"sales_sums_orders_replace", "sales_sums_orders_insert", "sales_sums_orders_update",
+                             "sales_sums_orders_delete", "sales_sums_lines_replace", "sales_sums_lines_insert",
+                             "sales_sums_lines_update", "sales_sums_lines_delete", "sales_sums_ledger_replace",
+                             "sales_sums_ledger_insert", "sales_sums_ledger_update", "sales_sums_ledger_delete"})
+      out.push_back(std::string("DROP TRIGGER IF EXISTS ") + name);
+    // An order row replaced by INSERT OR REPLACE: the stored one is taken
+    // away first, with its lines.
+    out.push_back(trigger("sales_sums_orders_replace", "BEFORE INSERT ON orders",
+                          orderRows("o.", "orders o", " AND o.id = new.id", "-") +
+                              linesOfOrder("o.", "orders o", " AND o.id = new.id", "-") +
+                              personRow("o.", "orders o", " AND o.id = new.id", "-")));
+    out.push_back(trigger("sales_sums_orders_insert", "AFTER INSERT ON orders",
+                          orderRows("new.", "(SELECT 1)", "", "") + linesOfOrder("new.", "(SELECT 1)", "", "") +
+                              personRow("new.", "(SELECT 1)", "", "")));
+    out.push_back(trigger("sales_sums_orders_update", std::string("AFTER UPDATE OF ") + kOrderColumns + " ON orders",
+                          orderRows("old.", "(SELECT 1)", "", "-") + linesOfOrder("old.", "(SELECT 1)", "", "-") +
+                              personRow("old.", "(SELECT 1)", "", "-") + orderRows("new.", "(SELECT 1)", "", "") +
+                              linesOfOrder("new.", "(SELECT 1)", "", "") + personRow("new.", "(SELECT 1)", "", "")));
+    out.push_back(trigger("sales_sums_orders_delete", "AFTER DELETE ON orders",
+                          orderRows("old.", "(SELECT 1)", "", "-") + linesOfOrder("old.", "(SELECT 1)", "", "-") +
+                              personRow("old.", "(SELECT 1)", "", "-")));
+    out.push_back(trigger("sales_sums_lines_replace", "BEFORE INSERT ON order_details",
+                          lineRow("x.", "(SELECT * FROM order_details WHERE id = new.id) x", "-")));
+    out.push_back(
+        trigger("sales_sums_lines_insert", "AFTER INSERT ON order_details", lineRow("new.", "(SELECT 1)", "")));
+    out.push_back(trigger("sales_sums_lines_update",
+                          std::string("AFTER UPDATE OF ") + kLineColumns + " ON order_details",
+                          lineRow("old.", "(SELECT 1)", "-") + lineRow("new.", "(SELECT 1)", "")));
+    out.push_back(
+        trigger("sales_sums_lines_delete", "AFTER DELETE ON order_details", lineRow("old.", "(SELECT 1)", "-")));
+    out.push_back(trigger("sales_sums_ledger_replace", "BEFORE INSERT ON financial_cycle",
+                          accountRow("e.", "financial_cycle e", " AND e.id = new.id", "-")));
+    out.push_back(trigger("sales_sums_ledger_insert", "AFTER INSERT ON financial_cycle",
+                          accountRow("new.", "(SELECT 1)", "", "")));
+    out.push_back(trigger("sales_sums_ledger_update", "AFTER UPDATE OF id, bank_id, type, deleted ON financial_cycle",
+                          accountRow("old.", "(SELECT 1)", "", "-") + accountRow("new.", "(SELECT 1)", "", "")));
+    out.push_back(trigger("sales_sums_ledger_delete", "AFTER DELETE ON financial_cycle",
+                          accountRow("old.", "(SELECT 1)", "", "-")));
+    for (std::string& fill : fillStatements()) out.push_back(std::move(fill));
+    return out;
+  }();
+  return statements;
+}
+
+const std::vector<std::string>& salesSumsRefillStatements() {
+  static const std::vector<std::string> statements = [] {
+    std::vector<std::string> out = {"DELETE FROM order_hour_sums", "DELETE FROM item_day_sums",
+                                    "DELETE FROM person_order_sums", "DELETE FROM account_entry_counts"};
+    for (std::string& fill : fillStatements()) out.push_back(std::move(fill));
+    return out;
+  }();
+  return statements;
+}
+
+}  // namespace mezalo

@@ -1,0 +1,87 @@
+#pragma once
+
+// The sales sums: what the reports count, kept per local hour and day so
+// that a report over a year reads a row per hour of its orders' counts and
+// amounts and a row per day and item of its sales, never the year's orders.
+//
+//   "order_hour_sums": per local hour and basis, the number of orders and the
+//   sum of their `order_amount`, with the lowest order id added;
+//   "item_day_sums":   per local day, basis and menu item, the quantity sold
+//   and the sum of the lines' price times quantity, with the first order and
+//   line that sold it (the lowest (order id, line id) added; a line taken
+//   away later leaves it as it was: it orders ties, it is no sum);
+//   "person_order_sums": per person (`user_id`), the orders not deleted, the
+//   sum of those paid, the sum of those owed (neither paid nor canceled) and
+//   how many are owed: a person's account totals and the debtors in a row
+//   each, whatever the person's history;
+//   "account_entry_counts": per account (`bank_id`), the ledger entries of its
+//   turnover (not deleted, not of the type left out of it): the turnover's
+//   page count.
+//
+// The local hour of an order is its creation time in the restaurant's local
+// time, as a whole number: the Julian day of its local date times 24, plus
+// its hour; its local day is that divided by 24. The sales reports count by
+// calendar day; the money reports turn a business day that ends at a closing
+// hour into the range of local hours from that hour to the same hour of the
+// next day, so a new closing time needs no rebuild.
+//
+// The bases: 1, delivered and not deleted (the menu items' report and its
+// order counts); 2, paid, neither canceled nor deleted (the income and the
+// categories' report). An order of both bases counts in both.
+//
+// Triggers on "orders" and "order_details" keep the sums in the transaction
+// of every write (a local order, a renumbering, a live update, the backup
+// import, a sign-out), through the SQL functions registered here on every
+// connection. A row replaced by INSERT OR REPLACE is taken away before it
+// goes (BEFORE INSERT), as delete triggers do not fire for it. Amounts are
+// whole-number money, exact.
+//
+// The sums depend on the local time zone: the zone they were built in is kept
+// beside them, and they are built anew from the orders when it differs
+// (`ensureSalesSumsZone`), and by every schema step.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace mezalo {
+
+inline constexpr int kBasisDelivered = 1;
+inline constexpr int kBasisPaid = 2;
+
+// Registers the SQL functions the triggers call; an SQLite result code.
+int registerSalesSumsFunctions(sqlite3* db);
+
+// The local hour of a creation time (see above); none when it cannot be read.
+std::optional<std::int64_t> localHourOf(std::string_view createdAt);
+
+// The statements that drop and create the tables and their triggers and fill
+// them from the orders and their lines, in order.
+const std::vector<std::string>& salesSumsStatements();
+
+// The statements that empty the sums and fill them again from the orders.
+const std::vector<std::string>& salesSumsRefillStatements();
+
+// The identifier of the zone the sums are kept in: this process's.
+std::string salesSumsZone();
+
+// Whether the triggers keep the sums on a connection (on by default).
+void setSalesSumsLive(sqlite3* db, bool live);
+// The triggers stand aside while it lives (a wholesale write that refills
+// the sums afterwards).
+class SalesSumsPaused {
+public:
+  explicit SalesSumsPaused(sqlite3* db) : db_(db) { setSalesSumsLive(db_, false); }
+  ~SalesSumsPaused() { setSalesSumsLive(db_, true); }
+  SalesSumsPaused(const SalesSumsPaused&) = delete;
+  SalesSumsPaused& operator=(const SalesSumsPaused&) = delete;
+
+private:
+  sqlite3* db_;
+};
+
+}  // namespace mezalo
