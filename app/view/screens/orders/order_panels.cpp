@@ -120,6 +120,7 @@ OrderHeaderCard::OrderHeaderCard(OrderEntry& entry, bool narrow, QWidget* parent
   connect(customer_, &CustomTextField::tapped, this, [this] { entry_.addUser(); });
   customerRow->addWidget(customer_, 4);
   remove_ = panelIconButton(AppIcon::Delete, 22, QColor(activeTheme().focus), this);
+  remove_->setToolTip(QStringLiteral("حذف"));
   remove_->setObjectName(QStringLiteral("removeCustomer"));
   remove_->setFixedWidth(36);
   connect(remove_, &QToolButton::clicked, this, [this] { entry_.removeCustomer(); });
@@ -217,6 +218,7 @@ void CartTable::makeCells(int first, int last) {
     actionRow->setContentsMargins(2, 0, 2, 0);
     actionRow->setSpacing(2);
     auto* plus = panelIconButton(AppIcon::Add, 18, QColor(t.schemeSecondary), actions);
+    plus->setToolTip(QStringLiteral("یکی بیشتر"));
     plus->setObjectName(QStringLiteral("plusButton"));
     auto* field = new QLineEdit(actions);
     field->setObjectName(QStringLiteral("quantityField"));
@@ -227,6 +229,7 @@ void CartTable::makeCells(int first, int last) {
     field->setFont(qf);
     field->setValidator(makeDigitsOnlyFilter(field));
     auto* minus = panelIconButton(AppIcon::Remove, 18, QColor(t.schemeSecondary), actions);
+    minus->setToolTip(QStringLiteral("یکی کمتر"));
     minus->setObjectName(QStringLiteral("minusButton"));
     actionRow->addWidget(plus);
     actionRow->addWidget(field);
@@ -410,6 +413,7 @@ OrderTotalsPanel::OrderTotalsPanel(OrderEntry& entry, bool narrow, QWidget* pare
   listLayout->setContentsMargins(0, 0, 0, 0);
   listLayout->addWidget(panelCaption(QStringLiteral("لیست تخفیف"), listRow_), 1);
   list_ = panelIconButton(AppIcon::List, 22, QColor(activeTheme().schemeSecondary), listRow_);
+  list_->setToolTip(QStringLiteral("فهرست"));
   list_->setObjectName(QStringLiteral("clubListButton"));
   connect(list_, &QToolButton::clicked, this, [this] { entry_.cart()._walletList(); });
   listLayout->addWidget(list_);
@@ -490,12 +494,14 @@ OrderActionRow::OrderActionRow(OrderEntry& entry, QWidget* parent) : QWidget(par
   auto* clear = new QPushButton(this);
   clear->setObjectName(QStringLiteral("clearCart"));
   clear->setIcon(AppIcons::icon(AppIcon::DeleteForever, 24, QColor(t.schemeOnPrimary)));
+  clear->setToolTip(QStringLiteral("خالی کردن سبد"));
   clear->setIconSize(QSize(24, 24));
   clear->setCursor(Qt::PointingHandCursor);
   clear->setMinimumHeight(40);
   auto* save = new QPushButton(this);
   save->setObjectName(QStringLiteral("saveOrder"));
   save->setIcon(AppIcons::icon(entry.editing() ? AppIcon::Edit : AppIcon::Add, 26, QColor(t.schemeOnPrimary)));
+  save->setToolTip(entry.editing() ? QStringLiteral("ثبت ویرایش سفارش") : QStringLiteral("ثبت سفارش"));
   save->setIconSize(QSize(26, 26));
   save->setProperty("iconName", entry.editing() ? QStringLiteral("edit") : QStringLiteral("add"));
   save->setCursor(Qt::PointingHandCursor);

@@ -60,6 +60,10 @@ QString bestSellerName(const BestSeller& seller) {
 
 void setCategories(QCategoryAxis* axis, const std::vector<std::pair<QString, double>>& labels) {
   for (const QString& label : axis->categoriesLabels()) axis->remove(label);
+  // A category spans from the previous one's end (the first from the start
+  // value) to its own: a first label at the axis' minimum would span nothing
+  // and be left out (the year's first month), so the first starts below it.
+  if (!labels.empty()) axis->setStartValue(labels.front().second - 1);
   for (const auto& [label, at] : labels) axis->append(label, at);
 }
 
