@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace testing_support {
 
@@ -79,6 +80,30 @@ inline QColor groundOf(QWidget* w) {
       ground = it.key();
     }
   return QColor(ground);
+}
+
+// The columns (in `w`'s coordinates) between which something stands out
+// from `w`'s ground (contrast of at least `least`) as its window draws it;
+// an empty pair when nothing does.
+inline std::pair<int, int> inkColumns(QWidget* w, double least = 1.5) {
+  const QColor ground = groundOf(w);
+  QWidget* top = w->window();
+  const QImage image = top->grab().toImage();
+  const qreal ratio = image.devicePixelRatio();
+  const QPoint origin = w->mapTo(top, QPoint(0, 0));
+  int first = -1;
+  int last = -1;
+  for (int x = 0; x < w->width(); ++x)
+    for (int y = 0; y < w->height(); ++y) {
+      const QPoint at(std::lround((origin.x() + x) * ratio), std::lround((origin.y() + y) * ratio));
+      if (!image.rect().contains(at)) continue;
+      if (contrast(QColor(image.pixel(at)), ground) >= least) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+  return {first, last};
 }
 
 // The buttons shown under `root` that show an icon and no words, and have no

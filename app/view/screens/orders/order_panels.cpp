@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -151,21 +152,14 @@ CartTable::CartTable(OrderEntry& entry, CartTableModel& model, bool narrow, QWid
   setWordWrap(false);
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  verticalHeader()->setDefaultSectionSize(66);  // a choice's word and its link, whole
   QHeaderView* head = horizontalHeader();
   head->setHighlightSections(false);
   head->setSectionsClickable(false);
   head->setMinimumSectionSize(30);
   head->setSectionResizeMode(QHeaderView::Fixed);
-  // The code and the amounts as wide as their texts (never cut); the name
-  // takes the rest, elided with its hover; the choice keeps room for a word
-  // and its link.
-  head->setSectionResizeMode(CartTableModel::Code, QHeaderView::ResizeToContents);
+  // The name takes the rest, elided with its hover; the other columns are
+  // sized by fitColumns from every line's text, not only the rows shown.
   head->setSectionResizeMode(CartTableModel::Name, QHeaderView::Stretch);
-  head->setSectionResizeMode(CartTableModel::UnitPrice, QHeaderView::ResizeToContents);
-  head->resizeSection(CartTableModel::Description, 110);
-  head->setSectionResizeMode(CartTableModel::Total, QHeaderView::ResizeToContents);
-  head->resizeSection(CartTableModel::Actions, narrow ? 130 : 120);
   QFont headFont = head->font();
   headFont.setBold(true);
   headFont.setPixelSize(13);
@@ -178,7 +172,50 @@ CartTable::CartTable(OrderEntry& entry, CartTableModel& model, bool narrow, QWid
   connect(&model_, &QAbstractItemModel::modelReset, this, [this] { makeCells(0, model_.rowCount() - 1); });
   connect(&model_, &QAbstractItemModel::dataChanged, this,
           [this](const QModelIndex& from, const QModelIndex& to) { updateCells(from.row(), to.row()); });
+  connect(&model_, &QAbstractItemModel::rowsRemoved, this, &CartTable::fitColumns);
+  connect(&model_, &QAbstractItemModel::layoutChanged, this, &CartTable::fitColumns);
   makeCells(0, model_.rowCount() - 1);
+}
+
+int CartTable::choiceLabelHeight() const { return 2 * QFontMetrics(font()).lineSpacing() + 2; }
+
+int CartTable::rowHeightNeeded() const {
+  // The choice's two lines over its link, with the cell's margins.
+  QFont small = font();
+  small.setPixelSize(kChangeLinkPx);
+  return std::max(kLeastRowHeight, choiceLabelHeight() + QFontMetrics(small).height() + 8);
+}
+
+int CartTable::textColumnWidth(int column) const {
+  // The widest of the title and every line's text (the view measures only
+  // the rows it shows, so a line just added would be cut), with the
+  // delegate's margins either side.
+  const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 12;
+  int widest = QFontMetrics(horizontalHeader()->font())
+                   .horizontalAdvance(model_.headerData(column, Qt::Horizontal).toString());
+  const QFontMetrics cells(font());
+  for (int row = 0; row < model_.rowCount(); ++row)
+    widest = std::max(widest, cells.horizontalAdvance(model_.text(row, static_cast<CartTableModel::Column>(column))));
+  return widest + margin;
+}
+
+int CartTable::actionsWidth() const {
+  // Plus, the count and minus, whole.
+  const int field = narrow_ ? 60 : 50;
+  const int button = 18 + 2 * style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) + 4;
+  return std::max(QFontMetrics(horizontalHeader()->font())
+                          .horizontalAdvance(model_.headerData(CartTableModel::Actions, Qt::Horizontal).toString()) +
+                      12,
+                  field + 2 * button + 8);
+}
+
+void CartTable::fitColumns() {
+  verticalHeader()->setDefaultSectionSize(rowHeightNeeded());
+  QHeaderView* head = horizontalHeader();
+  for (int column : {CartTableModel::Code, CartTableModel::UnitPrice, CartTableModel::Total})
+    head->resizeSection(column, textColumnWidth(column));
+  head->resizeSection(CartTableModel::Description, narrow_ ? kNarrowChoiceWidth : kChoiceWidth);
+  head->resizeSection(CartTableModel::Actions, actionsWidth());
 }
 
 void CartTable::makeCells(int first, int last) {
@@ -195,7 +232,8 @@ void CartTable::makeCells(int first, int last) {
     label->setObjectName(QStringLiteral("choiceLabel"));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
-    label->setMaximumHeight(2 * label->fontMetrics().lineSpacing() + 2);
+    // Two lines, whole: the row is as tall as they and the link need.
+    label->setFixedHeight(choiceLabelHeight());
     setTextRole(label, "secondary");
     descColumn->addWidget(label);
     auto* change = new QPushButton(QStringLiteral("تغییر"), description);
@@ -203,7 +241,7 @@ void CartTable::makeCells(int first, int last) {
     setRole(change, "link");
     change->setCursor(Qt::PointingHandCursor);
     QFont small = change->font();
-    small.setPixelSize(12);
+    small.setPixelSize(kChangeLinkPx);
     change->setFont(small);
     connect(change, &QPushButton::clicked, this, [this, key] {
       const int at = cartRowOfKey(model_, key);
@@ -256,6 +294,7 @@ void CartTable::makeCells(int first, int last) {
 }
 
 void CartTable::updateCells(int first, int last) {
+  fitColumns();
   for (int row = std::max(first, 0); row <= last && row < model_.rowCount(); ++row) {
     if (QLabel* label = choiceLabel(row)) label->setText(model_.text(row, CartTableModel::Description));
     if (QAbstractButton* change = changeButton(row)) {

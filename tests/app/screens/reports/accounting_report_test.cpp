@@ -11,6 +11,8 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineSeries>
@@ -304,6 +306,24 @@ TEST_F(AccountingReportPages, ATileSwapsItsPictureUnderThePointerAndFollowsTheTh
   settle();
 }
 
+// The year's axis draws every month it labels, the first one included.
+TEST_F(AccountingReportPages, TheYearsAxisDrawsItsFirstMonth) {
+  auto* page = openOn1403_6_31();
+  ASSERT_NE(page, nullptr);
+  mezalo::OrderNumberChart* chart = page->chart();
+  const int year = chart->periodBox()->findText(qs("سالانه"));
+  ASSERT_GE(year, 0);
+  choose(chart->periodBox(), year);
+  settle();
+  ASSERT_EQ(chart->shownLine().points.size(), 12u);
+  QStringList drawn;
+  for (QGraphicsItem* item : chart->view()->scene()->items())
+    if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+      drawn << text->toPlainText();
+  for (const char* month : {"فروردین", "خرداد", "مرداد", "مهر", "آذر", "بهمن"})
+    EXPECT_TRUE(drawn.contains(qs(month))) << month << " not among: " << drawn.join(QLatin1Char(' ')).toStdString();
+}
+
 // The chart's drop-down and date button; a range left by the sales report
 // shows no selection and a line on 0; the best sellers in quantity order,
 // ten of eleven, a deleted one as "Product not found".
@@ -526,8 +546,9 @@ void AccountingReportPages::checkEveryStateAtThreeSizes() {
     const char* name;
   };
   const auto shot = [this](const QString& name) {
-    if (testing_support::isScreenshotRun())
+    if (testing_support::isScreenshotRun()) {
       EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("accounting_report"), name));
+    }
   };
   for (const Size s : {Size{1366, 768, "1366x768"}, Size{1024, 768, "1024x768"}, Size{500, 800, "500x800"}}) {
     SCOPED_TRACE(s.name);
