@@ -179,11 +179,20 @@ CartTable::CartTable(OrderEntry& entry, CartTableModel& model, bool narrow, QWid
 
 int CartTable::choiceLabelHeight() const { return 2 * QFontMetrics(font()).lineSpacing() + 2; }
 
-int CartTable::rowHeightNeeded() const {
-  // The choice's two lines over its link, with the cell's margins.
+int CartTable::rowHeightNeeded() {
+  // Each choice's lines at the column's width (two at least) over its link,
+  // with the cell's margins.
   QFont small = font();
   small.setPixelSize(kChangeLinkPx);
-  return std::max(kLeastRowHeight, choiceLabelHeight() + QFontMetrics(small).height() + 8);
+  const int textWidth = horizontalHeader()->sectionSize(CartTableModel::Description) - 8;
+  int tallest = choiceLabelHeight();
+  for (int row = 0; row < model_.rowCount(); ++row)
+    if (QLabel* label = choiceLabel(row)) {
+      const int needed = std::max(choiceLabelHeight(), label->heightForWidth(textWidth));
+      if (label->height() != needed) label->setFixedHeight(needed);
+      tallest = std::max(tallest, needed);
+    }
+  return std::max(kLeastRowHeight, tallest + QFontMetrics(small).height() + 8);
 }
 
 int CartTable::textColumnWidth(int column) const {
@@ -191,31 +200,54 @@ int CartTable::textColumnWidth(int column) const {
   // the rows it shows, so a line just added would be cut), with the
   // delegate's margins either side.
   const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 12;
-  int widest = QFontMetrics(horizontalHeader()->font())
-                   .horizontalAdvance(model_.headerData(column, Qt::Horizontal).toString());
+  int widest =
+      QFontMetrics(horizontalHeader()->font()).horizontalAdvance(model_.headerData(column, Qt::Horizontal).toString());
   const QFontMetrics cells(font());
   for (int row = 0; row < model_.rowCount(); ++row)
-    widest = std::max(widest, cells.horizontalAdvance(model_.text(row, static_cast<CartTableModel::Column>(column))));
+    for (const QString& line : model_.text(row, static_cast<CartTableModel::Column>(column)).split(QLatin1Char('\n')))
+      widest = std::max(widest, cells.horizontalAdvance(line));
   return widest + margin;
 }
 
 int CartTable::actionsWidth() const {
-  // Plus, the count and minus, whole.
-  const int field = narrow_ ? 60 : 50;
-  const int button = 18 + 2 * style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) + 4;
+  // Plus, the count and minus, whole: as the first row's cell lays them out.
+  int controls = (narrow_ ? 60 : 50) + 2 * 26 + 8;
+  if (model_.rowCount() > 0)
+    if (QWidget* cell = indexWidget(model_.index(0, CartTableModel::Actions)))
+      controls = cell->minimumSizeHint().width();
   return std::max(QFontMetrics(horizontalHeader()->font())
                           .horizontalAdvance(model_.headerData(CartTableModel::Actions, Qt::Horizontal).toString()) +
                       12,
-                  field + 2 * button + 8);
+                  controls);
 }
 
 void CartTable::fitColumns() {
-  verticalHeader()->setDefaultSectionSize(rowHeightNeeded());
+  if (fitting_) return;
+  fitting_ = true;
   QHeaderView* head = horizontalHeader();
-  for (int column : {CartTableModel::Code, CartTableModel::UnitPrice, CartTableModel::Total})
-    head->resizeSection(column, textColumnWidth(column));
-  head->resizeSection(CartTableModel::Description, narrow_ ? kNarrowChoiceWidth : kChoiceWidth);
-  head->resizeSection(CartTableModel::Actions, actionsWidth());
+  // One line for the amounts while every column has its room beside a
+  // readable name; else the amounts in two lines and the choice narrower.
+  const auto lay = [&](bool tight) {
+    model_.setAmountsInTwoLines(tight);
+    for (int column : {CartTableModel::Code, CartTableModel::UnitPrice, CartTableModel::Total})
+      head->resizeSection(column, textColumnWidth(column));
+    head->resizeSection(CartTableModel::Description, tight     ? kTightChoiceWidth
+                                                     : narrow_ ? kNarrowChoiceWidth
+                                                               : kChoiceWidth);
+    head->resizeSection(CartTableModel::Actions, actionsWidth());
+    int others = 0;
+    for (int c = 0; c < CartTableModel::ColumnCount; ++c)
+      if (c != CartTableModel::Name) others += head->sectionSize(c);
+    return others + kLeastNameWidth <= viewport()->width();
+  };
+  if (!lay(false)) lay(true);
+  verticalHeader()->setDefaultSectionSize(rowHeightNeeded());
+  fitting_ = false;
+}
+
+void CartTable::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  fitColumns();
 }
 
 void CartTable::makeCells(int first, int last) {
@@ -232,7 +264,7 @@ void CartTable::makeCells(int first, int last) {
     label->setObjectName(QStringLiteral("choiceLabel"));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
-    // Two lines, whole: the row is as tall as they and the link need.
+    // Whole: the row is as tall as its lines and the link need (fitColumns).
     label->setFixedHeight(choiceLabelHeight());
     setTextRole(label, "secondary");
     descColumn->addWidget(label);

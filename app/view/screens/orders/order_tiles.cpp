@@ -14,6 +14,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -367,8 +368,7 @@ AddOnPicker::AddOnPicker(OrderEntry& entry, bool narrow, QWidget* parent) : QWid
   } else {
     // As many columns as the panel has room for, three at most: a narrower
     // panel (a smaller window) takes two or one rather than cutting one.
-    viewport_ = scroll->viewport();
-    viewport_->installEventFilter(this);
+    scroll_ = scroll;
     arrange(kMostColumns);
   }
 }
@@ -386,12 +386,16 @@ void AddOnPicker::arrange(int columns) {
   for (int c = 0; c < grid_->columnCount(); ++c) grid_->setColumnStretch(c, c < columns ? 1 : 0);
   for (int i = 0; i < tiles_.size(); ++i) grid_->addWidget(tiles_[i], i / columns, i % columns);
   grid_->setRowStretch(static_cast<int>(tiles_.size() + columns - 1) / columns, 1);
+  grid_->activate();
 }
 
-bool AddOnPicker::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == viewport_ && event->type() == QEvent::Resize)
-    arrange(columnsFor(static_cast<QResizeEvent*>(event)->size().width()));
-  return QWidget::eventFilter(watched, event);
+void AddOnPicker::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!scroll_) return;
+  // The room beside the vertical scroll bar, whether it shows or not; again
+  // once the scroll area has taken its own size.
+  arrange(columnsFor(width() - scroll_->verticalScrollBar()->sizeHint().width()));
+  QTimer::singleShot(0, this, [this] { arrange(columnsFor(scroll_->viewport()->width())); });
 }
 
 // ---- NoteField --------------------------------------------------------------------------------

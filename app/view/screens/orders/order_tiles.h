@@ -146,7 +146,7 @@ public:
   static int columnsFor(int width);
 
 protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   static constexpr int kGridMargin = 6;
@@ -156,7 +156,7 @@ private:
   OrderEntry& entry_;
   QList<OrderTile*> tiles_;
   QGridLayout* grid_ = nullptr;
-  QWidget* viewport_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
   int columns_ = 1;
 };
 

@@ -142,16 +142,18 @@ TEST_F(ClubPages, LabelsStartTheirRowsAndNumberFieldsAreOutlined) {
       ++labels;
       const auto [left, right] = testing_support::inkColumns(label);
       ASSERT_GE(right, 0) << label->text().toStdString();
-      EXPECT_GE(right, label->width() - 8) << label->text().toStdString() << " ends at " << right << " of "
-                                           << label->width();
+      EXPECT_GE(right, label->width() - 8)
+          << label->text().toStdString() << " ends at " << right << " of " << label->width();
     }
     EXPECT_GE(labels, 3);
     mezalo::CustomTextField* field = page->fieldFor("birthday_expire");
     ASSERT_NE(field, nullptr);
     const QColor ground = testing_support::groundOf(card);
+    // Along the middle of its first quarter (the number stands at the other
+    // end), only an outline differs from the card.
     const QImage image = field->grab().toImage();
     bool outlined = false;
-    for (int x = 0; x < 3 && !outlined; ++x)
+    for (int x = 0; x < image.width() / 4 && !outlined; ++x)
       outlined = testing_support::contrast(QColor(image.pixel(x, image.height() / 2)), ground) >= 1.5;
     EXPECT_TRUE(outlined);
   }
