@@ -99,6 +99,7 @@ CustomAppBar::CustomAppBar(DurvanScaffold* page, QWidget* parent) : QWidget(pare
 void CustomAppBar::refreshTheme() {
   const ThemeData t = activeTheme();
   menu_->setIcon(AppIcons::icon(AppIcon::Menu, 50, QColor(t.schemeSecondary)));
+  menu_->setToolTip(QStringLiteral("منو"));
   const bool dark =
       Registry::instance().isRegistered<ThemeController>() && mezalo::find<ThemeController>().isDarkTheme();
   theme_->setIcon(dark ? AppIcon::Sun : AppIcon::Moon, QColor(t.primary));

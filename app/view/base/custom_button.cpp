@@ -78,13 +78,14 @@ QSize CustomButton::sizeHint() const { return {options_.width, options_.height};
 QSize CustomButton::minimumSizeHint() const { return {qMin(options_.width, 120), options_.height}; }
 
 void CustomButton::paintEvent(QPaintEvent*) {
-  // Busy or not, the button keeps the primary colour; the focus shows as a ring.
+  // Busy or not, the button keeps the primary colour; turned off while not
+  // busy, the disabled colour of every button. The focus shows as a ring.
   const ThemeData t = activeTheme();
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   p.setPen(hasFocus() ? QPen(QColor(t.focus), 1) : Qt::NoPen);
-  p.setBrush(QColor(t.schemePrimary));
+  p.setBrush(QColor(isEnabled() || loading_ ? t.schemePrimary : t.disabled));
   p.drawRoundedRect(r, options_.radius, options_.radius);
 }
 

@@ -164,6 +164,7 @@ CustomTextField::CustomTextField(const Options& options, QWidget* parent) : QWid
     QColor hint(t.hint);
     hint.setAlphaF(0.3f);
     eye_->setIcon(PaintedIcons::eye(hint, obscure_));
+    eye_->setToolTip(obscure_ ? QStringLiteral("نمایش رمز") : QStringLiteral("پنهان کردن رمز"));
   }
   edit_->installEventFilter(this);
   // The first rule that applies: phone keyboard, amount, digits only.
@@ -205,6 +206,7 @@ void CustomTextField::toggle() {
     QColor hint(theme().hint);
     hint.setAlphaF(0.3f);
     eye_->setIcon(PaintedIcons::eye(hint, obscure_));
+    eye_->setToolTip(obscure_ ? QStringLiteral("نمایش رمز") : QStringLiteral("پنهان کردن رمز"));
   }
 }
 

@@ -469,10 +469,12 @@ void DataGrid::buildPager() {
       case PagerItem::Kind::previous:
         b->setProperty("kind", QStringLiteral("previous"));
         b->setIcon(AppIcons::icon(AppIcon::PreviousPage, 18, palette().color(QPalette::Text)));
+        b->setToolTip(QStringLiteral("صفحه قبل"));
         break;
       case PagerItem::Kind::next:
         b->setProperty("kind", QStringLiteral("next"));
         b->setIcon(AppIcons::icon(AppIcon::NextPage, 18, palette().color(QPalette::Text)));
+        b->setToolTip(QStringLiteral("صفحه بعد"));
         break;
       case PagerItem::Kind::ellipsis:
         b->setProperty("kind", QStringLiteral("ellipsis"));

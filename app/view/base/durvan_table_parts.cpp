@@ -139,6 +139,7 @@ TableHeaderCell::TableHeaderCell(DurvanTable* table, int column, QWidget* parent
   row->addWidget(title_, 1);
   sort_ = new QToolButton(top);
   sort_->setObjectName(QStringLiteral("sortButton"));
+  sort_->setToolTip(QStringLiteral("مرتب سازی"));
   sort_->setAutoRaise(true);
   sort_->setCursor(Qt::PointingHandCursor);
   sort_->setFocusPolicy(Qt::TabFocus);

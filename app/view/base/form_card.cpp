@@ -265,6 +265,7 @@ QToolButton* FormCard::addCloseButton(const QString& objectName) {
   close->setAutoRaise(true);
   close->setCursor(Qt::PointingHandCursor);
   close->setIcon(AppIcons::icon(AppIcon::Close, 22, QColor(activeTheme().schemeSecondary)));
+  close->setToolTip(QStringLiteral("بستن"));
   setRole(close, "bareTool");
   connect(close, &QToolButton::clicked, this, &FormCard::closeRequested);
   head_->addWidget(close);

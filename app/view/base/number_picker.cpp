@@ -29,6 +29,8 @@ NumberPicker::NumberPicker(int count, QWidget* parent) : QWidget(parent), count_
   };
   plus_ = button(AppIcon::Add, "pickerPlus");
   minus_ = button(AppIcon::Remove, "pickerMinus");
+  plus_->setToolTip(QStringLiteral("یکی بیشتر"));
+  minus_->setToolTip(QStringLiteral("یکی کمتر"));
   shown_ = QString::number(count_);
   field_ = new QLineEdit(shown_, this);
   field_->setObjectName(QStringLiteral("pickerField"));

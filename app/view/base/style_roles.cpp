@@ -13,7 +13,7 @@ QString applicationStyleSheet(const ThemeData& t) {
              "QWidget { font-family: \"%1\"; }"
              "QWidget#loadingView { background: %2; }"
              "QPushButton { background: %3; color: %4; border: none; border-radius: 8px; padding: 8px 20px; }"
-             "QPushButton:disabled { background: %5; }"
+             "QPushButton:disabled { background: %5; color: #6B7075; }"
              "QPushButton:focus { outline: none; border: 1px solid %6; }"
              "QLineEdit, QComboBox { background: %2; color: %7; border: 1px solid %8; border-radius: 6px; "
              "padding: 4px; }"
@@ -54,11 +54,17 @@ QString applicationStyleSheet(const ThemeData& t) {
              .arg(t.schemePrimary, t.schemeSecondary, t.disabled, t.schemeError, t.card, t.canvas, t.primary,
                   t.secondaryHeader) +
          QStringLiteral(
-             // A page's tab: the current one in the theme colour behind white text.
+             // A page's tab: the current one in the theme colour behind white
+             // text, the others in the text colour of the theme's ground.
              "QPushButton[role=\"tab\"] { background: transparent; color: %2; border: none; border-radius: 10px; "
              "padding: 0 16px; }"
-             "QPushButton[role=\"tab\"]:checked { background: %1; color: white; }")
-             .arg(t.schemePrimary, t.schemeOnSurface) +
+             "QPushButton[role=\"tab\"]:checked { background: %1; color: white; }"
+             // Whatever its role, a button that cannot be pressed looks so: the
+             // disabled fill or, for the clear ones, the disabled text colour.
+             "QPushButton[role=\"tab\"]:disabled, QPushButton[role=\"roundButton\"]:disabled { background: %3; "
+             "color: #6B7075; }"
+             "QToolButton:disabled { color: %3; }")
+             .arg(t.schemePrimary, t.schemeSecondary, t.disabled) +
          QStringLiteral(
              // The SMS package cards: white on the package's colour.
              "QLineEdit[role=\"planCount\"] { background: transparent; color: white; border: 1px solid white; "

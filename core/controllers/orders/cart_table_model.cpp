@@ -96,7 +96,7 @@ QVariant CartTableModel::data(const QModelIndex& index, int role) const {
   const Row& row = rows_[index.row()];
   switch (role) {
     case Qt::DisplayRole:
-      return row.cells[index.column()];
+      return shown(row, index.column());
     case RowKindRole:
       return static_cast<int>(row.kind);
     case Qt::ToolTipRole:  // a long name is elided in its cell
@@ -121,7 +121,22 @@ CartTableModel::RowKind CartTableModel::rowKind(int row) const {
 bool CartTableModel::hasChoice(int row) const { return row >= 0 && row < rowCount() && rows_[row].hasChoice; }
 std::uint64_t CartTableModel::lineKey(int row) const { return row >= 0 && row < rowCount() ? rows_[row].key : 0; }
 QString CartTableModel::text(int row, Column column) const {
-  return row >= 0 && row < rowCount() ? rows_[row].cells[column] : QString();
+  return row >= 0 && row < rowCount() ? shown(rows_[row], column) : QString();
+}
+
+QString CartTableModel::shown(const Row& row, int column) const {
+  QString text = row.cells[column];
+  if (twoLines_ && (column == UnitPrice || column == Total)) {
+    // The figure, then the currency under it.
+    if (const qsizetype space = text.lastIndexOf(QLatin1Char(' ')); space > 0) text[space] = QLatin1Char('\n');
+  }
+  return text;
+}
+
+void CartTableModel::setAmountsInTwoLines(bool twoLines) {
+  if (twoLines == twoLines_) return;
+  twoLines_ = twoLines;
+  if (!rows_.empty()) Q_EMIT dataChanged(index(0, UnitPrice), index(rowCount() - 1, Total));
 }
 
 }  // namespace mezalo

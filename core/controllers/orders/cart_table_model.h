@@ -48,6 +48,11 @@ public:
   // Reads the cart again (it runs on every change of the cart).
   void refresh();
 
+  // Whether the amounts read in two lines, the figure over the currency
+  // (a cart too narrow for them on one); one line by default.
+  void setAmountsInTwoLines(bool twoLines);
+  bool amountsInTwoLines() const { return twoLines_; }
+
 private:
   struct Row {
     std::uint64_t key = 0;
@@ -58,8 +63,11 @@ private:
   };
   std::vector<Row> readRows() const;
 
+  QString shown(const Row& row, int column) const;
+
   QPointer<OrderEntry> entry_;
   std::vector<Row> rows_;
+  bool twoLines_ = false;
 };
 
 }  // namespace mezalo

@@ -132,8 +132,9 @@ void SearchChoice::handOver(SearchKind kind, const Json& item) {
 QString SearchChoice::fieldTextAfterPick(SearchKind kind, const Json& item) {
   if (kind == SearchKind::user) return textAt(item, "phone");
   if (kind == SearchKind::userName) {
+    // The name as the person is written: a Latin name keeps its capitals.
     const QString alias = textAt(item, "alias");
-    return (alias.isEmpty() ? fullName(item) : alias).toLower();
+    return alias.isEmpty() ? fullName(item) : alias;
   }
   return textAt(item, "name");
 }

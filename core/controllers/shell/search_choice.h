@@ -50,7 +50,7 @@ QString emptyText(SearchKind kind);
 void handOver(SearchKind kind, const Json& item);
 
 // The field's text once the pick settles: the phone (user), the alias or
-// both names in lower case (userName), `name` otherwise; "" when missing.
+// both names as written (userName), `name` otherwise; "" when missing.
 QString fieldTextAfterPick(SearchKind kind, const Json& item);
 // Whether the form hears of that text (every kind but the people's).
 bool reportsPick(SearchKind kind);

@@ -95,7 +95,8 @@ bool OpeningHours::addInterval(int day, std::int64_t nowMs) {
 
 void OpeningHours::removeInterval(std::int64_t id) {
   QPointer<RestaurantVenue> venue(&venue_);
-  uiHost().confirm(QStringLiteral("آیا مطمئنید؟"), [venue, id](bool yes) {
+  // The pop-up asks "آیا مطمئنید؟" itself: no message under it.
+  uiHost().confirm(QString(), [venue, id](bool yes) {
     if (!yes || !venue) return;
     auto busy = std::make_shared<LoadingGuard>();
     auto list = venue->schedules();

@@ -16,6 +16,7 @@
 #include "platform/translate.h"
 #include "support/wait.h"
 #include "util/price_helper.h"
+#include "view/base/active_theme.h"
 #include "view/base/code_picker_widget.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_hover_button.h"
@@ -228,6 +229,31 @@ TEST(CustomButtonTest, LoadingIgnoresPressesAndSaysSo) {
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(presses.size(), 2);
   setTranslationLookup({});
+}
+
+// Turned off, the button is drawn in the disabled colour; busy, it keeps
+// the primary colour under its spinner.
+TEST(CustomButtonTest, ADisabledButtonLooksDisabled) {
+  Shown shown(new CustomButton(CustomButton::Options{QStringLiteral("ثبت نام"), {}, 300, 50, 5, true}));
+  auto* button = static_cast<CustomButton*>(shown.widget.get());
+  const ThemeData t = activeTheme();
+  const auto fill = [button] {
+    const QImage image = button->grab().toImage();
+    return QColor(image.pixel(QPoint(6, image.height() / 2))).name();
+  };
+  const struct {
+    const char* state;
+    bool enabled, loading;
+    QString colour;
+  } cases[] = {{"enabled", true, false, QColor(t.schemePrimary).name()},
+               {"disabled", false, false, QColor(t.disabled).name()},
+               {"busy", true, true, QColor(t.schemePrimary).name()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    button->setLoading(c.loading);
+    if (!c.loading) button->setEnabled(c.enabled);
+    EXPECT_EQ(fill(), c.colour);
+  }
 }
 
 TEST(CustomHoverButtonTest, WidensWhileHoveredAndReportsTaps) {

@@ -99,7 +99,7 @@ TEST_F(SearchDropdownTest, FocusListsEveryItemAfter350msAndTypingFilters) {
   QTest::keyClicks(d->lineEdit(), QStringLiteral("sari"));
   EXPECT_EQ(lines(d), (QStringList{QStringLiteral("سارا کریمی")}));
 
-  // Picking a person with an alias writes the alias, in lower case, 350 ms later.
+  // Picking a person with an alias writes the alias as written, 350 ms later.
   changed.clear();
   QTest::mouseClick(d->listView()->viewport(), Qt::LeftButton, {},
                     d->listView()->visualItemRect(d->listView()->item(0)).center());
@@ -108,7 +108,7 @@ TEST_F(SearchDropdownTest, FocusListsEveryItemAfter350msAndTypingFilters) {
   EXPECT_EQ(mezalo::find<mezalo::UserController>().selectedUser()->id, 2);
   EXPECT_EQ(d->text(), QStringLiteral("sari"));
   clock.advance(350);
-  EXPECT_EQ(d->text(), QStringLiteral("sari"));
+  EXPECT_EQ(d->text(), QStringLiteral("SaRi"));
   EXPECT_TRUE(changed.isEmpty());  // people are not reported
   clock.advance(1000);
   // Shown and taken away in pairs.

@@ -169,6 +169,7 @@ void BankTurnover::extendHeader(QHBoxLayout* row) {
   auto* back = new QToolButton;
   back->setObjectName(QStringLiteral("bankTurnoverBack"));
   back->setIcon(AppIcons::icon(AppIcon::ArrowForward, 24, QColor(activeTheme().schemeSecondary)));
+  back->setToolTip(QStringLiteral("بازگشت"));
   back->setAutoRaise(true);
   back->setCursor(Qt::PointingHandCursor);
   connect(back, &QToolButton::clicked, back, [] { uiHost().replaceAllRoutes(listRouteOf(0)); });

@@ -74,7 +74,8 @@ void StepBar::paintEvent(QPaintEvent*) {
     p.setPen(isReached(i) ? QColor(Qt::white) : QColor(Qt::black));
     p.drawText(circle, Qt::AlignCenter, QString::number(i + 1));
     p.setFont(stepLabelFont(font(), i == current_));
-    p.setPen(QColor(t.schemeOnSurface));
+    // The labels stand on the page's ground: its text colour, light on the dark theme.
+    p.setPen(QColor(t.schemeSecondary));
     const QRect label(centreX(i) - slot / 2, kCircle + 6, slot, height() - kCircle - 6);
     const QString shown = p.fontMetrics().elidedText(labels_[i], Qt::ElideRight, label.width());
     p.drawText(label, Qt::AlignHCenter | Qt::AlignTop, shown);

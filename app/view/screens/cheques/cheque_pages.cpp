@@ -76,6 +76,7 @@ QAbstractButton* chequeControlButton(const ChequeControlLook& look, const QStrin
                                   : PaintedIcons::cross(kChequePictureSide, QColor(t.schemeError))));
     picture->setIconSize(QSize(kChequePictureSide, kChequePictureSide));
     picture->setAutoRaise(true);
+    picture->setToolTip(accept ? QStringLiteral("تایید") : QStringLiteral("رد"));
     picture->setProperty("picture", accept ? QStringLiteral("accept") : QStringLiteral("decline"));
     button = picture;
   } else {

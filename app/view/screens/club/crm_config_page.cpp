@@ -41,6 +41,8 @@ QLabel* rowLabel(const QString& text, QWidget* parent) {
   label->setFont(f);
   setTextRole(label, "secondary");
   label->setMinimumWidth(60);
+  // At the row's start (the right), its control at the end.
+  label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
   return label;
 }
 
@@ -179,6 +181,8 @@ void CrmConfig::buildContent() {
           o.isNumber = r.control == CrmControl::Whole;
           o.inputType = CustomTextField::InputType::Number;
           o.showTitle = false;
+          // Outlined: the field's fill is the card's own colour.
+          o.showBorder = true;
           o.height = 40;
           o.fontSize = 14;
           auto* field = new CustomTextField(o, frame);

@@ -39,7 +39,7 @@ constexpr int kMonthIconPx = 22;
 QToolButton* monthStepButton(AppIcon icon, const QString& name, const QString& tip) {
   auto* button = new QToolButton;
   button->setObjectName(name);
-  button->setIcon(AppIcons::icon(icon, kMonthIconPx, QColor(activeTheme().schemeOnSurface)));
+  button->setIcon(AppIcons::icon(icon, kMonthIconPx, QColor(activeTheme().schemeSecondary)));
   button->setIconSize(QSize(kMonthIconPx, kMonthIconPx));
   button->setFixedSize(kMonthBarHeight, kMonthBarHeight);
   button->setAutoRaise(true);

@@ -67,6 +67,7 @@ PayDetails::PayDetails(std::int64_t purchaseId, std::optional<std::string> cycle
   add_ = new QToolButton;
   add_->setObjectName(QStringLiteral("payDetailsAdd"));
   add_->setIcon(AppIcons::icon(AppIcon::Add, 22, QColor(0x19, 0x76, 0xd2)));
+  add_->setToolTip(QStringLiteral("افزودن پرداخت"));
   add_->setIconSize(QSize(22, 22));
   add_->setToolTip(QStringLiteral(" افزودن پرداخت جدید"));
   add_->setCursor(Qt::PointingHandCursor);
@@ -164,6 +165,7 @@ SellDetails::SellDetails(QString cycleIdText, QWidget* parent) : QWidget(parent)
   back_ = new QToolButton;
   back_->setObjectName(QStringLiteral("sellDetailsBack"));
   back_->setIcon(AppIcons::icon(AppIcon::PreviousPage, 24, palette().color(QPalette::WindowText)));
+  back_->setToolTip(QStringLiteral("بازگشت"));
   back_->setIconSize(QSize(24, 24));
   back_->setAutoRaise(true);
   back_->setCursor(Qt::PointingHandCursor);

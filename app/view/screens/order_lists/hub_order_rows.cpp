@@ -256,6 +256,8 @@ IncompleteOrdersTable::IncompleteOrdersTable(OpenOrdersModel* model, QWidget* pa
   // Right to left: the previous page is to the right.
   previous_->setIcon(AppIcons::icon(AppIcon::PreviousPage, 20, QColor(t.schemeSecondary)));
   next_->setIcon(AppIcons::icon(AppIcon::NextPage, 20, QColor(t.schemeSecondary)));
+  previous_->setToolTip(QStringLiteral("صفحه قبل"));
+  next_->setToolTip(QStringLiteral("صفحه بعد"));
   for (QPushButton* b : {previous_, next_}) {
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -120,6 +121,7 @@ OrderHeaderCard::OrderHeaderCard(OrderEntry& entry, bool narrow, QWidget* parent
   connect(customer_, &CustomTextField::tapped, this, [this] { entry_.addUser(); });
   customerRow->addWidget(customer_, 4);
   remove_ = panelIconButton(AppIcon::Delete, 22, QColor(activeTheme().focus), this);
+  remove_->setToolTip(QStringLiteral("حذف"));
   remove_->setObjectName(QStringLiteral("removeCustomer"));
   remove_->setFixedWidth(36);
   connect(remove_, &QToolButton::clicked, this, [this] { entry_.removeCustomer(); });
@@ -150,21 +152,14 @@ CartTable::CartTable(OrderEntry& entry, CartTableModel& model, bool narrow, QWid
   setWordWrap(false);
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  verticalHeader()->setDefaultSectionSize(66);  // a choice's word and its link, whole
   QHeaderView* head = horizontalHeader();
   head->setHighlightSections(false);
   head->setSectionsClickable(false);
   head->setMinimumSectionSize(30);
   head->setSectionResizeMode(QHeaderView::Fixed);
-  // The code and the amounts as wide as their texts (never cut); the name
-  // takes the rest, elided with its hover; the choice keeps room for a word
-  // and its link.
-  head->setSectionResizeMode(CartTableModel::Code, QHeaderView::ResizeToContents);
+  // The name takes the rest, elided with its hover; the other columns are
+  // sized by fitColumns from every line's text, not only the rows shown.
   head->setSectionResizeMode(CartTableModel::Name, QHeaderView::Stretch);
-  head->setSectionResizeMode(CartTableModel::UnitPrice, QHeaderView::ResizeToContents);
-  head->resizeSection(CartTableModel::Description, 110);
-  head->setSectionResizeMode(CartTableModel::Total, QHeaderView::ResizeToContents);
-  head->resizeSection(CartTableModel::Actions, narrow ? 130 : 120);
   QFont headFont = head->font();
   headFont.setBold(true);
   headFont.setPixelSize(13);
@@ -177,7 +172,82 @@ CartTable::CartTable(OrderEntry& entry, CartTableModel& model, bool narrow, QWid
   connect(&model_, &QAbstractItemModel::modelReset, this, [this] { makeCells(0, model_.rowCount() - 1); });
   connect(&model_, &QAbstractItemModel::dataChanged, this,
           [this](const QModelIndex& from, const QModelIndex& to) { updateCells(from.row(), to.row()); });
+  connect(&model_, &QAbstractItemModel::rowsRemoved, this, &CartTable::fitColumns);
+  connect(&model_, &QAbstractItemModel::layoutChanged, this, &CartTable::fitColumns);
   makeCells(0, model_.rowCount() - 1);
+}
+
+int CartTable::choiceLabelHeight() const { return 2 * QFontMetrics(font()).lineSpacing() + 2; }
+
+int CartTable::rowHeightNeeded() {
+  // Each choice's lines at the column's width (two at least) over its link,
+  // with the cell's margins.
+  QFont small = font();
+  small.setPixelSize(kChangeLinkPx);
+  const int textWidth = horizontalHeader()->sectionSize(CartTableModel::Description) - 8;
+  int tallest = choiceLabelHeight();
+  for (int row = 0; row < model_.rowCount(); ++row)
+    if (QLabel* label = choiceLabel(row)) {
+      const int needed = std::max(choiceLabelHeight(), label->heightForWidth(textWidth));
+      if (label->height() != needed) label->setFixedHeight(needed);
+      tallest = std::max(tallest, needed);
+    }
+  return std::max(kLeastRowHeight, tallest + QFontMetrics(small).height() + 8);
+}
+
+int CartTable::textColumnWidth(int column) const {
+  // The widest of the title and every line's text (the view measures only
+  // the rows it shows, so a line just added would be cut), with the
+  // delegate's margins either side.
+  const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 12;
+  int widest =
+      QFontMetrics(horizontalHeader()->font()).horizontalAdvance(model_.headerData(column, Qt::Horizontal).toString());
+  const QFontMetrics cells(font());
+  for (int row = 0; row < model_.rowCount(); ++row)
+    for (const QString& line : model_.text(row, static_cast<CartTableModel::Column>(column)).split(QLatin1Char('\n')))
+      widest = std::max(widest, cells.horizontalAdvance(line));
+  return widest + margin;
+}
+
+int CartTable::actionsWidth() const {
+  // Plus, the count and minus, whole: as the first row's cell lays them out.
+  int controls = (narrow_ ? 60 : 50) + 2 * 26 + 8;
+  if (model_.rowCount() > 0)
+    if (QWidget* cell = indexWidget(model_.index(0, CartTableModel::Actions)))
+      controls = cell->minimumSizeHint().width();
+  return std::max(QFontMetrics(horizontalHeader()->font())
+                          .horizontalAdvance(model_.headerData(CartTableModel::Actions, Qt::Horizontal).toString()) +
+                      12,
+                  controls);
+}
+
+void CartTable::fitColumns() {
+  if (fitting_) return;
+  fitting_ = true;
+  QHeaderView* head = horizontalHeader();
+  // One line for the amounts while every column has its room beside a
+  // readable name; else the amounts in two lines and the choice narrower.
+  const auto lay = [&](bool tight) {
+    model_.setAmountsInTwoLines(tight);
+    for (int column : {CartTableModel::Code, CartTableModel::UnitPrice, CartTableModel::Total})
+      head->resizeSection(column, textColumnWidth(column));
+    head->resizeSection(CartTableModel::Description, tight     ? kTightChoiceWidth
+                                                     : narrow_ ? kNarrowChoiceWidth
+                                                               : kChoiceWidth);
+    head->resizeSection(CartTableModel::Actions, actionsWidth());
+    int others = 0;
+    for (int c = 0; c < CartTableModel::ColumnCount; ++c)
+      if (c != CartTableModel::Name) others += head->sectionSize(c);
+    return others + kLeastNameWidth <= viewport()->width();
+  };
+  if (!lay(false)) lay(true);
+  verticalHeader()->setDefaultSectionSize(rowHeightNeeded());
+  fitting_ = false;
+}
+
+void CartTable::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  fitColumns();
 }
 
 void CartTable::makeCells(int first, int last) {
@@ -194,7 +264,8 @@ void CartTable::makeCells(int first, int last) {
     label->setObjectName(QStringLiteral("choiceLabel"));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
-    label->setMaximumHeight(2 * label->fontMetrics().lineSpacing() + 2);
+    // Whole: the row is as tall as its lines and the link need (fitColumns).
+    label->setFixedHeight(choiceLabelHeight());
     setTextRole(label, "secondary");
     descColumn->addWidget(label);
     auto* change = new QPushButton(QStringLiteral("تغییر"), description);
@@ -202,7 +273,7 @@ void CartTable::makeCells(int first, int last) {
     setRole(change, "link");
     change->setCursor(Qt::PointingHandCursor);
     QFont small = change->font();
-    small.setPixelSize(12);
+    small.setPixelSize(kChangeLinkPx);
     change->setFont(small);
     connect(change, &QPushButton::clicked, this, [this, key] {
       const int at = cartRowOfKey(model_, key);
@@ -217,6 +288,7 @@ void CartTable::makeCells(int first, int last) {
     actionRow->setContentsMargins(2, 0, 2, 0);
     actionRow->setSpacing(2);
     auto* plus = panelIconButton(AppIcon::Add, 18, QColor(t.schemeSecondary), actions);
+    plus->setToolTip(QStringLiteral("یکی بیشتر"));
     plus->setObjectName(QStringLiteral("plusButton"));
     auto* field = new QLineEdit(actions);
     field->setObjectName(QStringLiteral("quantityField"));
@@ -227,6 +299,7 @@ void CartTable::makeCells(int first, int last) {
     field->setFont(qf);
     field->setValidator(makeDigitsOnlyFilter(field));
     auto* minus = panelIconButton(AppIcon::Remove, 18, QColor(t.schemeSecondary), actions);
+    minus->setToolTip(QStringLiteral("یکی کمتر"));
     minus->setObjectName(QStringLiteral("minusButton"));
     actionRow->addWidget(plus);
     actionRow->addWidget(field);
@@ -253,6 +326,7 @@ void CartTable::makeCells(int first, int last) {
 }
 
 void CartTable::updateCells(int first, int last) {
+  fitColumns();
   for (int row = std::max(first, 0); row <= last && row < model_.rowCount(); ++row) {
     if (QLabel* label = choiceLabel(row)) label->setText(model_.text(row, CartTableModel::Description));
     if (QAbstractButton* change = changeButton(row)) {
@@ -410,6 +484,7 @@ OrderTotalsPanel::OrderTotalsPanel(OrderEntry& entry, bool narrow, QWidget* pare
   listLayout->setContentsMargins(0, 0, 0, 0);
   listLayout->addWidget(panelCaption(QStringLiteral("لیست تخفیف"), listRow_), 1);
   list_ = panelIconButton(AppIcon::List, 22, QColor(activeTheme().schemeSecondary), listRow_);
+  list_->setToolTip(QStringLiteral("فهرست"));
   list_->setObjectName(QStringLiteral("clubListButton"));
   connect(list_, &QToolButton::clicked, this, [this] { entry_.cart()._walletList(); });
   listLayout->addWidget(list_);
@@ -490,12 +565,14 @@ OrderActionRow::OrderActionRow(OrderEntry& entry, QWidget* parent) : QWidget(par
   auto* clear = new QPushButton(this);
   clear->setObjectName(QStringLiteral("clearCart"));
   clear->setIcon(AppIcons::icon(AppIcon::DeleteForever, 24, QColor(t.schemeOnPrimary)));
+  clear->setToolTip(QStringLiteral("خالی کردن سبد"));
   clear->setIconSize(QSize(24, 24));
   clear->setCursor(Qt::PointingHandCursor);
   clear->setMinimumHeight(40);
   auto* save = new QPushButton(this);
   save->setObjectName(QStringLiteral("saveOrder"));
   save->setIcon(AppIcons::icon(entry.editing() ? AppIcon::Edit : AppIcon::Add, 26, QColor(t.schemeOnPrimary)));
+  save->setToolTip(entry.editing() ? QStringLiteral("ثبت ویرایش سفارش") : QStringLiteral("ثبت سفارش"));
   save->setIconSize(QSize(26, 26));
   save->setProperty("iconName", entry.editing() ? QStringLiteral("edit") : QStringLiteral("add"));
   save->setCursor(Qt::PointingHandCursor);

@@ -62,13 +62,33 @@ public:
   // The fill a row is drawn with.
   QColor rowFill(int row) const;
 
+  // The code's and the amounts' columns as wide as the widest line's text,
+  // the count's cell as wide as its controls, the rows as tall as a
+  // two-line choice and its link; again after every change of the lines.
+  void fitColumns();
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
 private:
+  static constexpr int kLeastRowHeight = 66;
+  static constexpr int kChoiceWidth = 110;
+  static constexpr int kNarrowChoiceWidth = 90;
+  static constexpr int kTightChoiceWidth = 70;
+  static constexpr int kLeastNameWidth = 40;
+  static constexpr int kChangeLinkPx = 12;
+
   void makeCells(int first, int last);
   void updateCells(int first, int last);
+  int choiceLabelHeight() const;
+  int rowHeightNeeded();
+  int textColumnWidth(int column) const;
+  int actionsWidth() const;
 
   OrderEntry& entry_;
   CartTableModel& model_;
   bool narrow_;
+  bool fitting_ = false;
 };
 
 // The payment account, the order's status and its type.

@@ -2,6 +2,7 @@
 
 #include <QTextDocument>
 #include <QTextOption>
+#include <algorithm>
 
 #include <QEvent>
 #include <QGridLayout>
@@ -13,6 +14,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -337,8 +339,8 @@ AddOnPicker::AddOnPicker(OrderEntry& entry, bool narrow, QWidget* parent) : QWid
   layout->addWidget(scroll);
   QWidget* content = tilesContent(scroll);
   auto* grid = new QGridLayout(content);
-  grid->setContentsMargins(6, 6, 6, 6);
-  grid->setSpacing(8);
+  grid->setContentsMargins(kGridMargin, kGridMargin, kGridMargin, kGridMargin);
+  grid->setSpacing(kGridSpacing);
   const ThemeData t = activeTheme();
   const auto& addOns = entry_.cart().addOns();
   const PickerLayout kind = narrow ? PickerLayout::narrow : PickerLayout::wide;
@@ -352,18 +354,48 @@ AddOnPicker::AddOnPicker(OrderEntry& entry, bool narrow, QWidget* parent) : QWid
       tile->setBorder(QColor(t.shadow));
       grid->addWidget(tile, 0, i);
     } else {
-      tile->setMinimumSize(80, 40);
+      tile->setMinimumSize(kLeastTileWidth, 40);
       tile->setFill(QColor(t.secondaryHeader));
-      grid->addWidget(tile, i / 3, i % 3);
     }
     connect(tile, &QAbstractButton::clicked, this, [this, i, kind] { entry_.cart().addOnTapped(i, kind); });
     tiles_ << tile;
   }
-  if (narrow)
-    grid->setColumnStretch(static_cast<int>(addOns.size()), 1);
-  else
-    grid->setRowStretch(static_cast<int>(addOns.size() + 2) / 3, 1);
   scroll->setWidget(content);
+  grid_ = grid;
+  if (narrow) {
+    for (int i = 0; i < tiles_.size(); ++i) grid->addWidget(tiles_[i], 0, i);
+    grid->setColumnStretch(static_cast<int>(tiles_.size()), 1);
+  } else {
+    // As many columns as the panel has room for, three at most: a narrower
+    // panel (a smaller window) takes two or one rather than cutting one.
+    scroll_ = scroll;
+    arrange(kMostColumns);
+  }
+}
+
+int AddOnPicker::columnsFor(int width) {
+  const int room = width - 2 * kGridMargin + kGridSpacing;
+  return std::clamp(room / (kLeastTileWidth + kGridSpacing), 1, kMostColumns);
+}
+
+void AddOnPicker::arrange(int columns) {
+  if (columns == columns_) return;
+  columns_ = columns;
+  for (OrderTile* tile : tiles_) grid_->removeWidget(tile);
+  for (int r = 0; r < grid_->rowCount(); ++r) grid_->setRowStretch(r, 0);
+  for (int c = 0; c < grid_->columnCount(); ++c) grid_->setColumnStretch(c, c < columns ? 1 : 0);
+  for (int i = 0; i < tiles_.size(); ++i) grid_->addWidget(tiles_[i], i / columns, i % columns);
+  grid_->setRowStretch(static_cast<int>(tiles_.size() + columns - 1) / columns, 1);
+  grid_->activate();
+}
+
+void AddOnPicker::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!scroll_) return;
+  // The room beside the vertical scroll bar, whether it shows or not; again
+  // once the scroll area has taken its own size.
+  arrange(columnsFor(width() - scroll_->verticalScrollBar()->sizeHint().width()));
+  QTimer::singleShot(0, this, [this] { arrange(columnsFor(scroll_->viewport()->width())); });
 }
 
 // ---- NoteField --------------------------------------------------------------------------------

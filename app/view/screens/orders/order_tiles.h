@@ -130,17 +130,34 @@ private:
   QList<OrderTile*> tiles_;
 };
 
-// The add-ons: wide, three columns of tiles; narrow, one sideways row. A
-// tap adds the add-on under the selected cart row.
+// The add-ons: wide, three columns of tiles (two or one when the panel is
+// too narrow for three tiles of kLeastTileWidth, a short name); narrow, one sideways row.
+// A tap adds the add-on under the selected cart row.
 class AddOnPicker : public QWidget {
   Q_OBJECT
 public:
+  static constexpr int kLeastTileWidth = 100;
+  static constexpr int kMostColumns = 3;
   AddOnPicker(OrderEntry& entry, bool narrow, QWidget* parent = nullptr);
   QList<OrderTile*> tiles() const { return tiles_; }
+  // The columns the tiles stand in now (1 in the narrow row).
+  int columns() const { return columns_; }
+  // The columns a panel `width` wide holds.
+  static int columnsFor(int width);
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
+  static constexpr int kGridMargin = 6;
+  static constexpr int kGridSpacing = 8;
+  void arrange(int columns);
+
   OrderEntry& entry_;
   QList<OrderTile*> tiles_;
+  QGridLayout* grid_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  int columns_ = 1;
 };
 
 // The order's note ("متن پایین فاکتور"), several lines.

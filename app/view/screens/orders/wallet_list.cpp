@@ -97,6 +97,7 @@ WalletList::WalletList(std::int64_t userId, RestaurantClub& venue, QWidget* pare
   close_->setObjectName(QStringLiteral("walletClose"));
   close_->setAutoRaise(true);
   close_->setIcon(AppIcons::icon(AppIcon::Close, 22, QColor(t.schemeSecondary)));
+  close_->setToolTip(QStringLiteral("بستن"));
   close_->setCursor(Qt::PointingHandCursor);
   setRole(close_, "bareTool");
   column->addWidget(close_, 0, Qt::AlignLeading);

@@ -70,6 +70,7 @@ RatioTile* productTile(const QString& text, QWidget* parent, QToolButton** remov
   auto* button = new QToolButton(square);
   button->setObjectName(QStringLiteral("usageRemove"));
   button->setIcon(AppIcons::icon(AppIcon::Delete, 18, Qt::white));
+  button->setToolTip(QStringLiteral("حذف"));
   button->setFixedSize(28, 28);
   button->setAutoRaise(true);
   button->setCursor(Qt::PointingHandCursor);

@@ -1,5 +1,8 @@
 #include "view/screens/reports/accounting_report.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QEnterEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -36,6 +39,9 @@ namespace mezalo {
 namespace {
 
 constexpr int kAccountingControlHeight = 40;
+// The body's margins and the grid's spacing around the figures.
+constexpr int kBodyMargin = 20;
+constexpr int kColumnSpacing = 16;
 const char* const kAccountingPeriods[3] = {"day", "month", "year"};
 
 void logFinancialFailure(const DbResult<void>& done) {
@@ -87,6 +93,7 @@ void ReportWidget::setValue(std::int64_t value) {
   if (value == value_) return;
   value_ = value;
   updateTip();
+  updateGeometry();  // a longer amount asks the layout for more room
   update();
 }
 
@@ -97,13 +104,53 @@ QColor ReportWidget::background() const {
   return QColor(hovered_ ? t.primary : t.card);
 }
 
-void ReportWidget::updateTip() {
-  // The amount is elided when the tile is narrow: the whole text is the hover.
+namespace {
+// The room a tile leaves its amount: the picture and the paddings around both.
+constexpr int kTileChrome = ReportWidget::kIconSide + 48;
+}  // namespace
+
+QFont ReportWidget::valueFont() const {
   QFont f = font();
   f.setPixelSize(kValuePx);
   f.setBold(true);
-  const int room = width() - kIconSide - 48;
-  setToolTip(QFontMetrics(f).horizontalAdvance(valueText()) > room ? valueText() : QString());
+  return f;
+}
+
+int ReportWidget::textRoom() const { return width() - kTileChrome; }
+
+int ReportWidget::neededWidth(const QString& text, const QFont& base) {
+  QFont f = base;
+  f.setPixelSize(kValuePx);
+  f.setBold(true);
+  return QFontMetrics(f).horizontalAdvance(text) + kTileChrome + 2;
+}
+
+QSize ReportWidget::minimumSizeHint() const {
+  return {std::clamp(neededWidth(valueText(), font()), 150, int(kWidth)), kHeight};
+}
+
+QFont ReportWidget::drawnFont() const {
+  QFont f = valueFont();
+  const int room = textRoom();
+  const int whole = QFontMetrics(f).horizontalAdvance(valueText());
+  if (whole <= room || room <= 0) return f;
+  // A little smaller while it is still easy to read; the pixel size that fits.
+  const int least = int(std::ceil(kValuePx * FittedLines::kLeastScale));
+  for (int px = kValuePx - 1; px >= least; --px) {
+    f.setPixelSize(px);
+    if (QFontMetrics(f).horizontalAdvance(valueText()) <= room) return f;
+  }
+  f.setPixelSize(least);
+  return f;
+}
+
+QString ReportWidget::drawnText() const {
+  return QFontMetrics(drawnFont()).elidedText(valueText(), Qt::ElideRight, std::max(0, textRoom()));
+}
+
+void ReportWidget::updateTip() {
+  // An amount elided in a narrow tile: the whole text is the hover.
+  setToolTip(drawnText() != valueText() ? valueText() : QString());
 }
 
 void ReportWidget::resizeEvent(QResizeEvent* event) {
@@ -121,14 +168,10 @@ void ReportWidget::paintEvent(QPaintEvent*) {
   // Right to left: the picture at the start (right), the amount after it.
   const QRect iconBox(width() - 16 - kIconSide, (height() - kIconSide) / 2, kIconSide, kIconSide);
   p.drawPixmap(iconBox, PaintedIcons::reportTile(shownIcon(), kIconSide * 2));
-  QFont f = font();
-  f.setPixelSize(kValuePx);
-  f.setBold(true);
-  p.setFont(f);
+  p.setFont(drawnFont());
   p.setPen(hovered_ ? QColor(Qt::white) : QColor(t.schemeSecondary));
-  const QRect textBox(16, 0, iconBox.left() - 32, height());
-  const QString text = QFontMetrics(f).elidedText(valueText(), Qt::ElideRight, textBox.width());
-  p.drawText(textBox, Qt::AlignVCenter | Qt::AlignRight, text);
+  const QRect textBox(16, 0, textRoom(), height());
+  p.drawText(textBox, Qt::AlignVCenter | Qt::AlignRight, drawnText());
 }
 
 void ReportWidget::enterEvent(QEnterEvent* event) {
@@ -153,7 +196,7 @@ AccountingReport::AccountingReport(QWidget* parent)
   auto* body = new QWidget;
   setRole(body, "transparent");
   auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(20, 16, 20, 16);
+  column->setContentsMargins(kBodyMargin, 16, kBodyMargin, 16);
   column->setSpacing(16);
 
   auto* dateRow = new QHBoxLayout;
@@ -185,16 +228,19 @@ AccountingReport::AccountingReport(QWidget* parent)
   column->addStretch(1);
 
   // The body scrolls as one list.
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("accountingReportScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setRole(scroll, "transparent");
-  scroll->setWidget(body);
+  scroll_ = new QScrollArea;
+  scroll_->setObjectName(QStringLiteral("accountingReportScroll"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setRole(scroll_, "transparent");
+  scroll_->setWidget(body);
+  // The page's own width decides the layout: it narrows when the side bar
+  // opens beside it, not only when the window does.
+  scroll_->viewport()->installEventFilter(this);
 
   sideBar_ = new SideBarPanel(SideBar::selectionForPage(PageId::AccountingReport));
-  frame_ = new DurvanScaffold(scroll, sideBar_, this);
+  frame_ = new DurvanScaffold(scroll_, sideBar_, this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(frame_);
@@ -284,7 +330,7 @@ void AccountingReport::layFigures() {
     // income, expense and profit, each captioned over its export button.
     auto* grid = new QGridLayout(holder);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(16);
+    grid->setHorizontalSpacing(kColumnSpacing);
     grid->setVerticalSpacing(12);
     grid->setColumnStretch(0, 1);
     const QString heads[3] = {QStringLiteral("آمار درامد"), QStringLiteral("آمار هزینه"), QStringLiteral("آمار سود")};
@@ -330,10 +376,28 @@ void AccountingReport::requestRebuild() {
   });
 }
 
+bool AccountingReport::columnsFit(int width) const {
+  // Columns of widths 1, 2, 2 and 2: a tile has two sevenths of what the
+  // margins and the spacing leave.
+  const int tileWidth = std::min(int(ReportWidget::kWidth), (width - 2 * kBodyMargin - 3 * kColumnSpacing) * 2 / 7);
+  const FinancialFigures& f = report_->figures();
+  for (int kind = 0; kind < 3; ++kind)
+    for (int period = 0; period < 3; ++period)
+      if (ReportWidget::neededWidth(PriceHelper::getPrice(figureOf(f, kind, period)), font()) > tileWidth) return false;
+  return true;
+}
+
+bool AccountingReport::wantsColumns() const {
+  const QWidget* w = window();
+  if (!PlatformHelper::isDesktopLike(w && w != this ? w->width() : width())) return false;
+  // Before the page is laid out its viewport has no width yet: the window's.
+  const int room = scroll_->viewport()->width() > 0 && isVisible() ? scroll_->viewport()->width() : width();
+  return columnsFit(room);
+}
+
 void AccountingReport::rebuild() {
   ++builds_;
-  const QWidget* w = window();
-  const bool wide = PlatformHelper::isDesktopLike(w && w != this ? w->width() : width());
+  const bool wide = wantsColumns();
   if (!laid_ || wide != wide_ || dark_ != activeTheme().dark) {
     wide_ = wide;
     layFigures();
@@ -348,8 +412,12 @@ void AccountingReport::rebuild() {
 
 void AccountingReport::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  const QWidget* w = window();
-  if (PlatformHelper::isDesktopLike(w && w != this ? w->width() : width()) != wide_) requestRebuild();
+  if (wantsColumns() != wide_) requestRebuild();
+}
+
+bool AccountingReport::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize && wantsColumns() != wide_) requestRebuild();
+  return QWidget::eventFilter(watched, event);
 }
 
 void AccountingReport::pickDay() {

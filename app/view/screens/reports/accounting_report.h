@@ -45,12 +45,21 @@ public:
   void setValue(std::int64_t value);
   std::int64_t value() const { return value_; }
   QString valueText() const;
+  // The width a tile needs to show `text` whole at its own size.
+  static int neededWidth(const QString& text, const QFont& base);
+  // The amount as drawn at the present width, and its font: the tile's own
+  // size while it fits, a little smaller (down to FittedLines::kLeastScale)
+  // when not, and beyond that elided with the whole amount as the hover.
+  QString drawnText() const;
+  QFont drawnFont() const;
   // The picture shown now, and the background colour.
   QString shownIcon() const { return hovered_ ? hoverIcon_ : icon_; }
   QColor background() const;
   bool isHovered() const { return hovered_; }
   QSize sizeHint() const override { return {kWidth, kHeight}; }
-  QSize minimumSizeHint() const override { return {150, kHeight}; }
+  // As wide as the amount needs (at most kWidth): a layout gives the tile
+  // room for its whole figure.
+  QSize minimumSizeHint() const override;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -60,6 +69,8 @@ protected:
 
 private:
   void updateTip();
+  QFont valueFont() const;
+  int textRoom() const;
 
   QString icon_;
   QString hoverIcon_;
@@ -71,9 +82,11 @@ private:
 // profit of the selected date's business day, month and year (nine tiles,
 // each kind with its export button), the date button, and the sales chart.
 // From 950 pixels of window width the tiles stand in four columns (the
-// periods' captions, then income, expense and profit); narrower, in three
-// groups (day, month, year), each figure under its caption and export button.
-// The figures come from FinancialReport (core).
+// periods' captions, then income, expense and profit) when the page beside
+// the side bar gives each tile the room of the widest figure; otherwise (a
+// narrower window, or the side bar open) in three groups (day, month,
+// year), each figure under its caption and export button. The figures come
+// from FinancialReport (core).
 class AccountingReport : public QWidget {
   Q_OBJECT
 public:
@@ -105,11 +118,16 @@ public:
   // Lays out the texts from the report's state; once per turn of the event
   // loop after it changed.
   void rebuild();
+  // Whether the four columns give every tile the room of its figure on a
+  // page `width` wide (the figures as they are now).
+  bool columnsFit(int width) const;
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  bool wantsColumns() const;
   void requestRebuild();
   void layFigures();
   void pickDay();
@@ -120,6 +138,7 @@ private:
   DurvanScaffold* frame_ = nullptr;
   SideBarPanel* sideBar_ = nullptr;
   QPushButton* date_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
   QWidget* figures_ = nullptr;
   QVBoxLayout* figuresHolder_ = nullptr;
   OrderNumberChart* chart_ = nullptr;

@@ -58,6 +58,10 @@ QString bestSellerName(const BestSeller& seller) {
   return seller.name;
 }
 
+// How far before its first value the axis starts when a label stands on
+// that value, in the axis' units (months of the year).
+constexpr double kLeadBeforeFirstLabel = 0.75;
+
 void setCategories(QCategoryAxis* axis, const std::vector<std::pair<QString, double>>& labels) {
   for (const QString& label : axis->categoriesLabels()) axis->remove(label);
   for (const auto& [label, at] : labels) axis->append(label, at);
@@ -242,7 +246,11 @@ void OrderNumberChart::showLine(const SalesChartLine& line, const std::string& p
   points.reserve(static_cast<qsizetype>(line.points.size()));
   for (const auto& [x, y] : line.points) points.append(QPointF(x, static_cast<double>(y)));
   upper_->replace(points);
-  xAxis_->setRange(0, line.xMax);
+  // A label on the axis' first value would stand half outside the plot and
+  // the chart leaves it out (the year's first month): the axis then starts a
+  // little before it.
+  const bool labelAtStart = !line.bottomLabels.empty() && line.bottomLabels.front().first <= 0;
+  xAxis_->setRange(labelAtStart ? -kLeadBeforeFirstLabel : 0, line.xMax);
   yAxis_->setRange(0, line.yMax);
   std::vector<std::pair<QString, double>> bottom;
   for (const auto& [x, text] : line.bottomLabels) bottom.emplace_back(text, x);

@@ -216,6 +216,7 @@ void PrinterSetting::rebuild() {
       auto* remove = new QPushButton;
       remove->setObjectName(QStringLiteral("printerRowDelete"));
       remove->setIcon(AppIcons::icon(AppIcon::Delete, 20, QColor(Qt::red)));
+      remove->setToolTip(QStringLiteral("حذف پرینتر"));
       remove->setIconSize(QSize(20, 20));
       remove->setFixedSize(36, 36);
       remove->setCursor(Qt::PointingHandCursor);
@@ -236,6 +237,7 @@ void PrinterSetting::rebuild() {
     auto* add = new QPushButton;
     add->setObjectName(QStringLiteral("printerAdd%1").arg(type.position()));
     add->setIcon(AppIcons::icon(AppIcon::Add, 24, primary));
+    add->setToolTip(QStringLiteral("افزودن پرینتر"));
     add->setIconSize(QSize(24, 24));
     add->setFixedSize(40, 40);
     add->setToolTip(QStringLiteral("افزودن پرینتر"));

@@ -197,6 +197,7 @@ QWidget* InventoryAddition::withPlus(QWidget* field, QPushButton*& plus, const Q
   plus = new QPushButton;
   plus->setObjectName(name);
   plus->setIcon(AppIcons::icon(AppIcon::Add, 24, QColor(activeTheme().primary)));
+  plus->setToolTip(QStringLiteral("افزودن"));
   plus->setIconSize(QSize(24, 24));
   plus->setFixedSize(kPurchasePlusSide, kPurchasePlusSide);
   plus->setCursor(Qt::PointingHandCursor);

@@ -123,6 +123,7 @@ SearchDropdown* InventoryItemAdd::addPicker(bool brand, QAbstractButton*& plus) 
   auto* button = new QPushButton(this);
   button->setObjectName(brand ? QStringLiteral("inventoryItemAddBrand") : QStringLiteral("inventoryItemAddUnit"));
   button->setIcon(AppIcons::icon(AppIcon::Add, 20, QColor(activeTheme().primary)));
+  button->setToolTip(brand ? QStringLiteral("افزودن برند") : QStringLiteral("افزودن واحد"));
   button->setFixedSize(kStockPlusSide, kStockPlusSide);
   button->setCursor(Qt::PointingHandCursor);
   setRole(button, "transparent");

@@ -51,7 +51,6 @@ QWidget* ticketTabs(int current) {
   auto* row = new QHBoxLayout(tabs);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
-  const ThemeData t = activeTheme();
   for (int id = 0; id < int(ST::kTabs.size()); ++id) {
     auto* tab = new QPushButton(ST::kTabs[std::size_t(id)], tabs);
     tab->setObjectName(QStringLiteral("ticketsTab%1").arg(id));
@@ -59,10 +58,9 @@ QWidget* ticketTabs(int current) {
     tab->setCheckable(true);
     tab->setChecked(id == current);
     tab->setCursor(Qt::PointingHandCursor);
-    const QString back = id == current ? t.schemePrimary : QStringLiteral("transparent");
-    const QString ink = id == current ? QStringLiteral("#FFFFFF") : t.schemeOnSurface;
-    tab->setStyleSheet(
-        QStringLiteral("QPushButton{background:%1;color:%2;border-radius:10px;padding:0 16px;}").arg(back, ink));
+    // The current one filled in the theme colour behind white text, the
+    // other clear with the theme's text colour (the style sheet's tab).
+    setRole(tab, "tab");
     QObject::connect(tab, &QPushButton::clicked, tab,
                      [id] { uiHost().replaceAllRoutes(RouteHelper::getTicketsRoute(id)); });
     row->addWidget(tab, 1);
@@ -94,7 +92,8 @@ void showError(QLabel* label, const QString& text) {
 QPushButton* actionButton(const QString& text, AppIcon icon, const QString& name, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(name);
-  button->setIcon(AppIcons::icon(icon, 18, QColor(activeTheme().primary)));
+  // In the button's own text colour: the theme colour would vanish on its fill.
+  button->setIcon(AppIcons::icon(icon, 18, QColor(activeTheme().schemeOnPrimary)));
   button->setCursor(Qt::PointingHandCursor);
   button->setMinimumHeight(40);
   return button;

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "sign_in_fixture.h"
 #include "support/fit_check.h"
+#include "support/legibility.h"
 #include "support/screenshots.h"
 #include "view/base/code_picker_widget.h"
 #include "view/base/custom_button.h"
@@ -230,6 +231,23 @@ TEST_F(SignUpPageTest, ConfirmationRingResendAndRegistration) {
 }  // namespace signup_test
 
 namespace signup_test {
+
+// The steps' labels read against the page on both themes.
+TEST_F(SignUpPageTest, TheStepLabelsStandOutOnBothThemes) {
+  loadConfig(true);
+  auto& theme = mezalo::find<mezalo::ThemeController>();
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(theme.isDarkTheme() ? "dark" : "light");
+    openSignUp();
+    testing_support::pumpEvents(3);
+    mezalo::StepBar* steps = page->stepBar();
+    ASSERT_NE(steps, nullptr);
+    const int top = mezalo::StepBar::kCircle + 6;
+    EXPECT_GE(testing_support::inkContrast(steps, QRect(0, top, steps->width(), steps->height() - top)), 3.0);
+    theme.toggleTheme();
+    mezalo::applyTheme(theme.currentTheme());
+  }
+}
 
 TEST_F(SignUpPageTest, PagesAreWholeAtEveryWidth) {
   loadConfig(true);

@@ -16,6 +16,7 @@
 #include "platform/session.h"
 #include "platform/url_opener.h"
 #include "support/fit_check.h"
+#include "support/legibility.h"
 #include "support/screenshots.h"
 #include "support/type_keys.h"
 #include "util/short_time.h"
@@ -23,6 +24,7 @@
 #include "view/base/custom_text_field.h"
 #include "view/base/durvan_switch.h"
 #include "view/base/durvan_table_parts.h"
+#include "view/base/fitted_label.h"
 #include "view/base/management_list_page.h"
 #include "view/base/time_picker.h"
 #include "view/screens/club/crm_config_page.h"
@@ -117,6 +119,44 @@ TEST_F(ClubPages, TheFirstVisitCreatesTheSettingsAndFillsTheFieldsWhenTheyArrive
   EXPECT_EQ(page->typeBoxFor("cash_back_type")->currentText(), QStringLiteral("درصدی"));
   EXPECT_FALSE(page->switchFor("birthday")->status());
   EXPECT_EQ(clubPosts().size(), 1u);
+}
+
+// Each row's label stands at the row's start (the right), its control at the
+// end; a number field shows its outline on the card.
+TEST_F(ClubPages, LabelsStartTheirRowsAndNumberFieldsAreOutlined) {
+  for (const int width : {1366, 500}) {
+    SCOPED_TRACE(width);
+    auto* page = openSettings(width, 800);
+    ASSERT_NE(page, nullptr);
+    if (page->showsLoading()) {
+      ASSERT_TRUE(testing_support::waitUntil([&] { return !clubPosts().empty(); }));
+      settle();
+      liveUpdate();
+    }
+    ASSERT_FALSE(page->showsLoading());
+    auto* card = page->findChild<QWidget*>(QStringLiteral("crmCard_birthday"));
+    ASSERT_NE(card, nullptr);
+    int labels = 0;
+    for (auto* label : card->findChildren<mezalo::FittedLabel*>()) {
+      if (!label->isVisible() || label->text().isEmpty()) continue;
+      ++labels;
+      const auto [left, right] = testing_support::inkColumns(label);
+      ASSERT_GE(right, 0) << label->text().toStdString();
+      EXPECT_GE(right, label->width() - 8)
+          << label->text().toStdString() << " ends at " << right << " of " << label->width();
+    }
+    EXPECT_GE(labels, 3);
+    mezalo::CustomTextField* field = page->fieldFor("birthday_expire");
+    ASSERT_NE(field, nullptr);
+    const QColor ground = testing_support::groundOf(card);
+    // Along the middle of its first quarter (the number stands at the other
+    // end), only an outline differs from the card.
+    const QImage image = field->grab().toImage();
+    bool outlined = false;
+    for (int x = 0; x < image.width() / 4 && !outlined; ++x)
+      outlined = testing_support::contrast(QColor(image.pixel(x, image.height() / 2)), ground) >= 1.5;
+    EXPECT_TRUE(outlined);
+  }
 }
 
 TEST_F(ClubPages, EditsMeetALiveUpdateAndAreSent) {

@@ -20,6 +20,7 @@
 #include "fake_service/expense_routes.h"
 #include "reports/report_periods.h"
 #include "support/fit_check.h"
+#include "support/legibility.h"
 #include "support/screenshots.h"
 #include "util/price_helper.h"
 #include "view/base/custom_button.h"
@@ -558,12 +559,15 @@ TEST_F(ExpensesPages, WholeAtThreeSizes) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->showsRoundAdd(), s.width < 600);
     EXPECT_TRUE(testing_support::isWhole(window.get()));
+    // Every picture without words says what it does under the pointer.
+    EXPECT_TRUE(testing_support::everyIconButtonHasAHover(window.get()));
     pressRowButton("قبض گاز زمستان", "listEdit");
     auto* f = form();
     ASSERT_NE(f, nullptr);
     settle();
     addPart(f->editor(), QStringLiteral("چک"));
     EXPECT_TRUE(testing_support::isWhole(f->window()));
+    EXPECT_TRUE(testing_support::everyIconButtonHasAHover(f->window()));
     for (QDialog* d : window->findChildren<QDialog*>()) d->reject();
     flushDeletes();
   }

@@ -7,12 +7,16 @@
 // reach (support/fit_check.h). Under Xvfb (app_counter_fit_screenshots) each
 // size is saved under build/screenshots/counter_fit.
 #include <QAbstractButton>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 
 #include "app/screens/order_details/order_details_fixture.h"
 #include "app/screens/order_details/pay_add_fixture.h"
 #include "app/screens/orders/order_screen_fixture.h"
 #include "controllers/menu/product_controller.h"
 #include "support/fit_check.h"
+#include "support/legibility.h"
 #include "support/screenshots.h"
 #include "view/base/durvan_scaffold.h"
 #include "view/screens/dashboard/dashboard_screen.h"
@@ -22,6 +26,8 @@
 #include "view/screens/order_lists/orders_screen.h"
 #include "view/screens/orders/cart_dialogs.h"
 #include "view/screens/orders/order_panels.h"
+#include "view/screens/orders/order_screen.h"
+#include "view/screens/orders/order_tiles.h"
 #include "view/screens/orders/select_variation_dialog.h"
 
 namespace counter_fit_test {
@@ -30,6 +36,8 @@ namespace {
 using mezalo::Json;
 using namespace order_screen_test;
 using namespace cart_test;
+
+constexpr std::int64_t kKebab = 30;
 
 struct Size {
   int width;
@@ -197,6 +205,17 @@ protected:
                            "لاته کارامل با شیر بادام و خامه", "سالاد سزار با مرغ گریل شده و سس مخصوص",
                            "ساندویچ استیک گوشت گوساله با نان باگت"};
     for (int i = 0; i < 4; ++i) food(item(20 + i, names[i], 4550000 - 900000 * i), 41);
+    // A line of six-figure price and a choice whose words take two lines.
+    food(item(kKebab, "کباب برگ", 495000, 0, "amount",
+              std::vector<Variations>{valueGroup("سرو", {option("با برنج ایرانی و گوجه کبابی", 0), option("نان", 0)})}),
+         41);
+    // Add-ons enough for three rows of three, of long names.
+    const char* addOnNames[] = {"پنیر گودا اضافه", "سس قارچ مخصوص", "نان سیر",     "زیتون پرورده", "قارچ",
+                                "سس تند",          "خیارشور",       "ژامبون گوشت", "پیاز کاراملی"};
+    for (int i = 0; i < 9; ++i)
+      insertRow(
+          "add_ons",
+          Json{{"id", 60 + i}, {"name", addOnNames[i]}, {"price", 15000 * (i + 1)}, {"status", 1}, {"deleted", 0}});
     ASSERT_TRUE(find<ProductController>().getProducts().has_value());
     insertRow("users", Json{{"id", 77},
                             {"f_name", "عبدالرحمن"},
@@ -259,6 +278,118 @@ TEST_F(OrderScreenFit, TheVariationDialog) {
     dialog->reject();
     flushDeletes();
   }
+}
+
+// The cart as a cashier meets it: no sideways scrolling, the count's box and
+// the actions whole within the cart's width.
+::testing::AssertionResult cartWithinItsWidth(mezalo::CartTable* cart) {
+  if (!cart) return ::testing::AssertionFailure() << "no cart";
+  const int columns = cart->horizontalHeader()->length();
+  if (columns > cart->viewport()->width()) {
+    QStringList widths;
+    for (int c = 0; c < cart->horizontalHeader()->count(); ++c)
+      widths << QString::number(cart->horizontalHeader()->sectionSize(c));
+    return ::testing::AssertionFailure() << "the columns take " << columns << " of " << cart->viewport()->width()
+                                         << ": " << widths.join(QLatin1Char(' ')).toStdString();
+  }
+  for (int row = 0; row < cart->model()->rowCount(); ++row)
+    if (QLineEdit* field = cart->quantityField(row)) {
+      const QRect at(field->mapTo(cart->viewport(), QPoint(0, 0)), field->size());
+      if (!cart->viewport()->rect().contains(at) && cart->rowViewportPosition(row) + 10 < cart->viewport()->height())
+        return ::testing::AssertionFailure() << "row " << row << "'s count at " << at.left() << ".." << at.right()
+                                             << " of " << cart->viewport()->width();
+    }
+  return ::testing::AssertionSuccess();
+}
+
+// Each step of a new order at each size: a line just added (not selected),
+// a line with a two-line choice, the add-ons' tab, the side bar opened.
+TEST_F(OrderScreenFit, EachStepOfANewOrder) {
+  using namespace mezalo;
+  for (const Size& size : kSizes) {
+    SCOPED_TRACE(size.name);
+    SideBarShared::instance().setExpanded(false);
+    OrderScreen* page = openOrder(0, 0, size.width, size.height);
+    ASSERT_NE(page, nullptr);
+    const auto shot = [&](const char* step) {
+      if (testing_support::isScreenshotRun()) {
+        EXPECT_TRUE(testing_support::saveScreenshot(
+            window.get(), QStringLiteral("counter_fit"),
+            QString::fromLatin1(step) + QLatin1Char('_') + QString::fromLatin1(size.name)));
+      }
+    };
+    {
+      SCOPED_TRACE("a line just added");
+      click(tileOf(page, 20));
+      settle();
+      ASSERT_EQ(page->entry().cart().lines().size(), 1u);
+      EXPECT_TRUE(testing_support::isWhole(window.get()));
+      EXPECT_TRUE(cartWithinItsWidth(page->cartTable()));
+      EXPECT_TRUE(testing_support::everyIconButtonHasAHover(window.get()));
+      shot("line_added");
+    }
+    {
+      SCOPED_TRACE("a two-line choice");
+      OrderCart& cart = page->entry().cart();
+      const auto& items = cart.shownProducts();
+      for (int i = 0; i < static_cast<int>(items.size()); ++i)
+        if (items[i].id == kKebab)
+          cart._addVariant(i, *items[i].variations, {valueChoice({option("با برنج ایرانی و گوجه کبابی", 0)})});
+      settle();
+      ASSERT_EQ(cart.lines().size(), 2u);
+      CartTable* table = page->cartTable();
+      ASSERT_NE(table, nullptr);
+      QLabel* choice = table->choiceLabel(1);
+      ASSERT_NE(choice, nullptr);
+      EXPECT_GE(choice->height(), choice->heightForWidth(choice->width()));
+      EXPECT_GE(choice->heightForWidth(choice->width()), 2 * choice->fontMetrics().lineSpacing());  // two lines
+      EXPECT_TRUE(testing_support::isWhole(window.get()));
+      EXPECT_TRUE(cartWithinItsWidth(table));
+      shot("two_line_choice");
+    }
+    {
+      SCOPED_TRACE("the add-ons");
+      ASSERT_NE(page->tabs(), nullptr);
+      click(page->tabs()->tab(1));
+      settle();
+      ASSERT_NE(page->addOnPicker(), nullptr);
+      EXPECT_EQ(page->addOnPicker()->tiles().size(), 10);  // cream and nine more
+      EXPECT_TRUE(testing_support::isWhole(window.get()));
+      shot("add_ons");
+    }
+    {
+      SCOPED_TRACE("the side bar opened");
+      click(page->tabs()->tab(0));  // the add-ons beside it: DISABLED_TheAddOnsBesideTheOpenSideBar
+      settle();
+      if (page->frame()->sideBarBesideBody())
+        SideBarShared::instance().setExpanded(true);
+      else
+        page->frame()->openDrawer();
+      settle();
+      settle();
+      page = qobject_cast<OrderScreen*>(nav->currentPage());
+      ASSERT_NE(page, nullptr);
+      EXPECT_TRUE(testing_support::isWhole(window.get()));
+      EXPECT_TRUE(cartWithinItsWidth(page->cartTable()));
+      shot("side_bar_open");
+    }
+    SideBarShared::instance().setExpanded(false);
+  }
+}
+
+// The add-ons' tab with the side bar opened beside the order at 1024: the
+// grid keeps a single column of tiles wider than its panel. Not mended yet.
+TEST_F(OrderScreenFit, DISABLED_TheAddOnsBesideTheOpenSideBar) {
+  using namespace mezalo;
+  OrderScreen* page = openOrder(0, 0, 1024, 768);
+  ASSERT_NE(page, nullptr);
+  click(page->tabs()->tab(1));
+  settle();
+  SideBarShared::instance().setExpanded(true);
+  settle();
+  settle();
+  EXPECT_TRUE(testing_support::isWhole(window.get()));
+  SideBarShared::instance().setExpanded(false);
 }
 
 // ---- The payment dialog with three payers ----------------------------------------

@@ -156,6 +156,21 @@ TEST_F(UserTxDialog, DirectionFollowsTheFormType) {
   EXPECT_EQ(mezalo::openAddUserTransaction(window.get(), 3, 404), nullptr);
 }
 
+// A picked person's name stands in the field as it is written.
+TEST_F(UserTxDialog, APickedPersonsNameKeepsItsCapitals) {
+  insertRow("users", Json{{"id", 36}, {"f_name", "Sara"}, {"l_name", "McLean"}, {"deleted", 0}});
+  insertRow("users", Json{{"id", 37}, {"f_name", "Reza"}, {"l_name", "K"}, {"alias", "Chef REZA"}, {"deleted", 0}});
+  ASSERT_TRUE(people().getUsers().has_value());
+  auto* form = open(0, 0);
+  ASSERT_NE(form, nullptr);
+  pickPerson(form, QStringLiteral("mclean"));
+  EXPECT_EQ(form->personPicker()->text(), QStringLiteral("Sara McLean"));
+  ASSERT_TRUE(people().selectedUser().has_value());
+  EXPECT_EQ(people().selectedUser()->id, 36);
+  pickPerson(form, QStringLiteral("chef"));
+  EXPECT_EQ(form->personPicker()->text(), QStringLiteral("Chef REZA"));
+}
+
 TEST_F(UserTxDialog, PaymentWithAChequeEndToEnd) {
   people().setItem(people().getUserById(35));  // left by another screen
   auto* form = open(0, 0);

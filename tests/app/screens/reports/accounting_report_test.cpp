@@ -11,6 +11,8 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineSeries>
@@ -33,6 +35,8 @@
 #include "support/screenshots.h"
 #include "support/workbook_reader.h"
 #include "util/price_helper.h"
+#include "view/base/durvan_scaffold.h"
+#include "view/base/side_bar.h"
 #include "view/screens/reports/accounting_report.h"
 #include "view/screens/reports/export_data.h"
 #include "view/screens/reports/order_number_chart.h"
@@ -191,6 +195,8 @@ protected:
     return opener.opened.back();
   }
 
+  void checkEveryStateAtThreeSizes();
+
   mezalo::PdfRenderer renderer;
   mezalo::RecordingFileOpener opener;
   fake::FakeRestaurant fakeRestaurant;
@@ -298,6 +304,24 @@ TEST_F(AccountingReportPages, ATileSwapsItsPictureUnderThePointerAndFollowsTheTh
   EXPECT_EQ(page->tile(2, 2)->shownIcon(), qs("assets/image/year_onNotHover.png"));
   mezalo::find<mezalo::ThemeController>().toggleTheme();
   settle();
+}
+
+// The year's axis draws every month it labels, the first one included.
+TEST_F(AccountingReportPages, TheYearsAxisDrawsItsFirstMonth) {
+  auto* page = openOn1403_6_31();
+  ASSERT_NE(page, nullptr);
+  mezalo::OrderNumberChart* chart = page->chart();
+  const int year = chart->periodBox()->findText(qs("سالانه"));
+  ASSERT_GE(year, 0);
+  choose(chart->periodBox(), year);
+  settle();
+  ASSERT_EQ(chart->shownLine().points.size(), 12u);
+  QStringList drawn;
+  for (QGraphicsItem* item : chart->view()->scene()->items())
+    if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+      drawn << text->toPlainText();
+  for (const char* month : {"فروردین", "خرداد", "مرداد", "مهر", "آذر", "بهمن"})
+    EXPECT_TRUE(drawn.contains(qs(month))) << month << " not among: " << drawn.join(QLatin1Char(' ')).toStdString();
 }
 
 // The chart's drop-down and date button; a range left by the sales report
@@ -479,29 +503,110 @@ TEST_F(AccountingReportPages, AUserWithNeitherRightIsRefused) {
   EXPECT_EQ(qobject_cast<AccountingReport*>(nav->currentPage()), nullptr);
 }
 
-// Whole at 1366x768, 1024x768 and 500 wide, with the export dialog open.
-TEST_F(AccountingReportPages, FitsAtThreeSizes) {
+// Every tile's amount as drawn: whole (at most a little smaller), the tile
+// inside the page's width. Lists the tiles that are not.
+::testing::AssertionResult figuresWhole(AccountingReport* page) {
+  QStringList bad;
+  auto* scroll = page->findChild<QWidget*>(QStringLiteral("accountingReportScroll"));
+  const QRect room = scroll ? QRect(scroll->mapTo(page->window(), QPoint(0, 0)), scroll->size()) : QRect();
+  for (int kind = 0; kind < 3; ++kind)
+    for (int period = 0; period < 3; ++period) {
+      mezalo::ReportWidget* t = page->tile(kind, period);
+      if (!t) {
+        bad << QStringLiteral("tile %1_%2 missing").arg(kind).arg(period);
+        continue;
+      }
+      const QRect at(t->mapTo(t->window(), QPoint(0, 0)), t->size());
+      if (t->drawnText() != t->valueText())
+        bad << QStringLiteral("%1 drawn as \"%2\" in %3 px").arg(t->valueText(), t->drawnText()).arg(t->width());
+      else if (t->drawnFont().pixelSize() < std::ceil(mezalo::ReportWidget::kValuePx * 0.85))
+        bad << QStringLiteral("%1 drawn at %2 px").arg(t->valueText()).arg(t->drawnFont().pixelSize());
+      if (room.isValid() && (at.left() < room.left() || at.right() > room.right()))
+        bad << QStringLiteral("%1 out of the page: %2..%3 of %4..%5")
+                   .arg(t->valueText())
+                   .arg(at.left())
+                   .arg(at.right())
+                   .arg(room.left())
+                   .arg(room.right());
+    }
+  if (bad.isEmpty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << bad.join(QLatin1Char('\n')).toStdString();
+}
+
+// Whole at 1366x768, 1024x768 and 500 wide, with figures of eleven and
+// twelve digits and a negative profit: on arrival, with the side bar opened
+// (beside the page, or the drawer at 500), closed again, and with the export
+// dialog open. Under Xvfb each state is saved under
+// build/screenshots/accounting_report.
+void AccountingReportPages::checkEveryStateAtThreeSizes() {
+  order(40, 98765432100, "paid", "delivered", 0, localText({1403, 6, 31}, 12));
+  expense(40, 123456789000, 0, std::nullopt, localText({1403, 6, 30}, 10));
   struct Size {
     int width, height;
+    const char* name;
   };
-  for (const Size s : {Size{1366, 768}, Size{1024, 768}, Size{500, 800}}) {
-    SCOPED_TRACE(s.width);
+  const auto shot = [this](const QString& name) {
+    if (testing_support::isScreenshotRun()) {
+      EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("accounting_report"), name));
+    }
+  };
+  for (const Size s : {Size{1366, 768, "1366x768"}, Size{1024, 768, "1024x768"}, Size{500, 800, "500x800"}}) {
+    SCOPED_TRACE(s.name);
+    const QString size = QString::fromLatin1(s.name);
+    mezalo::SideBarShared::instance().setExpanded(false);
     auto* page = openOn1403_6_31(s.width, s.height);
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(testing_support::isWhole(window.get()));
-    ExportData* d = openExport(page, 2);
-    ASSERT_NE(d, nullptr);
-    click(d->infoButton());
-    EXPECT_TRUE(testing_support::isWhole(d));
-    closeExport(d);
+    ASSERT_EQ(page->tile(2, 2)->value(), -24690866900);  // the year's profit
+    {
+      SCOPED_TRACE("on arrival");
+      EXPECT_TRUE(testing_support::isWhole(window.get()));
+      EXPECT_TRUE(figuresWhole(page));
+      shot(QStringLiteral("figures_") + size);
+    }
+    {
+      SCOPED_TRACE("the side bar opened");
+      if (page->frame()->sideBarBesideBody())
+        mezalo::SideBarShared::instance().setExpanded(true);
+      else
+        page->frame()->openDrawer();
+      settle();
+      settle();
+      EXPECT_TRUE(testing_support::isWhole(window.get()));
+      EXPECT_TRUE(figuresWhole(page));
+      shot(QStringLiteral("side_bar_open_") + size);
+    }
+    if (page->frame()->sideBarBesideBody()) {
+      SCOPED_TRACE("the side bar closed again");
+      mezalo::SideBarShared::instance().setExpanded(false);
+      settle();
+      settle();
+      EXPECT_TRUE(testing_support::isWhole(window.get()));
+      EXPECT_TRUE(figuresWhole(page));
+    }
+    {
+      SCOPED_TRACE("the export dialog");
+      ExportData* d = openExport(page, 2);
+      ASSERT_NE(d, nullptr);
+      click(d->infoButton());
+      EXPECT_TRUE(testing_support::isWhole(d));
+      shot(QStringLiteral("export_dialog_") + size);
+      closeExport(d);
+    }
   }
 }
+
+TEST_F(AccountingReportPages, EveryFigureWholeAfterEachStepAtThreeSizes) { checkEveryStateAtThreeSizes(); }
 
 class AccountingReportScreenshots : public AccountingReportPages {};
 
 // Under Xvfb (app_accounting_report_screenshots): the page at 1300 with a
 // tile hovered, at 800 with the three groups, and the export dialog with its
 // tooltip; saved under build/screenshots/accounting_report.
+TEST_F(AccountingReportScreenshots, EveryStateAtThreeSizes) {
+  if (!testing_support::isScreenshotRun()) GTEST_SKIP() << "runs under Xvfb (app_accounting_report_screenshots)";
+  checkEveryStateAtThreeSizes();
+}
+
 TEST_F(AccountingReportScreenshots, ThePageAndTheExportDialog) {
   if (!testing_support::isScreenshotRun()) GTEST_SKIP() << "runs under Xvfb (app_accounting_report_screenshots)";
   for (int food = 1; food <= 6; ++food) {

@@ -299,6 +299,11 @@ TEST_F(SettingScreenView, OpeningHoursRefuseBadIntervalsKeepTheDialogsTimesAndRe
   click(monday->findChild<QPushButton*>(QStringLiteral("restaurantTimeDelete")));
   mezalo::PopUp* confirm = host->openConfirm();
   ASSERT_NE(confirm, nullptr);
+  // The question once: its title, no message repeating it.
+  int asked = 0;
+  for (QLabel* label : confirm->findChildren<QLabel*>())
+    if (label->isVisible() && label->text().contains(QStringLiteral("مطمئنید"))) ++asked;
+  EXPECT_EQ(asked, 1);
   click(confirm->yesButton());
   EXPECT_TRUE(host->isLoading());
   clock.advance(mezalo::OpeningHours::kRemovalMs - 1);

@@ -15,6 +15,7 @@
 
 #include "app/view/pages_fixture.h"
 #include "controllers/shell/table_page_controller.h"
+#include "controllers/shell/theme_controller.h"
 #include "controllers/venue/restaurant_controller.h"
 #include "fake_service/multipart.h"
 #include "fake_service/restaurant_routes.h"
@@ -22,10 +23,12 @@
 #include "platform/file_dialog.h"
 #include "platform/url_opener.h"
 #include "support/fit_check.h"
+#include "support/legibility.h"
 #include "support/screenshots.h"
 #include "support/type_keys.h"
 #include "view/base/durvan_table.h"
 #include "view/base/durvan_table_parts.h"
+#include "view/base/theme_applier.h"
 #include "view/screens/support/support_pages.h"
 
 namespace support_view_test {
@@ -324,6 +327,41 @@ TEST_F(SupportPagesTest, ConversationBubblesAttachmentsAndReplies) {
   EXPECT_TRUE(unknown->notFound()->isVisible());
   EXPECT_EQ(unknown->notFound()->text(), QStringLiteral("Ticket not found"));
   EXPECT_FALSE(unknown->conversation()->isVisible());
+}
+
+// On the dark theme: every tab of the list reads against the page (the
+// current one on its fill, the others on the dark ground), and the send
+// button's check is a whole mark in the button's text colour on its fill.
+TEST_F(SupportPagesTest, OnTheDarkThemeTheTabsAndTheSendMarkStandOut) {
+  auto& theme = mezalo::find<mezalo::ThemeController>();
+  if (!theme.isDarkTheme()) theme.toggleTheme();
+  ASSERT_TRUE(theme.isDarkTheme());
+  mezalo::applyTheme(theme.currentTheme());
+  window->resize(1024, 768);
+  ASSERT_TRUE(nav->replaceAll(QStringLiteral("/tickets?type=0")));
+  showWindow();
+  settle();
+  const auto tabs =
+      nav->currentPage()->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^ticketsTab\\d$")));
+  ASSERT_GE(tabs.size(), 2);
+  for (QPushButton* tab : tabs) EXPECT_GE(testing_support::inkContrast(tab), 3.0) << tab->objectName().toStdString();
+
+  ASSERT_TRUE(nav->replaceAll(QStringLiteral("/newTicket")));
+  settle();
+  auto* send = nav->currentPage()->findChild<QPushButton*>(QStringLiteral("newTicketSend"));
+  ASSERT_NE(send, nullptr);
+  const QColor fill = testing_support::groundOf(send);
+  const QImage mark = send->icon().pixmap(18, 18).toImage();
+  int inked = 0;
+  for (int y = 0; y < mark.height(); ++y)
+    for (int x = 0; x < mark.width(); ++x) {
+      const QColor c = mark.pixelColor(x, y);
+      // As much as the button's own white text on the theme colour.
+      if (c.alpha() > 128 && testing_support::contrast(c, fill) >= 2.0) ++inked;
+    }
+  EXPECT_GE(inked, 20);  // a check, not a dot nor nothing
+  theme.toggleTheme();
+  mezalo::applyTheme(theme.currentTheme());
 }
 
 TEST_F(SupportPagesTest, PagesAreWholeAtEveryWidth) {

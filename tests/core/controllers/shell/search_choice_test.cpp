@@ -44,8 +44,9 @@ TEST(SearchChoiceTest, LinesAndTheFieldTextAfterAPick) {
   EXPECT_EQ(SearchChoice::lineText(SearchKind::brand, Json{{"name", "Pak"}}), QStringLiteral("Pak"));
   EXPECT_EQ(SearchChoice::fieldTextAfterPick(SearchKind::user, kPerson), QStringLiteral("+989121112233"));
   EXPECT_EQ(SearchChoice::fieldTextAfterPick(SearchKind::user, kNoAlias), QString());
-  EXPECT_EQ(SearchChoice::fieldTextAfterPick(SearchKind::userName, kPerson), QStringLiteral("abi"));
-  EXPECT_EQ(SearchChoice::fieldTextAfterPick(SearchKind::userName, kNoAlias), QStringLiteral("leila ahmadi"));
+  // A person's name as written, capitals kept.
+  EXPECT_EQ(SearchChoice::fieldTextAfterPick(SearchKind::userName, kPerson), QStringLiteral("Abi"));
+  EXPECT_EQ(SearchChoice::fieldTextAfterPick(SearchKind::userName, kNoAlias), QStringLiteral("Leila AHMADI"));
   EXPECT_EQ(SearchChoice::fieldTextAfterPick(SearchKind::toBank, kAccount), QStringLiteral("Mellat Central"));
   EXPECT_FALSE(SearchChoice::reportsPick(SearchKind::user));
   EXPECT_FALSE(SearchChoice::reportsPick(SearchKind::userName));
