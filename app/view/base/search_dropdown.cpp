@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "view/base/active_theme.h"
 #include "view/base/custom_image.h"
@@ -75,7 +76,11 @@ void SearchDropdown::setText(const QString& text) { lineEdit()->setText(text); }
 void SearchDropdown::setItems(std::vector<Json> items) {
   options_.items = std::move(items);
   refilter();
-  if (panel_) fillPanel();
+  if (panel_) showPanel();
+}
+
+bool SearchDropdown::offersSomething() const {
+  return !filtered_.empty() || !SearchChoice::emptyText(options_.kind).isEmpty();
 }
 
 void SearchDropdown::refilter() { filtered_ = SearchChoice::filter(options_.kind, options_.items, text()); }
@@ -120,6 +125,12 @@ bool SearchDropdown::eventFilter(QObject* watched, QEvent* event) {
 void SearchDropdown::showPanel() {
   watchWindow();
   if (!window_) return;
+  // A panel with nothing in it would only cover the rows under the field and
+  // take their clicks.
+  if (!offersSomething()) {
+    hidePanel();
+    return;
+  }
   if (!panel_) {
     panel_ = new RoundedBox(window_);
     panel_->setObjectName(QStringLiteral("searchPanel"));
@@ -171,9 +182,21 @@ void SearchDropdown::fillPanel() {
   }
   const bool none = filtered_.empty();
   empty_->setText(SearchChoice::emptyText(options_.kind));
-  // Kind "user" shows its empty list; the others say there is nothing.
-  empty_->setVisible(none && !empty_->text().isEmpty());
-  list_->setVisible(!empty_->isVisible());
+  // Without a match the panel says there is nothing (kind "user" shows no
+  // panel then: see showPanel).
+  empty_->setVisible(none);
+  list_->setVisible(!none);
+  // As high as its lines (at most kPanelHeight), so the rows under the field
+  // stay in reach below a short list.
+  const QMargins margins = panel_->layout()->contentsMargins();
+  int content = margins.top() + margins.bottom();
+  if (none) {
+    content += empty_->sizeHint().height() + 24;
+  } else {
+    content += 2 * list_->frameWidth();
+    for (int row = 0; row < list_->count() && content < kPanelHeight; ++row) content += list_->sizeHintForRow(row);
+  }
+  panel_->resize(panel_->width(), std::min(kPanelHeight, content));
 }
 
 void SearchDropdown::hidePanel() {

@@ -117,18 +117,24 @@ TEST_F(SearchDropdownTest, FocusListsEveryItemAfter350msAndTypingFilters) {
   EXPECT_EQ(reports, (QList<bool>{true, false}));
 }
 
-TEST_F(SearchDropdownTest, KindUserFindsByPhoneAndShowsAnEmptyPanelWithoutMatches) {
+// A person's field takes a new number: without a match it shows no panel at
+// all (an empty one would cover the rows below and take their clicks), and a
+// short list is only as high as its lines.
+TEST_F(SearchDropdownTest, KindUserFindsByPhoneAndShowsNoPanelWithoutMatches) {
   SearchDropdown* d = dropdown(SearchKind::user, people());
   showWindow();
   focus(d);
   QTest::keyClicks(d->lineEdit(), QStringLiteral("0000"));
   ASSERT_TRUE(d->isPanelShown());
   EXPECT_EQ(lines(d), (QStringList{QStringLiteral("سارا کریمی")}));
+  auto* panel = window->findChild<QWidget*>(QStringLiteral("searchPanel"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_LT(panel->height(), SearchDropdown::kPanelHeight / 2) << "one line, not 200 high";
+  EXPECT_GE(panel->height(), d->listView()->sizeHintForRow(0));
   d->lineEdit()->clear();
   QTest::keyClicks(d->lineEdit(), QStringLiteral("zzz"));
-  ASSERT_TRUE(d->isPanelShown());
-  EXPECT_FALSE(d->emptyLabel()->isVisible());
-  EXPECT_EQ(d->listView()->count(), 0);  // only matches: no "add a number" entry
+  EXPECT_FALSE(d->isPanelShown());
+  for (QWidget* gone : window->findChildren<QWidget*>(QStringLiteral("searchPanel"))) EXPECT_FALSE(gone->isVisible());
   d->lineEdit()->clear();
   QTest::keyClicks(d->lineEdit(), QStringLiteral("7654"));
   d->pick(0);

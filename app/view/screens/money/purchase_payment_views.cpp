@@ -74,6 +74,15 @@ PayDetails::PayDetails(std::int64_t purchaseId, std::optional<std::string> cycle
           [this] { openAddUserPayDetail(this, PurchasePayment::Mode::New, payments_.purchaseId(), -1); });
   head->addWidget(add_);
   head->addStretch();
+  close_ = new QToolButton;
+  close_->setObjectName(QStringLiteral("payDetailsClose"));
+  close_->setIcon(AppIcons::icon(AppIcon::Close, 22, palette().color(QPalette::WindowText)));
+  close_->setIconSize(QSize(22, 22));
+  close_->setAutoRaise(true);
+  close_->setToolTip(QStringLiteral("بستن"));
+  close_->setCursor(Qt::PointingHandCursor);
+  connect(close_, &QToolButton::clicked, this, &PayDetails::closeRequested);
+  head->addWidget(close_);
   column->addLayout(head);
 
   grid_ = new DataGrid;
@@ -105,7 +114,11 @@ void PayDetails::deletePayment(std::int64_t entryId) {
 
 QDialog* openPayDetails(QWidget* parent, std::int64_t purchaseId, std::optional<std::string> cycleIds) {
   auto* view = new PayDetails(purchaseId, std::move(cycleIds));
-  return openFormDialog(parent, view, PayDetails::kSize, QStringLiteral("payDetailsDialog"), 15);
+  // A list: a tap beside it closes it, as its close icon and Escape do.
+  QDialog* dialog =
+      openFormDialog(parent, view, PayDetails::kSize, QStringLiteral("payDetailsDialog"), 15, TapBeside::Closes);
+  QObject::connect(view, &PayDetails::closeRequested, dialog, &QDialog::reject);
+  return dialog;
 }
 
 // ---- AddUserPayDetail --------------------------------------------------------------------

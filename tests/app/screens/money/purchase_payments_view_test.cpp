@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include "app/view/pages_fixture.h"
@@ -396,6 +397,47 @@ TEST_F(PurchasePaymentViews, SellDetailsListsThePurchasePaymentsItsRouteNames) {
   auto* before = qobject_cast<mezalo::SellDetails*>(nav->currentPage());
   ASSERT_NE(before, nullptr);
   EXPECT_TRUE(before->emptyLabel()->isVisible());
+}
+
+// The list closes at its close icon, at Escape wherever the focus is (in the
+// grid or nowhere) and at a tap on the dimmed window beside it.
+TEST_F(PurchasePaymentViews, TheListClosesAtItsIconEscapeAndATapBeside) {
+  enum class Way { Icon, EscapeInGrid, EscapeNoFocus, TapBeside };
+  for (const Way way : {Way::Icon, Way::EscapeInGrid, Way::EscapeNoFocus, Way::TapBeside}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    auto* view = openPayments();
+    ASSERT_NE(view, nullptr);
+    QPointer<QDialog> dialog = qobject_cast<QDialog*>(view->window());
+    ASSERT_TRUE(dialog);
+    ASSERT_NE(view->closeButton(), nullptr);
+    EXPECT_TRUE(view->closeButton()->isVisible());
+    switch (way) {
+      case Way::Icon:
+        click(view->closeButton());
+        break;
+      case Way::EscapeInGrid: {
+        QTableView* body = view->grid()->view(mezalo::DataGrid::Pane::body);
+        body->setFocus();
+        settle();
+        QTest::keyClick(body, Qt::Key_Escape);
+        break;
+      }
+      case Way::EscapeNoFocus:
+        if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
+        settle();
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+        break;
+      case Way::TapBeside: {
+        auto* dim = window->findChild<QWidget*>(QStringLiteral("modalBarrier"));
+        ASSERT_NE(dim, nullptr);
+        QTest::mouseClick(dim, Qt::LeftButton, {}, QPoint(5, 5));
+        break;
+      }
+    }
+    EXPECT_TRUE(waitForEvents([&] { return !dialog || !dialog->isVisible(); }));
+    flushDeletes();
+    EXPECT_TRUE(dialog.isNull()) << "deleted once closed";
+  }
 }
 
 TEST_F(PurchasePaymentViews, DialogsAndPageAreWholeAtThreeSizes) {

@@ -15,6 +15,7 @@
 #include "controllers/orders/order_details_view.h"
 #include "records/orders/spend_model.h"
 #include "sync/request_queue.h"
+#include "util/bidi_text.h"
 #include "view/base/durvan_scaffold.h"
 #include "view/base/side_bar.h"
 #include "view/screens/order_details/order_details_cards.h"
@@ -76,7 +77,7 @@ TEST_F(OrderDetailsTest, HeadLabelsContactAndTheLayoutsByWidth) {
   EXPECT_EQ(p->statusBox()->itemText(5), QStringLiteral("تحویل داده شده"));
   EXPECT_EQ(p->statusBox()->currentIndex(), -1);
   EXPECT_EQ(p->nameLine()->text(), QStringLiteral("نام : مریم"));
-  EXPECT_EQ(p->numberLine()->text(), QStringLiteral("شماره تماس : 0912"));
+  EXPECT_EQ(p->numberLine()->text(), QStringLiteral("شماره تماس : ") + mezalo::leftToRightRun(QStringLiteral("0912")));
   // Not yet back from the service: the wide edit is offline and does nothing.
   EXPECT_EQ(p->editButton()->text(), QStringLiteral("سفارش آفلاین"));
   EXPECT_FALSE(p->editButton()->isEnabled());

@@ -4,11 +4,13 @@
 // the debtors following every change of orders, the last-order texts on one
 // ticker, the awaited status switch, deleting, adding and editing a person
 // with the short and the advanced view, and the fit at three window sizes.
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include "app/view/pages_fixture.h"
 #include "controllers/people/user_controller.h"
@@ -20,6 +22,7 @@
 #include "support/fit_check.h"
 #include "support/screenshots.h"
 #include "support/type_keys.h"
+#include "util/bidi_text.h"
 #include "util/price_helper.h"
 #include "view/base/custom_hover_button.h"
 #include "view/base/custom_text_field.h"
@@ -429,6 +432,42 @@ TEST_F(PeoplePages, APhoneThatMatchesLoadsThePersonAndAMissingLastNameStillEdits
   EXPECT_EQ(users().selectedUser()->id, 18);
 }
 
+// A new number (no person has it) opens no suggestion panel over the name
+// rows: a pointer's click on the first name lands there and the typing
+// follows it. Escape then asks before the typed person is lost; "خیر" keeps
+// the dialog as it was.
+TEST_F(PeoplePages, ANewNumberLeavesTheNameRowsInReachAndEscapeAsksFirst) {
+  auto* page = open(0);
+  ASSERT_NE(page, nullptr);
+  click(page->addButton());
+  UserAdd* editor = addDialog();
+  ASSERT_NE(editor, nullptr);
+  editor->phoneSearch()->lineEdit()->setFocus();
+  testing_support::typeKeys(editor->phoneSearch()->lineEdit(), QStringLiteral("09127770000"));
+  clock.advance(mezalo::SearchDropdown::kFocusMs);
+  settle();
+  EXPECT_FALSE(editor->phoneSearch()->isPanelShown());
+  QLineEdit* first = editor->firstNameField()->lineEdit();
+  QWidget* top = editor->window();
+  // Through the window's hit test, as a pointer's click goes.
+  QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, first->mapTo(top, first->rect().center()));
+  settle();
+  ASSERT_EQ(QApplication::focusWidget(), first);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Reza"));
+  EXPECT_EQ(editor->firstNameField()->text(), QStringLiteral("Reza"));
+  EXPECT_EQ(editor->phoneSearch()->text(), QStringLiteral("09127770000"));
+
+  QPointer<UserAdd> shown(editor);
+  QTest::keyClick(first, Qt::Key_Escape);
+  settle();
+  ASSERT_NE(host->openConfirm(), nullptr) << "Escape asks first";
+  host->openConfirm()->reject();
+  flushDeletes();
+  ASSERT_TRUE(shown && shown->isVisible());
+  EXPECT_EQ(editor->firstNameField()->text(), QStringLiteral("Reza"));
+  EXPECT_TRUE(posted("add_user").empty());
+}
+
 TEST_F(PeoplePages, LoadingAPersonShowsTheirDatesAndAProvincePickNarrowsTheCities) {
   Json withDates{{"id", 20},
                  {"f_name", "پری"},
@@ -486,6 +525,22 @@ TEST_F(PeoplePages, LoadingAPersonShowsTheirDatesAndAProvincePickNarrowsTheCitie
   flushDeletes();
   EXPECT_EQ(editor->editor().form().cityId, std::nullopt);
   EXPECT_EQ(editor->cityButton()->text(), QStringLiteral("شهر"));
+}
+
+// A number stored with its country's "+" is one left-to-right run in its
+// cell (drawn "+98...", not "...98+"); the search and sort see it bare.
+TEST_F(PeoplePages, APhoneWithItsPlusIsOneLeftToRightRunInItsCell) {
+  person(Json{{"id", 19}, {"f_name", "Sam"}, {"l_name", "Adler"}, {"phone", "+989125551041"}, {"status", 1}});
+  ASSERT_TRUE(users().getUsers().has_value());
+  auto* page = open(0);
+  ASSERT_NE(page, nullptr);
+  mezalo::TableRowCard* row = rowOf(page, QStringLiteral("Sam Adler"));
+  ASSERT_NE(row, nullptr);
+  auto* cell = qobject_cast<mezalo::ElidedText*>(row->cell(2));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->text(), QChar(mezalo::kLeftToRightIsolate) + QStringLiteral("+989125551041") +
+                              QChar(mezalo::kPopDirectionalIsolate));
+  EXPECT_EQ(mezalo::withoutDirectionMarks(cell->text()), QStringLiteral("+989125551041"));
 }
 
 TEST_F(PeoplePages, WholeAtEverySize) {

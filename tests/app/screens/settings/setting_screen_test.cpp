@@ -3,6 +3,7 @@
 // the sent setup and brings the rows back on the live channel.
 #include "controllers/forms/form_editor.h"
 #include "settings_fixture.h"
+#include "util/bidi_text.h"
 
 namespace settings_view_test {
 namespace {
@@ -158,7 +159,7 @@ TEST_F(SettingScreenView, SwitchesAndTheAccountingDayChangeTheHeldProfileAndTrav
 
   pickTime(page->startTile(), {8, 5});
   settle();
-  EXPECT_EQ(page->startTile()->time(), mezalo::shortTimeText({8, 5}));
+  EXPECT_EQ(page->startTile()->time(), mezalo::leftToRightRun(mezalo::shortTimeText({8, 5})));
   // Written into the held profile at once: the reports see it before a send.
   EXPECT_EQ(restaurant().venue().restaurant()->opening_time, std::optional<std::string>("08:05"));
 

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/ui_host.h"
 #include "support/temp_paths.h"
+#include "util/bidi_text.h"
 
 using namespace mezalo;
 
@@ -152,12 +153,14 @@ TEST(OrderDetailsHead, SixColumnsContactAndTheEditLabel) {
   }
 
   const OrderModel withContact =
-      orderOf({{"delivery_address", R"({"contact_person_name":"مریم","contact_person_number":"09121112233"})"}});
+      orderOf({{"delivery_address", R"({"contact_person_name":"مریم","contact_person_number":"+989121112233"})"}});
   EXPECT_EQ(s(contactNameLine(withContact)), "نام : مریم");
-  EXPECT_EQ(s(contactNumberLine(withContact)), "شماره تماس : 09121112233");
+  // The number is one left-to-right run: its "+" stays at the left of its digits.
+  EXPECT_EQ(contactNumberLine(withContact),
+            QStringLiteral("شماره تماس : ") + leftToRightRun(QStringLiteral("+989121112233")));
   // Counter orders saved earlier carry the number as phone_number only.
   const OrderModel older = orderOf({{"delivery_address", R"({"contact_person_name":"رضا","phone_number":"0912"})"}});
-  EXPECT_EQ(s(contactNumberLine(older)), "شماره تماس : 0912");
+  EXPECT_EQ(withoutDirectionMarks(contactNumberLine(older)), QStringLiteral("شماره تماس : 0912"));
   const OrderModel none = orderOf({});
   EXPECT_EQ(s(contactNameLine(none)), "نام : بدون اطلاعات");
   EXPECT_EQ(s(contactNumberLine(none)), "شماره تماس : ");
