@@ -75,6 +75,8 @@ protected:
   static void expectReadsBack(const Page& page, const QStringList& pdfLines) {
     for (QString line : pageLines(page)) {
       if (line == QLatin1String("---")) continue;
+      // The isolate marks draw nothing: the PDF's text has none.
+      line = withoutDirectionMarks(line);
       line.replace(QStringLiteral(" | "), QStringLiteral(" "));
       EXPECT_TRUE(findLine(pdfLines, line).has_value())
           << "not on the PDF page: " << line.toStdString() << "\nread back:\n"
@@ -477,9 +479,10 @@ bool drawnAsWritten(const QString& line, const QString& value) {
   l.setLineWidth(4000);
   layout.endLayout();
   const int start = static_cast<int>(line.indexOf(value));
-  // The place before each character (the leading edge of the character),
-  // from the first to the last.
-  for (int i = start; i + 1 < start + value.size(); ++i)
+  // The places between the value's characters, from the first to the last
+  // (the place before the first one borders the words around it, which
+  // leaves its side open).
+  for (int i = start + 1; i + 1 < start + value.size(); ++i)
     if (!(l.cursorToX(i) < l.cursorToX(i + 1))) return false;
   return true;
 }
@@ -502,7 +505,8 @@ TEST(IsolatedRunsInRightToLeftText, ReadAsWrittenAndTakeNoRoom) {
       layout->createLine();
       layout->endLayout();
     }
-    EXPECT_DOUBLE_EQ(marked.lineAt(0).naturalTextWidth(), plain.lineAt(0).naturalTextWidth()) << value.toStdString();
+    // Within a pixel: the runs are shaped apart, the marks draw nothing.
+    EXPECT_NEAR(marked.lineAt(0).naturalTextWidth(), plain.lineAt(0).naturalTextWidth(), 1.5) << value.toStdString();
   }
 }
 

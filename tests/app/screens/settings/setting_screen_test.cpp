@@ -286,6 +286,15 @@ TEST_F(SettingScreenView, OpeningHoursRefuseBadIntervalsKeepTheDialogsTimesAndRe
     }
     EXPECT_EQ(window->findChild<mezalo::AddTimeDialog*>(), nullptr);  // closed either way
   }
+  // The card's times are left-to-right runs in the Persian line: hours,
+  // minutes, then any "AM" or "PM", whatever the system's short form.
+  {
+    QStringList texts;
+    for (QLabel* l : page->restaurantTime()->cards(3).first()->findChildren<QLabel*>()) texts << l->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("زمان شروع ") + mezalo::leftToRightRun(mezalo::shortTimeText({10, 0}))))
+        << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("زمان پایان ") + mezalo::leftToRightRun(mezalo::shortTimeText({12, 0}))));
+  }
   // The dialog opens with the times picked before.
   click(page->restaurantTime()->addButton(0));
   auto* card = dialog<mezalo::AddTimeDialog>();

@@ -275,10 +275,10 @@ TEST(OrderDetailsPrices, TheBreakdownOfACounterOrder) {
   const PriceBreakdown b = priceBreakdown(order, lines);
   std::vector<std::string> rows;
   for (const PriceRow& row : b.rows) rows.push_back(s(row.label) + "|" + s(row.amount));
-  EXPECT_EQ(rows, (std::vector<std::string>{"مجموع قیمت :|30,000 تومان", "هزینه افزوده :|1,000 تومان",
-                                            "جمع کل :|31,000 تومان", "جمع تخفیف :|-2,500 تومان", "کوپن :|- 0 تومان",
-                                            "کیف پول :|- 0 تومان", "مالیات بر ارزش افزوده :|+ 2,565 تومان",
-                                            "هزینه سرویس:|+ 5,000 تومان", " کل:|36,065 تومان"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "مجموع قیمت :|30,000 تومان", "هزینه افزوده :|1,000 تومان", "جمع کل :|31,000 تومان",
+                      "جمع تخفیف :|\u2066-2,500\u2069 تومان", "کوپن :|- 0 تومان", "کیف پول :|- 0 تومان",
+                      "مالیات بر ارزش افزوده :|+ 2,565 تومان", "هزینه سرویس:|+ 5,000 تومان", " کل:|36,065 تومان"}));
   EXPECT_EQ(s(b.noteLabel), " یاداشت :");
   EXPECT_EQ(s(b.note), "بدون پیاز");
 }
@@ -299,7 +299,7 @@ TEST(OrderDetailsPrices, AddOnsDiscountsAndNotesAtTheirEdges) {
   EXPECT_EQ(b.itemsTotal, 400);
   EXPECT_EQ(b.addOnsTotal, 538);
   EXPECT_EQ(b.discount, -50);
-  EXPECT_EQ(s(b.rows[3].amount), "-50 تومان");
+  EXPECT_EQ(s(b.rows[3].amount), "\u2066-50\u2069 تومان");
   EXPECT_EQ(s(b.rows[5].amount), "- 1,200 تومان");
 
   for (const Json& note : {Json(), Json("")})
