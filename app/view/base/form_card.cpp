@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -32,22 +33,33 @@ constexpr const char* kValueButton = "formValue";
 
 void markValueButton(QPushButton* button) { button->setProperty(kValueButton, true); }
 
-// The frameless dialog of openFormDialog. Holding a FormCard, a rejection
+// The frameless dialog of openFormDialog. Holding a FormCard, a closing
 // asked for by the user (Escape, a tap beside) is the card's to decide: it
-// may ask first; its dismissed closes the dialog.
+// may ask first; its dismissed rejects the dialog. reject() itself closes
+// at once, as for every dialog.
 class FormDialog : public QDialog {
 public:
   explicit FormDialog(QWidget* parent) : QDialog(parent) {}
   void holdCard(FormCard* card) {
     card_ = card;
-    QObject::connect(card, &FormCard::dismissed, this, [this] { QDialog::reject(); });
+    QObject::connect(card, &FormCard::dismissed, this, &QDialog::reject);
   }
-  void reject() override {
-    if (card_) {
+  // Escape, or a tap on the dimmed window beside it.
+  void closeAsked() {
+    if (card_)
+      card_->requestClose();
+    else
+      reject();
+  }
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Cancel) && card_) {
+      event->accept();
       card_->requestClose();
       return;
     }
-    QDialog::reject();
+    QDialog::keyPressEvent(event);
   }
 
 private:
@@ -418,7 +430,7 @@ QDialog* openFormDialog(QWidget* parent, QWidget* content, QSize size, const QSt
     // The dim takes the window's presses (none reaches the page) and a press
     // on it closes the dialog: the window is not blocked, or the press would
     // never arrive.
-    dimBehind(dialog, true);
+    dimBehind(dialog, true, [dialog] { dialog->closeAsked(); });
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

@@ -41,9 +41,9 @@ public:
   CustomButton* sendButton() const { return send_; }
   // None in add mode.
   QPushButton* cancelButton() const { return cancel_; }
-  // Closes the dialog holding the card without sending, as Escape does
-  // (asking first when changes are unsaved).
-  void reject() { requestClose(); }
+  // Closes the dialog holding the card without sending (a cancel button's
+  // deliberate choice: nothing is asked).
+  void reject() { Q_EMIT closeRequested(); }
 
   // Whether what the card shows differs from what it showed when its dialog
   // opened (or at the last markSaved): the text of every line and text area,

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "view/base/active_theme.h"
 #include "view/base/custom_image.h"
@@ -186,17 +185,6 @@ void SearchDropdown::fillPanel() {
   // panel then: see showPanel).
   empty_->setVisible(none);
   list_->setVisible(!none);
-  // As high as its lines (at most kPanelHeight), so the rows under the field
-  // stay in reach below a short list.
-  const QMargins margins = panel_->layout()->contentsMargins();
-  int content = margins.top() + margins.bottom();
-  if (none) {
-    content += empty_->sizeHint().height() + 24;
-  } else {
-    content += 2 * list_->frameWidth();
-    for (int row = 0; row < list_->count() && content < kPanelHeight; ++row) content += list_->sizeHintForRow(row);
-  }
-  panel_->resize(panel_->width(), std::min(kPanelHeight, content));
 }
 
 void SearchDropdown::hidePanel() {

@@ -220,9 +220,10 @@ TEST(CustomTextFieldTest, APhoneReadsLeftToRightInARightToLeftForm) {
   line->setText(QStringLiteral("+982122334455"));
   EXPECT_EQ(line->layoutDirection(), Qt::LeftToRight);
   line->setCursorPosition(0);
-  const int first = line->cursorRect().center().x();
+  const int first = line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
   line->setCursorPosition(static_cast<int>(line->text().size()));
-  EXPECT_LT(first, line->cursorRect().center().x()) << "the number is drawn from its right";
+  EXPECT_LT(first, line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x())
+      << "the number is drawn from its right";
   // The leading side of a right-to-left form is its right.
   EXPECT_TRUE(line->alignment() & Qt::AlignRight);
 }

@@ -118,8 +118,7 @@ TEST_F(SearchDropdownTest, FocusListsEveryItemAfter350msAndTypingFilters) {
 }
 
 // A person's field takes a new number: without a match it shows no panel at
-// all (an empty one would cover the rows below and take their clicks), and a
-// short list is only as high as its lines.
+// all (an empty one would cover the rows below and take their clicks).
 TEST_F(SearchDropdownTest, KindUserFindsByPhoneAndShowsNoPanelWithoutMatches) {
   SearchDropdown* d = dropdown(SearchKind::user, people());
   showWindow();
@@ -127,10 +126,6 @@ TEST_F(SearchDropdownTest, KindUserFindsByPhoneAndShowsNoPanelWithoutMatches) {
   QTest::keyClicks(d->lineEdit(), QStringLiteral("0000"));
   ASSERT_TRUE(d->isPanelShown());
   EXPECT_EQ(lines(d), (QStringList{QStringLiteral("سارا کریمی")}));
-  auto* panel = window->findChild<QWidget*>(QStringLiteral("searchPanel"));
-  ASSERT_NE(panel, nullptr);
-  EXPECT_LT(panel->height(), SearchDropdown::kPanelHeight / 2) << "one line, not 200 high";
-  EXPECT_GE(panel->height(), d->listView()->sizeHintForRow(0));
   d->lineEdit()->clear();
   QTest::keyClicks(d->lineEdit(), QStringLiteral("zzz"));
   EXPECT_FALSE(d->isPanelShown());

@@ -475,12 +475,14 @@ protected:
 TEST_F(PurchasePaymentScreenshots, ListFormAndPage) {
   using testing_support::saveScreenshot;
   const QString area = QStringLiteral("purchase_payments");
-  for (const QSize size : {QSize(1366, 768), QSize(500, 800)}) {
+  for (const QSize size : {QSize(1366, 768), QSize(1024, 768), QSize(500, 800)}) {
     window->resize(size);
     settle();
     const QString w = QString::number(size.width());
     auto* view = openPayments();
     ASSERT_NE(view, nullptr);
+    // The list as it opens: its close icon, the grid's dates.
+    EXPECT_TRUE(saveScreenshot(window.get(), area, QStringLiteral("pay_details_") + w));
     QHeaderView* header = view->grid()->view(mezalo::DataGrid::Pane::body)->horizontalHeader();
     QMenu* menu = view->grid()->openHeaderMenu(
         1, header->mapToGlobal(QPoint(header->sectionViewportPosition(1) + 20, header->height() / 2)));

@@ -164,7 +164,8 @@ TEST_F(PeoplePages, TabsColumnsAndTheirRoutes) {
                          QStringLiteral("آخرین سفارش"), QStringLiteral("وضعیت"), QStringLiteral("عملیات")}));
   auto* ali = rowOf(page, kAli);
   ASSERT_NE(ali, nullptr);
-  EXPECT_EQ(qobject_cast<mezalo::ElidedText*>(ali->cell(2))->text(), QStringLiteral("09121234567"));
+  EXPECT_EQ(qobject_cast<mezalo::ElidedText*>(ali->cell(2))->text(),
+            mezalo::leftToRightRun(QStringLiteral("09121234567")));
   EXPECT_EQ(qobject_cast<mezalo::ElidedText*>(ali->cell(3))->text(), QStringLiteral("3"));
   EXPECT_EQ(qobject_cast<mezalo::TimeWidget*>(ali->cell(4))->text(), QStringLiteral("3 ساعت و 5 دقیقه پیش"));
   EXPECT_TRUE(qobject_cast<mezalo::DurvanSwitch*>(ali->cell(5))->status());
@@ -591,6 +592,30 @@ TEST_F(PeopleScreenshots, DebtorsTabAndTheAdvancedEditor) {
   ASSERT_NE(editor->openSheet(), nullptr);
   EXPECT_TRUE(
       testing_support::saveScreenshot(window.get(), QStringLiteral("people"), QStringLiteral("editor_province")));
+}
+
+// A new person's editor after a number no one has and a first name, at the
+// three sizes: no suggestion panel over the name rows.
+TEST_F(PeopleScreenshots, TheEditorAfterANewNumberAtThreeSizes) {
+  if (!testing_support::isScreenshotRun()) GTEST_SKIP() << "pictures only in the screenshot run";
+  for (const QSize size : {QSize(1366, 768), QSize(1024, 768), QSize(500, 800)}) {
+    auto* page = open(0, size.width());
+    ASSERT_NE(page, nullptr);
+    window->resize(size);
+    settle();
+    click(page->addButton());
+    UserAdd* editor = addDialog();
+    ASSERT_NE(editor, nullptr);
+    editor->phoneSearch()->lineEdit()->setFocus();
+    testing_support::typeKeys(editor->phoneSearch()->lineEdit(), QStringLiteral("+989125551041"));
+    clock.advance(mezalo::SearchDropdown::kFocusMs);
+    settle();
+    type(editor->firstNameField()->lineEdit(), QStringLiteral("رضا"));
+    EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("people"),
+                                                QStringLiteral("editor_new_number_%1").arg(size.width())));
+    for (QDialog* d : window->findChildren<QDialog*>()) d->done(QDialog::Rejected);
+    flushDeletes();
+  }
 }
 
 }  // namespace

@@ -166,6 +166,11 @@ TEST_F(PrinterSettingView, TheRolesReadCustomerRestaurantAndCategory) {
 TEST_F(PrinterSettingView, AddingAPrinterKeepsThePageWhereItWas) {
   ASSERT_TRUE(restaurant().venue().addPrinter(0, installed("Front"), std::nullopt).has_value());
   ASSERT_TRUE(restaurant().venue().addPrinter(2, installed("Kitchen-1"), 7).has_value());
+  // Enough rows for the page to scroll at these sizes.
+  for (const char* name : {"Bar", "Hall", "Terrace", "Office"}) {
+    ASSERT_TRUE(restaurant().venue().addPrinter(1, installed(name), std::nullopt).has_value());
+    ASSERT_TRUE(restaurant().venue().addPrinter(2, installed(name), 8).has_value());
+  }
   for (const QSize size : {QSize(1024, 768), QSize(500, 800)}) {
     SCOPED_TRACE(size.width());
     auto* page = openPrinters(size.width(), size.height());
