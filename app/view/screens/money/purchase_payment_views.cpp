@@ -10,6 +10,7 @@
 #include "controllers/venue/restaurant_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
 #include "view/base/data_grid.h"
@@ -76,9 +77,10 @@ PayDetails::PayDetails(std::int64_t purchaseId, std::optional<std::string> cycle
   head->addStretch();
   close_ = new QToolButton;
   close_->setObjectName(QStringLiteral("payDetailsClose"));
-  close_->setIcon(AppIcons::icon(AppIcon::Close, 22, palette().color(QPalette::WindowText)));
+  // As a form card's close icon.
+  close_->setIcon(AppIcons::icon(AppIcon::Close, 22, QColor(activeTheme().schemeSecondary)));
   close_->setIconSize(QSize(22, 22));
-  close_->setAutoRaise(true);
+  setRole(close_, "bareTool");
   close_->setToolTip(QStringLiteral("بستن"));
   close_->setCursor(Qt::PointingHandCursor);
   connect(close_, &QToolButton::clicked, this, &PayDetails::closeRequested);

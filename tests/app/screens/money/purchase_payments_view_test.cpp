@@ -483,6 +483,11 @@ TEST_F(PurchasePaymentScreenshots, ListFormAndPage) {
     ASSERT_NE(view, nullptr);
     // The list as it opens: its close icon, the grid's dates.
     EXPECT_TRUE(saveScreenshot(window.get(), area, QStringLiteral("pay_details_") + w));
+    // Scrolled to the grid's far end: the date column.
+    QScrollBar* across = view->grid()->view(mezalo::DataGrid::Pane::body)->horizontalScrollBar();
+    across->setValue(across->maximum());
+    settle();
+    EXPECT_TRUE(saveScreenshot(window.get(), area, QStringLiteral("pay_details_end_") + w));
     QHeaderView* header = view->grid()->view(mezalo::DataGrid::Pane::body)->horizontalHeader();
     QMenu* menu = view->grid()->openHeaderMenu(
         1, header->mapToGlobal(QPoint(header->sectionViewportPosition(1) + 20, header->height() / 2)));

@@ -175,7 +175,9 @@ TEST_F(PrinterSettingView, AddingAPrinterKeepsThePageWhereItWas) {
     SCOPED_TRACE(size.width());
     auto* page = openPrinters(size.width(), size.height());
     ASSERT_NE(page, nullptr);
-    auto* scroll = page->findChild<QScrollArea*>();
+    QScrollArea* scroll = nullptr;
+    for (auto* area : page->findChildren<QScrollArea*>())
+      if (area->widget() && area->widget()->isAncestorOf(page->addButton(0))) scroll = area;
     ASSERT_NE(scroll, nullptr);
     QScrollBar* bar = scroll->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0) << "the page scrolls at this size";

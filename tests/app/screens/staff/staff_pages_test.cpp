@@ -184,6 +184,9 @@ TEST_F(StaffPagesView, ARoleIsMadeOnACopyAndSavedWithItsSwitches) {
   click(form->flagSwitch(QStringLiteral("orders")));
   EXPECT_TRUE(form->flagSwitch(QStringLiteral("orders"))->status());
   QTest::keyClick(form, Qt::Key_Escape);
+  // Switches toggled: asked first, "بله" closes.
+  ASSERT_NE(host->openConfirm(), nullptr);
+  click(host->openConfirm()->yesButton());
   flushDeletes();
   ASSERT_TRUE(users().selectedRole().has_value());
   EXPECT_EQ(users().selectedRole()->orders, 0);
