@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "platform/logging.h"
+#include "util/bidi_text.h"
 #include "util/country_codes.h"
 #include "util/json.h"
 #include "util/price_helper.h"
@@ -60,6 +61,11 @@ QString personValue(const std::optional<std::string>& value) {
   return value ? QString::fromStdString(*value) : QString::fromUtf8(kNoInformation);
 }
 
+// A phone number, drawn as written (its "+" at the left of its digits).
+QString phoneValue(const std::optional<std::string>& value) {
+  return value ? leftToRightRun(QString::fromStdString(*value)) : QString::fromUtf8(kNoInformation);
+}
+
 QString personValue(const Json& value) {
   if (value.is_null()) return QString::fromUtf8(kNoInformation);
   if (value.is_string()) return QString::fromStdString(value.get<std::string>());
@@ -94,7 +100,7 @@ std::vector<Block> headerBlocks(const Header& header, const DocumentSources& sou
   // Items of a spread row are listed from the right.
   blocks.push_back(SpreadRow{{regular(QStringLiteral(" آدرس : ") + (r ? q(r->address) : QString()), 9),
                               regular(ownerMobileText(sources.ownerPhone), 9),
-                              regular(QStringLiteral(" تلفن : ") + (r ? q(r->phone) : QString()), 9)}});
+                              regular(QStringLiteral(" تلفن : ") + (r ? leftToRightRun(q(r->phone)) : QString()), 9)}});
   if (header.gapBeforeDivider > 0) blocks.push_back(Gap{header.gapBeforeDivider});
   blocks.push_back(Divider{0.5, 3});
 
@@ -102,8 +108,8 @@ std::vector<Block> headerBlocks(const Header& header, const DocumentSources& sou
   const auto& p = header.person;
   const QString name = p ? personValue(p->f_name) + QStringLiteral("  ") + personValue(p->l_name) : none;
   blocks.push_back(SpreadRow{{regular(header.personLabel + name, 9),
-                              regular(QStringLiteral(" موبایل : ") + (p ? personValue(p->phone) : none), 9),
-                              regular(QStringLiteral("تلفن : ") + (p ? personValue(p->land_phone) : none), 9)}});
+                              regular(QStringLiteral(" موبایل : ") + (p ? phoneValue(p->phone) : none), 9),
+                              regular(QStringLiteral("تلفن : ") + (p ? phoneValue(p->land_phone) : none), 9)}});
   blocks.push_back(SpreadRow{{regular(QStringLiteral("آدرس : ") + (p ? personValue(p->address) : none), 9),
                               regular(QStringLiteral(" شناسه ملی : ") + (p ? personValue(p->social_id) : none), 9),
                               regular(QStringLiteral(" کد پستی : ") + (p ? personValue(p->zone_id) : none), 9)}});

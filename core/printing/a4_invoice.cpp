@@ -180,7 +180,7 @@ void Receipt::openA4Invoice(const OrderModel& order, std::vector<OrderDetailMode
                         done(QString());
                         return;
                       }
-                      fileOpener().openFile(written->path);
+                      openWrittenFile(written->path);
                       done(written->path);
                     });
 }

@@ -13,6 +13,7 @@
 #include "printing/document_renderer.h"
 #include "storage/backup_import/file_downloader.h"
 #include "storage/database_helper.h"
+#include "util/bidi_text.h"
 #include "util/json.h"
 
 namespace mezalo {
@@ -102,10 +103,21 @@ void fetchDocumentLogo(const DocumentSources& sources, QObject* context,
   });
 }
 
+QString savedFileText(const QString& path) {
+  return QString::fromUtf8(kSavedText) + leftToRightRun(QDir::toNativeSeparators(path));
+}
+
+bool openWrittenFile(const QString& path) {
+  if (fileOpener().openFile(path)) return true;
+  qCInfo(lcPrinting).noquote() << "no program opened the written file; its place is shown";
+  showCustomSnackBar(savedFileText(path), false);
+  return false;
+}
+
 Result<QString> writeAndOpen(const doc::PageStream& pages, const QString& fileName) {
   auto written = writePages(pages, QDir(appPaths().cacheDir()).filePath(fileName));
   if (!written) return written;
-  fileOpener().openFile(*written);
+  openWrittenFile(*written);
   return written;
 }
 

@@ -76,9 +76,20 @@ QString missingSources(const DocumentSources& sources);
 void fetchDocumentLogo(const DocumentSources& sources, QObject* context,
                        std::function<void(std::optional<QString>)> done);
 
+// The green snack bar of a written file: "فایل ذخیره شد در " and the file's
+// full path as one left-to-right run (util/bidi_text.h), so the path reads as
+// written inside the Persian sentence.
+inline constexpr const char* kSavedText = "فایل ذخیره شد در ";
+QString savedFileText(const QString& path);
+
+// Hands a written file to the system's default program (the file opener).
+// When none takes it, says where the file was written (savedFileText, green),
+// so the user can open it by hand. True when a program took it.
+bool openWrittenFile(const QString& path);
+
 // Writes the pages as `fileName` in the cache folder (replacing the file only
-// when whole) and hands the file to the system's default program without
-// waiting. The full path, or why nothing was written.
+// when whole) and opens the file (openWrittenFile). The full path, or why
+// nothing was written.
 Result<QString> writeAndOpen(const doc::PageStream& pages, const QString& fileName);
 
 // Logs why a document failed and shows the red snack bar; nothing is opened.

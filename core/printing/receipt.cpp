@@ -7,6 +7,7 @@
 #include "platform/logging.h"
 #include "printing/document_data.h"
 #include "reports/order_reports.h"
+#include "util/bidi_text.h"
 #include "util/price_helper.h"
 
 namespace mezalo {
@@ -239,8 +240,8 @@ Document& Receipt::restaurantCustomerPdf(const OrderModel& order, std::span<cons
   }
   b.push_back(Paragraph{{bold(q(sources.restaurantName), 12)}});
   b.push_back(Paragraph{{regular(q(sources.restaurantAddress), 8)}});
-  b.push_back(
-      LabelledRow{regular(QStringLiteral("تلفن : "), 8), regular(q(sources.restaurantPhone), 8), Align::center});
+  b.push_back(LabelledRow{regular(QStringLiteral("تلفن : "), 8), regular(leftToRightRun(q(sources.restaurantPhone)), 8),
+                          Align::center});
   const Timestamp created =
       order.createdAt ? *order.createdAt : Timestamp::fromDateTime(sources.now ? sources.now() : appClock().now());
   b.push_back(

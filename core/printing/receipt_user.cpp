@@ -36,6 +36,8 @@ bool isCanceled(const OrderModel& order) { return order.orderStatus == order_sta
 ReceiptUser::ReceiptUser() : ReceiptUser(DocumentSources::from(documentData())) {}
 ReceiptUser::ReceiptUser(DocumentSources sources) : sources_(std::move(sources)) {}
 
+bool ReceiptUser::issuesStatements() const { return vendor_type::printsThermalReceipts(sources_.vendorType()); }
+
 Money ReceiptUser::ledgerSum(std::span<const std::int64_t> ids, std::optional<std::int64_t> type) const {
   if (ids.empty() || !sources_.ledgerEntries) return Money();
   const std::set<std::int64_t> unique(ids.begin(), ids.end());
@@ -51,7 +53,7 @@ Money ReceiptUser::ledgerSum(std::span<const std::int64_t> ids, std::optional<st
 
 void ReceiptUser::generateThermalPDFForUser(std::vector<OrderModel> orders, std::vector<InventoryModel> purchases,
                                             int page, QObject* context, std::function<void(QString)> done) {
-  if (!vendor_type::printsThermalReceipts(sources_.vendorType())) {
+  if (!issuesStatements()) {
     done(QString());
     return;
   }

@@ -34,6 +34,12 @@ public:
   ReceiptUser();
   explicit ReceiptUser(DocumentSources sources);
 
+  // What the statement dialog says to a restaurant whose kind issues no
+  // statements (VendorType 1 or 2), instead of writing nothing in silence.
+  static constexpr const char* kNoStatementsText = "برای این نوع کسب و کار رسید صادر نمی شود";
+  // Whether the restaurant's kind issues statements (VendorType 0).
+  bool issuesStatements() const;
+
   // A statement from start to end: page 0 the sales statement of the orders
   // (with their stored lines), page 1 the purchase statement of the
   // purchases. `done` gets "" when nothing is written: a restaurant that does

@@ -157,7 +157,7 @@ void ReportExport::generateReportExport(int kind, QObject* context, std::functio
             done(QString());
             return;
           }
-          fileOpener().openFile(*written);
+          openWrittenFile(*written);
           done(*written);
         });
   });

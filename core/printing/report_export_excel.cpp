@@ -121,7 +121,7 @@ void ReportExportExcel::generateReportExport(int kind, QObject* context, std::fu
           done(QString());
           return;
         }
-        fileOpener().openFile(*written);
+        openWrittenFile(*written);
         done(*written);
       });
 }

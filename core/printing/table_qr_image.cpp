@@ -56,7 +56,8 @@ QString TableQrImage::save(const RestTableModel& table) const {
     showCustomSnackBar(full ? outOfSpaceMessage() : QString::fromUtf8(kPrintFailedText), true);
     return {};
   }
-  showCustomSnackBar(QString::fromUtf8(kSavedText) + path, false);
+  // Said whether or not a program opens it.
+  showCustomSnackBar(savedFileText(path), false);
   fileOpener().openFile(path);
   return path;
 }

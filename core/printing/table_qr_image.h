@@ -20,8 +20,6 @@ namespace mezalo {
 class TableQrImage {
 public:
   static constexpr int kPixels = 512;
-  // The green snack bar before the written file's full path.
-  static constexpr const char* kSavedText = "فایل ذخیره شد در ";
 
   // The PNG bytes of `matrix` drawn `pixels` a side; empty when it cannot.
   using Renderer = std::function<QByteArray(const QrMatrix& matrix, int pixels)>;

@@ -2,6 +2,26 @@
 
 namespace mezalo {
 
+QString leftToRightRun(const QString& run) {
+  if (run.isEmpty()) return run;
+  if (run.front() == QChar(kLeftToRightIsolate) && run.back() == QChar(kPopDirectionalIsolate)) return run;
+  QString out;
+  out.reserve(run.size() + 2);
+  out += QChar(kLeftToRightIsolate);
+  out += run;
+  out += QChar(kPopDirectionalIsolate);
+  return out;
+}
+
+QString withoutDirectionMarks(const QString& text) {
+  QString out = text;
+  out.removeIf([](QChar c) {
+    const char16_t u = c.unicode();
+    return u == kLeftToRightMark || u == kLeftToRightIsolate || u == kPopDirectionalIsolate;
+  });
+  return out;
+}
+
 QString withSignedNumbersLeftToRight(const QString& text) {
   QString out;
   bool changed = false;

@@ -1,10 +1,16 @@
 #pragma once
 
-// Numbers in right-to-left text. A minus sign before digits is a neutral
-// mark to the bidirectional algorithm: in a Persian line "-120,000" is drawn
-// "120,000-", which a reader takes for a credit. A left-to-right mark just
-// before the sign makes the sign and the number one left-to-right run, the
-// minus at the left of the digits, wherever the number stands.
+// Numbers, phones, times and paths in right-to-left text. The bidirectional
+// algorithm draws a Persian line from the right, and the neutral characters
+// around digits (a leading minus or plus, the slashes of a path, the blank
+// before "AM") take the line's direction: "-120,000" is drawn "120,000-",
+// which a reader takes for a credit, "+989125551041" is drawn
+// "989125551041+", and a path breaks into pieces. Such a value is made one
+// left-to-right run, drawn as it is written wherever it stands:
+// - leftToRightRun isolates a whole value (a phone, a signed amount, a time,
+//   a path) that a label, a cell or a document line shows;
+// - withSignedNumbersLeftToRight marks every minus that opens a number in a
+//   text assembled elsewhere (the PDF renderer applies it to every run).
 
 #include <QString>
 
@@ -12,6 +18,20 @@ namespace mezalo {
 
 // The left-to-right mark (U+200E), drawn as nothing.
 inline constexpr char16_t kLeftToRightMark = 0x200E;
+// The left-to-right isolate (U+2066) and the pop directional isolate (U+2069)
+// that closes it, drawn as nothing.
+inline constexpr char16_t kLeftToRightIsolate = 0x2066;
+inline constexpr char16_t kPopDirectionalIsolate = 0x2069;
+
+// `run` between a left-to-right isolate and its closing mark: inside it the
+// value reads left to right; outside it counts as one neutral character, so
+// the words around it keep their order. Empty text stays empty; a run that is
+// isolated already comes back unchanged.
+QString leftToRightRun(const QString& run);
+
+// The text without the marks these helpers add (U+200E, U+2066, U+2069):
+// the value itself, as typed or stored.
+QString withoutDirectionMarks(const QString& text);
 
 // The text with a left-to-right mark before each minus sign ("-" or U+2212)
 // that opens a number (a digit follows, and no digit or letter precedes).

@@ -1,5 +1,6 @@
 #include "util/price_helper.h"
 
+#include "util/bidi_text.h"
 #include "util/input_formatter.h"
 #include "util/json.h"
 
@@ -59,7 +60,12 @@ QString PriceHelper::format(Money amount) {
   return shown < 0 ? QLatin1Char('-') + grouped : grouped;
 }
 
-QString PriceHelper::getPrice(Money amount) { return format(amount) + QLatin1Char(' ') + currencySymbol(); }
+QString PriceHelper::formatShown(Money amount) {
+  const QString text = format(amount);
+  return text.startsWith(QLatin1Char('-')) ? leftToRightRun(text) : text;
+}
+
+QString PriceHelper::getPrice(Money amount) { return formatShown(amount) + QLatin1Char(' ') + currencySymbol(); }
 
 QString PriceHelper::getPriceWord(Money amount) {
   return persianNumberWords(shown(amount).wholeUnits()) + QLatin1Char(' ') + currencySymbol();

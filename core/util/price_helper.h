@@ -41,7 +41,18 @@ public:
   }
   template <std::floating_point F>
   static QString format(F) = delete;
-  // format, a blank and the symbol: "12,500 تومان".
+  // format for a label, a cell or a document line: a negative amount is one
+  // left-to-right run (leftToRightRun, util/bidi_text.h), so its minus stays
+  // at the left of its digits in right-to-left text. Never for a field to
+  // edit or a file's cell (format).
+  static QString formatShown(Money amount);
+  template <std::integral I>
+  static QString formatShown(I amount) {
+    return formatShown(Money::whole(static_cast<std::int64_t>(amount)));
+  }
+  template <std::floating_point F>
+  static QString formatShown(F) = delete;
+  // formatShown, a blank and the symbol: "12,500 تومان".
   static QString getPrice(Money amount);
   template <std::integral I>
   static QString getPrice(I amount) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -129,7 +130,7 @@ CustomTextField::CustomTextField(const Options& options, QWidget* parent) : QWid
   edit_->setObjectName(QStringLiteral("fieldEdit"));
   edit_->setFrame(false);
   edit_->setPlaceholderText(options_.hintText.isEmpty() ? options_.title : options_.hintText);
-  edit_->setAlignment(options_.textAlign | Qt::AlignVCenter);
+  placeText();
   edit_->setEnabled(options_.isEnabled);
   QFont editFont = edit_->font();
   editFont.setPixelSize(options_.fontSize);
@@ -183,6 +184,22 @@ CustomTextField::CustomTextField(const Options& options, QWidget* parent) : QWid
     Q_EMIT changed(text);
   });
   connect(edit_, &QLineEdit::returnPressed, this, &CustomTextField::onSubmit);
+}
+
+void CustomTextField::placeText() {
+  if (options_.inputType != InputType::Phone) {
+    edit_->setAlignment(options_.textAlign | Qt::AlignVCenter);
+    return;
+  }
+  edit_->setLayoutDirection(Qt::LeftToRight);
+  // Leading and trailing as the field's own direction has them.
+  const Qt::Alignment horizontal = options_.textAlign & Qt::AlignHorizontal_Mask;
+  edit_->setAlignment(QStyle::visualAlignment(layoutDirection(), horizontal) | Qt::AlignVCenter);
+}
+
+void CustomTextField::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LayoutDirectionChange && edit_) placeText();
+  QWidget::changeEvent(event);
 }
 
 QValidator* makeDigitsOnlyFilter(QObject* parent) { return new FieldFilter(FieldFilter::Mode::Digits, {}, parent); }

@@ -21,7 +21,8 @@ class RoundedBox;
 
 // The labelled text field of the forms: a title above a rounded box holding
 // the line, with password, amount, digits-only and phone modes. The form
-// reads and writes the text through lineEdit().
+// reads and writes the text through lineEdit(). A phone field's line reads
+// left to right whatever the form's direction.
 class CustomTextField : public QWidget {
   Q_OBJECT
 public:
@@ -81,10 +82,15 @@ Q_SIGNALS:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
 private:
   void onSubmit();
   void applyFrameStyle(bool focused);
+  // A phone number reads left to right in a right-to-left form ("+98..."
+  // keeps its "+" at the left of its digits); the line stays where the
+  // form's direction puts it.
+  void placeText();
 
   Options options_;
   QLabel* title_ = nullptr;

@@ -1,14 +1,20 @@
 #include "view/base/form_card.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/ui_host.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
@@ -21,6 +27,44 @@
 namespace mezalo {
 
 namespace {
+
+// The property of a button that shows a row's value (a date, a choice).
+constexpr const char* kValueButton = "formValue";
+
+void markValueButton(QPushButton* button) { button->setProperty(kValueButton, true); }
+
+// The frameless dialog of openFormDialog. Holding a FormCard, a closing
+// asked for by the user (Escape, a tap beside) is the card's to decide: it
+// may ask first; its dismissed rejects the dialog. reject() itself closes
+// at once, as for every dialog.
+class FormDialog : public QDialog {
+public:
+  explicit FormDialog(QWidget* parent) : QDialog(parent) {}
+  void holdCard(FormCard* card) {
+    card_ = card;
+    QObject::connect(card, &FormCard::dismissed, this, &QDialog::reject);
+  }
+  // Escape, or a tap on the dimmed window beside it.
+  void closeAsked() {
+    if (card_)
+      card_->requestClose();
+    else
+      reject();
+  }
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Cancel) && card_) {
+      event->accept();
+      card_->requestClose();
+      return;
+    }
+    QDialog::keyPressEvent(event);
+  }
+
+private:
+  QPointer<FormCard> card_;
+};
 
 CustomTextField::Options rowOptions(const QString& title, const QString& hint) {
   CustomTextField::Options o;
@@ -88,6 +132,50 @@ FormCard::FormCard(const QString& name, QWidget* parent) : QWidget(parent) {
 
 void FormCard::setTitle(const QString& title) { title_->setText(title); }
 
+QStringList FormCard::shownValues() const {
+  QStringList values;
+  for (const QWidget* w : findChildren<QWidget*>()) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(w)) {
+      values << line->text();
+    } else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) {
+      values << plain->toPlainText();
+    } else if (const auto* rich = qobject_cast<const QTextEdit*>(w)) {
+      values << rich->toPlainText();
+    } else if (const auto* box = qobject_cast<const QComboBox*>(w)) {
+      values << QString::number(box->currentIndex()) + QLatin1Char(':') + box->currentText();
+    } else if (const auto* toggle = qobject_cast<const DurvanSwitch*>(w)) {
+      values << QString::number(int(toggle->status()));
+    } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+      if (button->isCheckable())
+        values << QString::number(int(button->isChecked()));
+      else if (button->property(kValueButton).toBool())
+        values << button->text();
+    }
+  }
+  return values;
+}
+
+bool FormCard::hasUnsavedChanges() const { return shownValues() != saved_; }
+
+void FormCard::markSaved() { saved_ = shownValues(); }
+
+QString FormCard::unsavedChangesText() { return QStringLiteral("تغییرات ذخیره نشده از بین می رود"); }
+
+void FormCard::requestClose() {
+  if (asking_) return;
+  if (!hasUnsavedChanges()) {
+    Q_EMIT dismissed();
+    return;
+  }
+  asking_ = true;
+  QPointer<FormCard> self(this);
+  uiHost().confirm(unsavedChangesText(), [self](bool discard) {
+    if (!self) return;
+    self->asking_ = false;
+    if (discard) Q_EMIT self->dismissed();
+  });
+}
+
 int FormCard::naturalHeight() const { return column_->sizeHint().height(); }
 
 void FormCard::fitDialogHeight() {
@@ -147,6 +235,7 @@ QPushButton* FormCard::addDateRow(const QString& objectName) {
   auto* date = new QPushButton(this);
   date->setObjectName(objectName);
   date->setCursor(Qt::PointingHandCursor);
+  markValueButton(date);
   fields_->addWidget(date, 0, Qt::AlignLeading);
   return date;
 }
@@ -228,6 +317,7 @@ QPushButton* FormCard::addChooserRow(const QString& title, const QString& object
   button->setObjectName(objectName);
   button->setMinimumHeight(40);
   button->setCursor(Qt::PointingHandCursor);
+  markValueButton(button);
   addTitledRow(title, button);
   return button;
 }
@@ -254,6 +344,7 @@ FormCard::LabelledDate FormCard::addLabelledDateRow(const QString& label, bool c
   date.button->setObjectName(objectName);
   date.button->setMinimumWidth(kDateButtonWidth);
   date.button->setCursor(Qt::PointingHandCursor);
+  markValueButton(date.button);
   line->addWidget(date.button);
   fields_->addWidget(date.row);
   return date;
@@ -267,7 +358,7 @@ QToolButton* FormCard::addCloseButton(const QString& objectName) {
   close->setIcon(AppIcons::icon(AppIcon::Close, 22, QColor(activeTheme().schemeSecondary)));
   close->setToolTip(QStringLiteral("بستن"));
   setRole(close, "bareTool");
-  connect(close, &QToolButton::clicked, this, &FormCard::closeRequested);
+  connect(close, &QToolButton::clicked, this, &FormCard::requestClose);
   head_->addWidget(close);
   return close;
 }
@@ -317,7 +408,7 @@ void FormCard::addButtons(const QString& sendLabel, bool withCancel) {
 QDialog* openFormDialog(QWidget* parent, QWidget* content, QSize size, const QString& objectName, qreal radius,
                         TapBeside tap) {
   // Frameless and see-through around its card, deleted once closed.
-  auto* dialog = new QDialog(parent);
+  auto* dialog = new FormDialog(parent);
   dialog->setObjectName(objectName);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAttribute(Qt::WA_TranslucentBackground);
@@ -329,15 +420,18 @@ QDialog* openFormDialog(QWidget* parent, QWidget* content, QSize size, const QSt
   // No button of the dialog is pressed by Enter behind the form's back: the
   // card decides (see FormCard); Escape rejects, which closes it.
   for (QPushButton* button : dialog->findChildren<QPushButton*>()) button->setAutoDefault(false);
-  if (auto* card = qobject_cast<FormCard*>(content))
+  if (auto* card = qobject_cast<FormCard*>(content)) {
     QObject::connect(card, &FormCard::closeRequested, dialog, &QDialog::accept);
+    dialog->holdCard(card);
+    card->markSaved();
+  }
   placeDialog(dialog, size);
   if (radius > 0) keepRoundedShape(dialog, radius);
   if (tap == TapBeside::Closes && windowBehind(dialog)) {
     // The dim takes the window's presses (none reaches the page) and a press
     // on it closes the dialog: the window is not blocked, or the press would
     // never arrive.
-    dimBehind(dialog, true);
+    dimBehind(dialog, true, [dialog] { dialog->closeAsked(); });
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

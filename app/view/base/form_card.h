@@ -7,6 +7,11 @@
 // The keyboard path is the card's: Enter in a row moves to the next row and,
 // in the last one, presses the send button (its busy state ignores presses
 // while a send runs); Escape closes the dialog.
+//
+// Closing without saving (Escape, the close icon, a tap beside a dialog that
+// a tap closes) asks first while the card holds unsaved changes: what is
+// typed or chosen differs from what it showed when its dialog opened. "بله"
+// closes it; "خیر" keeps it with its input.
 
 #include <QLabel>
 #include <QSize>
@@ -36,12 +41,31 @@ public:
   CustomButton* sendButton() const { return send_; }
   // None in add mode.
   QPushButton* cancelButton() const { return cancel_; }
-  // Closes the dialog holding the card without sending, as Escape does.
+  // Closes the dialog holding the card without sending (a cancel button's
+  // deliberate choice: nothing is asked).
   void reject() { Q_EMIT closeRequested(); }
 
+  // Whether what the card shows differs from what it showed when its dialog
+  // opened (or at the last markSaved): the text of every line and text area,
+  // each drop-down's choice, each check box, radio button and switch, and the
+  // value shown by the date and choice rows. A form whose choices take effect
+  // as they are made says false.
+  virtual bool hasUnsavedChanges() const;
+  // What the card shows now counts as saved (openFormDialog calls it as the
+  // dialog opens).
+  void markSaved();
+  // Closing asked for by the user: at once without unsaved changes, else
+  // after the confirmation's "بله" (dismissed, the dialog rejected).
+  void requestClose();
+  bool isAskingToClose() const { return asking_; }
+  // The confirmation's text under "آیا مطمئنید؟".
+  static QString unsavedChangesText();
+
 Q_SIGNALS:
-  // The dialog holding the card closes.
+  // The dialog holding the card closes (accepted): a save or a choice made.
   void closeRequested();
+  // The dialog holding the card closes without a save (rejected).
+  void dismissed();
 
 protected:
   FormCard(const QString& name, QWidget* parent);
@@ -103,7 +127,8 @@ protected:
   // Below the rows: the send button (which Enter presses) and, with
   // `withCancel`, "لغو بروزرسانی".
   void addButtons(const QString& sendLabel, bool withCancel);
-  // A close icon beside the title; a press asks to close (closeRequested).
+  // A close icon beside the title; a press closes without saving
+  // (requestClose).
   QToolButton* addCloseButton(const QString& objectName);
   // The rows take the card's spare height (a form whose list grows, scrolling
   // in a row of its own); call before addButtons, which then keeps the send
@@ -122,6 +147,9 @@ private:
   QWidget* addTitledRow(const QString& title, QWidget* control);
   void submitFrom(CustomTextField* field);
 
+  // What every control that holds a value shows, in the card's order.
+  QStringList shownValues() const;
+
   QLabel* title_;
   QHBoxLayout* head_;
   QVBoxLayout* column_;
@@ -130,6 +158,8 @@ private:
   CustomButton* send_ = nullptr;
   QPushButton* cancel_ = nullptr;
   bool fillHeight_ = false;
+  QStringList saved_;
+  bool asking_ = false;
 };
 
 // What a tap beside the dialog does: nothing (the window behind is dimmed and
@@ -140,8 +170,10 @@ enum class TapBeside { Ignored, Closes };
 // closed) named `objectName`, opened window-modal at `size` (kept 10 pixels
 // inside the parent's window and centred over it), its corners rounded by
 // `radius` (none for 0), the window dimmed behind it. Escape closes it. A
-// FormCard's closeRequested accepts it. Lists and pickers open this way too.
-// With TapBeside::Closes a tap on the dimmed window closes it.
+// FormCard's closeRequested accepts it, its dismissed rejects it, and Escape
+// or a tap beside asks the card first (FormCard::requestClose). Lists and
+// pickers open this way too. With TapBeside::Closes a tap on the dimmed window
+// closes it.
 QDialog* openFormDialog(QWidget* parent, QWidget* content, QSize size, const QString& objectName, qreal radius = 10,
                         TapBeside tap = TapBeside::Ignored);
 

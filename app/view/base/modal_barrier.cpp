@@ -15,8 +15,8 @@ namespace {
 // Covers its window, following the window's size, until its dialog closes.
 class ModalBarrier : public QWidget {
 public:
-  ModalBarrier(QWidget* window, QDialog* dialog, bool tapCloses)
-      : QWidget(window), window_(window), dialog_(tapCloses ? dialog : nullptr) {
+  ModalBarrier(QWidget* window, QDialog* dialog, bool tapCloses, std::function<void()> onTap)
+      : QWidget(window), window_(window), dialog_(tapCloses ? dialog : nullptr), onTap_(std::move(onTap)) {
     setObjectName(QStringLiteral("modalBarrier"));
     if (!tapCloses) setAttribute(Qt::WA_TransparentForMouseEvents);
     window->installEventFilter(this);
@@ -32,7 +32,11 @@ protected:
   // Only when a tap closes the dialog does the barrier take the press (and
   // the window behind none).
   void mousePressEvent(QMouseEvent*) override {
-    if (dialog_) dialog_->reject();
+    if (!dialog_) return;
+    if (onTap_)
+      onTap_();
+    else
+      dialog_->reject();
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == window_ && event->type() == QEvent::Resize) setGeometry(window_->rect());
@@ -42,6 +46,7 @@ protected:
 private:
   QPointer<QWidget> window_;
   QPointer<QDialog> dialog_;
+  std::function<void()> onTap_;
 };
 
 }  // namespace
@@ -55,8 +60,8 @@ QWidget* windowUnder(const QWidget* parent) {
   return window;
 }
 
-void dimBehind(QDialog* dialog, bool tapCloses) {
-  if (QWidget* window = windowBehind(dialog)) new ModalBarrier(window, dialog, tapCloses);
+void dimBehind(QDialog* dialog, bool tapCloses, std::function<void()> onTap) {
+  if (QWidget* window = windowBehind(dialog)) new ModalBarrier(window, dialog, tapCloses, std::move(onTap));
 }
 
 void fillWithScrolling(QWidget* owner, QWidget* body) {

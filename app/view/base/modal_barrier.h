@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QDialog;
 class QString;
 class QWidget;
@@ -13,8 +15,9 @@ namespace mezalo {
 // child of that window and goes when the dialog closes or is
 // destroyed. Nothing happens for a dialog without a parent. With `tapCloses`
 // a press on the dimmed window rejects the dialog (which then opens
-// without blocking the window, so the press reaches the dim).
-void dimBehind(QDialog* dialog, bool tapCloses = false);
+// without blocking the window, so the press reaches the dim), or runs
+// `onTap` instead when given (a form asks first).
+void dimBehind(QDialog* dialog, bool tapCloses = false, std::function<void()> onTap = {});
 
 // The window a dialog stands over: its parent's window or, when that is an
 // overlay dialog itself (see-through around its rounded card), the first

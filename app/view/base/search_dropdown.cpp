@@ -75,7 +75,11 @@ void SearchDropdown::setText(const QString& text) { lineEdit()->setText(text); }
 void SearchDropdown::setItems(std::vector<Json> items) {
   options_.items = std::move(items);
   refilter();
-  if (panel_) fillPanel();
+  if (panel_) showPanel();
+}
+
+bool SearchDropdown::offersSomething() const {
+  return !filtered_.empty() || !SearchChoice::emptyText(options_.kind).isEmpty();
 }
 
 void SearchDropdown::refilter() { filtered_ = SearchChoice::filter(options_.kind, options_.items, text()); }
@@ -120,6 +124,12 @@ bool SearchDropdown::eventFilter(QObject* watched, QEvent* event) {
 void SearchDropdown::showPanel() {
   watchWindow();
   if (!window_) return;
+  // A panel with nothing in it would only cover the rows under the field and
+  // take their clicks.
+  if (!offersSomething()) {
+    hidePanel();
+    return;
+  }
   if (!panel_) {
     panel_ = new RoundedBox(window_);
     panel_->setObjectName(QStringLiteral("searchPanel"));
@@ -171,9 +181,10 @@ void SearchDropdown::fillPanel() {
   }
   const bool none = filtered_.empty();
   empty_->setText(SearchChoice::emptyText(options_.kind));
-  // Kind "user" shows its empty list; the others say there is nothing.
-  empty_->setVisible(none && !empty_->text().isEmpty());
-  list_->setVisible(!empty_->isVisible());
+  // Without a match the panel says there is nothing (kind "user" shows no
+  // panel then: see showPanel).
+  empty_->setVisible(none);
+  list_->setVisible(!none);
 }
 
 void SearchDropdown::hidePanel() {

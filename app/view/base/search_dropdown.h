@@ -21,7 +21,9 @@ namespace mezalo {
 class CustomTextField;
 
 // The search field of the forms: a CustomTextField under which, while it has
-// the focus, the items matching the typed text float in a panel 200 high.
+// the focus, the items matching the typed text float in a panel 200 high
+// (with no match: "دیتایی وجود ندارد", or no panel at all for people, whose
+// field takes a new number: an empty panel would cover the rows below it).
 // Picking a line hands the item to its controller at once (SearchChoice, by
 // kind) and writes the item's text into the field 350 ms later. The panel is
 // a child of the top-level window placed under the field (it never takes
@@ -80,6 +82,8 @@ protected:
 
 private:
   void refilter();
+  // Whether the panel would show anything: a match, or the no-match text.
+  bool offersSomething() const;
   void showPanel();
   void fillPanel();
   void hidePanel();

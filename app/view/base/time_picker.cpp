@@ -40,9 +40,11 @@ TimePickerDialog::TimePickerDialog(const TimeOfDay& start, QWidget* parent) : QD
 
   edit_ = new QTimeEdit(card);
   edit_->setObjectName(QStringLiteral("timePickerEdit"));
-  edit_->setDisplayFormat(QStringLiteral("HH:mm"));
   // Hours before minutes, as a clock reads, whatever the page's direction.
+  // Before the format: a time edit that is right to left when its format is
+  // set reverses the sections ("08:00" would read "00:08").
   edit_->setLayoutDirection(Qt::LeftToRight);
+  edit_->setDisplayFormat(QStringLiteral("HH:mm"));
   edit_->setAlignment(Qt::AlignCenter);
   edit_->setMinimumHeight(56);
   QFont ef = edit_->font();

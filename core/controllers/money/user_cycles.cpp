@@ -63,7 +63,7 @@ std::optional<ChequeKind> chequeKindOf(const std::vector<ChequesModel>& cheques,
 
 // The amount in the currency's form with its symbol, a blank on each side.
 QString gridMoney(Money amount) {
-  return PriceHelper::format(amount) + QLatin1Char(' ') + PriceHelper::currencySymbol() + QLatin1Char(' ');
+  return PriceHelper::formatShown(amount) + QLatin1Char(' ') + PriceHelper::currencySymbol() + QLatin1Char(' ');
 }
 
 }  // namespace

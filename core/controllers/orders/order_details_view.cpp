@@ -9,6 +9,7 @@
 #include "controllers/orders/order_rows.h"
 #include "records/orders/order_list_values.h"
 #include "records/orders/spend_model.h"
+#include "util/bidi_text.h"
 #include "util/price_helper.h"
 #include "util/text.h"
 
@@ -149,7 +150,9 @@ QString contactNameLine(const OrderModel& order) {
   return QStringLiteral("نام : ") + (name.isEmpty() ? QStringLiteral("بدون اطلاعات") : name);
 }
 
-QString contactNumberLine(const OrderModel& order) { return QStringLiteral("شماره تماس : ") + customerNumber(order); }
+QString contactNumberLine(const OrderModel& order) {
+  return QStringLiteral("شماره تماس : ") + leftToRightRun(customerNumber(order));
+}
 
 bool isConfirmedOrder(const OrderModel& order) { return order.createdAt.has_value(); }
 

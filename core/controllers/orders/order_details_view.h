@@ -73,7 +73,7 @@ std::array<HeadCell, 6> detailsHead(const OrderModel& order, const AccountNameLo
 // "نام : " and the address's contact name, or "بدون اطلاعات".
 QString contactNameLine(const OrderModel& order);
 // "شماره تماس : " and the address's contact number (falling back to its
-// phone number), or nothing after the label.
+// phone number) as one left-to-right run, or nothing after the label.
 QString contactNumberLine(const OrderModel& order);
 // Whether the order has come back from the service (it has a creation
 // time): the wide layout's edit control works only then, and reads

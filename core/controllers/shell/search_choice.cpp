@@ -76,7 +76,7 @@ SearchChoice::AccountLine SearchChoice::accountLine(const Json& item) {
   Money balance;
   if (item.is_object())
     if (auto it = item.find("balance"); it != item.end()) balance = Money::fromJson(*it).value_or(Money());
-  line.balance = PriceHelper::format(balance);
+  line.balance = PriceHelper::formatShown(balance);
   line.positive = balance > Money();
   if (Registry::instance().isRegistered<RestaurantController>() && item.is_object() && item.contains("bank_id")) {
     if (auto bank = find<RestaurantController>().money().getBankNameById(wholeOf(item.at("bank_id")));

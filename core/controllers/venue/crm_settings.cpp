@@ -9,6 +9,7 @@
 #include "controllers/venue/restaurant_venue.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
+#include "util/bidi_text.h"
 #include "util/short_time.h"
 
 namespace mezalo {
@@ -120,7 +121,7 @@ TimeOfDay CrmSettings::sendTime(const std::string& key) const {
   return {parsed.hour, parsed.minute};
 }
 
-QString CrmSettings::sendTimeText(const std::string& key) const { return shortTimeText(sendTime(key)); }
+QString CrmSettings::sendTimeText(const std::string& key) const { return leftToRightRun(shortTimeText(sendTime(key))); }
 
 void CrmSettings::pickSendTime(const std::string& key) {
   QPointer<CrmSettings> self(this);

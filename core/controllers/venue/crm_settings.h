@@ -67,7 +67,8 @@ public:
 
   // Send times: the stored text read by RestaurantVenue::_parseTimeString
   // (0:00 when it cannot be read or is no time of day), shown in the system's
-  // short form; a pick stores "HH:mm".
+  // short form as one left-to-right run (hours, then minutes, then any "AM");
+  // a pick stores "HH:mm".
   TimeOfDay sendTime(const std::string& key) const;
   QString sendTimeText(const std::string& key) const;
   void pickSendTime(const std::string& key);

@@ -11,6 +11,7 @@
 #include "controllers/venue/restaurant_controller.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
+#include "util/bidi_text.h"
 #include "util/short_time.h"
 
 namespace mezalo {
@@ -108,8 +109,8 @@ void VenueSettings::flipIndoor() {
 
 // ---- The accounting day -------------------------------------------------------
 
-QString VenueSettings::startText() const { return shortTimeText(start_); }
-QString VenueSettings::endText() const { return shortTimeText(end_); }
+QString VenueSettings::startText() const { return leftToRightRun(shortTimeText(start_)); }
+QString VenueSettings::endText() const { return leftToRightRun(shortTimeText(end_)); }
 
 void VenueSettings::pickTime(bool end) {
   QPointer<VenueSettings> self(this);

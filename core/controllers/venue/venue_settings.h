@@ -80,7 +80,7 @@ public:
   // ---- The accounting day --------------------------------------------------------
   TimeOfDay start() const { return start_; }
   TimeOfDay end() const { return end_; }
-  // The tile's text: the system's short form.
+  // The tile's text: the system's short form, one left-to-right run.
   QString startText() const;
   QString endText() const;
   // Opens the time picker at the start (or end); a pick sets the page's

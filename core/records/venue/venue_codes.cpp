@@ -26,7 +26,7 @@ std::string_view PrintingType::label() const {
     case customer:
       return "مشتری";
     case restaurant:
-      return "آشپزخانه";
+      return "رستوران";
     case category:
       return "دسته بندی";
   }

@@ -75,6 +75,8 @@ protected:
   static void expectReadsBack(const Page& page, const QStringList& pdfLines) {
     for (QString line : pageLines(page)) {
       if (line == QLatin1String("---")) continue;
+      // The isolate marks draw nothing: the PDF's text has none.
+      line = withoutDirectionMarks(line);
       line.replace(QStringLiteral(" | "), QStringLiteral(" "));
       EXPECT_TRUE(findLine(pdfLines, line).has_value())
           << "not on the PDF page: " << line.toStdString() << "\nread back:\n"
@@ -410,6 +412,28 @@ TEST_F(PdfRendererTest, ANegativeAmountKeepsItsMinusAtTheLeftOfItsDigits) {
     EXPECT_FALSE(all.contains(QString::fromLatin1(mirrored))) << mirrored;
 }
 
+// A phone, a path and a time of day isolated as left-to-right runs read as
+// written in a Persian line of a document: the "+" before the digits, the
+// path's slashes in place, the hour before the minutes and "AM" after them.
+TEST_F(PdfRendererTest, IsolatedRunsReadAsWrittenInADocument) {
+  Page page;
+  page.width = Receipt::kPageWidth;
+  page.height = 200;
+  page.margins = Margins::all(8);
+  page.blocks.push_back(
+      Paragraph{{regular(qs("تلفن : ") + leftToRightRun(QStringLiteral("+982122334455")), 9)}, Align::right});
+  page.blocks.push_back(Paragraph{
+      {regular(qs("فایل در ") + leftToRightRun(QStringLiteral("/tmp/mezalo/a4.pdf")) + qs(" است"), 9)}, Align::right});
+  page.blocks.push_back(LabelledRow{regular(qs("ساعت : "), 9), regular(leftToRightRun(QStringLiteral("8:05 AM")), 9)});
+  Document d;
+  d.pages.push_back(page);
+  const QString pdf = write(d, outputDir() + QStringLiteral("/isolated-runs.pdf"));
+  const QString all = pdfPageLines(pdf).at(0).join(QLatin1Char('\n'));
+  for (const char* drawn : {"+982122334455", "/tmp/mezalo/a4.pdf", "8:05 AM"})
+    EXPECT_TRUE(all.contains(QString::fromLatin1(drawn))) << drawn << "\n" << all.toStdString();
+  for (const char* mirrored : {"982122334455+", "AM 8:05"}) EXPECT_FALSE(all.contains(QString::fromLatin1(mirrored)));
+}
+
 }  // namespace
 
 namespace {
@@ -435,6 +459,54 @@ TEST(SignedNumbersInRightToLeftText, TheMinusStandsAtTheLeftOfTheDigits) {
        {QStringLiteral("-1"), QString::fromUtf8("بدهی قبلی : -120,000 تومان"), QString::fromUtf8("میز -1")}) {
     EXPECT_TRUE(minusLeftOfDigits(withSignedNumbersLeftToRight(text))) << text.toStdString();
     EXPECT_FALSE(minusLeftOfDigits(text)) << "drawn mirrored without the mark: " << text.toStdString();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Where each character of `value` is drawn in a right-to-left line holding it
+// between Persian words: true when every character stands left of the next,
+// as the value is written.
+bool drawnAsWritten(const QString& line, const QString& value) {
+  QTextLayout layout(line, QFont());
+  QTextOption option;
+  option.setTextDirection(Qt::RightToLeft);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine l = layout.createLine();
+  l.setLineWidth(4000);
+  layout.endLayout();
+  const int start = static_cast<int>(line.indexOf(value));
+  // The places between the value's characters, from the first to the last
+  // (the place before the first one borders the words around it, which
+  // leaves its side open).
+  for (int i = start + 1; i + 1 < start + value.size(); ++i)
+    if (!(l.cursorToX(i) < l.cursorToX(i + 1))) return false;
+  return true;
+}
+
+// The isolate marks as the widgets and the renderer lay them out: a phone, a
+// signed amount over a million, a path and a twelve-hour time each read left
+// to right inside a Persian sentence, where without them they are mirrored
+// or broken; the marks take no room.
+TEST(IsolatedRunsInRightToLeftText, ReadAsWrittenAndTakeNoRoom) {
+  const QString before = QString::fromUtf8("مقدار ");
+  const QString after = QString::fromUtf8(" ثبت شد");
+  for (const QString& value : {QStringLiteral("+989125551041"), QStringLiteral("-12,500,006"),
+                               QStringLiteral("/home/user/.cache/mezalo/statement.pdf"), QStringLiteral("8:05 AM")}) {
+    EXPECT_TRUE(drawnAsWritten(before + leftToRightRun(value) + after, value)) << value.toStdString();
+    EXPECT_FALSE(drawnAsWritten(before + value + after, value)) << "drawn otherwise unmarked: " << value.toStdString();
+    QTextLayout marked(leftToRightRun(value), QFont());
+    QTextLayout plain(value, QFont());
+    for (QTextLayout* layout : {&marked, &plain}) {
+      layout->beginLayout();
+      layout->createLine();
+      layout->endLayout();
+    }
+    // Within a pixel: the runs are shaped apart, the marks draw nothing.
+    EXPECT_NEAR(marked.lineAt(0).naturalTextWidth(), plain.lineAt(0).naturalTextWidth(), 1.5) << value.toStdString();
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeEdit>
 #include <QToolButton>
 
 #include "fake_service/fake_service.h"
@@ -24,6 +25,7 @@
 #include "view/base/custom_text_field.h"
 #include "view/base/painted_icons.h"
 #include "view/base/spinner.h"
+#include "view/base/time_picker.h"
 
 using namespace mezalo;
 using testing_support::waitUntil;
@@ -202,6 +204,51 @@ TEST(CodePickerTest, InsideAPhoneFieldTheCodeOnlyShows) {
   QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, at);
   testing_support::pumpEvents(3);
   EXPECT_EQ(picker->openDialog(), nullptr);
+}
+
+// In a right-to-left window a phone field's line still reads left to right:
+// the "+" stands at the left of the digits and the first digit is drawn
+// leftmost, while the line keeps the form's leading side.
+TEST(CustomTextFieldTest, APhoneReadsLeftToRightInARightToLeftForm) {
+  CustomTextField::Options o;
+  o.isPhone = true;
+  o.inputType = CustomTextField::InputType::Phone;
+  o.countryDialCode = QStringLiteral("+98");
+  auto* f = field(o);
+  f->setLayoutDirection(Qt::RightToLeft);
+  Shown shown(f);
+  QLineEdit* line = f->lineEdit();
+  line->setText(QStringLiteral("+982122334455"));
+  EXPECT_EQ(line->layoutDirection(), Qt::LeftToRight);
+  line->setCursorPosition(0);
+  const int first = line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+  line->setCursorPosition(static_cast<int>(line->text().size()));
+  EXPECT_LT(first, line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x())
+      << "the number is drawn from its right";
+  // The leading side of a right-to-left form is its right.
+  EXPECT_TRUE(line->alignment() & Qt::AlignRight);
+}
+
+// The picker reads hours, then minutes, left to right, also opened over a
+// right-to-left window (the time edit used to reverse its sections there).
+TEST(TimePickerTest, HoursComeBeforeMinutesOverARightToLeftWindow) {
+  // As the program runs: every window right to left.
+  const Qt::LayoutDirection before = QGuiApplication::layoutDirection();
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  QWidget window;
+  const struct {
+    TimeOfDay time;
+    const char* shown;
+  } cases[] = {{{8, 0}, "08:00"}, {{19, 5}, "19:05"}, {{0, 45}, "00:45"}};
+  for (const auto& c : cases) {
+    TimePickerDialog picker(c.time, &window);
+    QTimeEdit* edit = picker.timeEdit();
+    EXPECT_EQ(edit->displayFormat(), QStringLiteral("HH:mm"));
+    EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+    EXPECT_EQ(edit->sectionAt(0), QDateTimeEdit::HourSection) << c.shown;
+    EXPECT_EQ(picker.time(), c.time);
+  }
+  QApplication::setLayoutDirection(before);
 }
 
 TEST(CustomButtonTest, LoadingIgnoresPressesAndSaysSo) {

@@ -1,6 +1,6 @@
 // The form card's keyboard path and the one dialog opener: Enter moves from
 // row to row and presses send in the last; Escape closes the dialog; a card's
-// closeRequested accepts it.
+// closeRequested accepts it; closing with unsaved changes asks first.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
+#include "platform/ui_host.h"
 #include "support/wait.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
+#include "view/base/durvan_switch.h"
 #include "view/base/form_card.h"
 
 using namespace mezalo;
@@ -29,8 +32,10 @@ public:
     date = addDateRow(QStringLiteral("twoRowsDate"));
     addSwitchRow(QStringLiteral("فعال"), true, QStringLiteral("twoRowsActive"));
     amount = addAmountRow(QStringLiteral("مبلغ"), QString(), QStringLiteral("twoRowsAmount"));
+    close = addCloseButton(QStringLiteral("twoRowsClose"));
     addButtons(QStringLiteral("ثبت"), false);
   }
+  QToolButton* close;
   CustomTextField* name;
   QPushButton* date;
   CustomTextField* amount;
@@ -114,4 +119,120 @@ TEST(FormCard, TheDialogStaysInsideASmallWindow) {
   EXPECT_LE(dialog->height(), window.widget.height() - 20);
   EXPECT_LE(dialog->width(), window.widget.width() - 20);
   dialog->reject();
+}
+
+namespace {
+
+// The confirmation as asked, answered with `answer`.
+class AskingHost : public RecordingUiHost {
+public:
+  void confirm(const QString& text, std::function<void(bool)> reply) override {
+    asked << text;
+    RecordingUiHost::confirm(text, std::move(reply));
+  }
+  QStringList asked;
+};
+
+struct InstalledHost {
+  InstalledHost() { setUiHost(&host); }
+  ~InstalledHost() { setUiHost(nullptr); }
+  AskingHost host;
+};
+
+enum class CloseBy { Escape, CloseIcon, TapBeside };
+
+void closeBy(CloseBy how, TwoRowCard* card, QWidget* window) {
+  switch (how) {
+    case CloseBy::Escape:
+      QTest::keyClick(card->amount->lineEdit(), Qt::Key_Escape);
+      return;
+    case CloseBy::CloseIcon:
+      QTest::mouseClick(card->close, Qt::LeftButton);
+      return;
+    case CloseBy::TapBeside:
+      // The dim over the window, at its corner (the dialog stands in the middle).
+      if (auto* dim = window->findChild<QWidget*>(QStringLiteral("modalBarrier")))
+        QTest::mouseClick(dim, Qt::LeftButton, {}, QPoint(5, 5));
+      return;
+  }
+}
+
+}  // namespace
+
+// Escape, the close icon and a tap beside close at once a card left as it
+// opened; once a row holds something typed or picked they ask first: "خیر"
+// keeps the dialog with what was typed, "بله" closes it without a save.
+TEST(FormCard, ClosingWithUnsavedChangesAsksFirst) {
+  Window window;
+  InstalledHost ui;
+  const struct {
+    CloseBy how;
+    const char* name;
+  } ways[] = {{CloseBy::Escape, "Escape"}, {CloseBy::CloseIcon, "close icon"}, {CloseBy::TapBeside, "tap beside"}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    const auto open = [&](TwoRowCard*& card) {
+      card = new TwoRowCard;
+      QPointer<QDialog> dialog =
+          openFormDialog(&window.widget, card, QSize(450, 400), QStringLiteral("d"), 10, TapBeside::Closes);
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));
+      card->name->lineEdit()->setFocus();
+      return dialog;
+    };
+    TwoRowCard* card = nullptr;
+    QPointer<QDialog> dialog = open(card);
+    EXPECT_FALSE(card->hasUnsavedChanges());
+    closeBy(way.how, card, &window.widget);
+    EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); })) << "nothing typed: closed at once";
+    EXPECT_TRUE(ui.host.asked.isEmpty());
+
+    dialog = open(card);
+    QTest::keyClicks(card->name->lineEdit(), QStringLiteral("tea"));
+    card->date->setText(QStringLiteral("1403/7/1"));
+    ASSERT_TRUE(card->hasUnsavedChanges());
+    ui.host.nextConfirmAnswer = false;
+    int result = -1;
+    QObject::connect(dialog.data(), &QDialog::finished, [&](int r) { result = r; });
+    closeBy(way.how, card, &window.widget);
+    QTest::qWait(0);
+    ASSERT_EQ(ui.host.asked, QStringList{FormCard::unsavedChangesText()});
+    ASSERT_TRUE(dialog) << "\"خیر\" keeps the dialog";
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(card->name->text(), QStringLiteral("tea"));
+
+    ui.host.nextConfirmAnswer = true;
+    closeBy(way.how, card, &window.widget);
+    EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+    EXPECT_EQ(result, QDialog::Rejected) << "closed without a save";
+    EXPECT_EQ(ui.host.asked.size(), 2);
+    ui.host.asked.clear();
+  }
+}
+
+// What counts as a change: text typed back to what it was does not, a
+// switch flipped or a value button's new text does; after a save
+// (closeRequested) the card closes without asking.
+TEST(FormCard, OnlyAChangedValueCountsAndASaveNeverAsks) {
+  Window window;
+  InstalledHost ui;
+  auto* card = new TwoRowCard;
+  QPointer<QDialog> dialog = openFormDialog(&window.widget, card, QSize(450, 400), QStringLiteral("e"));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));
+  card->name->lineEdit()->setFocus();
+  QTest::keyClicks(card->name->lineEdit(), QStringLiteral("ab"));
+  EXPECT_TRUE(card->hasUnsavedChanges());
+  QTest::keyClick(card->name->lineEdit(), Qt::Key_Backspace);
+  QTest::keyClick(card->name->lineEdit(), Qt::Key_Backspace);
+  EXPECT_FALSE(card->hasUnsavedChanges());
+  auto* active = card->findChild<DurvanSwitch*>(QStringLiteral("twoRowsActive"));
+  ASSERT_NE(active, nullptr);
+  active->setStatus(false);
+  EXPECT_TRUE(card->hasUnsavedChanges());
+  active->setStatus(true);
+  card->markSaved();
+  card->amount->lineEdit()->setText(QStringLiteral("1,250,000"));
+  EXPECT_TRUE(card->hasUnsavedChanges());
+  card->finish();
+  EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+  EXPECT_TRUE(ui.host.asked.isEmpty());
 }

@@ -117,7 +117,9 @@ TEST_F(SearchDropdownTest, FocusListsEveryItemAfter350msAndTypingFilters) {
   EXPECT_EQ(reports, (QList<bool>{true, false}));
 }
 
-TEST_F(SearchDropdownTest, KindUserFindsByPhoneAndShowsAnEmptyPanelWithoutMatches) {
+// A person's field takes a new number: without a match it shows no panel at
+// all (an empty one would cover the rows below and take their clicks).
+TEST_F(SearchDropdownTest, KindUserFindsByPhoneAndShowsNoPanelWithoutMatches) {
   SearchDropdown* d = dropdown(SearchKind::user, people());
   showWindow();
   focus(d);
@@ -126,9 +128,8 @@ TEST_F(SearchDropdownTest, KindUserFindsByPhoneAndShowsAnEmptyPanelWithoutMatche
   EXPECT_EQ(lines(d), (QStringList{QStringLiteral("سارا کریمی")}));
   d->lineEdit()->clear();
   QTest::keyClicks(d->lineEdit(), QStringLiteral("zzz"));
-  ASSERT_TRUE(d->isPanelShown());
-  EXPECT_FALSE(d->emptyLabel()->isVisible());
-  EXPECT_EQ(d->listView()->count(), 0);  // only matches: no "add a number" entry
+  EXPECT_FALSE(d->isPanelShown());
+  for (QWidget* gone : window->findChildren<QWidget*>(QStringLiteral("searchPanel"))) EXPECT_FALSE(gone->isVisible());
   d->lineEdit()->clear();
   QTest::keyClicks(d->lineEdit(), QStringLiteral("7654"));
   d->pick(0);

@@ -192,15 +192,17 @@ TEST_F(A4InvoiceTest, LineTotalsCountEveryAddOnByItsQuantityAndUnitPricesDivideW
 
 TEST_F(A4InvoiceTest, TheHeaderNamesTheRestaurantTheOwnersMobileAndTheCustomer) {
   const QStringList head = pageLines(pages().at(0));
-  EXPECT_EQ(head.mid(0, 7), (QStringList{
-                                qs("شماره فاکتور : 57"),
-                                qs("تاریخ : 1403/1/5"),
-                                qs("کافه نمونه"),
-                                qs("فاکتور فروش (خدمات)"),
-                                qs(" آدرس : تهران، خیابان آزادی، پلاک 12 موبایل : 09121234567 تلفن : 02188776655"),
-                                qs("---"),
-                                qs(" نام مشتری : علی  رضایی موبایل : 09351112233تلفن : 02144556677"),
-                            }));
+  // Phones are left-to-right runs (U+2066 .. U+2069) in the Persian lines.
+  EXPECT_EQ(head.mid(0, 7),
+            (QStringList{
+                qs("شماره فاکتور : 57"),
+                qs("تاریخ : 1403/1/5"),
+                qs("کافه نمونه"),
+                qs("فاکتور فروش (خدمات)"),
+                qs(" آدرس : تهران، خیابان آزادی، پلاک 12 موبایل : 09121234567 تلفن : \u206602188776655\u2069"),
+                qs("---"),
+                qs(" نام مشتری : علی  رضایی موبایل : \u206609351112233\u2069تلفن : \u206602144556677\u2069"),
+            }));
   EXPECT_EQ(head[7], qs("آدرس : تهران، ونک شناسه ملی : 0012345678 کد پستی : بدون اطلاعات")) << "no postal code";
 
   // An order without a customer: every person item has no information.

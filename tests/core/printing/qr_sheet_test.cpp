@@ -11,10 +11,12 @@
 #include "platform/file_opener.h"
 #include "printing/a4_qr_code.h"
 #include "printing/document_renderer.h"
+#include "printing/document_sources.h"
 #include "printing/qr_code.h"
 #include "support/document_fixture.h"
 #include "support/recording_renderer.h"
 #include "support/signed_in_device.h"
+#include "util/bidi_text.h"
 
 namespace qr_sheet_test {
 
@@ -140,6 +142,24 @@ TEST_F(QrSheetTest, TheSheetIsWrittenAndOpenedNeverWithoutTablesOrARestaurant) {
   EXPECT_EQ(ui.snacks[1].text, qs("مشکلی در پرینت به وجود آمده است"));
   EXPECT_EQ(opener.opened.size(), 1) << "nothing more opened";
   EXPECT_FALSE(QFile::exists(path));
+}
+
+// With no program for PDF files the sheet is still written, and the green
+// strip says where (its path one left-to-right run); a program that opens it
+// needs no strip.
+TEST_F(QrSheetTest, ASheetNoProgramOpensSaysWhereItWasWritten) {
+  const QString path = QDir(appPaths().cacheDir()).filePath(QStringLiteral("a4QrCode.pdf"));
+  opener.answer = false;
+  EXPECT_EQ(sheet.generateA4QrCode(tables(2)), path);
+  EXPECT_TRUE(QFile::exists(path));
+  ASSERT_EQ(ui.snacks.size(), 1);
+  EXPECT_EQ(ui.snacks[0].text, savedFileText(path));
+  EXPECT_EQ(savedFileText(path), qs("فایل ذخیره شد در ") + leftToRightRun(QDir::toNativeSeparators(path)));
+  EXPECT_FALSE(ui.snacks[0].isError);
+  opener.answer = true;
+  EXPECT_EQ(sheet.generateA4QrCode(tables(2)), path);
+  EXPECT_EQ(ui.snacks.size(), 1);
+  EXPECT_EQ(opener.opened, (QStringList{path, path}));
 }
 
 }  // namespace qr_sheet_test

@@ -166,7 +166,7 @@ TEST_F(ReceiptTest, CustomerReceiptOfTheCafeOrder) {
   const QStringList expected = {
       qs("کافه نمونه"),
       qs("تهران، خیابان آزادی، پلاک 12"),
-      qs("تلفن : 02188776655"),
+      qs("تلفن : \u206602188776655\u2069"),  // the phone one left-to-right run
       qs("تاریخ : 1403/1/5 9:7"),
       qs("---"),
       qs("نام مشتری : مریم"),

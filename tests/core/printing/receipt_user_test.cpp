@@ -125,7 +125,8 @@ TEST_F(ReceiptUserTest, SalesOfThreeOrdersLeaveTheCanceledOneOutAndTakePaymentsF
   EXPECT_TRUE(text.contains(qs("شماره حساب 1234-5678 نزد بانک نمونه"))) << "the additional text";
   EXPECT_EQ(text.mid(0, 4), (QStringList{qs("شماره فاکتور : 9001"), qs("تاریخ : 1403/1/5"), qs("کافه نمونه"),
                                          qs("فاکتور فروش (خدمات)")}));
-  EXPECT_TRUE(text.contains(qs(" نام مشتری : علی  رضایی موبایل : 09351112233تلفن : 02144556677")));
+  EXPECT_TRUE(
+      text.contains(qs(" نام مشتری : علی  رضایی موبایل : \u206609351112233\u2069تلفن : \u206602144556677\u2069")));
 
   // In rial every figure and the words are ten times larger.
   PriceHelper::setCurrency(Currency::rial);
@@ -226,7 +227,7 @@ TEST_F(ReceiptUserTest, APurchaseShowsItsItemBrandUnitAndPricesAndPaysByItsStock
   const QStringList text = pageLines(pages[0]);
   EXPECT_EQ(text.mid(0, 4),
             (QStringList{qs("شماره فاکتور : 70"), qs("تاریخ : 1403/1/5"), qs("کافه نمونه"), qs("فاکتور خرید")}));
-  EXPECT_TRUE(text.contains(qs(" نام فروشنده : حسن  کشاورز موبایل : 09120001122تلفن : بدون اطلاعات")));
+  EXPECT_TRUE(text.contains(qs(" نام فروشنده : حسن  کشاورز موبایل : \u206609120001122\u2069تلفن : بدون اطلاعات")));
   EXPECT_TRUE(text.contains(qs("آدرس : بدون اطلاعات شناسه ملی : بدون اطلاعات کد پستی : 1234567890")));
   // No amounts in words and no box of additional text.
   EXPECT_FALSE(text.join('\n').contains(qs("جمع فاکتور : ")));

@@ -24,6 +24,7 @@
 #include "support/report_fixture.h"
 #include "support/service_order_row.h"
 #include "support/signed_in_device.h"
+#include "util/bidi_text.h"
 #include "util/price_helper.h"
 
 namespace report_export_test {
@@ -194,6 +195,20 @@ TEST_F(ReportEntryTest, TheReportIsDrawnOffTheUiThreadWrittenAndOpened) {
   // The profit page is written whatever the period holds.
   r.orders.clear();
   EXPECT_EQ(run(ReportExport::kProfit), cacheFile("report.pdf"));
+}
+
+// No program for PDF files: the report is written all the same and the green
+// strip says where, the path drawn as written inside the Persian sentence.
+TEST_F(ReportEntryTest, AReportNoProgramOpensSaysWhereItWasWritten) {
+  opener.answer = false;
+  const QString path = cacheFile("report.pdf");
+  EXPECT_EQ(run(ReportExport::kIncome), path);
+  EXPECT_EQ(opener.opened, QStringList{path});
+  ASSERT_EQ(ui.snacks.size(), 1);
+  EXPECT_EQ(ui.snacks[0].text, qs("فایل ذخیره شد در ") + QChar(kLeftToRightIsolate) + QDir::toNativeSeparators(path) +
+                                   QChar(kPopDirectionalIsolate));
+  EXPECT_FALSE(ui.snacks[0].isError);
+  EXPECT_TRUE(QFile::exists(path));
 }
 
 TEST_F(ReportEntryTest, NothingToReportIsEmptyAndWritesNothing) {

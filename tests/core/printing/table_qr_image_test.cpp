@@ -2,12 +2,14 @@
 // to and what is shown and opened; refused while the profile is not loaded.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "platform/file_opener.h"
 #include "platform/ui_host.h"
 #include "printing/table_qr_image.h"
 #include "support/temp_paths.h"
+#include "util/bidi_text.h"
 
 using namespace mezalo;
 
@@ -51,13 +53,19 @@ TEST_F(TableQrImageTest, TheTablesPictureIsWrittenAnnouncedAndOpened) {
   ASSERT_EQ(drawn_.size(), 1u);
   EXPECT_EQ(drawn_[0].second, 512);
   ASSERT_EQ(ui_.snacks.size(), 1);
-  EXPECT_EQ(ui_.snacks[0].text, QStringLiteral("فایل ذخیره شد در ") + path);
+  // The path is one left-to-right run inside the Persian sentence.
+  EXPECT_EQ(ui_.snacks[0].text, QStringLiteral("فایل ذخیره شد در ") + QChar(kLeftToRightIsolate) +
+                                    QDir::toNativeSeparators(path) + QChar(kPopDirectionalIsolate));
   EXPECT_FALSE(ui_.snacks[0].isError);
   EXPECT_EQ(opener_.opened, QStringList{path});
 
-  // A second table of the same number replaces the file.
+  // A second table of the same number replaces the file; with no program
+  // for it the one strip still says where it is.
+  opener_.answer = false;
   EXPECT_EQ(image.save(t), path);
   EXPECT_EQ(opener_.opened.size(), 2);
+  ASSERT_EQ(ui_.snacks.size(), 2);
+  EXPECT_EQ(ui_.snacks[1].text, ui_.snacks[0].text);
 }
 
 TEST_F(TableQrImageTest, WithoutTheProfileNothingIsDrawnOrWritten) {

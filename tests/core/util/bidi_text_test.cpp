@@ -35,3 +35,29 @@ TEST(BidiText, AMinusThatOpensANumberIsMarked) {
 }
 
 }  // namespace
+
+namespace {
+
+using mezalo::leftToRightRun;
+using mezalo::withoutDirectionMarks;
+
+// A phone, a signed amount, a time or a path is one run between a
+// left-to-right isolate and its closing mark; the marks come off again.
+TEST(BidiText, AValueBecomesOneIsolatedLeftToRightRun) {
+  const QString lri(QChar(mezalo::kLeftToRightIsolate));
+  const QString pdi(QChar(mezalo::kPopDirectionalIsolate));
+  const QString path = QString::fromUtf8("/home/مدیر/.cache/mezalo/a4QrCode.pdf");
+  for (const QString& value :
+       {QStringLiteral("+989125551041"), QStringLiteral("-12,500,006"), QStringLiteral("8:05 AM"), path}) {
+    const QString run = leftToRightRun(value);
+    EXPECT_EQ(run, lri + value + pdi) << value.toStdString();
+    EXPECT_EQ(leftToRightRun(run), run) << "isolated once: " << value.toStdString();
+    EXPECT_EQ(withoutDirectionMarks(QString::fromUtf8("در ") + run), QString::fromUtf8("در ") + value);
+  }
+  EXPECT_EQ(leftToRightRun(QString()), QString());
+  // A marked minus inside a run loses its mark with the run's.
+  EXPECT_EQ(withoutDirectionMarks(mezalo::withSignedNumbersLeftToRight(leftToRightRun(QStringLiteral("-5")))),
+            QStringLiteral("-5"));
+}
+
+}  // namespace

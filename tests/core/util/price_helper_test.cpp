@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "util/bidi_text.h"
 #include "util/price_helper.h"
 
 using mezalo::Currency;
@@ -18,23 +19,39 @@ TEST_F(PriceHelperTest, ShownAmountsInTomanAndRial) {
     const char* amount;
     const char* price;
   } cases[] = {
+      // [ and ] stand for the isolate marks around a signed amount, which
+      // keep its minus at the left of its digits in right-to-left text.
       {Currency::toman, "0", "0 تومان"},
-      {Currency::toman, "-1500", "-1,500 تومان"},
+      {Currency::toman, "-1500", "[-1,500] تومان"},
       {Currency::toman, "1234.6", "1,235 تومان"},
       {Currency::toman, "1234.5", "1,235 تومان"},
       {Currency::toman, "1234.4999", "1,234 تومان"},
-      {Currency::toman, "-1234.5", "-1,235 تومان"},
+      {Currency::toman, "-1234.5", "[-1,235] تومان"},
+      {Currency::toman, "-0.4", "0 تومان"},
       {Currency::toman, "12500", "12,500 تومان"},
       {Currency::rial, "12500", "125,000 ریال"},
       {Currency::rial, "12500.05", "125,001 ریال"},
+      {Currency::rial, "-1250000.55", "[-12,500,006] ریال"},
       {Currency::rial, "999999999", "9,999,999,990 ریال"},
+  };
+  const auto marked = [](const char* text) {
+    return QString::fromUtf8(text)
+        .replace(QLatin1Char('['), QChar(mezalo::kLeftToRightIsolate))
+        .replace(QLatin1Char(']'), QChar(mezalo::kPopDirectionalIsolate));
   };
   for (const auto& c : cases) {
     PriceHelper::setCurrency(c.currency);
-    EXPECT_EQ(PriceHelper::getPrice(*mezalo::Money::parse(c.amount)), QString::fromUtf8(c.price)) << c.amount;
+    const mezalo::Money amount = *mezalo::Money::parse(c.amount);
+    EXPECT_EQ(PriceHelper::getPrice(amount), marked(c.price)) << c.amount;
+    // The plain form (a field to edit, a workbook's cell) has no marks.
+    EXPECT_EQ(PriceHelper::format(amount),
+              mezalo::withoutDirectionMarks(marked(c.price)).section(QLatin1Char(' '), 0, 0))
+        << c.amount;
   }
   PriceHelper::setCurrency(Currency::toman);
-  EXPECT_EQ(PriceHelper::getPrice(std::int64_t{-1500}), QStringLiteral("-1,500 تومان"));
+  EXPECT_EQ(PriceHelper::getPrice(std::int64_t{-1500}), marked("[-1,500] تومان"));
+  EXPECT_EQ(PriceHelper::formatShown(std::int64_t{-1500}), marked("[-1,500]"));
+  EXPECT_EQ(PriceHelper::formatShown(std::int64_t{1500}), QStringLiteral("1,500"));
   PriceHelper::setCurrency(Currency::rial);
   EXPECT_EQ(PriceHelper::format(std::int64_t{12500}), QStringLiteral("125,000"));
   EXPECT_EQ(PriceHelper::currencySymbol(), QStringLiteral("ریال"));

@@ -10,6 +10,7 @@
 #include "controllers/people/user_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "util/bidi_text.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/page_factory.h"
@@ -93,7 +94,7 @@ std::vector<DurvanTableColumn<VendorEmployeeModel>> Employees::tableColumns() {
   c.push_back({QStringLiteral("نام"), V::text([](const E& e) { return employeeNameText(e); }),
                [](const E& e) { return textCell(employeeNameText(e), 2); }});
   c.push_back({QStringLiteral("شماره تماس"), V::text([](const E& e) { return employeePhoneText(e); }),
-               [](const E& e) { return textCell(employeePhoneText(e), 1); }});
+               [](const E& e) { return textCell(leftToRightRun(employeePhoneText(e)), 1); }});
   c.push_back({QStringLiteral("نقش"), V::text([users](const E& e) { return employeeRoleText(*users, e); }),
                [users](const E& e) { return textCell(employeeRoleText(*users, e), 1); }});
   c.push_back({actionsTitle(), {}, [self](const E& e) {

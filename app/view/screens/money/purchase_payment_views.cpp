@@ -10,6 +10,7 @@
 #include "controllers/venue/restaurant_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
 #include "view/base/data_grid.h"
@@ -75,6 +76,16 @@ PayDetails::PayDetails(std::int64_t purchaseId, std::optional<std::string> cycle
           [this] { openAddUserPayDetail(this, PurchasePayment::Mode::New, payments_.purchaseId(), -1); });
   head->addWidget(add_);
   head->addStretch();
+  close_ = new QToolButton;
+  close_->setObjectName(QStringLiteral("payDetailsClose"));
+  // As a form card's close icon.
+  close_->setIcon(AppIcons::icon(AppIcon::Close, 22, QColor(activeTheme().schemeSecondary)));
+  close_->setIconSize(QSize(22, 22));
+  setRole(close_, "bareTool");
+  close_->setToolTip(QStringLiteral("بستن"));
+  close_->setCursor(Qt::PointingHandCursor);
+  connect(close_, &QToolButton::clicked, this, &PayDetails::closeRequested);
+  head->addWidget(close_);
   column->addLayout(head);
 
   grid_ = new DataGrid;
@@ -106,7 +117,11 @@ void PayDetails::deletePayment(std::int64_t entryId) {
 
 QDialog* openPayDetails(QWidget* parent, std::int64_t purchaseId, std::optional<std::string> cycleIds) {
   auto* view = new PayDetails(purchaseId, std::move(cycleIds));
-  return openFormDialog(parent, view, PayDetails::kSize, QStringLiteral("payDetailsDialog"), 15);
+  // A list: a tap beside it closes it, as its close icon and Escape do.
+  QDialog* dialog =
+      openFormDialog(parent, view, PayDetails::kSize, QStringLiteral("payDetailsDialog"), 15, TapBeside::Closes);
+  QObject::connect(view, &PayDetails::closeRequested, dialog, &QDialog::reject);
+  return dialog;
 }
 
 // ---- AddUserPayDetail --------------------------------------------------------------------

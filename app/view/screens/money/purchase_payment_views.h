@@ -25,7 +25,9 @@ class PaymentPartsEditor;
 class SideBarPanel;
 
 // The purchase's payments, 600 by 500: the plus button (a new payment), the
-// grid of its paying entries with edit and delete on each row.
+// close icon, the grid of its paying entries with edit and delete on each
+// row. Its dialog closes at the close icon, at Escape wherever the focus is,
+// and at a tap beside it.
 class PayDetails : public QWidget {
   Q_OBJECT
 public:
@@ -35,7 +37,11 @@ public:
 
   PurchasePayments& payments() { return payments_; }
   QToolButton* addButton() const { return add_; }
+  QToolButton* closeButton() const { return close_; }
   DataGrid* grid() const { return grid_; }
+
+Q_SIGNALS:
+  void closeRequested();
 
 private:
   void rebuild();
@@ -44,6 +50,7 @@ private:
 
   PurchasePayments payments_;
   QToolButton* add_ = nullptr;
+  QToolButton* close_ = nullptr;
   DataGrid* grid_ = nullptr;
 };
 

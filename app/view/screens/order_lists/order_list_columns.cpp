@@ -8,6 +8,7 @@
 #include "platform/registry.h"
 #include "records/orders/order_codes.h"
 #include "records/orders/order_list_values.h"
+#include "util/bidi_text.h"
 #include "util/price_helper.h"
 #include "util/text.h"
 #include "view/base/active_theme.h"
@@ -87,7 +88,7 @@ std::vector<DurvanTableColumn<OrderModel>> orderListColumns(const OrderListActio
                }});
   c.push_back({QStringLiteral("اطلاعات مشتری"), text(OrderListColumn::Customer), [](const OrderModel& o) {
                  const QString name = customerName(o);
-                 const QString phone = customerNumber(o);
+                 const QString phone = leftToRightRun(customerNumber(o));
                  return listLinesCell({{name.isEmpty() ? QStringLiteral("بدون اطلاعات") : name},
                                        {phone.isEmpty() ? QStringLiteral(" ") : phone}});
                }});

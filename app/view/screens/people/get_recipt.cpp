@@ -111,6 +111,13 @@ void GetRecipt::run() {
   if (writing_ || !offersStatement(page_)) return;
   // A line left by an earlier press goes at each press.
   noData_->hide();
+  // A restaurant whose kind issues no statement is told so (nothing is written).
+  if (!ReceiptUser().issuesStatements()) {
+    noData_->setText(QString::fromUtf8(ReceiptUser::kNoStatementsText));
+    noData_->show();
+    return;
+  }
+  noData_->setText(noDataText());
   Records records = source_ ? source_(fromDate_, toDate_) : Records{};
   // Canceled and deleted orders are never in a statement: only those count.
   const bool none =

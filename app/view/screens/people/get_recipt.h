@@ -21,8 +21,9 @@ namespace mezalo {
 // line "برای تاریخ فوق اطلاعاتی یافت نشد" while the last press found
 // nothing, and "دریافت رسید", which builds the statement (ReceiptUser) of
 // the records the account lists on the local days of the range, both days
-// included. The dialog stays open; a press while a statement is written is
-// ignored.
+// included; a restaurant whose kind issues no statement is told so in the
+// same red line (ReceiptUser::kNoStatementsText). The dialog stays open; a
+// press while a statement is written is ignored.
 class GetRecipt : public QFrame {
   Q_OBJECT
 public:

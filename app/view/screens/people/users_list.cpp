@@ -13,6 +13,7 @@
 #include "platform/second_ticker.h"
 #include "platform/ui_host.h"
 #include "routes/route_helper.h"
+#include "util/bidi_text.h"
 #include "view/base/active_theme.h"
 #include "view/base/durvan_switch.h"
 #include "view/base/eye.h"
@@ -163,7 +164,7 @@ std::vector<DurvanTableColumn<UserModel>> UsersList::tableColumns() {
                  return cell;
                }});
   c.push_back({QStringLiteral("شماره تماس"), V::text([](const UserModel& p) { return text(p.phone); }),
-               [](const UserModel& p) { return textCell(text(p.phone), 1); }});
+               [](const UserModel& p) { return textCell(leftToRightRun(text(p.phone)), 1); }});
   c.push_back({QStringLiteral("مجموع سفارش"),
                V::number([](const UserModel& p) { return static_cast<double>(orderCount(p)); }),
                [](const UserModel& p) { return textCell(QString::number(orderCount(p)), 1); }});

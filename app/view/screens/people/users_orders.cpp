@@ -13,6 +13,7 @@
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "util/bidi_text.h"
 #include "util/price_helper.h"
 #include "util/text.h"
 #include "view/base/active_theme.h"
@@ -306,7 +307,7 @@ std::vector<DurvanTableColumn<OrderModel>> UsersOrders::orderColumns() {
   c.push_back(
       {QStringLiteral("اطلاعات مشتری"), V::text([](const OrderModel&) { return QString(); }), [](const OrderModel& o) {
          const QString name = customerName(o);
-         const QString phone = customerNumber(o);
+         const QString phone = leftToRightRun(customerNumber(o));
          return accountLinesCell({{name.isEmpty() ? QStringLiteral("بدون اطلاعات") : name},
                                   {phone.isEmpty() ? QStringLiteral(" ") : phone}});
        }});

@@ -43,6 +43,8 @@ public:
 
   // Shows the state of the choice.
   void rebuild();
+  // Its choices take effect as they are made: closing loses nothing.
+  bool hasUnsavedChanges() const override { return false; }
 
 protected:
   // The file button is the form's own: no send or cancel row.

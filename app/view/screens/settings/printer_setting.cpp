@@ -154,6 +154,26 @@ void PrinterSetting::refreshKind() {
 }
 
 void PrinterSetting::rebuild() {
+  // A control of the cards that holds the focus would hand it on as it goes,
+  // and the scroll area would scroll to the next control: the page would
+  // jump. The focus leaves it first and comes back to its successor (the
+  // same type's "+" or switch row) once the cards are built again.
+  QString focused;
+  if (QWidget* f = window()->focusWidget(); f && (switches_->isAncestorOf(f) || groups_->isAncestorOf(f))) {
+    focused = f->objectName();
+    f->clearFocus();
+  }
+  rebuildCards();
+  if (focused.isEmpty()) return;
+  // Only a control that names one place (a row's delete button names none).
+  QList<QWidget*> successors;
+  for (QWidget* card : {switches_, groups_})
+    for (QWidget* w : card->findChildren<QWidget*>(focused))
+      if (alive(w, card)) successors << w;
+  if (successors.size() == 1) successors.front()->setFocus(Qt::OtherFocusReason);
+}
+
+void PrinterSetting::rebuildCards() {
   refreshKind();
   const QColor primary(activeTheme().primary);
   // The per-kind switches.

@@ -44,6 +44,7 @@ public:
 
 private:
   void rebuild();
+  void rebuildCards();
   void refreshKind();
 
   RestaurantController& restaurant_;

@@ -9,6 +9,7 @@
 
 #include "controllers/venue/restaurant_controller.h"
 #include "platform/clock.h"
+#include "util/bidi_text.h"
 #include "util/short_time.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
@@ -118,7 +119,8 @@ void RestaurantTime::rebuild() {
       auto* times = new QVBoxLayout;
       times->setSpacing(2);
       const auto text = [](const std::optional<std::string>& stored) {
-        return shortTimeText(RestaurantVenue::_parseTimeString(QString::fromStdString(stored.value_or(""))));
+        return leftToRightRun(
+            shortTimeText(RestaurantVenue::_parseTimeString(QString::fromStdString(stored.value_or("")))));
       };
       times->addWidget(label(QStringLiteral("زمان شروع ") + text(interval.opening_time), "secondary"));
       times->addWidget(label(QStringLiteral("زمان پایان ") + text(interval.closing_time), "secondary"));

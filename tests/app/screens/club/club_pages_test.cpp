@@ -19,6 +19,7 @@
 #include "support/legibility.h"
 #include "support/screenshots.h"
 #include "support/type_keys.h"
+#include "util/bidi_text.h"
 #include "util/short_time.h"
 #include "view/base/active_theme.h"
 #include "view/base/custom_text_field.h"
@@ -115,7 +116,7 @@ TEST_F(ClubPages, TheFirstVisitCreatesTheSettingsAndFillsTheFieldsWhenTheyArrive
   for (const auto& [key, text] : std::vector<std::pair<const char*, const char*>>{
            {"birthday_expire", "7"}, {"birthday_amount", "20.0"}, {"cash_back_time", "0"}, {"miss_you_date", "30"}})
     EXPECT_EQ(shown(page, key), QString::fromUtf8(text)) << key;
-  EXPECT_EQ(page->timeBoxFor("birthday_time")->text(), mezalo::shortTimeText({9, 0}));
+  EXPECT_EQ(page->timeBoxFor("birthday_time")->text(), mezalo::leftToRightRun(mezalo::shortTimeText({9, 0})));
   EXPECT_EQ(page->typeBoxFor("cash_back_type")->currentText(), QStringLiteral("درصدی"));
   EXPECT_FALSE(page->switchFor("birthday")->status());
   EXPECT_EQ(clubPosts().size(), 1u);
@@ -178,7 +179,7 @@ TEST_F(ClubPages, EditsMeetALiveUpdateAndAreSent) {
   flushDeletes();
   window->activateWindow();
   settle();
-  EXPECT_EQ(page->timeBoxFor("birthday_time")->text(), mezalo::shortTimeText({19, 5}));
+  EXPECT_EQ(page->timeBoxFor("birthday_time")->text(), mezalo::leftToRightRun(mezalo::shortTimeText({19, 5})));
 
   // The service lowers the credit left while the user edits.
   clubRoutes.setSmsCount(480);

@@ -15,6 +15,7 @@
 #include "app/screens/order_details/pay_add_fixture.h"
 #include "app/screens/orders/order_screen_fixture.h"
 #include "support/wheel.h"
+#include "view/base/pop_up.h"
 #include "view/screens/orders/order_panels.h"
 
 namespace keyboard_wheel_test {
@@ -144,9 +145,13 @@ TEST_F(PayAddWheelAndKeys, EnterSendsAndEscapeCloses) {
   mezalo::PayAdd* d = open();
   click(d->addPayerButton());
   ASSERT_EQ(sendText(), QStringLiteral("ثبت"));
-  // Escape on a second dialog: closed, nothing sent.
+  // Escape with a payer added: asked first; "بله" closes, nothing sent.
   amountEdit(0)->setFocus();
   QTest::keyClick(amountEdit(0), Qt::Key_Escape);
+  testing_support::pumpEvents(3);
+  ASSERT_NE(host->openConfirm(), nullptr);
+  EXPECT_TRUE(dialog && dialog->isVisible()) << "open while asked";
+  click(host->openConfirm()->yesButton());
   testing_support::pumpEvents(3);
   EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
   EXPECT_EQ(queued(), 0);

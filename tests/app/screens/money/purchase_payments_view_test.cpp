@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include "app/view/pages_fixture.h"
@@ -398,6 +399,47 @@ TEST_F(PurchasePaymentViews, SellDetailsListsThePurchasePaymentsItsRouteNames) {
   EXPECT_TRUE(before->emptyLabel()->isVisible());
 }
 
+// The list closes at its close icon, at Escape wherever the focus is (in the
+// grid or nowhere) and at a tap on the dimmed window beside it.
+TEST_F(PurchasePaymentViews, TheListClosesAtItsIconEscapeAndATapBeside) {
+  enum class Way { Icon, EscapeInGrid, EscapeNoFocus, TapBeside };
+  for (const Way way : {Way::Icon, Way::EscapeInGrid, Way::EscapeNoFocus, Way::TapBeside}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    auto* view = openPayments();
+    ASSERT_NE(view, nullptr);
+    QPointer<QDialog> dialog = qobject_cast<QDialog*>(view->window());
+    ASSERT_TRUE(dialog);
+    ASSERT_NE(view->closeButton(), nullptr);
+    EXPECT_TRUE(view->closeButton()->isVisible());
+    switch (way) {
+      case Way::Icon:
+        click(view->closeButton());
+        break;
+      case Way::EscapeInGrid: {
+        QTableView* body = view->grid()->view(mezalo::DataGrid::Pane::body);
+        body->setFocus();
+        settle();
+        QTest::keyClick(body, Qt::Key_Escape);
+        break;
+      }
+      case Way::EscapeNoFocus:
+        if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
+        settle();
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+        break;
+      case Way::TapBeside: {
+        auto* dim = window->findChild<QWidget*>(QStringLiteral("modalBarrier"));
+        ASSERT_NE(dim, nullptr);
+        QTest::mouseClick(dim, Qt::LeftButton, {}, QPoint(5, 5));
+        break;
+      }
+    }
+    EXPECT_TRUE(waitForEvents([&] { return !dialog || !dialog->isVisible(); }));
+    flushDeletes();
+    EXPECT_TRUE(dialog.isNull()) << "deleted once closed";
+  }
+}
+
 TEST_F(PurchasePaymentViews, DialogsAndPageAreWholeAtThreeSizes) {
   for (const QSize size : {QSize(1366, 768), QSize(1024, 768), QSize(500, 800)}) {
     window->resize(size);
@@ -433,12 +475,19 @@ protected:
 TEST_F(PurchasePaymentScreenshots, ListFormAndPage) {
   using testing_support::saveScreenshot;
   const QString area = QStringLiteral("purchase_payments");
-  for (const QSize size : {QSize(1366, 768), QSize(500, 800)}) {
+  for (const QSize size : {QSize(1366, 768), QSize(1024, 768), QSize(500, 800)}) {
     window->resize(size);
     settle();
     const QString w = QString::number(size.width());
     auto* view = openPayments();
     ASSERT_NE(view, nullptr);
+    // The list as it opens: its close icon, the grid's dates.
+    EXPECT_TRUE(saveScreenshot(window.get(), area, QStringLiteral("pay_details_") + w));
+    // Scrolled to the grid's far end: the date column.
+    QScrollBar* across = view->grid()->view(mezalo::DataGrid::Pane::body)->horizontalScrollBar();
+    across->setValue(across->maximum());
+    settle();
+    EXPECT_TRUE(saveScreenshot(window.get(), area, QStringLiteral("pay_details_end_") + w));
     QHeaderView* header = view->grid()->view(mezalo::DataGrid::Pane::body)->horizontalHeader();
     QMenu* menu = view->grid()->openHeaderMenu(
         1, header->mapToGlobal(QPoint(header->sectionViewportPosition(1) + 20, header->height() / 2)));

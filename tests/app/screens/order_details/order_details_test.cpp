@@ -15,6 +15,7 @@
 #include "controllers/orders/order_details_view.h"
 #include "records/orders/spend_model.h"
 #include "sync/request_queue.h"
+#include "util/bidi_text.h"
 #include "view/base/durvan_scaffold.h"
 #include "view/base/side_bar.h"
 #include "view/screens/order_details/order_details_cards.h"
@@ -76,7 +77,7 @@ TEST_F(OrderDetailsTest, HeadLabelsContactAndTheLayoutsByWidth) {
   EXPECT_EQ(p->statusBox()->itemText(5), QStringLiteral("تحویل داده شده"));
   EXPECT_EQ(p->statusBox()->currentIndex(), -1);
   EXPECT_EQ(p->nameLine()->text(), QStringLiteral("نام : مریم"));
-  EXPECT_EQ(p->numberLine()->text(), QStringLiteral("شماره تماس : 0912"));
+  EXPECT_EQ(p->numberLine()->text(), QStringLiteral("شماره تماس : ") + mezalo::leftToRightRun(QStringLiteral("0912")));
   // Not yet back from the service: the wide edit is offline and does nothing.
   EXPECT_EQ(p->editButton()->text(), QStringLiteral("سفارش آفلاین"));
   EXPECT_FALSE(p->editButton()->isEnabled());
@@ -322,8 +323,9 @@ TEST_F(OrderDetailsTest, FromTheHubThroughStatusCompletionNextAndEdit) {
   EXPECT_EQ(nav->currentRoute(), route(921));
   EXPECT_EQ(p->priceCard()->texts(),
             (QStringList{" یاداشت :|ندارد", "مجموع قیمت :|30,000 تومان", "هزینه افزوده :|1,000 تومان",
-                         "جمع کل :|31,000 تومان", "جمع تخفیف :|-2,500 تومان", "کوپن :|- 0 تومان", "کیف پول :|- 0 تومان",
-                         "مالیات بر ارزش افزوده :|+ 2,565 تومان", "هزینه سرویس:|+ 5,000 تومان", " کل:|36,065 تومان"}));
+                         "جمع کل :|31,000 تومان", "جمع تخفیف :|\u2066-2,500\u2069 تومان", "کوپن :|- 0 تومان",
+                         "کیف پول :|- 0 تومان", "مالیات بر ارزش افزوده :|+ 2,565 تومان", "هزینه سرویس:|+ 5,000 تومان",
+                         " کل:|36,065 تومان"}));
 
   choose(p->statusBox(), 2);
   p = settled();

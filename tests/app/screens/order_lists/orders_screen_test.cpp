@@ -98,7 +98,8 @@ TEST_F(OrdersScreenTest, EachTabListsItsOrdersNewestFirstAndNoDeletedOne) {
   // The row with a customer the counter wrote: name and number.
   mezalo::TableRowCard* named = cardOf(all, QStringLiteral("6"));
   ASSERT_NE(named, nullptr);
-  EXPECT_EQ(cellTexts(named, 3), (QStringList{"علی رضایی", "09351234567"}));
+  // The number is one left-to-right run (U+2066 .. U+2069).
+  EXPECT_EQ(cellTexts(named, 3), (QStringList{"علی رضایی", "\u206609351234567\u2069"}));
   EXPECT_EQ(cellTexts(named, 2), (QStringList{"1403/1/2", "00:30:00"}));
   EXPECT_EQ(cellTexts(named, 5), (QStringList{"تایید شده", "درون مجموعه", "شماره میز : 5 - تراس"}));
   EXPECT_EQ(cellTexts(cardOf(all, QStringLiteral("1")), 3), (QStringList{"بدون اطلاعات", " "}));

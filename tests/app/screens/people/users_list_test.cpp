@@ -4,11 +4,13 @@
 // the debtors following every change of orders, the last-order texts on one
 // ticker, the awaited status switch, deleting, adding and editing a person
 // with the short and the advanced view, and the fit at three window sizes.
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include "app/view/pages_fixture.h"
 #include "controllers/people/user_controller.h"
@@ -20,6 +22,7 @@
 #include "support/fit_check.h"
 #include "support/screenshots.h"
 #include "support/type_keys.h"
+#include "util/bidi_text.h"
 #include "util/price_helper.h"
 #include "view/base/custom_hover_button.h"
 #include "view/base/custom_text_field.h"
@@ -161,7 +164,8 @@ TEST_F(PeoplePages, TabsColumnsAndTheirRoutes) {
                          QStringLiteral("آخرین سفارش"), QStringLiteral("وضعیت"), QStringLiteral("عملیات")}));
   auto* ali = rowOf(page, kAli);
   ASSERT_NE(ali, nullptr);
-  EXPECT_EQ(qobject_cast<mezalo::ElidedText*>(ali->cell(2))->text(), QStringLiteral("09121234567"));
+  EXPECT_EQ(qobject_cast<mezalo::ElidedText*>(ali->cell(2))->text(),
+            mezalo::leftToRightRun(QStringLiteral("09121234567")));
   EXPECT_EQ(qobject_cast<mezalo::ElidedText*>(ali->cell(3))->text(), QStringLiteral("3"));
   EXPECT_EQ(qobject_cast<mezalo::TimeWidget*>(ali->cell(4))->text(), QStringLiteral("3 ساعت و 5 دقیقه پیش"));
   EXPECT_TRUE(qobject_cast<mezalo::DurvanSwitch*>(ali->cell(5))->status());
@@ -429,6 +433,42 @@ TEST_F(PeoplePages, APhoneThatMatchesLoadsThePersonAndAMissingLastNameStillEdits
   EXPECT_EQ(users().selectedUser()->id, 18);
 }
 
+// A new number (no person has it) opens no suggestion panel over the name
+// rows: a pointer's click on the first name lands there and the typing
+// follows it. Escape then asks before the typed person is lost; "خیر" keeps
+// the dialog as it was.
+TEST_F(PeoplePages, ANewNumberLeavesTheNameRowsInReachAndEscapeAsksFirst) {
+  auto* page = open(0);
+  ASSERT_NE(page, nullptr);
+  click(page->addButton());
+  UserAdd* editor = addDialog();
+  ASSERT_NE(editor, nullptr);
+  editor->phoneSearch()->lineEdit()->setFocus();
+  testing_support::typeKeys(editor->phoneSearch()->lineEdit(), QStringLiteral("09127770000"));
+  clock.advance(mezalo::SearchDropdown::kFocusMs);
+  settle();
+  EXPECT_FALSE(editor->phoneSearch()->isPanelShown());
+  QLineEdit* first = editor->firstNameField()->lineEdit();
+  QWidget* top = editor->window();
+  // Through the window's hit test, as a pointer's click goes.
+  QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, first->mapTo(top, first->rect().center()));
+  settle();
+  ASSERT_EQ(QApplication::focusWidget(), first);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Reza"));
+  EXPECT_EQ(editor->firstNameField()->text(), QStringLiteral("Reza"));
+  EXPECT_EQ(editor->phoneSearch()->text(), QStringLiteral("09127770000"));
+
+  QPointer<UserAdd> shown(editor);
+  QTest::keyClick(first, Qt::Key_Escape);
+  settle();
+  ASSERT_NE(host->openConfirm(), nullptr) << "Escape asks first";
+  host->openConfirm()->reject();
+  flushDeletes();
+  ASSERT_TRUE(shown && shown->isVisible());
+  EXPECT_EQ(editor->firstNameField()->text(), QStringLiteral("Reza"));
+  EXPECT_TRUE(posted("add_user").empty());
+}
+
 TEST_F(PeoplePages, LoadingAPersonShowsTheirDatesAndAProvincePickNarrowsTheCities) {
   Json withDates{{"id", 20},
                  {"f_name", "پری"},
@@ -488,6 +528,22 @@ TEST_F(PeoplePages, LoadingAPersonShowsTheirDatesAndAProvincePickNarrowsTheCitie
   EXPECT_EQ(editor->cityButton()->text(), QStringLiteral("شهر"));
 }
 
+// A number stored with its country's "+" is one left-to-right run in its
+// cell (drawn "+98...", not "...98+"); the search and sort see it bare.
+TEST_F(PeoplePages, APhoneWithItsPlusIsOneLeftToRightRunInItsCell) {
+  person(Json{{"id", 19}, {"f_name", "Sam"}, {"l_name", "Adler"}, {"phone", "+989125551041"}, {"status", 1}});
+  ASSERT_TRUE(users().getUsers().has_value());
+  auto* page = open(0);
+  ASSERT_NE(page, nullptr);
+  mezalo::TableRowCard* row = rowOf(page, QStringLiteral("Sam Adler"));
+  ASSERT_NE(row, nullptr);
+  auto* cell = qobject_cast<mezalo::ElidedText*>(row->cell(2));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->text(), QChar(mezalo::kLeftToRightIsolate) + QStringLiteral("+989125551041") +
+                              QChar(mezalo::kPopDirectionalIsolate));
+  EXPECT_EQ(mezalo::withoutDirectionMarks(cell->text()), QStringLiteral("+989125551041"));
+}
+
 TEST_F(PeoplePages, WholeAtEverySize) {
   struct Size {
     int width, height;
@@ -536,6 +592,30 @@ TEST_F(PeopleScreenshots, DebtorsTabAndTheAdvancedEditor) {
   ASSERT_NE(editor->openSheet(), nullptr);
   EXPECT_TRUE(
       testing_support::saveScreenshot(window.get(), QStringLiteral("people"), QStringLiteral("editor_province")));
+}
+
+// A new person's editor after a number no one has and a first name, at the
+// three sizes: no suggestion panel over the name rows.
+TEST_F(PeopleScreenshots, TheEditorAfterANewNumberAtThreeSizes) {
+  if (!testing_support::isScreenshotRun()) GTEST_SKIP() << "pictures only in the screenshot run";
+  for (const QSize size : {QSize(1366, 768), QSize(1024, 768), QSize(500, 800)}) {
+    auto* page = open(0, size.width());
+    ASSERT_NE(page, nullptr);
+    window->resize(size);
+    settle();
+    click(page->addButton());
+    UserAdd* editor = addDialog();
+    ASSERT_NE(editor, nullptr);
+    editor->phoneSearch()->lineEdit()->setFocus();
+    testing_support::typeKeys(editor->phoneSearch()->lineEdit(), QStringLiteral("+989125551041"));
+    clock.advance(mezalo::SearchDropdown::kFocusMs);
+    settle();
+    type(editor->firstNameField()->lineEdit(), QStringLiteral("رضا"));
+    EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("people"),
+                                                QStringLiteral("editor_new_number_%1").arg(size.width())));
+    for (QDialog* d : window->findChildren<QDialog*>()) d->done(QDialog::Rejected);
+    flushDeletes();
+  }
 }
 
 }  // namespace

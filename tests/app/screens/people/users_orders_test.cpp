@@ -13,6 +13,8 @@
 #include "controllers/orders/order_details_view.h"
 #include "controllers/orders/order_rows.h"
 #include "controllers/people/person_account.h"
+#include "controllers/venue/restaurant_controller.h"
+#include "printing/receipt_user.h"
 #include "support/fit_check.h"
 #include "support/screenshots.h"
 #include "util/price_helper.h"
@@ -405,6 +407,30 @@ TEST_F(UsersOrdersTest, TheStatementTakesTheLocalDaysOfItsRange) {
   EXPECT_EQ(written[1], (std::vector<std::int64_t>{111}));
   EXPECT_FALSE(statement->noDataLine()->isVisible());
   // The dialog stays open.
+  EXPECT_TRUE(statement->isVisible());
+}
+
+// A restaurant whose kind issues no statements is told so in the dialog's
+// red line; nothing is written.
+TEST_F(UsersOrdersTest, AKindWithoutStatementsSaysSoAndWritesNothing) {
+  // The restaurant's stored row again, of another kind.
+  insertRow("restaurants", Json{{"id", 1}, {"name", "کافه نارنج"}, {"logo", "logo.png"}, {"vendor_type", 1}});
+  ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().venue().getBusinessSetting().has_value());
+  UsersOrders* page = open(1, 0);
+  ASSERT_NE(page, nullptr);
+  click(page->statementButton());
+  auto* statement = dialog<mezalo::GetRecipt>();
+  ASSERT_NE(statement, nullptr);
+  int written = 0;
+  statement->setWriter([&](std::vector<mezalo::OrderModel>, std::vector<mezalo::InventoryModel>, int, QObject*,
+                           std::function<void(QString)> done) {
+    ++written;
+    done(QString());
+  });
+  click(statement->sendButton());
+  EXPECT_EQ(written, 0);
+  EXPECT_TRUE(statement->noDataLine()->isVisible());
+  EXPECT_EQ(statement->noDataLine()->text(), QString::fromUtf8(mezalo::ReceiptUser::kNoStatementsText));
   EXPECT_TRUE(statement->isVisible());
 }
 

@@ -5,6 +5,9 @@
 #include "printing/print_helper.h"
 #include "settings_fixture.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 namespace settings_view_test {
 namespace {
 
@@ -142,6 +145,60 @@ TEST_F(PrinterSettingView, AssignmentsAreAddedOnceAndDeletedOneRowAtATime) {
   settle();
   EXPECT_EQ(stored("printer_setting"), Json::parse(R"([{"id":0,"name":"Front","category_id":null},
                                                        {"id":2,"name":"Kitchen-1","category_id":8}])"));
+}
+
+// The roles as their groups and switches read them: the second is the
+// restaurant's own copy.
+TEST_F(PrinterSettingView, TheRolesReadCustomerRestaurantAndCategory) {
+  auto* page = openPrinters();
+  ASSERT_NE(page, nullptr);
+  QStringList titles;
+  for (QLabel* label : page->findChildren<QLabel*>())
+    if (label->text().startsWith(QStringLiteral("فاکتور ")) && label->text().endsWith(QLatin1Char(':')))
+      titles << label->text();
+  EXPECT_EQ(titles, (QStringList{QStringLiteral("فاکتور مشتری:"), QStringLiteral("فاکتور رستوران:"),
+                                 QStringLiteral("فاکتور دسته بندی:")}));
+  for (QLabel* label : page->findChildren<QLabel*>()) EXPECT_FALSE(label->text().contains(QStringLiteral("آشپزخانه")));
+}
+
+// Adding a printer from a "+" far down the page leaves the page where it
+// was: the rebuilt rows take the focus's place without scrolling.
+TEST_F(PrinterSettingView, AddingAPrinterKeepsThePageWhereItWas) {
+  ASSERT_TRUE(restaurant().venue().addPrinter(0, installed("Front"), std::nullopt).has_value());
+  ASSERT_TRUE(restaurant().venue().addPrinter(2, installed("Kitchen-1"), 7).has_value());
+  // Enough rows for the page to scroll at these sizes.
+  for (const char* name : {"Bar", "Hall", "Terrace", "Office"}) {
+    ASSERT_TRUE(restaurant().venue().addPrinter(1, installed(name), std::nullopt).has_value());
+    ASSERT_TRUE(restaurant().venue().addPrinter(2, installed(name), 8).has_value());
+  }
+  for (const QSize size : {QSize(1024, 768), QSize(500, 800)}) {
+    SCOPED_TRACE(size.width());
+    auto* page = openPrinters(size.width(), size.height());
+    ASSERT_NE(page, nullptr);
+    QScrollArea* scroll = nullptr;
+    for (auto* area : page->findChildren<QScrollArea*>())
+      if (area->widget() && area->widget()->isAncestorOf(page->addButton(0))) scroll = area;
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the page scrolls at this size";
+    QAbstractButton* plus = page->addButton(0);
+    ASSERT_NE(plus, nullptr);
+    // The first group's "+" in view, part way down.
+    scroll->ensureWidgetVisible(plus);
+    bar->setValue(std::min(bar->maximum(), plus->mapTo(scroll->widget(), QPoint()).y() - 40));
+    settle();
+    const int before = bar->value();
+    ASSERT_GT(before, 0);
+    add(page, 0, QStringLiteral("Kitchen-1"));
+    settle();
+    EXPECT_EQ(rowTexts(page, 0), (QStringList{QStringLiteral("Front"), QStringLiteral("Kitchen-1")}));
+    EXPECT_EQ(bar->value(), before);
+    // Again with the keyboard's focus on the "+" as the dialog closes.
+    page->addButton(0)->setFocus();
+    add(page, 0, QStringLiteral("Kitchen-1"), QString());
+    settle();
+    EXPECT_EQ(bar->value(), before);
+  }
 }
 
 TEST_F(PrinterSettingView, FitsAtThreeSizes) {

@@ -3,6 +3,7 @@
 // the sent setup and brings the rows back on the live channel.
 #include "controllers/forms/form_editor.h"
 #include "settings_fixture.h"
+#include "util/bidi_text.h"
 
 namespace settings_view_test {
 namespace {
@@ -158,7 +159,7 @@ TEST_F(SettingScreenView, SwitchesAndTheAccountingDayChangeTheHeldProfileAndTrav
 
   pickTime(page->startTile(), {8, 5});
   settle();
-  EXPECT_EQ(page->startTile()->time(), mezalo::shortTimeText({8, 5}));
+  EXPECT_EQ(page->startTile()->time(), mezalo::leftToRightRun(mezalo::shortTimeText({8, 5})));
   // Written into the held profile at once: the reports see it before a send.
   EXPECT_EQ(restaurant().venue().restaurant()->opening_time, std::optional<std::string>("08:05"));
 
@@ -284,6 +285,15 @@ TEST_F(SettingScreenView, OpeningHoursRefuseBadIntervalsKeepTheDialogsTimesAndRe
       EXPECT_EQ(int(queued().size()), shown);
     }
     EXPECT_EQ(window->findChild<mezalo::AddTimeDialog*>(), nullptr);  // closed either way
+  }
+  // The card's times are left-to-right runs in the Persian line: hours,
+  // minutes, then any "AM" or "PM", whatever the system's short form.
+  {
+    QStringList texts;
+    for (QLabel* l : page->restaurantTime()->cards(3).first()->findChildren<QLabel*>()) texts << l->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("زمان شروع ") + mezalo::leftToRightRun(mezalo::shortTimeText({10, 0}))))
+        << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("زمان پایان ") + mezalo::leftToRightRun(mezalo::shortTimeText({12, 0}))));
   }
   // The dialog opens with the times picked before.
   click(page->restaurantTime()->addButton(0));

@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 
 #include "staff_fixture.h"
+#include "util/bidi_text.h"
 
 namespace staff_view_test {
 namespace {
@@ -43,7 +44,9 @@ TEST_F(StaffPagesView, ANewEmployeeIsTypedPostedAndComesBack) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("مدیریت نیرو ها"));
   EXPECT_EQ(columnTexts(page, 0), (QStringList{QStringLiteral("مریم کاظمی"), QStringLiteral("رضا کریمی")}));
-  EXPECT_EQ(columnTexts(page, 1), (QStringList{QStringLiteral("+971501234567"), QStringLiteral("+989121234567")}));
+  // Each number one left-to-right run: its "+" drawn at the left of its digits.
+  EXPECT_EQ(columnTexts(page, 1), (QStringList{mezalo::leftToRightRun(QStringLiteral("+971501234567")),
+                                               mezalo::leftToRightRun(QStringLiteral("+989121234567"))}));
   // The owner's role is never offered but still names its employees.
   EXPECT_EQ(columnTexts(page, 2), (QStringList{QStringLiteral("صندوقدار"), QStringLiteral("مدیر")}));
 
@@ -181,6 +184,9 @@ TEST_F(StaffPagesView, ARoleIsMadeOnACopyAndSavedWithItsSwitches) {
   click(form->flagSwitch(QStringLiteral("orders")));
   EXPECT_TRUE(form->flagSwitch(QStringLiteral("orders"))->status());
   QTest::keyClick(form, Qt::Key_Escape);
+  // Switches toggled: asked first, "بله" closes.
+  ASSERT_NE(host->openConfirm(), nullptr);
+  click(host->openConfirm()->yesButton());
   flushDeletes();
   ASSERT_TRUE(users().selectedRole().has_value());
   EXPECT_EQ(users().selectedRole()->orders, 0);

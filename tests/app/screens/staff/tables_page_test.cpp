@@ -1,10 +1,13 @@
 // The dining tables page driven as a user drives it against the stand-in:
 // the QR picture of a row and the A4 sheet of all, the awaited status
 // switch, the table dialog's requests and a refused new table kept.
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
+#include "printing/document_sources.h"
 #include "staff_fixture.h"
+#include "util/bidi_text.h"
 
 namespace staff_view_test {
 namespace {
@@ -41,7 +44,9 @@ TEST_F(TablesPageView, TheRowsAndTheQrPictureOfATable) {
   EXPECT_EQ(image.size(), QSize(512, 512));
   EXPECT_TRUE(image.hasAlphaChannel());
   ASSERT_FALSE(host->snackBars().isEmpty());
-  EXPECT_EQ(host->snackBars().last().text, QStringLiteral("فایل ذخیره شد در ") + path);
+  EXPECT_EQ(host->snackBars().last().text, mezalo::savedFileText(path));
+  EXPECT_EQ(mezalo::withoutDirectionMarks(host->snackBars().last().text),
+            QStringLiteral("فایل ذخیره شد در ") + QDir::toNativeSeparators(path));
   EXPECT_FALSE(host->snackBars().last().isError());
 
   // "کل کیوآرکد ها " hands every loaded table to the sheet and opens it.

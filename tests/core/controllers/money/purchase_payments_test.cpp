@@ -140,8 +140,10 @@ TEST_F(PurchasePaymentsTest, GridCellsShowTheirOwnEntryAfterSortingAndFiltering)
     const char* amount;
     const char* date;
   };
-  // Entry 15 has no `date`: its date cell is empty though it has a created_at.
-  const Row expected[] = {{12, "پیش پرداخت", "1,500,000 تومان", "1403/1/2\n12:45:42"}, {15, "برگشت", "-251 تومان", ""}};
+  // Entry 15 has no `date`: its date cell is empty though it has a created_at;
+  // its negative amount is one left-to-right run (U+2066 .. U+2069).
+  const Row expected[] = {{12, "پیش پرداخت", "1,500,000 تومان", "1403/1/2\n12:45:42"},
+                          {15, "برگشت", "\u2066-251\u2069 تومان", ""}};
   ASSERT_EQ(grid.pageRowCount(), 2);
   for (int r = 0; r < 2; ++r) {
     EXPECT_EQ(grid.recordKey(r), expected[r].key);

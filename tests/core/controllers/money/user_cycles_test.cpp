@@ -15,6 +15,7 @@
 #include "controllers/money/user_cycles.h"
 #include "controllers/people/user_controller.h"
 #include "platform/clock.h"
+#include "util/bidi_text.h"
 #include "util/price_helper.h"
 
 namespace user_cycles_test {
@@ -113,7 +114,8 @@ TEST_F(UserCyclesTest, EachListTakesItsOwnSideAndShowsTheAmountInItsColumn) {
   EXPECT_EQ(paid.creditValue, Money());
   EXPECT_EQ(paid.reference, QStringLiteral("R-77"));
   // An issued cheque's movement: debit, whatever its sign.
-  EXPECT_EQ(payments[1].debit, QStringLiteral("-3,003 ریال"));
+  // Negative: one left-to-right run, its minus at the left of its digits.
+  EXPECT_EQ(payments[1].debit, leftToRightRun(QStringLiteral("-3,003")) + QStringLiteral(" ریال"));
   EXPECT_EQ(payments[1].debitValue, *Money::parse("-3002.5"));
 
   // Receipts stand in credit, 0 in debit; without a date: today, searched as "null".

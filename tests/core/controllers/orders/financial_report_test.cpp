@@ -186,7 +186,7 @@ TEST(FinancialFigures, LongLifeSharesReachTheYearsOfTheirLifeOnly) {
   const std::vector<VendorExpenseModel> expenses{rent};
   const FinancialFigures month = computeFinancialFigures(orders, expenses, {}, {1403, 5, 1}, std::nullopt);
   EXPECT_EQ(month.profit().month, -150);
-  EXPECT_EQ(PriceHelper::getPrice(month.profit().month), QStringLiteral("-150 تومان"));
+  EXPECT_EQ(PriceHelper::getPrice(month.profit().month), QStringLiteral("\u2066-150\u2069 تومان"));
 }
 
 // The figures are computed for a new date or new records, never for a

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/ui_host.h"
 #include "support/temp_paths.h"
+#include "util/bidi_text.h"
 
 using namespace mezalo;
 
@@ -152,12 +153,14 @@ TEST(OrderDetailsHead, SixColumnsContactAndTheEditLabel) {
   }
 
   const OrderModel withContact =
-      orderOf({{"delivery_address", R"({"contact_person_name":"مریم","contact_person_number":"09121112233"})"}});
+      orderOf({{"delivery_address", R"({"contact_person_name":"مریم","contact_person_number":"+989121112233"})"}});
   EXPECT_EQ(s(contactNameLine(withContact)), "نام : مریم");
-  EXPECT_EQ(s(contactNumberLine(withContact)), "شماره تماس : 09121112233");
+  // The number is one left-to-right run: its "+" stays at the left of its digits.
+  EXPECT_EQ(contactNumberLine(withContact),
+            QStringLiteral("شماره تماس : ") + leftToRightRun(QStringLiteral("+989121112233")));
   // Counter orders saved earlier carry the number as phone_number only.
   const OrderModel older = orderOf({{"delivery_address", R"({"contact_person_name":"رضا","phone_number":"0912"})"}});
-  EXPECT_EQ(s(contactNumberLine(older)), "شماره تماس : 0912");
+  EXPECT_EQ(withoutDirectionMarks(contactNumberLine(older)), QStringLiteral("شماره تماس : 0912"));
   const OrderModel none = orderOf({});
   EXPECT_EQ(s(contactNameLine(none)), "نام : بدون اطلاعات");
   EXPECT_EQ(s(contactNumberLine(none)), "شماره تماس : ");
@@ -272,10 +275,10 @@ TEST(OrderDetailsPrices, TheBreakdownOfACounterOrder) {
   const PriceBreakdown b = priceBreakdown(order, lines);
   std::vector<std::string> rows;
   for (const PriceRow& row : b.rows) rows.push_back(s(row.label) + "|" + s(row.amount));
-  EXPECT_EQ(rows, (std::vector<std::string>{"مجموع قیمت :|30,000 تومان", "هزینه افزوده :|1,000 تومان",
-                                            "جمع کل :|31,000 تومان", "جمع تخفیف :|-2,500 تومان", "کوپن :|- 0 تومان",
-                                            "کیف پول :|- 0 تومان", "مالیات بر ارزش افزوده :|+ 2,565 تومان",
-                                            "هزینه سرویس:|+ 5,000 تومان", " کل:|36,065 تومان"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "مجموع قیمت :|30,000 تومان", "هزینه افزوده :|1,000 تومان", "جمع کل :|31,000 تومان",
+                      "جمع تخفیف :|\u2066-2,500\u2069 تومان", "کوپن :|- 0 تومان", "کیف پول :|- 0 تومان",
+                      "مالیات بر ارزش افزوده :|+ 2,565 تومان", "هزینه سرویس:|+ 5,000 تومان", " کل:|36,065 تومان"}));
   EXPECT_EQ(s(b.noteLabel), " یاداشت :");
   EXPECT_EQ(s(b.note), "بدون پیاز");
 }
@@ -296,7 +299,7 @@ TEST(OrderDetailsPrices, AddOnsDiscountsAndNotesAtTheirEdges) {
   EXPECT_EQ(b.itemsTotal, 400);
   EXPECT_EQ(b.addOnsTotal, 538);
   EXPECT_EQ(b.discount, -50);
-  EXPECT_EQ(s(b.rows[3].amount), "-50 تومان");
+  EXPECT_EQ(s(b.rows[3].amount), "\u2066-50\u2069 تومان");
   EXPECT_EQ(s(b.rows[5].amount), "- 1,200 تومان");
 
   for (const Json& note : {Json(), Json("")})

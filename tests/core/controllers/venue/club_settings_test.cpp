@@ -5,6 +5,7 @@
 
 #include "controllers/venue/crm_settings.h"
 #include "restaurant_fixture.h"
+#include "util/bidi_text.h"
 #include "util/short_time.h"
 
 namespace restaurant_test {
@@ -95,7 +96,7 @@ TEST_F(ClubSettings, ControlsWriteIntoTheHeldRecord) {
     settings.pickSendTime(k.key);
     ASSERT_EQ(ui_.timeRequests.size(), 1) << k.key;
     EXPECT_EQ(ui_.timeRequests.front(), k.shown) << k.key;
-    EXPECT_EQ(settings.sendTimeText(k.key), shortTimeText(k.shown)) << k.key;
+    EXPECT_EQ(settings.sendTimeText(k.key), leftToRightRun(shortTimeText(k.shown))) << k.key;
   }
   ui_.nextTimeAnswer = TimeOfDay{19, 5};
   settings.pickSendTime("birthday_time");

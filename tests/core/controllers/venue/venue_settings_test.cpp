@@ -6,6 +6,7 @@
 #include "controllers/shell/page_helper.h"
 #include "controllers/venue/opening_hours.h"
 #include "restaurant_fixture.h"
+#include "util/bidi_text.h"
 #include "util/short_time.h"
 
 using namespace restaurant_test;
@@ -165,7 +166,7 @@ TEST_F(VenueSettingsTest, APickedAccountingDayIsWrittenIntoTheProfileAndSentWith
   EXPECT_EQ(ui_.timeRequests[0], (TimeOfDay{8, 0}));
   EXPECT_EQ(c().venue().restaurant()->opening_time, std::optional<std::string>("08:05"));
   EXPECT_EQ(fieldOf(s().fields(), "opening_time"), QStringLiteral("8:5"));
-  EXPECT_EQ(s().startText(), shortTimeText({8, 5}));
+  EXPECT_EQ(s().startText(), mezalo::leftToRightRun(shortTimeText({8, 5})));
   // A cancelled picker changes nothing.
   ui_.nextTimeAnswer.reset();
   s().pickTime(true);
