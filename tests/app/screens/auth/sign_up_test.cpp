@@ -256,8 +256,14 @@ TEST(ProgressRingDrawing, TheValueStaysInsideTheHole) {
     other.setValue(k.otherValue);
     ASSERT_EQ(ring.size(), other.size());
     EXPECT_EQ(ring.size(), QSize(ring.side(), ring.side()));
-    const QImage a = ring.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const QImage b = other.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const auto drawn = [](ProgressRing& r) {
+      QImage image(r.size(), QImage::Format_ARGB32);
+      image.fill(Qt::white);
+      r.render(&image);
+      return image;
+    };
+    const QImage a = drawn(ring);
+    const QImage b = drawn(other);
     ASSERT_EQ(a.size(), b.size());
     const double scale = double(a.width()) / ring.width();
     const QPointF centre = ring.hole().center() * scale;
@@ -299,9 +305,10 @@ TEST_F(SignUpPageTest, TheRingIsWholeAtEverySize) {
       EXPECT_EQ(c.ring()->size(), QSize(c.ring()->side(), c.ring()->side()));
       EXPECT_EQ(c.ring()->visibleRegion().boundingRect(), c.ring()->rect());
       EXPECT_TRUE(testing_support::isWhole(confirm.get()));
-      if (testing_support::isScreenshotRun() && seconds == 45)
+      if (testing_support::isScreenshotRun() && seconds == 45) {
         EXPECT_TRUE(testing_support::saveScreenshot(confirm.get(), QStringLiteral("support"),
                                                     QStringLiteral("confirm_45s_") + QLatin1String(s.name)));
+      }
     }
   }
 }

@@ -234,7 +234,7 @@ TEST_F(StaffPagesView, AnEditedRoleKeepsItsStatusAndADeletionPostsItsId) {
   const Json body = posted("store_role").front();
   EXPECT_EQ(body["id"], 4);
   EXPECT_EQ(body["acounting"], 0);
-  EXPECT_EQ(body["status"], 1);
+  EXPECT_EQ(body["status"], 0);  // the flag switched last was switched off
   EXPECT_FALSE(body.contains("rest_id"));
   EXPECT_TRUE(waitClosed("roleAddDialog"));
 

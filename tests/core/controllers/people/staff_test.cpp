@@ -154,7 +154,7 @@ TEST_F(StaffTest, ANewEmployeeChoosesAmongTheRolesButTheOwnersAndStartsWithNone)
   for (const auto& snack : ui_.snacks) EXPECT_FALSE(snack.text.contains(QStringLiteral("secret12")));
 }
 
-TEST_F(StaffTest, AnEditKeepsTheStoredDialCodeAndThePasswordLeftEmpty) {
+TEST_F(StaffTest, AnEditKeepsTheStoredDialCodeAndSendsThePasswordLeftEmpty) {
   const struct {
     const char* stored;
     const char* shown;
@@ -176,7 +176,7 @@ TEST_F(StaffTest, AnEditKeepsTheStoredDialCodeAndThePasswordLeftEmpty) {
     EXPECT_EQ(body["id"], 7);
     EXPECT_EQ(body["phone"], p.stored);
     EXPECT_EQ(body["role_id"], 4);
-    EXPECT_FALSE(body.contains("password")) << p.stored;
+    EXPECT_EQ(body["password"], "") << p.stored;  // left empty: sent as ""
     form.password = QStringLiteral("newpass1");
     EXPECT_EQ(editor.body(form)["password"], "newpass1");
   }

@@ -1,4 +1,5 @@
 #include "controllers/auth/sign_up_flow.h"
+#include "controllers/forms/form_editor.h"
 #include "restaurant_fixture.h"
 
 using namespace restaurant_test;
@@ -88,7 +89,8 @@ TEST_F(SignUpFlowTest, SendsTheFullPhoneAndOpensTheConfirmationWithTheLocalNumbe
   ASSERT_TRUE(testing_support::waitUntil([&] { return !flow.isBusy(); }));
   EXPECT_EQ(service_.requestsTo(kConfirm).size(), 2);
 
-  // The service cannot be reached: said in red, the page stays.
+  // The reply is lost after the service took the request: the outcome is
+  // unknown, said in red, and the page stays.
   ui_.routes.clear();
   ui_.snacks.clear();
   service_.setOverride([](const fake::RecordedRequest&) {
@@ -99,7 +101,7 @@ TEST_F(SignUpFlowTest, SendsTheFullPhoneAndOpensTheConfirmationWithTheLocalNumbe
   signUp(flow, filled());
   ASSERT_EQ(ui_.snacks.size(), 1);
   EXPECT_TRUE(ui_.snacks[0].isError);
-  EXPECT_EQ(ui_.snacks[0].text, ApiClient::noInternetMessage());
+  EXPECT_EQ(ui_.snacks[0].text, FormEditor::unknownOutcomeMessage());
   EXPECT_TRUE(ui_.routes.isEmpty());
 }
 
