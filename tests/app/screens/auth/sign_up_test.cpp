@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "controllers/auth/sign_up_flow.h"
+#include "controllers/forms/form_editor.h"
 #include "controllers/shell/theme_controller.h"
 #include "controllers/venue/restaurant_controller.h"
 #include "fake_service/restaurant_routes.h"
@@ -154,7 +155,7 @@ TEST_F(SignUpPageTest, ChecksInOrderThenAsksForTheCodeAtTheFullNumber) {
     EXPECT_TRUE(testing_support::saveScreenshot(page.get(), QStringLiteral("support"), QStringLiteral("sign_up_1300")));
   }
 
-  // The service down: the unreachable text in red.
+  // The reply lost after the service took the request: the unknown outcome in red.
   ui.snacks.clear();
   service.setOverride([](const fake::RecordedRequest&) {
     fake::Reply dropped;
@@ -163,7 +164,7 @@ TEST_F(SignUpPageTest, ChecksInOrderThenAsksForTheCodeAtTheFullNumber) {
   });
   press(f);
   ASSERT_EQ(ui.snacks.size(), 1);
-  EXPECT_EQ(ui.snacks[0].text, trKey(QStringLiteral("connection_to_api_server_failed")));
+  EXPECT_EQ(ui.snacks[0].text, mezalo::FormEditor::unknownOutcomeMessage());
 }
 
 TEST_F(SignUpPageTest, ConfirmationRingResendAndRegistration) {

@@ -343,9 +343,9 @@ TEST_F(PeopleLedgerPages, EditOpensTheFormOfTheEntrysKindAndDeleteAsksFirst) {
   EXPECT_EQ(sentBodies("delete_transaction")[0], QByteArray(R"({"id":"101"})"));
   ASSERT_TRUE(testing_support::waitUntil([&] { return !host->isLoading(); }));
   settle();
-  EXPECT_EQ(references(current()), (QStringList{"R-101", "R-104"})) << "the row stays until the live update";
+  EXPECT_EQ(references(current()), (QStringList{"R-101", "R-104", "ندارد"})) << "the row stays until the live update";
   ASSERT_NO_FATAL_FAILURE(liveUpdate());
-  EXPECT_EQ(references(current()), (QStringList{"R-104"}));
+  EXPECT_EQ(references(current()), (QStringList{"R-104", "ندارد"}));
 }
 
 TEST_F(PeopleLedgerPages, NewTransactionsComeBackAsRowsOfTheirList) {
@@ -357,7 +357,7 @@ TEST_F(PeopleLedgerPages, NewTransactionsComeBackAsRowsOfTheirList) {
   EXPECT_EQ(posted("add_user_transaction")[0]["type"], "1");
   auto* after = current();
   ASSERT_NE(after, nullptr);
-  ASSERT_EQ(after->table()->rowCards().size(), 3u);
+  ASSERT_EQ(after->table()->rowCards().size(), 4u);
   const QStringList added = rowTexts(after->table()->rowCards().back());
   EXPECT_EQ(added[2], QStringLiteral("1,250,000 تومان"));
   EXPECT_EQ(added[3], QStringLiteral("0 تومان"));
