@@ -259,7 +259,7 @@ TEST(ProgressRingDrawing, TheValueStaysInsideTheHole) {
     EXPECT_EQ(ring.size(), QSize(ring.side(), ring.side()));
     const auto drawn = [](ProgressRing& r) {
       QImage image(r.size(), QImage::Format_ARGB32);
-      image.fill(Qt::white);
+      image.fill(Qt::transparent);  // the value is white or dark by the theme
       r.render(&image);
       return image;
     };

@@ -367,12 +367,13 @@ TEST_F(PeopleLedgerPages, NewTransactionsComeBackAsRowsOfTheirList) {
   ASSERT_NO_FATAL_FAILURE(sendNewTransaction(receipts, QStringLiteral("مرکزی"), QStringLiteral("80,000")));
   EXPECT_EQ(posted("add_user_transaction").back()["type"], "2");
   ASSERT_NE(current(), nullptr);
-  ASSERT_EQ(current()->table()->rowCards().size(), 3u);
+  ASSERT_EQ(current()->table()->rowCards().size(), 4u);
   const QStringList received = rowTexts(current()->table()->rowCards().back());
-  EXPECT_EQ(received[2], QStringLiteral("0 تومان"));
-  EXPECT_EQ(received[3], QStringLiteral("80,000 تومان"));
+  // The receipt's amount under "بدهکار" too.
+  EXPECT_EQ(received[2], QStringLiteral("80,000 تومان"));
+  EXPECT_EQ(received[3], QStringLiteral("0 تومان"));
   // Neither transaction is in the other list.
-  EXPECT_EQ(open("/usersPayment")->table()->rowCards().size(), 3u);
+  EXPECT_EQ(open("/usersPayment")->table()->rowCards().size(), 4u);
 }
 
 TEST_F(PeopleLedgerPages, AUserWithoutTheCustomersRightIsRefusedTheThreeRoutes) {
