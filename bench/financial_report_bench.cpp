@@ -26,6 +26,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "platform/session.h"
 #include "registration.h"
 #include "storage/database_helper.h"
 #include "sync/update_types.h"
@@ -96,6 +97,7 @@ bool useBooks(benchmark::State& state) {
     state.SkipWithError("write failed");
     return false;
   }
+  mezalo::setCurrentRestId(bench_backup::kRestId);  // signed in as the restaurant of the rows
   if (!mezalo::find<mezalo::RestaurantController>().venue().getBusinessSetting()) {
     state.SkipWithError("venue failed");
     return false;

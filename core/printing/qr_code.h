@@ -32,7 +32,9 @@ Result<QrMatrix> encodeQr(const QByteArray& text);
 QByteArray qrPicture(const QrMatrix& matrix, int pixels);
 
 // The text of a dining table's code: the public menu site, then
-// "/?rest_id=" + the restaurant's id + "&order=" + the table's number.
+// "/?rest_id=" + the restaurant's id + "&order=" + the table's number. The
+// site is the setting with its scheme ("https://"): a phone's camera opens a
+// scanned text as an address only when it carries one.
 QString tableMenuQrText(const QString& menuSite, std::int64_t restaurantId, std::int64_t tableNumber);
 
 }  // namespace mezalo

@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     queue = std::make_unique<fake::QueueRoutes>(service);
     queue->setDatesNow(true);
     // Stock items, brands and units written come back on the live channel.
-    fake::installRestaurantRoutes(service, queue.get());
+    fake::installRestaurantRoutes(service, queue.get(), restaurant.restId);
     fake::installUserRoutes(service, queue.get());
     // People added, switched or deleted come back on the live channel.
     fake::installPeopleRoutes(service, *queue);
@@ -148,9 +148,10 @@ int main(int argc, char** argv) {
     // and the staff's accounts), so a change keeps the whole
     // row and a transfer, an edit or a deletion goes on from the balances.
     // The customer-club settings the settings page sends come back the same way.
+    // So do the restaurant's profile and opening hours a venue setup changes.
     club = std::make_unique<fake::ClubRoutes>(service, *queue, restaurant.restId);
     for (const char* table : {"inventory_list", "cheques", "banks", "financial_cycle", "users", "rest_tables",
-                              "employee_roles", "vendor_employees", "crm_config"})
+                              "employee_roles", "vendor_employees", "crm_config", "restaurants", "restaurant_schedule"})
       queue->putRows(table, std::move((*held)[table]));
     // Order lines name the menu's add-ons by id: the stand-in knows them.
     queue->setMenuAddOns((*held)["add_ons"].get<std::vector<mezalo::Json>>());

@@ -186,8 +186,15 @@ TEST(QueueRoutes, OrderStatusIsStoredAsTheCounterStoresIt) {
   fake::FakeService service;
   ASSERT_NE(service.start(), 0);
   fake::QueueRoutes data(service);
-  for (std::int64_t id : {1, 2, 3, 4})
-    data.putRow("orders", mezalo::Json{{"id", id}, {"order_status", "pending"}, {"payment_status", "unpaid"}});
+  // Restaurant 7's default account is 3; another restaurant's row names 9.
+  data.putRow("restaurants", mezalo::Json{{"id", 1}, {"default_bank", 9}});
+  data.putRow("restaurants", mezalo::Json{{"id", 7}, {"default_bank", 3}});
+  for (std::int64_t id : {1, 2, 3, 4, 5})
+    data.putRow("orders", mezalo::Json{{"id", id},
+                                       {"restaurant_id", 7},
+                                       {"order_amount", 1250000 * id},
+                                       {"order_status", "pending"},
+                                       {"payment_status", id == 5 ? "paid" : "unpaid"}});
   QNetworkAccessManager nam;
   auto post = [&](const mezalo::Json& body) {
     QNetworkRequest req(service.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/vendor/pos/order-status"))));
@@ -201,17 +208,30 @@ TEST(QueueRoutes, OrderStatusIsStoredAsTheCounterStoresIt) {
   EXPECT_EQ(post({{"order_id", 2}, {"status", "delivered"}, {"cycle_ids", "null"}}), 200);
   EXPECT_EQ(post({{"order_id", 3}, {"status", "delivered"}, {"cycle_ids", "null"}, {"remaining", 5000}}), 200);
   EXPECT_EQ(post({{"order_id", 4}, {"status", "processing"}, {"cycle_ids", "null"}}), 200);
+  EXPECT_EQ(post({{"order_id", 5}, {"status", "delivered"}, {"cycle_ids", "null"}}), 200);
   struct Expect {
     const char* status;
     const char* payment;
+    int entries;  // ledger entries booked for the order
   };
-  const Expect expected[] = {
-      {"delivered", "unpaid"}, {"delivered", "paid"}, {"delivered", "unpaid"}, {"processing", "unpaid"}};
-  ASSERT_EQ(data.rows("orders").size(), 4u);
-  for (std::size_t i = 0; i < 4; ++i) {
+  const Expect expected[] = {{"delivered", "unpaid", 0},
+                             {"delivered", "paid", 1},
+                             {"delivered", "unpaid", 0},
+                             {"processing", "unpaid", 0},
+                             {"delivered", "paid", 0}};
+  ASSERT_EQ(data.rows("orders").size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(data.rows("orders")[i]["order_status"], expected[i].status) << i;
     EXPECT_EQ(data.rows("orders")[i]["payment_status"], expected[i].payment) << i;
+    EXPECT_EQ(data.paymentsOf(std::int64_t(i) + 1), expected[i].entries) << i;
   }
+  // Delivered without payers and paid by it: the whole amount into the
+  // default account of the order's own restaurant.
+  ASSERT_EQ(data.rows("financial_cycle").size(), 1u);
+  const mezalo::Json& entry = data.rows("financial_cycle").front();
+  EXPECT_EQ(entry["bank_id"], 3);
+  EXPECT_EQ(entry["amount"], 2500000);
+  EXPECT_EQ(entry["relation_id"], 2);
 }
 
 // A placed order comes back as the service keeps it: the customer, the club

@@ -287,6 +287,7 @@ Reply QueueRoutes::statusUpdate(const RecordedRequest& req) {
   for (const auto& row : rows("orders")) {
     if (&row == found) {
       Json changed = row;
+      const bool wasPaid = row.value("payment_status", Json()) == Json("paid");
       // As the counter stores it: "unpaid_delivered" is delivered with the
       // payment kept; "delivered" is paid unless something remains to pay.
       const std::string sent = body.value("status", std::string());
@@ -313,12 +314,33 @@ Reply QueueRoutes::statusUpdate(const RecordedRequest& req) {
         }
         changed["cycle_ids"] = ids.dump();
         changed["payment_status"] = "paid";
+      } else if (sent == "delivered" && !wasPaid && changed.value("payment_status", Json()) == Json("paid")) {
+        // Delivered without payment lines ("تکمیل با بانک پیشفرض"): the
+        // whole amount goes into the restaurant's default account.
+        if (const auto account = defaultAccountOf(changed.value("restaurant_id", Json()))) {
+          const std::int64_t cycleId = nextCycleId_++;
+          putRow("financial_cycle", Json{{"id", cycleId},
+                                         {"type", 0},
+                                         {"relation_id", changed.value("id", Json())},
+                                         {"bank_id", *account},
+                                         {"amount", changed.value("order_amount", Json(0))}});
+          changed["cycle_ids"] = Json::array({cycleId}).dump();
+        }
       }
       putRow("orders", changed);
       return finish(req.path, message("Order status updated"));
     }
   }
   return invalid("order", "Order not found");
+}
+
+std::optional<std::int64_t> QueueRoutes::defaultAccountOf(const Json& restaurantId) const {
+  for (const auto& row : rows("restaurants"))
+    if (row.value("id", Json()) == restaurantId) {
+      const auto account = wholeOf(row.value("default_bank", Json()));
+      if (account && *account > 0) return account;
+    }
+  return std::nullopt;
 }
 
 Reply QueueRoutes::switchRow(const RecordedRequest& req, const std::string& table, const char* column) {

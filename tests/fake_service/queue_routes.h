@@ -47,7 +47,10 @@ public:
   // Where the service pushes rows of its own (the live channel's pushUpdates).
   void setPusher(std::function<void(const mezalo::Json& updates)> push) { pusher_ = std::move(push); }
   // Ledger entries recorded for order payments: payer maps of a status
-  // change's `cycle_ids`, one entry each, keyed by the order's id.
+  // change's `cycle_ids`, one entry each, keyed by the order's id; a change
+  // to "delivered" without payers of an unpaid order (nothing remaining)
+  // books its amount into the default account of the order's restaurant
+  // (its "restaurants" row), as the service does.
   int paymentsOf(std::int64_t orderId) const;
   std::int64_t nextOrderId() const { return nextOrderId_; }
   void setNextOrderId(std::int64_t id) { nextOrderId_ = id; }
@@ -81,6 +84,8 @@ private:
   Reply finish(const QString& path, Reply reply);
   Reply placeOrder(const RecordedRequest& req);
   Reply statusUpdate(const RecordedRequest& req);
+  // The default account ("default_bank") of the restaurant row with that id.
+  std::optional<std::int64_t> defaultAccountOf(const mezalo::Json& restaurantId) const;
   Reply switchRow(const RecordedRequest& req, const std::string& table, const char* column);
   Reply deleteRow(const RecordedRequest& req, const std::string& table);
   // The row of `table` named by the body's "id" (a new one when none is

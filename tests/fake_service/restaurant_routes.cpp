@@ -139,9 +139,10 @@ QString BusinessSetup::field(const QString& key) const {
   return {};
 }
 
-void storeBusinessSetup(QueueRoutes& data, const BusinessSetup& setup) {
-  mezalo::Json profile{{"id", 1}};
-  if (!data.rows("restaurants").empty()) profile = data.rows("restaurants").front();
+void storeBusinessSetup(QueueRoutes& data, const BusinessSetup& setup, std::int64_t restaurantId) {
+  mezalo::Json profile{{"id", restaurantId}};
+  for (const auto& held : data.rows("restaurants"))
+    if (held.value("id", mezalo::Json()) == mezalo::Json(restaurantId)) profile = held;
   profile["name"] = setup.field(QStringLiteral("name")).toStdString();
   profile["phone"] = setup.field(QStringLiteral("contact_number")).toStdString();
   profile["address"] = setup.field(QStringLiteral("address")).toStdString();
@@ -227,15 +228,15 @@ void rowRoute(FakeService& service, QueueRoutes* data, const QString& tail, cons
   });
 }
 
-void installRestaurantRoutes(FakeService& service, QueueRoutes* data) {
+void installRestaurantRoutes(FakeService& service, QueueRoutes* data, std::int64_t restaurantId) {
   const QString saved = QStringLiteral("با موفقیت ذخیره شد");
   const QString removed = QStringLiteral("با موفقیت حذف شد");
   // Venue.
   service.route("POST", QStringLiteral("/api/v1/vendor/update-business-setup"),
-                [saved, data](const RecordedRequest& request) {
+                [saved, data, restaurantId](const RecordedRequest& request) {
                   const auto setup = readBusinessSetup(request);
                   if (!setup) return Reply::json(400, validationBody(QStringLiteral("بدنه نامعتبر است")));
-                  if (data) storeBusinessSetup(*data, *setup);
+                  if (data) storeBusinessSetup(*data, *setup, restaurantId);
                   return Reply::json(200, messageBody(saved));
                 });
   // The dining tables: texts in, numbers stored.
@@ -248,8 +249,8 @@ void installRestaurantRoutes(FakeService& service, QueueRoutes* data) {
     }
     return mezalo::Json();
   };
-  const RowChange tableFields = [whole](mezalo::Json& row, const mezalo::Json& body) {
-    row["rest_id"] = 1;
+  const RowChange tableFields = [whole, restaurantId](mezalo::Json& row, const mezalo::Json& body) {
+    row["rest_id"] = restaurantId;
     row["table_number"] = whole(body, "table_number");
     row["table_description"] = body.value("table_description", mezalo::Json());
     row["capacity"] = whole(body, "capacity");

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,8 +22,9 @@ class QueueRoutes;
 // item, brand and unit endpoints also write or delete their rows there, and
 // a stock count or a stock row's deletion changes the item's stock row
 // ("inventory_list"), and the four table endpoints write "rest_tables", so
-// the live channel brings them back.
-void installRestaurantRoutes(FakeService& service, QueueRoutes* data = nullptr);
+// the live channel brings them back. `restaurantId` is the signed-in
+// restaurant's: the profile a setup changes and the tables' `rest_id`.
+void installRestaurantRoutes(FakeService& service, QueueRoutes* data = nullptr, std::int64_t restaurantId = 7);
 
 // The people, employee and role endpoints. "add_user" stores the person
 // (a new one gets the next id) and answers with the stored row as JSON text
@@ -44,8 +46,11 @@ struct BusinessSetup {
 // None when the request is not a multipart form.
 std::optional<BusinessSetup> readBusinessSetup(const RecordedRequest& request);
 // Writes the profile ("restaurants") and the schedule ("restaurant_schedule")
-// an accepted setup leaves, so the live channel brings them back.
-void storeBusinessSetup(QueueRoutes& data, const BusinessSetup& setup);
+// an accepted setup leaves, so the live channel brings them back. The
+// profile is the restaurant's own row (`restaurantId`), changed in place as
+// the service does: the columns a setup does not send (the logo when no
+// picture came, the vendor type...) stay; a row is made only when none is held.
+void storeBusinessSetup(QueueRoutes& data, const BusinessSetup& setup, std::int64_t restaurantId);
 
 // A POST route that checks the required keys of a JSON body (helper of both).
 void routeJson(FakeService& service, const QString& tail, const QStringList& required, const QString& message);

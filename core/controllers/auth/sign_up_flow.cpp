@@ -191,21 +191,13 @@ void ConfirmFlow::setAgreed(bool agreed) {
   Q_EMIT changed();
 }
 
-QString ConfirmFlow::fullPhone() const {
-  const Json& details = restaurant_.venue().signUpDetails();
-  const auto body = details.find(SignUpSteps::kRegisterKey);
-  if (body != details.end() && body->is_object()) {
-    const auto phone = body->find("phone");
-    if (phone != body->end() && phone->is_string()) return QString::fromStdString(phone->get<std::string>());
-  }
-  return SignInSteps::fullPhone(QString(), phone_);
-}
-
 void ConfirmFlow::resend() {
-  if (!canResend()) return;
+  if (resending_) return;
   resending_ = true;
   Q_EMIT changed();
-  restaurant_.repo().confirmPhone(Json{{"phone", utf8(fullPhone())}}, this, [this](const ApiResponse& response) {
+  // The local number, as the page shows it; the sign-up form's first request
+  // sent the full one.
+  restaurant_.repo().confirmPhone(Json{{"phone", utf8(phone_)}}, this, [this](const ApiResponse& response) {
     resending_ = false;
     if (response.isUnreachable()) showUnreachable(response);
     if (response.isOk()) timer_.restart();

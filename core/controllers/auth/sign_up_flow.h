@@ -127,11 +127,13 @@ public:
   void setAgreed(bool agreed);
   bool isBusy() const { return busy_; }
   bool canRegister() const { return agreed_ && !busy_; }
-  // A new code only once the ring has run its course, and not while one is asked.
-  bool canResend() const { return timer_.isFinished() && !resending_; }
+  // Whether a new code is being asked for (a press meanwhile is ignored).
+  bool isResending() const { return resending_; }
 
-  // Asks for a new code at the full number of the first request; a 200
-  // restarts the ring. An unreachable service is said in red.
+  // Asks for a new code, whether or not the ring has run its course, at the
+  // local number the page was opened with (without its dial code); a 200
+  // restarts the ring. An unreachable service is said in red. Ignored while
+  // one is asked.
   void resend();
   // Sends the kept body with `otp` = `code` as typed. On 200 the body is
   // cleared and the whole stack becomes the sign-in page. Nothing without a body.
@@ -141,8 +143,6 @@ Q_SIGNALS:
   void changed();
 
 private:
-  QString fullPhone() const;
-
   RestaurantController& restaurant_;
   QString phone_;
   CountUpTimer timer_;

@@ -79,11 +79,9 @@ BoundSql ledgerCondition(const LedgerFilter& f) {
   if (f.peopleReceipts) {
     namespace t = ledger_entry_type;
     const std::int64_t personType = *f.peopleReceipts ? t::kIncomeOther : t::kPayment;
-    const auto chequeKind = static_cast<std::int64_t>(*f.peopleReceipts ? ChequeKind::Received : ChequeKind::Issued);
     sql << " AND ((type = ";
-    sql.bind(personType) << " AND user_id IS NOT NULL) OR (type = ";
-    sql.bind(t::kCheque) << " AND cheque_id IN (SELECT id FROM cheques WHERE type = ";
-    sql.bind(chequeKind) << ")))";
+    sql.bind(personType) << " AND user_id IS NOT NULL) OR type = ";
+    sql.bind(t::kCheque) << ")";
   }
   appendPeriod(sql, "financial_cycle.date", f.from, f.to);
   return sql;

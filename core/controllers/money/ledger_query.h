@@ -48,10 +48,9 @@ struct LedgerFilter {
   std::optional<bool> withPerson;         // with a user_id (true) or without (false)
   std::optional<std::int64_t> cheque;     // cheque_id
   std::optional<std::int64_t> relation;   // relation_id
-  // The people's lists: receipts (true) are entries of type 2 with a person
-  // and the movements (type 6) of received cheques; payments (false) entries
-  // of type 1 with a person and the movements of issued cheques. A movement
-  // whose cheque is not stored is in neither.
+  // The people's lists: receipts (true) are entries of type 2 with a person,
+  // payments (false) entries of type 1 with a person; both lists hold every
+  // cheque movement (type 6), with or without a person, whatever its cheque.
   std::optional<bool> peopleReceipts;
   // The period: entries dated from `from` (included) to `to` (excluded).
   // Instants; an entry's date is read with its zone (UTC without one).

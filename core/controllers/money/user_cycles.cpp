@@ -15,7 +15,7 @@ QString userCycleText(const std::optional<std::string>& value) {
 }
 
 // An amount column of the lists as SQL: the amount times the currency factor
-// in exact millionths on the list's own side, 0 on the other.
+// in exact millionths, or 0.
 SqlListColumn userCycleMoney(bool shown) {
   SqlListColumn c{{}, ColumnKind::number, true};
   if (!shown) {
@@ -28,16 +28,15 @@ SqlListColumn userCycleMoney(bool shown) {
   return c;
 }
 
-std::vector<SqlListColumn> userCycleColumns(bool receipts) {
+std::vector<SqlListColumn> userCycleColumns() {
   std::vector<SqlListColumn> c;
   c.push_back({{}, ColumnKind::text});
   c.back().value << LedgerQuery::localTimeOf("financial_cycle.date");
   c.push_back({{}, ColumnKind::text});
   c.back().value << "COALESCE(financial_cycle.description, '')";
-  // Payments stand in debit, receipts in credit (ledgerPlace): the filter
-  // takes only entries of the list's own side.
-  c.push_back(userCycleMoney(!receipts));
-  c.push_back(userCycleMoney(receipts));
+  // Both lists: the amount in debit, 0 in credit.
+  c.push_back(userCycleMoney(true));
+  c.push_back(userCycleMoney(false));
   c.push_back({{}, ColumnKind::text});
   c.back().value << "COALESCE(financial_cycle.reference_number, ";
   c.back().value.bind(std::string("ندارد")) << ")";
@@ -72,11 +71,9 @@ QString gridMoney(Money amount) {
 
 DbResult<LedgerRowsPage<UserCycleRow>> userCyclePage(const RestaurantMoney& money, bool receipts,
                                                      const ListPageQuery& query) {
-  auto page = money.ledger().page(LedgerFilter::peopleList(receipts), query, userCycleColumns(receipts),
+  auto page = money.ledger().page(LedgerFilter::peopleList(receipts), query, userCycleColumns(),
                                   LedgerQuery::Order::OldestFirst);
   if (!page) return std::unexpected(page.error());
-  const auto cheques = chequesNamedBy(money, page->entries);
-  if (!cheques) return std::unexpected(cheques.error());
   LedgerRowsPage<UserCycleRow> out;
   out.page = page->page;
   out.lastPage = page->lastPage;
@@ -85,15 +82,15 @@ DbResult<LedgerRowsPage<UserCycleRow>> userCyclePage(const RestaurantMoney& mone
   for (auto& entry : page->entries) {
     const Money amount = entry.amount.value_or(Money());
     UserCycleRow row;
-    row.place = ledgerPlace(entry.type, chequeKindOf(*cheques, entry.cheque_id));
     row.date = QLatin1Char(' ') + getJalali(entry.date);
     row.dateValue = entry.date ? entry.date->toLocalDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
                                : QStringLiteral("null");
     row.description = userCycleText(entry.description);
-    row.debitValue = row.place.debit ? PriceHelper::shown(amount) : Money();
-    row.creditValue = row.place.credit ? PriceHelper::shown(amount) : Money();
-    row.debit = PriceHelper::getPrice(row.place.debit ? amount : Money());
-    row.credit = PriceHelper::getPrice(row.place.credit ? amount : Money());
+    // Payments and receipts alike: the amount in debit, 0 in credit.
+    row.debitValue = PriceHelper::shown(amount);
+    row.creditValue = Money();
+    row.debit = PriceHelper::getPrice(amount);
+    row.credit = PriceHelper::getPrice(Money());
     row.reference = entry.reference_number ? QString::fromStdString(*entry.reference_number) : QStringLiteral("ندارد");
     row.entry = std::move(entry);
     out.rows.push_back(std::move(row));

@@ -3,8 +3,9 @@
 // The people's payments and receipts without a window, and one account's
 // turnover as the data grid shows it:
 // - the rows of the payments list ("/usersPayment") and the receipts list
-//   ("/usersIncome"), a page at a time through SQL, each amount in the
-//   column the ledger's debit and credit rule gives it (ledgerPlace);
+//   ("/usersIncome"), a page at a time through SQL: the people's payments
+//   or receipts and every cheque movement, the amount under "بدهکار" and 0
+//   under "بستانکار" in both;
 // - the edit steps of a row: its person, the entry and its account become
 //   the selections, and the person transaction form's type follows the
 //   entry (a cheque movement opens as the entry of its cheque, never as an
@@ -34,14 +35,13 @@ class UserController;
 // One row of the payments or receipts list.
 struct UserCycleRow {
   FinancialCycleModel entry;
-  LedgerPlace place;
   QString date;       // " " and the Jalali day of the entry's date (today without one)
   QString dateValue;  // the local date as "yyyy-MM-dd HH:mm:ss.zzz", "null" without one (search, sort)
   QString description;
-  QString debit;   // PriceHelper::getPrice of the amount where the entry stands in debit, else of 0
-  QString credit;  // the same for credit
+  QString debit;   // PriceHelper::getPrice of the amount
+  QString credit;  // PriceHelper::getPrice of 0
   Money debitValue;
-  Money creditValue;
+  Money creditValue;  // always 0
   QString reference;  // "ندارد" without one
 };
 
@@ -49,10 +49,10 @@ struct UserCycleRow {
 // nor sorted).
 enum class UserCycleColumn { Date, Description, Debit, Credit, Reference, Actions };
 
-// One page of the people's receipts (true: type 2 with a person and the
-// movements of received cheques) or payments (false: type 1 with a person
-// and the movements of issued cheques), lowest id first unless a column
-// sorts them; read through SQL.
+// One page of the people's receipts (true: type 2 with a person) or
+// payments (false: type 1 with a person), each list with every cheque
+// movement (type 6, with or without a person), lowest id first unless a
+// column sorts them; read through SQL.
 DbResult<LedgerRowsPage<UserCycleRow>> userCyclePage(const RestaurantMoney& money, bool receipts,
                                                      const ListPageQuery& query);
 

@@ -8,7 +8,6 @@
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_rows.h"
 #include "records/orders/order_list_values.h"
-#include "records/orders/spend_model.h"
 #include "util/bidi_text.h"
 #include "util/price_helper.h"
 #include "util/text.h"
@@ -175,17 +174,6 @@ std::string statusChangeToSend(const OrderModel& order, std::string_view chosen)
 }
 
 // ---- Completion ----------------------------------------------------------------------
-
-std::optional<Json> defaultAccountPayment(const std::optional<BankModel>& account, std::int64_t orderAmount) {
-  if (!account || !account->id) return std::nullopt;
-  SpendModel line;
-  line.type = 0;
-  line.bankId = account->id;
-  line.bankName = account->name;
-  if (account->bank_id) line.bankNameId = std::to_string(*account->bank_id);
-  line.amount = orderAmount;
-  return Json::array({line.toMap()});
-}
 
 QString noDefaultAccountText() { return QStringLiteral("حساب پیش فرض تعیین نشده است"); }
 

@@ -94,10 +94,11 @@ std::string statusChangeToSend(const OrderModel& order, std::string_view chosen)
 
 // ---- Completion --------------------------------------------------------------
 
-// The payment line of a completion with the default account: the account
-// (kind 0, its id, name and bank id) receiving the whole `orderAmount`, as
-// the list of payment lines the status change carries. None without an account.
-std::optional<Json> defaultAccountPayment(const std::optional<BankModel>& account, std::int64_t orderAmount);
+// A completion with the default account ("تکمیل با بانک پیشفرض") is the
+// status "delivered" with no payment lines (`cycle_ids` "null"): the service
+// books the whole amount into the restaurant's default account, which it
+// holds with what the order has been paid already. It is refused while the
+// restaurant has no default account.
 // The red snack bar's text when the restaurant has no default account.
 QString noDefaultAccountText();
 // The red snack bar's text when a status change could not be stored.

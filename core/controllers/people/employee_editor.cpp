@@ -138,8 +138,9 @@ Json EmployeeEditor::body(const EmployeeForm& form) const {
   else
     roleId = role ? role->id : std::nullopt;
   out["role_id"] = roleId ? Json(*roleId) : Json();
-  // An edit with the field left empty keeps the stored password.
-  if (addPath() || !form.password.isEmpty()) out["password"] = form.password.toStdString();
+  // Always sent, an edit's empty field as "" (the service keeps the stored
+  // password for it).
+  out["password"] = form.password.toStdString();
   return out;
 }
 

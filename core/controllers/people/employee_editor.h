@@ -86,8 +86,8 @@ public:
   // The first check the form fails (the message of the notice), none when it
   // may be sent.
   std::optional<QString> check(const EmployeeForm& form);
-  // The store_employee body of the form. An edit (or the own profile) with
-  // the password left empty leaves `password` out: the password stays.
+  // The store_employee body of the form. `password` is always sent: an edit
+  // (or the own profile) with the field left empty sends "".
   Json body(const EmployeeForm& form) const;
 
   // Checks and posts the form through the form protocol; `done` gets what

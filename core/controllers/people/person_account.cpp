@@ -287,9 +287,10 @@ SettleResult settlePersonOrders(OrderController& orders, DatabaseHelper& db, std
     result.error = listed.error().message;
     return result;
   }
+  // As the order details' completion with the default account: no payment
+  // line; the service books each amount into the default account.
   for (const OrderToSettle& o : *listed) {
-    const auto payment = defaultAccountPayment(account, o.amount);
-    auto stored = orders.orderStatus(text(order_status::kDelivered), o.id, payment, std::int64_t{0});
+    auto stored = orders.orderStatus(text(order_status::kDelivered), o.id, std::nullopt, std::nullopt);
     if (!stored) {
       result.outcome = SettleResult::Outcome::Failed;
       result.error = stored.error().message;

@@ -149,9 +149,9 @@ struct SettleResult {
   QString error;
   bool ok() const { return outcome == Outcome::Settled; }
 };
-// Sends each order of ordersToSettle "delivered" with the default account's
-// payment line for its whole amount and nothing remaining, one after the
-// other in listed order, which marks it paid. Without an account nothing
+// Sends each order of ordersToSettle "delivered" without payment lines (the
+// service books its amount into the default account), one after the other
+// in listed order, which marks it paid. Without a default account nothing
 // changes; a failed write stops there.
 SettleResult settlePersonOrders(OrderController& orders, DatabaseHelper& db, std::int64_t personId, int filter,
                                 const std::optional<BankModel>& account);

@@ -44,6 +44,9 @@ void RoleEditor::setFlag(const std::string& key, bool on) {
 Json RoleEditor::body() const {
   Json out = role_.toJson();
   out["name"] = name_.toStdString();
+  // A role without a status, no flag switched (a new one among them), goes
+  // out active, as the local table takes a role the service sent without one.
+  if (out["status"].is_null()) out["status"] = 1;
   if (mode_ == Mode::Add) out["rest_id"] = restaurantId_;
   return out;
 }

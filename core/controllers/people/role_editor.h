@@ -37,11 +37,13 @@ public:
   const QString& name() const { return name_; }
 
   bool flagOn(const std::string& key) const;
-  // Switches one flag of the copy (and nothing else of it).
+  // Switches one flag of the copy, and its status with it (withRoleFlag).
   void setFlag(const std::string& key, bool on);
 
-  // The store_role body: the role's 23 fields with the typed name, then, for
-  // a new role, `rest_id`.
+  // The store_role body: the role's 23 fields with the typed name and a
+  // `status` (the last switched flag's value; 1 for a role without one and
+  // no flag switched: never null), then, for a new role,
+  // `rest_id`.
   Json body() const;
   // Checks and posts; the dialog stays until the reply. An accepted reply
   // empties the name and opens the roles page anew; any other keeps it all.

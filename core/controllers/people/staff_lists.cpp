@@ -46,6 +46,8 @@ std::optional<EmployeeRoleModel> withRoleFlag(const EmployeeRoleModel& role, con
   Json map = role.toJson();
   if (!map.contains(key)) return std::nullopt;
   map[key] = on ? 1 : 0;
+  // The role's status follows the last switched flag.
+  map["status"] = on ? 1 : 0;
   auto changed = EmployeeRoleModel::fromJson(map);
   if (!changed) return std::nullopt;
   return std::move(*changed);

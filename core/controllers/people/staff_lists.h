@@ -45,8 +45,10 @@ QString roleNameText(const EmployeeRoleModel& role);
 // absent like every other field.
 EmployeeRoleModel newRoleTemplate();
 
-// `role` with the flag of the JSON key `key` set to 1 or 0, nothing else
-// changed (its `status` neither); none when the key is not a field of the role.
+// `role` with the flag of the JSON key `key` set to 1 or 0 and its `status`
+// the same value (the status follows the last switched flag: switching one
+// on marks the role active, one off inactive), nothing else changed; none
+// when the key is not a field of the role.
 std::optional<EmployeeRoleModel> withRoleFlag(const EmployeeRoleModel& role, const std::string& key, bool on);
 // Whether the flag of `key` is 1.
 bool roleFlagOn(const EmployeeRoleModel& role, const std::string& key);

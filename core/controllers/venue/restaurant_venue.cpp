@@ -6,6 +6,7 @@
 #include "controllers/money/restaurant_money.h"
 #include "controllers/venue/restaurant_controller.h"
 #include "platform/logging.h"
+#include "platform/session.h"
 #include "storage/local_records.h"
 
 namespace mezalo {
@@ -23,8 +24,16 @@ void RestaurantVenue::resetNewInterval() {
   Q_EMIT changed();
 }
 
-DbResult<void> RestaurantVenue::getBusinessSetting() {
-  auto restaurants = loadLocalRecords<RestaurantModel>(db_, "SELECT * FROM restaurants ", kVenueWho);
+DbResult<void> RestaurantVenue::getBusinessSetting() { return readBusinessSetting(false); }
+
+DbResult<void> RestaurantVenue::readBusinessSettingAgain() { return readBusinessSetting(true); }
+
+DbResult<void> RestaurantVenue::readBusinessSetting(bool always) {
+  // The signed-in restaurant's own row only: a row of another restaurant
+  // (an earlier sign-in's, or one the service pushed) is never this one's.
+  const std::int64_t ownId = currentRestId();
+  auto restaurants =
+      loadLocalRecords<RestaurantModel>(db_, "SELECT * FROM restaurants WHERE id = ?", kVenueWho, {Json(ownId)});
   if (!restaurants) return std::unexpected(restaurants.error());
   auto schedules =
       loadLocalRecords<RestaurantScheduleModel>(db_, "SELECT * FROM  restaurant_schedule WHERE deleted = 0", kVenueWho);
@@ -35,9 +44,24 @@ DbResult<void> RestaurantVenue::getBusinessSetting() {
   schedules_ = std::move(*schedules);
   restTables_ = std::move(*tables);
   if (!restaurants->empty()) {
-    restaurant_ = restaurants->front();
-    vendorType_ = restaurant_->vendor_type.value_or(0);
-    money_.pickDefaultBank(restaurant_->default_bank.value_or(0));
+    // A reload for another row (of another restaurant, or of the schedule)
+    // keeps the held profile and an edit in progress.
+    Json row = restaurants->front().toJson();
+    if (always || !restaurant_ || row != profileRow_) {
+      restaurant_ = std::move(restaurants->front());
+      profileRow_ = std::move(row);
+      vendorType_ = restaurant_->vendor_type.value_or(0);
+      money_.pickDefaultBank(restaurant_->default_bank.value_or(0));
+      Q_EMIT profileReplaced();
+    } else {
+      money_.pickDefaultBank(restaurant_->default_bank.value_or(0));
+    }
+  } else if (restaurant_ && restaurant_->id != std::optional<std::int64_t>(ownId)) {
+    // The profile held is another restaurant's (signed in again as another).
+    restaurant_.reset();
+    profileRow_ = Json();
+    vendorType_ = 0;
+    money_.pickDefaultBank(0);
     Q_EMIT profileReplaced();
   }
   Q_EMIT changed();

@@ -51,7 +51,14 @@ public:
 
   // ---- Profile, schedule, application update -----------------------------------
   // The profile (vendor type, default account), the schedule and the tables.
+  // The profile is the row of the signed-in restaurant (currentRestId()),
+  // never another's: a row of another id changes nothing. The row replaces
+  // the held profile (profileReplaced()) only when it changed since it was
+  // last read, so a reload for another row keeps an edit in progress.
   DbResult<void> getBusinessSetting();
+  // The same, the held profile replaced by its row in any case (an edit in
+  // progress dropped).
+  DbResult<void> readBusinessSettingAgain();
   DbResult<void> getTables();
   DbResult<void> getAppUpdate();
   // 0:00 and 23:59 as the new interval's start and end (start-up).
@@ -122,6 +129,7 @@ private:
   // The entries of the "printer_setting" row, and the row's presence.
   DbResult<std::optional<std::vector<PrinterModel>>> readPrinterSetting();
   DbResult<void> writePrinterSetting(const std::vector<PrinterModel>& entries);
+  DbResult<void> readBusinessSetting(bool always);
 
   RestaurantRepo& repo_;
   DatabaseHelper& db_;
@@ -131,6 +139,7 @@ private:
   std::vector<PrinterModel> printers_;
   std::vector<PrinterModel> storedPrinters_;
   std::optional<RestaurantModel> restaurant_;
+  Json profileRow_;  // the profile's row as last read from its table
   std::vector<RestaurantScheduleModel> schedules_;
   std::vector<RestTableModel> restTables_;
   std::optional<RestTableModel> selectedTable_;

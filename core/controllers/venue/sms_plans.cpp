@@ -90,9 +90,8 @@ bool SmsPlanCard::setTypedCount(const QString& text) {
   return true;
 }
 
-bool SmsPlanCard::canBuy() const {
-  if (!plan_.isCustom) return true;
-  return parseWhole(typed_.trimmed().toStdString()).value_or(0) >= kMinimumCustomCount;
+bool SmsPlanCard::typedBelowMinimum() const {
+  return plan_.isCustom && parseWhole(typed_.trimmed().toStdString()).value_or(0) < kMinimumCustomCount;
 }
 
 QUrl SmsPlanCard::purchaseUrl(const QUrl& webSite, std::int64_t restId) const {
@@ -109,7 +108,6 @@ QUrl SmsPlanCard::purchaseUrl(const QUrl& webSite, std::int64_t restId) const {
 }
 
 bool SmsPlanCard::buy(const QUrl& webSite, std::int64_t restId) const {
-  if (!canBuy()) return false;
   const QUrl url = purchaseUrl(webSite, restId);
   if (urlOpener().openUrl(url)) return true;
   qCDebug(lcUi).noquote() << "Could not launch " + url.toString();

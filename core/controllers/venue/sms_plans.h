@@ -55,18 +55,20 @@ public:
 
   // The custom count field: its text; a count of 2000 or more becomes the
   // package's count and its total the count times the price of one message.
-  // True when the package changed.
+  // A smaller count (or no number) changes nothing: the package keeps the
+  // last count taken. True when the package changed.
   const QString& typedCount() const { return typed_; }
   bool setTypedCount(const QString& text);
-  // "خرید" is offered unless the custom field holds less than 2000 (then the
-  // minimum text stands under the field).
-  bool canBuy() const;
+  // Whether the custom field holds less than 2000, so the package goes on
+  // with the last count taken (the minimum text stands under the field).
+  bool typedBelowMinimum() const;
 
   // webSite + "/api/sms_purches?plan=..&count=..&rest_id=..".
   QUrl purchaseUrl(const QUrl& webSite, std::int64_t restId) const;
-  // Opens the purchase address through urlOpener(); a refusal shows the red
-  // snack bar "امکان باز کردن آدرس وجود ندارد". Nothing while buying is not
-  // offered. True when the address was opened.
+  // Opens the purchase address of the package as it stands (a custom count
+  // below the minimum buys the last count taken) through urlOpener(); a
+  // refusal shows the red snack bar "امکان باز کردن آدرس وجود ندارد". True
+  // when the address was opened.
   bool buy(const QUrl& webSite, std::int64_t restId) const;
 
 private:

@@ -131,6 +131,14 @@ std::vector<AttachmentModel> SupportTickets::attachmentsOf(const std::vector<Att
   return out;
 }
 
+std::vector<AttachmentModel> SupportTickets::ticketAttachmentsOf(const std::vector<AttachmentModel>& attachments,
+                                                                 std::int64_t ticketId) {
+  std::vector<AttachmentModel> out;
+  for (const AttachmentModel& attachment : attachments)
+    if (attachment.belongsToTicket(ticketId)) out.push_back(attachment);
+  return out;
+}
+
 bool SupportTickets::isOwnReply(const TicketReplyModel& reply) {
   return reply.ticketreply_clientid == reply.ticketreply_creatorid;
 }

@@ -77,6 +77,9 @@ ApiClient::Fields replyFields(std::int64_t ticketId, const QString& text);
 const TicketModel* findTicket(const std::vector<TicketModel>& tickets, std::int64_t id);
 std::vector<TicketReplyModel> repliesOf(const std::vector<TicketReplyModel>& replies, std::int64_t ticketId);
 std::vector<AttachmentModel> attachmentsOf(const std::vector<AttachmentModel>& attachments, std::int64_t replyId);
+// The files sent with the ticket itself (shown with its message).
+std::vector<AttachmentModel> ticketAttachmentsOf(const std::vector<AttachmentModel>& attachments,
+                                                 std::int64_t ticketId);
 // The restaurant's own reply (client id = creator id), else the support's.
 bool isOwnReply(const TicketReplyModel& reply);
 bool isClosed(const TicketModel& ticket);

@@ -252,7 +252,7 @@ void VenueSettings::send() {
 }
 
 void VenueSettings::reset() {
-  if (auto read = restaurant_.venue().getBusinessSetting(); !read)
+  if (auto read = restaurant_.venue().readBusinessSettingAgain(); !read)
     qCWarning(lcVenue).noquote() << "venue settings: the profile cannot be read again";
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// A file attached to a ticket reply (table `attachments`).
+// A file attached to a ticket or to one of its replies (table `attachments`).
 
 #include <cstdint>
 #include <optional>
@@ -23,7 +23,9 @@ struct AttachmentModel {
   std::optional<std::string> attachment_type;
   std::optional<std::string> attachment_size;
   std::optional<std::string> attachment_thumbname;
-  std::optional<std::string> attachmentresource_type;  // the kind of record the file belongs to: "ticketreply"
+  // The kind of record the file belongs to: "ticketreply" (a reply), "ticket"
+  // (a ticket, sent with it when it was opened).
+  std::optional<std::string> attachmentresource_type;
   std::optional<std::int64_t> attachmentresource_id;
   std::optional<std::int64_t> update_code;
   MEZALO_RECORD(AttachmentModel)
@@ -31,6 +33,10 @@ struct AttachmentModel {
   // Whether the file belongs to the reply with that id.
   bool belongsToReply(std::int64_t replyId) const {
     return attachmentresource_type == std::optional<std::string>("ticketreply") && attachmentresource_id == replyId;
+  }
+  // Whether the file came with the ticket with that id itself.
+  bool belongsToTicket(std::int64_t ticketId) const {
+    return attachmentresource_type == std::optional<std::string>("ticket") && attachmentresource_id == ticketId;
   }
 };
 

@@ -72,8 +72,9 @@ protected:
     ASSERT_TRUE(users.getRoles().has_value());
   }
 
-  // The restaurant and its dining tables (number, description).
+  // The signed-in restaurant (1) and its dining tables (number, description).
   void loadVenue(const std::vector<std::pair<int, const char*>>& tables) {
+    mezalo::setCurrentRestId(1);
     insertRow("restaurants", mezalo::Json{{"id", 1}, {"name", "کافه نارنج"}, {"logo", "logo.png"}, {"vendor_type", 0}});
     int id = 1;
     for (const auto& [number, description] : tables)

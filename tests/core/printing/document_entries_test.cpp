@@ -184,6 +184,7 @@ TEST_F(DocumentEntriesTest, TheLogoIsTakenFromItsLocalCopyAndOneThatCannotBeFetc
 TEST_F(DocumentEntriesTest, TheControllersGiveTheProfileThePeopleTheLedgerAndTheStoredLines) {
   RestaurantModel r = *c.sources.restaurant;
   ASSERT_TRUE(db().insert("restaurants", r.toJson()));
+  mezalo::setCurrentRestId(r.id.value_or(0));  // signed in as that restaurant
   ASSERT_TRUE(db().insert("vendors", Json{{"id", 1}, {"f_name", "مریم"}, {"phone", "+989121234567"}, {"deleted", 0}}));
   UserModel ali = c.people[31];
   ali.deleted = 0;

@@ -38,6 +38,7 @@ protected:
 TEST_F(ReceiptSourcesTest, TakesTheProfileTablesAndEveryMenuItemFromTheControllers) {
   RestaurantModel r;
   r.id = 1;
+  setCurrentRestId(1);  // signed in as that restaurant
   r.name = "کافه نمونه";
   r.address = "تهران";
   r.phone = "02188776655";

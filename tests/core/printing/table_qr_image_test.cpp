@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "platform/app_settings.h"
 #include "platform/file_opener.h"
 #include "platform/ui_host.h"
 #include "printing/table_qr_image.h"
@@ -88,6 +89,32 @@ TEST_F(TableQrImageTest, WithoutTheProfileNothingIsDrawnOrWritten) {
   EXPECT_EQ(blank.save(t), QString());
   EXPECT_TRUE(ui_.snacks.isEmpty());
   EXPECT_TRUE(opener_.opened.isEmpty());
+}
+
+// A table's code carries the scheme: a phone's camera opens a scanned text
+// as an address only when it starts with one (without, it is offered as
+// text to search, or opened over plain http). The menu site is a setting
+// that always holds one: a value written without a scheme is taken as https.
+TEST_F(TableQrImageTest, TheCodeLeadsToTheMenuSiteOverHttps) {
+  const struct {
+    const char* setting;
+    const char* text;
+  } cases[] = {
+      {"", "https://menu.mezalo.ir/?rest_id=12&order=7"},
+      {"menu.example.test", "https://menu.example.test/?rest_id=12&order=7"},
+      {"https://menu.example.test/", "https://menu.example.test/?rest_id=12&order=7"},
+      {"http://menu.example.test", "https://menu.mezalo.ir/?rest_id=12&order=7"},  // plain http refused
+  };
+  const QByteArray held = qgetenv("MEZALO_MENU_URL");
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.setting);
+    qputenv("MEZALO_MENU_URL", k.setting);
+    const TableQrImage image({12, ServiceSettings::load().menuSite.toString()}, recorder());
+    RestTableModel t;
+    t.table_number = 7;
+    EXPECT_EQ(image.text(t), QString::fromUtf8(k.text));
+  }
+  qputenv("MEZALO_MENU_URL", held);
 }
 
 }  // namespace

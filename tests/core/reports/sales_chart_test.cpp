@@ -3,6 +3,9 @@
 // year's report from the database placed on the line.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "reports/order_reports.h"
 #include "reports/sales_chart.h"
 
 namespace sales_chart_test {
@@ -75,6 +78,34 @@ TEST(SalesChart, PointsFollowThePeriodKindAndTheMonthsLength) {
   const SalesChartLine range = salesChartLine(kPeriodDateRange, {1403, 6, 1}, countsOf({{0, 5}}));
   EXPECT_EQ(range.max, 0);
   EXPECT_EQ(labelsOf(range.leftLabels), std::vector<QString>{QStringLiteral("0")});
+}
+
+// Every month of a few years, leap years (1399, 1403) among them, is as long
+// as the calendar makes it: the days from its first day to the next month's.
+TEST(SalesChart, EachMonthHasTheCalendarsDays) {
+  for (int year = 1399; year <= 1404; ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      SCOPED_TRACE(std::to_string(year) + "/" + std::to_string(month));
+      const QDate first = fromJalali({year, month, 1});
+      const QDate next = fromJalali(month == 12 ? JalaliDate{year + 1, 1, 1} : JalaliDate{year, month + 1, 1});
+      ASSERT_TRUE(first.isValid() && next.isValid());
+      EXPECT_EQ(jalaliMonthLength(year, month), first.daysTo(next));
+    }
+  }
+}
+
+// Bahman (the eleventh month) has 30 days: its chart has a point for day 30,
+// which holds that day's orders.
+TEST(SalesChart, BahmansThirtiethDayHasItsPoint) {
+  const SalesChartLine line = salesChartLine(kPeriodMonth, {1403, 11, 1}, countsOf({{1, 2}, {29, 5}, {30, 7}}));
+  ASSERT_EQ(line.points.size(), 30u);
+  EXPECT_EQ(line.xMax, 29);
+  EXPECT_EQ(line.points[29], (std::pair<int, std::int64_t>{29, 7}));
+  EXPECT_EQ(line.points[28], (std::pair<int, std::int64_t>{28, 5}));
+  EXPECT_EQ(line.max, 7);
+  // The bottom axis labels the even days, day 30 last.
+  ASSERT_FALSE(line.bottomLabels.empty());
+  EXPECT_EQ(line.bottomLabels.back(), (std::pair<int, QString>{29, QStringLiteral("30")}));
 }
 
 }  // namespace sales_chart_test

@@ -124,7 +124,6 @@ Confirm::~Confirm() { SignUpSteps::pageClosed(restaurant_); }
 
 void Confirm::refresh() {
   ring_->setValue(flow_.timer().elapsed());
-  resend_->setEnabled(flow_.canResend());
   terms_->setText(flow_.termsShown());
   toggle_->setText(flow_.toggleLabel());
   // After the loading state, which enables the button when it ends: the

@@ -82,8 +82,8 @@ void PlanCard::showCard() {
   count_label_->setText(card_.countText());
   price_->setText(card_.priceText());
   total_->setText(card_.totalText());
-  if (minimum_) minimum_->setVisible(!card_.canBuy());
-  buy_->setEnabled(card_.canBuy());
+  // Below the minimum the package keeps its last count, which "خرید" buys.
+  if (minimum_) minimum_->setVisible(card_.typedBelowMinimum());
 }
 
 void PlanCard::paintEvent(QPaintEvent* event) {

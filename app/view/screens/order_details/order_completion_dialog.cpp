@@ -61,13 +61,13 @@ void OrderCompletionDialog::send(const std::string& status, std::int64_t orderId
 void OrderCompletionDialog::completeWithDefaultAccount() {
   const std::optional<ShownOrder> shown = current_();
   if (!shown || !shown->order.id) return;
-  const auto payment =
-      defaultAccountPayment(mezalo::find<RestaurantController>().money().defaultBank(), shown->order.orderAmount);
-  if (!payment) {
+  // No payment line: the service books the amount into the default account.
+  const auto& account = mezalo::find<RestaurantController>().money().defaultBank();
+  if (!account || !account->id) {
     showCustomSnackBar(noDefaultAccountText(), true);
     return;
   }
-  send(std::string(order_status::kDelivered), *shown->order.id, payment, 0);
+  send(std::string(order_status::kDelivered), *shown->order.id, std::nullopt, std::nullopt);
 }
 
 void OrderCompletionDialog::completeWithoutPayment() {

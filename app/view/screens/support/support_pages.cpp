@@ -411,6 +411,26 @@ void TicketPage::openAttachment(const AttachmentModel& attachment) {
   if (!url || !urlOpener().openUrl(*url)) showCustomSnackBar(QStringLiteral("امکان باز کردن آدرس وجود ندارد"), true);
 }
 
+QGridLayout* TicketPage::attachmentGrid(const std::vector<AttachmentModel>& files, QWidget* parent) {
+  auto* grid = new QGridLayout;
+  grid->setSpacing(8);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const AttachmentModel file = files[i];
+    auto* tile = new QPushButton(textOf(file.attachment_filename), parent);
+    tile->setObjectName(QStringLiteral("ticketAttachment"));
+    tile->setToolTip(textOf(file.attachment_filename));
+    tile->setCursor(Qt::PointingHandCursor);
+    tile->setFixedHeight(40);
+    tile->setMinimumWidth(120);
+    tile->setStyleSheet(
+        QStringLiteral("QPushButton{background:white;border:1px solid #BDBDBD;border-radius:6px;"
+                       "color:#1E6FD9;text-decoration:underline;font-size:12pt;padding:0 6px;}"));
+    connect(tile, &QPushButton::clicked, tile, [file] { openAttachment(file); });
+    grid->addWidget(tile, int(i / 2), int(i % 2));
+  }
+  return grid;
+}
+
 QWidget* TicketPage::bubble(const TicketReplyModel& reply, const std::vector<AttachmentModel>& files) {
   const bool own = ST::isOwnReply(reply);
   auto* box = roundedFrame(own ? QStringLiteral("ticketOwnReply") : QStringLiteral("ticketSupportReply"),
@@ -424,25 +444,7 @@ QWidget* TicketPage::bubble(const TicketReplyModel& reply, const std::vector<Att
   column->addWidget(who);
   if (reply.ticketreply_text && !reply.ticketreply_text->empty())
     column->addWidget(new SafeRichText(textOf(reply.ticketreply_text), box));
-  if (!files.empty()) {
-    auto* grid = new QGridLayout;
-    grid->setSpacing(8);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      const AttachmentModel file = files[i];
-      auto* tile = new QPushButton(textOf(file.attachment_filename), box);
-      tile->setObjectName(QStringLiteral("ticketAttachment"));
-      tile->setToolTip(textOf(file.attachment_filename));
-      tile->setCursor(Qt::PointingHandCursor);
-      tile->setFixedHeight(40);
-      tile->setMinimumWidth(120);
-      tile->setStyleSheet(
-          QStringLiteral("QPushButton{background:white;border:1px solid #BDBDBD;border-radius:6px;"
-                         "color:#1E6FD9;text-decoration:underline;font-size:12pt;padding:0 6px;}"));
-      connect(tile, &QPushButton::clicked, tile, [file] { openAttachment(file); });
-      grid->addWidget(tile, int(i / 2), int(i % 2));
-    }
-    column->addLayout(grid);
-  }
+  if (!files.empty()) column->addLayout(attachmentGrid(files, box));
   const QString when = reply.ticketreply_created
                            ? reply.ticketreply_created->toLocalDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"))
                            : QString();
@@ -481,6 +483,9 @@ void TicketPage::rebuild() {
   headColumn->addWidget(subject);
   if (ticket->ticket_message && !ticket->ticket_message->empty())
     headColumn->addWidget(new SafeRichText(textOf(ticket->ticket_message), head));
+  // The files sent with the ticket, under its message.
+  if (const auto files = ST::ticketAttachmentsOf(support_.attachments(), id_); !files.empty())
+    headColumn->addLayout(attachmentGrid(files, head));
   column->addWidget(head);
   for (const TicketReplyModel& reply : ST::repliesOf(support_.ticketReplies(), id_))
     column->addWidget(bubble(reply, ST::attachmentsOf(support_.attachments(), reply.ticketreply_id.value_or(0))));

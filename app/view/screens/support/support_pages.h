@@ -121,8 +121,9 @@ private:
   QPushButton* upload_ = nullptr;
 };
 
-// "/ticket?id=": the ticket, its replies as bubbles with their attachments,
-// and, while the ticket is open, the reply form. "Ticket not found" for an
+// "/ticket?id=": the ticket with the files sent with it, its replies as
+// bubbles with their attachments, and, while the ticket is open, the reply
+// form. "Ticket not found" for an
 // id without a local ticket.
 class TicketPage : public QWidget {
   Q_OBJECT
@@ -145,6 +146,8 @@ public:
 private:
   void rebuild();
   QWidget* bubble(const TicketReplyModel& reply, const std::vector<AttachmentModel>& files);
+  // The files of a message as a grid of two columns of tiles, each opening its file.
+  static QGridLayout* attachmentGrid(const std::vector<AttachmentModel>& files, QWidget* parent);
   void submit();
 
   std::int64_t id_;

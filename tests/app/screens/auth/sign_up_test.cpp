@@ -2,8 +2,11 @@
 // service: the checks in order, the one phone rule, the dial codes kept
 // apart, the ring on the clock, the resend and the registration.
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
+#include <cmath>
 
 #include "controllers/auth/sign_up_flow.h"
 #include "controllers/forms/form_editor.h"
@@ -176,11 +179,17 @@ TEST_F(SignUpPageTest, ConfirmationRingResendAndRegistration) {
   EXPECT_EQ(c.stepBar()->current(), 1);
   EXPECT_EQ(c.instruction()->text(), QStringLiteral("کد ارسال شده به شماره 9121234567 را وارد کنید"));
   EXPECT_EQ(c.ring()->value(), 0);
-  EXPECT_FALSE(c.resendButton()->isEnabled());
+  // The resend is offered while the ring runs, and asks at the local number.
+  EXPECT_TRUE(c.resendButton()->isEnabled());
   clock.advance(90'000);
   EXPECT_EQ(c.ring()->value(), 90);
-  EXPECT_FALSE(c.resendButton()->isEnabled());
-  clock.advance(90'000);
+  EXPECT_TRUE(c.resendButton()->isEnabled());
+  QTest::mouseClick(c.resendButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return c.ring()->value() == 0; }));
+  EXPECT_EQ(service.requestsTo(kConfirm).size(), 2);
+  EXPECT_EQ(lastBody(kConfirm), Json({{"phone", "9121234567"}}));
+  EXPECT_TRUE(c.resendButton()->isEnabled());
+  clock.advance(180'000);
   EXPECT_EQ(c.ring()->value(), 180);
   EXPECT_TRUE(c.resendButton()->isEnabled());
 
@@ -191,8 +200,9 @@ TEST_F(SignUpPageTest, ConfirmationRingResendAndRegistration) {
 
   QTest::mouseClick(c.resendButton(), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return c.ring()->value() == 0; }));
-  EXPECT_EQ(lastBody(kConfirm), Json({{"phone", "+989121234567"}}));
-  EXPECT_FALSE(c.resendButton()->isEnabled());
+  EXPECT_EQ(service.requestsTo(kConfirm).size(), 3);
+  EXPECT_EQ(lastBody(kConfirm), Json({{"phone", "9121234567"}}));
+  EXPECT_TRUE(c.resendButton()->isEnabled());
 
   // The terms toggle.
   EXPECT_EQ(c.termsLabel()->text(), QStringLiteral("بند اول شرایط"));
@@ -246,6 +256,79 @@ TEST_F(SignUpPageTest, TheStepLabelsStandOutOnBothThemes) {
     EXPECT_GE(testing_support::inkContrast(steps, QRect(0, top, steps->width(), steps->height() - top)), 3.0);
     theme.toggleTheme();
     mezalo::applyTheme(theme.currentTheme());
+  }
+}
+
+// What the value adds to the ring lies inside the hole, for two- and
+// three-digit values alike: two rings with the same arc (the same share of
+// their maximum) and the same side differ only where their values are drawn.
+TEST(ProgressRingDrawing, TheValueStaysInsideTheHole) {
+  const struct {
+    int value, maximum;
+    int otherValue, otherMaximum;
+  } cases[] = {{45, 180, 100, 400}, {90, 180, 200, 400}, {135, 180, 300, 400}, {180, 180, 100, 100}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.value);
+    ProgressRing ring(k.maximum);
+    ProgressRing other(k.otherMaximum);
+    ring.setValue(k.value);
+    other.setValue(k.otherValue);
+    ASSERT_EQ(ring.size(), other.size());
+    EXPECT_EQ(ring.size(), QSize(ring.side(), ring.side()));
+    const auto drawn = [](ProgressRing& r) {
+      QImage image(r.size(), QImage::Format_ARGB32);
+      image.fill(Qt::transparent);  // the value is white or dark by the theme
+      r.render(&image);
+      return image;
+    };
+    const QImage a = drawn(ring);
+    const QImage b = drawn(other);
+    ASSERT_EQ(a.size(), b.size());
+    const double scale = double(a.width()) / ring.width();
+    const QPointF centre = ring.hole().center() * scale;
+    const double radius = ring.hole().width() / 2 * scale;
+    int inked = 0;
+    int outside = 0;
+    for (int y = 0; y < a.height(); ++y) {
+      for (int x = 0; x < a.width(); ++x) {
+        const QRgb p = a.pixel(x, y);
+        const QRgb q = b.pixel(x, y);
+        const int difference = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                         std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        if (difference < 16) continue;
+        ++inked;
+        if (std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) > radius) ++outside;
+      }
+    }
+    EXPECT_GT(inked, 10) << "the value is drawn";
+    EXPECT_EQ(outside, 0) << "pixels of the value beyond the hole";
+  }
+}
+
+// On the page at the three sizes, after a two-digit and a three-digit tick:
+// the ring keeps its side and is seen whole.
+TEST_F(SignUpPageTest, TheRingIsWholeAtEverySize) {
+  loadConfig(true);
+  Confirm& c = openConfirm();
+  const struct {
+    int w, h;
+    const char* name;
+  } sizes[] = {{1366, 768, "1366"}, {1024, 768, "1024"}, {500, 800, "500"}};
+  for (const int seconds : {45, 180}) {
+    clock.advance(seconds == 45 ? 45'000 : 135'000);
+    ASSERT_EQ(c.ring()->value(), seconds);
+    for (const auto& s : sizes) {
+      SCOPED_TRACE(s.w);
+      confirm->resize(s.w, s.h);
+      testing_support::pumpEvents(3);
+      EXPECT_EQ(c.ring()->size(), QSize(c.ring()->side(), c.ring()->side()));
+      EXPECT_EQ(c.ring()->visibleRegion().boundingRect(), c.ring()->rect());
+      EXPECT_TRUE(testing_support::isWhole(confirm.get()));
+      if (testing_support::isScreenshotRun() && seconds == 45) {
+        EXPECT_TRUE(testing_support::saveScreenshot(confirm.get(), QStringLiteral("support"),
+                                                    QStringLiteral("confirm_45s_") + QLatin1String(s.name)));
+      }
+    }
   }
 }
 

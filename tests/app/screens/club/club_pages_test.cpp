@@ -268,13 +268,19 @@ TEST_F(ClubPages, ThePackagesShowTheirOfferAndBuyWhatTheyShow) {
             (QList<QUrl>{QUrl(QStringLiteral("https://mezalo.example/api/sms_purches?plan=2&count=2500&rest_id=12")),
                          QUrl(QStringLiteral("https://mezalo.example/api/sms_purches?plan=0&count=1000&rest_id=12"))}));
 
+  // Below the minimum the package keeps 2500, which "خرید" still buys.
   custom->countField()->selectAll();
   testing_support::typeKeys(custom->countField(), QStringLiteral("1500"));
   settle();
-  EXPECT_FALSE(custom->buyButton()->isEnabled());
+  EXPECT_TRUE(custom->buyButton()->isEnabled());
   EXPECT_TRUE(custom->minimumLabel()->isVisible());
   EXPECT_EQ(custom->minimumLabel()->text(), QStringLiteral("حداقل 2000 پیامک"));
   EXPECT_EQ(custom->totalLabel()->text(), QStringLiteral("قیمت کل: 62,500 تومان"));
+  click(custom->buyButton());
+  ASSERT_EQ(opener.opened.size(), 3);
+  EXPECT_EQ(opener.opened.last(),
+            QUrl(QStringLiteral("https://mezalo.example/api/sms_purches?plan=2&count=2500&rest_id=12")));
+  EXPECT_TRUE(testing_support::isWhole(window.get()));
 
   opener.answer = false;
   click(cards[1]->buyButton());

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "app/screens/order_lists/order_lists_fixture.h"
+#include "platform/session.h"
 #include "view/screens/order_details/order_completion_dialog.h"
 #include "view/screens/order_details/order_details_screen.h"
 
@@ -20,6 +21,7 @@ protected:
   void loadAccounts(bool withDefault = true) {
     insertRow("banks", mezalo::Json{{"id", 4}, {"type", 1}, {"name", "صندوق اصلی"}, {"deleted", 0}});
     insertRow("banks", mezalo::Json{{"id", 5}, {"type", 0}, {"bank_id", 12}, {"name", "کارتخوان ملت"}, {"deleted", 0}});
+    mezalo::setCurrentRestId(1);  // signed in as the restaurant of the profile
     insertRow("restaurants", mezalo::Json{{"id", 1},
                                           {"name", "کافه نارنج"},
                                           {"logo", "logo.png"},

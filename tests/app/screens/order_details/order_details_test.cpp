@@ -179,7 +179,8 @@ TEST_F(OrderDetailsTest, CompletionChoicesStoreAndSendWhatTheySay) {
   EXPECT_TRUE(dialog.isNull());
   EXPECT_TRUE(statusBodies().empty());
 
-  // The default account: one payment line of the whole amount, delivered and paid.
+  // The default account: delivered and paid, with no payment line (the
+  // service books the amount into the default account) and nothing remaining.
   p = page();
   click(p->completeButton());
   dialog = p->completionDialog();
@@ -193,13 +194,8 @@ TEST_F(OrderDetailsTest, CompletionChoicesStoreAndSendWhatTheySay) {
   std::vector<Json> bodies = statusBodies();
   ASSERT_EQ(bodies.size(), 1u);
   EXPECT_EQ(bodies[0]["status"], "delivered");
-  EXPECT_EQ(bodies[0]["remaining"], 0);
-  mezalo::SpendModel line;
-  line.bankId = 5;
-  line.bankName = "کارتخوان ملت";
-  line.bankNameId = "12";
-  line.amount = 36065;
-  EXPECT_EQ(bodies[0]["cycle_ids"], mezalo::encodeCompact(Json::array({line.toMap()})));
+  EXPECT_EQ(bodies[0]["cycle_ids"], "null");
+  EXPECT_FALSE(bodies[0].contains("remaining"));
   p = settled();
   EXPECT_EQ(p->completeButton(), nullptr);
 

@@ -7,6 +7,7 @@
 #include "controllers/orders/cart_context.h"
 #include "controllers/orders/order_cart.h"
 #include "order_dialogs_fixture.h"
+#include "platform/session.h"
 #include "view/base/active_theme.h"
 #include "view/screens/orders/cart_dialogs.h"
 #include "view/screens/orders/wallet_list.h"
@@ -102,6 +103,7 @@ TEST_F(WalletListTest, AChoiceTheOrderMayNotUseIsNotListed) {
 TEST_F(WalletListTest, ATapChoosesClosesAndTheTotalsFollow) {
   food(item(1, "پیتزا", 12345));
   reloadMenu();
+  mezalo::setCurrentRestId(7);  // signed in as the restaurant of the profile
   insert("restaurants", Json{{"id", 7}, {"vendor_type", 0}, {"tax", 9}});
   ASSERT_TRUE(venue.venue().getBusinessSetting().has_value());
   UserModel customer;

@@ -227,19 +227,16 @@ TEST_F(UsersOrdersTest, SettlingPaysTheListedOrdersWithTheDefaultAccount) {
   settle();
   const std::vector<Json> sent = queued();
   ASSERT_EQ(sent.size(), 2u);
-  const std::pair<std::int64_t, std::int64_t> expected[] = {{105, 10000}, {103, 30000}};
+  const std::int64_t expected[] = {105, 103};
   for (std::size_t i = 0; i < 2; ++i) {
-    SCOPED_TRACE(expected[i].first);
-    EXPECT_EQ(sent[i]["order_id"], expected[i].first);
+    SCOPED_TRACE(expected[i]);
+    EXPECT_EQ(sent[i]["order_id"], expected[i]);
     EXPECT_EQ(sent[i]["status"], "delivered");
-    EXPECT_EQ(sent[i]["remaining"], 0);
-    const Json lines = Json::parse(sent[i]["cycle_ids"].get<std::string>());
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0]["bankId"], 4);
-    EXPECT_EQ(lines[0]["bankName"], "بانک ملت");
-    EXPECT_EQ(mezalo::Money::fromJson(lines[0]["amount"]), mezalo::Money::whole(expected[i].second));
-    EXPECT_EQ(stored(expected[i].first)["payment_status"], "paid");
-    EXPECT_EQ(stored(expected[i].first)["order_status"], "delivered");
+    // No payment line: the service books the amount into the default account.
+    EXPECT_EQ(sent[i]["cycle_ids"], "null");
+    EXPECT_FALSE(sent[i].contains("remaining"));
+    EXPECT_EQ(stored(expected[i])["payment_status"], "paid");
+    EXPECT_EQ(stored(expected[i])["order_status"], "delivered");
   }
   EXPECT_EQ(stored(102)["order_status"], "canceled");
   EXPECT_EQ(stored(104)["payment_status"], "unpaid");

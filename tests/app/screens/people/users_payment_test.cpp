@@ -215,7 +215,9 @@ protected:
   fake::MoneyRoutes moneyRoutes{service, data};
 };
 
-TEST_F(PeopleLedgerPages, EachListShowsItsOwnSideInItsOwnColumn) {
+// Both lists show the amount under "بدهکار" and 0 under "بستانکار"; each
+// holds its own side's entries with a person and every cheque movement.
+TEST_F(PeopleLedgerPages, BothListsShowTheAmountAsDebitAndEveryChequeMovement) {
   auto* payments = open("/usersPayment");
   ASSERT_NE(payments, nullptr);
   EXPECT_EQ(payments->titleLabel()->text(), QStringLiteral("لیست پرداخت ها"));
@@ -226,11 +228,13 @@ TEST_F(PeopleLedgerPages, EachListShowsItsOwnSideInItsOwnColumn) {
   QStringList titles;
   for (const auto& c : payments->tableColumns()) titles << c.title;
   EXPECT_EQ(titles, (QStringList{"تاریخ", "شرح", "بدهکار", "بستانکار", "ارجاع", "عملیات"}));
-  // The transfer between accounts is in neither list; each cheque movement in its own.
-  EXPECT_EQ(references(payments), (QStringList{"R-101", "R-104"}));
+  // The transfer between accounts is in neither list; both cheque movements
+  // (of an issued and of a received cheque) in both.
+  EXPECT_EQ(references(payments), (QStringList{"R-101", "R-104", "ندارد"}));
   EXPECT_EQ(rowTexts(rowOf(payments, "R-101")),
             (QStringList{" 1403/2/10", "پرداخت اجاره", "50,000 تومان", "0 تومان", "R-101"}));
-  EXPECT_EQ(rowTexts(rowOf(payments, "R-104"))[2], QStringLiteral("30,000 تومان"));
+  EXPECT_EQ(rowTexts(rowOf(payments, "R-104")).mid(2, 2), (QStringList{"30,000 تومان", "0 تومان"}));
+  EXPECT_EQ(rowTexts(rowOf(payments, "ندارد")).mid(2, 2), (QStringList{"40,000 تومان", "0 تومان"}));
   click(payments->addButton());
   EXPECT_EQ(opened, (std::vector<std::pair<int, std::int64_t>>{{0, 0}}));
 
@@ -241,17 +245,18 @@ TEST_F(PeopleLedgerPages, EachListShowsItsOwnSideInItsOwnColumn) {
   EXPECT_TRUE(receipts->showsRoundAdd());
   EXPECT_EQ(receipts->place().kind(), mezalo::ListKind::UsersIncomes);
   EXPECT_EQ(receipts->sideBar()->selection(), (mezalo::SideBarSelection{9, 93, 933}));
-  ASSERT_EQ(receipts->table()->rowCards().size(), 2u);
-  // A receipt stands under "بستانکار", 0 under "بدهکار"; a movement without
-  // date shows today, one without reference "ندارد".
-  EXPECT_EQ(rowTexts(rowOf(receipts, "R-102")), (QStringList{" 1403/2/11", "", "0 ریال", "700,000 ریال", "R-102"}));
-  const QStringList undated = rowTexts(receipts->table()->rowCards()[1]);
+  EXPECT_EQ(references(receipts), (QStringList{"R-102", "R-104", "ندارد"}));
+  // A receipt's amount stands under "بدهکار" too, 0 under "بستانکار"; a
+  // movement without date shows today, one without reference "ندارد".
+  EXPECT_EQ(rowTexts(rowOf(receipts, "R-102")), (QStringList{" 1403/2/11", "", "700,000 ریال", "0 ریال", "R-102"}));
+  EXPECT_EQ(rowTexts(rowOf(receipts, "R-104")).mid(2, 2), (QStringList{"300,000 ریال", "0 ریال"}));
+  const QStringList undated = rowTexts(rowOf(receipts, "ندارد"));
   const QString today = QString::fromStdString(mezalo::jalaliText(mezalo::jalaliToday()));
   EXPECT_EQ(undated[0], QString(QStringLiteral(" ") + today));
-  EXPECT_EQ(undated[3], QStringLiteral("400,000 ریال"));
-  EXPECT_EQ(undated[4], QStringLiteral("ندارد"));
+  EXPECT_EQ(undated.mid(2, 2), (QStringList{"400,000 ریال", "0 ریال"}));
   click(receipts->addButton());
   EXPECT_EQ(opened.back(), (std::pair<int, std::int64_t>{1, 0}));
+  EXPECT_TRUE(testing_support::isWhole(window.get()));
 }
 
 TEST_F(PeopleLedgerPages, EachListKeepsItsOwnPageAndOffset) {
@@ -338,9 +343,9 @@ TEST_F(PeopleLedgerPages, EditOpensTheFormOfTheEntrysKindAndDeleteAsksFirst) {
   EXPECT_EQ(sentBodies("delete_transaction")[0], QByteArray(R"({"id":"101"})"));
   ASSERT_TRUE(testing_support::waitUntil([&] { return !host->isLoading(); }));
   settle();
-  EXPECT_EQ(references(current()), (QStringList{"R-101", "R-104"})) << "the row stays until the live update";
+  EXPECT_EQ(references(current()), (QStringList{"R-101", "R-104", "ندارد"})) << "the row stays until the live update";
   ASSERT_NO_FATAL_FAILURE(liveUpdate());
-  EXPECT_EQ(references(current()), (QStringList{"R-104"}));
+  EXPECT_EQ(references(current()), (QStringList{"R-104", "ندارد"}));
 }
 
 TEST_F(PeopleLedgerPages, NewTransactionsComeBackAsRowsOfTheirList) {
@@ -352,7 +357,7 @@ TEST_F(PeopleLedgerPages, NewTransactionsComeBackAsRowsOfTheirList) {
   EXPECT_EQ(posted("add_user_transaction")[0]["type"], "1");
   auto* after = current();
   ASSERT_NE(after, nullptr);
-  ASSERT_EQ(after->table()->rowCards().size(), 3u);
+  ASSERT_EQ(after->table()->rowCards().size(), 4u);
   const QStringList added = rowTexts(after->table()->rowCards().back());
   EXPECT_EQ(added[2], QStringLiteral("1,250,000 تومان"));
   EXPECT_EQ(added[3], QStringLiteral("0 تومان"));
@@ -362,12 +367,13 @@ TEST_F(PeopleLedgerPages, NewTransactionsComeBackAsRowsOfTheirList) {
   ASSERT_NO_FATAL_FAILURE(sendNewTransaction(receipts, QStringLiteral("مرکزی"), QStringLiteral("80,000")));
   EXPECT_EQ(posted("add_user_transaction").back()["type"], "2");
   ASSERT_NE(current(), nullptr);
-  ASSERT_EQ(current()->table()->rowCards().size(), 3u);
+  ASSERT_EQ(current()->table()->rowCards().size(), 4u);
   const QStringList received = rowTexts(current()->table()->rowCards().back());
-  EXPECT_EQ(received[2], QStringLiteral("0 تومان"));
-  EXPECT_EQ(received[3], QStringLiteral("80,000 تومان"));
+  // The receipt's amount under "بدهکار" too.
+  EXPECT_EQ(received[2], QStringLiteral("80,000 تومان"));
+  EXPECT_EQ(received[3], QStringLiteral("0 تومان"));
   // Neither transaction is in the other list.
-  EXPECT_EQ(open("/usersPayment")->table()->rowCards().size(), 3u);
+  EXPECT_EQ(open("/usersPayment")->table()->rowCards().size(), 4u);
 }
 
 TEST_F(PeopleLedgerPages, AUserWithoutTheCustomersRightIsRefusedTheThreeRoutes) {
@@ -551,16 +557,22 @@ TEST_F(TurnoverGridPage, PagesAreWholeAtThreeSizes) {
 
 class PeopleLedgerScreenshots : public TurnoverGridPage {};
 
-// Under Xvfb (app_people_ledger_screenshots): the receipts list at 1300 and
-// 500 in rial, and the turnover grid with its filter row at 1300 and 500;
-// saved under build/screenshots/people_ledger.
+// Under Xvfb (app_people_ledger_screenshots): the payments and the receipts
+// lists (both with the cheque movements) at 1366x768, 1024x768 and 500x800
+// in rial, and the turnover grid with its filter row at 1300 and 500; saved
+// under build/screenshots/people_ledger.
 TEST_F(PeopleLedgerScreenshots, ReceiptsListAndTurnoverGrid) {
   if (!testing_support::isScreenshotRun()) GTEST_SKIP() << "runs under Xvfb (app_people_ledger_screenshots)";
   mezalo::PriceHelper::setCurrency(mezalo::Currency::rial);
+  for (const QSize size : {QSize(1366, 768), QSize(1024, 768), QSize(500, 800)}) {
+    for (const char* route : {"/usersPayment", "/usersIncome"}) {
+      ASSERT_NE(open(route, size.width(), size.height()), nullptr);
+      EXPECT_TRUE(testing_support::saveScreenshot(
+          window.get(), QStringLiteral("people_ledger"),
+          QStringLiteral("%1_%2").arg(QString::fromUtf8(route).mid(1)).arg(size.width())));
+    }
+  }
   for (int width : {1300, 500}) {
-    ASSERT_NE(open("/usersIncome", width), nullptr);
-    EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("people_ledger"),
-                                                QStringLiteral("receipts_%1").arg(width)));
     ASSERT_NE(openGrid("/userCycles?id=4", width), nullptr);
     EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("people_ledger"),
                                                 QStringLiteral("turnover_grid_%1").arg(width)));

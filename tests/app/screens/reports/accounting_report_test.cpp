@@ -73,6 +73,7 @@ protected:
         nullptr, [&](mezalo::Result<bool> r) { loaded = r.has_value() && *r; });
     ASSERT_TRUE(testing_support::waitUntil([&] { return loaded.has_value(); }));
     ASSERT_TRUE(*loaded);
+    mezalo::setCurrentRestId(1);  // signed in as the restaurant of the profile
     insertRow("restaurants", Json{{"id", 1}, {"name", "کافه نارنج"}, {"vendor_type", 0}, {"closeing_time", "02:00"}});
     ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().venue().getBusinessSetting().has_value());
     const JalaliDate d{1403, 6, 31};

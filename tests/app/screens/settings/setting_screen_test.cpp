@@ -2,6 +2,8 @@
 // time picker, the file dialog) against the stand-in service, which stores
 // the sent setup and brings the rows back on the live channel.
 #include "controllers/forms/form_editor.h"
+#include "printing/a4_qr_code.h"
+#include "printing/document_data.h"
 #include "settings_fixture.h"
 #include "util/bidi_text.h"
 
@@ -210,11 +212,72 @@ TEST_F(SettingScreenView, TypedTextSurvivesEveryRebuildButANewProfile) {
   liveUpdate();
   EXPECT_EQ(page->nameField()->text(), QStringLiteral("نام تازه"));
 
-  // A live update of the restaurant replaces the profile: the fields follow it.
-  data.putRow("restaurants", Json{{"id", 1}, {"vendor_type", 1}, {"name", "کافه دو"}, {"phone", "021"}, {"tax", 5}});
+  // Another restaurant's row changes nothing, the typed text included.
+  data.putRow("restaurants", Json{{"id", 1}, {"vendor_type", 0}, {"name", "کافه دیگر"}, {"tax", 3}});
+  liveUpdate();
+  EXPECT_EQ(page->nameField()->text(), QStringLiteral("نام تازه"));
+  EXPECT_EQ(restaurant().venue().restaurant()->id, kRestaurantId);
+
+  // A live update of the restaurant's own row replaces the profile: the fields follow it.
+  data.putRow("restaurants",
+              Json{{"id", kRestaurantId}, {"vendor_type", 1}, {"name", "کافه دو"}, {"phone", "021"}, {"tax", 5}});
   liveUpdate();
   EXPECT_EQ(page->nameField()->text(), QStringLiteral("کافه دو"));
   EXPECT_EQ(page->taxField()->text(), QStringLiteral("5"));
+}
+
+// A save changes the signed-in restaurant's own row at the service, which
+// keeps what the setup does not send (the vendor type, the logo without a
+// new picture); that row comes back as the profile, and a row of another
+// restaurant the service pushes after it changes nothing: the invoice
+// footer, the logo, the vendor type (the side bar's groups) and the tables'
+// codes stay the signed-in restaurant's.
+TEST_F(SettingScreenView, ASaveChangesTheRestaurantsOwnRowAndAnotherRowChangesNothing) {
+  profile(Json{{"logo", "narenj.png"}});
+  auto* page = openSetting();
+  ASSERT_NE(page, nullptr);
+  type(page->nameField()->lineEdit(), QStringLiteral("کافه نارنج"));
+  ASSERT_EQ(send(page), std::optional<bool>(true));
+  ASSERT_EQ(data.rows("restaurants").size(), 1u);
+  const Json& stored = data.rows("restaurants").front();
+  EXPECT_EQ(stored["id"], kRestaurantId);
+  EXPECT_EQ(stored["name"], "کافه نارنج");
+  EXPECT_EQ(stored["vendor_type"], 1);
+  EXPECT_EQ(stored["logo"], "narenj.png");
+  EXPECT_EQ(stored["additional_data"], "از خرید شما سپاسگزاریم");
+
+  liveUpdate();
+  const auto expectOwnProfile = [&] {
+    const auto& profile = restaurant().venue().restaurant();
+    ASSERT_TRUE(profile.has_value());
+    EXPECT_EQ(profile->id, kRestaurantId);
+    EXPECT_EQ(profile->name, std::optional<std::string>("کافه نارنج"));
+    EXPECT_EQ(profile->logo, std::optional<std::string>("narenj.png"));
+    EXPECT_EQ(restaurant().venue().vendorType(), 1);
+    const auto document = mezalo::documentData().restaurant();
+    ASSERT_TRUE(document.has_value());
+    EXPECT_EQ(document->additional_data, Json("از خرید شما سپاسگزاریم"));
+    EXPECT_EQ(mezalo::A4QrCode::Sources::from(mezalo::documentData()).restaurantId, kRestaurantId);
+  };
+  expectOwnProfile();
+  auto* fresh = qobject_cast<SettingScreen*>(nav->currentPage());
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->nameField()->text(), QStringLiteral("کافه نارنج"));
+  EXPECT_TRUE(fresh->footerBlock()->isVisible());
+
+  data.putRow("restaurants", Json{{"id", 1},
+                                  {"vendor_type", 0},
+                                  {"name", "کافه دیگر"},
+                                  {"logo", nullptr},
+                                  {"additional_data", nullptr},
+                                  {"default_bank", 3}});
+  liveUpdate();
+  expectOwnProfile();
+  EXPECT_EQ(restaurant().money().defaultBank()->id, std::optional<std::int64_t>(4));
+  fresh = qobject_cast<SettingScreen*>(nav->currentPage());
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->nameField()->text(), QStringLiteral("کافه نارنج"));
+  EXPECT_TRUE(fresh->footerBlock()->isVisible());
 }
 
 TEST_F(SettingScreenView, ARefusalKeepsTheTextAndTheStalledUploadEndsAfterAMinute) {

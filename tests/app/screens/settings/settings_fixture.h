@@ -40,14 +40,16 @@ using mezalo::Json;
 class SettingsFixture : public view_test::PagesFixture {
 protected:
   static constexpr const char* kSetup = "update-business-setup";
+  // The signed-in restaurant: not 1, the id a stray row would take.
+  static constexpr std::int64_t kRestaurantId = 12;
 
   void SetUp() override {
     PagesFixture::SetUp();
     if (HasFatalFailure()) return;
-    fake::installRestaurantRoutes(service, &data);
+    fake::installRestaurantRoutes(service, &data, kRestaurantId);
     mezalo::setFileDialog(&files);
     mezalo::setPrinterService(&printers);
-    mezalo::setCurrentRestId(1);
+    mezalo::setCurrentRestId(kRestaurantId);
     grant({"setting", "acounting", "reports", "orders"});
     both("banks", Json{{"id", 3}, {"type", 1}, {"name", "صندوق"}, {"balance", 0.0}, {"deleted", 0}});
     both("banks", Json{{"id", 4}, {"type", 0}, {"name", "ملت"}, {"balance", 0.0}, {"deleted", 0}});
@@ -74,7 +76,7 @@ protected:
   // The sample profile (`extra` replaces its keys), an interval on Monday and
   // one on Wednesday, read by the restaurant controller.
   void profile(const Json& extra = Json::object()) {
-    Json row{{"id", 1},
+    Json row{{"id", kRestaurantId},
              {"vendor_type", 1},
              {"name", "رستوران نمونه"},
              {"phone", "02188776655"},
@@ -91,13 +93,13 @@ protected:
     for (const auto& [k, v] : extra.items()) row[k] = v;
     both("restaurants", row);
     both("restaurant_schedule", Json{{"id", 21},
-                                     {"restaurant_id", 1},
+                                     {"restaurant_id", kRestaurantId},
                                      {"day", 2},
                                      {"opening_time", "08:00:00"},
                                      {"closing_time", "10:00:00"},
                                      {"deleted", 0}});
     both("restaurant_schedule", Json{{"id", 22},
-                                     {"restaurant_id", 1},
+                                     {"restaurant_id", kRestaurantId},
                                      {"day", 4},
                                      {"opening_time", "17:30:00"},
                                      {"closing_time", "23:00:00"},

@@ -63,6 +63,7 @@ protected:
                                   {"role_id", 1},
                                   {"status", 1},
                                   {"deleted", 0}});
+    mezalo::setCurrentRestId(12);  // signed in as the restaurant of the profile
     if (withProfile) insertRow("restaurants", Json{{"id", 12}, {"name", "کافه نارنج"}, {"vendor_type", 0}});
     both("rest_tables", tableRow(3, 3, "کنار پنجره", 4, 1));
     both("rest_tables", tableRow(4, 7, nullptr, Json(), 0));

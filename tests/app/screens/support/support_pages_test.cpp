@@ -228,6 +228,25 @@ TEST_F(SupportPagesTest, NewTicketChecksSendsAndKeepsARefusedForm) {
   // The stand-in stored the ticket; the live channel brings it to the list.
   liveUpdate();
   EXPECT_EQ(columnTexts(static_cast<TicketsScreen*>(nav->currentPage()), 1), QStringList{"چاپگر"});
+
+  // Its conversation shows the two files under the ticket's message, each
+  // opening at the file store.
+  ASSERT_EQ(data.rows("tickets").size(), 1u);
+  const std::int64_t id = data.rows("tickets").front().value("ticket_id", std::int64_t(0));
+  auto* conversation = openPage<TicketPage>(QStringLiteral("/ticket?id=%1").arg(id));
+  ASSERT_NE(conversation, nullptr);
+  const auto boxes = conversation->findChildren<QFrame*>(QStringLiteral("ticketBox"));
+  ASSERT_EQ(boxes.size(), 1);
+  const auto tiles = boxes[0]->findChildren<QPushButton*>(QStringLiteral("ticketAttachment"));
+  QStringList names;
+  for (QPushButton* tile : tiles) names << tile->text();
+  EXPECT_EQ(names, (QStringList{"a.png", "c.docx"}));
+  ASSERT_FALSE(tiles.isEmpty());
+  click(tiles[0]);
+  ASSERT_EQ(opener.opened.size(), 1);
+  EXPECT_EQ(opener.opened[0].toString(QUrl::FullyEncoded),
+            QStringLiteral("https://files.example/storage/files/tickets/%1/a.png").arg(id));
+  EXPECT_TRUE(testing_support::isWhole(window.get()));
 }
 
 TEST_F(SupportPagesTest, ConversationBubblesAttachmentsAndReplies) {

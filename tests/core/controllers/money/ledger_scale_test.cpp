@@ -24,7 +24,7 @@ protected:
   void SetUp() override {
     RestaurantFixture::SetUp();
     if (HasFatalFailure()) return;
-    insert("restaurants", Json{{"id", 1}, {"name", "کافه"}, {"default_bank", 1}});
+    insert("restaurants", Json{{"id", 7}, {"name", "کافه"}, {"default_bank", 1}});
     for (std::int64_t id : {1, 2, 3})
       insert("banks", Json{{"id", id}, {"type", id - 1}, {"name", "حساب"}, {"balance", 1250000.5}, {"deleted", 0}});
     // The rows are made by SQLite itself: four years of entries, one in

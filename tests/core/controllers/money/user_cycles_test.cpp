@@ -95,14 +95,17 @@ protected:
   UserController users_{userRepo_, db_};
 };
 
-TEST_F(UserCyclesTest, EachListTakesItsOwnSideAndShowsTheAmountInItsColumn) {
+// Each list takes its own side's entries with a person and every cheque
+// movement; both show the amount under debit and 0 under credit.
+TEST_F(UserCyclesTest, EachListTakesItsSideAndEveryMovementWithTheAmountInDebit) {
   CurrencyScope rial(Currency::rial);
   const auto payments = rows(false);
   const auto receipts = rows(true);
-  // The transfer is in neither list; each cheque movement only in its own;
-  // 108 (a receipt whose account is not loaded) still lists.
-  EXPECT_EQ(idsOf(payments), (std::vector<std::int64_t>{101, 104}));
-  EXPECT_EQ(idsOf(receipts), (std::vector<std::int64_t>{102, 105, 108}));
+  // The transfer and the fee are in neither list; every cheque movement in
+  // both, with or without a person, its cheque stored or not; 108 (a receipt
+  // whose account is not loaded) still lists.
+  EXPECT_EQ(idsOf(payments), (std::vector<std::int64_t>{101, 104, 105, 106}));
+  EXPECT_EQ(idsOf(receipts), (std::vector<std::int64_t>{102, 104, 105, 106, 108}));
 
   const UserCycleRow& paid = payments[0];
   EXPECT_EQ(paid.date, QStringLiteral(" 1403/2/10"));
@@ -113,29 +116,40 @@ TEST_F(UserCyclesTest, EachListTakesItsOwnSideAndShowsTheAmountInItsColumn) {
   EXPECT_EQ(paid.debitValue, *Money::parse("12500005"));
   EXPECT_EQ(paid.creditValue, Money());
   EXPECT_EQ(paid.reference, QStringLiteral("R-77"));
-  // An issued cheque's movement: debit, whatever its sign.
-  // Negative: one left-to-right run, its minus at the left of its digits.
-  EXPECT_EQ(payments[1].debit, leftToRightRun(QStringLiteral("-3,003")) + QStringLiteral(" ریال"));
-  EXPECT_EQ(payments[1].debitValue, *Money::parse("-3002.5"));
+  // A movement, whatever its sign or its cheque's kind: debit, in both lists.
+  for (const auto* list : {&payments, &receipts}) {
+    const auto movement = std::find_if(list->begin(), list->end(), [](const UserCycleRow& r) {
+      return r.entry.id == std::optional<std::int64_t>(104);
+    });
+    ASSERT_NE(movement, list->end());
+    EXPECT_EQ(movement->debit, leftToRightRun(QStringLiteral("-3,003")) + QStringLiteral(" ریال"));
+    EXPECT_EQ(movement->debitValue, *Money::parse("-3002.5"));
+    EXPECT_EQ(movement->credit, QStringLiteral("0 ریال"));
+    EXPECT_EQ(movement->creditValue, Money());
+  }
 
-  // Receipts stand in credit, 0 in debit; without a date: today, searched as "null".
+  // A receipt's amount stands in debit too, 0 in credit; without a date:
+  // today, searched as "null".
   const UserCycleRow& got = receipts[0];
-  EXPECT_EQ(got.credit, QStringLiteral("700,000 ریال"));
-  EXPECT_EQ(got.debit, QStringLiteral("0 ریال"));
-  EXPECT_EQ(got.creditValue, Money::whole(700000));
+  EXPECT_EQ(got.debit, QStringLiteral("700,000 ریال"));
+  EXPECT_EQ(got.credit, QStringLiteral("0 ریال"));
+  EXPECT_EQ(got.debitValue, Money::whole(700000));
+  EXPECT_EQ(got.creditValue, Money());
   EXPECT_EQ(got.date, QStringLiteral(" 1403/6/31"));
   EXPECT_EQ(got.dateValue, QStringLiteral("null"));
   EXPECT_EQ(got.description, QString());
   EXPECT_EQ(got.reference, QStringLiteral("ندارد"));
-  EXPECT_EQ(receipts[1].credit, QStringLiteral("40,000 ریال"));
-  EXPECT_FALSE(receipts[1].place.debit);
+  EXPECT_EQ(receipts[2].debit, QStringLiteral("40,000 ریال"));
+  EXPECT_EQ(receipts[2].credit, QStringLiteral("0 ریال"));
 
   PriceHelper::setCurrency(Currency::toman);
-  EXPECT_EQ(rows(true)[0].debit, QStringLiteral("0 تومان"));
+  EXPECT_EQ(rows(true)[0].debit, QStringLiteral("70,000 تومان"));
+  EXPECT_EQ(rows(true)[0].credit, QStringLiteral("0 تومان"));
 
-  // A deleted entry leaves its list.
+  // A deleted entry leaves both lists.
   execute("UPDATE financial_cycle SET deleted = 1 WHERE id = 104");
-  EXPECT_EQ(idsOf(rows(false)), (std::vector<std::int64_t>{101}));
+  EXPECT_EQ(idsOf(rows(false)), (std::vector<std::int64_t>{101, 105, 106}));
+  EXPECT_EQ(idsOf(rows(true)), (std::vector<std::int64_t>{102, 105, 106, 108}));
 }
 
 // Searches and sorts run in SQL with the data table's rules over the values
@@ -206,7 +220,7 @@ TEST_F(UserCyclesTest, SearchesAndSortsInSqlAsTheTableDoesOverItsRows) {
   second.page = 1;
   const auto page = userCyclePage(c().money(), false, second);
   ASSERT_TRUE(page.has_value());
-  EXPECT_EQ(page->total, 17);  // 101, 104 and 15 payments
+  EXPECT_EQ(page->total, 19);  // 101, the three movements and 15 payments
   EXPECT_EQ(page->lastPage, 0);
   EXPECT_EQ(page->page, 0);
 }

@@ -10,6 +10,7 @@
 #include "controllers/venue/restaurant_controller.h"
 #include "platform/clock.h"
 #include "platform/preferences.h"
+#include "platform/session.h"
 #include "platform/ui_host.h"
 #include "support/temp_paths.h"
 
@@ -27,6 +28,7 @@ class ControllerCartContextTest : public ::testing::Test {
 protected:
   void SetUp() override {
     setUiHost(&ui_);
+    setCurrentRestId(7);  // signed in as the restaurant of the profile below
     ASSERT_TRUE(db_.initializeDatabase().has_value());
     food(1, "قهوه", 10000, 0);
     food(2, "چای", 6000, 1);  // deleted: no longer on the menu
@@ -39,7 +41,10 @@ protected:
     ASSERT_TRUE(restaurant_.money().getBanks() && restaurant_.venue().getBusinessSetting() &&
                 restaurant_.stock().getInventory() && restaurant_.club().getCrmWallets());
   }
-  void TearDown() override { setUiHost(nullptr); }
+  void TearDown() override {
+    setUiHost(nullptr);
+    setCurrentRestId(0);
+  }
 
   void insert(const char* table, const Json& row) { ASSERT_TRUE(db_.insert(table, row).has_value()) << table; }
   void food(std::int64_t id, const char* name, std::int64_t price, int deleted) {

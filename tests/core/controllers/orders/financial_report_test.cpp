@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/file_opener.h"
 #include "platform/preferences.h"
+#include "platform/session.h"
 #include "platform/ui_host.h"
 #include "support/report_fixture.h"
 #include "support/temp_paths.h"
@@ -43,6 +44,7 @@ void settle() {
 class FinancialReportTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    setCurrentRestId(1);  // signed in as the restaurant of the profile
     setAppClock(&clock_);
     setUiHost(&ui_);
     ASSERT_TRUE(db_.initializeDatabase().has_value());
@@ -77,6 +79,7 @@ protected:
     PriceHelper::setCurrency(Currency::toman);
     setUiHost(nullptr);
     setAppClock(nullptr);
+    setCurrentRestId(0);
   }
 
   void restaurant(const std::optional<std::string>& closing) {

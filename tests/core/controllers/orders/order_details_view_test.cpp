@@ -190,22 +190,6 @@ TEST(OrderDetailsStatus, DeliveredGoesOutByThePaymentAndOtherCodesAsTheyAre) {
   EXPECT_EQ(statusEntryIndex(std::nullopt), -1);
 }
 
-TEST(OrderDetailsCompletion, TheDefaultAccountPaysTheWholeAmountInOneLine) {
-  EXPECT_FALSE(defaultAccountPayment(std::nullopt, 36065).has_value());
-  BankModel account;
-  account.id = 4;
-  account.type = 1;
-  account.name = "صندوق";
-  account.bank_id = 12;
-  const auto line = defaultAccountPayment(account, 36065);
-  ASSERT_TRUE(line.has_value());
-  EXPECT_EQ(line->dump(), R"([{"type":0,"bankId":4,"bankName":"صندوق","bankNameId":"12","amount":36065.0,"fee":null,)"
-                          R"("referenceNumber":null}])");
-  // An account without a bank has no bank id to send.
-  account.bank_id.reset();
-  EXPECT_EQ((*defaultAccountPayment(account, 500))[0]["bankNameId"], Json());
-}
-
 TEST(OrderDetailsLines, NameLinePricesAddOnsAndPicture) {
   const MenuItemNameLookup names = [](std::int64_t id) -> std::optional<std::string> {
     if (id == 301) return "چیزکیک";

@@ -119,9 +119,13 @@ TEST_F(EmployeeEditorTest, OwnProfileFillsFromTheAccountAndSendsItsOwnRole) {
   EXPECT_TRUE(outcome.sent);
   EXPECT_TRUE(outcome.saved);
   EXPECT_TRUE(outcome.closes);
-  // The password field left empty keeps the stored password: no key.
-  EXPECT_EQ(lastBody(),
-            (Json{{"id", 7}, {"f_name", "مریم"}, {"l_name", "کاظمی"}, {"phone", "+989120000000"}, {"role_id", 3}}));
+  // The password field left empty goes as "", the key last.
+  EXPECT_EQ(lastBody(), (Json{{"id", 7},
+                              {"f_name", "مریم"},
+                              {"l_name", "کاظمی"},
+                              {"phone", "+989120000000"},
+                              {"role_id", 3},
+                              {"password", ""}}));
   ASSERT_FALSE(ui_.snacks.isEmpty());
   EXPECT_EQ(ui_.snacks.last().text, QStringLiteral("با موفقیت ذخیره شد"));
   // The returned account is stored as the signed-in one.

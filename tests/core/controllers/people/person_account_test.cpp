@@ -242,20 +242,17 @@ TEST_F(PersonAccountTest, SettlingPaysEachListedOrderWithTheDefaultAccountAndNev
   EXPECT_EQ(all.changed, 2);
   const DbRows queued = requests();
   ASSERT_EQ(queued.size(), 2u);
-  const std::pair<std::int64_t, std::int64_t> expected[] = {{105, 10000}, {103, 30000}};
+  const std::int64_t expected[] = {105, 103};
   for (std::size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(queued[i]["name"], "order_status_update");
     const Json body = Json::parse(queued[i]["data"].get<std::string>())[0];
     EXPECT_EQ(body["status"], "delivered");
-    EXPECT_EQ(body["order_id"], expected[i].first);
-    const Json lines = Json::parse(body["cycle_ids"].get<std::string>());
-    ASSERT_EQ(lines.size(), 1u) << body.dump();
-    EXPECT_EQ(lines[0]["bankId"], 4);
-    EXPECT_EQ(lines[0]["bankName"], "بانک ملت");
-    EXPECT_EQ(Money::fromJson(lines[0]["amount"]), Money::whole(expected[i].second)) << lines.dump();
-    EXPECT_EQ(body["remaining"].dump(), "0");
-    EXPECT_EQ(stored(expected[i].first)["order_status"], "delivered");
-    EXPECT_EQ(stored(expected[i].first)["payment_status"], "paid");
+    EXPECT_EQ(body["order_id"], expected[i]);
+    // No payment line: the service books the amount into the default account.
+    EXPECT_EQ(body["cycle_ids"], "null");
+    EXPECT_FALSE(body.contains("remaining")) << body.dump();
+    EXPECT_EQ(stored(expected[i])["order_status"], "delivered");
+    EXPECT_EQ(stored(expected[i])["payment_status"], "paid");
   }
   // B and D as they were; the debt is gone.
   EXPECT_EQ(stored(102)["order_status"], "canceled");

@@ -1,7 +1,11 @@
 // The staff forms without a window: the employee editor's staff modes (role
-// choices, a new form's empty role, the password kept on an edit, the page
+// choices, a new form's empty role, an edit's empty password sent as "", the page
 // it leaves to), the role editor working on a copy, and the row texts.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "api/user_repo.h"
 #include "controllers/people/employee_editor.h"
@@ -150,7 +154,7 @@ TEST_F(StaffTest, ANewEmployeeChoosesAmongTheRolesButTheOwnersAndStartsWithNone)
   for (const auto& snack : ui_.snacks) EXPECT_FALSE(snack.text.contains(QStringLiteral("secret12")));
 }
 
-TEST_F(StaffTest, AnEditKeepsTheStoredDialCodeAndThePasswordLeftEmpty) {
+TEST_F(StaffTest, AnEditKeepsTheStoredDialCodeAndSendsThePasswordLeftEmpty) {
   const struct {
     const char* stored;
     const char* shown;
@@ -172,7 +176,7 @@ TEST_F(StaffTest, AnEditKeepsTheStoredDialCodeAndThePasswordLeftEmpty) {
     EXPECT_EQ(body["id"], 7);
     EXPECT_EQ(body["phone"], p.stored);
     EXPECT_EQ(body["role_id"], 4);
-    EXPECT_FALSE(body.contains("password")) << p.stored;
+    EXPECT_EQ(body["password"], "") << p.stored;  // left empty: sent as ""
     form.password = QStringLiteral("newpass1");
     EXPECT_EQ(editor.body(form)["password"], "newpass1");
   }
@@ -246,19 +250,20 @@ TEST_F(StaffTest, TheRoleEditorSwitchesACopyAndSendsTheRecordsKeysInOrder) {
   EXPECT_EQ(body["name"], "آشپز");
   EXPECT_EQ(body["rest_id"], 12);
   EXPECT_EQ(body["acounting"], 1);
+  EXPECT_EQ(body["status"], 1);  // "حسابداری" switched on last
   EXPECT_EQ(editor.name(), QString());
   EXPECT_EQ(ui_.routes, QStringList{QStringLiteral("replaceAll:/employees_roles")});
 }
 
-TEST_F(StaffTest, AnEditedRoleKeepsItsStatusNeedsANameAndSendsNoRestaurant) {
+TEST_F(StaffTest, AnEditedRoleNeedsANameAndSendsNoRestaurant) {
   users_.setSelectedRole(users_.returnRoleById(3));
   RoleEditor editor(users_, 1, 12);
   EXPECT_EQ(editor.mode(), RoleEditor::Mode::Update);
   EXPECT_EQ(editor.name(), QStringLiteral("صندوقدار"));
-  // Switching "حسابداری" off changes that flag alone.
+  // Switching "حسابداری" off changes that flag and the status with it.
   editor.setFlag("acounting", false);
   EXPECT_EQ(editor.role().accounting, 0);
-  EXPECT_EQ(editor.role().status, 1);
+  EXPECT_EQ(editor.role().status, 0);
   EXPECT_EQ(users_.selectedRole()->accounting, 1);
 
   editor.name() = QStringLiteral("  ");
@@ -278,11 +283,41 @@ TEST_F(StaffTest, AnEditedRoleKeepsItsStatusNeedsANameAndSendsNoRestaurant) {
   const Json body = lastBody("store_role");
   EXPECT_EQ(body["id"], 3);
   EXPECT_EQ(body["name"], "صندوقدار ارشد");
-  EXPECT_EQ(body["status"], 1);
+  EXPECT_EQ(body["status"], 0);
   // The record's written date form: milliseconds, microseconds only when
   // not zero, Z for UTC.
   EXPECT_EQ(body["created_at"], "2024-03-10T08:15:30.000Z");
   EXPECT_FALSE(body.contains("rest_id"));
+}
+
+// A role goes out with a status, never null: the value of the flag
+// switched last, or, with none switched, its own (1 when it has none).
+TEST_F(StaffTest, ARoleIsSentWithTheLastSwitchedFlagsStatus) {
+  struct Case {
+    Json stored;
+    std::vector<std::pair<const char*, bool>> switches;
+    int sent;
+  };
+  const Case cases[] = {
+      {Json(), {}, 1},
+      {Json(0), {}, 0},
+      {Json(), {{"pos", false}}, 0},
+      {Json(0), {{"food", true}}, 1},
+      {Json(1), {{"pos", true}, {"waiter", false}}, 0},
+      {Json(0), {{"waiter", false}, {"reports", true}}, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.stored.dump() + " after " + std::to_string(k.switches.size()) + " switches");
+    Json row = staffRole(5, "انباردار").toJson();
+    row["status"] = k.stored;
+    users_.setSelectedRole(*EmployeeRoleModel::fromJson(row));
+    RoleEditor editor(users_, 1, 12);
+    for (const auto& [key, on] : k.switches) editor.setFlag(key, on);
+    const Json body = editor.body();
+    ASSERT_TRUE(body["status"].is_number_integer());
+    EXPECT_EQ(body["status"], k.sent);
+    for (const auto& [key, on] : k.switches) EXPECT_EQ(body[key], on ? 1 : 0) << key;
+  }
 }
 
 TEST(StaffListsTest, RowTextsAndBodies) {

@@ -74,23 +74,8 @@ TEST(SmsPlans, ACardShowsItsPackageAndBuysWhatItShows) {
   EXPECT_FALSE(fixed.setTypedCount(QStringLiteral("9000")));  // not custom: its own count
   EXPECT_TRUE(fixed.buy(site, 12));
 
-  SmsPlanCard custom(plans[2]);
-  EXPECT_EQ(custom.typedCount(), QStringLiteral("2000"));
-  EXPECT_TRUE(custom.setTypedCount(QStringLiteral("2500")));
-  EXPECT_EQ(custom.countText(), QStringLiteral("تعداد پیامک : 2500"));
-  EXPECT_EQ(custom.totalText(), QStringLiteral("قیمت کل: 62,500 تومان"));
-  EXPECT_TRUE(custom.buy(site, 12));
-  // Below the minimum: the package keeps 2500, and buying is not offered.
-  EXPECT_FALSE(custom.setTypedCount(QStringLiteral("1500")));
-  EXPECT_FALSE(custom.canBuy());
-  EXPECT_FALSE(custom.buy(site, 12));
-  EXPECT_EQ(custom.plan().smsCount, 2500);
-  EXPECT_FALSE(custom.setTypedCount(QString()));
-  EXPECT_FALSE(custom.canBuy());
-
   EXPECT_EQ(opener.opened,
-            (QList<QUrl>{QUrl(QStringLiteral("https://mezalo.example/api/sms_purches?plan=0&count=1000&rest_id=12")),
-                         QUrl(QStringLiteral("https://mezalo.example/api/sms_purches?plan=2&count=2500&rest_id=12"))}));
+            QList<QUrl>{QUrl(QStringLiteral("https://mezalo.example/api/sms_purches?plan=0&count=1000&rest_id=12"))});
   EXPECT_TRUE(ui.snacks.isEmpty());
 
   opener.answer = false;
@@ -98,6 +83,50 @@ TEST(SmsPlans, ACardShowsItsPackageAndBuysWhatItShows) {
   ASSERT_EQ(ui.snacks.size(), 1);
   EXPECT_EQ(ui.snacks.front().text, QStringLiteral("امکان باز کردن آدرس وجود ندارد"));
   EXPECT_TRUE(ui.snacks.front().isError);
+  setUrlOpener(nullptr);
+  setUiHost(nullptr);
+}
+
+// The custom count, typed one text after another: 2000 and more is taken
+// (the count and the total, the price of one message 25); below 2000 the
+// package keeps the last count taken, and "خرید" buys that count.
+TEST(SmsPlans, ACustomCountFromTwoThousandIsTakenAndASmallerOneKeepsTheLast) {
+  const QUrl site(QStringLiteral("https://mezalo.example/"));
+  RecordingUrlOpener opener;
+  RecordingUiHost ui;
+  setUrlOpener(&opener);
+  setUiHost(&ui);
+  SmsPlanCard custom(readSmsPlans({area("crmConfig", kPlans)})[2]);
+  EXPECT_EQ(custom.typedCount(), QStringLiteral("2000"));
+  EXPECT_FALSE(custom.typedBelowMinimum());
+  struct Step {
+    const char* typed;
+    bool taken;
+    std::int64_t count;  // the package's count afterwards
+    const char* total;
+    bool belowMinimum;
+  };
+  const Step steps[] = {
+      {"2500", true, 2500, "62,500", false},           {"1999", false, 2500, "62,500", true},
+      {"2000", true, 2000, "50,000", false},           {"1500", false, 2000, "50,000", true},
+      {"3000000", true, 3000000, "75,000,000", false}, {"", false, 3000000, "75,000,000", true},
+      {"0", false, 3000000, "75,000,000", true},       {"2001", true, 2001, "50,025", false},
+  };
+  QList<QUrl> bought;
+  for (const Step& k : steps) {
+    SCOPED_TRACE(k.typed);
+    EXPECT_EQ(custom.setTypedCount(QString::fromUtf8(k.typed)), k.taken);
+    EXPECT_EQ(custom.typedCount(), QString::fromUtf8(k.typed));
+    EXPECT_EQ(custom.plan().smsCount, k.count);
+    EXPECT_EQ(custom.countText(), QStringLiteral("تعداد پیامک : ") + QString::number(k.count));
+    EXPECT_EQ(custom.totalText(), QStringLiteral("قیمت کل: ") + QString::fromUtf8(k.total) + QStringLiteral(" تومان"));
+    EXPECT_EQ(custom.typedBelowMinimum(), k.belowMinimum);
+    // Buying is always offered: it buys the count the package holds.
+    EXPECT_TRUE(custom.buy(site, 12));
+    bought << QUrl(QStringLiteral("https://mezalo.example/api/sms_purches?plan=2&count=%1&rest_id=12").arg(k.count));
+  }
+  EXPECT_EQ(opener.opened, bought);
+  EXPECT_TRUE(ui.snacks.isEmpty());
   setUrlOpener(nullptr);
   setUiHost(nullptr);
 }

@@ -85,8 +85,9 @@ TEST_F(RestaurantFixture, LedgerViewsFollowEntryTypesAndChequeKinds) {
                                    {"deleted", 0}});
   ASSERT_TRUE(c().money().getCheques() && c().money().getFinancialCycles());
 
-  EXPECT_EQ(idsOf(c().money().getUserCycles(true)), (std::vector<std::int64_t>{11, 16}));
-  EXPECT_EQ(idsOf(c().money().getUserCycles(false)), (std::vector<std::int64_t>{10, 15}));
+  // The people's lists: their own side with a person, and every cheque movement.
+  EXPECT_EQ(idsOf(c().money().getUserCycles(true)), (std::vector<std::int64_t>{11, 15, 16, 17}));
+  EXPECT_EQ(idsOf(c().money().getUserCycles(false)), (std::vector<std::int64_t>{10, 15, 16, 17}));
   EXPECT_EQ(idsOf(c().money().getBankCycles(1)), (std::vector<std::int64_t>{10, 11, 12, 15, 17}));
   EXPECT_EQ(idsOf(c().money().getCycles(6)), (std::vector<std::int64_t>{15, 16, 17}));
   EXPECT_EQ(idsOf(c().money().getChequesType(2)->cheques), (std::vector<std::int64_t>{2}));

@@ -77,7 +77,7 @@ TEST_F(OpeningHoursTest, AddingRefusesAnEndNotAfterTheStartAndIntervalsThatMeet)
   }
   // The new one, as it is sent.
   const auto sent = decodeJson(c().venue().getSchedualesForSend()).value();
-  EXPECT_EQ(sent[2], Json::parse(R"({"id":1718000000123,"new":1,"restaurant_id":0,"day":2,"opening_time":"10:01:00",
+  EXPECT_EQ(sent[2], Json::parse(R"({"id":1718000000123,"new":1,"restaurant_id":7,"day":2,"opening_time":"10:01:00",
                                      "closing_time":"12:00:00","deleted":0,"created_at":null,"updated_at":null,
                                      "update_code":null})"));
   // The dialog keeps the last times for its next opening.

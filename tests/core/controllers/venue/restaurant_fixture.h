@@ -12,6 +12,7 @@
 #include "fake_service/fake_service.h"
 #include "fake_service/restaurant_routes.h"
 #include "platform/preferences.h"
+#include "platform/session.h"
 #include "platform/ui_host.h"
 #include "printing/printer_service.h"
 #include "storage/database_helper.h"
@@ -27,6 +28,8 @@ using namespace mezalo;
 class RestaurantFixture : public ::testing::Test {
 protected:
   void SetUp() override {
+    // Signed in as restaurant 7, the restaurant rows of these tests.
+    setCurrentRestId(7);
     setUiHost(&ui_);
     setPrinterService(&printers_);
     ASSERT_NE(service_.start(), 0);
@@ -39,6 +42,7 @@ protected:
     controller_.reset();
     setPrinterService(nullptr);
     setUiHost(nullptr);
+    setCurrentRestId(0);
   }
 
   // A fresh controller on the same database (a restart of the application).

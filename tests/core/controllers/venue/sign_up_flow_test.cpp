@@ -115,26 +115,34 @@ TEST_F(SignUpFlowTest, ConfirmationRingResendTermsAndRegistration) {
 
   ConfirmFlow flow(c(), QStringLiteral("9121234567"));
   EXPECT_EQ(flow.instruction(), QStringLiteral("کد ارسال شده به شماره 9121234567 را وارد کنید"));
-  // The ring on the clock: 0 at opening, 90 after 90 s, 180 at 180 s and no further.
+  // The ring on the clock: 0 at opening, 45 after 45 s.
   EXPECT_EQ(flow.timer().elapsed(), 0);
-  clock_.advance(90'000);
-  EXPECT_EQ(flow.timer().elapsed(), 90);
-  EXPECT_FALSE(flow.canResend());
-  flow.resend();  // refused before its time
-  clock_.advance(90'000);
+  clock_.advance(45'000);
+  EXPECT_EQ(flow.timer().elapsed(), 45);
+
+  // A new code may be asked for before the ring has run its course: at the
+  // local number (the sign-up form sent the full one), once while a request
+  // is out; a 200 restarts the ring.
+  EXPECT_EQ(service_.requestsTo(kConfirm).size(), 1);
+  EXPECT_EQ(lastBody(kConfirm), Json({{"phone", "+989121234567"}}));
+  flow.resend();
+  EXPECT_TRUE(flow.isResending());
+  flow.resend();
+  ASSERT_TRUE(testing_support::waitUntil([&] { return !flow.isResending(); }));
+  EXPECT_EQ(flow.timer().elapsed(), 0);
+  EXPECT_EQ(service_.requestsTo(kConfirm).size(), 2);
+  EXPECT_EQ(lastBody(kConfirm), Json({{"phone", "9121234567"}}));
+
+  // 180 at 180 s and no further; a resend then restarts it as well.
+  clock_.advance(180'000);
   EXPECT_EQ(flow.timer().elapsed(), 180);
-  EXPECT_TRUE(flow.canResend());
   clock_.advance(60'000);
   EXPECT_EQ(flow.timer().elapsed(), 180);
   EXPECT_EQ(clock_.pendingTimers(), 0u);
-
-  // A resend goes to the full number of the first request and restarts the ring.
-  EXPECT_EQ(service_.requestsTo(kConfirm).size(), 1);
   flow.resend();
   ASSERT_TRUE(testing_support::waitUntil([&] { return flow.timer().elapsed() == 0; }));
-  EXPECT_EQ(service_.requestsTo(kConfirm).size(), 2);
-  EXPECT_EQ(lastBody(kConfirm), Json({{"phone", "+989121234567"}}));
-  EXPECT_FALSE(flow.canResend());
+  EXPECT_EQ(service_.requestsTo(kConfirm).size(), 3);
+  EXPECT_EQ(lastBody(kConfirm), Json({{"phone", "9121234567"}}));
 
   // The terms: the short one, then the whole, then the short again.
   EXPECT_EQ(flow.termsShown(), QStringLiteral("بند اول"));

@@ -86,6 +86,11 @@ TEST(SupportTickets, ConversationPartsAndAttachmentAddresses) {
   const auto ofFive = ST::attachmentsOf(files, 5);
   ASSERT_EQ(ofFive.size(), 1u);
   EXPECT_EQ(ofFive[0].attachment_filename, "a.pdf");
+  // The files sent with ticket 5 itself, not those of its replies.
+  const auto ofTicketFive = ST::ticketAttachmentsOf(files, 5);
+  ASSERT_EQ(ofTicketFive.size(), 1u);
+  EXPECT_EQ(ofTicketFive[0].attachment_filename, "b.pdf");
+  EXPECT_TRUE(ST::ticketAttachmentsOf(files, 6).empty());
 
   const QUrl base(QStringLiteral("https://files.example/storage/files/"));
   const struct {

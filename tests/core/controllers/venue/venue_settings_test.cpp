@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(VenueSettingsTest, TheBodyCarriesTheFormAndTheProfileInTheServicesOrder) {
-  open(Json{{"id", 1},
+  open(Json{{"id", 7},
             {"vendor_type", 1},
             {"name", "رستوران نمونه"},
             {"phone", "02188776655"},
@@ -101,7 +101,7 @@ TEST_F(VenueSettingsTest, TheBodyCarriesTheFormAndTheProfileInTheServicesOrder) 
 }
 
 TEST_F(VenueSettingsTest, TheCheckNeedsNameContactAddressAndATaxFrom0To100) {
-  open(Json{{"id", 1}, {"name", "کافه"}, {"phone", "021"}, {"address", "تهران"}, {"tax", 9}});
+  open(Json{{"id", 7}, {"name", "کافه"}, {"phone", "021"}, {"address", "تهران"}, {"tax", 9}});
   struct Case {
     const char* name;
     const char* phone;
@@ -131,7 +131,7 @@ TEST_F(VenueSettingsTest, TheCheckNeedsNameContactAddressAndATaxFrom0To100) {
 }
 
 TEST_F(VenueSettingsTest, ProfileWithoutANameAndAFractionalTaxShowAnEmptyNameAndTheWholeTax) {
-  open(Json{{"id", 1}, {"tax", 12.5}, {"vendor_type", 0}, {"additional_data", "پایان فاکتور"}});
+  open(Json{{"id", 7}, {"tax", 12.5}, {"vendor_type", 0}, {"additional_data", "پایان فاکتور"}});
   EXPECT_EQ(s().texts().name, QString());
   EXPECT_EQ(s().texts().tax, QStringLiteral("12"));
   // The footer is hidden for this vendor type and goes back as stored.
@@ -140,7 +140,7 @@ TEST_F(VenueSettingsTest, ProfileWithoutANameAndAFractionalTaxShowAnEmptyNameAnd
 }
 
 TEST_F(VenueSettingsTest, SwitchesEditTheHeldProfileAndTravelAsDigitsOrEmpty) {
-  open(Json{{"id", 1}, {"name", "کافه"}, {"take_away", nullptr}, {"indoor", nullptr}, {"active", nullptr}});
+  open(Json{{"id", 7}, {"name", "کافه"}, {"take_away", nullptr}, {"indoor", nullptr}, {"active", nullptr}});
   EXPECT_FALSE(s().closed());
   EXPECT_FALSE(s().takeAway());
   s().flipTakeAway();
@@ -159,7 +159,7 @@ TEST_F(VenueSettingsTest, SwitchesEditTheHeldProfileAndTravelAsDigitsOrEmpty) {
 }
 
 TEST_F(VenueSettingsTest, APickedAccountingDayIsWrittenIntoTheProfileAndSentWithoutLeadingZeros) {
-  open(Json{{"id", 1}, {"name", "کافه"}, {"opening_time", "08:00:00"}, {"closeing_time", "02:30:00"}});
+  open(Json{{"id", 7}, {"name", "کافه"}, {"opening_time", "08:00:00"}, {"closeing_time", "02:30:00"}});
   ui_.nextTimeAnswer = TimeOfDay{8, 5};
   s().pickTime(false);
   ASSERT_EQ(ui_.timeRequests.size(), 1);
@@ -174,7 +174,7 @@ TEST_F(VenueSettingsTest, APickedAccountingDayIsWrittenIntoTheProfileAndSentWith
 }
 
 TEST_F(VenueSettingsTest, TypedTextSurvivesEveryChangeButAReadOfTheProfile) {
-  open(Json{{"id", 1}, {"name", "کافه"}, {"phone", "021"}, {"address", "تهران"}, {"tax", 9}, {"take_away", nullptr}});
+  open(Json{{"id", 7}, {"name", "کافه"}, {"phone", "021"}, {"address", "تهران"}, {"tax", 9}, {"take_away", nullptr}});
   int refills = 0;
   QObject::connect(&s(), &VenueSettings::textsReplaced, [&refills] { ++refills; });
   s().setName(QStringLiteral("نام تازه"));
@@ -195,7 +195,7 @@ TEST_F(VenueSettingsTest, TypedTextSurvivesEveryChangeButAReadOfTheProfile) {
 }
 
 TEST_F(VenueSettingsTest, AStartPageIsStoredAtOnceAndACancelledLogoDialogDropsThePick) {
-  open(Json{{"id", 1}, {"name", "کافه"}});
+  open(Json{{"id", 7}, {"name", "کافه"}});
   s().chooseStartPage(9);
   auto rows = db_.localConfigRows(PageHelper::kConfigName);
   ASSERT_TRUE(rows.has_value());

@@ -65,6 +65,68 @@ TEST_F(RestaurantFixture, BusinessSettingPicksProfileDefaultAccountAndOrderedTab
   EXPECT_EQ(c().venue().vendorType(), 2);
 }
 
+// The profile is the signed-in restaurant's row, whatever other rows the
+// table holds; a reload for another row keeps the held profile (and an edit
+// of it in progress); a change of the own row replaces it.
+TEST_F(RestaurantFixture, TheProfileIsTheSignedInRestaurantsRowAndNoOther) {
+  insert("banks", Json{{"id", 3}, {"type", 1}, {"name", "صندوق"}, {"balance", 0.0}, {"deleted", 0}});
+  insert("banks", Json{{"id", 4}, {"type", 0}, {"name", "ملت"}, {"balance", 0.0}, {"deleted", 0}});
+  ASSERT_TRUE(c().money().getBanks().has_value());
+  // Another restaurant's row first, as a stray row of id 1 stands first.
+  insert("restaurants", Json{{"id", 1}, {"vendor_type", 0}, {"name", "کافه دیگر"}, {"default_bank", 3}});
+  insert("restaurants", Json{{"id", 7},
+                             {"vendor_type", 2},
+                             {"name", "کافه نارنج"},
+                             {"logo", "narenj.png"},
+                             {"additional_data", "از خرید شما سپاسگزاریم"},
+                             {"default_bank", 4}});
+  int replaced = 0;
+  QObject::connect(&c().venue(), &RestaurantVenue::profileReplaced, [&] { ++replaced; });
+  const auto expectOwn = [&](const char* name) {
+    const auto& profile = c().venue().restaurant();
+    ASSERT_TRUE(profile.has_value());
+    EXPECT_EQ(profile->id, 7);
+    EXPECT_EQ(profile->name, std::optional<std::string>(name));
+    EXPECT_EQ(profile->logo, std::optional<std::string>("narenj.png"));
+    EXPECT_EQ(profile->additional_data, Json("از خرید شما سپاسگزاریم"));
+    EXPECT_EQ(c().venue().vendorType(), 2);
+    EXPECT_EQ(c().money().defaultBank()->id, 4);
+  };
+  setCurrentRestId(7);
+  ASSERT_TRUE(c().venue().getBusinessSetting().has_value());
+  expectOwn("کافه نارنج");
+  EXPECT_EQ(replaced, 1);
+
+  // An edit in progress; then the other restaurant's row changes (a live
+  // update): nothing changes.
+  c().venue().setBusinessDay(false, {9, 5});
+  execute("UPDATE restaurants SET name = 'کافه تازه', vendor_type = 1, logo = NULL WHERE id = 1");
+  ASSERT_TRUE(c().venue().getBusinessSetting().has_value());
+  expectOwn("کافه نارنج");
+  EXPECT_EQ(c().venue().restaurant()->opening_time, std::optional<std::string>("09:05"));
+  EXPECT_EQ(replaced, 1);
+
+  // The own row changed: it replaces the profile, the edit dropped.
+  execute("UPDATE restaurants SET name = 'نارنج مرکزی' WHERE id = 7");
+  ASSERT_TRUE(c().venue().getBusinessSetting().has_value());
+  expectOwn("نارنج مرکزی");
+  EXPECT_NE(c().venue().restaurant()->opening_time, std::optional<std::string>("09:05"));
+  EXPECT_EQ(replaced, 2);
+  // Read again on purpose (an edit undone): replaced though unchanged.
+  c().venue().setBusinessDay(false, {9, 5});
+  ASSERT_TRUE(c().venue().readBusinessSettingAgain().has_value());
+  EXPECT_NE(c().venue().restaurant()->opening_time, std::optional<std::string>("09:05"));
+  EXPECT_EQ(replaced, 3);
+
+  // Signed in as a restaurant without a row: no profile, none of another's.
+  setCurrentRestId(12);
+  ASSERT_TRUE(c().venue().getBusinessSetting().has_value());
+  EXPECT_FALSE(c().venue().restaurant().has_value());
+  EXPECT_EQ(c().venue().vendorType(), 0);
+  EXPECT_FALSE(c().money().defaultBank().has_value());
+  EXPECT_EQ(replaced, 4);
+}
+
 TEST_F(RestaurantFixture, AppUpdateTakesTheLastRowForThisBuild) {
   ASSERT_TRUE(c().venue().getAppUpdate().has_value());
   EXPECT_EQ(signals_, 0);
