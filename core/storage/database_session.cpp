@@ -7,8 +7,8 @@
 #include "platform/credential_store.h"
 #include "platform/session.h"
 #include "storage/database_helper.h"
-#include "storage/sales_sums.h"
 #include "storage/database_schema.h"
+#include "storage/sales_sums.h"
 
 namespace mezalo {
 

@@ -11,9 +11,9 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
+#include <QEnterEvent>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
-#include <QEnterEvent>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
@@ -319,8 +319,7 @@ TEST_F(AccountingReportPages, TheYearsAxisDrawsItsFirstMonth) {
   ASSERT_EQ(chart->shownLine().points.size(), 12u);
   QStringList drawn;
   for (QGraphicsItem* item : chart->view()->scene()->items())
-    if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
-      drawn << text->toPlainText();
+    if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()) drawn << text->toPlainText();
   for (const char* month : {"فروردین", "خرداد", "مرداد", "مهر", "آذر", "بهمن"})
     EXPECT_TRUE(drawn.contains(qs(month))) << month << " not among: " << drawn.join(QLatin1Char(' ')).toStdString();
 }
