@@ -95,6 +95,11 @@ SqlList personOrderList(std::int64_t personId, int filter, int currencyMultiplie
   // The list values of the orders list's own table (one row per order).
   list.from = "orders o LEFT JOIN order_list l ON l.id = o.id";
   if (!appendOrderFilter(list.where, personId, filter)) list.where << "0";
+  // All of a person's orders are counted as they are written.
+  if (filter == account_filter::kAll) {
+    list.keptTotal << "SELECT orders AS n FROM person_order_sums WHERE user_id = ";
+    list.keptTotal.bind(personId);
+  }
   auto column = [](std::string_view sql, ColumnKind kind) {
     SqlListColumn c;
     c.value << sql;
