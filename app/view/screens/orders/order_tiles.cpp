@@ -347,6 +347,7 @@ AddOnPicker::AddOnPicker(OrderEntry& entry, bool narrow, QWidget* parent) : QWid
   for (int i = 0; i < static_cast<int>(addOns.size()); ++i) {
     auto* tile = new OrderTile(QString::fromStdString(addOns[i].name.value_or("")), {}, content);
     tile->setObjectName(QStringLiteral("addOnTile"));
+    tile->setToolTip(QString::fromStdString(addOns[i].name.value_or("")));
     tile->setTitleFont(14, true);
     if (narrow) {
       tile->setFixedTileSize(QSize(110, 55));
@@ -395,7 +396,19 @@ void AddOnPicker::resizeEvent(QResizeEvent* event) {
   // The room beside the vertical scroll bar, whether it shows or not; again
   // once the scroll area has taken its own size.
   arrange(columnsFor(width() - scroll_->verticalScrollBar()->sizeHint().width()));
-  QTimer::singleShot(0, this, [this] { arrange(columnsFor(scroll_->viewport()->width())); });
+  fitTiles(width() - scroll_->verticalScrollBar()->sizeHint().width());
+  QTimer::singleShot(0, this, [this] {
+    arrange(columnsFor(scroll_->viewport()->width()));
+    fitTiles(scroll_->viewport()->width());
+  });
+}
+
+// A panel narrower than one tile (the side bar opened beside a small window)
+// narrows the single column's tiles to it: their names are elided, with the
+// whole name on hover.
+void AddOnPicker::fitTiles(int width) {
+  const int room = std::max(1, width - 2 * kGridMargin);
+  for (OrderTile* tile : tiles_) tile->setMinimumWidth(std::min(kLeastTileWidth, room));
 }
 
 // ---- NoteField --------------------------------------------------------------------------------

@@ -151,6 +151,7 @@ protected:
 private:
   static constexpr int kGridMargin = 6;
   static constexpr int kGridSpacing = 8;
+  void fitTiles(int width);
   void arrange(int columns);
 
   OrderEntry& entry_;

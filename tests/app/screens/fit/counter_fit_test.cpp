@@ -359,7 +359,7 @@ TEST_F(OrderScreenFit, EachStepOfANewOrder) {
     }
     {
       SCOPED_TRACE("the side bar opened");
-      click(page->tabs()->tab(0));  // the add-ons beside it: DISABLED_TheAddOnsBesideTheOpenSideBar
+      click(page->tabs()->tab(0));  // the add-ons beside it: TheAddOnsBesideTheOpenSideBar
       settle();
       if (page->frame()->sideBarBesideBody())
         SideBarShared::instance().setExpanded(true);
@@ -378,8 +378,8 @@ TEST_F(OrderScreenFit, EachStepOfANewOrder) {
 }
 
 // The add-ons' tab with the side bar opened beside the order at 1024: the
-// grid keeps a single column of tiles wider than its panel. Not mended yet.
-TEST_F(OrderScreenFit, DISABLED_TheAddOnsBesideTheOpenSideBar) {
+// single column's tiles narrow to the panel.
+TEST_F(OrderScreenFit, TheAddOnsBesideTheOpenSideBar) {
   using namespace mezalo;
   OrderScreen* page = openOrder(0, 0, 1024, 768);
   ASSERT_NE(page, nullptr);
@@ -389,6 +389,10 @@ TEST_F(OrderScreenFit, DISABLED_TheAddOnsBesideTheOpenSideBar) {
   settle();
   settle();
   EXPECT_TRUE(testing_support::isWhole(window.get()));
+  if (testing_support::isScreenshotRun()) {
+    EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("counter_fit"),
+                                                QStringLiteral("add_ons_side_bar_open_1024x768")));
+  }
   SideBarShared::instance().setExpanded(false);
 }
 
