@@ -2,7 +2,6 @@
 // service: the checks in order, the one phone rule, the dial codes kept
 // apart, the ring on the clock, the resend and the registration.
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -103,12 +102,7 @@ protected:
 // What the value adds to the ring lies inside the hole, for two- and
 // three-digit values alike: two rings with the same arc (the same share of
 // their maximum) and the same side differ only where their values are drawn.
-// Off in the full program: after the other screens' tests a ring drawn on its
-// own shows no value in this process, for a cause not found yet; it passes
-// run alone (--gtest_also_run_disabled_tests --gtest_filter='ProgressRing*').
-// The page's ring is checked whole at three sizes below.
-TEST(ProgressRingDrawing, DISABLED_TheValueStaysInsideTheHole) {
-  const QFont systemFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+TEST(ProgressRingDrawing, TheValueStaysInsideTheHole) {
   const struct {
     int value, maximum;
     int otherValue, otherMaximum;
@@ -117,8 +111,6 @@ TEST(ProgressRingDrawing, DISABLED_TheValueStaysInsideTheHole) {
     SCOPED_TRACE(k.value);
     ProgressRing ring(k.maximum);
     ProgressRing other(k.otherMaximum);
-    ring.setFont(systemFont);
-    other.setFont(systemFont);
     ring.setValue(k.value);
     other.setValue(k.otherValue);
     ASSERT_EQ(ring.size(), other.size());
@@ -126,7 +118,9 @@ TEST(ProgressRingDrawing, DISABLED_TheValueStaysInsideTheHole) {
     const auto drawn = [](ProgressRing& r) {
       QImage image(r.size(), QImage::Format_ARGB32);
       image.fill(Qt::transparent);  // the value is white or dark by the theme
-      r.render(&image);
+      // Without the window's background: the palette earlier tests applied
+      // may match the value's ink.
+      r.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
       return image;
     };
     const QImage a = drawn(ring);
