@@ -46,6 +46,17 @@ protected:
 
   // When each post of the order reached the service, by path.
   int postsTo(const QString& path) { return int(service.requestsTo(path).size()); }
+
+  // A second at a time until the placement has reached the service (a slow
+  // build may need more than one turn of the clock for it).
+  bool placementPosted() {
+    return testing_support::waitUntil(
+        [&] {
+          pass(1000);
+          return postsTo(kPlacePath) > 0;
+        },
+        60'000);
+  }
 };
 
 TEST_F(RestartTest, AHeldPlacementTheServiceLacksIsReleasedOnceAcrossRestarts) {
@@ -55,7 +66,7 @@ TEST_F(RestartTest, AHeldPlacementTheServiceLacksIsReleasedOnceAcrossRestarts) {
   ASSERT_TRUE(testing_support::waitUntil([&] { return socket().hasChannel(); }));
   data.failNext(kPlacePath, 503);  // answered, nothing stored: the counter cannot know
   const std::int64_t id = placeNew(2);
-  pass(1000);
+  ASSERT_TRUE(placementPosted());
   ASSERT_EQ(postsTo(kPlacePath), 1);
   ASSERT_TRUE(orders().orderStatus("confirmed", id));
 
@@ -86,7 +97,7 @@ TEST_F(RestartTest, AHeldPlacementTheServiceHasIsSettledWithoutAnotherPostAcross
   ASSERT_TRUE(testing_support::waitUntil([&] { return socket().hasChannel(); }));
   data.dropNextReplyAfterCommit(kPlacePath);  // the service stores it; the reply is lost
   placeNew(3);
-  pass(1000);
+  ASSERT_TRUE(placementPosted());
   ASSERT_EQ(postsTo(kPlacePath), 1);
   restartEveryTenSeconds(12);
   drain();
