@@ -49,26 +49,25 @@ std::string ReportPeriod::text() const {
   return {};
 }
 
-std::optional<std::pair<QDate, QDate>> ReportPeriod::days() const {
+// The period's first and last calendar days; none for another kind.
+std::optional<std::pair<QDate, QDate>> ReportPeriod::calendarDays() const {
   if (kind != kPeriodYear && kind != kPeriodMonth && kind != kPeriodDay) return std::nullopt;
   ReportFilter filter;
   filter.periodKind = kind;
   filter.year = date.year;
   filter.month = date.month;
   filter.day = date.day;
-  auto out = SalesPeriod(filter).days();
+  return SalesPeriod(filter).days();
+}
+
+std::optional<std::pair<QDate, QDate>> ReportPeriod::days() const {
+  auto out = calendarDays();
   if (out && closingHour) out->second = out->second.addDays(1);  // the last business day ends the next morning
   return out;
 }
 
 std::optional<std::pair<std::int64_t, std::int64_t>> ReportPeriod::localHours() const {
-  if (kind != kPeriodYear && kind != kPeriodMonth && kind != kPeriodDay) return std::nullopt;
-  ReportFilter filter;
-  filter.periodKind = kind;
-  filter.year = date.year;
-  filter.month = date.month;
-  filter.day = date.day;
-  const auto days = SalesPeriod(filter).days();
+  const auto days = calendarDays();
   if (!days) return std::nullopt;
   const int shift = closingHour && *closingHour >= 1 && *closingHour <= 11 ? *closingHour : 0;
   return std::pair{days->first.toJulianDay() * 24 + shift, (days->second.toJulianDay() + 1) * 24 + shift};

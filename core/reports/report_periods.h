@@ -55,6 +55,9 @@ struct ReportPeriod {
   // otherwise midnight) of its first day to the same hour after its last
   // day, the last excluded. None for another kind.
   std::optional<std::pair<std::int64_t, std::int64_t>> localHours() const;
+
+private:
+  std::optional<std::pair<QDate, QDate>> calendarDays() const;
 };
 
 // ---- Income ------------------------------------------------------------------

@@ -45,17 +45,11 @@ void localHourFunction(sqlite3_context* context, int, sqlite3_value** args) {
     default:
       break;
   }
-  if (!created) {
+  const auto hour = created ? localHourOf(*created) : std::nullopt;
+  if (hour)
+    sqlite3_result_int64(context, *hour);
+  else
     sqlite3_result_null(context);
-    return;
-  }
-  const Timestamp local = created->toLocal();
-  const QDate day(local.year(), local.month(), local.day());
-  if (!day.isValid()) {
-    sqlite3_result_null(context);
-    return;
-  }
-  sqlite3_result_int64(context, day.toJulianDay() * 24 + local.hour());
 }
 
 // order_line_amount(price, quantity): the line's sales amount, price times
@@ -195,8 +189,11 @@ std::vector<std::string> fillStatements() {
 
 std::optional<std::int64_t> localHourOf(std::string_view createdAt) {
   const auto created = Timestamp::parse(createdAt);
-  if (!created) return std::nullopt;
-  const Timestamp local = created->toLocal();
+  return created ? localHourOf(*created) : std::nullopt;
+}
+
+std::optional<std::int64_t> localHourOf(const Timestamp& created) {
+  const Timestamp local = created.toLocal();
   const QDate day(local.year(), local.month(), local.day());
   if (!day.isValid()) return std::nullopt;
   return day.toJulianDay() * 24 + local.hour();

@@ -49,6 +49,10 @@
 struct sqlite3;
 
 namespace mezalo {
+class Timestamp;
+}
+
+namespace mezalo {
 
 inline constexpr int kBasisDelivered = 1;
 inline constexpr int kBasisPaid = 2;
@@ -58,6 +62,7 @@ int registerSalesSumsFunctions(sqlite3* db);
 
 // The local hour of a creation time (see above); none when it cannot be read.
 std::optional<std::int64_t> localHourOf(std::string_view createdAt);
+std::optional<std::int64_t> localHourOf(const Timestamp& created);
 
 // The statements that drop and create the tables and their triggers and fill
 // them from the orders and their lines, in order.
