@@ -35,8 +35,11 @@ DbResult<void> RestaurantVenue::readBusinessSetting(bool always) {
   auto restaurants =
       loadLocalRecords<RestaurantModel>(db_, "SELECT * FROM restaurants WHERE id = ?", kVenueWho, {Json(ownId)});
   if (!restaurants) return std::unexpected(restaurants.error());
-  auto schedules =
-      loadLocalRecords<RestaurantScheduleModel>(db_, "SELECT * FROM  restaurant_schedule WHERE deleted = 0", kVenueWho);
+  // Opening hours of this restaurant (a row the service sent without its
+  // restaurant is taken as this one's).
+  auto schedules = loadLocalRecords<RestaurantScheduleModel>(
+      db_, "SELECT * FROM restaurant_schedule WHERE deleted = 0 AND (restaurant_id = ? OR restaurant_id IS NULL)",
+      kVenueWho, {Json(ownId)});
   if (!schedules) return std::unexpected(schedules.error());
   auto tables = loadLocalRecords<RestTableModel>(
       db_, "SELECT * FROM rest_tables WHERE deleted = 0 ORDER BY table_number ASC", kVenueWho);

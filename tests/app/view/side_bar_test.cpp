@@ -2,6 +2,7 @@
 // narrow and expanded widths, the fold in small windows, the automatic-
 // printing buttons and the connection dot.
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include "app/view/pages_fixture.h"
 #include "controllers/shell/theme_controller.h"
@@ -80,6 +81,45 @@ TEST_F(SideBarTest, EveryEntryLeavesOnlyItsOwnPage) {
       settle();
     }
     EXPECT_EQ(stack(), (QStringList{"1", QString::fromUtf8(c.route)})) << c.route;
+  }
+}
+
+TEST_F(SideBarTest, WithEveryGroupOpenTheFootCoversNoEntry) {
+  grant({"pos", "waiter", "orders", "acounting", "reports", "customers", "inventory", "setting", "food"});
+  SideBarShared::instance().setExpanded(true);
+  window->resize(1024, 768);
+  openPage(QStringLiteral("/setting"));
+  // Every group with entries, and their entries with entries, opened.
+  for (const int id : {9, 91, 93, 94, 4, 2, 5, 3, 34, 12}) {
+    QAbstractButton* row = id < 10 || id == 12 ? (group(id) ? group(id)->row() : nullptr) : entryRow(id);
+    ASSERT_NE(row, nullptr) << id;
+    if (id < 10 || id == 12) {
+      if (group(id)->isExpanded()) continue;
+    }
+    click(row);
+    settle();
+    ASSERT_EQ(nav->currentRoute(), QStringLiteral("/setting")) << id;
+  }
+  auto* list = panel()->findChild<QScrollArea*>(QStringLiteral("sideBarList"));
+  auto* foot = panel()->findChild<QWidget*>(QStringLiteral("sideBarFooterHolder"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(foot, nullptr);
+  ASSERT_TRUE(foot->isVisible());
+  const QRect footRect(foot->mapTo(panel(), QPoint()), foot->size());
+  const QRect listRect(list->viewport()->mapTo(panel(), QPoint()), list->viewport()->size());
+  EXPECT_FALSE(footRect.intersects(listRect));
+  // The open groups hold more than the height: each entry, the last one too,
+  // scrolls into the part of the list above the foot.
+  EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+  const QList<QAbstractButton*> rows = list->widget()->findChildren<QAbstractButton*>();
+  ASSERT_GT(rows.size(), 20);
+  for (QAbstractButton* row : rows) {
+    if (!row->isVisible()) continue;
+    list->ensureWidgetVisible(row, 0, 0);
+    testing_support::pumpEvents(1);
+    const QRect r(row->mapTo(panel(), QPoint()), row->size());
+    EXPECT_TRUE(listRect.contains(r)) << row->text().toStdString();
+    EXPECT_FALSE(r.intersects(footRect)) << row->text().toStdString();
   }
 }
 

@@ -368,19 +368,22 @@ TEST_F(SmsesPage, BothPagesFitAtThreeSizes) {
 
 class ClubScreenshots : public SmsesPage {};
 
-// Under Xvfb (app_club_screenshots): the settings at 1300 with three
-// packages (one custom) and the campaign cards, the time picker open on a
-// send time, and the sent SMS list; saved under build/screenshots/club.
+// Under Xvfb (app_club_screenshots): the settings at 1366x768, 1024x768 and
+// 500 px with three packages (one custom) and the campaign cards, the time
+// picker open on a send time, and the sent SMS list; saved under
+// build/screenshots/club.
 TEST_F(ClubScreenshots, SettingsTimePickerAndSentList) {
   if (!testing_support::isScreenshotRun()) GTEST_SKIP() << "runs under Xvfb (app_club_screenshots)";
   holdSettings();
   offerPlans(kPlans);
   auto* page = openSettings(1300, 800);
   ASSERT_NE(page, nullptr);
-  EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("club"), QStringLiteral("settings_1300")));
-  window->resize(500, 800);
-  settle();
-  EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("club"), QStringLiteral("settings_500")));
+  for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1024, 768}, std::pair{500, 800}}) {
+    window->resize(w, h);
+    settle();
+    EXPECT_TRUE(
+        testing_support::saveScreenshot(window.get(), QStringLiteral("club"), QStringLiteral("settings_%1").arg(w)));
+  }
   window->resize(1300, 800);
   settle();
   click(page->timeBoxFor("birthday_time"));

@@ -575,9 +575,10 @@ TEST_F(ExpensesPages, WholeAtThreeSizes) {
 
 class ExpensesScreenshots : public ExpensesPages {};
 
-// Under Xvfb (app_expenses_screenshots): the list at 1300 with a month of
-// expenses and the month bar, and the form with a bank part, a cheque part
-// and the person list open; saved under build/screenshots/expenses.
+// Under Xvfb (app_expenses_screenshots): at 1366x768, 1024x768 and 500 px,
+// the list with a month of expenses and the month bar, and the form with a
+// bank part, a cheque part and the person list open; saved under
+// build/screenshots/expenses.
 TEST_F(ExpensesScreenshots, ListAndForm) {
   if (!testing_support::isScreenshotRun()) GTEST_SKIP() << "runs under Xvfb (app_expenses_screenshots)";
   expense(48, 6, 185000000, "2024-09-12T10:00:00.000", "یخچال ویترینی", "[]", 16);
@@ -586,7 +587,15 @@ TEST_F(ExpensesScreenshots, ListAndForm) {
   auto* page = open(1300, 800);
   ASSERT_NE(page, nullptr);
   settle();
-  EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("expenses"), QStringLiteral("list")));
+  const auto atThreeSizes = [&](const QString& name) {
+    for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1024, 768}, std::pair{500, 800}}) {
+      window->resize(w, h);
+      settle();
+      EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("expenses"),
+                                                  name + QStringLiteral("_%1").arg(w)));
+    }
+  };
+  atThreeSizes(QStringLiteral("list"));
   click(page->addButton());
   auto* f = form();
   ASSERT_NE(f, nullptr);
@@ -597,7 +606,7 @@ TEST_F(ExpensesScreenshots, ListAndForm) {
   keys(f->personPicker()->lineEdit(), QStringLiteral("ی"));
   clock.advance(mezalo::SearchDropdown::kFocusMs);
   settle();
-  EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("expenses"), QStringLiteral("form")));
+  atThreeSizes(QStringLiteral("form"));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Under Xvfb (app_settings_screenshots): the venue settings at 1300 (the
-// switches, both time tiles, intervals on two days, a picked logo) and at
-// 800, the opening-hours dialog, and the printer settings with assignments
-// of each of the three types; saved under build/screenshots/settings.
+// Under Xvfb (app_settings_screenshots): the venue settings (the switches,
+// both time tiles, intervals on two days, a picked logo) and the printer
+// settings with assignments of each of the three types, each at 1366x768,
+// 1024x768 and 500 px, and the opening-hours dialog; saved under
+// build/screenshots/settings.
 #include "settings_fixture.h"
 
 namespace settings_view_test {
@@ -19,10 +20,15 @@ TEST_F(SettingScreenshots, VenueAndPrinterSettings) {
   files.setNextFileName(logoFile());
   click(page->logoButton());
   settle();
-  EXPECT_TRUE(testing_support::saveScreenshot(window.get(), area, QStringLiteral("venue_1300")));
-  window->resize(800, 900);
-  settle();
-  EXPECT_TRUE(testing_support::saveScreenshot(window.get(), area, QStringLiteral("venue_800")));
+  const auto atThreeSizes = [&](const QString& name) {
+    for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1024, 768}, std::pair{500, 800}}) {
+      window->resize(w, h);
+      settle();
+      EXPECT_TRUE(testing_support::saveScreenshot(window.get(), area, name + QStringLiteral("_%1").arg(w)));
+      EXPECT_TRUE(testing_support::isWhole(window.get())) << name.toStdString() << " at " << w;
+    }
+  };
+  atThreeSizes(QStringLiteral("venue"));
   click(page->restaurantTime()->addButton(2));
   ASSERT_NE(dialog<mezalo::AddTimeDialog>(), nullptr);
   settle();
@@ -41,8 +47,8 @@ TEST_F(SettingScreenshots, VenueAndPrinterSettings) {
   ASSERT_TRUE(venue.addPrinter(0, front, std::nullopt).has_value());
   ASSERT_TRUE(venue.addPrinter(1, kitchen, std::nullopt).has_value());
   ASSERT_TRUE(venue.addPrinter(2, kitchen, 7).has_value());
-  ASSERT_NE(openPrinters(1300, 900), nullptr);
-  EXPECT_TRUE(testing_support::saveScreenshot(window.get(), area, QStringLiteral("printers_1300")));
+  ASSERT_NE(openPrinters(1366, 768), nullptr);
+  atThreeSizes(QStringLiteral("printers"));
 }
 
 }  // namespace

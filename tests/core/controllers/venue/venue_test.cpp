@@ -80,6 +80,11 @@ TEST_F(RestaurantFixture, TheProfileIsTheSignedInRestaurantsRowAndNoOther) {
                              {"logo", "narenj.png"},
                              {"additional_data", "از خرید شما سپاسگزاریم"},
                              {"default_bank", 4}});
+  // Opening hours: the other restaurant's, this one's, and one sent without
+  // its restaurant (taken as this one's).
+  insert("restaurant_schedule", Json{{"id", 31}, {"restaurant_id", 1}, {"day", 0}, {"deleted", 0}});
+  insert("restaurant_schedule", Json{{"id", 32}, {"restaurant_id", 7}, {"day", 1}, {"deleted", 0}});
+  insert("restaurant_schedule", Json{{"id", 33}, {"day", 2}, {"deleted", 0}});
   int replaced = 0;
   QObject::connect(&c().venue(), &RestaurantVenue::profileReplaced, [&] { ++replaced; });
   const auto expectOwn = [&](const char* name) {
@@ -96,6 +101,9 @@ TEST_F(RestaurantFixture, TheProfileIsTheSignedInRestaurantsRowAndNoOther) {
   ASSERT_TRUE(c().venue().getBusinessSetting().has_value());
   expectOwn("کافه نارنج");
   EXPECT_EQ(replaced, 1);
+  std::vector<std::int64_t> scheduleIds;
+  for (const auto& s : c().venue().schedules()) scheduleIds.push_back(s.id.value_or(0));
+  EXPECT_EQ(scheduleIds, (std::vector<std::int64_t>{32, 33}));
 
   // An edit in progress; then the other restaurant's row changes (a live
   // update): nothing changes.
