@@ -1,6 +1,6 @@
 // The counter over a long order history: the whole start-up (over as many
 // ledger entries as orders), placing an order, a live update, one page of the
-// orders list, the year report.
+// orders list, the year report, an account's turnover page.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "books_generator.h"
 #include "controllers/auth/startup_sequence.h"
 #include "controllers/menu/product_controller.h"
+#include "controllers/money/ledger_query.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/people/user_controller.h"
 #include "controllers/shell/dashboard_model.h"
@@ -279,6 +281,24 @@ void BM_YearReport(benchmark::State& state) {
   state.counters["items"] = static_cast<double>(controller().orderMonthReport().allSells.size());
 }
 
+// An account's turnover (account 1, a third of the orders' income and a
+// quarter of the other entries), newest first, as its page opens: range(1)
+// 0 the first page, 1 the last one.
+void BM_TurnoverPage(benchmark::State& state) {
+  useHistory(state.range(0), state);
+  mezalo::LedgerQuery ledger(mezalo::DatabaseHelper::instance());
+  mezalo::ListPageQuery query;
+  query.page = state.range(1) == 0 ? 0 : std::numeric_limits<int>::max();
+  std::int64_t total = 0;
+  for (auto _ : state) {
+    auto page = ledger.page(mezalo::LedgerFilter::ofAccount(1), query, {}, mezalo::LedgerQuery::Order::NewestFirst);
+    if (!page || page->entries.empty()) state.SkipWithError("no page");
+    total = page ? page->total : 0;
+    benchmark::DoNotOptimize(page);
+  }
+  state.counters["entries"] = static_cast<double>(total);
+}
+
 #define HISTORY_SIZES ->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_StartUp) HISTORY_SIZES->Iterations(1);
 BENCHMARK(BM_PlaceOrder) HISTORY_SIZES->Iterations(2);
@@ -293,6 +313,13 @@ BENCHMARK(BM_ListPage)
     ->Args({200'000, 0, 9999})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearReport) HISTORY_SIZES;
+BENCHMARK(BM_TurnoverPage)
+    ->ArgNames({"orders", "last"})
+    ->Args({20'000, 0})
+    ->Args({200'000, 0})
+    ->Args({20'000, 1})
+    ->Args({200'000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -38,6 +38,31 @@ bool appendFilter(BoundSql& sql, const SqlList& list, const ListPageQuery& query
   return true;
 }
 
+// The order clause with each term's direction turned: "id DESC" reads
+// "id ASC". A term without a direction ascends, so it descends turned.
+std::string reversedOrder(const std::string& order) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= order.size()) {
+    std::size_t end = order.find(',', start);
+    if (end == std::string::npos) end = order.size();
+    std::string term = order.substr(start, end - start);
+    while (!term.empty() && term.front() == ' ') term.erase(0, 1);
+    while (!term.empty() && term.back() == ' ') term.pop_back();
+    if (!term.empty()) {
+      if (!out.empty()) out += ", ";
+      if (term.ends_with(" DESC"))
+        out += term.substr(0, term.size() - 5) + " ASC";
+      else if (term.ends_with(" ASC"))
+        out += term.substr(0, term.size() - 4) + " DESC";
+      else
+        out += term + " DESC";
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 DbResult<std::int64_t> countListRows(DatabaseHelper& db, const SqlList& list, const ListPageQuery& query) {
@@ -68,6 +93,11 @@ DbResult<ListPageRows> readListPage(DatabaseHelper& db, const SqlList& list, con
   out.page = std::clamp(query.page, 0, out.lastPage);
   if (out.total == 0) return out;
 
+  // A page past the middle is read from the list's end, in the turned
+  // order, so that the last page costs what the first does (no long OFFSET).
+  const std::int64_t first = static_cast<std::int64_t>(out.page) * pageSize;
+  const std::int64_t size = std::min<std::int64_t>(pageSize, out.total - first);
+  const bool fromTheEnd = out.page > out.lastPage / 2;
   BoundSql sql;
   sql << "SELECT " << list.select << " FROM " << list.from;
   appendFilter(sql, list, query);
@@ -76,15 +106,17 @@ DbResult<ListPageRows> readListPage(DatabaseHelper& db, const SqlList& list, con
                       query.sortOrder != SortOrder::none &&
                       list.columns[static_cast<std::size_t>(query.sortColumn)].kind != ColumnKind::none;
   if (sorted) {
+    const bool ascending = (query.sortOrder == SortOrder::inc) != fromTheEnd;
     sql << "(" << list.columns[static_cast<std::size_t>(query.sortColumn)].value << ")"
-        << (query.sortOrder == SortOrder::inc ? " ASC, " : " DESC, ");
+        << (ascending ? " ASC, " : " DESC, ");
   }
-  sql << list.order << " LIMIT ";
-  sql.bind(static_cast<std::int64_t>(pageSize)) << " OFFSET ";
-  sql.bind(static_cast<std::int64_t>(out.page) * pageSize);
+  sql << (fromTheEnd ? reversedOrder(list.order) : list.order) << " LIMIT ";
+  sql.bind(size) << " OFFSET ";
+  sql.bind(fromTheEnd ? out.total - first - size : first);
   auto rows = db.query(sql.text, sql.params);
   if (!rows) return std::unexpected(rows.error());
   out.rows = std::move(*rows);
+  if (fromTheEnd) std::reverse(out.rows.begin(), out.rows.end());
   return out;
 }
 
