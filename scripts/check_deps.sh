@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 
 # Programs the scripts and tests start by name (beside the compilers and
 # tools the cache records).
-PROGRAMS=(bash cmake ninja ccache pkg-config git clang-format xvfb-run xauth Xvfb dbus-run-session
+PROGRAMS=(bash cmake ninja ccache pkg-config git clang-format xvfb-run xauth Xvfb dbus-run-session setpriv
   gnome-keyring-daemon cupsd lpadmin lp pdftotext pdfinfo pdffonts pdftoppm zbarimg python3)
 OPTIONAL_PROGRAMS=(clang-19 clang++-19 x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-gcc-posix
   x86_64-w64-mingw32-windres x86_64-w64-mingw32-objdump)

@@ -1,11 +1,101 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the application: the host
 # program, which loads the application module from build/host/data/app.so.
+#
+# Usage: scripts/run.sh [--sample] [arguments of the program]
+#   --sample  against the local stand-in of the service with the sample café:
+#             the stand-in (build/tests/fake_service/fake_service_app) starts
+#             on free loopback ports, the program is pointed at it
+#             (MEZALO_API_URL, MEZALO_SOCKET_URL) with data, settings, cache
+#             and credential store of its own in a temporary folder, and the
+#             stand-in and that folder go when the program ends. The
+#             program's own data and login are not touched.
+# Without --sample the program talks to the service its settings name.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+sample=0
+args=()
+for arg in "$@"; do
+  if [ "$arg" = --sample ]; then sample=1; else args+=("$arg"); fi
+done
 bash scripts/deps.sh
 bash scripts/build.sh
+
+# Without a display the window opens on a virtual one.
+display=()
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1400x900x24 -dpi 96" build/host/mezalo_vendor "$@"
+  display=(xvfb-run -a -s "-screen 0 1400x900x24 -dpi 96")
 fi
-exec build/host/mezalo_vendor "$@"
+if [ "$sample" = 0 ]; then
+  exec "${display[@]}" build/host/mezalo_vendor "${args[@]}"
+fi
+
+# ---- The sample café -----------------------------------------------------------
+sample_dir=$(mktemp -d "${TMPDIR:-/tmp}/mezalo-sample.XXXXXX")
+stand_in=""
+finish() {
+  # Asked to end (not killed), the stand-in removes its temporary backup.
+  if [ -n "$stand_in" ] && kill -0 "$stand_in" 2>/dev/null; then
+    kill -TERM "$stand_in" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$stand_in" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$stand_in" 2>/dev/null || true
+  fi
+  rm -rf "$sample_dir"
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+# The stand-in ends with this script even when the script is killed outright.
+log="$sample_dir/stand-in.log"
+setpriv --pdeathsig TERM build/tests/fake_service/fake_service_app --sample --port 0 --socket-port 0 >"$log" 2>&1 &
+stand_in=$!
+# Its first line names its addresses once it listens; its last, the backup,
+# once the sample café is ready.
+ready=0
+for _ in $(seq 600); do
+  if ! kill -0 "$stand_in" 2>/dev/null; then break; fi
+  if grep -q '^first-run backup: ' "$log"; then ready=1; break; fi
+  sleep 0.1
+done
+line=$(sed -n 's/^stand-in service: \(http:[^ ]*\) live channel: \(ws:[^ ]*\)$/\1 \2/p' "$log")
+api_url="${line% *}"
+socket_url="${line#* }"
+port="${api_url##*:}"
+if [ "$ready" = 1 ] && [ -n "$line" ]; then
+  ready=0
+  for _ in $(seq 50); do
+    if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then ready=1; break; fi
+    sleep 0.1
+  done
+fi
+if [ "$ready" != 1 ]; then
+  echo "run.sh: the stand-in service did not start:" >&2
+  cat "$log" >&2
+  exit 1
+fi
+echo "The sample café on the local stand-in ($api_url, live channel $socket_url):"
+grep -E '^(sample café|sign in with)' "$log"
+
+export MEZALO_API_URL="$api_url" MEZALO_SOCKET_URL="$socket_url"
+unset MEZALO_FILES_URL  # attachments on the stand-in too
+export XDG_DATA_HOME="$sample_dir/data" XDG_CONFIG_HOME="$sample_dir/config" XDG_CACHE_HOME="$sample_dir/cache" \
+  XDG_STATE_HOME="$sample_dir/state"
+mkdir -p "$XDG_DATA_HOME/keyrings" "$sample_dir/run"
+chmod 700 "$sample_dir/run"
+# The login is kept in a credential store of the sample's own: a private
+# D-Bus session with an unlocked keyring in the sample's data folder.
+status=0
+"${display[@]}" dbus-run-session -- bash -c '
+  keyring_run="$1"; shift
+  printf "\n" | XDG_RUNTIME_DIR="$keyring_run" gnome-keyring-daemon --unlock >/dev/null 2>&1
+  XDG_RUNTIME_DIR="$keyring_run" gnome-keyring-daemon --start --components=secrets >/dev/null 2>&1
+  # The unlocked keyring is written in the background; asked before, the
+  # store would wait for a prompt that never comes.
+  for _ in $(seq 600); do
+    [ -s "$XDG_DATA_HOME/keyrings/login.keyring" ] && break
+    sleep 0.05
+  done
+  exec "$@"' bash "$sample_dir/run" build/host/mezalo_vendor "${args[@]}" \
+  2> >(grep --line-buffered -v 'Failed to set fd limit' >&2) || status=$?
+exit "$status"
