@@ -9,6 +9,7 @@
 
 #include "storage/database_helper.h"
 #include "storage/order_list_table.h"
+#include "storage/sales_sums.h"
 
 // The floor the benchmarks compare against: the application's tables and
 // connection settings, opened straight through SQLite with nothing of ours
@@ -37,7 +38,9 @@ inline sqlite3* openBareDatabase(const QTemporaryDir& dir, benchmark::State& sta
   // 0 on a connection with a hook, and copying that would leave the floor
   // without a single checkpoint.)
   mezalo::DatabaseHelper::foldWriteAheadLogOn(db);
-  // The triggers of the orders list call these, on every connection.
-  if (mezalo::registerOrderListFunctions(db) != SQLITE_OK) state.SkipWithError("functions failed");
+  // The triggers of the orders list and of the sales sums call these, on
+  // every connection.
+  if (mezalo::registerOrderListFunctions(db) != SQLITE_OK || mezalo::registerSalesSumsFunctions(db) != SQLITE_OK)
+    state.SkipWithError("functions failed");
   return db;
 }
