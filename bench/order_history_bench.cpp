@@ -268,12 +268,16 @@ void BM_ListPage(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(total);
 }
 
+// The report of the year 1403, and with range(1) 1 of its month Bahman
+// (2025-01-20 to 2025-02-18), which both histories hold whole: the year holds
+// 67 days at 20,000 orders and 355 at 200,000, the month 30 in both.
 void BM_YearReport(benchmark::State& state) {
   useHistory(state.range(0), state);
   mezalo::registerServices();
   if (!controller().init()) state.SkipWithError("init failed");
-  controller().setOrderNumberType("year");
+  controller().setOrderNumberType(state.range(1) == 1 ? "month" : "year");
   controller().setSelectedYear(1403);
+  if (state.range(1) == 1) controller().setSelectedMonth(11);
   for (auto _ : state) {
     controller().getOrderMonth();
     benchmark::DoNotOptimize(controller().orderMonthReport());
@@ -312,7 +316,13 @@ BENCHMARK(BM_ListPage)
     ->Args({20'000, 0, 999})
     ->Args({200'000, 0, 9999})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_YearReport) HISTORY_SIZES;
+BENCHMARK(BM_YearReport)
+    ->ArgNames({"orders", "month"})
+    ->Args({20'000, 0})
+    ->Args({200'000, 0})
+    ->Args({20'000, 1})
+    ->Args({200'000, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurnoverPage)
     ->ArgNames({"orders", "last"})
     ->Args({20'000, 0})
