@@ -1,8 +1,8 @@
 #include "controllers/money/expenses_list.h"
 
-#include "controllers/money/restaurant_money.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/restaurant_money.h"
+#include "controllers/restaurant/user_controller.h"
 #include "reports/order_reports.h"
 #include "util/price_helper.h"
 #include "util/timestamp.h"

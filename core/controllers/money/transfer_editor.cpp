@@ -4,9 +4,9 @@
 
 #include "api/api_response.h"
 #include "controllers/money/accounts.h"
-#include "controllers/money/restaurant_money.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/people/employee_editor.h"
+#include "controllers/restaurant/restaurant_money.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"

@@ -3,11 +3,11 @@
 #include <QPointer>
 
 #include "api/api_response.h"
-#include "controllers/money/restaurant_money.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/people/employee_editor.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_money.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"

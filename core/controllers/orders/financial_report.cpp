@@ -4,7 +4,7 @@
 
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_working_set.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/logging.h"
 
 namespace mezalo {

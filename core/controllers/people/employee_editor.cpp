@@ -6,7 +6,7 @@
 #include "controllers/auth/sign_in_steps.h"
 #include "controllers/auth/splash_controller.h"
 #include "controllers/people/staff_lists.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"

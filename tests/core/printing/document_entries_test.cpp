@@ -10,8 +10,8 @@
 #include <QFile>
 
 #include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/file_opener.h"
 #include "printing/document_data.h"
 #include "printing/document_renderer.h"

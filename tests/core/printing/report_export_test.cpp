@@ -11,7 +11,7 @@
 #include <QThread>
 
 #include "controllers/orders/order_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/app_settings.h"
 #include "platform/file_opener.h"
 #include "printing/a4_qr_code.h"

@@ -7,9 +7,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "controllers/compose/search_choice.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/shell/search_choice.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "util/price_helper.h"

@@ -12,9 +12,9 @@
 
 #include "api/api_response.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/theme_controller.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "view/base/app_icons.h"

@@ -8,10 +8,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "controllers/compose/side_bar_items.h"
 #include "controllers/menu/menu_lists.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/shell/side_bar_items.h"
 #include "controllers/shell/theme_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/theme_controller.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/registry.h"
 #include "util/price_helper.h"
 #include "view/base/active_theme.h"

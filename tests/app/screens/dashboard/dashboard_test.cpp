@@ -4,8 +4,8 @@
 #include <QPushButton>
 
 #include "app/view/pages_fixture.h"
+#include "controllers/compose/page_helper.h"
 #include "controllers/menu/product_controller.h"
-#include "controllers/shell/page_helper.h"
 #include "controllers/shell/theme_controller.h"
 #include "platform/url_opener.h"
 #include "view/base/active_theme.h"

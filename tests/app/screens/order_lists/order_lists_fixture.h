@@ -8,7 +8,7 @@
 
 #include "app/view/pages_fixture.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "printing/receipt_dispatch.h"
 #include "view/base/pop_up.h"
 #include "view/screens/printing/select_print.h"

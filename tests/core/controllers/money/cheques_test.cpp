@@ -8,7 +8,7 @@
 #include "api/user_repo.h"
 #include "controllers/money/cheques.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/clock.h"
 #include "util/price_helper.h"
 

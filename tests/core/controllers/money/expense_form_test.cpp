@@ -13,7 +13,7 @@
 #include "controllers/money/expense_form.h"
 #include "controllers/money/expenses_list.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/clock.h"
 #include "reports/order_reports.h"
 #include "util/price_helper.h"

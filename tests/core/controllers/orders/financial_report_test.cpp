@@ -13,7 +13,7 @@
 #include "controllers/orders/financial_report.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/report_export_choice.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/clock.h"
 #include "platform/file_opener.h"
 #include "platform/preferences.h"

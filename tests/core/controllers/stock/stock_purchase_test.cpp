@@ -11,7 +11,7 @@
 #include "api/user_repo.h"
 #include "controllers/money/payment_parts_context.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "fake_service/purchase_routes.h"
 #include "fake_service/queue_routes.h"
 #include "platform/clock.h"

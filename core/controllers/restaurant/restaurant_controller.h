@@ -18,11 +18,11 @@
 #include <QObject>
 
 #include "api/api_client.h"
-#include "controllers/money/restaurant_money.h"
-#include "controllers/stock/restaurant_stock.h"
-#include "controllers/venue/restaurant_club.h"
-#include "controllers/venue/restaurant_support.h"
-#include "controllers/venue/restaurant_venue.h"
+#include "controllers/restaurant/restaurant_club.h"
+#include "controllers/restaurant/restaurant_money.h"
+#include "controllers/restaurant/restaurant_stock.h"
+#include "controllers/restaurant/restaurant_support.h"
+#include "controllers/restaurant/restaurant_venue.h"
 #include "storage/database_helper.h"
 
 namespace mezalo {

@@ -1,4 +1,4 @@
-#include "controllers/money/ledger_query.h"
+#include "controllers/restaurant/ledger_query.h"
 
 #include <algorithm>
 #include <set>

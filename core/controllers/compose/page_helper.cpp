@@ -1,9 +1,9 @@
-#include "controllers/shell/page_helper.h"
+#include "controllers/compose/page_helper.h"
 
 #include <memory>
 
-#include "controllers/people/user_controller.h"
-#include "controllers/shell/side_bar_items.h"
+#include "controllers/compose/side_bar_items.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 

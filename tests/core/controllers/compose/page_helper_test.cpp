@@ -2,8 +2,8 @@
 
 #include <QObject>
 
-#include "controllers/shell/page_helper.h"
-#include "core/controllers/shell/shell_fixture.h"
+#include "controllers/compose/page_helper.h"
+#include "core/controllers/compose/shell_fixture.h"
 
 using namespace mezalo;
 

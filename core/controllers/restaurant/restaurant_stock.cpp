@@ -1,8 +1,8 @@
-#include "controllers/stock/restaurant_stock.h"
+#include "controllers/restaurant/restaurant_stock.h"
 
 #include "api/restaurant_repo.h"
 #include "controllers/orders/order_report_query.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/logging.h"
 #include "storage/local_records.h"
 

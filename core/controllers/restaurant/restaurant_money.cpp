@@ -1,4 +1,4 @@
-#include "controllers/money/restaurant_money.h"
+#include "controllers/restaurant/restaurant_money.h"
 
 #include "api/restaurant_repo.h"
 #include "platform/logging.h"

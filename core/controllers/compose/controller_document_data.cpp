@@ -1,10 +1,10 @@
-#include "controllers/shell/controller_document_data.h"
+#include "controllers/compose/controller_document_data.h"
 
 #include "controllers/auth/splash_controller.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/registry.h"
 
 namespace mezalo {

@@ -1,4 +1,4 @@
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 
 #include "api/restaurant_repo.h"
 #include "platform/logging.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "controllers/shell/search_choice.h"
+#include "controllers/compose/search_choice.h"
 
 using mezalo::Json;
 using mezalo::SearchKind;

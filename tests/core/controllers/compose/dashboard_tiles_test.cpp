@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "controllers/compose/dashboard_tiles.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/shell/dashboard_tiles.h"
-#include "core/controllers/shell/shell_fixture.h"
+#include "core/controllers/compose/shell_fixture.h"
 #include "platform/url_opener.h"
 
 using namespace mezalo;

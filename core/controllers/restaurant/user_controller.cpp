@@ -1,11 +1,11 @@
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 
 #include "routes/permission_rights.h"
 
 #include <QFile>
 
 #include "api/user_repo.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "storage/local_records.h"

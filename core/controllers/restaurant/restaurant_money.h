@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "api/api_client.h"
-#include "controllers/money/ledger_query.h"
+#include "controllers/restaurant/ledger_query.h"
 #include "records/money/bank_model.h"
 #include "records/money/cheques_model.h"
 #include "records/money/financial_cycle_model.h"

@@ -1,7 +1,7 @@
-#include "controllers/venue/restaurant_support.h"
+#include "controllers/restaurant/restaurant_support.h"
 
 #include "api/restaurant_repo.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/ui_host.h"
 #include "storage/local_records.h"
 

@@ -1,10 +1,10 @@
-#include "controllers/venue/restaurant_venue.h"
+#include "controllers/restaurant/restaurant_venue.h"
 
 #include <algorithm>
 
 #include "api/restaurant_repo.h"
-#include "controllers/money/restaurant_money.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_money.h"
 #include "platform/logging.h"
 #include "platform/session.h"
 #include "storage/local_records.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "controllers/shell/dashboard_model.h"
+#include "controllers/compose/dashboard_model.h"
 #include "records/menu/product_model.h"
 #include "records/people/user_model.h"
 #include "records/people/vendor_model.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "api/api_client.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/clock.h"
 #include "platform/preferences.h"
 #include "platform/registry.h"

@@ -2,9 +2,9 @@
 
 #include <QStringList>
 
+#include "controllers/compose/side_bar_items.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/shell/side_bar_items.h"
-#include "core/controllers/shell/shell_fixture.h"
+#include "core/controllers/compose/shell_fixture.h"
 #include "routes/permission_rights.h"
 #include "routes/route_helper.h"
 

@@ -1,4 +1,4 @@
-#include "controllers/shell/dashboard_tiles.h"
+#include "controllers/compose/dashboard_tiles.h"
 
 #include <set>
 

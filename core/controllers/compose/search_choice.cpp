@@ -1,8 +1,8 @@
-#include "controllers/shell/search_choice.h"
+#include "controllers/compose/search_choice.h"
 
 #include "controllers/menu/product_controller.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "storage/local_records.h"

@@ -20,7 +20,7 @@
 
 #include "api/api_client.h"
 #include "controllers/forms/form_editor.h"
-#include "controllers/venue/restaurant_venue.h"
+#include "controllers/restaurant/restaurant_venue.h"
 #include "platform/file_dialog.h"
 #include "util/price_helper.h"
 

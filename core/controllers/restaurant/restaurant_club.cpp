@@ -1,7 +1,7 @@
-#include "controllers/venue/restaurant_club.h"
+#include "controllers/restaurant/restaurant_club.h"
 
 #include "api/restaurant_repo.h"
-#include "controllers/money/ledger_query.h"
+#include "controllers/restaurant/ledger_query.h"
 #include "platform/logging.h"
 #include "storage/local_records.h"
 

@@ -1,4 +1,4 @@
-#include "controllers/shell/dashboard_model.h"
+#include "controllers/compose/dashboard_model.h"
 
 #include "controllers/orders/order_controller.h"
 #include "platform/logging.h"

@@ -1,9 +1,9 @@
-#include "controllers/shell/side_bar_items.h"
+#include "controllers/compose/side_bar_items.h"
 
 #include <algorithm>
 
+#include "controllers/compose/dashboard_model.h"
 #include "controllers/menu/product_controller.h"
-#include "controllers/shell/dashboard_model.h"
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/ui_host.h"

@@ -1,14 +1,14 @@
-#include "controllers/venue/venue_settings.h"
+#include "controllers/compose/venue_settings.h"
 
 #include <QPointer>
 
 #include "api/api_response.h"
 #include "controllers/auth/splash_controller.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/compose/page_helper.h"
+#include "controllers/compose/side_bar_items.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/localization_controller.h"
-#include "controllers/shell/page_helper.h"
-#include "controllers/shell/side_bar_items.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 #include "util/bidi_text.h"

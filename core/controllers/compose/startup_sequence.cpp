@@ -1,4 +1,4 @@
-#include "controllers/auth/startup_sequence.h"
+#include "controllers/compose/startup_sequence.h"
 
 #include <QPointer>
 
@@ -6,10 +6,10 @@
 #include "controllers/auth/splash_controller.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/localization_controller.h"
 #include "controllers/shell/theme_controller.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/session.h"
