@@ -23,6 +23,7 @@
 #include "platform/preferences.h"
 #include "platform/registry.h"
 #include "printing/document_data.h"
+#include "reports/report_selection.h"
 #include "routes/route_helper.h"
 #include "storage/database_helper.h"
 #include "sync/live_channel.h"
@@ -141,7 +142,7 @@ std::unique_ptr<SyncEvents> makeSyncEvents() {
 }
 
 std::unique_ptr<OrderController> makeOrderController() {
-  auto c = std::make_unique<OrderController>();
+  auto c = std::make_unique<OrderController>(DatabaseHelper::instance(), find<ReportSelection>());
   c->setQueueRefresh(refreshQueue);
   c->setCategoryLookup([] { return find<ProductController>().categoryOfFood(); });
   // The restaurant controller is made at start-up; until then no table is known.
@@ -213,7 +214,7 @@ void registerServices() {
   r.lazyPut<RestaurantRepo>();
   r.lazyPut<RestaurantController>([] {
     auto c = std::make_unique<RestaurantController>();
-    c->money().setReportDateSink([](const QDateTime& moment) { find<OrderController>().setSelectedMoment(moment); });
+    c->money().setReportDateSink([](const QDateTime& moment) { find<ReportSelection>().setSelectedMoment(moment); });
     return c;
   });
   r.lazyPut<UserRepo>();
@@ -226,6 +227,7 @@ void registerServices() {
     live->setTokenSource([] { return find<ApiClient>().token(); });
     return live;
   });
+  r.lazyPut<ReportSelection>();
   r.lazyPut<OrderController>(makeOrderController);
   r.lazyPut<ProductRepo>();
   r.lazyPut<ProductController>(makeProductController);

@@ -71,9 +71,13 @@ Result<std::vector<InventoryModel>> ControllerDocumentData::purchasesAround(QDat
   return find<RestaurantController>().stock().purchasesAround(first, last);
 }
 
-JalaliDate ControllerDocumentData::reportDate() const { return find<OrderController>().selectedDate(); }
+JalaliDate ControllerDocumentData::reportDate() const {
+  return find<OrderController>().reportSelection().selectedDate();
+}
 
-std::string ControllerDocumentData::reportPeriodKind() const { return find<OrderController>().orderNumberType(); }
+std::string ControllerDocumentData::reportPeriodKind() const {
+  return find<OrderController>().reportSelection().orderNumberType();
+}
 
 Result<std::vector<ReportOrder>> ControllerDocumentData::paidOrdersAround(QDate first, QDate last) const {
   return find<OrderController>().paidOrdersAround(first, last);

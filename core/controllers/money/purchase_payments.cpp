@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "api/api_response.h"
-#include "controllers/orders/order_rows.h"
 #include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/restaurant/restaurant_money.h"
 #include "controllers/restaurant/restaurant_stock.h"
@@ -12,6 +11,7 @@
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "reports/day_texts.h"
 #include "reports/order_reports.h"
 #include "storage/local_records.h"
 #include "util/price_helper.h"

@@ -107,44 +107,45 @@ void FinancialReport::scheduleRefresh() {
 }
 
 JalaliDate FinancialReport::selectedDay() const {
-  return {orders_.selectedYear(), orders_.selectedMonth(), orders_.selectedDay()};
+  return {orders_.reportSelection().selectedYear(), orders_.reportSelection().selectedMonth(),
+          orders_.reportSelection().selectedDay()};
 }
 
 QString FinancialReport::dayText() const { return QString::fromStdString(jalaliText(selectedDay())); }
 
 DbResult<void> FinancialReport::open(JalaliDate today) {
-  orders_.setSelectedDay(today.day);
-  orders_.setSelectedMonth(today.month);
-  orders_.setSelectedYear(today.year);
-  orders_.setSelectedDate(today);
+  orders_.reportSelection().setSelectedDay(today.day);
+  orders_.reportSelection().setSelectedMonth(today.month);
+  orders_.reportSelection().setSelectedYear(today.year);
+  orders_.reportSelection().setSelectedDate(today);
   return refresh();
 }
 
 DbResult<void> FinancialReport::pickDay(JalaliDate day) {
-  orders_.setSelectedYear(day.year);
-  orders_.setSelectedMonth(day.month);
-  orders_.setSelectedDay(day.day);
+  orders_.reportSelection().setSelectedYear(day.year);
+  orders_.reportSelection().setSelectedMonth(day.month);
+  orders_.reportSelection().setSelectedDay(day.day);
   return refresh();
 }
 
 std::vector<QString> FinancialReport::periodLabels() {
   std::vector<QString> out;
-  for (const auto& [key, label] : OrderController::orderNumberTypeLabels())
+  for (const auto& [key, label] : ReportSelection::orderNumberTypeLabels())
     out.push_back(QString::fromStdString(label));
   return out;
 }
 
 int FinancialReport::periodIndex() const {
-  const auto& labels = OrderController::orderNumberTypeLabels();
+  const auto& labels = ReportSelection::orderNumberTypeLabels();
   for (std::size_t i = 0; i < labels.size(); ++i)
-    if (labels[i].first == orders_.orderNumberType()) return static_cast<int>(i);
+    if (labels[i].first == orders_.reportSelection().orderNumberType()) return static_cast<int>(i);
   return -1;
 }
 
 DbResult<void> FinancialReport::choosePeriod(int index) {
-  const auto& labels = OrderController::orderNumberTypeLabels();
+  const auto& labels = ReportSelection::orderNumberTypeLabels();
   if (index < 0 || static_cast<std::size_t>(index) >= labels.size()) return {};
-  orders_.setOrderNumberType(labels[static_cast<std::size_t>(index)].first);
+  orders_.reportSelection().setOrderNumberType(labels[static_cast<std::size_t>(index)].first);
   return refresh();
 }
 
@@ -157,7 +158,7 @@ DbResult<void> FinancialReport::refresh() {
     done = computeFigures(key);
     any = true;
   }
-  const ChartKey chart{selectedDay(), orders_.orderNumberType()};
+  const ChartKey chart{selectedDay(), orders_.reportSelection().orderNumberType()};
   if (charted_ != chart) {
     charted_ = chart;
     ++chartComputations_;

@@ -16,7 +16,9 @@
 // set is refreshed for the orders that changed only, and ordersChanged says
 // which.
 //
-// It also holds the report filter the report screens share.
+// Its reports read the filter of the report selection it is given
+// (reports/report_selection.h), which the registration shares with the money
+// forms; a selection's change is announced as changed() here too.
 
 #include <QDateTime>
 #include <QObject>
@@ -25,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +39,7 @@
 #include "records/orders/order_detail_model.h"
 #include "records/orders/order_model.h"
 #include "reports/order_reports.h"
+#include "reports/report_selection.h"
 #include "storage/database_helper.h"
 #include "sync/sync_events.h"
 #include "util/json.h"
@@ -48,8 +52,9 @@ public:
   // Keys of the order row that the order screen adds and `orders` has no column for.
   static constexpr const char* kNonColumnKeys[] = {"total", "crm_wallet", "wallet_amount"};
 
-  // On the process's database.
-  OrderController();
+  // On `db`, reading the reports' filter from `report`.
+  OrderController(DatabaseHelper& db, ReportSelection& report, QObject* parent = nullptr);
+  // On `db`, with a report selection of its own.
   explicit OrderController(DatabaseHelper& db, QObject* parent = nullptr);
   ~OrderController() override;
 
@@ -167,37 +172,9 @@ public:
   // Marks a waiter call done and queues QueueOperation::FinishCall with the call's map.
   DbResult<void> finishCall(const Json& call);
 
-  // ---- Report filter and results ---------------------------------------------
-  const ReportFilter& reportFilter() const { return filter_; }
-  const std::string& orderNumberType() const { return filter_.periodKind; }
-  static const std::vector<std::pair<std::string, std::string>>& orderNumberTypeLabels();
-  int selectedYear() const { return filter_.year; }
-  int selectedMonth() const { return filter_.month; }
-  int selectedDay() const { return filter_.day; }
-  JalaliDate firstSelectedDate() const { return filter_.first; }
-  JalaliDate secondSelectedDate() const { return filter_.second; }
-  // The shared report date, also the date of new records in the office forms.
-  JalaliDate selectedDate() const { return selectedDate_; }
-  // Its time of day: the moment the controller was made, local midnight
-  // after setSelectedDate, the given time after setSelectedMoment.
-  QTime selectedTime() const { return selectedTime_; }
-  // The report date and its time of day as the request bodies send them:
-  // local ISO-8601 without a zone, "2024-03-24T10:00:00.000".
-  std::string selectedDateTimeText() const;
-  const std::string& exportType() const { return exportType_; }
-  static const std::vector<std::string>& exportTypes();
-
-  void setOrderNumberType(const std::string& kind);
-  void setSelectedYear(int year);
-  void setSelectedMonth(int month);
-  void setSelectedDay(int day);
-  void setFirstSelectedDate(JalaliDate date);
-  void setSecondSelectedDate(JalaliDate date);
-  // A day picked in a date picker: its time of day becomes 00:00.
-  void setSelectedDate(JalaliDate date);
-  // A local day and time (an expense's own moment).
-  void setSelectedMoment(const QDateTime& local);
-  void setExportType(const std::string& type);
+  // ---- Reports ---------------------------------------------------------------
+  // The report filter and date the reports read (reports/report_selection.h).
+  ReportSelection& reportSelection() const { return report_; }
 
   // Computes orderMonthReport() over the whole history for the current
   // filter and notifies.
@@ -252,6 +229,8 @@ private:
   void scheduleDayRoll();
 
   DatabaseHelper& db_;
+  std::unique_ptr<ReportSelection> ownReport_;
+  ReportSelection& report_;
   mutable OrderWorkingSet workingSet_;
   std::uint64_t dayRollTimer_ = 0;
   std::optional<OrderModel> selectedOrder_;
@@ -265,10 +244,6 @@ private:
   ReportRunner reportRunner_;
   std::uint64_t reportGeneration_ = 0;
   QThreadPool reportPool_;
-  ReportFilter filter_;
-  JalaliDate selectedDate_;
-  QTime selectedTime_;
-  std::string exportType_ = "pdf";
   OrderMonthReport orderMonthReport_;
   CategoryReport categoryReport_;
 };

@@ -24,12 +24,6 @@ SplitPhone splitPhone(const QString& stored, const QString& fallbackDialCode) {
   return {stored.left(stored.size() - national->size()), *national};
 }
 
-QString replyBodyText(const ApiResponse& reply) {
-  if (!reply.bodyString.isEmpty()) return reply.bodyString;
-  if (reply.body.is_null()) return {};
-  return QString::fromStdString(encodeCompact(reply.body));
-}
-
 EmployeeEditor::EmployeeEditor(int profileFlag, std::int64_t employeeId, UserController& users, QString dialCode,
                                QObject* parent)
     : FormEditor(parent),

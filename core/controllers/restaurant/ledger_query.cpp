@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "controllers/orders/order_report_query.h"
-#include "controllers/orders/order_rows.h"
 #include "records/orders/order_codes.h"
+#include "reports/day_texts.h"
 #include "reports/order_reports.h"
 #include "reports/report_periods.h"
 #include "storage/local_records.h"

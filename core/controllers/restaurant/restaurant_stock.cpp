@@ -1,9 +1,9 @@
 #include "controllers/restaurant/restaurant_stock.h"
 
 #include "api/restaurant_repo.h"
-#include "controllers/orders/order_report_query.h"
 #include "controllers/restaurant/restaurant_controller.h"
 #include "platform/logging.h"
+#include "reports/day_texts.h"
 #include "storage/local_records.h"
 
 namespace mezalo {

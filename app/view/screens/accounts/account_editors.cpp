@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "controllers/compose/search_choice.h"
-#include "controllers/orders/order_controller.h"
 #include "controllers/restaurant/restaurant_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "reports/report_selection.h"
 #include "util/price_helper.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
@@ -170,7 +170,7 @@ void AddBankPage::syncFields() {
 TransferDialog::TransferDialog(std::int64_t sourceKind, std::int64_t destinationKind, std::int64_t entryId,
                                QWidget* parent)
     : QWidget(parent),
-      editor_(mezalo::find<RestaurantController>().money(), mezalo::find<OrderController>(), sourceKind,
+      editor_(mezalo::find<RestaurantController>().money(), mezalo::find<ReportSelection>(), sourceKind,
               destinationKind, entryId) {
   setObjectName(QStringLiteral("addTransaction"));
   setRole(this, "card");

@@ -222,8 +222,9 @@ void ProductReport::pickDay() {
 void ProductReport::pickRange() {
   QPointer<ProductReport> self(this);
   const auto& orders = mezalo::find<OrderController>();
-  const JalaliDate start =
-      orders.orderNumberType() == kPeriodDateRange ? orders.firstSelectedDate() : report_->selectedDay();
+  const JalaliDate start = orders.reportSelection().orderNumberType() == kPeriodDateRange
+                               ? orders.reportSelection().firstSelectedDate()
+                               : report_->selectedDay();
   uiHost().pickDateRange(
       UiHost::DateRequest::formDays(fromJalali(start)), [self](std::optional<UiHost::DayPair> range) {
         if (!self) return;
