@@ -270,8 +270,8 @@ void BM_YearReport(benchmark::State& state) {
   useHistory(state.range(0), state);
   mezalo::registerServices();
   if (!controller().init()) state.SkipWithError("init failed");
-  controller().reportSelection().setOrderNumberType("year");
-  controller().reportSelection().setSelectedYear(1403);
+  controller().reportScope().setOrderNumberType("year");
+  controller().reportScope().setSelectedYear(1403);
   for (auto _ : state) {
     controller().getOrderMonth();
     benchmark::DoNotOptimize(controller().orderMonthReport());

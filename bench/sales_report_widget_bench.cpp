@@ -223,8 +223,8 @@ BENCHMARK(BM_PageChange)->Unit(benchmark::kMillisecond);
 void BM_YearReportFloor(benchmark::State& state) {
   venue();
   auto& orders = mezalo::find<mezalo::OrderController>();
-  orders.reportSelection().setOrderNumberType(mezalo::kPeriodYear);
-  orders.reportSelection().setSelectedYear(1403);
+  orders.reportScope().setOrderNumberType(mezalo::kPeriodYear);
+  orders.reportScope().setSelectedYear(1403);
   for (auto _ : state) {
     if (!orders.getOrderMonth()) state.SkipWithError("report failed");
     benchmark::DoNotOptimize(orders.orderMonthReport());

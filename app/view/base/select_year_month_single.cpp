@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "platform/registry.h"
-#include "reports/report_selection.h"
+#include "reports/report_scope.h"
 #include "view/base/active_theme.h"
 #include "view/base/form_card.h"
 #include "view/base/rounded_box.h"
@@ -52,7 +52,7 @@ SelectYearMonthSingle::SelectYearMonthSingle(Mode mode, int year, int month, QWi
 
 void SelectYearMonthSingle::choose(int row) {
   if (row < 0 || row >= list_->count()) return;
-  ReportSelection& report = mezalo::find<ReportSelection>();
+  ReportScope& report = mezalo::find<ReportScope>();
   if (mode_ == Mode::Year) {
     year_ = kFirstYear + row;
     report.setSelectedYear(year_);

@@ -71,12 +71,10 @@ Result<std::vector<InventoryModel>> ControllerDocumentData::purchasesAround(QDat
   return find<RestaurantController>().stock().purchasesAround(first, last);
 }
 
-JalaliDate ControllerDocumentData::reportDate() const {
-  return find<OrderController>().reportSelection().selectedDate();
-}
+JalaliDate ControllerDocumentData::reportDate() const { return find<OrderController>().reportScope().selectedDate(); }
 
 std::string ControllerDocumentData::reportPeriodKind() const {
-  return find<OrderController>().reportSelection().orderNumberType();
+  return find<OrderController>().reportScope().orderNumberType();
 }
 
 Result<std::vector<ReportOrder>> ControllerDocumentData::paidOrdersAround(QDate first, QDate last) const {

@@ -1,16 +1,17 @@
 #include "controllers/compose/dashboard_model.h"
 
 #include "controllers/orders/order_controller.h"
+#include "controllers/orders/waiter_calls.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "records/venue/calling_waiter_model.h"
 
 namespace mezalo::DashboardOrders {
 
-OrdersSnapshot read(const OrderController& orders) {
+OrdersSnapshot read(const OrderController& orders, const WaiterCalls& waiterCalls) {
   OrdersSnapshot out;
   for (const OrderModel& o : orders.orderNotDelivered()) out.openOrders.push_back({o.id, o.tableNumber, o.createdAt});
-  for (const Json& row : orders.waiterCalls()) {
+  for (const Json& row : waiterCalls.waiterCalls()) {
     auto call = CallingWaiterModel::fromJson(row);
     if (!call || !call->id) {
       qCDebug(lcOrders).noquote() << "a waiter call that cannot be read is left out:"
@@ -23,9 +24,10 @@ OrdersSnapshot read(const OrderController& orders) {
   return out;
 }
 
-OrdersSnapshot read() { return read(find<OrderController>()); }
+OrdersSnapshot read() { return read(find<OrderController>(), find<WaiterCalls>()); }
 
 QMetaObject::Connection onChange(QObject* context, std::function<void()> fn) {
+  QObject::connect(&find<WaiterCalls>(), &WaiterCalls::changed, context, fn);
   return QObject::connect(&find<OrderController>(), &OrderController::changed, context, std::move(fn));
 }
 
@@ -35,11 +37,11 @@ void openOrderDetails(std::int64_t orderId) {
 }
 
 void openWaiterCalls() {
-  if (auto r = find<OrderController>().getWaiterCalls(true); !r)
+  if (auto r = find<WaiterCalls>().getWaiterCalls(true); !r)
     qCWarning(lcOrders).noquote() << "the waiter calls could not be reloaded:" << r.error().message;
 }
 
-DbResult<void> finishCall(std::int64_t callId) { return find<OrderController>().finishCall(Json{{"id", callId}}); }
+DbResult<void> finishCall(std::int64_t callId) { return find<WaiterCalls>().finishCall(Json{{"id", callId}}); }
 
 void clearOrderCustomer() { find<OrderController>().setUser(Json()); }
 

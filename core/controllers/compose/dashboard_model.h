@@ -21,6 +21,7 @@
 namespace mezalo {
 
 class OrderController;
+class WaiterCalls;
 
 // An order that is neither delivered nor canceled.
 struct OpenOrder {
@@ -47,8 +48,8 @@ struct OrdersSnapshot {
 
 namespace DashboardOrders {
 
-OrdersSnapshot read(const OrderController& orders);
-// The registered order controller's.
+OrdersSnapshot read(const OrderController& orders, const WaiterCalls& waiterCalls);
+// The registered order controller's and waiter calls'.
 OrdersSnapshot read();
 
 // Calls `fn` whenever the orders or the calls change, while `context` lives.

@@ -6,6 +6,7 @@
 #include "controllers/auth/splash_controller.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/orders/order_controller.h"
+#include "controllers/orders/waiter_calls.h"
 #include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/localization_controller.h"
@@ -69,6 +70,8 @@ std::optional<StartupSequence::Result> StartupSequence::loadRestaurantLists() {
 
 std::optional<StartupSequence::Result> StartupSequence::loadLocalLists() {
   if (auto r = find<OrderController>().init(); !r) return failed(QStringLiteral("orders"), r.error().message);
+  if (auto r = find<WaiterCalls>().getWaiterCalls(false); !r)
+    return failed(QStringLiteral("orders"), r.error().message);
   if (auto r = find<ProductController>().init(); !r) return failed(QStringLiteral("menu"), r.error().message);
   if (auto r = find<LocalizationController>().init(); !r)
     return failed(QStringLiteral("translations"), r.error().message);

@@ -11,7 +11,7 @@
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"
 #include "reports/order_reports.h"
-#include "reports/report_selection.h"
+#include "reports/report_scope.h"
 #include "util/price_helper.h"
 #include "util/timestamp.h"
 
@@ -41,8 +41,8 @@ QString expenseTextAt(const Json& map, const char* key) {
 
 }  // namespace
 
-ExpenseForm::ExpenseForm(RestaurantMoney& money, UserController& people, ReportSelection& report,
-                         std::int64_t expenseId, QObject* parent)
+ExpenseForm::ExpenseForm(RestaurantMoney& money, UserController& people, ReportScope& report, std::int64_t expenseId,
+                         QObject* parent)
     : FormEditor(parent),
       money_(money),
       people_(people),
@@ -54,7 +54,7 @@ ExpenseForm::ExpenseForm(RestaurantMoney& money, UserController& people, ReportS
 }
 
 ExpenseForm::ExpenseForm(std::int64_t expenseId, QObject* parent)
-    : ExpenseForm(find<RestaurantController>().money(), find<UserController>(), find<ReportSelection>(), expenseId,
+    : ExpenseForm(find<RestaurantController>().money(), find<UserController>(), find<ReportScope>(), expenseId,
                   parent) {}
 
 ExpenseForm::~ExpenseForm() = default;

@@ -3,7 +3,7 @@
 #include "controllers/restaurant/restaurant_money.h"
 #include "controllers/restaurant/user_controller.h"
 #include "reports/order_reports.h"
-#include "reports/report_selection.h"
+#include "reports/report_scope.h"
 #include "util/price_helper.h"
 #include "util/timestamp.h"
 
@@ -54,20 +54,20 @@ void resetExpensePlace(ListPlace& place) {
   place.storeOffset(0);
 }
 
-void stepExpenseMonth(ReportSelection& report, ListPlace& place, int delta) {
+void stepExpenseMonth(ReportScope& report, ListPlace& place, int delta) {
   resetExpensePlace(place);
   const YearMonth to = steppedMonth({report.selectedYear(), report.selectedMonth()}, delta);
   if (to.year != report.selectedYear()) report.setSelectedYear(to.year);
   report.setSelectedMonth(to.month);
 }
 
-void prepareNewExpense(RestaurantMoney& money, UserController& people, ReportSelection& report) {
+void prepareNewExpense(RestaurantMoney& money, UserController& people, ReportScope& report) {
   report.setSelectedDate(jalaliToday());
   money.setExpenseType(std::nullopt);
   people.setItem(std::nullopt);
 }
 
-Result<void> prepareExpenseEdit(RestaurantMoney& money, UserController& people, ReportSelection& report,
+Result<void> prepareExpenseEdit(RestaurantMoney& money, UserController& people, ReportScope& report,
                                 const VendorExpenseModel& expense) {
   report.setSelectedDate(jalaliToday());
   money.setExpenseType(std::nullopt);

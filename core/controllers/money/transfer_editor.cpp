@@ -10,7 +10,7 @@
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"
 #include "reports/order_reports.h"
-#include "reports/report_selection.h"
+#include "reports/report_scope.h"
 #include "util/price_helper.h"
 
 namespace mezalo {
@@ -32,7 +32,7 @@ QString nameOf(const std::optional<BankModel>& account) {
 
 }  // namespace
 
-TransferEditor::TransferEditor(RestaurantMoney& money, ReportSelection& report, std::int64_t sourceKind,
+TransferEditor::TransferEditor(RestaurantMoney& money, ReportScope& report, std::int64_t sourceKind,
                                std::int64_t destinationKind, std::int64_t entryId, QObject* parent)
     : FormEditor(parent), money_(money), report_(report), entryId_(entryId) {
   date_ = QDateTime(fromJalali(report_.selectedDate()), report_.selectedTime(), Qt::LocalTime);

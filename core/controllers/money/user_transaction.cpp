@@ -12,7 +12,7 @@
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"
 #include "reports/order_reports.h"
-#include "reports/report_selection.h"
+#include "reports/report_scope.h"
 
 namespace mezalo {
 
@@ -33,7 +33,7 @@ bool userTxNames(const UserModel& person, const QString& typed) {
 
 }  // namespace
 
-UserTransaction::UserTransaction(RestaurantMoney& money, UserController& people, ReportSelection& report, int formType,
+UserTransaction::UserTransaction(RestaurantMoney& money, UserController& people, ReportScope& report, int formType,
                                  std::int64_t entryId, QObject* parent)
     : FormEditor(parent),
       money_(money),
@@ -59,7 +59,7 @@ UserTransaction::UserTransaction(RestaurantMoney& money, UserController& people,
 }
 
 UserTransaction::UserTransaction(int formType, std::int64_t entryId, QObject* parent)
-    : UserTransaction(find<RestaurantController>().money(), find<UserController>(), find<ReportSelection>(), formType,
+    : UserTransaction(find<RestaurantController>().money(), find<UserController>(), find<ReportScope>(), formType,
                       entryId, parent) {}
 
 UserTransaction::~UserTransaction() = default;

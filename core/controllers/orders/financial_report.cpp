@@ -107,45 +107,44 @@ void FinancialReport::scheduleRefresh() {
 }
 
 JalaliDate FinancialReport::selectedDay() const {
-  return {orders_.reportSelection().selectedYear(), orders_.reportSelection().selectedMonth(),
-          orders_.reportSelection().selectedDay()};
+  return {orders_.reportScope().selectedYear(), orders_.reportScope().selectedMonth(),
+          orders_.reportScope().selectedDay()};
 }
 
 QString FinancialReport::dayText() const { return QString::fromStdString(jalaliText(selectedDay())); }
 
 DbResult<void> FinancialReport::open(JalaliDate today) {
-  orders_.reportSelection().setSelectedDay(today.day);
-  orders_.reportSelection().setSelectedMonth(today.month);
-  orders_.reportSelection().setSelectedYear(today.year);
-  orders_.reportSelection().setSelectedDate(today);
+  orders_.reportScope().setSelectedDay(today.day);
+  orders_.reportScope().setSelectedMonth(today.month);
+  orders_.reportScope().setSelectedYear(today.year);
+  orders_.reportScope().setSelectedDate(today);
   return refresh();
 }
 
 DbResult<void> FinancialReport::pickDay(JalaliDate day) {
-  orders_.reportSelection().setSelectedYear(day.year);
-  orders_.reportSelection().setSelectedMonth(day.month);
-  orders_.reportSelection().setSelectedDay(day.day);
+  orders_.reportScope().setSelectedYear(day.year);
+  orders_.reportScope().setSelectedMonth(day.month);
+  orders_.reportScope().setSelectedDay(day.day);
   return refresh();
 }
 
 std::vector<QString> FinancialReport::periodLabels() {
   std::vector<QString> out;
-  for (const auto& [key, label] : ReportSelection::orderNumberTypeLabels())
-    out.push_back(QString::fromStdString(label));
+  for (const auto& [key, label] : ReportScope::orderNumberTypeLabels()) out.push_back(QString::fromStdString(label));
   return out;
 }
 
 int FinancialReport::periodIndex() const {
-  const auto& labels = ReportSelection::orderNumberTypeLabels();
+  const auto& labels = ReportScope::orderNumberTypeLabels();
   for (std::size_t i = 0; i < labels.size(); ++i)
-    if (labels[i].first == orders_.reportSelection().orderNumberType()) return static_cast<int>(i);
+    if (labels[i].first == orders_.reportScope().orderNumberType()) return static_cast<int>(i);
   return -1;
 }
 
 DbResult<void> FinancialReport::choosePeriod(int index) {
-  const auto& labels = ReportSelection::orderNumberTypeLabels();
+  const auto& labels = ReportScope::orderNumberTypeLabels();
   if (index < 0 || static_cast<std::size_t>(index) >= labels.size()) return {};
-  orders_.reportSelection().setOrderNumberType(labels[static_cast<std::size_t>(index)].first);
+  orders_.reportScope().setOrderNumberType(labels[static_cast<std::size_t>(index)].first);
   return refresh();
 }
 
@@ -158,7 +157,7 @@ DbResult<void> FinancialReport::refresh() {
     done = computeFigures(key);
     any = true;
   }
-  const ChartKey chart{selectedDay(), orders_.reportSelection().orderNumberType()};
+  const ChartKey chart{selectedDay(), orders_.reportScope().orderNumberType()};
   if (charted_ != chart) {
     charted_ = chart;
     ++chartComputations_;

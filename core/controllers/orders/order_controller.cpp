@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
+#include "sync/request_store.h"
 
 namespace mezalo {
 
@@ -24,19 +25,22 @@ OrderController::ReportRunner& defaultRunner() {
 
 void OrderController::setDefaultReportRunner(ReportRunner runner) { defaultRunner() = std::move(runner); }
 
-OrderController::OrderController(DatabaseHelper& db, ReportSelection& report, QObject* parent)
-    : QObject(parent), db_(db), report_(report), workingSet_(db), reportRunner_(defaultRunner()) {
-  connect(&report_, &ReportSelection::changed, this, &OrderController::changed);
+OrderController::OrderController(DatabaseHelper& db, ReportScope& report, OrderStore& store, QObject* parent)
+    : QObject(parent), db_(db), report_(report), store_(store), workingSet_(db), reportRunner_(defaultRunner()) {
+  connect(&report_, &ReportScope::changed, this, &OrderController::changed);
 }
 
 OrderController::OrderController(DatabaseHelper& db, QObject* parent)
     : QObject(parent),
       db_(db),
-      ownReport_(std::make_unique<ReportSelection>()),
+      ownReport_(std::make_unique<ReportScope>()),
+      ownRequests_(std::make_unique<RequestStore>(db)),
+      ownStore_(std::make_unique<OrderStore>(db, *ownRequests_)),
       report_(*ownReport_),
+      store_(*ownStore_),
       workingSet_(db),
       reportRunner_(defaultRunner()) {
-  connect(&report_, &ReportSelection::changed, this, &OrderController::changed);
+  connect(&report_, &ReportScope::changed, this, &OrderController::changed);
 }
 
 OrderController::~OrderController() {
@@ -54,7 +58,6 @@ void OrderController::setUser(Json user) {
 
 DbResult<void> OrderController::init() {
   if (auto r = getorders(); !r) return r;
-  if (auto r = getWaiterCalls(false); !r) return r;
   requestOrderMonth();
   return {};
 }
@@ -117,15 +120,6 @@ DbResult<void> OrderController::getOrderEdit(std::int64_t orderId,
     if (auto customer = customerOf(selectedOrder_->userId.value_or(0))) setUser(std::move(*customer));
   }
   uiHost().pushRoute(orderRoute("/order?order_id=", orderId) + QStringLiteral("&table=0"));
-  return {};
-}
-
-DbResult<void> OrderController::getWaiterCalls(bool open) {
-  auto rows = db_.query("SELECT * FROM calling_waiters WHERE status IN (?)", {"pending"});
-  if (!rows) return std::unexpected(rows.error());
-  waiterCalls_ = std::move(*rows);
-  Q_EMIT changed();
-  if (open) uiHost().replaceAllRoutes(QStringLiteral("/callingWaiter?type=0"));
   return {};
 }
 

@@ -1,23 +1,21 @@
 #pragma once
 
-// The counter's orders: holds the working set of orders, order lines and
-// waiter calls, reads the rest from the local tables when asked, and carries
-// out order work locally first. Placing or editing an order, changing its
-// status and finishing a waiter call are written to the local tables
-// together with their queued request, in one transaction, and the request
-// queue sends them later.
+// The counter's orders: holds the working set of orders and order lines,
+// reads the rest from the local tables when asked, and carries out order work
+// locally first. Placing or editing an order and changing its status are
+// written to the local tables together with their queued request, in one
+// transaction, through the order store (order_store.h); the request queue
+// sends them later. The waiter calls are WaiterCalls' (waiter_calls.h).
 //
 // What it holds does not grow with the history (order_working_set.h): the
 // open orders, the orders of the current business day and those the service
-// has not confirmed, with their lines; the selected order with its lines; the
-// pending waiter calls. The orders list pages (order_list_query.h) and the
-// reports (order_report_query.h) are read from the database over the whole
-// history. After a local write, a queue completion or a live update the held
-// set is refreshed for the orders that changed only, and ordersChanged says
+// has not confirmed, with their lines; the selected order with its lines. The orders list pages (order_list_query.h)
+// and the reports (order_report_query.h) are read from the database over the whole history. After a local write, a
+// queue completion or a live update the held set is refreshed for the orders that changed only, and ordersChanged says
 // which.
 //
 // Its reports read the filter of the report selection it is given
-// (reports/report_selection.h), which the registration shares with the money
+// (reports/report_scope.h), which the registration shares with the money
 // forms; a selection's change is announced as changed() here too.
 
 #include <QDateTime>
@@ -35,16 +33,19 @@
 #include <vector>
 
 #include "controllers/orders/order_list_query.h"
+#include "controllers/orders/order_store.h"
 #include "controllers/orders/order_working_set.h"
 #include "records/orders/order_detail_model.h"
 #include "records/orders/order_model.h"
 #include "reports/order_reports.h"
-#include "reports/report_selection.h"
+#include "reports/report_scope.h"
 #include "storage/database_helper.h"
 #include "sync/sync_events.h"
 #include "util/json.h"
 
 namespace mezalo {
+
+class RequestStore;
 
 class OrderController : public QObject {
   Q_OBJECT
@@ -52,9 +53,10 @@ public:
   // Keys of the order row that the order screen adds and `orders` has no column for.
   static constexpr const char* kNonColumnKeys[] = {"total", "crm_wallet", "wallet_amount"};
 
-  // On `db`, reading the reports' filter from `report`.
-  OrderController(DatabaseHelper& db, ReportSelection& report, QObject* parent = nullptr);
-  // On `db`, with a report selection of its own.
+  // On `db`, reading the reports' filter from `report` and writing through `store`.
+  OrderController(DatabaseHelper& db, ReportScope& report, OrderStore& store, QObject* parent = nullptr);
+  // On `db`, with a report selection and an order store (over a request
+  // store on `db`) of its own.
   explicit OrderController(DatabaseHelper& db, QObject* parent = nullptr);
   ~OrderController() override;
 
@@ -68,8 +70,6 @@ public:
   const std::vector<OrderDetailModel>& allOrderDetails() const { return workingSet_.lines(); }
   const std::optional<OrderModel>& selectedOrder() const { return selectedOrder_; }
   const std::vector<OrderDetailModel>& orderDetails() const { return orderDetails_; }
-  // The pending waiter calls, as their rows.
-  const std::vector<Json>& waiterCalls() const { return waiterCalls_; }
   // The customer of the order being edited, as a record map (null when none).
   const Json& user() const { return user_; }
   void setUser(Json user);
@@ -77,7 +77,7 @@ public:
   QDate businessDay() const { return workingSet_.businessDay(); }
 
   // ---- Reading ---------------------------------------------------------------
-  // getorders, then getWaiterCalls(false), then requestOrderMonth: the
+  // getorders, then requestOrderMonth: the
   // year's report is not waited for (it never delays the first page).
   DbResult<void> init();
   // Reads the held orders and their lines again; notifies.
@@ -91,8 +91,6 @@ public:
   // controller's lookup); none leaves the customer empty.
   DbResult<void> getOrderEdit(std::int64_t orderId,
                               const std::function<std::optional<Json>(std::int64_t)>& customerOf = {});
-  // Reloads the pending waiter calls; with `open`, shows the waiter-call page.
-  DbResult<void> getWaiterCalls(bool open);
 
   // Filters over orderList() (the held orders), in its order. Deleted orders
   // are left out. The orders list's tabs over the whole history: ordersPage.
@@ -169,12 +167,9 @@ public:
                              const std::optional<Json>& cycleIds = std::nullopt,
                              const std::optional<std::int64_t>& remaining = std::nullopt);
 
-  // Marks a waiter call done and queues QueueOperation::FinishCall with the call's map.
-  DbResult<void> finishCall(const Json& call);
-
   // ---- Reports ---------------------------------------------------------------
-  // The report filter and date the reports read (reports/report_selection.h).
-  ReportSelection& reportSelection() const { return report_; }
+  // The report filter and date the reports read (reports/report_scope.h).
+  ReportScope& reportScope() const { return report_; }
 
   // Computes orderMonthReport() over the whole history for the current
   // filter and notifies.
@@ -229,13 +224,15 @@ private:
   void scheduleDayRoll();
 
   DatabaseHelper& db_;
-  std::unique_ptr<ReportSelection> ownReport_;
-  ReportSelection& report_;
+  std::unique_ptr<ReportScope> ownReport_;
+  std::unique_ptr<RequestStore> ownRequests_;
+  std::unique_ptr<OrderStore> ownStore_;
+  ReportScope& report_;
+  OrderStore& store_;
   mutable OrderWorkingSet workingSet_;
   std::uint64_t dayRollTimer_ = 0;
   std::optional<OrderModel> selectedOrder_;
   std::vector<OrderDetailModel> orderDetails_;
-  std::vector<Json> waiterCalls_;
   Json user_;
   TableLookup tableLookup_;
   std::function<void()> queueRefresh_;

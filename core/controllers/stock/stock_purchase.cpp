@@ -13,7 +13,7 @@
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"
 #include "reports/order_reports.h"
-#include "reports/report_selection.h"
+#include "reports/report_scope.h"
 #include "storage/local_records.h"
 #include "util/price_helper.h"
 
@@ -50,7 +50,7 @@ Json purchaseIdText(const std::optional<std::int64_t>& id) { return id ? Json(st
 
 }  // namespace
 
-StockPurchase::StockPurchase(RestaurantStock& restaurant, UserController& people, ReportSelection& report,
+StockPurchase::StockPurchase(RestaurantStock& restaurant, UserController& people, ReportScope& report,
                              const PaymentPartsContext& context, QObject* parent)
     : FormEditor(parent),
       restaurant_(restaurant),

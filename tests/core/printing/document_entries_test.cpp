@@ -44,7 +44,7 @@ protected:
     c.bind();
     c.storedLines = c.lines();
     for (auto& line : c.storedLines) line.order_id = c.order().id;
-    find<OrderController>().reportSelection().setSelectedDate(JalaliDate{1403, 2, 10});
+    find<OrderController>().reportScope().setSelectedDate(JalaliDate{1403, 2, 10});
   }
   void TearDown() override {
     setFileOpener(nullptr);
@@ -95,7 +95,7 @@ TEST_F(DocumentEntriesTest, EachDocumentIsWrittenToItsOwnFileAndOpenedLeavingThe
   ASSERT_EQ(renderer.documents.size(), 3u);
   EXPECT_TRUE(testing_support::pageLines(renderer.documents[1].pages[0]).contains(qs("فاکتور فروش (خدمات)")));
   EXPECT_TRUE(testing_support::pageLines(renderer.documents[2].pages[0]).contains(qs("فاکتور خرید")));
-  EXPECT_EQ(find<OrderController>().reportSelection().selectedDate(), (JalaliDate{1403, 2, 10}));
+  EXPECT_EQ(find<OrderController>().reportScope().selectedDate(), (JalaliDate{1403, 2, 10}));
   EXPECT_TRUE(ui.snacks.isEmpty());
 }
 

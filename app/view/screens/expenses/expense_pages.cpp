@@ -17,7 +17,7 @@
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
-#include "reports/report_selection.h"
+#include "reports/report_scope.h"
 #include "routes/page_ids.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
@@ -63,11 +63,11 @@ QPushButton* monthChooserButton(const QString& name) {
 Expenses::Expenses(QWidget* parent)
     : ManagementListPage({QStringLiteral("expenses"), PageId::Expenses, 0, RoundAdd::OnMobileLike}, parent),
       money_(mezalo::find<RestaurantController>().money()),
-      report_(mezalo::find<ReportSelection>()),
+      report_(mezalo::find<ReportScope>()),
       people_(mezalo::find<UserController>()),
       openForm_([](QWidget* p, std::int64_t id) { openAddExpense(p, id); }) {
   connect(&money_, &RestaurantMoney::changed, this, &Expenses::requestRebuild);
-  connect(&report_, &ReportSelection::changed, this, &Expenses::requestRebuild);
+  connect(&report_, &ReportScope::changed, this, &Expenses::requestRebuild);
   setAboveTable(monthBar());
   rebuild();
 }
@@ -234,7 +234,7 @@ AddExpense::AddExpense(std::int64_t expenseId, QWidget* parent)
   });
   auto& restaurant = mezalo::find<RestaurantController>();
   connect(&restaurant.money(), &RestaurantMoney::changed, this, &AddExpense::refresh);
-  connect(&mezalo::find<ReportSelection>(), &ReportSelection::changed, this, &AddExpense::refresh);
+  connect(&mezalo::find<ReportScope>(), &ReportScope::changed, this, &AddExpense::refresh);
   // Queued: a pick selects its person, and the picker's list must not be
   // refilled inside its own click.
   connect(

@@ -222,8 +222,8 @@ void ProductReport::pickDay() {
 void ProductReport::pickRange() {
   QPointer<ProductReport> self(this);
   const auto& orders = mezalo::find<OrderController>();
-  const JalaliDate start = orders.reportSelection().orderNumberType() == kPeriodDateRange
-                               ? orders.reportSelection().firstSelectedDate()
+  const JalaliDate start = orders.reportScope().orderNumberType() == kPeriodDateRange
+                               ? orders.reportScope().firstSelectedDate()
                                : report_->selectedDay();
   uiHost().pickDateRange(
       UiHost::DateRequest::formDays(fromJalali(start)), [self](std::optional<UiHost::DayPair> range) {

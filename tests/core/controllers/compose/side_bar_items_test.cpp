@@ -4,6 +4,7 @@
 
 #include "controllers/compose/side_bar_items.h"
 #include "controllers/orders/order_controller.h"
+#include "controllers/orders/waiter_calls.h"
 #include "core/controllers/compose/shell_fixture.h"
 #include "routes/permission_rights.h"
 #include "routes/route_helper.h"
@@ -201,7 +202,7 @@ TEST_F(SideBarTapTest, EachRuleNavigatesAsItSays) {
   insert("calling_waiters", Json{{"id", 1}, {"table_id", 3}, {"status", "pending"}});
   SideBar::findItem(items, 4)->subItems[1].onTap();
   EXPECT_EQ(ui.routes, (QList<QString>{"handler:42", "replaceAll:/callingWaiter?type=0"}));
-  EXPECT_EQ(orders.waiterCalls().size(), 1u);
+  EXPECT_EQ(find<WaiterCalls>().waiterCalls().size(), 1u);
 
   // "افزودن جدید" puts the empty product editor on top.
   ui.routes.clear();

@@ -11,7 +11,7 @@
 #include "../venue/restaurant_fixture.h"
 #include "controllers/money/accounts.h"
 #include "controllers/money/transfer_editor.h"
-#include "reports/report_selection.h"
+#include "reports/report_scope.h"
 #include "util/price_helper.h"
 
 namespace accounts_test {
@@ -98,7 +98,7 @@ protected:
   bool waitFor(F&& f) {
     return testing_support::waitUntil(std::forward<F>(f));
   }
-  ReportSelection report_;
+  ReportScope report_;
 };
 
 TEST_F(AccountsTest, AccountRowsShowALogoOnlyForALoadedBankWithOne) {

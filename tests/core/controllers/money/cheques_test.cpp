@@ -9,7 +9,7 @@
 #include "controllers/money/cheques.h"
 #include "controllers/restaurant/user_controller.h"
 #include "platform/clock.h"
-#include "reports/report_selection.h"
+#include "reports/report_scope.h"
 #include "util/price_helper.h"
 
 namespace cheques_test {
@@ -233,7 +233,7 @@ protected:
     load();
     report_.setSelectedDate(JalaliDate{1403, 1, 1});
   }
-  ReportSelection report_;
+  ReportScope report_;
 };
 
 TEST_F(ChequePassTest, OpensOnTheChequesDateWithNoAccountAndOffersOnlyBankAccounts) {

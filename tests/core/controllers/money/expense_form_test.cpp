@@ -15,7 +15,7 @@
 #include "controllers/restaurant/user_controller.h"
 #include "platform/clock.h"
 #include "reports/order_reports.h"
-#include "reports/report_selection.h"
+#include "reports/report_scope.h"
 #include "util/price_helper.h"
 
 namespace expense_form_test {
@@ -114,7 +114,7 @@ protected:
   ManualClock clock_{kExpenseNow};
   UserRepo userRepo_{client_};
   UserController users_{userRepo_, db_};
-  ReportSelection report_;
+  ReportScope report_;
 };
 
 TEST_F(ExpenseFormTest, NewExpenseBodyInItsKeyOrder) {

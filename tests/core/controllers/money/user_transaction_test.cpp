@@ -12,7 +12,7 @@
 #include "controllers/money/user_transaction.h"
 #include "controllers/restaurant/user_controller.h"
 #include "platform/clock.h"
-#include "reports/report_selection.h"
+#include "reports/report_scope.h"
 #include "util/price_helper.h"
 
 namespace user_transaction_test {
@@ -97,7 +97,7 @@ protected:
   ManualClock clock_{kUserTxNow};
   UserRepo userRepo_{client_};
   UserController users_{userRepo_, db_};
-  ReportSelection report_;
+  ReportScope report_;
 };
 
 TEST_F(UserTransactionTest, DirectionFollowsTheFormType) {

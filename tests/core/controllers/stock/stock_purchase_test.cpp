@@ -14,7 +14,7 @@
 #include "fake_service/purchase_routes.h"
 #include "fake_service/queue_routes.h"
 #include "platform/clock.h"
-#include "reports/report_selection.h"
+#include "reports/report_scope.h"
 #include "util/price_helper.h"
 
 using namespace restaurant_test;
@@ -50,7 +50,7 @@ protected:
     ASSERT_TRUE(c().stock().getInventory().has_value());
     ASSERT_TRUE(users_.getUsers().has_value());
     data_.putRow("banks", Json{{"id", 4}, {"type", 0}, {"name", "ملت مرکزی"}, {"balance", 5000.0}, {"deleted", 0}});
-    report_ = std::make_unique<ReportSelection>();
+    report_ = std::make_unique<ReportScope>();
     context_ = std::make_unique<ControllerPaymentPartsContext>(c().money(), users_);
   }
   void TearDown() override {
@@ -105,7 +105,7 @@ protected:
   UserRepo userRepo_{client_};
   UserController users_{userRepo_, db_};
   std::unique_ptr<ControllerPaymentPartsContext> context_;
-  std::unique_ptr<ReportSelection> report_;
+  std::unique_ptr<ReportScope> report_;
   std::unique_ptr<StockPurchase> purchase_;
 };
 

@@ -18,12 +18,12 @@
 
 namespace mezalo {
 
-class ReportSelection : public QObject {
+class ReportScope : public QObject {
   Q_OBJECT
 public:
   // The filter starts on today, the date on the moment it is made
   // (the application clock).
-  explicit ReportSelection(QObject* parent = nullptr);
+  explicit ReportScope(QObject* parent = nullptr);
 
   const ReportFilter& reportFilter() const { return filter_; }
   const std::string& orderNumberType() const { return filter_.periodKind; }

@@ -1,11 +1,11 @@
-#include "reports/report_selection.h"
+#include "reports/report_scope.h"
 
 #include "platform/clock.h"
 #include "util/timestamp.h"
 
 namespace mezalo {
 
-ReportSelection::ReportSelection(QObject* parent) : QObject(parent) {
+ReportScope::ReportScope(QObject* parent) : QObject(parent) {
   const JalaliDate today = jalaliToday();
   filter_.year = today.year;
   filter_.month = today.month;
@@ -18,56 +18,56 @@ ReportSelection::ReportSelection(QObject* parent) : QObject(parent) {
   selectedTime_ = now.time();
 }
 
-const std::vector<std::pair<std::string, std::string>>& ReportSelection::orderNumberTypeLabels() {
+const std::vector<std::pair<std::string, std::string>>& ReportScope::orderNumberTypeLabels() {
   static const std::vector<std::pair<std::string, std::string>> labels{
       {"year", "سالانه"}, {"month", "ماهانه"}, {"day", "روزانه"}};
   return labels;
 }
 
-const std::vector<std::string>& ReportSelection::exportTypes() {
+const std::vector<std::string>& ReportScope::exportTypes() {
   static const std::vector<std::string> types{"pdf", "excel"};
   return types;
 }
 
-void ReportSelection::setOrderNumberType(const std::string& kind) {
+void ReportScope::setOrderNumberType(const std::string& kind) {
   filter_.periodKind = kind;
   Q_EMIT changed();
 }
-void ReportSelection::setSelectedYear(int year) {
+void ReportScope::setSelectedYear(int year) {
   filter_.year = year;
   Q_EMIT changed();
 }
-void ReportSelection::setSelectedMonth(int month) {
+void ReportScope::setSelectedMonth(int month) {
   filter_.month = month;
   Q_EMIT changed();
 }
-void ReportSelection::setSelectedDay(int day) {
+void ReportScope::setSelectedDay(int day) {
   filter_.day = day;
   Q_EMIT changed();
 }
-void ReportSelection::setFirstSelectedDate(JalaliDate date) {
+void ReportScope::setFirstSelectedDate(JalaliDate date) {
   filter_.first = date;
   Q_EMIT changed();
 }
-void ReportSelection::setSecondSelectedDate(JalaliDate date) {
+void ReportScope::setSecondSelectedDate(JalaliDate date) {
   filter_.second = date;
   Q_EMIT changed();
 }
-void ReportSelection::setSelectedDate(JalaliDate date) {
+void ReportScope::setSelectedDate(JalaliDate date) {
   selectedDate_ = date;
   selectedTime_ = QTime(0, 0);
   Q_EMIT changed();
 }
-void ReportSelection::setSelectedMoment(const QDateTime& local) {
+void ReportScope::setSelectedMoment(const QDateTime& local) {
   const QDateTime moment = local.toLocalTime();
   selectedDate_ = toJalali(moment.date());
   selectedTime_ = moment.time();
   Q_EMIT changed();
 }
-std::string ReportSelection::selectedDateTimeText() const {
+std::string ReportScope::selectedDateTimeText() const {
   return Timestamp::fromDateTime(QDateTime(fromJalali(selectedDate_), selectedTime_, Qt::LocalTime)).toIso();
 }
-void ReportSelection::setExportType(const std::string& type) {
+void ReportScope::setExportType(const std::string& type) {
   exportType_ = type;
   Q_EMIT changed();
 }
