@@ -5,6 +5,7 @@
 #include "records/orders/order_codes.h"
 #include "storage/database_schema.h"
 #include "storage/sales_sums.h"
+#include "sync/queue_operations.h"
 #include "util/record.h"
 
 namespace mezalo {
