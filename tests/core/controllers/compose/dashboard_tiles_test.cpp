@@ -2,6 +2,7 @@
 
 #include "controllers/compose/dashboard_tiles.h"
 #include "controllers/orders/order_controller.h"
+#include "controllers/orders/waiter_calls.h"
 #include "core/controllers/compose/shell_fixture.h"
 #include "platform/url_opener.h"
 
@@ -137,7 +138,7 @@ TEST(WaiterTilesTest, TheCallTheControllerListsLaterIsShown) {
 
 class DashboardOrdersTest : public shell_test::ShellFixture {};
 
-TEST_F(DashboardOrdersTest, ReadsOpenOrdersAndCallsThroughTheOrderController) {
+TEST_F(DashboardOrdersTest, ReadsOpenOrdersAndCallsThroughTheirControllers) {
   const auto orderRow = [](std::int64_t id, Json tableNumber, const char* status) {
     return Json{{"id", id},
                 {"order_amount", 1000},
@@ -156,6 +157,7 @@ TEST_F(DashboardOrdersTest, ReadsOpenOrdersAndCallsThroughTheOrderController) {
   insert("calling_waiters", Json{{"id", 9}, {"table_id", 4}, {"status", "done"}});
   auto& orders = find<OrderController>();
   ASSERT_TRUE(orders.init().has_value());
+  ASSERT_TRUE(find<WaiterCalls>().getWaiterCalls(false).has_value());
   const OrdersSnapshot s = DashboardOrders::read();
   ASSERT_EQ(s.openOrders.size(), 2u);
   EXPECT_EQ(s.openOrders[0], (OpenOrder{1, 3, Timestamp::parse("2024-03-21T05:00:00.000Z")}));
