@@ -111,7 +111,7 @@ Venue& venue() {
     mezalo::registerServices();
     if (!mezalo::find<mezalo::OrderController>().init()) std::abort();
     if (!mezalo::find<mezalo::ProductController>().getProducts()) std::abort();
-    mezalo::find<mezalo::OrderController>().setOrderNumberType(mezalo::kPeriodYear);
+    mezalo::find<mezalo::ReportScope>().setOrderNumberType(mezalo::kPeriodYear);
     out->window.resize(1300, 900);
     (new QVBoxLayout(&out->window))->setContentsMargins(0, 0, 0, 0);
     out->window.show();
@@ -141,7 +141,7 @@ void countRows(benchmark::State& state, mezalo::ProductReport& p) {
 
 void BM_OpenPage(benchmark::State& state) {
   venue();
-  mezalo::find<mezalo::OrderController>().setOrderNumberType(mezalo::kPeriodYear);
+  mezalo::find<mezalo::ReportScope>().setOrderNumberType(mezalo::kPeriodYear);
   for (auto _ : state) {
     mezalo::ProductReport* p = openPage();
     state.PauseTiming();

@@ -341,7 +341,7 @@ TEST_F(AccountingReportPages, TheChartsControlsAndBestSellers) {
   for (int food = 1; food <= 11; ++food)
     order(100 + food, 1000, "paid", "delivered", 0, localText({1403, 6, 31}, 12), food);
   ASSERT_TRUE(mezalo::find<mezalo::ProductController>().getProducts());
-  mezalo::find<mezalo::OrderController>().setOrderNumberType(mezalo::kPeriodDateRange);
+  mezalo::find<mezalo::ReportScope>().setOrderNumberType(mezalo::kPeriodDateRange);
   auto* page = openReport();
   ASSERT_NE(page, nullptr);
   mezalo::OrderNumberChart* chart = page->chart();
