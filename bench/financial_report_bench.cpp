@@ -21,7 +21,7 @@
 #include "controllers/orders/financial_report.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_report_query.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "history_size.h"
 #include "platform/clock.h"
 #include "platform/paths.h"

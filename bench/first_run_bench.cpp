@@ -39,9 +39,9 @@
 #include <string>
 
 #include "controllers/auth/auth_controller.h"
-#include "controllers/auth/startup_sequence.h"
+#include "controllers/compose/startup_sequence.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/app_settings.h"
 #include "platform/credential_store.h"
 #include "platform/paths.h"

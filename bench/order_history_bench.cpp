@@ -20,14 +20,14 @@
 
 #include "backup_generator.h"
 #include "books_generator.h"
-#include "controllers/auth/startup_sequence.h"
+#include "controllers/compose/dashboard_model.h"
+#include "controllers/compose/dashboard_tiles.h"
+#include "controllers/compose/startup_sequence.h"
 #include "controllers/menu/product_controller.h"
-#include "controllers/money/ledger_query.h"
+#include "controllers/restaurant/ledger_query.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/shell/dashboard_model.h"
-#include "controllers/shell/dashboard_tiles.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
@@ -275,9 +275,9 @@ void BM_YearReport(benchmark::State& state) {
   useHistory(state.range(0), state);
   mezalo::registerServices();
   if (!controller().init()) state.SkipWithError("init failed");
-  controller().setOrderNumberType(state.range(1) == 1 ? "month" : "year");
-  controller().setSelectedYear(1403);
-  if (state.range(1) == 1) controller().setSelectedMonth(11);
+  controller().reportScope().setOrderNumberType(state.range(1) == 1 ? "month" : "year");
+  controller().reportScope().setSelectedYear(1403);
+  if (state.range(1) == 1) controller().reportScope().setSelectedMonth(11);
   for (auto _ : state) {
     controller().getOrderMonth();
     benchmark::DoNotOptimize(controller().orderMonthReport());

@@ -21,7 +21,7 @@
 #include "backup_generator.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/people/people_list.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "history_size.h"
 #include "platform/clock.h"
 #include "platform/paths.h"

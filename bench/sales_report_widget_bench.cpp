@@ -111,7 +111,7 @@ Venue& venue() {
     mezalo::registerServices();
     if (!mezalo::find<mezalo::OrderController>().init()) std::abort();
     if (!mezalo::find<mezalo::ProductController>().getProducts()) std::abort();
-    mezalo::find<mezalo::OrderController>().setOrderNumberType(mezalo::kPeriodYear);
+    mezalo::find<mezalo::ReportScope>().setOrderNumberType(mezalo::kPeriodYear);
     out->window.resize(1300, 900);
     (new QVBoxLayout(&out->window))->setContentsMargins(0, 0, 0, 0);
     out->window.show();
@@ -141,7 +141,7 @@ void countRows(benchmark::State& state, mezalo::ProductReport& p) {
 
 void BM_OpenPage(benchmark::State& state) {
   venue();
-  mezalo::find<mezalo::OrderController>().setOrderNumberType(mezalo::kPeriodYear);
+  mezalo::find<mezalo::ReportScope>().setOrderNumberType(mezalo::kPeriodYear);
   for (auto _ : state) {
     mezalo::ProductReport* p = openPage();
     state.PauseTiming();
@@ -223,8 +223,8 @@ BENCHMARK(BM_PageChange)->Unit(benchmark::kMillisecond);
 void BM_YearReportFloor(benchmark::State& state) {
   venue();
   auto& orders = mezalo::find<mezalo::OrderController>();
-  orders.setOrderNumberType(mezalo::kPeriodYear);
-  orders.setSelectedYear(1403);
+  orders.reportScope().setOrderNumberType(mezalo::kPeriodYear);
+  orders.reportScope().setSelectedYear(1403);
   for (auto _ : state) {
     if (!orders.getOrderMonth()) state.SkipWithError("report failed");
     benchmark::DoNotOptimize(orders.orderMonthReport());

@@ -8,25 +8,29 @@
 #include "api/user_repo.h"
 #include "controllers/auth/auth_controller.h"
 #include "controllers/auth/splash_controller.h"
+#include "controllers/compose/controller_document_data.h"
+#include "controllers/compose/page_helper.h"
 #include "controllers/forms/form_editor.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/shell/controller_document_data.h"
+#include "controllers/orders/order_store.h"
+#include "controllers/orders/waiter_calls.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/localization_controller.h"
-#include "controllers/shell/page_helper.h"
 #include "controllers/shell/table_page_controller.h"
 #include "controllers/shell/theme_controller.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/clock.h"
 #include "platform/logging.h"
 #include "platform/preferences.h"
 #include "platform/registry.h"
 #include "printing/document_data.h"
+#include "reports/report_scope.h"
 #include "routes/route_helper.h"
 #include "storage/database_helper.h"
 #include "sync/live_channel.h"
 #include "sync/request_queue.h"
+#include "sync/request_store.h"
 #include "sync/sync_events.h"
 #include "util/text.h"
 
@@ -72,13 +76,14 @@ void warnIfFailed(const DbResult<void>& done, const char* what) {
 // pending ones are held, through their index).
 bool applyToOrders(const std::string& type, const std::vector<Json>& rows) {
   if (type != "orders" && type != "order_details" && type != "calling_waiters") return false;
+  if (type == "calling_waiters") {
+    if (auto* calls = Registry::instance().findIfCreated<WaiterCalls>())
+      warnIfFailed(calls->getWaiterCalls(false), "reading the waiter calls");
+    return true;  // made later, it reads the table then
+  }
   auto* orders = Registry::instance().findIfCreated<OrderController>();
   if (!orders) return true;  // made later, it reads the tables then
-  if (type == "calling_waiters") {
-    warnIfFailed(orders->getWaiterCalls(false), "reading the waiter calls");
-  } else {
-    warnIfFailed(orders->applyStoredRows(type, rows), "applying stored orders");
-  }
+  warnIfFailed(orders->applyStoredRows(type, rows), "applying stored orders");
   return true;
 }
 
@@ -141,7 +146,7 @@ std::unique_ptr<SyncEvents> makeSyncEvents() {
 }
 
 std::unique_ptr<OrderController> makeOrderController() {
-  auto c = std::make_unique<OrderController>();
+  auto c = std::make_unique<OrderController>(DatabaseHelper::instance(), find<ReportScope>(), find<OrderStore>());
   c->setQueueRefresh(refreshQueue);
   c->setCategoryLookup([] { return find<ProductController>().categoryOfFood(); });
   // The restaurant controller is made at start-up; until then no table is known.
@@ -213,7 +218,7 @@ void registerServices() {
   r.lazyPut<RestaurantRepo>();
   r.lazyPut<RestaurantController>([] {
     auto c = std::make_unique<RestaurantController>();
-    c->money().setReportDateSink([](const QDateTime& moment) { find<OrderController>().setSelectedMoment(moment); });
+    c->money().setReportDateSink([](const QDateTime& moment) { find<ReportScope>().setSelectedMoment(moment); });
     return c;
   });
   r.lazyPut<UserRepo>();
@@ -225,6 +230,14 @@ void registerServices() {
     // for this run when no store answered at sign-in.
     live->setTokenSource([] { return find<ApiClient>().token(); });
     return live;
+  });
+  r.lazyPut<ReportScope>();
+  r.lazyPut<RequestStore>();
+  r.lazyPut<OrderStore>([] { return std::make_unique<OrderStore>(DatabaseHelper::instance(), find<RequestStore>()); });
+  r.lazyPut<WaiterCalls>([] {
+    auto c = std::make_unique<WaiterCalls>(DatabaseHelper::instance(), find<OrderStore>());
+    c->setQueueRefresh(refreshQueue);
+    return c;
   });
   r.lazyPut<OrderController>(makeOrderController);
   r.lazyPut<ProductRepo>();

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "controllers/auth/startup_sequence.h"
+#include "controllers/compose/startup_sequence.h"
 
 class QLabel;
 class QStackedLayout;

@@ -4,7 +4,7 @@
 // statements, the money report and the sheet of table codes) read of the
 // running application's data. Printing lies below the controllers: it never
 // reaches them, it reads this interface, which the controllers implement
-// (ControllerDocumentData, core/controllers/shell/controller_document_data.h)
+// (ControllerDocumentData, core/controllers/compose/controller_document_data.h)
 // and the registration installs. Tests install their own or fill the
 // documents' sources directly.
 

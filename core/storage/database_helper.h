@@ -1,6 +1,13 @@
 #pragma once
 // DatabaseHelper: the one owner of the local SQLite database.
 //
+// Its size (about 65 methods) follows from that: every access to the
+// connection (reads, writes, transactions, the full-disk state, the statement
+// log) goes through here and shares its state. What needs no connection state
+// lives beside it: the schema and its steps (database_schema*,
+// database_upgrade.cpp), the sums (sales_sums.*), the orders list's table
+// (order_list_table.*).
+//
 // The file is "<data>/databases/mezalo_db.db" (appPaths().databaseDir()).
 // Opening creates the tables in a new file, upgrades a file of an older
 // schema version step by step keeping every row (a file older than

@@ -186,7 +186,7 @@ const std::vector<IndexDef>& schemaIndexes() {
       {"calling_waiters_status", "calling_waiters", "status", ""},
       // The ledger, the cheques, the expenses, the stock purchases and the
       // sent messages are read by page, account, person, type, period or id,
-      // never whole (controllers/money/ledger_query.h).
+      // never whole (controllers/restaurant/ledger_query.h).
       {"financial_cycle_bank", "financial_cycle", "bank_id, id", ""},
       {"financial_cycle_user", "financial_cycle", "user_id, id", ""},
       {"financial_cycle_type", "financial_cycle", "type, id", ""},

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "controllers/money/restaurant_money.h"
+#include "controllers/restaurant/restaurant_money.h"
 
 namespace testing_support {
 

@@ -9,7 +9,8 @@ fail=0
 
 # ---- The layer order ------------------------------------------------------------
 # The folders of the "## Layers" block of docs/architecture.md, top first: a
-# file may include its own layer's files and those listed below it. Every
+# file may include its own layer's files and those listed below it (the
+# sub-folders of core/controllers/ are layers of their own there). Every
 # quoted include of core/, app/ and host/ is resolved as the compiler finds
 # it (the file's folder first, then the target's include folders) and its
 # layer compared with the including file's. Wiring through the registry

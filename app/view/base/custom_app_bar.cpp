@@ -5,7 +5,7 @@
 #include <QToolButton>
 
 #include "controllers/auth/splash_controller.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/theme_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"

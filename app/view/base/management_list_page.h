@@ -13,9 +13,9 @@
 
 #include "view/base/custom_hover_button.h"
 
+#include "controllers/compose/side_bar_items.h"
 #include "controllers/shell/list_page_reader.h"
 #include "controllers/shell/management_list.h"
-#include "controllers/shell/side_bar_items.h"
 #include "controllers/shell/sql_list_page.h"
 #include "platform/logging.h"
 #include "view/base/app_icons.h"

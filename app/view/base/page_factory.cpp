@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "controllers/shell/side_bar_items.h"
+#include "controllers/compose/side_bar_items.h"
 #include "controllers/shell/theme_controller.h"
 #include "platform/translate.h"
 #include "view/base/side_bar.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "controllers/shell/search_choice.h"
+#include "controllers/compose/search_choice.h"
 #include "platform/clock.h"
 #include "util/json.h"
 #include "view/base/rounded_box.h"

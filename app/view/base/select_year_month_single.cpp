@@ -3,8 +3,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "controllers/orders/order_controller.h"
 #include "platform/registry.h"
+#include "reports/report_scope.h"
 #include "view/base/active_theme.h"
 #include "view/base/form_card.h"
 #include "view/base/rounded_box.h"
@@ -52,14 +52,14 @@ SelectYearMonthSingle::SelectYearMonthSingle(Mode mode, int year, int month, QWi
 
 void SelectYearMonthSingle::choose(int row) {
   if (row < 0 || row >= list_->count()) return;
-  OrderController& orders = mezalo::find<OrderController>();
+  ReportScope& report = mezalo::find<ReportScope>();
   if (mode_ == Mode::Year) {
     year_ = kFirstYear + row;
-    orders.setSelectedYear(year_);
+    report.setSelectedYear(year_);
     Q_EMIT chosen(year_);
     return;
   }
-  orders.setSelectedMonth(row + 1);
+  report.setSelectedMonth(row + 1);
   Q_EMIT chosen(QVariantMap{{QStringLiteral("year"), year_}, {QStringLiteral("month"), row + 1}});
 }
 

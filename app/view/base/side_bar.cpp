@@ -14,10 +14,10 @@
 #include <cmath>
 
 #include "controllers/auth/splash_controller.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/shell/dashboard_model.h"
-#include "controllers/shell/dashboard_tiles.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/compose/dashboard_model.h"
+#include "controllers/compose/dashboard_tiles.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/registry.h"
 #include "sync/live_channel.h"
 #include "view/base/active_theme.h"

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "controllers/shell/side_bar_items.h"
+#include "controllers/compose/side_bar_items.h"
 
 class QAbstractButton;
 class QLabel;

@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "controllers/shell/side_bar_items.h"
+#include "controllers/compose/side_bar_items.h"
 #include "view/base/app_icons.h"
 
 namespace mezalo {

@@ -7,7 +7,7 @@
 #include "api/restaurant_repo.h"
 #include "controllers/auth/sign_in_steps.h"
 #include "controllers/forms/form_editor.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/ui_host.h"
 #include "routes/route_helper.h"
 

@@ -6,6 +6,7 @@
 
 #include "api/api_response.h"
 #include "platform/ui_host.h"
+#include "util/json.h"
 
 namespace mezalo {
 
@@ -56,6 +57,12 @@ QString FormEditor::unknownOutcomeMessage() {
 }
 
 void FormEditor::setOutcomeCheck(OutcomeCheck check) { outcomeCheck() = std::move(check); }
+
+QString replyBodyText(const ApiResponse& reply) {
+  if (!reply.bodyString.isEmpty()) return reply.bodyString;
+  if (reply.body.is_null()) return {};
+  return QString::fromStdString(encodeCompact(reply.body));
+}
 
 void showFormReply(const ApiResponse& reply) {
   if (reply.isUnreachable() && reply.delivery == ApiResponse::Delivery::Unknown) {

@@ -35,6 +35,9 @@ struct ApiResponse;
 // client's text for an unreachable service, or the generic failure, in red.
 void showFormReply(const ApiResponse& reply);
 
+// The reply's body as text, for ErrorSnackBar ("" when there is none).
+QString replyBodyText(const ApiResponse& reply);
+
 // Why a form is not sent and where the cashier reads it: the validation
 // notice (input to correct), or a red snack bar (the form cannot be sent as
 // it stands). An empty message refuses nothing: the form is sent.

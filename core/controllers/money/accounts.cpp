@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "api/api_response.h"
-#include "controllers/money/restaurant_money.h"
-#include "controllers/orders/order_rows.h"
-#include "controllers/people/employee_editor.h"
+#include "controllers/forms/form_editor.h"
+#include "controllers/restaurant/restaurant_money.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
+#include "reports/day_texts.h"
 #include "util/price_helper.h"
 
 namespace mezalo {

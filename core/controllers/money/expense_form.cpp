@@ -3,15 +3,15 @@
 #include <QPointer>
 
 #include "api/api_response.h"
-#include "controllers/money/restaurant_money.h"
-#include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_money.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"
 #include "reports/order_reports.h"
+#include "reports/report_scope.h"
 #include "util/price_helper.h"
 #include "util/timestamp.h"
 
@@ -41,12 +41,12 @@ QString expenseTextAt(const Json& map, const char* key) {
 
 }  // namespace
 
-ExpenseForm::ExpenseForm(RestaurantMoney& money, UserController& people, OrderController& orders,
-                         std::int64_t expenseId, QObject* parent)
+ExpenseForm::ExpenseForm(RestaurantMoney& money, UserController& people, ReportScope& report, std::int64_t expenseId,
+                         QObject* parent)
     : FormEditor(parent),
       money_(money),
       people_(people),
-      orders_(orders),
+      report_(report),
       expenseId_(expenseId),
       context_(money, people),
       parts_(std::make_unique<PaymentParts>(PaymentPartsSettings::expense(), context_)) {
@@ -54,7 +54,7 @@ ExpenseForm::ExpenseForm(RestaurantMoney& money, UserController& people, OrderCo
 }
 
 ExpenseForm::ExpenseForm(std::int64_t expenseId, QObject* parent)
-    : ExpenseForm(find<RestaurantController>().money(), find<UserController>(), find<OrderController>(), expenseId,
+    : ExpenseForm(find<RestaurantController>().money(), find<UserController>(), find<ReportScope>(), expenseId,
                   parent) {}
 
 ExpenseForm::~ExpenseForm() = default;
@@ -91,14 +91,14 @@ QString ExpenseForm::amountTitle() {
   return QStringLiteral(" مبلغ هزینه (") + PriceHelper::currencySymbol() + QLatin1Char(')');
 }
 
-QString ExpenseForm::dateText() const { return QString::fromStdString(jalaliText(orders_.selectedDate())); }
+QString ExpenseForm::dateText() const { return QString::fromStdString(jalaliText(report_.selectedDate())); }
 
 void ExpenseForm::pickDate() {
   QPointer<ExpenseForm> self(this);
-  uiHost().pickDate(UiHost::DateRequest::formDays(fromJalali(orders_.selectedDate())),
+  uiHost().pickDate(UiHost::DateRequest::formDays(fromJalali(report_.selectedDate())),
                     [self](std::optional<QDate> day) {
                       if (!self || !day) return;  // closed without a day: nothing changes
-                      self->orders_.setSelectedDate(toJalali(*day));
+                      self->report_.setSelectedDate(toJalali(*day));
                       Q_EMIT self->changed();
                     });
 }
@@ -175,7 +175,7 @@ Json ExpenseForm::body() const {
   PaymentParts sent = *parts_;
   sent.fillDescriptions(subject);
   const UserModel* p = person();
-  const QDateTime midnight(fromJalali(orders_.selectedDate()), QTime(0, 0), Qt::LocalTime);
+  const QDateTime midnight(fromJalali(report_.selectedDate()), QTime(0, 0), Qt::LocalTime);
   Json b = Json::object();
   b["type"] = std::to_string(type ? type->type.value_or(0) : 0);
   b["lifetime"] = std::to_string(type ? type->default_lifetime.value_or(0) : 0);

@@ -5,7 +5,7 @@
 // person paid and how it was paid (the split-payment editor in its expense
 // settings, whose unpaid rest starts from the amount). It reads and writes
 // the selections the expenses list prepared: the expense type and the
-// expense being edited (RestaurantMoney), the report date (OrderController)
+// expense being edited (RestaurantMoney), the report date (ReportScope)
 // and the person (UserController). The whole expense goes to the service in
 // one request, "accounting/store_expense"; the expense and the ledger
 // entries the service writes come back through the live channel.
@@ -29,7 +29,7 @@
 
 namespace mezalo {
 
-class OrderController;
+class ReportScope;
 class RestaurantMoney;
 class UserController;
 
@@ -37,7 +37,7 @@ class ExpenseForm : public FormEditor {
   Q_OBJECT
 public:
   // `expenseId` 0 for a new expense; an edit names the expense the list selected.
-  ExpenseForm(RestaurantMoney& money, UserController& people, OrderController& orders, std::int64_t expenseId,
+  ExpenseForm(RestaurantMoney& money, UserController& people, ReportScope& report, std::int64_t expenseId,
               QObject* parent = nullptr);
   // The registered controllers.
   explicit ExpenseForm(std::int64_t expenseId, QObject* parent = nullptr);
@@ -116,7 +116,7 @@ Q_SIGNALS:
 private:
   RestaurantMoney& money_;
   UserController& people_;
-  OrderController& orders_;
+  ReportScope& report_;
   std::int64_t expenseId_ = 0;
   ControllerPaymentPartsContext context_;
   std::unique_ptr<PaymentParts> parts_;

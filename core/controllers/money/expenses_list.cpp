@@ -1,9 +1,9 @@
 #include "controllers/money/expenses_list.h"
 
-#include "controllers/money/restaurant_money.h"
-#include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/restaurant_money.h"
+#include "controllers/restaurant/user_controller.h"
 #include "reports/order_reports.h"
+#include "reports/report_scope.h"
 #include "util/price_helper.h"
 #include "util/timestamp.h"
 
@@ -54,22 +54,22 @@ void resetExpensePlace(ListPlace& place) {
   place.storeOffset(0);
 }
 
-void stepExpenseMonth(OrderController& orders, ListPlace& place, int delta) {
+void stepExpenseMonth(ReportScope& report, ListPlace& place, int delta) {
   resetExpensePlace(place);
-  const YearMonth to = steppedMonth({orders.selectedYear(), orders.selectedMonth()}, delta);
-  if (to.year != orders.selectedYear()) orders.setSelectedYear(to.year);
-  orders.setSelectedMonth(to.month);
+  const YearMonth to = steppedMonth({report.selectedYear(), report.selectedMonth()}, delta);
+  if (to.year != report.selectedYear()) report.setSelectedYear(to.year);
+  report.setSelectedMonth(to.month);
 }
 
-void prepareNewExpense(RestaurantMoney& money, UserController& people, OrderController& orders) {
-  orders.setSelectedDate(jalaliToday());
+void prepareNewExpense(RestaurantMoney& money, UserController& people, ReportScope& report) {
+  report.setSelectedDate(jalaliToday());
   money.setExpenseType(std::nullopt);
   people.setItem(std::nullopt);
 }
 
-Result<void> prepareExpenseEdit(RestaurantMoney& money, UserController& people, OrderController& orders,
+Result<void> prepareExpenseEdit(RestaurantMoney& money, UserController& people, ReportScope& report,
                                 const VendorExpenseModel& expense) {
-  orders.setSelectedDate(jalaliToday());
+  report.setSelectedDate(jalaliToday());
   money.setExpenseType(std::nullopt);
   if (auto selected = money.setExpense(expense.toJson()); !selected) return selected;
   people.setItem(expense.seller_id ? people.getUserById(*expense.seller_id) : std::nullopt);

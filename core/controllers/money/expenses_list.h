@@ -22,7 +22,7 @@
 
 namespace mezalo {
 
-class OrderController;
+class ReportScope;
 class RestaurantMoney;
 class UserController;
 
@@ -55,15 +55,15 @@ YearMonth steppedMonth(YearMonth from, int delta);
 // list back to its first page and the top; a step then moves the shared
 // month.
 void resetExpensePlace(ListPlace& place);
-void stepExpenseMonth(OrderController& orders, ListPlace& place, int delta);
+void stepExpenseMonth(ReportScope& report, ListPlace& place, int delta);
 
 // Before the form opens for a new expense: today is the report date, and no
 // expense type and no person are chosen.
-void prepareNewExpense(RestaurantMoney& money, UserController& people, OrderController& orders);
+void prepareNewExpense(RestaurantMoney& money, UserController& people, ReportScope& report);
 // Before the form opens to edit `expense`: the expense (with its type and
 // its moment as the report date) and its person are selected. An error (and
 // nothing opens) when its date is not ISO-8601 text.
-Result<void> prepareExpenseEdit(RestaurantMoney& money, UserController& people, OrderController& orders,
+Result<void> prepareExpenseEdit(RestaurantMoney& money, UserController& people, ReportScope& report,
                                 const VendorExpenseModel& expense);
 
 // {"id": the expense's id as text}.

@@ -1,8 +1,8 @@
 #include "controllers/money/payment_parts_context.h"
 
-#include "controllers/money/restaurant_money.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_money.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "records/orders/order_codes.h"

@@ -3,14 +3,14 @@
 #include <QPointer>
 
 #include "api/api_response.h"
+#include "controllers/forms/form_editor.h"
 #include "controllers/money/accounts.h"
-#include "controllers/money/restaurant_money.h"
-#include "controllers/orders/order_controller.h"
-#include "controllers/people/employee_editor.h"
+#include "controllers/restaurant/restaurant_money.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"
 #include "reports/order_reports.h"
+#include "reports/report_scope.h"
 #include "util/price_helper.h"
 
 namespace mezalo {
@@ -32,10 +32,10 @@ QString nameOf(const std::optional<BankModel>& account) {
 
 }  // namespace
 
-TransferEditor::TransferEditor(RestaurantMoney& money, OrderController& orders, std::int64_t sourceKind,
+TransferEditor::TransferEditor(RestaurantMoney& money, ReportScope& report, std::int64_t sourceKind,
                                std::int64_t destinationKind, std::int64_t entryId, QObject* parent)
-    : FormEditor(parent), money_(money), orders_(orders), entryId_(entryId) {
-  date_ = QDateTime(fromJalali(orders_.selectedDate()), orders_.selectedTime(), Qt::LocalTime);
+    : FormEditor(parent), money_(money), report_(report), entryId_(entryId) {
+  date_ = QDateTime(fromJalali(report_.selectedDate()), report_.selectedTime(), Qt::LocalTime);
   if (!isEdit()) {
     // A new transfer starts with no account on either side, whatever earlier
     // screens selected.
@@ -107,7 +107,7 @@ void TransferEditor::pickDate() {
   uiHost().pickDate(UiHost::DateRequest::formDays(date_.date()), [self](std::optional<QDate> day) {
     if (!self || !day) return;
     self->date_ = QDateTime(*day, QTime(0, 0), Qt::LocalTime);
-    self->orders_.setSelectedDate(toJalali(*day));
+    self->report_.setSelectedDate(toJalali(*day));
     Q_EMIT self->changed();
   });
 }

@@ -18,7 +18,7 @@
 
 namespace mezalo {
 
-class OrderController;
+class ReportScope;
 class RestaurantMoney;
 struct ApiResponse;
 
@@ -40,7 +40,7 @@ public:
   // otherwise a new transfer, which clears both account selections. The
   // dialog's date starts from the entry's date for an edit, from the report
   // date for a new transfer.
-  TransferEditor(RestaurantMoney& money, OrderController& orders, std::int64_t sourceKind, std::int64_t destinationKind,
+  TransferEditor(RestaurantMoney& money, ReportScope& report, std::int64_t sourceKind, std::int64_t destinationKind,
                  std::int64_t entryId, QObject* parent = nullptr);
 
   bool isEdit() const { return entryId_ > 0; }
@@ -88,7 +88,7 @@ public:
 
 private:
   RestaurantMoney& money_;
-  OrderController& orders_;
+  ReportScope& report_;
   std::int64_t sourceKind_ = 0;
   std::int64_t destinationKind_ = 0;
   std::int64_t entryId_ = 0;

@@ -1,9 +1,9 @@
 #include "controllers/money/user_cycles.h"
 
-#include "controllers/money/restaurant_money.h"
-#include "controllers/orders/order_rows.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/restaurant_money.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
+#include "reports/day_texts.h"
 #include "util/price_helper.h"
 
 namespace mezalo {

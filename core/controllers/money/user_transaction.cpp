@@ -3,16 +3,16 @@
 #include <QPointer>
 
 #include "api/api_response.h"
-#include "controllers/money/restaurant_money.h"
-#include "controllers/orders/order_controller.h"
-#include "controllers/people/employee_editor.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/forms/form_editor.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_money.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"
 #include "reports/order_reports.h"
+#include "reports/report_scope.h"
 
 namespace mezalo {
 
@@ -33,12 +33,12 @@ bool userTxNames(const UserModel& person, const QString& typed) {
 
 }  // namespace
 
-UserTransaction::UserTransaction(RestaurantMoney& money, UserController& people, OrderController& orders, int formType,
+UserTransaction::UserTransaction(RestaurantMoney& money, UserController& people, ReportScope& report, int formType,
                                  std::int64_t entryId, QObject* parent)
     : FormEditor(parent),
       money_(money),
       people_(people),
-      orders_(orders),
+      report_(report),
       formType_(formType),
       entryId_(entryId),
       context_(money, people),
@@ -59,7 +59,7 @@ UserTransaction::UserTransaction(RestaurantMoney& money, UserController& people,
 }
 
 UserTransaction::UserTransaction(int formType, std::int64_t entryId, QObject* parent)
-    : UserTransaction(find<RestaurantController>().money(), find<UserController>(), find<OrderController>(), formType,
+    : UserTransaction(find<RestaurantController>().money(), find<UserController>(), find<ReportScope>(), formType,
                       entryId, parent) {}
 
 UserTransaction::~UserTransaction() = default;
@@ -74,14 +74,14 @@ QString UserTransaction::sendLabel() const {
   return isEdit() ? QStringLiteral("به روز رسانی انتقال ") : QStringLiteral("افزودن انتقال جدید");
 }
 
-QString UserTransaction::dateText() const { return QString::fromStdString(jalaliText(orders_.selectedDate())); }
+QString UserTransaction::dateText() const { return QString::fromStdString(jalaliText(report_.selectedDate())); }
 
 void UserTransaction::pickDate() {
   QPointer<UserTransaction> self(this);
-  uiHost().pickDate(UiHost::DateRequest::formDays(fromJalali(orders_.selectedDate())),
+  uiHost().pickDate(UiHost::DateRequest::formDays(fromJalali(report_.selectedDate())),
                     [self](std::optional<QDate> day) {
                       if (!self || !day) return;  // closed without a day: nothing changes
-                      self->orders_.setSelectedDate(toJalali(*day));
+                      self->report_.setSelectedDate(toJalali(*day));
                       Q_EMIT self->changed();
                     });
 }
@@ -142,7 +142,7 @@ Json UserTransaction::body() const {
   b["description"] = description().toStdString();
   b["amount"] = nullptr;
   b["parts"] = sent.encode();
-  b["date"] = orders_.selectedDateTimeText();
+  b["date"] = report_.selectedDateTimeText();
   if (isEdit()) b["id"] = std::to_string(entryId_);
   return b;
 }

@@ -5,7 +5,7 @@
 // split-payment editor in its person-transaction settings), new or the edit
 // of one ledger entry. It reads the selections the opener prepared: the
 // person (UserController), the ledger entry and the first money account
-// (RestaurantController::money) and the report date (OrderController). The whole
+// (RestaurantController::money) and the report date (ReportScope). The whole
 // transaction goes to the service in one request; the entries and cheques
 // it writes come back through the live channel, so nothing is stored here.
 //
@@ -27,7 +27,7 @@
 
 namespace mezalo {
 
-class OrderController;
+class ReportScope;
 class RestaurantMoney;
 class UserController;
 struct ApiResponse;
@@ -39,7 +39,7 @@ public:
   // earlier screen selected. An edit takes the selected person's name into
   // the person field and, when the opener selected the ledger entry, its one
   // part (a cheque part for form types 3 and 4).
-  UserTransaction(RestaurantMoney& money, UserController& people, OrderController& orders, int formType,
+  UserTransaction(RestaurantMoney& money, UserController& people, ReportScope& report, int formType,
                   std::int64_t entryId, QObject* parent = nullptr);
   // The registered controllers.
   UserTransaction(int formType, std::int64_t entryId, QObject* parent = nullptr);
@@ -99,7 +99,7 @@ private:
 
   RestaurantMoney& money_;
   UserController& people_;
-  OrderController& orders_;
+  ReportScope& report_;
   int formType_ = 0;
   std::int64_t entryId_ = 0;
   ControllerPaymentPartsContext context_;

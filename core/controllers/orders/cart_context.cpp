@@ -1,8 +1,8 @@
 #include "controllers/orders/cart_context.h"
 
 #include "controllers/menu/product_controller.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "records/venue/venue_codes.h"
 
 namespace mezalo {

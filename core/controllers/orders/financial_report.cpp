@@ -4,7 +4,7 @@
 
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_working_set.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/logging.h"
 
 namespace mezalo {
@@ -107,44 +107,44 @@ void FinancialReport::scheduleRefresh() {
 }
 
 JalaliDate FinancialReport::selectedDay() const {
-  return {orders_.selectedYear(), orders_.selectedMonth(), orders_.selectedDay()};
+  return {orders_.reportScope().selectedYear(), orders_.reportScope().selectedMonth(),
+          orders_.reportScope().selectedDay()};
 }
 
 QString FinancialReport::dayText() const { return QString::fromStdString(jalaliText(selectedDay())); }
 
 DbResult<void> FinancialReport::open(JalaliDate today) {
-  orders_.setSelectedDay(today.day);
-  orders_.setSelectedMonth(today.month);
-  orders_.setSelectedYear(today.year);
-  orders_.setSelectedDate(today);
+  orders_.reportScope().setSelectedDay(today.day);
+  orders_.reportScope().setSelectedMonth(today.month);
+  orders_.reportScope().setSelectedYear(today.year);
+  orders_.reportScope().setSelectedDate(today);
   return refresh();
 }
 
 DbResult<void> FinancialReport::pickDay(JalaliDate day) {
-  orders_.setSelectedYear(day.year);
-  orders_.setSelectedMonth(day.month);
-  orders_.setSelectedDay(day.day);
+  orders_.reportScope().setSelectedYear(day.year);
+  orders_.reportScope().setSelectedMonth(day.month);
+  orders_.reportScope().setSelectedDay(day.day);
   return refresh();
 }
 
 std::vector<QString> FinancialReport::periodLabels() {
   std::vector<QString> out;
-  for (const auto& [key, label] : OrderController::orderNumberTypeLabels())
-    out.push_back(QString::fromStdString(label));
+  for (const auto& [key, label] : ReportScope::orderNumberTypeLabels()) out.push_back(QString::fromStdString(label));
   return out;
 }
 
 int FinancialReport::periodIndex() const {
-  const auto& labels = OrderController::orderNumberTypeLabels();
+  const auto& labels = ReportScope::orderNumberTypeLabels();
   for (std::size_t i = 0; i < labels.size(); ++i)
-    if (labels[i].first == orders_.orderNumberType()) return static_cast<int>(i);
+    if (labels[i].first == orders_.reportScope().orderNumberType()) return static_cast<int>(i);
   return -1;
 }
 
 DbResult<void> FinancialReport::choosePeriod(int index) {
-  const auto& labels = OrderController::orderNumberTypeLabels();
+  const auto& labels = ReportScope::orderNumberTypeLabels();
   if (index < 0 || static_cast<std::size_t>(index) >= labels.size()) return {};
-  orders_.setOrderNumberType(labels[static_cast<std::size_t>(index)].first);
+  orders_.reportScope().setOrderNumberType(labels[static_cast<std::size_t>(index)].first);
   return refresh();
 }
 
@@ -157,7 +157,7 @@ DbResult<void> FinancialReport::refresh() {
     done = computeFigures(key);
     any = true;
   }
-  const ChartKey chart{selectedDay(), orders_.orderNumberType()};
+  const ChartKey chart{selectedDay(), orders_.reportScope().orderNumberType()};
   if (charted_ != chart) {
     charted_ = chart;
     ++chartComputations_;

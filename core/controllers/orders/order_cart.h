@@ -9,6 +9,12 @@
 // An add-on line belongs to the product line it was added under: it sits
 // right after that line (ahead of the line's earlier add-ons), goes with it
 // when the line is removed, and is looked up under that line only.
+//
+// Its size (about 75 methods, most of them one-line reads) is the screen's one
+// state: the lines and the header values share the rule that every change
+// runs the totals, which splitting them over objects would break apart. The
+// totals (order_totals.h), the seams (cart_context.h) and the variation and
+// club choices (variation_choice.h, club_discount.h) are already its own.
 
 #include <QObject>
 #include <QString>

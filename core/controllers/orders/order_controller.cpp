@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
+#include "sync/request_store.h"
 
 namespace mezalo {
 
@@ -15,8 +16,6 @@ bool is(const std::optional<std::string>& value, std::string_view expected) { re
 
 }  // namespace
 
-OrderController::OrderController() : OrderController(DatabaseHelper::instance()) {}
-
 namespace {
 OrderController::ReportRunner& defaultRunner() {
   static OrderController::ReportRunner runner;
@@ -26,18 +25,22 @@ OrderController::ReportRunner& defaultRunner() {
 
 void OrderController::setDefaultReportRunner(ReportRunner runner) { defaultRunner() = std::move(runner); }
 
+OrderController::OrderController(DatabaseHelper& db, ReportScope& report, OrderStore& store, QObject* parent)
+    : QObject(parent), db_(db), report_(report), store_(store), workingSet_(db), reportRunner_(defaultRunner()) {
+  connect(&report_, &ReportScope::changed, this, &OrderController::changed);
+}
+
 OrderController::OrderController(DatabaseHelper& db, QObject* parent)
-    : QObject(parent), db_(db), workingSet_(db), reportRunner_(defaultRunner()) {
-  const JalaliDate today = jalaliToday();
-  filter_.year = today.year;
-  filter_.month = today.month;
-  filter_.day = today.day;
-  filter_.first = today;
-  filter_.second = today;
-  // The report date starts as the moment the controller is made.
-  const QDateTime now = appClock().now();
-  selectedDate_ = toJalali(now.date());
-  selectedTime_ = now.time();
+    : QObject(parent),
+      db_(db),
+      ownReport_(std::make_unique<ReportScope>()),
+      ownRequests_(std::make_unique<RequestStore>(db)),
+      ownStore_(std::make_unique<OrderStore>(db, *ownRequests_)),
+      report_(*ownReport_),
+      store_(*ownStore_),
+      workingSet_(db),
+      reportRunner_(defaultRunner()) {
+  connect(&report_, &ReportScope::changed, this, &OrderController::changed);
 }
 
 OrderController::~OrderController() {
@@ -55,7 +58,6 @@ void OrderController::setUser(Json user) {
 
 DbResult<void> OrderController::init() {
   if (auto r = getorders(); !r) return r;
-  if (auto r = getWaiterCalls(false); !r) return r;
   requestOrderMonth();
   return {};
 }
@@ -118,15 +120,6 @@ DbResult<void> OrderController::getOrderEdit(std::int64_t orderId,
     if (auto customer = customerOf(selectedOrder_->userId.value_or(0))) setUser(std::move(*customer));
   }
   uiHost().pushRoute(orderRoute("/order?order_id=", orderId) + QStringLiteral("&table=0"));
-  return {};
-}
-
-DbResult<void> OrderController::getWaiterCalls(bool open) {
-  auto rows = db_.query("SELECT * FROM calling_waiters WHERE status IN (?)", {"pending"});
-  if (!rows) return std::unexpected(rows.error());
-  waiterCalls_ = std::move(*rows);
-  Q_EMIT changed();
-  if (open) uiHost().replaceAllRoutes(QStringLiteral("/callingWaiter?type=0"));
   return {};
 }
 
@@ -221,63 +214,9 @@ void OrderController::refreshQueue() {
 
 // ---- Reports --------------------------------------------------------------------
 
-const std::vector<std::pair<std::string, std::string>>& OrderController::orderNumberTypeLabels() {
-  static const std::vector<std::pair<std::string, std::string>> labels{
-      {"year", "سالانه"}, {"month", "ماهانه"}, {"day", "روزانه"}};
-  return labels;
-}
-
-const std::vector<std::string>& OrderController::exportTypes() {
-  static const std::vector<std::string> types{"pdf", "excel"};
-  return types;
-}
-
-void OrderController::setOrderNumberType(const std::string& kind) {
-  filter_.periodKind = kind;
-  Q_EMIT changed();
-}
-void OrderController::setSelectedYear(int year) {
-  filter_.year = year;
-  Q_EMIT changed();
-}
-void OrderController::setSelectedMonth(int month) {
-  filter_.month = month;
-  Q_EMIT changed();
-}
-void OrderController::setSelectedDay(int day) {
-  filter_.day = day;
-  Q_EMIT changed();
-}
-void OrderController::setFirstSelectedDate(JalaliDate date) {
-  filter_.first = date;
-  Q_EMIT changed();
-}
-void OrderController::setSecondSelectedDate(JalaliDate date) {
-  filter_.second = date;
-  Q_EMIT changed();
-}
-void OrderController::setSelectedDate(JalaliDate date) {
-  selectedDate_ = date;
-  selectedTime_ = QTime(0, 0);
-  Q_EMIT changed();
-}
-void OrderController::setSelectedMoment(const QDateTime& local) {
-  const QDateTime moment = local.toLocalTime();
-  selectedDate_ = toJalali(moment.date());
-  selectedTime_ = moment.time();
-  Q_EMIT changed();
-}
-std::string OrderController::selectedDateTimeText() const {
-  return Timestamp::fromDateTime(QDateTime(fromJalali(selectedDate_), selectedTime_, Qt::LocalTime)).toIso();
-}
-void OrderController::setExportType(const std::string& type) {
-  exportType_ = type;
-  Q_EMIT changed();
-}
-
 DbResult<void> OrderController::getOrderMonth() {
   ++reportGeneration_;  // a report still being computed is older than this one
-  auto report = queryOrderMonthReport(db_, filter_);
+  auto report = queryOrderMonthReport(db_, report_.reportFilter());
   if (!report) return std::unexpected(report.error());
   orderMonthReport_ = std::move(*report);
   Q_EMIT changed();
@@ -286,7 +225,7 @@ DbResult<void> OrderController::getOrderMonth() {
 
 void OrderController::requestOrderMonth() {
   const std::uint64_t generation = ++reportGeneration_;
-  auto work = [this, generation, filter = filter_, path = db_.filePath()] {
+  auto work = [this, generation, filter = report_.reportFilter(), path = db_.filePath()] {
     DatabaseHelper reader(path, DatabaseHelper::Access::ReadOnly);
     auto report = queryOrderMonthReport(reader, filter);
     QMetaObject::invokeMethod(
@@ -312,8 +251,9 @@ void OrderController::requestOrderMonth() {
 
 DbResult<void> OrderController::getSalesReports() {
   ++reportGeneration_;
-  auto reports = querySalesReports(
-      db_, categoryLookup_ ? categoryLookup_() : std::unordered_map<std::int64_t, std::int64_t>{}, filter_);
+  auto reports =
+      querySalesReports(db_, categoryLookup_ ? categoryLookup_() : std::unordered_map<std::int64_t, std::int64_t>{},
+                        report_.reportFilter());
   if (!reports) return std::unexpected(reports.error());
   orderMonthReport_ = std::move(reports->items);
   categoryReport_ = std::move(reports->categories);
@@ -327,7 +267,7 @@ DbResult<void> OrderController::getCategoryReport() {
 
 DbResult<void> OrderController::getCategoryReport(
     const std::unordered_map<std::int64_t, std::int64_t>& categoryOfFood) {
-  auto report = queryCategoryReport(db_, categoryOfFood, filter_);
+  auto report = queryCategoryReport(db_, categoryOfFood, report_.reportFilter());
   if (!report) return std::unexpected(report.error());
   categoryReport_ = std::move(*report);
   return {};

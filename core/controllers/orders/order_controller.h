@@ -1,22 +1,22 @@
 #pragma once
 
-// The counter's orders: holds the working set of orders, order lines and
-// waiter calls, reads the rest from the local tables when asked, and carries
-// out order work locally first. Placing or editing an order, changing its
-// status and finishing a waiter call are written to the local tables
-// together with their queued request, in one transaction, and the request
-// queue sends them later.
+// The counter's orders: holds the working set of orders and order lines,
+// reads the rest from the local tables when asked, and carries out order work
+// locally first. Placing or editing an order and changing its status are
+// written to the local tables together with their queued request, in one
+// transaction, through the order store (order_store.h); the request queue
+// sends them later. The waiter calls are WaiterCalls' (waiter_calls.h).
 //
 // What it holds does not grow with the history (order_working_set.h): the
 // open orders, the orders of the current business day and those the service
-// has not confirmed, with their lines; the selected order with its lines; the
-// pending waiter calls. The orders list pages (order_list_query.h) and the
-// reports (order_report_query.h) are read from the database over the whole
-// history. After a local write, a queue completion or a live update the held
-// set is refreshed for the orders that changed only, and ordersChanged says
+// has not confirmed, with their lines; the selected order with its lines. The orders list pages (order_list_query.h)
+// and the reports (order_report_query.h) are read from the database over the whole history. After a local write, a
+// queue completion or a live update the held set is refreshed for the orders that changed only, and ordersChanged says
 // which.
 //
-// It also holds the report filter the report screens share.
+// Its reports read the filter of the report selection it is given
+// (reports/report_scope.h), which the registration shares with the money
+// forms; a selection's change is announced as changed() here too.
 
 #include <QDateTime>
 #include <QObject>
@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,15 +33,19 @@
 #include <vector>
 
 #include "controllers/orders/order_list_query.h"
+#include "controllers/orders/order_store.h"
 #include "controllers/orders/order_working_set.h"
 #include "records/orders/order_detail_model.h"
 #include "records/orders/order_model.h"
 #include "reports/order_reports.h"
+#include "reports/report_scope.h"
 #include "storage/database_helper.h"
 #include "sync/sync_events.h"
 #include "util/json.h"
 
 namespace mezalo {
+
+class RequestStore;
 
 class OrderController : public QObject {
   Q_OBJECT
@@ -48,8 +53,10 @@ public:
   // Keys of the order row that the order screen adds and `orders` has no column for.
   static constexpr const char* kNonColumnKeys[] = {"total", "crm_wallet", "wallet_amount"};
 
-  // On the process's database.
-  OrderController();
+  // On `db`, reading the reports' filter from `report` and writing through `store`.
+  OrderController(DatabaseHelper& db, ReportScope& report, OrderStore& store, QObject* parent = nullptr);
+  // On `db`, with a report selection and an order store (over a request
+  // store on `db`) of its own.
   explicit OrderController(DatabaseHelper& db, QObject* parent = nullptr);
   ~OrderController() override;
 
@@ -63,8 +70,6 @@ public:
   const std::vector<OrderDetailModel>& allOrderDetails() const { return workingSet_.lines(); }
   const std::optional<OrderModel>& selectedOrder() const { return selectedOrder_; }
   const std::vector<OrderDetailModel>& orderDetails() const { return orderDetails_; }
-  // The pending waiter calls, as their rows.
-  const std::vector<Json>& waiterCalls() const { return waiterCalls_; }
   // The customer of the order being edited, as a record map (null when none).
   const Json& user() const { return user_; }
   void setUser(Json user);
@@ -72,7 +77,7 @@ public:
   QDate businessDay() const { return workingSet_.businessDay(); }
 
   // ---- Reading ---------------------------------------------------------------
-  // getorders, then getWaiterCalls(false), then requestOrderMonth: the
+  // getorders, then requestOrderMonth: the
   // year's report is not waited for (it never delays the first page).
   DbResult<void> init();
   // Reads the held orders and their lines again; notifies.
@@ -86,8 +91,6 @@ public:
   // controller's lookup); none leaves the customer empty.
   DbResult<void> getOrderEdit(std::int64_t orderId,
                               const std::function<std::optional<Json>(std::int64_t)>& customerOf = {});
-  // Reloads the pending waiter calls; with `open`, shows the waiter-call page.
-  DbResult<void> getWaiterCalls(bool open);
 
   // Filters over orderList() (the held orders), in its order. Deleted orders
   // are left out. The orders list's tabs over the whole history: ordersPage.
@@ -164,40 +167,9 @@ public:
                              const std::optional<Json>& cycleIds = std::nullopt,
                              const std::optional<std::int64_t>& remaining = std::nullopt);
 
-  // Marks a waiter call done and queues QueueOperation::FinishCall with the call's map.
-  DbResult<void> finishCall(const Json& call);
-
-  // ---- Report filter and results ---------------------------------------------
-  const ReportFilter& reportFilter() const { return filter_; }
-  const std::string& orderNumberType() const { return filter_.periodKind; }
-  static const std::vector<std::pair<std::string, std::string>>& orderNumberTypeLabels();
-  int selectedYear() const { return filter_.year; }
-  int selectedMonth() const { return filter_.month; }
-  int selectedDay() const { return filter_.day; }
-  JalaliDate firstSelectedDate() const { return filter_.first; }
-  JalaliDate secondSelectedDate() const { return filter_.second; }
-  // The shared report date, also the date of new records in the office forms.
-  JalaliDate selectedDate() const { return selectedDate_; }
-  // Its time of day: the moment the controller was made, local midnight
-  // after setSelectedDate, the given time after setSelectedMoment.
-  QTime selectedTime() const { return selectedTime_; }
-  // The report date and its time of day as the request bodies send them:
-  // local ISO-8601 without a zone, "2024-03-24T10:00:00.000".
-  std::string selectedDateTimeText() const;
-  const std::string& exportType() const { return exportType_; }
-  static const std::vector<std::string>& exportTypes();
-
-  void setOrderNumberType(const std::string& kind);
-  void setSelectedYear(int year);
-  void setSelectedMonth(int month);
-  void setSelectedDay(int day);
-  void setFirstSelectedDate(JalaliDate date);
-  void setSecondSelectedDate(JalaliDate date);
-  // A day picked in a date picker: its time of day becomes 00:00.
-  void setSelectedDate(JalaliDate date);
-  // A local day and time (an expense's own moment).
-  void setSelectedMoment(const QDateTime& local);
-  void setExportType(const std::string& type);
+  // ---- Reports ---------------------------------------------------------------
+  // The report filter and date the reports read (reports/report_scope.h).
+  ReportScope& reportScope() const { return report_; }
 
   // Computes orderMonthReport() over the whole history for the current
   // filter and notifies.
@@ -252,11 +224,15 @@ private:
   void scheduleDayRoll();
 
   DatabaseHelper& db_;
+  std::unique_ptr<ReportScope> ownReport_;
+  std::unique_ptr<RequestStore> ownRequests_;
+  std::unique_ptr<OrderStore> ownStore_;
+  ReportScope& report_;
+  OrderStore& store_;
   mutable OrderWorkingSet workingSet_;
   std::uint64_t dayRollTimer_ = 0;
   std::optional<OrderModel> selectedOrder_;
   std::vector<OrderDetailModel> orderDetails_;
-  std::vector<Json> waiterCalls_;
   Json user_;
   TableLookup tableLookup_;
   std::function<void()> queueRefresh_;
@@ -265,10 +241,6 @@ private:
   ReportRunner reportRunner_;
   std::uint64_t reportGeneration_ = 0;
   QThreadPool reportPool_;
-  ReportFilter filter_;
-  JalaliDate selectedDate_;
-  QTime selectedTime_;
-  std::string exportType_ = "pdf";
   OrderMonthReport orderMonthReport_;
   CategoryReport categoryReport_;
 };

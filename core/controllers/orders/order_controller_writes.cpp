@@ -1,10 +1,10 @@
-// The counter's order work, written locally first and queued for the service.
+// The counter's order work, written locally first and queued for the service
+// (the rows and the request through OrderStore).
 
 #include "controllers/orders/order_controller.h"
 #include "platform/clock.h"
 #include "platform/logging.h"
 #include "records/orders/place_order_body.h"
-#include "sync/request_store.h"
 
 namespace mezalo {
 
@@ -44,27 +44,7 @@ DbResult<void> OrderController::placeOrder(const Json& orderRow, const Json& car
   Json row = orderRow;
   for (const char* key : kNonColumnKeys) row.erase(key);
 
-  {
-    auto tx = db_.transaction();
-    if (!tx) return std::unexpected(tx.error());
-    if (auto r = db_.insert("orders", row); !r) return std::unexpected(r.error());
-    // The order's former lines leave it; readers skip quantity -1.
-    if (auto r = db_.execute("UPDATE order_details SET quantity = ? WHERE order_id = ?", {-1, orderId}); !r)
-      return std::unexpected(r.error());
-    // The counter's lines stand in until the service's copies arrive; their
-    // ids come from the clock, never from the service's range.
-    RequestStore store(db_);
-    for (const Json& line : lineRows) {
-      if (!line.is_object()) return std::unexpected(badInput("placeOrder: a line is not a row"));
-      auto lineId = store.nextLineId();
-      if (!lineId) return std::unexpected(lineId.error());
-      Json own = line;
-      own["id"] = *lineId;
-      if (auto r = db_.insert("order_details", own); !r) return std::unexpected(r.error());
-    }
-    if (auto r = store.addRequest(QueueOperation::PlaceOrder, orderId, body); !r) return std::unexpected(r.error());
-    if (auto r = tx->commit(); !r) return r;
-  }
+  if (auto r = store_.placeOrder(orderId, row, lineRows, body); !r) return r;
   const std::int64_t changed[] = {orderId};
   auto refreshed = refreshOrders(changed);
   refreshQueue();
@@ -111,14 +91,7 @@ DbResult<void> OrderController::orderStatus(const std::string& status, std::int6
   body["timestamp"] = placedAs ? Json(*placedAs) : Json();
   if (remaining) body["remaining"] = *remaining;
 
-  {
-    auto tx = db_.transaction();
-    if (!tx) return std::unexpected(tx.error());
-    if (auto r = db_.insert("orders", order->toJson()); !r) return std::unexpected(r.error());
-    if (auto r = RequestStore(db_).addRequest(QueueOperation::OrderStatus, order->id, body); !r)
-      return std::unexpected(r.error());
-    if (auto r = tx->commit(); !r) return r;
-  }
+  if (auto r = store_.orderStatus(*order, body); !r) return r;
   selectedOrder_ = std::move(order);
   const std::int64_t changed[] = {selectedOrder_->id.value_or(0)};
   auto refreshed = refreshOrders(changed);
@@ -126,22 +99,6 @@ DbResult<void> OrderController::orderStatus(const std::string& status, std::int6
   return refreshed;
 }
 
-DbResult<void> OrderController::finishCall(const Json& call) {
-  const Json& idValue = valueOf(call, "id");
-  if (!idValue.is_number_integer()) return std::unexpected(badInput("finishCall: the call has no whole-number id"));
-  const std::int64_t callId = idValue.get<std::int64_t>();
-  {
-    auto tx = db_.transaction();
-    if (!tx) return std::unexpected(tx.error());
-    if (auto r = db_.updateColumn("calling_waiters", callId, "status", "done"); !r) return std::unexpected(r.error());
-    if (auto r = RequestStore(db_).addRequest(QueueOperation::FinishCall, callId, call); !r)
-      return std::unexpected(r.error());
-    if (auto r = tx->commit(); !r) return r;
-  }
-  refreshQueue();
-  return getWaiterCalls(false);
-}
-
-DbResult<std::int64_t> OrderController::newOrderId() const { return RequestStore(db_).nextOrderId(); }
+DbResult<std::int64_t> OrderController::newOrderId() const { return store_.newOrderId(); }
 
 }  // namespace mezalo

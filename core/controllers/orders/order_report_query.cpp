@@ -5,13 +5,12 @@
 #include "records/orders/order_codes.h"
 #include "storage/database_schema.h"
 #include "storage/sales_sums.h"
+#include "sync/queue_operations.h"
 #include "util/record.h"
 
 namespace mezalo {
 
 namespace {
-
-std::string isoDayText(QDate day) { return day.toString(Qt::ISODate).toStdString(); }
 
 // Local days and hours of the sums (storage/sales_sums.h) as the reports see
 // them; each day's Jalali date converted once.
@@ -184,10 +183,6 @@ DbResult<std::vector<ReportOrder>> queryPaidOrders(DatabaseHelper& db, QDate fir
   if (!done) return std::unexpected(done.error());
   std::sort(out.begin(), out.end(), [](const ReportOrder& a, const ReportOrder& b) { return a.id < b.id; });
   return out;
-}
-
-std::pair<std::string, std::string> createdAtRange(QDate first, QDate last) {
-  return {isoDayText(first.addDays(-2)), isoDayText(last.addDays(3))};
 }
 
 DbResult<OrderMonthReport> queryOrderMonthReport(DatabaseHelper& db, const ReportFilter& filter) {

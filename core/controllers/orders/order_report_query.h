@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "reports/day_texts.h"
 #include "reports/order_reports.h"
 #include "storage/database_helper.h"
 
@@ -55,11 +56,5 @@ DbResult<void> forOrdersCreatedAround(DatabaseHelper& db, QDate first, QDate las
 // on a local day from `first` to `last` (the caller checks the day), as the
 // income report reads them, ascending id.
 DbResult<std::vector<ReportOrder>> queryPaidOrders(DatabaseHelper& db, QDate first, QDate last);
-
-// The `created_at` texts to read for the local days `first` to `last`:
-// from "YYYY-MM-DD" of two days before `first` (included) to that of three
-// days after `last` (excluded). The margin holds every time kept in UTC or
-// with an offset whose local day lies between them.
-std::pair<std::string, std::string> createdAtRange(QDate first, QDate last);
 
 }  // namespace mezalo

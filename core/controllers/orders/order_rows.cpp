@@ -23,15 +23,6 @@ QString orderNumberText(const OrderModel& order) {
   return QString::number(number);
 }
 
-QString getJalali(const std::optional<Timestamp>& time) {
-  return qstr(jalaliText(time ? localDayOf(*time).jalali : jalaliToday()));
-}
-
-QString orderTimeText(const std::optional<Timestamp>& time) {
-  if (!time) return QStringLiteral("آفلاین");
-  return time->toLocalDateTime().toString(QStringLiteral("HH:mm:ss"));
-}
-
 QString customerName(const OrderModel& order) {
   return qstr(addressCustomerName(order.deliveryAddress).value_or(std::string()));
 }

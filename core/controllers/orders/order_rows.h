@@ -15,6 +15,7 @@
 #include <string>
 
 #include "records/orders/order_model.h"
+#include "reports/day_texts.h"
 #include "storage/database_helper.h"
 #include "util/timestamp.h"
 
@@ -26,12 +27,6 @@ class OrderController;
 
 // The order's number: order_number when present and not 0, otherwise its id (0 without either).
 QString orderNumberText(const OrderModel& order);
-// "1403/1/2": the Jalali date of the local date of `time`, without leading
-// zeros; today's when there is no time.
-QString getJalali(const std::optional<Timestamp>& time);
-// The local time of day "HH:mm:ss", or "آفلاین" for an order without a
-// creation time (saved here and not yet confirmed by the service).
-QString orderTimeText(const std::optional<Timestamp>& time);
 // The customer's name and number of the order's address
 // (addressCustomerName, addressCustomerNumber: the number falls back to
 // phone_number); empty when there is none.

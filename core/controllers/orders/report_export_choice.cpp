@@ -31,42 +31,41 @@ QString ReportExportChoice::infoText() {
 
 std::vector<QString> ReportExportChoice::periodLabels() {
   std::vector<QString> out;
-  for (const auto& [key, label] : OrderController::orderNumberTypeLabels())
-    out.push_back(QString::fromStdString(label));
+  for (const auto& [key, label] : ReportScope::orderNumberTypeLabels()) out.push_back(QString::fromStdString(label));
   return out;
 }
 
 int ReportExportChoice::periodIndex() const {
-  const auto& labels = OrderController::orderNumberTypeLabels();
+  const auto& labels = ReportScope::orderNumberTypeLabels();
   for (std::size_t i = 0; i < labels.size(); ++i)
-    if (labels[i].first == orders_.orderNumberType()) return static_cast<int>(i);
+    if (labels[i].first == orders_.reportScope().orderNumberType()) return static_cast<int>(i);
   return -1;
 }
 
 void ReportExportChoice::choosePeriod(int index) {
-  const auto& labels = OrderController::orderNumberTypeLabels();
+  const auto& labels = ReportScope::orderNumberTypeLabels();
   if (index < 0 || static_cast<std::size_t>(index) >= labels.size()) return;
   offered_ = true;
-  orders_.setOrderNumberType(labels[static_cast<std::size_t>(index)].first);
+  orders_.reportScope().setOrderNumberType(labels[static_cast<std::size_t>(index)].first);
 }
 
-const std::vector<std::string>& ReportExportChoice::fileTypes() { return OrderController::exportTypes(); }
+const std::vector<std::string>& ReportExportChoice::fileTypes() { return ReportScope::exportTypes(); }
 
-const std::string& ReportExportChoice::fileType() const { return orders_.exportType(); }
+const std::string& ReportExportChoice::fileType() const { return orders_.reportScope().exportType(); }
 
 void ReportExportChoice::chooseFileType(const std::string& type) {
   const auto& types = fileTypes();
   const bool known = std::find(types.begin(), types.end(), type) != types.end();
-  orders_.setExportType(known ? type : std::string("pdf"));
+  orders_.reportScope().setExportType(known ? type : std::string("pdf"));
 }
 
-JalaliDate ReportExportChoice::reportDate() const { return orders_.selectedDate(); }
+JalaliDate ReportExportChoice::reportDate() const { return orders_.reportScope().selectedDate(); }
 
 QString ReportExportChoice::reportDateText() const { return QString::fromStdString(jalaliText(reportDate())); }
 
 void ReportExportChoice::pickDate(JalaliDate day) {
   offered_ = true;
-  orders_.setSelectedDate(day);
+  orders_.reportScope().setSelectedDate(day);
 }
 
 void ReportExportChoice::press(QObject* context) {

@@ -50,44 +50,44 @@ void SalesReport::setTab(int tab) {
 
 std::vector<QString> SalesReport::periodLabels() {
   std::vector<QString> out;
-  for (const auto& [key, label] : OrderController::orderNumberTypeLabels())
-    out.push_back(QString::fromStdString(label));
+  for (const auto& [key, label] : ReportScope::orderNumberTypeLabels()) out.push_back(QString::fromStdString(label));
   return out;
 }
 
 int SalesReport::periodIndex() const {
-  const auto& labels = OrderController::orderNumberTypeLabels();
+  const auto& labels = ReportScope::orderNumberTypeLabels();
   for (std::size_t i = 0; i < labels.size(); ++i)
-    if (labels[i].first == orders_.orderNumberType()) return static_cast<int>(i);
+    if (labels[i].first == orders_.reportScope().orderNumberType()) return static_cast<int>(i);
   return -1;
 }
 
 JalaliDate SalesReport::selectedDay() const {
-  return {orders_.selectedYear(), orders_.selectedMonth(), orders_.selectedDay()};
+  return {orders_.reportScope().selectedYear(), orders_.reportScope().selectedMonth(),
+          orders_.reportScope().selectedDay()};
 }
 
 QString SalesReport::dayText() const { return QString::fromStdString(jalaliText(selectedDay())); }
 
 DbResult<void> SalesReport::open(JalaliDate today) {
-  orders_.setSelectedDay(today.day);
-  orders_.setSelectedMonth(today.month);
-  orders_.setSelectedYear(today.year);
-  orders_.setSelectedDate(today);
+  orders_.reportScope().setSelectedDay(today.day);
+  orders_.reportScope().setSelectedMonth(today.month);
+  orders_.reportScope().setSelectedYear(today.year);
+  orders_.reportScope().setSelectedDate(today);
   return recompute();
 }
 
 DbResult<void> SalesReport::choosePeriod(int index) {
-  const auto& labels = OrderController::orderNumberTypeLabels();
+  const auto& labels = ReportScope::orderNumberTypeLabels();
   if (index < 0 || static_cast<std::size_t>(index) >= labels.size()) return {};
-  orders_.setOrderNumberType(labels[static_cast<std::size_t>(index)].first);
+  orders_.reportScope().setOrderNumberType(labels[static_cast<std::size_t>(index)].first);
   return recompute();
 }
 
 DbResult<void> SalesReport::pickDay(JalaliDate day) {
-  orders_.setSelectedYear(day.year);
-  orders_.setSelectedMonth(day.month);
-  orders_.setSelectedDay(day.day);
-  if (orders_.orderNumberType() == kPeriodDateRange) {
+  orders_.reportScope().setSelectedYear(day.year);
+  orders_.reportScope().setSelectedMonth(day.month);
+  orders_.reportScope().setSelectedDay(day.day);
+  if (orders_.reportScope().orderNumberType() == kPeriodDateRange) {
     Q_EMIT changed();  // the control shows the new day; the figures stay
     return {};
   }
@@ -98,9 +98,9 @@ DbResult<void> SalesReport::pickRange(const std::optional<DayRange>& range) {
   if (!range) return {};
   const LoadingGuard busy;
   const auto [first, second] = DateRangeSelection::jalaliOf(*range);
-  orders_.setOrderNumberType(kPeriodDateRange);
-  orders_.setFirstSelectedDate(first);
-  orders_.setSecondSelectedDate(second);
+  orders_.reportScope().setOrderNumberType(kPeriodDateRange);
+  orders_.reportScope().setFirstSelectedDate(first);
+  orders_.reportScope().setSecondSelectedDate(second);
   return recompute();
 }
 

@@ -6,7 +6,7 @@
 #include "controllers/auth/sign_in_steps.h"
 #include "controllers/auth/splash_controller.h"
 #include "controllers/people/staff_lists.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
@@ -22,12 +22,6 @@ SplitPhone splitPhone(const QString& stored, const QString& fallbackDialCode) {
   const auto national = CountryCodes::withoutDialCode(stored);
   if (!national) return {fallbackDialCode, stored};
   return {stored.left(stored.size() - national->size()), *national};
-}
-
-QString replyBodyText(const ApiResponse& reply) {
-  if (!reply.bodyString.isEmpty()) return reply.bodyString;
-  if (reply.body.is_null()) return {};
-  return QString::fromStdString(encodeCompact(reply.body));
 }
 
 EmployeeEditor::EmployeeEditor(int profileFlag, std::int64_t employeeId, UserController& users, QString dialCode,

@@ -44,9 +44,6 @@ struct SplitPhone {
 };
 SplitPhone splitPhone(const QString& stored, const QString& fallbackDialCode);
 
-// The reply's body as text, for ErrorSnackBar ("" when there is none).
-QString replyBodyText(const ApiResponse& reply);
-
 class EmployeeEditor : public FormEditor {
   Q_OBJECT
 public:

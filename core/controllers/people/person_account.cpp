@@ -4,12 +4,12 @@
 #include <set>
 #include <unordered_map>
 
-#include "controllers/money/ledger_query.h"
-#include "controllers/money/restaurant_money.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_details_view.h"
-#include "controllers/stock/restaurant_stock.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/ledger_query.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_money.h"
+#include "controllers/restaurant/restaurant_stock.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "records/orders/order_codes.h"

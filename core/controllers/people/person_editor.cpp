@@ -5,7 +5,7 @@
 
 #include "controllers/orders/order_controller.h"
 #include "controllers/people/people_list.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/ui_host.h"
 #include "util/price_helper.h"
 #include "util/timestamp.h"

@@ -1,7 +1,7 @@
 #include "controllers/people/role_editor.h"
 
 #include "controllers/people/staff_lists.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 

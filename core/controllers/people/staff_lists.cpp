@@ -1,6 +1,6 @@
 #include "controllers/people/staff_lists.h"
 
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 
 namespace mezalo {
 

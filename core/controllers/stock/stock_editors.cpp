@@ -4,7 +4,7 @@
 
 #include "api/api_response.h"
 #include "controllers/forms/form_editor.h"
-#include "controllers/stock/restaurant_stock.h"
+#include "controllers/restaurant/restaurant_stock.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 

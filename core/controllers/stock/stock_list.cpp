@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "api/api_response.h"
-#include "controllers/stock/restaurant_stock.h"
+#include "controllers/restaurant/restaurant_stock.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 #include "util/input_formatter.h"

@@ -5,15 +5,15 @@
 #include <memory>
 
 #include "api/api_response.h"
+#include "controllers/forms/form_editor.h"
 #include "controllers/money/transfer_editor.h"
-#include "controllers/orders/order_controller.h"
-#include "controllers/people/employee_editor.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/stock/restaurant_stock.h"
+#include "controllers/restaurant/restaurant_stock.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"
 #include "reports/order_reports.h"
+#include "reports/report_scope.h"
 #include "storage/local_records.h"
 #include "util/price_helper.h"
 
@@ -50,12 +50,12 @@ Json purchaseIdText(const std::optional<std::int64_t>& id) { return id ? Json(st
 
 }  // namespace
 
-StockPurchase::StockPurchase(RestaurantStock& restaurant, UserController& people, OrderController& orders,
+StockPurchase::StockPurchase(RestaurantStock& restaurant, UserController& people, ReportScope& report,
                              const PaymentPartsContext& context, QObject* parent)
     : FormEditor(parent),
       restaurant_(restaurant),
       people_(people),
-      orders_(orders),
+      report_(report),
       parts_(PaymentPartsSettings::stockPurchase(), context) {
   parts_.setTotalSource([this] { return texts_.total; });
   // Selections left by earlier pages would be sent while the pickers are empty.
@@ -184,15 +184,15 @@ void StockPurchase::setDiscount(const QString& text) { texts_.discount = text; }
 // ---- The date ---------------------------------------------------------------------------
 
 QString StockPurchase::dateText() const {
-  return QLatin1Char(' ') + QString::fromStdString(jalaliText(orders_.selectedDate())) + QLatin1Char(' ');
+  return QLatin1Char(' ') + QString::fromStdString(jalaliText(report_.selectedDate())) + QLatin1Char(' ');
 }
 
 void StockPurchase::pickDate() {
   QPointer<StockPurchase> self(this);
-  uiHost().pickDate(UiHost::DateRequest::formDays(fromJalali(orders_.selectedDate())),
+  uiHost().pickDate(UiHost::DateRequest::formDays(fromJalali(report_.selectedDate())),
                     [self](std::optional<QDate> day) {
                       if (!self || !day) return;
-                      self->orders_.setSelectedDate(toJalali(*day));
+                      self->report_.setSelectedDate(toJalali(*day));
                       Q_EMIT self->changed();
                     });
 }
@@ -223,7 +223,7 @@ Json StockPurchase::body() const {
   b["total_price"] = purchasePrice(texts_.total);
   // Money taken off the total: stored units, like the prices.
   b["total_discount"] = std::to_string(PriceHelper::toStoredAmount(texts_.discount));
-  b["date"] = orders_.selectedDateTimeText();
+  b["date"] = report_.selectedDateTimeText();
   b["bank_type"] = std::string(payment_purpose::kStockPurchase);
   b["user_id"] = supplier ? purchaseIdText(supplier->id) : Json();
   b["parts"] = sent.encode();

@@ -7,7 +7,7 @@
 //
 // The picked item (with its brand and unit), the supplier and the date are
 // the long-lived controllers' selections: RestaurantStock's selected
-// item, UserController's selected person, OrderController's report date.
+// item, UserController's selected person, ReportScope's date.
 // Opening the form clears the item and the supplier, so nothing picked on an
 // earlier page is sent while the pickers are empty; the date stays, it is the
 // date of every money form.
@@ -27,7 +27,7 @@
 
 namespace mezalo {
 
-class OrderController;
+class ReportScope;
 class RestaurantStock;
 class UserController;
 struct ApiResponse;
@@ -46,7 +46,7 @@ public:
     bool operator==(const Texts&) const = default;
   };
 
-  StockPurchase(RestaurantStock& restaurant, UserController& people, OrderController& orders,
+  StockPurchase(RestaurantStock& restaurant, UserController& people, ReportScope& report,
                 const PaymentPartsContext& context, QObject* parent = nullptr);
 
   const Texts& texts() const { return texts_; }
@@ -123,7 +123,7 @@ private:
 
   RestaurantStock& restaurant_;
   UserController& people_;
-  OrderController& orders_;
+  ReportScope& report_;
   PaymentParts parts_;
   Texts texts_;
 };

@@ -5,8 +5,8 @@
 
 #include "api/api_response.h"
 #include "controllers/forms/form_editor.h"
-#include "controllers/venue/restaurant_club.h"
-#include "controllers/venue/restaurant_venue.h"
+#include "controllers/restaurant/restaurant_club.h"
+#include "controllers/restaurant/restaurant_venue.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 #include "util/bidi_text.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "controllers/venue/restaurant_venue.h"
+#include "controllers/restaurant/restaurant_venue.h"
 
 namespace mezalo {
 

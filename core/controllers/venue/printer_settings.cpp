@@ -1,6 +1,6 @@
 #include "controllers/venue/printer_settings.h"
 
-#include "controllers/venue/restaurant_venue.h"
+#include "controllers/restaurant/restaurant_venue.h"
 #include "platform/logging.h"
 #include "printing/print_helper.h"
 

@@ -1,9 +1,9 @@
 #include "controllers/venue/sent_sms_list.h"
 
-#include "controllers/money/ledger_query.h"
-#include "controllers/orders/order_rows.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/venue/restaurant_club.h"
+#include "controllers/restaurant/ledger_query.h"
+#include "controllers/restaurant/restaurant_club.h"
+#include "controllers/restaurant/user_controller.h"
+#include "reports/day_texts.h"
 
 namespace mezalo {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "api/api_response.h"
-#include "controllers/venue/restaurant_support.h"
+#include "controllers/restaurant/restaurant_support.h"
 #include "platform/app_settings.h"
 #include "platform/paths.h"
 #include "platform/ui_host.h"

@@ -1,6 +1,6 @@
 #include "controllers/venue/table_editor.h"
 
-#include "controllers/venue/restaurant_venue.h"
+#include "controllers/restaurant/restaurant_venue.h"
 #include "platform/ui_host.h"
 
 namespace mezalo {

@@ -10,7 +10,7 @@
 #include <QPdfWriter>
 
 #include "api/restaurant_repo.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/qt_printer_service.h"
 #include "printing/printer_service.h"
 #include "storage/database_helper.h"

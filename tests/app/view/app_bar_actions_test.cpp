@@ -10,7 +10,7 @@
 #include "app/view/view_fixture.h"
 #include "controllers/auth/splash_controller.h"
 #include "controllers/people/employee_editor.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "fake_service/restaurant_routes.h"
 #include "registration.h"
 #include "view/base/code_picker_widget.h"

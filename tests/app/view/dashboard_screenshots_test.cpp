@@ -5,6 +5,7 @@
 // build/screenshots/dashboard for a person to look at.
 #include "app/view/pages_fixture.h"
 #include "controllers/menu/product_controller.h"
+#include "controllers/orders/waiter_calls.h"
 #include "support/screenshots.h"
 #include "view/screens/dashboard/dashboard_screen.h"
 #include "view/screens/dashboard/waiter_call_screen.h"
@@ -72,6 +73,7 @@ protected:
               Json{{"id", 1}, {"device", "windows"}, {"version", 2.0}, {"link", "https://mezalo.example"}});
     ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().venue().getAppUpdate().has_value());
     ASSERT_TRUE(mezalo::find<mezalo::OrderController>().init().has_value());
+    ASSERT_TRUE(mezalo::find<mezalo::WaiterCalls>().getWaiterCalls(false).has_value());
   }
 };
 

@@ -15,8 +15,8 @@
 
 #include "app/view/view_fixture.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "printing/print_helper.h"
 #include "sync/live_channel.h"
 #include "util/json.h"

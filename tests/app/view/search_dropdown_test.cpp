@@ -8,8 +8,8 @@
 
 #include "app/view/view_fixture.h"
 #include "controllers/menu/product_controller.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "records/money/bank_model.h"
 #include "view/base/custom_text_field.h"
 #include "view/base/search_dropdown.h"

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "app/view/pages_fixture.h"
+#include "controllers/orders/waiter_calls.h"
 #include "controllers/shell/theme_controller.h"
 #include "sync/live_channel.h"
 #include "view/base/active_theme.h"
@@ -140,7 +141,7 @@ TEST_F(SideBarTest, NewProductGoesOnTopAndTableTrackingReloadsTheCalls) {
   click(entryRow(42));
   EXPECT_EQ(stack(), (QStringList{"1", "/callingWaiter?type=0"}));
   EXPECT_NE(qobject_cast<mezalo::WaiterCallScreen*>(nav->currentPage()), nullptr);
-  EXPECT_EQ(mezalo::find<mezalo::OrderController>().waiterCalls().size(), 1u);
+  EXPECT_EQ(mezalo::find<mezalo::WaiterCalls>().waiterCalls().size(), 1u);
   // The waiter page highlights its own entries.
   EXPECT_TRUE(group(4)->isSelected());
   EXPECT_TRUE(group(4)->isExpanded());

@@ -22,7 +22,7 @@ protected:
 
 TEST_F(YearMonthTest, TheYearListPicksSetsAndReturnsTheYear) {
   showWindow();
-  orders().setSelectedYear(1401);
+  orders().reportScope().setSelectedYear(1401);
   SelectYearMonthSingle years(SelectYearMonthSingle::Mode::Year, 1401, 5);
   ASSERT_EQ(years.list()->count(), 17);
   EXPECT_EQ(years.list()->item(0)->text(), QStringLiteral("1402"));
@@ -40,13 +40,13 @@ TEST_F(YearMonthTest, TheYearListPicksSetsAndReturnsTheYear) {
   ASSERT_TRUE(result.has_value());
   ASSERT_TRUE(result->has_value());
   EXPECT_EQ((*result)->toInt(), 1405);
-  EXPECT_EQ(orders().selectedYear(), 1405);
+  EXPECT_EQ(orders().reportScope().selectedYear(), 1405);
 }
 
 TEST_F(YearMonthTest, TheMonthListReturnsTheOpenedYearWithTheMonth) {
   showWindow();
-  orders().setSelectedYear(1403);
-  orders().setSelectedMonth(12);
+  orders().reportScope().setSelectedYear(1403);
+  orders().reportScope().setSelectedMonth(12);
   SelectYearMonthSingle months(SelectYearMonthSingle::Mode::Month, 1403, 12);
   ASSERT_EQ(months.list()->count(), 12);
   EXPECT_EQ(months.highlightedRow(), 11);
@@ -62,7 +62,7 @@ TEST_F(YearMonthTest, TheMonthListReturnsTheOpenedYearWithTheMonth) {
   dialog->reject();
   ASSERT_TRUE(result.has_value());
   EXPECT_FALSE(result->has_value());
-  EXPECT_EQ(orders().selectedMonth(), 12);
+  EXPECT_EQ(orders().reportScope().selectedMonth(), 12);
 
   result.reset();
   dialog = SelectYearMonthSingle::open(window.get(), SelectYearMonthSingle::Mode::Month, 1403, 12,
@@ -73,8 +73,8 @@ TEST_F(YearMonthTest, TheMonthListReturnsTheOpenedYearWithTheMonth) {
   const QVariantMap picked = (*result)->toMap();
   EXPECT_EQ(picked.value(QStringLiteral("year")).toInt(), 1403);
   EXPECT_EQ(picked.value(QStringLiteral("month")).toInt(), 1);
-  EXPECT_EQ(orders().selectedMonth(), 1);
-  EXPECT_EQ(orders().selectedYear(), 1403);
+  EXPECT_EQ(orders().reportScope().selectedMonth(), 1);
+  EXPECT_EQ(orders().reportScope().selectedYear(), 1403);
 }
 
 }  // namespace

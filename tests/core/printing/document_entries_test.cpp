@@ -10,8 +10,8 @@
 #include <QFile>
 
 #include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/file_opener.h"
 #include "printing/document_data.h"
 #include "printing/document_renderer.h"
@@ -44,7 +44,7 @@ protected:
     c.bind();
     c.storedLines = c.lines();
     for (auto& line : c.storedLines) line.order_id = c.order().id;
-    find<OrderController>().setSelectedDate(JalaliDate{1403, 2, 10});
+    find<OrderController>().reportScope().setSelectedDate(JalaliDate{1403, 2, 10});
   }
   void TearDown() override {
     setFileOpener(nullptr);
@@ -95,7 +95,7 @@ TEST_F(DocumentEntriesTest, EachDocumentIsWrittenToItsOwnFileAndOpenedLeavingThe
   ASSERT_EQ(renderer.documents.size(), 3u);
   EXPECT_TRUE(testing_support::pageLines(renderer.documents[1].pages[0]).contains(qs("فاکتور فروش (خدمات)")));
   EXPECT_TRUE(testing_support::pageLines(renderer.documents[2].pages[0]).contains(qs("فاکتور خرید")));
-  EXPECT_EQ(find<OrderController>().selectedDate(), (JalaliDate{1403, 2, 10}));
+  EXPECT_EQ(find<OrderController>().reportScope().selectedDate(), (JalaliDate{1403, 2, 10}));
   EXPECT_TRUE(ui.snacks.isEmpty());
 }
 

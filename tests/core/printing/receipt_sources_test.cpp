@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "controllers/menu/product_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "printing/document_data.h"
 #include "printing/printer_dispatch.h"
 #include "printing/printer_service.h"

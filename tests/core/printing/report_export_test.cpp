@@ -11,7 +11,7 @@
 #include <QThread>
 
 #include "controllers/orders/order_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/app_settings.h"
 #include "platform/file_opener.h"
 #include "printing/a4_qr_code.h"
@@ -158,7 +158,7 @@ protected:
     registerServices();
     setDocumentRenderer(&renderer);
     setFileOpener(&opener);
-    find<OrderController>().setSelectedDate(JalaliDate{1403, 2, 10});
+    find<OrderController>().reportScope().setSelectedDate(JalaliDate{1403, 2, 10});
     r.paidOrders(3);
   }
   void TearDown() override {
@@ -189,7 +189,8 @@ TEST_F(ReportEntryTest, TheReportIsDrawnOffTheUiThreadWrittenAndOpened) {
   ASSERT_EQ(renderer.threads.size(), 1u);
   EXPECT_NE(renderer.threads[0], QThread::currentThread()) << "drawn on a pool thread";
   EXPECT_EQ(ui.loadingHistory, (QList<bool>{true, false})) << "under the loading overlay";
-  EXPECT_EQ(find<OrderController>().selectedDate(), (JalaliDate{1403, 2, 10})) << "the report date is left alone";
+  EXPECT_EQ(find<OrderController>().reportScope().selectedDate(), (JalaliDate{1403, 2, 10}))
+      << "the report date is left alone";
   EXPECT_TRUE(ui.snacks.isEmpty());
 
   // The profit page is written whatever the period holds.
@@ -261,7 +262,7 @@ TEST_F(ReportEntryTest, TheControllersGiveThePeriodThePaidOrdersExpensesAndPurch
   store(603, "2024-04-26T08:00:00.000000Z", false, "delivered", 9000);
   store(604, "2024-04-27T08:00:00.000000Z", true, "canceled", 11000);
   auto& orders = find<OrderController>();
-  orders.setOrderNumberType(kPeriodMonth);
+  orders.reportScope().setOrderNumberType(kPeriodMonth);
   const ReportSources s = ReportSources::from(documentData());
   EXPECT_EQ(s.periodKind, kPeriodMonth);
   EXPECT_EQ(s.reportDate, (JalaliDate{1403, 2, 10}));

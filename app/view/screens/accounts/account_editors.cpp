@@ -7,11 +7,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "controllers/orders/order_controller.h"
-#include "controllers/shell/search_choice.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/compose/search_choice.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "reports/report_scope.h"
 #include "util/price_helper.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
@@ -170,8 +170,8 @@ void AddBankPage::syncFields() {
 TransferDialog::TransferDialog(std::int64_t sourceKind, std::int64_t destinationKind, std::int64_t entryId,
                                QWidget* parent)
     : QWidget(parent),
-      editor_(mezalo::find<RestaurantController>().money(), mezalo::find<OrderController>(), sourceKind,
-              destinationKind, entryId) {
+      editor_(mezalo::find<RestaurantController>().money(), mezalo::find<ReportScope>(), sourceKind, destinationKind,
+              entryId) {
   setObjectName(QStringLiteral("addTransaction"));
   setRole(this, "card");
   auto* body = new QWidget;

@@ -10,7 +10,7 @@
 
 #include "api/api_response.h"
 #include "controllers/menu/menu_lists.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"

@@ -11,7 +11,7 @@
 
 #include "controllers/auth/auth_controller.h"
 #include "controllers/auth/sign_in_steps.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/session.h"

@@ -14,7 +14,7 @@
 
 #include "controllers/auth/auth_controller.h"
 #include "controllers/auth/splash_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/file_dialog.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"

@@ -10,9 +10,9 @@
 #include <array>
 
 #include "api/api_response.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/shell/search_choice.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/compose/search_choice.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "routes/page_ids.h"

@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "controllers/shell/side_bar_items.h"
+#include "controllers/compose/side_bar_items.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/venue/crm_settings.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/registry.h"
 #include "routes/page_ids.h"
 #include "view/base/active_theme.h"

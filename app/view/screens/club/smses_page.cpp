@@ -4,9 +4,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "controllers/people/user_controller.h"
-#include "controllers/shell/side_bar_items.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/compose/side_bar_items.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/registry.h"
 #include "routes/page_ids.h"
 #include "view/base/durvan_scaffold.h"

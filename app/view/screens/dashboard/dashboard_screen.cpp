@@ -11,13 +11,13 @@
 #include <QVBoxLayout>
 
 #include "controllers/auth/splash_controller.h"
+#include "controllers/compose/dashboard_model.h"
+#include "controllers/compose/dashboard_tiles.h"
+#include "controllers/compose/page_helper.h"
 #include "controllers/menu/product_controller.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/shell/dashboard_model.h"
-#include "controllers/shell/dashboard_tiles.h"
-#include "controllers/shell/page_helper.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/theme_controller.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/app_settings.h"
 #include "platform/clock.h"
 #include "platform/registry.h"

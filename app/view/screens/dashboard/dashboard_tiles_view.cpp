@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "controllers/shell/dashboard_model.h"
+#include "controllers/compose/dashboard_model.h"
 #include "view/base/active_theme.h"
 #include "view/base/custom_image.h"
 

@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QWidget>
 
-#include "controllers/shell/dashboard_tiles.h"
+#include "controllers/compose/dashboard_tiles.h"
 #include "view/base/app_icons.h"
 
 namespace mezalo {

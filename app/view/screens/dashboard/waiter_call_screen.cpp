@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "controllers/shell/dashboard_model.h"
+#include "controllers/compose/dashboard_model.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/shell/theme_controller.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"

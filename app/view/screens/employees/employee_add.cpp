@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "controllers/people/employee_editor.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/theme_controller.h"
 #include "platform/registry.h"
 #include "platform/translate.h"

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "controllers/people/staff_lists.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "view/base/custom_button.h"

@@ -7,7 +7,7 @@
 #include "api/api_response.h"
 #include "controllers/people/employee_editor.h"
 #include "controllers/people/staff_lists.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "util/bidi_text.h"

@@ -11,13 +11,13 @@
 #include <QVBoxLayout>
 
 #include "api/api_response.h"
-#include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/theme_controller.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "reports/report_scope.h"
 #include "routes/page_ids.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
@@ -63,11 +63,11 @@ QPushButton* monthChooserButton(const QString& name) {
 Expenses::Expenses(QWidget* parent)
     : ManagementListPage({QStringLiteral("expenses"), PageId::Expenses, 0, RoundAdd::OnMobileLike}, parent),
       money_(mezalo::find<RestaurantController>().money()),
-      orders_(mezalo::find<OrderController>()),
+      report_(mezalo::find<ReportScope>()),
       people_(mezalo::find<UserController>()),
       openForm_([](QWidget* p, std::int64_t id) { openAddExpense(p, id); }) {
   connect(&money_, &RestaurantMoney::changed, this, &Expenses::requestRebuild);
-  connect(&orders_, &OrderController::changed, this, &Expenses::requestRebuild);
+  connect(&report_, &ReportScope::changed, this, &Expenses::requestRebuild);
   setAboveTable(monthBar());
   rebuild();
 }
@@ -97,9 +97,9 @@ QWidget* Expenses::monthBar() {
 
 void Expenses::refreshMonthBar() {
   if (!year_) return;
-  const QString year = QString::number(orders_.selectedYear());
+  const QString year = QString::number(report_.selectedYear());
   year_->setText(PlatformHelper::isDesktopLike(window()->width()) ? year + yearLabel() : year);
-  const int month = orders_.selectedMonth();
+  const int month = report_.selectedMonth();
   const QStringList& names = SelectYearMonthSingle::monthNames();
   month_->setText(monthLabel() + (month >= 1 && month <= 12 ? names.at(month - 1) : QString()));
 }
@@ -112,7 +112,7 @@ void Expenses::resizeEvent(QResizeEvent* event) {
 void Expenses::build() {
   setHeader(QStringLiteral("لیست تمام هزینه ها"), QStringLiteral("افزودن هزینه جدید"));
   refreshMonthBar();
-  auto rows = expenseMonthRows(money_, orders_.selectedYear(), orders_.selectedMonth());
+  auto rows = expenseMonthRows(money_, report_.selectedYear(), report_.selectedMonth());
   if (!rows) qCWarning(lcUi).noquote() << "the month's expenses cannot be read:" << rows.error().message;
   showRows<ExpenseRow>(tableRowsOf(rows ? std::move(*rows) : std::vector<ExpenseRow>{}), tableColumns());
 }
@@ -151,23 +151,23 @@ void Expenses::backToTheTop() {
 
 void Expenses::step(int delta) {
   backToTheTop();
-  stepExpenseMonth(orders_, place(), delta);
+  stepExpenseMonth(report_, place(), delta);
 }
 
 void Expenses::choose(bool year) {
   backToTheTop();
   const auto mode = year ? SelectYearMonthSingle::Mode::Year : SelectYearMonthSingle::Mode::Month;
   // The chooser sets the shared year or month itself; the page follows its change.
-  SelectYearMonthSingle::open(this, mode, orders_.selectedYear(), orders_.selectedMonth(), {});
+  SelectYearMonthSingle::open(this, mode, report_.selectedYear(), report_.selectedMonth(), {});
 }
 
 void Expenses::add() {
-  prepareNewExpense(money_, people_, orders_);
+  prepareNewExpense(money_, people_, report_);
   if (openForm_) openForm_(this, 0);
 }
 
 void Expenses::edit(const VendorExpenseModel& expense) {
-  if (auto selected = prepareExpenseEdit(money_, people_, orders_, expense); !selected) {
+  if (auto selected = prepareExpenseEdit(money_, people_, report_, expense); !selected) {
     qCWarning(lcUi).noquote() << "an expense cannot be edited:" << selected.error().message;
     showCustomSnackBar(ErrorSnackBar::genericError(), true);
     return;
@@ -234,7 +234,7 @@ AddExpense::AddExpense(std::int64_t expenseId, QWidget* parent)
   });
   auto& restaurant = mezalo::find<RestaurantController>();
   connect(&restaurant.money(), &RestaurantMoney::changed, this, &AddExpense::refresh);
-  connect(&mezalo::find<OrderController>(), &OrderController::changed, this, &AddExpense::refresh);
+  connect(&mezalo::find<ReportScope>(), &ReportScope::changed, this, &AddExpense::refresh);
   // Queued: a pick selects its person, and the picker's list must not be
   // refilled inside its own click.
   connect(

@@ -18,7 +18,7 @@ class QToolButton;
 namespace mezalo {
 
 class CustomTextField;
-class OrderController;
+class ReportScope;
 class PaymentPartsEditor;
 class RestaurantMoney;
 class SearchDropdown;
@@ -63,7 +63,7 @@ private:
   void remove(std::int64_t expenseId);
 
   RestaurantMoney& money_;
-  OrderController& orders_;
+  ReportScope& report_;
   UserController& people_;
   FormOpener openForm_;
   QToolButton* previous_ = nullptr;

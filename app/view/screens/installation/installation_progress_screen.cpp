@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "controllers/auth/splash_controller.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/session.h"

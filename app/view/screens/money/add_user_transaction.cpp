@@ -5,11 +5,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
+#include "reports/report_scope.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
 #include "view/base/form_card.h"
@@ -83,7 +83,7 @@ AddUserTransaction::AddUserTransaction(int formType, std::int64_t entryId, QWidg
   connect(&form_, &UserTransaction::sendFinished, this, [this](bool accepted) {
     if (accepted) Q_EMIT closeRequested();
   });
-  connect(&mezalo::find<OrderController>(), &OrderController::changed, this, &AddUserTransaction::refresh);
+  connect(&mezalo::find<ReportScope>(), &ReportScope::changed, this, &AddUserTransaction::refresh);
   // Queued: a pick selects its person, and the picker's list must not be
   // refilled inside its own click.
   connect(

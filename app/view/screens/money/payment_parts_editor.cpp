@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/shell/theme_controller.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "view/base/active_theme.h"

@@ -2,7 +2,7 @@
 
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_rows.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"

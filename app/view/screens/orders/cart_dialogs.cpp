@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "controllers/menu/product_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/registry.h"
 #include "view/screens/orders/print_question.h"
 #include "view/screens/orders/select_variation_dialog.h"

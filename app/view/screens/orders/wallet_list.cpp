@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "controllers/orders/club_discount.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/form_card.h"

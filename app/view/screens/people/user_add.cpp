@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <tuple>
 
+#include "controllers/compose/search_choice.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/people/people_list.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/shell/search_choice.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "reports/order_reports.h"

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "controllers/money/user_cycles.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/shell/theme_controller.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "view/base/active_theme.h"

@@ -7,7 +7,7 @@
 
 #include "api/api_response.h"
 #include "controllers/people/people_list.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "platform/second_ticker.h"

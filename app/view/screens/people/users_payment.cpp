@@ -3,8 +3,8 @@
 #include <QPointer>
 
 #include "api/api_response.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/registry.h"
 #include "routes/page_ids.h"
 #include "view/screens/money/add_user_transaction.h"

@@ -2,7 +2,7 @@
 
 #include "controllers/menu/menu_lists.h"
 #include "controllers/menu/product_controller.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "util/price_helper.h"

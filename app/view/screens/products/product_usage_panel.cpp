@@ -9,7 +9,7 @@
 
 #include "controllers/menu/product_controller.h"
 #include "controllers/menu/product_editor.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/registry.h"
 #include "view/base/active_theme.h"
 #include "view/base/custom_button.h"

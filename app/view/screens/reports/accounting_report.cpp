@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 #include "controllers/orders/order_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/shell/theme_controller.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"

@@ -228,7 +228,7 @@ void OrderNumberChart::rebuild() {
   date_->setText(report_.dayText());
   arrangeControls();
   const OrderMonthReport& sales = orders.orderMonthReport();
-  const std::string kind = orders.orderNumberType();
+  const std::string kind = orders.reportScope().orderNumberType();
   SalesChartLine line = salesChartLine(kind, report_.selectedDay(), sales.report);
   if (!lineShown_ || line.points != shown_.points || kind != shownKind_) showLine(line, kind);
   if (!bestShown_ || !(sales.bestSelling == shownBest_)) {

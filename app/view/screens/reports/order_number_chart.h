@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "controllers/shell/dashboard_tiles.h"
+#include "controllers/compose/dashboard_tiles.h"
 #include "reports/sales_chart.h"
 
 class QBoxLayout;

@@ -8,10 +8,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "controllers/compose/side_bar_items.h"
 #include "controllers/menu/menu_lists.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/shell/side_bar_items.h"
 #include "controllers/shell/theme_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
@@ -222,8 +222,9 @@ void ProductReport::pickDay() {
 void ProductReport::pickRange() {
   QPointer<ProductReport> self(this);
   const auto& orders = mezalo::find<OrderController>();
-  const JalaliDate start =
-      orders.orderNumberType() == kPeriodDateRange ? orders.firstSelectedDate() : report_->selectedDay();
+  const JalaliDate start = orders.reportScope().orderNumberType() == kPeriodDateRange
+                               ? orders.reportScope().firstSelectedDate()
+                               : report_->selectedDay();
   uiHost().pickDateRange(
       UiHost::DateRequest::formDays(fromJalali(start)), [self](std::optional<UiHost::DayPair> range) {
         if (!self) return;

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "controllers/menu/product_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/venue/printer_settings.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "printing/print_helper.h"

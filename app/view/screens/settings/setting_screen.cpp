@@ -10,10 +10,10 @@
 #include <QScrollArea>
 
 #include "controllers/auth/splash_controller.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/shell/page_helper.h"
+#include "controllers/compose/page_helper.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/theme_controller.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/registry.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "controllers/venue/venue_settings.h"
+#include "controllers/compose/venue_settings.h"
 
 class QComboBox;
 class QGridLayout;

@@ -9,11 +9,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/theme_controller.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/registry.h"
+#include "reports/report_scope.h"
 #include "util/price_helper.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
@@ -62,11 +62,11 @@ QString purchaseWithSymbol(const QString& label) {
 InventoryAddition::InventoryAddition(QWidget* parent)
     : QWidget(parent),
       purchase_(mezalo::find<RestaurantController>().stock(), mezalo::find<UserController>(),
-                mezalo::find<OrderController>(), context_) {
+                mezalo::find<ReportScope>(), context_) {
   setObjectName(QStringLiteral("inventoryAddition"));
   auto& restaurant = mezalo::find<RestaurantController>().stock();
   auto& people = mezalo::find<UserController>();
-  auto& orders = mezalo::find<OrderController>();
+  auto& report = mezalo::find<ReportScope>();
 
   auto* body = new QWidget;
   setRole(body, "transparent");
@@ -182,7 +182,7 @@ InventoryAddition::InventoryAddition(QWidget* parent)
   connect(
       &people, &UserController::changed, this, [this] { supplier_->setItems(purchase_.supplierRows()); },
       Qt::QueuedConnection);
-  connect(&orders, &OrderController::changed, this, &InventoryAddition::refresh);
+  connect(&report, &ReportScope::changed, this, &InventoryAddition::refresh);
   arrange();
   refresh();
 }

@@ -1,8 +1,8 @@
 #include "view/screens/stock/stock_list_pages.h"
 
 #include "api/api_response.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/stock/stock_editors.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "platform/registry.h"
 #include "view/base/page_factory.h"
 #include "view/screens/stock/stock_dialogs.h"

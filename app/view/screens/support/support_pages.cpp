@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "controllers/shell/side_bar_items.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/compose/side_bar_items.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/app_settings.h"
 #include "platform/file_dialog.h"
 #include "platform/registry.h"

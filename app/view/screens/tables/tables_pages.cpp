@@ -9,7 +9,7 @@
 
 #include "api/api_response.h"
 #include "controllers/people/employee_editor.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "printing/a4_qr_code.h"

@@ -10,8 +10,8 @@
 
 #include "controllers/auth/sign_up_flow.h"
 #include "controllers/forms/form_editor.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/shell/theme_controller.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "fake_service/restaurant_routes.h"
 #include "fake_service/support_routes.h"
 #include "platform/clock.h"

@@ -247,7 +247,7 @@ TEST_F(ChequesPages, EditOpensThePaymentOfTheNamingEntryAndDeleteAsksFirst) {
 
 TEST_F(ChequesPages, PassDialogEndToEnd) {
   money().setBank(0, 5);  // a cash box picked on another screen
-  const auto reportDate = mezalo::find<mezalo::OrderController>().selectedDate();
+  const auto reportDate = mezalo::find<mezalo::ReportScope>().selectedDate();
   auto* received = open(0);
   ASSERT_NE(received, nullptr);
   click(control(rowOf(received, "441002"), "chequeUpper"));
@@ -269,7 +269,7 @@ TEST_F(ChequesPages, PassDialogEndToEnd) {
   EXPECT_EQ(dialog->picker()->text(), QStringLiteral("ملت مرکزی"));
   pickDate(dialog->dateButton(), QDate(2024, 5, 1));  // 1403/2/12
   EXPECT_EQ(dialog->dateButton()->text(), QStringLiteral("1403/2/12"));
-  EXPECT_EQ(mezalo::find<mezalo::OrderController>().selectedDate(), reportDate);
+  EXPECT_EQ(mezalo::find<mezalo::ReportScope>().selectedDate(), reportDate);
 
   // A refusal keeps the dialog with its account.
   service.script("POST", QStringLiteral("/api/v1/vendor/status_cheque"),

@@ -8,9 +8,9 @@
 #include <QPushButton>
 
 #include "app/view/pages_fixture.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "controllers/venue/crm_settings.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "fake_service/club_routes.h"
 #include "platform/app_settings.h"
 #include "platform/session.h"

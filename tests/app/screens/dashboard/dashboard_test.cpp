@@ -4,8 +4,9 @@
 #include <QPushButton>
 
 #include "app/view/pages_fixture.h"
+#include "controllers/compose/page_helper.h"
 #include "controllers/menu/product_controller.h"
-#include "controllers/shell/page_helper.h"
+#include "controllers/orders/waiter_calls.h"
 #include "controllers/shell/theme_controller.h"
 #include "platform/url_opener.h"
 #include "view/base/active_theme.h"
@@ -45,7 +46,10 @@ protected:
       if (t->tile().tableNumber == number) return t;
     return nullptr;
   }
-  void reloadOrders() { ASSERT_TRUE(mezalo::find<mezalo::OrderController>().init().has_value()); }
+  void reloadOrders() {
+    ASSERT_TRUE(mezalo::find<mezalo::OrderController>().init().has_value());
+    ASSERT_TRUE(mezalo::find<mezalo::WaiterCalls>().getWaiterCalls(false).has_value());
+  }
   void call(std::int64_t id, std::int64_t table, std::int64_t minutes) {
     insertRow("calling_waiters",
               Json{{"id", id}, {"table_id", table}, {"status", "pending"}, {"created_at", minutesAgo(minutes)}});

@@ -7,6 +7,7 @@
 #include "app/screens/startup/startup_fixture.h"
 #include "app/sign_in_on_page.h"
 #include "controllers/orders/order_controller.h"
+#include "controllers/orders/waiter_calls.h"
 #include "fake_service/sample_backup.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
@@ -74,7 +75,7 @@ TEST_F(CounterRoad, DashboardTileSideBarAndAConfirmedCall) {
       {"event", "new_update"},
       {"data",
        mezalo::Json::array({mezalo::Json{{"type", "calling_waiters"}, {"data", mezalo::Json::array({call})}}})}})));
-  ASSERT_TRUE(run([&] { return mezalo::find<mezalo::OrderController>().waiterCalls().size() == 1; }, 20000));
+  ASSERT_TRUE(run([&] { return mezalo::find<mezalo::WaiterCalls>().waiterCalls().size() == 1; }, 20000));
   EXPECT_EQ(dashboard->counters()[2]->value(), 1);
 
   // The side bar: expanded, the orders group, then table tracking.

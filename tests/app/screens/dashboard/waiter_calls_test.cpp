@@ -2,6 +2,7 @@
 #include <QPushButton>
 
 #include "app/view/pages_fixture.h"
+#include "controllers/orders/waiter_calls.h"
 #include "view/base/active_theme.h"
 #include "view/base/durvan_scaffold.h"
 #include "view/screens/dashboard/waiter_call_screen.h"
@@ -28,7 +29,7 @@ protected:
   // Opened as the side bar and the dashboard open it: the calls read again, every page replaced.
   WaiterCallScreen* open() {
     EXPECT_TRUE(nav->replaceAll(QStringLiteral("/tickets?type=0")));
-    EXPECT_TRUE(mezalo::find<mezalo::OrderController>().getWaiterCalls(true).has_value());
+    EXPECT_TRUE(mezalo::find<mezalo::WaiterCalls>().getWaiterCalls(true).has_value());
     showWindow();
     testing_support::pumpEvents(3);
     return qobject_cast<WaiterCallScreen*>(nav->currentPage());
@@ -129,7 +130,7 @@ TEST_F(WaiterCallsTest, ArmingByTapAndConfirmingTheShownCall) {
   EXPECT_FALSE(balcony->isArmed());
   EXPECT_EQ(balcony->fillColour(), QColor(mezalo::activeTheme().card));
   call(9, 2, 0);
-  ASSERT_TRUE(mezalo::find<mezalo::OrderController>().getWaiterCalls(false).has_value());
+  ASSERT_TRUE(mezalo::find<mezalo::WaiterCalls>().getWaiterCalls(false).has_value());
   EXPECT_TRUE(balcony->tile().calling);
   EXPECT_FALSE(balcony->isArmed());
   EXPECT_FALSE(balcony->confirmButton()->isVisible());

@@ -53,7 +53,7 @@ protected:
     if (HasFatalFailure()) return;
     // 1403/6/31 10:00 in Tehran.
     clock.setNow(QDateTime(QDate(2024, 9, 21), QTime(10, 0), Qt::LocalTime).toMSecsSinceEpoch());
-    orders().setSelectedMoment(QDateTime(QDate(2024, 9, 21), QTime(10, 0), Qt::LocalTime));
+    orders().reportScope().setSelectedMoment(QDateTime(QDate(2024, 9, 21), QTime(10, 0), Qt::LocalTime));
     month(1403, 6);
     grant({"acounting", "reports"});
     insertRow("bank_names", Json{{"id", 2}, {"name", "ملت"}});
@@ -92,8 +92,8 @@ protected:
   mezalo::OrderController& orders() { return mezalo::find<mezalo::OrderController>(); }
   mezalo::UserController& people() { return mezalo::find<mezalo::UserController>(); }
   void month(int year, int m) {
-    orders().setSelectedYear(year);
-    orders().setSelectedMonth(m);
+    orders().reportScope().setSelectedYear(year);
+    orders().reportScope().setSelectedMonth(m);
   }
   void both(const char* table, Json row) {
     row["deleted"] = 0;
@@ -328,7 +328,7 @@ TEST_F(ExpensesPages, MonthBarStepsAcrossYearsFromTheTop) {
   EXPECT_EQ(places().expensesPage, 0);
   chooser->choose(1);
   settle();
-  EXPECT_EQ(orders().selectedMonth(), 2);
+  EXPECT_EQ(orders().reportScope().selectedMonth(), 2);
   EXPECT_EQ(current()->monthButton()->text(), QStringLiteral("  ماه : اردیبهشت"));
 
   // The month is shared with the reports: the financial report opens on
@@ -337,8 +337,8 @@ TEST_F(ExpensesPages, MonthBarStepsAcrossYearsFromTheTop) {
   settle();
   nav->pop();
   settle();
-  EXPECT_EQ(orders().selectedYear(), 1403);
-  EXPECT_EQ(orders().selectedMonth(), 6);
+  EXPECT_EQ(orders().reportScope().selectedYear(), 1403);
+  EXPECT_EQ(orders().reportScope().selectedMonth(), 6);
   EXPECT_EQ(current()->monthButton()->text(), QStringLiteral("  ماه : شهریور"));
   EXPECT_TRUE(shownDescriptions().contains(QStringLiteral("قبض گاز زمستان")));
 }

@@ -139,7 +139,8 @@ TEST_F(UserTxDialog, DirectionFollowsTheFormType) {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->titleLabel()->text(), QString::fromUtf8(k.title));
     EXPECT_EQ(form->sendButton()->label(), QString::fromUtf8(k.send));
-    EXPECT_EQ(form->dateButton()->text(), QString::fromStdString(mezalo::jalaliText(orders().selectedDate())));
+    EXPECT_EQ(form->dateButton()->text(),
+              QString::fromStdString(mezalo::jalaliText(orders().reportScope().selectedDate())));
     EXPECT_EQ(form->editor()->popUp()->height(), 150);
     const int before = form->editor()->blockCount();
     addPart(form->editor(), QStringLiteral("چک"));
@@ -196,7 +197,7 @@ TEST_F(UserTxDialog, PaymentWithAChequeEndToEnd) {
   EXPECT_EQ(body["user_id"], "34");
   EXPECT_EQ(body["description"], "انتقال وجه از ملت مرکزی به علی رضایی");
   EXPECT_TRUE(body["amount"].is_null());
-  EXPECT_EQ(body["date"], orders().selectedDateTimeText());
+  EXPECT_EQ(body["date"], orders().reportScope().selectedDateTimeText());
   const Json parts = mezalo::decodeJson(body["parts"].get<std::string>()).value_or(Json());
   ASSERT_EQ(parts.size(), 2u);
   EXPECT_EQ(parts[0]["bank_id"], 4);

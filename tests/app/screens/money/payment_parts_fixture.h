@@ -17,7 +17,7 @@
 
 #include "app/view/view_fixture.h"
 #include "controllers/money/payment_parts.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "util/price_helper.h"

@@ -16,7 +16,7 @@
 
 #include "app/view/view_fixture.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/registry.h"
 #include "util/price_helper.h"
 #include "view/base/custom_button.h"

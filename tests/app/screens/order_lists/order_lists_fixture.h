@@ -8,7 +8,8 @@
 
 #include "app/view/pages_fixture.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/orders/waiter_calls.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "printing/receipt_dispatch.h"
 #include "view/base/pop_up.h"
 #include "view/screens/printing/select_print.h"
@@ -53,7 +54,10 @@ protected:
                                                 {"name", name}, {"price", 1000}, {"discount", 0}, {"avg_rating", 0}})},
                            {"deleted", 0}});
   }
-  void reloadOrders() { ASSERT_TRUE(mezalo::find<mezalo::OrderController>().init().has_value()); }
+  void reloadOrders() {
+    ASSERT_TRUE(mezalo::find<mezalo::OrderController>().init().has_value());
+    ASSERT_TRUE(mezalo::find<mezalo::WaiterCalls>().getWaiterCalls(false).has_value());
+  }
   void setPrintKind(int kind) {
     ASSERT_TRUE(mezalo::find<mezalo::RestaurantController>().venue().addPrinterType(kind).has_value());
   }

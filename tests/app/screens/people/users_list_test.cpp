@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "app/view/pages_fixture.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/sort_order.h"
 #include "controllers/shell/table_page_controller.h"
 #include "fake_service/user_routes.h"

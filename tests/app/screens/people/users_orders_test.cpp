@@ -13,7 +13,7 @@
 #include "controllers/orders/order_details_view.h"
 #include "controllers/orders/order_rows.h"
 #include "controllers/people/person_account.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "printing/receipt_user.h"
 #include "support/fit_check.h"
 #include "support/screenshots.h"

@@ -5,7 +5,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "menu_lists_fixture.h"
 #include "sync/update_types.h"
 #include "view/base/custom_enter_key_action.h"

@@ -205,12 +205,12 @@ protected:
 
 TEST_F(AccountingReportPages, OpensOnTodayAndAPickedDateChangesTheTilesAndTheChart) {
   auto& orders = mezalo::find<mezalo::OrderController>();
-  orders.setSelectedDate({1400, 1, 1});
+  orders.reportScope().setSelectedDate({1400, 1, 1});
   auto* page = openReport();
   ASSERT_NE(page, nullptr);
   const JalaliDate today = mezalo::jalaliToday();
   EXPECT_EQ(page->report().selectedDay(), today);
-  EXPECT_EQ(orders.selectedDate(), today);
+  EXPECT_EQ(orders.reportScope().selectedDate(), today);
   EXPECT_EQ(page->dateButton()->text(), QString::fromStdString(mezalo::jalaliText(today)));
   EXPECT_TRUE(page->isWide());
   // Today's year holds order 8 (1402/12/29) or nothing.
@@ -341,7 +341,7 @@ TEST_F(AccountingReportPages, TheChartsControlsAndBestSellers) {
   for (int food = 1; food <= 11; ++food)
     order(100 + food, 1000, "paid", "delivered", 0, localText({1403, 6, 31}, 12), food);
   ASSERT_TRUE(mezalo::find<mezalo::ProductController>().getProducts());
-  mezalo::find<mezalo::OrderController>().setOrderNumberType(mezalo::kPeriodDateRange);
+  mezalo::find<mezalo::ReportScope>().setOrderNumberType(mezalo::kPeriodDateRange);
   auto* page = openReport();
   ASSERT_NE(page, nullptr);
   mezalo::OrderNumberChart* chart = page->chart();
@@ -416,7 +416,7 @@ TEST_F(AccountingReportPages, TheExportDialogWritesOneFileAPressOrSaysThereIsNot
   EXPECT_EQ(d->nothingLabel()->text(), qs("برای بازه زمانی انتخاب شده گزارشی وجود ندارد"));
   click(d->excelButton());
   settle();
-  EXPECT_EQ(orders.exportType(), "excel");
+  EXPECT_EQ(orders.reportScope().exportType(), "excel");
   EXPECT_FALSE(d->fileButton()->isVisible()) << "the file type does not offer the button again";
   choose(d->periodBox(), 1);  // a period brings it back
   EXPECT_TRUE(d->fileButton()->isVisible());
@@ -432,7 +432,7 @@ TEST_F(AccountingReportPages, TheExportDialogWritesOneFileAPressOrSaysThereIsNot
   const auto pdf = press(d);
   ASSERT_TRUE(pdf.has_value());
   EXPECT_EQ(QFileInfo(*pdf).fileName(), qs("report.pdf"));
-  EXPECT_EQ(orders.selectedDate(), (JalaliDate{1403, 6, 31}));
+  EXPECT_EQ(orders.reportScope().selectedDate(), (JalaliDate{1403, 6, 31}));
   EXPECT_EQ(d->dateButton()->text(), qs("1403/6/31"));
   const auto pages = testing_support::pdfPageLines(*pdf);
   ASSERT_EQ(pages.size(), 1u);

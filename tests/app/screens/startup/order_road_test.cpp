@@ -16,8 +16,8 @@
 
 #include "app/screens/startup/startup_fixture.h"
 #include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "fake_service/live_channel.h"
 #include "fake_service/queue_routes.h"
 #include "fake_service/sample_backup.h"

@@ -45,8 +45,7 @@ protected:
     if (HasFatalFailure()) return;
     // 1403/1/5 10:00 in Tehran, before the report date is first read.
     clock.setNow(QDateTime(QDate(2024, 3, 24), QTime(10, 0), Qt::LocalTime).toMSecsSinceEpoch());
-    mezalo::find<mezalo::OrderController>().setSelectedMoment(
-        QDateTime(QDate(2024, 3, 24), QTime(10, 0), Qt::LocalTime));
+    mezalo::find<mezalo::ReportScope>().setSelectedMoment(QDateTime(QDate(2024, 3, 24), QTime(10, 0), Qt::LocalTime));
     grant({"inventory", "acounting"});
     insertRow("bank_names", Json{{"id", 7}, {"name", "ملت"}});
     both("banks", Json{{"id", 4}, {"type", 0}, {"bank_id", 7}, {"name", "ملت مرکزی"}, {"balance", 5000.0}});
@@ -300,7 +299,7 @@ TEST_F(StockPurchasePage, SelectionsDateAndANewSupplier) {
   QTest::mouseClick(picker->okButton(), Qt::LeftButton);
   flushDeletes();
   EXPECT_EQ(page->dateButton()->text(), QStringLiteral(" 1403/1/7 "));
-  EXPECT_EQ(mezalo::find<mezalo::OrderController>().selectedDateTimeText(), "2024-03-26T00:00:00.000");
+  EXPECT_EQ(mezalo::find<mezalo::ReportScope>().selectedDateTimeText(), "2024-03-26T00:00:00.000");
   QPointer<QDialog> transfer = mezalo::openTransferDialog(page, 0, 0, 0);
   auto* transferView = transfer->findChild<mezalo::TransferDialog*>();
   ASSERT_NE(transferView, nullptr);

@@ -14,9 +14,9 @@
 #include <QToolButton>
 
 #include "app/view/pages_fixture.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/shell/table_page_controller.h"
 #include "controllers/shell/theme_controller.h"
-#include "controllers/venue/restaurant_controller.h"
 #include "fake_service/multipart.h"
 #include "fake_service/restaurant_routes.h"
 #include "platform/app_settings.h"

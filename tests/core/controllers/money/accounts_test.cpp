@@ -11,7 +11,7 @@
 #include "../venue/restaurant_fixture.h"
 #include "controllers/money/accounts.h"
 #include "controllers/money/transfer_editor.h"
-#include "controllers/orders/order_controller.h"
+#include "reports/report_scope.h"
 #include "util/price_helper.h"
 
 namespace accounts_test {
@@ -98,7 +98,7 @@ protected:
   bool waitFor(F&& f) {
     return testing_support::waitUntil(std::forward<F>(f));
   }
-  OrderController orders_{db_};
+  ReportScope report_;
 };
 
 TEST_F(AccountsTest, AccountRowsShowALogoOnlyForALoadedBankWithOne) {
@@ -301,7 +301,7 @@ class TransferTest : public AccountsTest {
 protected:
   void SetUp() override {
     AccountsTest::SetUp();
-    orders_.setSelectedDate(JalaliDate{1403, 1, 1});
+    report_.setSelectedDate(JalaliDate{1403, 1, 1});
   }
   void fill(TransferEditor& t) {
     t.pickAccount(TransferEditor::Side::Source, 4);
@@ -316,10 +316,10 @@ protected:
 
 TEST_F(TransferTest, NewTransferBodyInItsKeyOrder) {
   c().money().setBank(0, 6);  // an earlier screen's choice is not kept
-  TransferEditor t(c().money(), orders_, 0, 0, 0);
+  TransferEditor t(c().money(), report_, 0, 0, 0);
   EXPECT_FALSE(c().money().selectedBank());
   fill(t);
-  EXPECT_EQ(orders_.selectedDate(), (JalaliDate{1403, 1, 5}));
+  EXPECT_EQ(report_.selectedDate(), (JalaliDate{1403, 1, 5}));
   EXPECT_EQ(t.dateText(), QStringLiteral("1403/1/5"));
   const Json expected{{"type", "1"},
                       {"bank_name", "ملت مرکزی"},
@@ -354,7 +354,7 @@ TEST_F(TransferTest, NewTransferBodyInItsKeyOrder) {
 }
 
 TEST_F(TransferTest, ChecksInOrder) {
-  TransferEditor t(c().money(), orders_, 0, 0, 0);
+  TransferEditor t(c().money(), report_, 0, 0, 0);
   const QString amount = QStringLiteral(" مبلغ را صحیح وارد کنید");
   for (const char* typed : {"", ".", "0", "-5", "abc"}) {
     t.texts().amount = QString::fromLatin1(typed);
@@ -398,7 +398,7 @@ TEST_F(TransferTest, EditPrefillsFromTheEntryAndLooksUpBothRelatedEntries) {
   {
     const auto kinds = selectTransferForEdit(c().money(), 30);
     ASSERT_TRUE(kinds);
-    TransferEditor t(c().money(), orders_, kinds->source, kinds->destination, 30);
+    TransferEditor t(c().money(), report_, kinds->source, kinds->destination, 30);
     EXPECT_EQ(t.texts().amount, QStringLiteral("125005"));
     EXPECT_EQ(t.texts().fee, QStringLiteral("1000"));
     EXPECT_EQ(t.texts().source, QStringLiteral("ملت مرکزی"));
@@ -414,18 +414,18 @@ TEST_F(TransferTest, EditPrefillsFromTheEntryAndLooksUpBothRelatedEntries) {
     EXPECT_EQ(b["fee"], "100");
   }
   const auto kinds = selectTransferForEdit(c().money(), 40);
-  TransferEditor t(c().money(), orders_, kinds->source, kinds->destination, 40);
+  TransferEditor t(c().money(), report_, kinds->source, kinds->destination, 40);
   const auto keys = keysOf(t.body());
   EXPECT_EQ(std::vector<std::string>(keys.end() - 2, keys.end()), (std::vector<std::string>{"id", "to_cycle_id"}));
   // A new transfer after the edit starts with both sides empty.
-  TransferEditor fresh(c().money(), orders_, 0, 0, 0);
+  TransferEditor fresh(c().money(), report_, 0, 0, 0);
   EXPECT_FALSE(c().money().selectedBank());
   EXPECT_FALSE(c().money().selectedToBank());
   EXPECT_TRUE(fresh.texts().source.isEmpty());
 }
 
 TEST_F(TransferTest, SendsOnceAndLeavesOnlyAfterAnAcceptedReply) {
-  TransferEditor t(c().money(), orders_, 0, 0, 0);
+  TransferEditor t(c().money(), report_, 0, 0, 0);
   fill(t);
   service_.script("POST", QStringLiteral("/api/v1/vendor/add_transaction"),
                   fake::Reply::json(422, R"({"errors":[{"code":"x","message":"نه"}]})"));

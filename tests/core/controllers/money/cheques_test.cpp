@@ -7,9 +7,9 @@
 #include "../venue/restaurant_fixture.h"
 #include "api/user_repo.h"
 #include "controllers/money/cheques.h"
-#include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/clock.h"
+#include "reports/report_scope.h"
 #include "util/price_helper.h"
 
 namespace cheques_test {
@@ -231,9 +231,9 @@ protected:
   void SetUp() override {
     ChequesTest::SetUp();
     load();
-    orders_.setSelectedDate(JalaliDate{1403, 1, 1});
+    report_.setSelectedDate(JalaliDate{1403, 1, 1});
   }
-  OrderController orders_{db_};
+  ReportScope report_;
 };
 
 TEST_F(ChequePassTest, OpensOnTheChequesDateWithNoAccountAndOffersOnlyBankAccounts) {
@@ -276,7 +276,7 @@ TEST_F(ChequePassTest, ChecksThenPostsTheDepositInItsKeyOrder) {
   ASSERT_EQ(ui_.dateRequests.size(), 1);
   EXPECT_EQ(ui_.dateRequests[0].initial, QDate(2024, 4, 29));
   EXPECT_EQ(form.dateText(), QStringLiteral("1403/2/12"));
-  EXPECT_EQ(orders_.selectedDate(), (JalaliDate{1403, 1, 1}));  // the report date is not the pass date
+  EXPECT_EQ(report_.selectedDate(), (JalaliDate{1403, 1, 1}));  // the report date is not the pass date
   ui_.nextDate.reset();
   form.pickDate();  // dismissed: nothing changes
   EXPECT_EQ(form.dateText(), QStringLiteral("1403/2/12"));

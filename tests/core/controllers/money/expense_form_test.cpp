@@ -12,10 +12,10 @@
 #include "api/user_repo.h"
 #include "controllers/money/expense_form.h"
 #include "controllers/money/expenses_list.h"
-#include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/clock.h"
 #include "reports/order_reports.h"
+#include "reports/report_scope.h"
 #include "util/price_helper.h"
 
 namespace expense_form_test {
@@ -64,9 +64,9 @@ protected:
     ASSERT_TRUE(c().money().getBanks().has_value());
     ASSERT_TRUE(c().money().getExpensesTypes().has_value());
     ASSERT_TRUE(users_.getUsers().has_value());
-    orders_.setSelectedMoment(appClock().now());
+    report_.setSelectedMoment(appClock().now());
     // As the registration wires it: a chosen expense's moment is the report date.
-    c().money().setReportDateSink([this](const QDateTime& local) { orders_.setSelectedMoment(local); });
+    c().money().setReportDateSink([this](const QDateTime& local) { report_.setSelectedMoment(local); });
   }
   void TearDown() override {
     PriceHelper::setCurrency(Currency::toman);
@@ -114,12 +114,12 @@ protected:
   ManualClock clock_{kExpenseNow};
   UserRepo userRepo_{client_};
   UserController users_{userRepo_, db_};
-  OrderController orders_{db_};
+  ReportScope report_;
 };
 
 TEST_F(ExpenseFormTest, NewExpenseBodyInItsKeyOrder) {
-  prepareNewExpense(c().money(), users_, orders_);
-  ExpenseForm form(c().money(), users_, orders_, 0);
+  prepareNewExpense(c().money(), users_, report_);
+  ExpenseForm form(c().money(), users_, report_, 0);
   EXPECT_EQ(form.sendLabel(), QStringLiteral("افزودن هزینه جدید"));
   EXPECT_EQ(ExpenseForm::amountTitle(), QStringLiteral(" مبلغ هزینه (تومان)"));
   EXPECT_EQ(form.typeNames(), (QStringList{QStringLiteral("گاز"), QStringLiteral("تجهیزات")}));
@@ -167,8 +167,8 @@ TEST_F(ExpenseFormTest, BodyVariants) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     PriceHelper::setCurrency(k.currency);
-    prepareNewExpense(c().money(), users_, orders_);
-    ExpenseForm form(c().money(), users_, orders_, 0);
+    prepareNewExpense(c().money(), users_, report_);
+    ExpenseForm form(c().money(), users_, report_, 0);
     form.pickType(QString::fromUtf8(k.type));
     form.setDescription(QStringLiteral("قبض"));
     form.setAmountText(QString::fromUtf8(k.amount));
@@ -191,8 +191,8 @@ TEST_F(ExpenseFormTest, BodyVariants) {
 // The date sent is local midnight of the report date, whatever its time of
 // day: an edit hands the expense's moment to the report date.
 TEST_F(ExpenseFormTest, DateIsLocalMidnightOfTheReportDate) {
-  orders_.setSelectedMoment(QDateTime(QDate(2024, 9, 21), QTime(17, 45), Qt::LocalTime));
-  ExpenseForm form(c().money(), users_, orders_, 0);
+  report_.setSelectedMoment(QDateTime(QDate(2024, 9, 21), QTime(17, 45), Qt::LocalTime));
+  ExpenseForm form(c().money(), users_, report_, 0);
   fillGas(form);
   EXPECT_EQ(form.body()["date"], "2024-09-21T00:00:00.000");
   ui_.nextDate = QDate(2024, 3, 20);
@@ -223,8 +223,8 @@ TEST_F(ExpenseFormTest, ChecksRefuseWithoutSending) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    prepareNewExpense(c().money(), users_, orders_);
-    ExpenseForm form(c().money(), users_, orders_, 0);
+    prepareNewExpense(c().money(), users_, report_);
+    ExpenseForm form(c().money(), users_, report_, 0);
     if (*k.type) form.pickType(QString::fromUtf8(k.type));
     form.setDescription(QString::fromUtf8(k.description));
     form.setAmountText(QString::fromUtf8(k.amount));
@@ -239,7 +239,7 @@ TEST_F(ExpenseFormTest, ChecksRefuseWithoutSending) {
     EXPECT_EQ(ui_.notices.back(), QStringLiteral("مشخصات را صحیح وارد کنید"));
   }
   // Neither the person nor the parts are required.
-  ExpenseForm bare(c().money(), users_, orders_, 0);
+  ExpenseForm bare(c().money(), users_, report_, 0);
   users_.setItem(std::nullopt);
   bare.pickType(QStringLiteral("گاز"));
   bare.setDescription(QStringLiteral("قبض"));
@@ -251,13 +251,13 @@ TEST_F(ExpenseFormTest, ChecksRefuseWithoutSending) {
 
 TEST_F(ExpenseFormTest, EditPrefillsFromTheSelectedExpense) {
   PriceHelper::setCurrency(Currency::rial);
-  ASSERT_TRUE(prepareExpenseEdit(c().money(), users_, orders_, expense42()).has_value());
+  ASSERT_TRUE(prepareExpenseEdit(c().money(), users_, report_, expense42()).has_value());
   // The list selected the type, the person and the expense's day.
   EXPECT_EQ(c().money().selectedExpenseType()->id, 3);
   EXPECT_EQ(users_.selectedUser()->id, 15);
-  EXPECT_EQ(orders_.selectedDate(), (JalaliDate{1403, 1, 1}));
+  EXPECT_EQ(report_.selectedDate(), (JalaliDate{1403, 1, 1}));
   users_.setItem(std::nullopt);  // the prefill selects the person again
-  ExpenseForm form(c().money(), users_, orders_, 42);
+  ExpenseForm form(c().money(), users_, report_, 42);
   EXPECT_EQ(form.sendLabel(), QStringLiteral("بروزرسانی هزینه"));
   EXPECT_TRUE(form.description().isEmpty()) << "filled after the first frame";
   int filled = 0;
@@ -298,8 +298,8 @@ TEST_F(ExpenseFormTest, EditsThatCannotBeRebuiltAreRefused) {
   // Entry 99 is not loaded: the editor's notice in red, nothing sent.
   VendorExpenseModel missing = expense42();
   missing.cycle_ids = "[12,99]";
-  ASSERT_TRUE(prepareExpenseEdit(c().money(), users_, orders_, missing).has_value());
-  ExpenseForm form(c().money(), users_, orders_, 42);
+  ASSERT_TRUE(prepareExpenseEdit(c().money(), users_, report_, missing).has_value());
+  ExpenseForm form(c().money(), users_, report_, 42);
   form.prefill();
   form.send();
   ASSERT_FALSE(ui_.snacks.isEmpty());
@@ -307,7 +307,7 @@ TEST_F(ExpenseFormTest, EditsThatCannotBeRebuiltAreRefused) {
   EXPECT_TRUE(ui_.snacks.back().isError);
 
   // Opened for an expense the list did not select.
-  ExpenseForm other(c().money(), users_, orders_, 43);
+  ExpenseForm other(c().money(), users_, report_, 43);
   other.prefill();
   EXPECT_TRUE(other.description().isEmpty());
   other.pickType(QStringLiteral("گاز"));
@@ -319,7 +319,7 @@ TEST_F(ExpenseFormTest, EditsThatCannotBeRebuiltAreRefused) {
 }
 
 TEST_F(ExpenseFormTest, SendPostsOnceKeepsItsInputOnARefusalAndLeavesWhenAccepted) {
-  ExpenseForm form(c().money(), users_, orders_, 0);
+  ExpenseForm form(c().money(), users_, report_, 0);
   fillGas(form);
   addPart(form, 0);
   ASSERT_TRUE(form.parts().takeAccount(0, 4));
@@ -434,31 +434,31 @@ TEST_F(ExpensesListTest, StepsWrapAcrossYearsAndBringTheListBackToTheTop) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.from.year * 100 + k.from.month);
     EXPECT_EQ(steppedMonth(k.from, k.delta), k.to);
-    orders_.setSelectedYear(k.from.year);
-    orders_.setSelectedMonth(k.from.month);
+    report_.setSelectedYear(k.from.year);
+    report_.setSelectedMonth(k.from.month);
     place.storePage(2);
     place.storeOffset(640.5);
-    stepExpenseMonth(orders_, place, k.delta);
-    EXPECT_EQ(orders_.selectedYear(), k.to.year);
-    EXPECT_EQ(orders_.selectedMonth(), k.to.month);
+    stepExpenseMonth(report_, place, k.delta);
+    EXPECT_EQ(report_.selectedYear(), k.to.year);
+    EXPECT_EQ(report_.selectedMonth(), k.to.month);
     EXPECT_EQ(places.expensesPage, 0);
     EXPECT_EQ(places.expensesOffset, 0.0);
   }
 }
 
 TEST_F(ExpensesListTest, NewAndEditPrepareTheSharedSelections) {
-  ASSERT_TRUE(prepareExpenseEdit(c().money(), users_, orders_, expense42()).has_value());
+  ASSERT_TRUE(prepareExpenseEdit(c().money(), users_, report_, expense42()).has_value());
   EXPECT_EQ(c().money().selectedExpense()["id"], 42);
-  prepareNewExpense(c().money(), users_, orders_);
+  prepareNewExpense(c().money(), users_, report_);
   EXPECT_FALSE(c().money().selectedExpenseType().has_value());
   EXPECT_FALSE(users_.selectedUser().has_value());
-  EXPECT_EQ(orders_.selectedDate(), (JalaliDate{1403, 6, 31}));
-  EXPECT_EQ(orders_.selectedTime(), QTime(0, 0));
+  EXPECT_EQ(report_.selectedDate(), (JalaliDate{1403, 6, 31}));
+  EXPECT_EQ(report_.selectedTime(), QTime(0, 0));
 
   // A date that is not ISO-8601 text opens nothing.
   VendorExpenseModel undated = expense42();
   undated.date.reset();
-  EXPECT_FALSE(prepareExpenseEdit(c().money(), users_, orders_, undated).has_value());
+  EXPECT_FALSE(prepareExpenseEdit(c().money(), users_, report_, undated).has_value());
   EXPECT_EQ(encodeCompact(expenseDeletionBody(42)), R"({"id":"42"})");
 }
 

@@ -9,7 +9,7 @@
 #include "controllers/money/accounts.h"
 #include "controllers/money/cheques.h"
 #include "controllers/money/payment_parts_context.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 
 namespace ledger_scale_test {
 

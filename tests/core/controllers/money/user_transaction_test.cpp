@@ -10,9 +10,9 @@
 #include "../venue/restaurant_fixture.h"
 #include "api/user_repo.h"
 #include "controllers/money/user_transaction.h"
-#include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/clock.h"
+#include "reports/report_scope.h"
 #include "util/price_helper.h"
 
 namespace user_transaction_test {
@@ -71,7 +71,7 @@ protected:
     ASSERT_TRUE(c().money().getFinancialCycles().has_value());
     ASSERT_TRUE(users_.getUsers().has_value());
     // The report date made before the clock was set: today at this moment.
-    orders_.setSelectedMoment(appClock().now());
+    report_.setSelectedMoment(appClock().now());
   }
   void TearDown() override {
     RestaurantFixture::TearDown();
@@ -97,7 +97,7 @@ protected:
   ManualClock clock_{kUserTxNow};
   UserRepo userRepo_{client_};
   UserController users_{userRepo_, db_};
-  OrderController orders_{db_};
+  ReportScope report_;
 };
 
 TEST_F(UserTransactionTest, DirectionFollowsTheFormType) {
@@ -119,7 +119,7 @@ TEST_F(UserTransactionTest, DirectionFollowsTheFormType) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.formType);
     c().money().setCycle(k.entryId);
-    UserTransaction form(c().money(), users_, orders_, k.formType, k.entryId);
+    UserTransaction form(c().money(), users_, report_, k.formType, k.entryId);
     EXPECT_EQ(form.title(), QString::fromUtf8(k.title));
     EXPECT_EQ(form.sendLabel(), QString::fromUtf8(k.send));
     choosePerson(34);
@@ -135,7 +135,7 @@ TEST_F(UserTransactionTest, NewPaymentAndReceiptBodiesAndDescriptions) {
   for (const bool receipt : {false, true}) {
     SCOPED_TRACE(receipt);
     choosePerson(34);
-    UserTransaction form(c().money(), users_, orders_, receipt ? 1 : 0, 0);
+    UserTransaction form(c().money(), users_, report_, receipt ? 1 : 0, 0);
     EXPECT_EQ(form.person(), nullptr) << "a new transaction starts without a person";
     choosePerson(34);
     addPart(form, 0);
@@ -165,7 +165,7 @@ TEST_F(UserTransactionTest, NewPaymentAndReceiptBodiesAndDescriptions) {
   }
 
   // Without parts: an empty list, amount null. An alias names the person.
-  UserTransaction bare(c().money(), users_, orders_, 0, 0);
+  UserTransaction bare(c().money(), users_, report_, 0, 0);
   choosePerson(35);
   c().money().setBank(0, 5);
   const Json b = bare.body();
@@ -175,7 +175,7 @@ TEST_F(UserTransactionTest, NewPaymentAndReceiptBodiesAndDescriptions) {
 
 TEST_F(UserTransactionTest, PersonFieldAndSelectionStayInStep) {
   choosePerson(34);  // left selected by another screen
-  UserTransaction form(c().money(), users_, orders_, 0, 0);
+  UserTransaction form(c().money(), users_, report_, 0, 0);
   EXPECT_TRUE(form.initialPersonText().isEmpty());
   EXPECT_EQ(form.refusal(), UserTransaction::noPersonNotice());
   form.send();
@@ -199,7 +199,7 @@ TEST_F(UserTransactionTest, EditPrefillsFromTheSelectedEntry) {
   choosePerson(34);
   c().money().setCycle(14);
   c().money().setBank(0, 4);
-  UserTransaction cheque(c().money(), users_, orders_, 3, 14);
+  UserTransaction cheque(c().money(), users_, report_, 3, 14);
   EXPECT_EQ(cheque.initialPersonText(), QStringLiteral("علی رضایی"));
   ASSERT_EQ(cheque.parts().size(), 1u);
   const Json& part = cheque.parts().part(0);
@@ -215,7 +215,7 @@ TEST_F(UserTransactionTest, EditPrefillsFromTheSelectedEntry) {
 
   // An account edit: one account part with the fee entry's id.
   c().money().setCycle(12);
-  UserTransaction account(c().money(), users_, orders_, 0, 12);
+  UserTransaction account(c().money(), users_, report_, 0, 12);
   ASSERT_EQ(account.parts().size(), 1u);
   EXPECT_EQ(account.parts().part(0).at("fee_id"), 20);
   EXPECT_EQ(account.parts().part(0).at("fee"), 1500.0);
@@ -228,7 +228,7 @@ TEST_F(UserTransactionTest, EditWithoutItsSelectedEntryIsRefused) {
   for (std::int64_t selected : {std::int64_t{0}, std::int64_t{12}}) {  // none, or another entry
     SCOPED_TRACE(selected);
     c().money().setCycle(selected);
-    UserTransaction form(c().money(), users_, orders_, 3, 14);
+    UserTransaction form(c().money(), users_, report_, 3, 14);
     EXPECT_EQ(form.parts().size(), 0u);
     form.send();
     ASSERT_FALSE(ui_.snacks.isEmpty());
@@ -239,7 +239,7 @@ TEST_F(UserTransactionTest, EditWithoutItsSelectedEntryIsRefused) {
 }
 
 TEST_F(UserTransactionTest, SendPostsOnceAndKeepsItsInputOnARefusal) {
-  UserTransaction form(c().money(), users_, orders_, 0, 0);
+  UserTransaction form(c().money(), users_, report_, 0, 0);
   choosePerson(34);
   addPart(form, 0);
   form.send();  // a part without account and amount fails the editor's check
@@ -271,7 +271,7 @@ TEST_F(UserTransactionTest, SendPostsOnceAndKeepsItsInputOnARefusal) {
 }
 
 TEST_F(UserTransactionTest, DatePickedBecomesTheReportDate) {
-  UserTransaction form(c().money(), users_, orders_, 0, 0);
+  UserTransaction form(c().money(), users_, report_, 0, 0);
   EXPECT_EQ(form.dateText(), QStringLiteral("1403/1/5"));
   ui_.nextDate.reset();
   form.pickDate();  // closed without a day
@@ -281,7 +281,7 @@ TEST_F(UserTransactionTest, DatePickedBecomesTheReportDate) {
   ui_.nextDate = QDate(2024, 5, 1);
   form.pickDate();
   EXPECT_EQ(form.dateText(), QStringLiteral("1403/2/12"));
-  EXPECT_EQ(orders_.selectedDateTimeText(), "2024-05-01T00:00:00.000");
+  EXPECT_EQ(report_.selectedDateTimeText(), "2024-05-01T00:00:00.000");
   choosePerson(34);
   EXPECT_EQ(form.body()["date"], "2024-05-01T00:00:00.000");
 }

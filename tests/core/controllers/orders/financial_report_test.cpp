@@ -13,7 +13,7 @@
 #include "controllers/orders/financial_report.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/report_export_choice.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "platform/clock.h"
 #include "platform/file_opener.h"
 #include "platform/preferences.h"
@@ -198,15 +198,15 @@ TEST(FinancialFigures, LongLifeSharesReachTheYearsOfTheirLifeOnly) {
 TEST_F(FinancialReportTest, ComputedWhenTheDateOrTheRecordsChangeOnly) {
   FinancialReport report(orders_, restaurant_);
   ASSERT_TRUE(report.open({1403, 7, 11}).has_value());
-  EXPECT_EQ(orders_.selectedDate(), (JalaliDate{1403, 7, 11}));
+  EXPECT_EQ(orders_.reportScope().selectedDate(), (JalaliDate{1403, 7, 11}));
   EXPECT_EQ(report.selectedDay(), (JalaliDate{1403, 7, 11}));
   settle();
   EXPECT_EQ(report.computations(), 1u);
   EXPECT_EQ(report.chartComputations(), 1u);
 
   // Another selection of the order controller, a rebuild's refresh: nothing.
-  orders_.setExportType("excel");
-  orders_.setSelectedDate({1403, 1, 1});
+  orders_.reportScope().setExportType("excel");
+  orders_.reportScope().setSelectedDate({1403, 1, 1});
   settle();
   ASSERT_TRUE(report.refresh().has_value());
   EXPECT_EQ(report.computations(), 1u);
@@ -219,7 +219,7 @@ TEST_F(FinancialReportTest, ComputedWhenTheDateOrTheRecordsChangeOnly) {
   EXPECT_EQ(report.chartComputations(), 2u);
   EXPECT_EQ(report.figures().income.day, 550000);
   ASSERT_TRUE(report.choosePeriod(1).has_value());
-  orders_.setOrderNumberType(kPeriodDay);
+  orders_.reportScope().setOrderNumberType(kPeriodDay);
   settle();
   EXPECT_EQ(report.computations(), 2u);
   EXPECT_EQ(report.chartComputations(), 4u);
@@ -249,15 +249,15 @@ TEST_F(FinancialReportTest, TheExportChoiceOffersItsButtonAgainForANewPeriodOrDa
   setFileOpener(&opener);
   testing_support::ReportCase r;  // the café's documents, no records yet
   ReportExportChoice choice(ReportExport::kIncome, orders_, [&] {
-    r.reportDate = orders_.selectedDate();
-    r.periodKind = orders_.orderNumberType();
+    r.reportDate = orders_.reportScope().selectedDate();
+    r.periodKind = orders_.reportScope().orderNumberType();
     return r.sources();
   });
   EXPECT_EQ(choice.title(), QStringLiteral("دریافت گزارش درآمد"));
   EXPECT_EQ(ReportExportChoice::titleOf(1), QStringLiteral("دریافت گزارش هزینه"));
   EXPECT_EQ(ReportExportChoice::titleOf(2), QStringLiteral("دریافت گزارش سود"));
   EXPECT_TRUE(ReportExportChoice::infoText().endsWith(QStringLiteral("شما باشد ")));
-  orders_.setOrderNumberType(kPeriodDateRange);
+  orders_.reportScope().setOrderNumberType(kPeriodDateRange);
   EXPECT_EQ(choice.periodIndex(), -1);
 
   const auto pressAndWait = [&] {
@@ -290,7 +290,7 @@ TEST_F(FinancialReportTest, TheExportChoiceOffersItsButtonAgainForANewPeriodOrDa
   EXPECT_TRUE(first.endsWith(QStringLiteral("/report.xlsx"))) << first.toStdString();
   EXPECT_EQ(pressAndWait(), first);
   EXPECT_EQ(opener.opened, (QStringList{first, first}));
-  EXPECT_EQ(orders_.selectedDate(), (JalaliDate{1403, 1, 5}));
+  EXPECT_EQ(orders_.reportScope().selectedDate(), (JalaliDate{1403, 1, 5}));
   EXPECT_TRUE(choice.offered());
   setFileOpener(nullptr);
 }

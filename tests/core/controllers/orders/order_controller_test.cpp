@@ -4,10 +4,12 @@
 #include <functional>
 
 #include "controllers/orders/order_controller.h"
+#include "controllers/orders/waiter_calls.h"
 #include "platform/clock.h"
 #include "platform/ui_host.h"
 #include "support/temp_paths.h"
 #include "support/wait.h"
+#include "sync/request_store.h"
 
 using namespace mezalo;
 
@@ -282,14 +284,17 @@ TEST_F(OrderControllerTest, FinishingAWaiterCallQueuesItAndDropsItFromTheList) {
   for (std::int64_t id : {1, 2}) {
     ASSERT_TRUE(db_.insert("calling_waiters", Json{{"id", id}, {"rest_id", 7}, {"status", "pending"}}));
   }
-  ASSERT_TRUE(c_.getWaiterCalls(true));
-  EXPECT_EQ(c_.waiterCalls().size(), 2u);
+  RequestStore queued(db_);
+  OrderStore store(db_, queued);
+  WaiterCalls calls(db_, store);
+  ASSERT_TRUE(calls.getWaiterCalls(true));
+  EXPECT_EQ(calls.waiterCalls().size(), 2u);
   EXPECT_EQ(ui_.routes.back(), QStringLiteral("replaceAll:/callingWaiter?type=0"));
 
   const Json call{{"id", 2}, {"rest_id", 7}, {"status", "pending"}};
-  ASSERT_TRUE(c_.finishCall(call));
-  ASSERT_EQ(c_.waiterCalls().size(), 1u);
-  EXPECT_EQ(c_.waiterCalls()[0]["id"], 1);
+  ASSERT_TRUE(calls.finishCall(call));
+  ASSERT_EQ(calls.waiterCalls().size(), 1u);
+  EXPECT_EQ(calls.waiterCalls()[0]["id"], 1);
   EXPECT_EQ((**db_.queryFirst("SELECT status FROM calling_waiters WHERE id = ?", {2}))["status"], "done");
   const DbRows reqs = requests();
   ASSERT_EQ(reqs.size(), 1u);
@@ -333,10 +338,10 @@ TEST_F(OrderControllerTest, FiltersAndReportsLeaveDeletedOrdersOut) {
   EXPECT_EQ(ids(c_.orderUnpaid()), (std::vector<std::int64_t>{4}));
   EXPECT_EQ(ids(c_.orderNotDelivered()), (std::vector<std::int64_t>{4}));
 
-  c_.setOrderNumberType("day");
-  c_.setSelectedYear(1403);
-  c_.setSelectedMonth(1);
-  c_.setSelectedDay(2);
+  c_.reportScope().setOrderNumberType("day");
+  c_.reportScope().setSelectedYear(1403);
+  c_.reportScope().setSelectedMonth(1);
+  c_.reportScope().setSelectedDay(2);
   ASSERT_TRUE(c_.getOrderMonth());
   EXPECT_EQ(c_.orderMonthReport().report.entries(), (std::vector<OrderedCounts::Entry>{{0, 1}}));
   EXPECT_EQ(c_.orderMonthReport().count.entries(), (std::vector<OrderedCounts::Entry>{{11, 50000}}));
@@ -368,13 +373,13 @@ TEST_F(OrderControllerTest, TheYearsReportComesAfterInitAndTheNewestRequestWins)
   c_.setReportRunner([&](std::function<void()> work) { kept.push_back(std::move(work)); });
   int changes = 0;
   QObject::connect(&c_, &OrderController::changed, [&] { ++changes; });
-  c_.setOrderNumberType("year");
-  c_.setSelectedYear(1403);
+  c_.reportScope().setOrderNumberType("year");
+  c_.reportScope().setSelectedYear(1403);
   ASSERT_TRUE(c_.init());
   ASSERT_EQ(kept.size(), 1u) << "init asks for the report and does not wait for it";
   EXPECT_TRUE(c_.orderMonthReport().bestSelling.entries().empty());
 
-  c_.setSelectedYear(1402);  // a year without orders, asked for afterwards
+  c_.reportScope().setSelectedYear(1402);  // a year without orders, asked for afterwards
   c_.requestOrderMonth();
   ASSERT_EQ(kept.size(), 2u);
   kept[1]();
@@ -384,7 +389,7 @@ TEST_F(OrderControllerTest, TheYearsReportComesAfterInitAndTheNewestRequestWins)
   EXPECT_EQ(changes, 1);
   EXPECT_TRUE(c_.orderMonthReport().bestSelling.entries().empty()) << "the year 1402 has no sales";
 
-  c_.setSelectedYear(1403);
+  c_.reportScope().setSelectedYear(1403);
   c_.requestOrderMonth();
   kept.back()();
   QCoreApplication::processEvents();
@@ -393,8 +398,8 @@ TEST_F(OrderControllerTest, TheYearsReportComesAfterInitAndTheNewestRequestWins)
   // The program's own runner: a worker thread; the result arrives through the event loop.
   OrderController threaded(db_);
   threaded.setReportRunner({});
-  threaded.setOrderNumberType("year");
-  threaded.setSelectedYear(1403);
+  threaded.reportScope().setOrderNumberType("year");
+  threaded.reportScope().setSelectedYear(1403);
   threaded.requestOrderMonth();
   EXPECT_TRUE(testing_support::waitUntil([&] { return !threaded.orderMonthReport().bestSelling.entries().empty(); }));
   EXPECT_EQ(threaded.orderMonthReport().bestSelling.entries(), (std::vector<OrderedCounts::Entry>{{11, 6}}));
@@ -403,7 +408,7 @@ TEST_F(OrderControllerTest, TheYearsReportComesAfterInitAndTheNewestRequestWins)
 TEST_F(OrderControllerTest, ReportDateKeepsATimeOfDayForTheBodies) {
   // 1403/1/5 10:00 in Tehran (UTC+3:30).
   clock_.setNow(QDateTime(QDate(2024, 3, 24), QTime(6, 30), Qt::UTC).toMSecsSinceEpoch());
-  OrderController made{db_};
+  ReportScope made;
   EXPECT_EQ(made.selectedDate(), (JalaliDate{1403, 1, 5}));
   EXPECT_EQ(made.selectedDateTimeText(), "2024-03-24T10:00:00.000") << "the moment it was made";
 

@@ -142,14 +142,14 @@ protected:
 using namespace sales_report_test;
 
 TEST_F(SalesReportTest, BothTabsShowTheMonthsFiguresFromTheDatabase) {
-  orders_.setOrderNumberType(kPeriodMonth);
+  orders_.reportScope().setOrderNumberType(kPeriodMonth);
   SalesReport report(orders_, products_, {"https://img/food", "https://img/cat"}, &places_);
   // The held set has none of the delivered orders (only C, which is open):
   // the items' figures come from the database.
   for (const OrderModel& held : orders_.orderList()) EXPECT_NE(held.orderStatus, "delivered") << *held.id;
   ASSERT_TRUE(report.open({1403, 6, 20}));
   EXPECT_EQ(report.computations(), 1u);
-  EXPECT_EQ(orders_.selectedDate(), (JalaliDate{1403, 6, 20}));
+  EXPECT_EQ(orders_.reportScope().selectedDate(), (JalaliDate{1403, 6, 20}));
   EXPECT_EQ(report.dayText(), QStringLiteral("1403/6/20"));
   EXPECT_EQ(report.periodIndex(), 1);
 
@@ -184,7 +184,7 @@ TEST_F(SalesReportTest, BothTabsShowTheMonthsFiguresFromTheDatabase) {
 // Each control recomputes both tabs; a picked day while the period is a
 // range changes nothing shown and computes nothing.
 TEST_F(SalesReportTest, EveryControlRecomputesBothTabs) {
-  orders_.setOrderNumberType(kPeriodMonth);
+  orders_.reportScope().setOrderNumberType(kPeriodMonth);
   SalesReport report(orders_, products_, {}, &places_);
   ASSERT_TRUE(report.open({1403, 6, 10}));
   const Figures month{15, 300000, 2, 10000, 2, 14, 280000, 6, 30000};
@@ -219,7 +219,7 @@ TEST_F(SalesReportTest, EveryControlRecomputesBothTabs) {
     EXPECT_EQ(figures(report), s.expected);
   }
   EXPECT_EQ(report.periodIndex(), -1);
-  EXPECT_EQ(orders_.firstSelectedDate(), (JalaliDate{1403, 6, 31}));
+  EXPECT_EQ(orders_.reportScope().firstSelectedDate(), (JalaliDate{1403, 6, 31}));
   // The range was computed under the loading overlay.
   EXPECT_EQ(ui_.loadingHistory, (QList<bool>{true, false}));
 
@@ -230,12 +230,12 @@ TEST_F(SalesReportTest, EveryControlRecomputesBothTabs) {
 }
 
 TEST_F(SalesReportTest, CancellingTheRangePickerChangesNothing) {
-  orders_.setOrderNumberType(kPeriodMonth);
+  orders_.reportScope().setOrderNumberType(kPeriodMonth);
   SalesReport report(orders_, products_, {}, &places_);
   ASSERT_TRUE(report.open({1403, 6, 10}));
   const Figures before = figures(report);
   ASSERT_TRUE(report.pickRange(std::nullopt));
-  EXPECT_EQ(orders_.orderNumberType(), kPeriodMonth);
+  EXPECT_EQ(orders_.reportScope().orderNumberType(), kPeriodMonth);
   EXPECT_EQ(report.periodIndex(), 1);
   EXPECT_EQ(report.computations(), 1u);
   EXPECT_EQ(figures(report), before);
@@ -245,7 +245,7 @@ TEST_F(SalesReportTest, CancellingTheRangePickerChangesNothing) {
 // A tab, a rebuild: the rows made at the last computation, neither computed
 // nor read nor copied again; each tab keeps its own page and offset.
 TEST_F(SalesReportTest, ATabSwitchComputesNothingAndEachTabKeepsItsPlace) {
-  orders_.setOrderNumberType(kPeriodYear);
+  orders_.reportScope().setOrderNumberType(kPeriodYear);
   SalesReport report(orders_, products_, {}, &places_);
   ASSERT_TRUE(report.open({1403, 6, 10}));
   const auto items = report.rows(SalesReport::Items);
@@ -277,7 +277,7 @@ TEST_F(SalesReportTest, ATabSwitchComputesNothingAndEachTabKeepsItsPlace) {
 // A stored change of orders (a live update) recomputes both tabs once per
 // turn of the event loop, for an order the held set does not hold too.
 TEST_F(SalesReportTest, StoredOrdersRecomputeBothTabsOnce) {
-  orders_.setOrderNumberType(kPeriodMonth);
+  orders_.reportScope().setOrderNumberType(kPeriodMonth);
   SalesReport report(orders_, products_, {}, &places_);
   ASSERT_TRUE(report.open({1403, 6, 10}));
   order(10, "delivered", "paid", 0, "2024-08-31T09:00:00.000000Z", {{2, 3, 5000}});

@@ -5,11 +5,11 @@
 // TZ=Asia/Tehran (+03:30), set for every test program.
 #include <gtest/gtest.h>
 
-#include "controllers/money/ledger_query.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_details_view.h"
 #include "controllers/orders/order_rows.h"
 #include "controllers/people/person_account.h"
+#include "controllers/restaurant/ledger_query.h"
 #include "platform/clock.h"
 #include "platform/ui_host.h"
 #include "reports/order_reports.h"

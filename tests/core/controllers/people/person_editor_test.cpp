@@ -6,7 +6,7 @@
 #include "api/user_repo.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/people/person_editor.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "fake_service/fake_service.h"
 #include "fake_service/restaurant_routes.h"
 #include "platform/clock.h"

@@ -11,7 +11,7 @@
 #include "controllers/people/employee_editor.h"
 #include "controllers/people/role_editor.h"
 #include "controllers/people/staff_lists.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "fake_service/fake_service.h"
 #include "fake_service/restaurant_routes.h"
 #include "platform/preferences.h"

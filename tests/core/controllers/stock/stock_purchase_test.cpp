@@ -10,11 +10,11 @@
 #include "../venue/restaurant_fixture.h"
 #include "api/user_repo.h"
 #include "controllers/money/payment_parts_context.h"
-#include "controllers/orders/order_controller.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "fake_service/purchase_routes.h"
 #include "fake_service/queue_routes.h"
 #include "platform/clock.h"
+#include "reports/report_scope.h"
 #include "util/price_helper.h"
 
 using namespace restaurant_test;
@@ -50,7 +50,7 @@ protected:
     ASSERT_TRUE(c().stock().getInventory().has_value());
     ASSERT_TRUE(users_.getUsers().has_value());
     data_.putRow("banks", Json{{"id", 4}, {"type", 0}, {"name", "ملت مرکزی"}, {"balance", 5000.0}, {"deleted", 0}});
-    orders_ = std::make_unique<OrderController>(db_);
+    report_ = std::make_unique<ReportScope>();
     context_ = std::make_unique<ControllerPaymentPartsContext>(c().money(), users_);
   }
   void TearDown() override {
@@ -60,7 +60,7 @@ protected:
   }
 
   StockPurchase& open() {
-    purchase_ = std::make_unique<StockPurchase>(c().stock(), users_, *orders_, *context_);
+    purchase_ = std::make_unique<StockPurchase>(c().stock(), users_, *report_, *context_);
     return *purchase_;
   }
   Json itemMap(std::int64_t id) {
@@ -105,7 +105,7 @@ protected:
   UserRepo userRepo_{client_};
   UserController users_{userRepo_, db_};
   std::unique_ptr<ControllerPaymentPartsContext> context_;
-  std::unique_ptr<OrderController> orders_;
+  std::unique_ptr<ReportScope> report_;
   std::unique_ptr<StockPurchase> purchase_;
 };
 
@@ -157,7 +157,7 @@ TEST_F(StockPurchaseTest, WithoutSupplierOrPartsAndAfterAPickedDate) {
   ASSERT_EQ(ui_.dateRequests.size(), 1);
   EXPECT_EQ(ui_.dateRequests[0].initial, QDate(2024, 3, 24));
   EXPECT_EQ(p.dateText(), QStringLiteral(" 1403/1/7 "));
-  EXPECT_EQ(orders_->selectedDate(), (JalaliDate{1403, 1, 7}));
+  EXPECT_EQ(report_->selectedDate(), (JalaliDate{1403, 1, 7}));
   EXPECT_EQ(p.body()["date"], "2024-03-26T00:00:00.000");
   // A closed picker changes nothing.
   ui_.nextDate.reset();
@@ -231,7 +231,7 @@ TEST_F(StockPurchaseTest, TotalFollowsQuantityAndUnitPriceOnly) {
 TEST_F(StockPurchaseTest, OpeningClearsEarlierPicksAndTypingWithoutPickingClearsThem) {
   c().stock().setItem(itemMap(13));
   users_.setItem(users_.getUserById(35));
-  orders_->setSelectedDate({1403, 1, 3});
+  report_->setSelectedDate({1403, 1, 3});
   StockPurchase& p = open();
   EXPECT_FALSE(p.hasItem());
   EXPECT_TRUE(c().stock().selectedBrand().empty() && c().stock().selectedUnit().empty());

@@ -1,7 +1,7 @@
 // The SMS packages offered on the customer-club page, and the sent SMS list.
 
 #include "api/user_repo.h"
-#include "controllers/people/user_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "controllers/venue/sent_sms_list.h"
 #include "controllers/venue/sms_plans.h"
 #include "platform/url_opener.h"

@@ -8,7 +8,7 @@
 
 #include "api/api_client.h"
 #include "api/restaurant_repo.h"
-#include "controllers/venue/restaurant_controller.h"
+#include "controllers/restaurant/restaurant_controller.h"
 #include "fake_service/fake_service.h"
 #include "fake_service/restaurant_routes.h"
 #include "platform/preferences.h"
