@@ -73,7 +73,7 @@ protected:
     p.id = 70;
     p.item_id = 7;
     p.seller_id = 40;
-    p.total_price = 1000;
+    p.total_price = Money::whole(1000);
     return p;
   }
 
