@@ -92,9 +92,9 @@ std::vector<InventoryModel>& purchases() {
       p.item_id = i % 50;
       p.seller_id = 40;
       p.amount = 2.5 + i % 7;
-      p.unit_price = 40000;
-      p.total_price = 100000 + i;
-      p.total_discount = i % 4 == 0 ? 5000 : 0;
+      p.unit_price = Money::whole(40000);
+      p.total_price = Money::whole(100000 + i);
+      p.total_discount = Money::whole(i % 4 == 0 ? 5000 : 0);
       p.cycle_ids = "[" + std::to_string(2 * i + 1) + ", " + std::to_string(2 * i + 3) + "]";
       p.created_at = Timestamp::parse("2024-03-24T05:37:00Z");
       list.push_back(p);

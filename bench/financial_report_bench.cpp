@@ -148,12 +148,12 @@ void BM_NineFigures(benchmark::State& state) {
     }
     f = *read;
   }
-  state.counters["income_year"] = static_cast<double>(f.income.year);
-  state.counters["income_month"] = static_cast<double>(f.income.month);
-  state.counters["income_day"] = static_cast<double>(f.income.day);
-  state.counters["expense_year"] = static_cast<double>(f.expense.year);
-  state.counters["expense_month"] = static_cast<double>(f.expense.month);
-  state.counters["expense_day"] = static_cast<double>(f.expense.day);
+  state.counters["income_year"] = static_cast<double>(f.income.year.wholeUnits());
+  state.counters["income_month"] = static_cast<double>(f.income.month.wholeUnits());
+  state.counters["income_day"] = static_cast<double>(f.income.day.wholeUnits());
+  state.counters["expense_year"] = static_cast<double>(f.expense.year.wholeUnits());
+  state.counters["expense_month"] = static_cast<double>(f.expense.month.wholeUnits());
+  state.counters["expense_day"] = static_cast<double>(f.expense.day.wholeUnits());
 }
 BENCHMARK(BM_NineFigures)->Unit(benchmark::kMillisecond);
 

@@ -75,8 +75,8 @@ std::vector<Block> Receipt::bottomInitials(const OrderModel& order, std::span<co
   const std::int64_t payable = order.orderAmount;
   const std::int64_t paid = order.partiallyPaidAmount;
   const std::int64_t remaining = payable - paid;
-  const std::int64_t wallet = sources.walletBalanceOf ? sources.walletBalanceOf(order.userId.value_or(0)) : 0;
-  const std::int64_t finalBalance = remaining - wallet;
+  const Money wallet = sources.walletBalanceOf ? sources.walletBalanceOf(order.userId.value_or(0)) : Money();
+  const Money finalBalance = Money::whole(remaining) - wallet;
 
   const auto f = [](std::int64_t v) { return a4::moneyText(v); };
   Table figures = a4::totalsTable({
@@ -88,8 +88,8 @@ std::vector<Block> Receipt::bottomInitials(const OrderModel& order, std::span<co
       {QStringLiteral("قابل پرداخت"), f(payable)},
       {QStringLiteral("پرداخت شده"), f(paid)},
       {QStringLiteral("باقی مانده"), f(remaining)},
-      {QStringLiteral("بدهی قبلی"), QLatin1Char(' ') + f(-wallet)},
-      {QStringLiteral("مانده نهایی"), f(finalBalance)},
+      {QStringLiteral("بدهی قبلی"), QLatin1Char(' ') + a4::moneyText(-wallet)},
+      {QStringLiteral("مانده نهایی"), a4::moneyText(finalBalance)},
   });
   const QStringList words{
       QStringLiteral("جمع فاکتور : ") + PriceHelper::getPriceWord(sum),

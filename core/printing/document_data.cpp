@@ -16,7 +16,7 @@ public:
   std::unordered_map<std::int64_t, std::int64_t> categoryOfFood() const override { return {}; }
   std::vector<PrinterModel> storedPrinters() const override { return {}; }
   std::optional<UserModel> person(std::int64_t) const override { return std::nullopt; }
-  std::int64_t walletBalance(std::int64_t) const override { return 0; }
+  Money walletBalance(std::int64_t) const override { return Money(); }
   Result<std::vector<FinancialCycleModel>> ledgerEntries(std::span<const std::int64_t>) const override {
     return std::vector<FinancialCycleModel>{};
   }

@@ -57,7 +57,7 @@ public:
   // The person with that id, or none.
   virtual std::optional<UserModel> person(std::int64_t id) const = 0;
   // The wallet balance of the person with that id; 0 when there is none.
-  virtual std::int64_t walletBalance(std::int64_t personId) const = 0;
+  virtual Money walletBalance(std::int64_t personId) const = 0;
   // The stored ledger entries (none deleted) with these ids, each once.
   virtual Result<std::vector<FinancialCycleModel>> ledgerEntries(std::span<const std::int64_t> ids) const = 0;
   // The name of a stock item ("item"), of its brand ("brand") or of its unit

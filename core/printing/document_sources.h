@@ -37,7 +37,7 @@ struct DocumentSources : ReceiptSources {
   // The person with that id, or none.
   std::function<std::optional<UserModel>(std::int64_t id)> personById;
   // The wallet balance of the person with that id; 0 when there is none.
-  std::function<std::int64_t(std::int64_t id)> walletBalanceOf;
+  std::function<Money(std::int64_t id)> walletBalanceOf;
   // The stored ledger entries (none deleted) with these ids, each once: the
   // documents read the few entries an order or a purchase names, never the
   // whole ledger. None: no entry is found.

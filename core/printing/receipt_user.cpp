@@ -225,13 +225,13 @@ Money ReceiptUser::calculatePays(const InventoryModel& purchase) const {
 ReceiptUser::PurchaseTotals ReceiptUser::purchaseTotals(std::span<const InventoryModel> purchases) const {
   PurchaseTotals t;
   for (const InventoryModel& p : purchases) {
-    const std::int64_t total = p.total_price.value_or(0);
-    const std::int64_t discount = p.total_discount.value_or(0);
+    const Money total = p.total_price.value_or(Money());
+    const Money discount = p.total_discount.value_or(Money());
     const Money paid = calculatePays(p);
     t.sum += total;
     t.discount += discount;
     t.paid += paid;
-    t.remaining += std::max(Money::whole(total - discount) - paid, Money());
+    t.remaining += std::max(total - discount - paid, Money());
   }
   return t;
 }
@@ -269,8 +269,8 @@ std::vector<Page> ReceiptUser::ordersTableForInventory(std::span<const Inventory
     const QString symbol = QLatin1Char(' ') + PriceHelper::currencySymbol();
     sheet.lines.push_back(a4::Line{
         TableRow{
-            {a4::cell(a4::moneyText(p.total_price.value_or(0)) + symbol),
-             a4::cell(a4::moneyText(p.unit_price.value_or(0)) + symbol),
+            {a4::cell(a4::moneyText(p.total_price.value_or(Money())) + symbol),
+             a4::cell(a4::moneyText(p.unit_price.value_or(Money())) + symbol),
              a4::cell(QString::number(p.amount.value_or(0), 'g', 12) + QStringLiteral("  ") + name(p.item_id, "unit")),
              a4::cell(name(p.item_id, "item") + QStringLiteral("  ") + name(p.item_id, "brand")),
              a4::cell(QString::number(++number))},

@@ -88,8 +88,8 @@ public:
 
   // ---- Purchases ------------------------------------------------------------
   struct PurchaseTotals {
-    std::int64_t sum = 0;
-    std::int64_t discount = 0;
+    Money sum{};
+    Money discount{};
     Money paid{};
     Money remaining{};
     bool operator==(const PurchaseTotals&) const = default;

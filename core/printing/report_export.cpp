@@ -35,15 +35,12 @@ TableRow row(std::initializer_list<QString> cells) {
   return r;
 }
 
-TableRow totalRow(std::int64_t total) {
-  return row({a4::moneyText(total), QString(), QString(), QStringLiteral("مجموع")});
-}
+TableRow totalRow(Money total) { return row({a4::moneyText(total), QString(), QString(), QStringLiteral("مجموع")}); }
 
 // The pages of `count` records, 58 a page, with the total row on a last page
 // that always follows.
 template <class MakeRow>
-PageStream tablePages(std::size_t count, std::vector<Block> heading, TableRow heads, std::int64_t total,
-                      MakeRow makeRow) {
+PageStream tablePages(std::size_t count, std::vector<Block> heading, TableRow heads, Money total, MakeRow makeRow) {
   const std::size_t pageCount = count / ReportExport::kRowsPerPage + 1;
   auto shared = std::make_shared<const std::vector<Block>>(std::move(heading));
   return {pageCount, [=](std::size_t index) {
@@ -242,7 +239,7 @@ Page ReportExport::profitPage(const ReportSelection& selection, std::vector<Bloc
   Page page = a4::page();
   page.blocks = std::move(heading);
   page.blocks.push_back(Gap{10});
-  const auto f = [](std::int64_t v) { return a4::moneyText(v); };
+  const auto f = [](Money v) { return a4::moneyText(v); };
   page.blocks.push_back(a4::totalsTable({
       {QStringLiteral("آمار درامد"), f(selection.profit.income)},
       {QStringLiteral("آمار هزینه"), f(selection.profit.expense)},

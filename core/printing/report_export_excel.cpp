@@ -18,7 +18,7 @@ namespace mezalo {
 
 namespace {
 
-QString amount(std::int64_t value) { return PriceHelper::format(value); }
+QString amount(Money value) { return PriceHelper::format(value); }
 QString priceHead() { return QStringLiteral("قیمت (") + PriceHelper::currencySymbol() + QLatin1Char(')'); }
 
 // Copies the finished file over `path` through a QSaveFile.

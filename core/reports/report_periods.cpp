@@ -79,23 +79,35 @@ IncomeReport getIncomeReport(std::span<const ReportOrder> orders, const ReportPe
     if (!o.day || o.deleted || o.paymentStatus != payment_status::kPaid || o.orderStatus == order_status::kCanceled)
       continue;
     if (!period.contains(businessDayOf(*o.day, period.closingHour))) continue;
-    out.rows.push_back({o.id, o.day->jalali, o.amount});
-    out.total += o.amount;
+    out.rows.push_back({o.id, o.day->jalali, Money::whole(o.amount)});
+    out.total += Money::whole(o.amount);
   }
   return out;
 }
 
-std::optional<std::int64_t> yearlyShareOf(const VendorExpenseModel& expense) {
+namespace {
+// The life time in years of a long-life expense; none for another expense.
+std::optional<std::int64_t> longLifeYearsOf(const VendorExpenseModel& expense) {
   if (expense.type != kLongLifeExpenseType) return std::nullopt;
   const std::int64_t years = expense.life_time.value_or(0);
   if (years < 1) return std::nullopt;
-  return expense.amount.value_or(0) / years;
+  return years;
+}
+}  // namespace
+
+std::optional<Money> yearlyShareOf(const VendorExpenseModel& expense) {
+  const auto years = longLifeYearsOf(expense);
+  if (!years) return std::nullopt;
+  return expense.amount.value_or(Money()).dividedToWholeTowardZero(*years);
 }
 
-std::optional<std::int64_t> monthlyShareOf(const VendorExpenseModel& expense) {
-  const auto yearly = yearlyShareOf(expense);
-  if (!yearly) return std::nullopt;
-  return *yearly / 12;
+std::optional<Money> monthlyShareOf(const VendorExpenseModel& expense) {
+  const auto years = longLifeYearsOf(expense);
+  if (!years) return std::nullopt;
+  // One division: the same as the yearly share cut and then its twelfth cut.
+  std::int64_t months = 0;
+  if (__builtin_mul_overflow(*years, 12, &months)) return Money();  // a life past any amount's units
+  return expense.amount.value_or(Money()).dividedToWholeTowardZero(months);
 }
 
 ExpenseReport getExpensesReport(std::span<const VendorExpenseModel> expenses, std::span<const InventoryModel> purchases,
@@ -117,18 +129,18 @@ ExpenseReport getExpensesReport(std::span<const VendorExpenseModel> expenses, st
       const std::int64_t years = *e.life_time;
       const bool inLife = period.date.year >= day.year && period.date.year < day.year + years;
       if (!inLife || period.kind == kPeriodDay) continue;
-      const std::int64_t share = period.kind == kPeriodYear ? *yearly : *monthlyShareOf(e);
+      const Money share = period.kind == kPeriodYear ? *yearly : *monthlyShareOf(e);
       add({kAmortisationKind, e.description.value_or(""), share, e.date, std::nullopt});
       continue;
     }
     if (period.contains(day))
-      add({kExpenseKind, e.description.value_or(""), e.amount.value_or(0), e.date, e.created_at});
+      add({kExpenseKind, e.description.value_or(""), e.amount.value_or(Money()), e.date, e.created_at});
   }
   for (const InventoryModel& p : purchases) {
     if (!p.date || p.deleted.value_or(0) == 1) continue;
     if (!period.contains(local->localDayOf(*p.date).jalali)) continue;
-    add({kExpenseKind, p.item_id && itemName ? itemName(*p.item_id) : std::string(), p.total_price.value_or(0), p.date,
-         p.created_at});
+    add({kExpenseKind, p.item_id && itemName ? itemName(*p.item_id) : std::string(), p.total_price.value_or(Money()),
+         p.date, p.created_at});
   }
   return out;
 }

@@ -24,6 +24,7 @@
 #include "records/money/vendor_expense_model.h"
 #include "records/stock/inventory_model.h"
 #include "reports/order_reports.h"
+#include "util/money.h"
 #include "util/timestamp.h"
 
 namespace mezalo {
@@ -64,12 +65,12 @@ private:
 struct IncomeRow {
   std::int64_t orderId = 0;
   JalaliDate date;  // the local calendar day of its creation
-  std::int64_t amount = 0;
+  Money amount;
   bool operator==(const IncomeRow&) const = default;
 };
 struct IncomeReport {
   std::vector<IncomeRow> rows;
-  std::int64_t total = 0;  // the sum of the rows
+  Money total;  // the sum of the rows
 };
 // The paid orders of the period, in the given order: neither canceled nor
 // deleted, with a creation time whose business day is in the period.
@@ -85,21 +86,23 @@ inline constexpr std::int64_t kLongLifeExpenseType = 1;
 struct ExpenseReportModel {
   std::string kind;  // kExpenseKind or kAmortisationKind
   std::string description;
-  std::int64_t amount = 0;
+  Money amount;
   std::optional<Timestamp> date;
   std::optional<Timestamp> createdAt;  // none for a share of a long-life expense
   bool operator==(const ExpenseReportModel&) const = default;
 };
 struct ExpenseReport {
   std::vector<ExpenseReportModel> rows;
-  std::int64_t total = 0;  // the sum of the rows
+  Money total;  // the sum of the rows
 };
 
-// The yearly share of a long-life expense (amount / life time, cut), and its
-// monthly share (the yearly one / 12, cut); none for an expense that is not
-// long-life or whose life time is absent or below 1 (an ordinary expense).
-std::optional<std::int64_t> yearlyShareOf(const VendorExpenseModel& expense);
-std::optional<std::int64_t> monthlyShareOf(const VendorExpenseModel& expense);
+// The yearly share of a long-life expense (amount / life time) and its
+// monthly share (amount / (life time x 12)), each in whole units cut toward
+// zero (Money::dividedToWholeTowardZero: the amount over 3 years of 1000 is
+// 333 a year and 27 a month); none for an expense that is not long-life or
+// whose life time is absent or below 1 (an ordinary expense).
+std::optional<Money> yearlyShareOf(const VendorExpenseModel& expense);
+std::optional<Money> monthlyShareOf(const VendorExpenseModel& expense);
 
 // The expense rows of the period, expenses (in their order) before purchases:
 // - an ordinary expense dated in the period: "هزینه" with its amount;
@@ -118,9 +121,9 @@ ExpenseReport getExpensesReport(std::span<const VendorExpenseModel> expenses, st
 
 // ---- Profit ------------------------------------------------------------------
 struct ProfitReport {
-  std::int64_t income = 0;
-  std::int64_t expense = 0;
-  std::int64_t profit() const { return income - expense; }
+  Money income;
+  Money expense;
+  Money profit() const { return income - expense; }
 };
 
 }  // namespace mezalo

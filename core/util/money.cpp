@@ -171,6 +171,13 @@ Money Money::operator*(std::int64_t count) const {
   return Money(out);
 }
 
+Money Money::dividedToWholeTowardZero(std::int64_t parts) const {
+  if (parts < 1) return Money();
+  // A whole unit's millionths over the parts, both cut toward zero, is the
+  // amount over the parts cut toward zero: trunc(trunc(a / p) / s) = trunc(a / (p s)).
+  return Money::whole(millionths_ / parts / kScale);
+}
+
 Money Money::dividedBy(std::int64_t divisor) const {
   if (divisor == 0) return Money();
   if (divisor == -1) return -*this;

@@ -121,6 +121,19 @@ Result<WholeMoney::Type> WholeMoney::read(const Json& v) const {
   return truncateToWhole(*d);
 }
 
+Result<WholeMoneyAmount::Type> WholeMoneyAmount::read(const Json& v) const {
+  auto units = WholeMoney{}.read(v);
+  if (!units) return std::unexpected(std::move(units.error()));
+  return Money::whole(*units);
+}
+
+Result<TypedWholeAmount::Type> TypedWholeAmount::read(const Json& v) const {
+  auto units = TypedWhole{}.read(v);
+  if (!units) return std::unexpected(std::move(units.error()));
+  if (!*units) return Type{};
+  return Type{Money::whole(**units)};
+}
+
 Result<LenientWhole::Type> LenientWhole::read(const Json& v) const { return wholeOfText(v); }
 
 Result<LenientWholeOr0::Type> LenientWholeOr0::read(const Json& v) const { return wholeOfText(v).value_or(0); }

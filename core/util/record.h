@@ -185,6 +185,21 @@ struct WholeMoney {
   Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return Json(m); }
 };
+// The same held as Money (a person's wallet): written back as the whole
+// number it was read as.
+struct WholeMoneyAmount {
+  using Type = ::mezalo::Money;
+  Result<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return Json(m.wholeUnits()); }
+};
+// Typed whole-number money held as Money (an expense, a stock purchase's
+// prices): must already be a whole number (a decimal or a text fails); empty
+// when absent. Written as the whole number it was read as.
+struct TypedWholeAmount {
+  using Type = std::optional<::mezalo::Money>;
+  Result<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return m ? Json(m->wholeUnits()) : Json(); }
+};
 // Lenient whole number: the text form parsed as a whole number; empty when it is not one.
 struct LenientWhole {
   using Type = std::optional<std::int64_t>;

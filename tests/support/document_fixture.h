@@ -39,9 +39,9 @@ struct DocumentCase {
       if (it == people.end()) return std::nullopt;
       return it->second;
     };
-    sources.walletBalanceOf = [this](std::int64_t id) -> std::int64_t {
+    sources.walletBalanceOf = [this](std::int64_t id) -> mezalo::Money {
       const auto it = people.find(id);
-      return it == people.end() ? 0 : it->second.wallet_balance;
+      return it == people.end() ? mezalo::Money() : it->second.wallet_balance;
     };
     sources.inventoryName = [this](std::int64_t id, std::string_view kind) -> std::string {
       const auto it = items.find(id);
@@ -107,7 +107,7 @@ inline DocumentCase cafeDocuments() {
   ali.land_phone = "02144556677";
   ali.address = "تهران، ونک";
   ali.social_id = "0012345678";
-  ali.wallet_balance = 1000;
+  ali.wallet_balance = mezalo::Money::whole(1000);
   c.people[31] = ali;
 
   mezalo::UserModel supplier;

@@ -31,7 +31,7 @@ inline mezalo::VendorExpenseModel expense(std::string description, std::int64_t 
                                           std::optional<std::int64_t> lifeTime = std::nullopt) {
   mezalo::VendorExpenseModel e;
   e.description = std::move(description);
-  e.amount = amount;
+  e.amount = mezalo::Money::whole(amount);
   e.date = date;
   e.created_at = date;
   e.type = lifeTime ? mezalo::kLongLifeExpenseType : 0;
@@ -42,7 +42,7 @@ inline mezalo::VendorExpenseModel expense(std::string description, std::int64_t 
 inline mezalo::InventoryModel stockPurchase(std::int64_t item, std::int64_t total, const mezalo::Timestamp& date) {
   mezalo::InventoryModel p;
   p.item_id = item;
-  p.total_price = total;
+  p.total_price = mezalo::Money::whole(total);
   p.date = date;
   p.created_at = date;
   return p;

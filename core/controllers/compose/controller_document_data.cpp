@@ -50,7 +50,7 @@ std::optional<UserModel> ControllerDocumentData::person(std::int64_t id) const {
   return find<UserController>().getUserById(id);
 }
 
-std::int64_t ControllerDocumentData::walletBalance(std::int64_t personId) const {
+Money ControllerDocumentData::walletBalance(std::int64_t personId) const {
   return find<UserController>().getUserWaletById(personId);
 }
 

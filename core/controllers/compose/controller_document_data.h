@@ -22,7 +22,7 @@ public:
   std::unordered_map<std::int64_t, std::int64_t> categoryOfFood() const override;
   std::vector<PrinterModel> storedPrinters() const override;
   std::optional<UserModel> person(std::int64_t id) const override;
-  std::int64_t walletBalance(std::int64_t personId) const override;
+  Money walletBalance(std::int64_t personId) const override;
   Result<std::vector<FinancialCycleModel>> ledgerEntries(std::span<const std::int64_t> ids) const override;
   std::string inventoryName(std::int64_t itemId, std::string_view kind) const override;
   Result<std::vector<VendorExpenseModel>> expensesAround(QDate first, QDate last) const override;

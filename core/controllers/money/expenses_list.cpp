@@ -35,7 +35,7 @@ DbResult<std::vector<ExpenseRow>> expenseMonthRows(const RestaurantMoney& money,
     }
     row.description = QString::fromStdString(e.description.value_or(""));
     row.date = e.date ? QString::fromStdString(jalaliText(localDayOf(*e.date).jalali)) : QString();
-    const Money amount = Money::whole(e.amount.value_or(0));
+    const Money amount = e.amount.value_or(Money());
     row.amount = PriceHelper::getPrice(amount);
     row.amountValue = PriceHelper::shown(amount);
     row.expense = std::move(e);

@@ -41,7 +41,8 @@ std::int64_t ControllerCartContext::vendorType() const {
 }
 
 std::int64_t ControllerCartContext::lastItemPrice(std::int64_t itemId) const {
-  return restaurant_.stock().getLastItemPrice(itemId);
+  // An order's amounts are whole units; a purchase's price is one.
+  return restaurant_.stock().getLastItemPrice(itemId).wholeUnits();
 }
 
 std::int64_t ControllerCartContext::taxRate() const {

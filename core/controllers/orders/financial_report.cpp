@@ -24,13 +24,13 @@ DbResult<FinancialFigures> computeFinancialFigures(const IncomeOf& incomeOf,
         std::pair{kPeriodDay, &out.income.day}}) {
     auto got = incomeOf(ReportPeriod{kind, date, closingHour});
     if (!got) return std::unexpected(got.error());
-    *income = *got;
+    *income = Money::whole(*got);
   }
   out.expense.year = getExpensesReport(expenses, purchases, {}, year, &local).total;
   out.expense.month =
       getExpensesReport(expenses, purchases, {}, ReportPeriod{kPeriodMonth, date, closingHour}, &local).total;
-  // A day bears a thirtieth of its month's expense, cut toward zero.
-  out.expense.day = out.expense.month / 30;
+  // A day bears a thirtieth of its month's expense, in whole units cut toward zero.
+  out.expense.day = out.expense.month.dividedToWholeTowardZero(30);
   return out;
 }
 
@@ -39,7 +39,9 @@ FinancialFigures computeFinancialFigures(std::span<const ReportOrder> orders,
                                          std::span<const InventoryModel> purchases, const JalaliDate& date,
                                          std::optional<int> closingHour) {
   auto figures = computeFinancialFigures(
-      [&](const ReportPeriod& period) -> DbResult<std::int64_t> { return getIncomeReport(orders, period).total; },
+      [&](const ReportPeriod& period) -> DbResult<std::int64_t> {
+        return getIncomeReport(orders, period).total.wholeUnits();
+      },
       expenses, purchases, date, closingHour);
   return figures ? *figures : FinancialFigures{};
 }

@@ -34,9 +34,9 @@ struct OrderSetChange;
 
 // The figure of each period; profit may be negative.
 struct PeriodTotals {
-  std::int64_t year = 0;
-  std::int64_t month = 0;
-  std::int64_t day = 0;
+  Money year;
+  Money month;
+  Money day;
   bool operator==(const PeriodTotals&) const = default;
 };
 

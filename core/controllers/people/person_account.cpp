@@ -413,12 +413,12 @@ DbResult<void> PersonAccount::read() {
   if (page_ == account_page::kPurchases) {
     auto records = personPurchases(db_, personId_);
     if (!records) return std::unexpected(records.error());
-    return keep(std::move(*records), [](const InventoryModel& p) { return Money::whole(p.total_price.value_or(0)); });
+    return keep(std::move(*records), [](const InventoryModel& p) { return p.total_price.value_or(Money()); });
   }
   if (page_ == account_page::kExpenses) {
     auto records = personExpenses(db_, personId_);
     if (!records) return std::unexpected(records.error());
-    return keep(std::move(*records), [](const VendorExpenseModel& e) { return Money::whole(e.amount.value_or(0)); });
+    return keep(std::move(*records), [](const VendorExpenseModel& e) { return e.amount.value_or(Money()); });
   }
   return {};
 }

@@ -65,7 +65,7 @@ PersonForm loadPersonForm(PersonForm form, const std::optional<UserModel>& perso
   form.alias = personText(p.alias);
   form.personType = p.type;
   // The stored amount as the field shows it: times the currency factor.
-  form.walletBalance = PriceHelper::plainShown(Money::whole(p.wallet_balance));
+  form.walletBalance = PriceHelper::plainShown(p.wallet_balance);
   for (const Province& province : provinces) {
     if (p.province_id && province.id == p.province_id) form.provinceId = p.province_id;
   }

@@ -63,7 +63,7 @@ std::string RestaurantStock::inventoryName(std::int64_t itemId, std::string_view
   return "";
 }
 
-std::int64_t RestaurantStock::getLastItemPrice(std::int64_t itemId) const {
+Money RestaurantStock::getLastItemPrice(std::int64_t itemId) const {
   // Through the item's index: its purchases only, the newest by date, then by id.
   auto rows =
       loadLocalRecords<InventoryModel>(db_,
@@ -72,9 +72,9 @@ std::int64_t RestaurantStock::getLastItemPrice(std::int64_t itemId) const {
                                        kStockWho, {itemId});
   if (!rows) {
     qCWarning(lcVenue).noquote() << kStockWho << "the last purchase cannot be read:" << rows.error().message;
-    return 0;
+    return Money();
   }
-  return rows->empty() ? 0 : rows->front().unit_price.value_or(0);
+  return rows->empty() ? Money() : rows->front().unit_price.value_or(Money());
 }
 
 DbResult<std::vector<InventoryModel>> RestaurantStock::purchasesAround(QDate first, QDate last) const {

@@ -41,7 +41,7 @@ public:
   std::string inventoryName(std::int64_t itemId, std::string_view kind) const;
   // The unit price of the newest purchase of the item (by date, then id; an
   // undated purchase counts as oldest); 0 when none.
-  std::int64_t getLastItemPrice(std::int64_t itemId) const;
+  Money getLastItemPrice(std::int64_t itemId) const;
   // The purchases that may lie on the local days `first` to `last` (a margin
   // of days each side: the caller checks each purchase's day), ascending id.
   DbResult<std::vector<InventoryModel>> purchasesAround(QDate first, QDate last) const;

@@ -136,9 +136,9 @@ std::optional<UserModel> UserController::getUserById(std::int64_t id) const {
   return std::nullopt;
 }
 
-std::int64_t UserController::getUserWaletById(std::int64_t id) const {
+Money UserController::getUserWaletById(std::int64_t id) const {
   auto user = getUserById(id);
-  return user ? user->wallet_balance : 0;
+  return user ? user->wallet_balance : Money();
 }
 
 std::optional<EmployeeRoleModel> UserController::returnRoleById(std::int64_t id) const {

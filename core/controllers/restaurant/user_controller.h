@@ -67,7 +67,7 @@ public:
   Result<void> fetchCities();
 
   std::optional<UserModel> getUserById(std::int64_t id) const;
-  std::int64_t getUserWaletById(std::int64_t id) const;
+  Money getUserWaletById(std::int64_t id) const;
   std::optional<EmployeeRoleModel> returnRoleById(std::int64_t id) const;
   void setItem(std::optional<UserModel> user);
   void setEmployee(std::optional<VendorEmployeeModel> employee);

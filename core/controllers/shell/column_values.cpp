@@ -80,6 +80,19 @@ ColumnValues ColumnValues::numbers(std::size_t capacity) {
   return v;
 }
 
+ColumnValues ColumnValues::amounts(std::size_t capacity) {
+  ColumnValues v = numbers(capacity);
+  v.exact_ = true;
+  v.amounts_.reserve(capacity);
+  return v;
+}
+
+void ColumnValues::appendAmount(Money amount) {
+  numbers_.push_back(searchKeyOf(amount));
+  amounts_.push_back(amount.millionths());
+  ranked_ = false;
+}
+
 void ColumnValues::appendText(QStringView text) {
   const auto* begin = reinterpret_cast<const char16_t*>(text.utf16());
   chars_.insert(chars_.end(), begin, begin + text.size());
@@ -113,6 +126,10 @@ bool ColumnValues::matches(std::size_t index, QStringView search) const {
   if (kind_ == ColumnKind::none) return false;
   if (search.isEmpty()) return true;
   if (kind_ == ColumnKind::text) return text(index).contains(search, Qt::CaseSensitive);
+  if (exact_) {
+    const auto amount = parseSearchMoney(search);
+    return amount && amounts_[index] == amount->millionths();
+  }
   const auto wanted = parseSearchNumber(search);
   return wanted && numbers_[index] == *wanted;
 }
@@ -123,6 +140,16 @@ void ColumnValues::filter(QStringView search, std::vector<std::uint8_t>& keep) c
   if (kind_ == ColumnKind::text) {
     for (std::size_t i = 0; i < n; ++i)
       if (keep[i] && !text(i).contains(search, Qt::CaseSensitive)) keep[i] = 0;
+    return;
+  }
+  if (exact_) {
+    const auto amount = parseSearchMoney(search);
+    if (!amount) {
+      std::fill(keep.begin(), keep.end(), std::uint8_t{0});
+      return;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+      if (keep[i] && amounts_[i] != amount->millionths()) keep[i] = 0;
     return;
   }
   const auto wanted = kind_ == ColumnKind::number ? parseSearchNumber(search) : std::nullopt;
@@ -159,6 +186,8 @@ void ColumnValues::rank() const {
   };
   if (kind_ == ColumnKind::text) {
     assign([this](std::uint32_t a, std::uint32_t b) { return text(a).compare(text(b), Qt::CaseSensitive) < 0; });
+  } else if (exact_) {
+    assign([this](std::uint32_t a, std::uint32_t b) { return amounts_[a] < amounts_[b]; });
   } else if (kind_ == ColumnKind::number) {
     // Not-a-number ranks first, so the order stays a strict weak one.
     assign([this](std::uint32_t a, std::uint32_t b) {
@@ -173,7 +202,8 @@ void ColumnValues::rank() const {
 
 std::size_t ColumnValues::byteSize() const {
   return chars_.capacity() * sizeof(char16_t) + ends_.capacity() * sizeof(std::uint32_t) +
-         numbers_.capacity() * sizeof(double) + ranks_.capacity() * sizeof(std::uint32_t);
+         numbers_.capacity() * sizeof(double) + amounts_.capacity() * sizeof(std::int64_t) +
+         ranks_.capacity() * sizeof(std::uint32_t);
 }
 
 }  // namespace mezalo

@@ -39,9 +39,14 @@ public:
   ColumnValues() = default;  // a column without values: no search, no sort
   static ColumnValues texts(std::size_t capacity = 0);
   static ColumnValues numbers(std::size_t capacity = 0);
+  // A number column of amounts: searched (an equal amount, read by
+  // parseSearchMoney) and sorted by the exact amount; number() gives each
+  // as searchKeyOf does, for the filters that compare numbers.
+  static ColumnValues amounts(std::size_t capacity = 0);
 
   void appendText(QStringView text);
   void appendNumber(double value);
+  void appendAmount(Money amount);
 
   ColumnKind kind() const { return kind_; }
   std::size_t size() const;
@@ -74,6 +79,8 @@ private:
   std::vector<char16_t> chars_;      // every text, one after the other
   std::vector<std::uint32_t> ends_;  // where text i ends in chars_
   std::vector<double> numbers_;
+  bool exact_ = false;                 // an amounts column: amounts_ holds each row's amount
+  std::vector<std::int64_t> amounts_;  // millionths
   mutable std::vector<std::uint32_t> ranks_;
   mutable std::uint32_t distinct_ = 0;
   mutable bool ranked_ = false;
@@ -98,10 +105,14 @@ public:
   // A column of amounts (as shown, the currency factor applied by the row):
   // searched and sorted by the amount.
   static ColumnValue money(std::function<Money(const T&)> fn) {
-    return number([fn = std::move(fn)](const T& row) { return searchKeyOf(fn(row)); });
+    ColumnValue v;
+    v.money_ = std::move(fn);
+    return v;
   }
 
-  ColumnKind kind() const { return text_ ? ColumnKind::text : number_ ? ColumnKind::number : ColumnKind::none; }
+  ColumnKind kind() const {
+    return text_ ? ColumnKind::text : (number_ || money_) ? ColumnKind::number : ColumnKind::none;
+  }
   explicit operator bool() const { return kind() != ColumnKind::none; }
 
   // Reads every row's value once.
@@ -117,12 +128,18 @@ public:
       for (std::size_t i = 0; i < n; ++i) out.appendNumber(number_(rows.at(i)));
       return out;
     }
+    if (money_) {
+      ColumnValues out = ColumnValues::amounts(n);
+      for (std::size_t i = 0; i < n; ++i) out.appendAmount(money_(rows.at(i)));
+      return out;
+    }
     return {};
   }
 
 private:
   std::function<QString(const T&)> text_;
   std::function<double(const T&)> number_;
+  std::function<Money(const T&)> money_;
 };
 
 }  // namespace mezalo

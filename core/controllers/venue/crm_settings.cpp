@@ -165,8 +165,10 @@ void CrmSettings::setFieldText(const std::string& key, const QString& text) {
   if (!known) return;
   texts_[key] = text;
   const std::string typed = text.trimmed().toStdString();
-  const Json v =
-      control == CrmControl::Decimal ? Json(parseDecimal(typed).value_or(0.0)) : Json(parseWhole(typed).value_or(0));
+  // The amounts (a percentage or a sum, by the campaign's type) exact, as
+  // the service's decimal numbers.
+  const Json v = control == CrmControl::Decimal ? Money::parse(typed).value_or(Money()).json()
+                                                : Json(parseWhole(typed).value_or(0));
   club_.editCrmConfig(key, v);
 }
 

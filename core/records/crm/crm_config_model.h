@@ -22,19 +22,19 @@ struct CrmConfigModel {
   std::optional<std::int64_t> birthday_expire;  // days the credit lasts
   std::optional<std::int64_t> birthday_expire_reminder;
   std::optional<std::int64_t> birthday_type;  // WalletDiscountType
-  std::optional<double> birthday_amount;
+  std::optional<Money> birthday_amount;       // a percentage or a fixed amount, by its type; exact
   std::optional<std::int64_t> engament_day;
   Json engament_day_time;
   std::optional<std::int64_t> engament_day_expire;
   std::optional<std::int64_t> engament_day_expire_reminder;
   std::optional<std::int64_t> engament_day_type;
-  std::optional<double> engament_day_amount;
+  std::optional<Money> engament_day_amount;
   std::optional<std::int64_t> membership_day;
   Json membership_day_time;  // written as held
   std::optional<std::int64_t> membership_day_expire;
   std::optional<std::int64_t> membership_day_expire_reminder;
   std::optional<std::int64_t> membership_day_type;
-  std::optional<double> membership_day_amount;
+  std::optional<Money> membership_day_amount;
   std::optional<std::int64_t> custom_days;
   std::optional<std::int64_t> cash_back;
   std::optional<std::int64_t> cash_back_time;  // minutes after a purchase
@@ -42,7 +42,7 @@ struct CrmConfigModel {
   std::optional<std::int64_t> cash_back_expire_reminder;
   std::optional<std::int64_t> cash_back_purches;  // the smallest purchase that earns cash back
   std::optional<std::int64_t> cash_back_type;
-  std::optional<double> cash_back_amount;
+  std::optional<Money> cash_back_amount;
   std::optional<std::int64_t> after_purches_poll;
   std::optional<std::int64_t> miss_you;
   std::optional<std::string> miss_you_time;  // the value's text form
@@ -50,7 +50,7 @@ struct CrmConfigModel {
   std::optional<std::int64_t> miss_you_expire_reminder;
   std::optional<std::int64_t> miss_you_date;  // days of absence
   std::optional<std::int64_t> miss_you_type;
-  std::optional<double> miss_you_amount;
+  std::optional<Money> miss_you_amount;
   std::optional<Timestamp> created_at;
   std::optional<Timestamp> updated_at;
   std::optional<std::int64_t> update_code;

@@ -10,7 +10,7 @@ const FieldTable<VendorExpenseModel>& VendorExpenseModel::fieldTable() {
                                field("life_time", &R::life_time, rule::TypedWhole{}),
                                field("expense_type", &R::expense_type, rule::TypedWhole{}),
                                field("description", &R::description, rule::TypedText{}),
-                               field("amount", &R::amount, rule::TypedWhole{}),
+                               field("amount", &R::amount, rule::TypedWholeAmount{}),
                                field("date", &R::date, rule::StrictDate{}),
                                field("cycle_ids", &R::cycle_ids, rule::TypedText{}),
                                field("deleted", &R::deleted, rule::TypedWhole{}),

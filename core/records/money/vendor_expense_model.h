@@ -19,7 +19,7 @@ struct VendorExpenseModel {
   std::optional<std::int64_t> life_time{};
   std::optional<std::int64_t> expense_type{};
   std::optional<std::string> description{};
-  std::optional<std::int64_t> amount{};  // whole-number money, typed: a decimal fails
+  std::optional<Money> amount{};  // whole-number money, typed: a decimal fails
   std::optional<Timestamp> date{};
   std::optional<std::string> cycle_ids{};  // the CycleIdList text, kept as text
   std::optional<std::int64_t> deleted{};

@@ -31,7 +31,7 @@ const FieldTable<UserModel>& UserModel::fieldTable() {
                                field("login_medium", &R::login_medium, rule::Loose{}),
                                field("social_id", &R::social_id, rule::Loose{}),
                                field("zone_id", &R::zone_id, rule::Loose{}),
-                               field("wallet_balance", &R::wallet_balance, rule::WholeMoney{}),
+                               field("wallet_balance", &R::wallet_balance, rule::WholeMoneyAmount{}),
                                field("loyalty_point", &R::loyalty_point, rule::OptDecimal{}),
                                field("ref_code", &R::ref_code, rule::Loose{}),
                                field("ref_by", &R::ref_by, rule::Loose{}),

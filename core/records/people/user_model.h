@@ -38,7 +38,7 @@ struct UserModel {
   Json login_medium{};
   Json social_id{};
   Json zone_id{};
-  std::int64_t wallet_balance = 0;
+  Money wallet_balance{};
   std::optional<double> loyalty_point{};
   Json ref_code{};
   Json ref_by{};

@@ -13,12 +13,12 @@ namespace mezalo {
 struct InventoryModel {
   std::optional<std::int64_t> id;
   std::optional<std::int64_t> rest_id;
-  std::optional<std::int64_t> item_id;     // the stock item bought
-  std::optional<std::int64_t> seller_id;   // the supplier
-  std::optional<double> amount;            // quantity bought, in the item's unit
-  std::optional<std::int64_t> unit_price;  // money, held as a typed whole number
-  std::optional<std::int64_t> total_price;
-  std::optional<std::int64_t> total_discount;
+  std::optional<std::int64_t> item_id;    // the stock item bought
+  std::optional<std::int64_t> seller_id;  // the supplier
+  std::optional<double> amount;           // quantity bought, in the item's unit
+  std::optional<Money> unit_price;        // money, typed as a whole number
+  std::optional<Money> total_price;
+  std::optional<Money> total_discount;
   std::optional<Timestamp> date;         // the day of purchase
   std::optional<std::string> cycle_ids;  // the paying ledger entries as text: "[12,15]"
   std::optional<std::int64_t> deleted;

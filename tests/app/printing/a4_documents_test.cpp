@@ -262,7 +262,7 @@ namespace a4_documents_test {
 // A customer's earlier debt is printed as a negative amount: "بدهی قبلی"
 // reads -120,000 with its minus at the left of the digits, as drawn.
 TEST_F(A4DocumentsTest, ThePreviousDebtIsDrawnWithItsMinusAtTheLeft) {
-  c.sources.walletBalanceOf = [](std::int64_t) { return std::int64_t(120000); };
+  c.sources.walletBalanceOf = [](std::int64_t) { return mezalo::Money::whole(120000); };
   const QString pdf = invoicePdf();
   const auto pages = pdfPageLines(pdf);
   ASSERT_EQ(pages.size(), 1u);

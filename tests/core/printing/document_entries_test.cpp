@@ -73,7 +73,7 @@ protected:
     p.id = 70;
     p.item_id = 7;
     p.seller_id = 40;
-    p.total_price = 1000;
+    p.total_price = Money::whole(1000);
     return p;
   }
 
@@ -211,7 +211,7 @@ TEST_F(DocumentEntriesTest, TheControllersGiveTheProfileThePeopleTheLedgerAndThe
   EXPECT_EQ(s.ownerPhone, std::optional<std::string>("+989121234567"));
   EXPECT_EQ(s.personById(31)->f_name, std::optional<std::string>("علی"));
   EXPECT_FALSE(s.personById(32).has_value());
-  EXPECT_EQ(s.walletBalanceOf(31), 1000);
+  EXPECT_EQ(s.walletBalanceOf(31), Money::whole(1000));
   const std::int64_t both[] = {21, 22, 404};
   ASSERT_EQ(s.ledgerEntries(both).size(), 2u) << "the stored entries by id, read from the database";
   EXPECT_FALSE(s.configLoaded) << "no configuration loaded yet";

@@ -85,9 +85,9 @@ protected:
     p.item_id = 7;
     p.seller_id = 40;
     p.amount = 2.5;
-    p.unit_price = 40000;
-    p.total_price = 100000;
-    p.total_discount = 5000;
+    p.unit_price = Money::whole(40000);
+    p.total_price = Money::whole(100000);
+    p.total_discount = Money::whole(5000);
     p.cycle_ids = "[12, 13]";
     p.created_at = Timestamp::parse("2024-03-24T05:37:00Z");
     return p;
@@ -259,12 +259,15 @@ TEST_F(ReceiptUserTest, PurchasePaymentsAndWhatRemains) {
   for (const auto& k : cases) {
     auto p = flour();
     p.cycle_ids = k.cycles;
-    p.total_price = k.total;
-    p.total_discount = k.discount;
+    const auto whole = [](std::optional<std::int64_t> units) {
+      return units ? std::optional(Money::whole(*units)) : std::nullopt;
+    };
+    p.total_price = whole(k.total);
+    p.total_discount = whole(k.discount);
     const auto t = user().purchaseTotals(std::vector<InventoryModel>{p});
     EXPECT_EQ(t.paid, Money::whole(k.paid)) << k.what;
     EXPECT_EQ(t.remaining, Money::whole(k.remaining)) << k.what;
-    EXPECT_EQ(t.sum, k.total.value_or(0)) << k.what;
+    EXPECT_EQ(t.sum, Money::whole(k.total.value_or(0))) << k.what;
   }
 }
 

@@ -268,8 +268,8 @@ TEST_F(ReportEntryTest, TheControllersGiveThePeriodThePaidOrdersExpensesAndPurch
   EXPECT_EQ(s.reportDate, (JalaliDate{1403, 2, 10}));
   const IncomeReport income = getIncomeReport(s.orders, s.period());
   ASSERT_EQ(income.rows.size(), 1u);
-  EXPECT_EQ(income.rows[0], (IncomeRow{601, JalaliDate{1403, 2, 6}, 5000}));
-  EXPECT_EQ(income.total, 5000);
+  EXPECT_EQ(income.rows[0], (IncomeRow{601, JalaliDate{1403, 2, 6}, Money::whole(5000)}));
+  EXPECT_EQ(income.total, Money::whole(5000));
   // The expenses and the stock purchases are read for the period, not held.
   const auto ids = [](const auto& records) {
     std::vector<std::int64_t> out;

@@ -79,7 +79,7 @@ TEST(ReportPeriods, IncomeIsThePaidOrdersOfThePeriodNeverCanceledOrDeleted) {
   };
   const auto year = getIncomeReport(orders, {kPeriodYear, d, std::nullopt});
   EXPECT_EQ(idsOf(year), (std::vector<std::int64_t>{1, 2, 7}));
-  EXPECT_EQ(year.total, 36065 + 15000 + 10000);
+  EXPECT_EQ(year.total, Money::whole(36065 + 15000 + 10000));
   EXPECT_EQ(year.rows[0].date, d);
   EXPECT_EQ(idsOf(getIncomeReport(orders, {kPeriodMonth, d, std::nullopt})), (std::vector<std::int64_t>{1, 2}));
   EXPECT_EQ(idsOf(getIncomeReport(orders, {kPeriodDay, d, std::nullopt})), (std::vector<std::int64_t>{1}));
@@ -92,7 +92,7 @@ protected:
                                     std::optional<std::int64_t> lifeTime = std::nullopt) {
     VendorExpenseModel e;
     e.description = std::move(description);
-    e.amount = amount;
+    e.amount = Money::whole(amount);
     e.date = date;
     e.created_at = date;
     if (lifeTime) {
@@ -106,7 +106,7 @@ protected:
   static InventoryModel purchase(std::int64_t item, std::optional<std::int64_t> total, Timestamp date) {
     InventoryModel p;
     p.item_id = item;
-    p.total_price = total;
+    if (total) p.total_price = Money::whole(*total);
     p.date = date;
     return p;
   }
@@ -115,9 +115,10 @@ protected:
   }
   static std::vector<std::pair<std::string, std::int64_t>> rowsOf(const ExpenseReport& r) {
     std::vector<std::pair<std::string, std::int64_t>> out;
-    std::int64_t sum = 0;
+    Money sum;
     for (const auto& row : r.rows) {
-      out.emplace_back(row.kind + " " + row.description, row.amount);
+      EXPECT_TRUE(row.amount.isWhole()) << row.description;
+      out.emplace_back(row.kind + " " + row.description, row.amount.wholeUnits());
       sum += row.amount;
     }
     EXPECT_EQ(r.total, sum) << "the total row is the sum of the rows shown";
@@ -173,7 +174,7 @@ TEST_F(ExpenseReportTest, ADayHoldsItsOwnExpensesAndPurchasesByTheCalendarDay) {
 TEST(ReportPeriods, SharesAreCutToWholeNumbersAndNeverDivideByZero) {
   VendorExpenseModel e;
   e.type = kLongLifeExpenseType;
-  e.amount = 1000;
+  e.amount = Money::whole(1000);
   const struct {
     std::optional<std::int64_t> lifeTime;
     std::optional<std::int64_t> yearly, monthly;
@@ -184,8 +185,11 @@ TEST(ReportPeriods, SharesAreCutToWholeNumbersAndNeverDivideByZero) {
                {-2, std::nullopt, std::nullopt}};
   for (const auto& k : cases) {
     e.life_time = k.lifeTime;
-    EXPECT_EQ(yearlyShareOf(e), k.yearly);
-    EXPECT_EQ(monthlyShareOf(e), k.monthly);
+    const auto whole = [](std::optional<std::int64_t> units) {
+      return units ? std::optional(Money::whole(*units)) : std::nullopt;
+    };
+    EXPECT_EQ(yearlyShareOf(e), whole(k.yearly));
+    EXPECT_EQ(monthlyShareOf(e), whole(k.monthly));
   }
   e.type = 0;
   e.life_time = 3;

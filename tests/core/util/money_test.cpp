@@ -122,6 +122,17 @@ TEST(MoneyTest, ArithmeticIsExactAndSaturates) {
   EXPECT_EQ(Money::fromMillionths(14).dividedBy(10).millionths(), 1);
   EXPECT_EQ(Money::whole(1).dividedBy(0), Money());
 
+  // Shares in whole units, the rest dropped toward zero, however fine the amount.
+  const struct {
+    const char* amount;
+    std::int64_t parts;
+    std::int64_t share;
+  } shares[] = {{"1000", 3, 333},      {"1000", 36, 27}, {"999.999999", 1, 999}, {"-1000", 3, -333},
+                {"336666", 30, 11222}, {"29", 30, 0},    {"1000", 0, 0},         {"1000", -3, 0}};
+  for (const auto& k : shares)
+    EXPECT_EQ(Money::parse(k.amount)->dividedToWholeTowardZero(k.parts), Money::whole(k.share))
+        << k.amount << " / " << k.parts;
+
   const Money top = Money::fromMillionths(std::numeric_limits<std::int64_t>::max());
   const Money bottom = Money::fromMillionths(std::numeric_limits<std::int64_t>::min());
   EXPECT_EQ(top + tenth, top);

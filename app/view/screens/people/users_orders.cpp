@@ -357,14 +357,12 @@ std::vector<DurvanTableColumn<InventoryModel>> UsersOrders::purchaseColumns() {
                [](const R& p) { return accountDateCell(p.created_at); }});
   c.push_back({QStringLiteral("مقدار"), V::text(&accountPurchaseAmount),
                [](const R& p) { return textCell(accountPurchaseAmount(p), 1); }});
-  c.push_back({QStringLiteral("قیمت واحد"), V::number([](const R& p) {
-                 return static_cast<double>(p.unit_price.value_or(0) * PriceHelper::multiplier());
-               }),
-               [](const R& p) { return textCell(PriceHelper::getPrice(p.unit_price.value_or(0)), 1); }});
-  c.push_back({QStringLiteral("قیمت کل"), V::number([](const R& p) {
-                 return static_cast<double>(p.total_price.value_or(0) * PriceHelper::multiplier());
-               }),
-               [](const R& p) { return textCell(PriceHelper::getPrice(p.total_price.value_or(0)), 1); }});
+  c.push_back({QStringLiteral("قیمت واحد"),
+               V::money([](const R& p) { return PriceHelper::shown(p.unit_price.value_or(Money())); }),
+               [](const R& p) { return textCell(PriceHelper::getPrice(p.unit_price.value_or(Money())), 1); }});
+  c.push_back({QStringLiteral("قیمت کل"),
+               V::money([](const R& p) { return PriceHelper::shown(p.total_price.value_or(Money())); }),
+               [](const R& p) { return textCell(PriceHelper::getPrice(p.total_price.value_or(Money())), 1); }});
   c.push_back({actionsTitle(), {}, [](const R&) { return new Eye; }});
   return c;
 }
@@ -380,8 +378,8 @@ std::vector<DurvanTableColumn<VendorExpenseModel>> UsersOrders::expenseColumns()
                [description](const R& e) { return textCell(description(e), 2); }});
   c.push_back({QStringLiteral("تاریخ"), V::text([](const R& e) { return getJalali(e.created_at); }),
                [](const R& e) { return accountDateCell(e.created_at); }});
-  c.push_back({QStringLiteral("قیمت "), V::number([](const R& e) { return static_cast<double>(e.amount.value_or(0)); }),
-               [](const R& e) { return textCell(PriceHelper::getPrice(e.amount.value_or(0)), 1); }});
+  c.push_back({QStringLiteral("قیمت "), V::money([](const R& e) { return e.amount.value_or(Money()); }),
+               [](const R& e) { return textCell(PriceHelper::getPrice(e.amount.value_or(Money())), 1); }});
   return c;
 }
 

@@ -59,7 +59,7 @@ QString periodWordOf(int period) {
   }
 }
 
-std::int64_t figureOf(const FinancialFigures& f, int kind, int period) {
+Money figureOf(const FinancialFigures& f, int kind, int period) {
   const PeriodTotals totals = kind == 0 ? f.income : kind == 1 ? f.expense : f.profit();
   return period == 0 ? totals.day : period == 1 ? totals.month : totals.year;
 }
@@ -80,7 +80,7 @@ ReportWidget::Assets ReportWidget::assetsOf(const char* period) {
           QStringLiteral("assets/image/year_onHover.png")};
 }
 
-ReportWidget::ReportWidget(const QString& icon, const QString& hoverIcon, std::int64_t value, QWidget* parent)
+ReportWidget::ReportWidget(const QString& icon, const QString& hoverIcon, Money value, QWidget* parent)
     : QWidget(parent), icon_(icon), hoverIcon_(hoverIcon), value_(value) {
   setAttribute(Qt::WA_Hover);
   setMaximumWidth(kWidth);
@@ -89,7 +89,7 @@ ReportWidget::ReportWidget(const QString& icon, const QString& hoverIcon, std::i
   updateTip();
 }
 
-void ReportWidget::setValue(std::int64_t value) {
+void ReportWidget::setValue(Money value) {
   if (value == value_) return;
   value_ = value;
   updateTip();
@@ -320,7 +320,7 @@ void AccountingReport::layFigures() {
   holder->setObjectName(wide_ ? QStringLiteral("accountingReportColumns") : QStringLiteral("accountingReportGroups"));
   const auto makeTile = [&](int kind, int period, QWidget* parent) {
     const ReportWidget::Assets a = ReportWidget::assetsOf(kAccountingPeriods[period]);
-    auto* t = new ReportWidget(dark_ ? a.dark : a.light, a.hovered, 0, parent);
+    auto* t = new ReportWidget(dark_ ? a.dark : a.light, a.hovered, Money(), parent);
     t->setObjectName(QStringLiteral("accountingTile%1_%2").arg(kind).arg(period));
     tiles_[static_cast<std::size_t>(kind)][static_cast<std::size_t>(period)] = t;
     return t;

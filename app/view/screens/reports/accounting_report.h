@@ -40,10 +40,10 @@ public:
   };
   static Assets assetsOf(const char* period);
 
-  ReportWidget(const QString& icon, const QString& hoverIcon, std::int64_t value, QWidget* parent = nullptr);
+  ReportWidget(const QString& icon, const QString& hoverIcon, Money value, QWidget* parent = nullptr);
 
-  void setValue(std::int64_t value);
-  std::int64_t value() const { return value_; }
+  void setValue(Money value);
+  Money value() const { return value_; }
   QString valueText() const;
   // The width a tile needs to show `text` whole at its own size.
   static int neededWidth(const QString& text, const QFont& base);
@@ -74,7 +74,7 @@ private:
 
   QString icon_;
   QString hoverIcon_;
-  std::int64_t value_;
+  Money value_;
   bool hovered_ = false;
 };
 

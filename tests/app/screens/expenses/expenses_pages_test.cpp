@@ -226,7 +226,7 @@ protected:
     return out;
   }
   // The month expense of the financial report of 1403/6.
-  std::int64_t monthExpense() {
+  mezalo::Money monthExpense() {
     const mezalo::ReportPeriod period{"month", {1403, 6, 31}, std::nullopt};
     const auto days = period.days();
     auto expenses = money().expenseQuery().forReport(days->first, days->second);
@@ -416,7 +416,7 @@ TEST_F(ExpensesPages, DeleteAsksThenPostsAndTheRowLeavesWithTheLiveUpdate) {
 }
 
 TEST_F(ExpensesPages, NewExpenseEndToEnd) {
-  const std::int64_t before = monthExpense();
+  const mezalo::Money before = monthExpense();
   auto* page = open();
   ASSERT_NE(page, nullptr);
   click(page->addButton());
@@ -443,7 +443,7 @@ TEST_F(ExpensesPages, NewExpenseEndToEnd) {
   liveUpdate();
   EXPECT_TRUE(shownDescriptions().contains(QStringLiteral("قبض گاز")));
   EXPECT_EQ(cellText(rowOf("قبض گاز"), 2), QStringLiteral("1403/6/31"));
-  EXPECT_EQ(monthExpense(), before + 250000);
+  EXPECT_EQ(monthExpense(), before + mezalo::Money::whole(250000));
 }
 
 // After the send whose connection closed unanswered, the slow send is posted

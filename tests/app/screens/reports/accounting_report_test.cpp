@@ -556,7 +556,7 @@ void AccountingReportPages::checkEveryStateAtThreeSizes() {
     mezalo::SideBarShared::instance().setExpanded(false);
     auto* page = openOn1403_6_31(s.width, s.height);
     ASSERT_NE(page, nullptr);
-    ASSERT_EQ(page->tile(2, 2)->value(), -24690866900);  // the year's profit
+    ASSERT_EQ(page->tile(2, 2)->value(), mezalo::Money::whole(-24690866900));  // the year's profit
     {
       SCOPED_TRACE("on arrival");
       EXPECT_TRUE(testing_support::isWhole(window.get()));

@@ -194,7 +194,7 @@ TEST_F(StockPurchasePage, AcceptancePurchaseEndToEnd) {
   const auto stored = restaurant().purchasesAround(QDate(2000, 1, 1), QDate(2100, 1, 1));
   ASSERT_TRUE(stored.has_value());
   ASSERT_EQ(stored->size(), 1u);
-  EXPECT_EQ((*stored)[0].total_price, 600);
+  EXPECT_EQ((*stored)[0].total_price, mezalo::Money::whole(600));
   EXPECT_EQ((*stored)[0].seller_id, 34);
 }
 

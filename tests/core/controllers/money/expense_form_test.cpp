@@ -81,7 +81,7 @@ protected:
     e.type = 0;
     e.expense_type = 3;
     e.description = "قبض گاز زمستان";
-    e.amount = 2500000;
+    e.amount = Money::whole(2500000);
     e.date = Timestamp::parse("2024-03-19T20:30:00.000000Z");  // 1403/1/1 00:00 local
     e.cycle_ids = "[12,13]";
     e.seller_id = 15;

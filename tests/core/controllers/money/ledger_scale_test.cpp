@@ -119,7 +119,7 @@ TEST_F(LedgerScaleTest, StartUpAndTheFirstPageOfEachMoneyScreenReadAFewRows) {
   ControllerPaymentPartsContext context(money, users_);
   EXPECT_EQ(rowsReadBy([&] { EXPECT_TRUE(context.ledgerEntry(123'456).has_value()); }), 1u);
   EXPECT_LE(rowsReadBy([&] { (void)context.feeEntryOf(123'456); }), 1u);
-  EXPECT_EQ(rowsReadBy([&] { EXPECT_GT(c().stock().getLastItemPrice(7), 40'000); }), 1u);
+  EXPECT_EQ(rowsReadBy([&] { EXPECT_GT(c().stock().getLastItemPrice(7), Money::whole(40'000)); }), 1u);
   std::vector<VendorExpenseModel> month;
   EXPECT_LT(rowsReadBy([&] { month = *money.expenseQuery().forReport(QDate(2022, 1, 1), QDate(2022, 1, 31)); }),
             3'000u);

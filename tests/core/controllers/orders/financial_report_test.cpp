@@ -28,6 +28,11 @@ namespace financial_report_test {
 
 using namespace mezalo;
 
+// The figures of a year, a month and a day in whole units.
+PeriodTotals wholeTotals(std::int64_t year, std::int64_t month, std::int64_t day) {
+  return {Money::whole(year), Money::whole(month), Money::whole(day)};
+}
+
 // 1403/7/11 09:00 local.
 constexpr std::int64_t kFinancialNow = 1'727'847'000'000;
 constexpr JalaliDate kD{1403, 6, 31};
@@ -124,13 +129,13 @@ TEST_F(FinancialReportTest, TheNineFiguresOfTheLastDayOfAMonth) {
   ASSERT_TRUE(report.pickDay(kD).has_value());
   const FinancialFigures& f = report.figures();
   // Income by business day: 1 belongs to 6/30 (still month 6); 3 and 9 to 6/31; 4 to 7/1.
-  EXPECT_EQ(f.income, (PeriodTotals{1120000, 720000, 550000}));
+  EXPECT_EQ(f.income, wholeTotals(1120000, 720000, 550000));
   // Expense: the year's ordinary ones (the life-time-0 one among them) and
   // purchases, with the shares of the lives that reach 1403; the month's with
   // two monthly shares of 8,333; the day's, the month's divided by 30
   // (whole rials, the rest dropped).
-  EXPECT_EQ(f.expense, (PeriodTotals{630000, 336666, 11222}));
-  EXPECT_EQ(f.profit(), (PeriodTotals{490000, 383334, 538778}));
+  EXPECT_EQ(f.expense, wholeTotals(630000, 336666, 11222));
+  EXPECT_EQ(f.profit(), wholeTotals(490000, 383334, 538778));
   PriceHelper::setCurrency(Currency::rial);
   EXPECT_EQ(PriceHelper::getPrice(f.income.year), QStringLiteral("11,200,000 ریال"));
 }
@@ -145,7 +150,7 @@ TEST_F(FinancialReportTest, AClosingTimeThatGivesTheCalendarDay) {
     ASSERT_TRUE(restaurant_.venue().getBusinessSetting().has_value());
     FinancialReport report(orders_, restaurant_);
     ASSERT_TRUE(report.pickDay(kD).has_value());
-    EXPECT_EQ(report.figures().income, (PeriodTotals{1120000, 370000, 300000}));
+    EXPECT_EQ(report.figures().income, wholeTotals(1120000, 370000, 300000));
   }
 }
 
@@ -155,7 +160,7 @@ TEST(FinancialFigures, LongLifeSharesReachTheYearsOfTheirLifeOnly) {
   };
   const auto longLife = [&](std::int64_t amount, std::int64_t years, JalaliDate d) {
     VendorExpenseModel e;
-    e.amount = amount;
+    e.amount = Money::whole(amount);
     e.type = kLongLifeExpenseType;
     e.life_time = years;
     e.date = at(d);
@@ -170,25 +175,25 @@ TEST(FinancialFigures, LongLifeSharesReachTheYearsOfTheirLifeOnly) {
   for (const auto& k : years)
     EXPECT_EQ(
         computeFinancialFigures(std::span<const ReportOrder>{}, two, {}, {k.year, 4, 1}, std::nullopt).expense.year,
-        k.share)
+        Money::whole(k.share))
         << k.year;
   // 1,200 over 12 and 600 over 6 in one year: 200 on the year, 16 on the month (100 / 12 + 100 / 12).
   const std::vector<VendorExpenseModel> small{longLife(1200, 12, {1403, 1, 1}), longLife(600, 6, {1403, 1, 1})};
   const FinancialFigures f =
       computeFinancialFigures(std::span<const ReportOrder>{}, small, {}, {1403, 5, 1}, std::nullopt);
-  EXPECT_EQ(f.expense, (PeriodTotals{200, 16, 0}));
+  EXPECT_EQ(f.expense, wholeTotals(200, 16, 0));
 
   // Income 100 and expense 250 in a month: a negative profit, shown with its sign.
   ReportOrder paid = makeReportOrder(1, "delivered", "paid", false, at({1403, 5, 1}));
   paid.amount = 100;
   VendorExpenseModel rent;
-  rent.amount = 250;
+  rent.amount = Money::whole(250);
   rent.type = 0;
   rent.date = at({1403, 5, 2});
   const std::vector<ReportOrder> orders{paid};
   const std::vector<VendorExpenseModel> expenses{rent};
   const FinancialFigures month = computeFinancialFigures(orders, expenses, {}, {1403, 5, 1}, std::nullopt);
-  EXPECT_EQ(month.profit().month, -150);
+  EXPECT_EQ(month.profit().month, Money::whole(-150));
   EXPECT_EQ(PriceHelper::getPrice(month.profit().month), QStringLiteral("\u2066-150\u2069 تومان"));
 }
 
@@ -217,7 +222,7 @@ TEST_F(FinancialReportTest, ComputedWhenTheDateOrTheRecordsChangeOnly) {
   settle();
   EXPECT_EQ(report.computations(), 2u);
   EXPECT_EQ(report.chartComputations(), 2u);
-  EXPECT_EQ(report.figures().income.day, 550000);
+  EXPECT_EQ(report.figures().income.day, Money::whole(550000));
   ASSERT_TRUE(report.choosePeriod(1).has_value());
   orders_.reportScope().setOrderNumberType(kPeriodDay);
   settle();
@@ -230,7 +235,7 @@ TEST_F(FinancialReportTest, ComputedWhenTheDateOrTheRecordsChangeOnly) {
   ASSERT_TRUE(restaurant_.money().getExpenses().has_value());
   settle();
   EXPECT_EQ(report.computations(), 3u);
-  EXPECT_EQ(report.figures().expense.day, (336666 + 40000) / 30);
+  EXPECT_EQ(report.figures().expense.day, Money::whole((336666 + 40000) / 30));
   EXPECT_EQ(report.chartComputations(), 4u);
 
   // A closing time changed on the venue: the figures by the new day.
@@ -238,7 +243,7 @@ TEST_F(FinancialReportTest, ComputedWhenTheDateOrTheRecordsChangeOnly) {
   ASSERT_TRUE(restaurant_.venue().getBusinessSetting().has_value());
   settle();
   EXPECT_EQ(report.computations(), 4u);
-  EXPECT_EQ(report.figures().income.day, 300000);
+  EXPECT_EQ(report.figures().income.day, Money::whole(300000));
 }
 
 // The export dialog's state: the title of each kind, the period shown, and

@@ -127,7 +127,7 @@ TEST(PersonForm, CreditIsShownTimesTheCurrencyFactorAndSentAsTheStoredAmount) {
     ~CurrencyBack() { PriceHelper::setCurrency(Currency::toman); }
   } back;
   UserModel p = person(5, "مریم", "احمدی", "0912");
-  p.wallet_balance = 1'250'000;
+  p.wallet_balance = Money::whole(1'250'000);
   const struct {
     Currency currency;
     const char* typed;
@@ -158,7 +158,7 @@ TEST(PersonForm, LoadingFillsEveryFieldButThePhone) {
   p.company = "نارنج";
   p.address = "تهران";
   p.zone_id = Json("1439955471");
-  p.wallet_balance = 25000;
+  p.wallet_balance = Money::whole(25000);
   p.type = 2;
   p.province_id = 8;
   p.city_id = 999;  // not in the list

@@ -144,8 +144,8 @@ TEST_F(UserControllerTest, PeopleLookUps) {
   insert("users", Json{{"id", 6}, {"f_name", "حذف"}, {"wallet_balance", 10}, {"deleted", 1}});
   ASSERT_TRUE(c_.getUsers().has_value());
   ASSERT_EQ(c_.users().size(), 1u);
-  EXPECT_EQ(c_.getUserWaletById(5), 15000);
-  EXPECT_EQ(c_.getUserWaletById(6), 0);
+  EXPECT_EQ(c_.getUserWaletById(5), Money::whole(15000));
+  EXPECT_EQ(c_.getUserWaletById(6), Money());
   EXPECT_FALSE(c_.getUserById(404).has_value());
   c_.setItem(c_.getUserById(5));
   EXPECT_EQ(c_.selectedUser()->id, 5);

@@ -141,6 +141,25 @@ TEST_F(DataGridTest, AmountSortsAndFiltersAsANumberWhileItsCellKeepsItsText) {
   EXPECT_EQ(grid.pageRowCount(), 4);
 }
 
+// Amounts a double cannot tell apart (past 2^53 millionths) sort and match by
+// the exact amount.
+TEST(ColumnValues, AmountsSearchAndSortByTheExactAmount) {
+  const Money a = *Money::parse("9100000000.000001");
+  const Money b = *Money::parse("9100000000.000002");
+  ColumnValues v = ColumnValues::amounts();
+  for (const Money m : {b, a, Money::whole(5)}) v.appendAmount(m);
+  EXPECT_EQ(v.ranks(), (std::vector<std::uint32_t>{2, 1, 0}));
+  EXPECT_EQ(v.distinctValues(), 3u);
+  EXPECT_TRUE(v.matches(1, u"9100000000.000001"));
+  EXPECT_FALSE(v.matches(0, u"9100000000.000001"));
+  EXPECT_TRUE(v.matches(2, u"\u06F5"));  // a Persian five
+  std::vector<std::uint8_t> keep{1, 1, 1};
+  v.filter(u"9100000000.000002", keep);
+  EXPECT_EQ(keep, (std::vector<std::uint8_t>{1, 0, 0}));
+  v.filter(u"abc", keep);
+  EXPECT_EQ(keep, (std::vector<std::uint8_t>{0, 0, 0}));
+}
+
 TEST_F(DataGridTest, TypedFilterAppliesOnceThreeHundredMillisecondsAfterTheLastKey) {
   DataGridState grid;
   grid.setRows(paymentRows({{1, Money::whole(900), QStringLiteral("a")},

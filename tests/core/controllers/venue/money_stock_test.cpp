@@ -146,11 +146,11 @@ TEST_F(RestaurantFixture, StockNamesSelectionsAndNewestPurchasePrice) {
   insert("inventory", Json{{"id", 19}, {"item_id", 4}, {"unit_price", 5000}, {"date", "2024-06-01T00:00:00.000Z"}});
   ASSERT_TRUE(c().stock().getInventory().has_value());
   EXPECT_EQ(signals_, 1);
-  EXPECT_EQ(c().stock().getLastItemPrice(3), 90000);
+  EXPECT_EQ(c().stock().getLastItemPrice(3), Money::whole(90000));
   insert("inventory", Json{{"id", 22}, {"item_id", 3}, {"unit_price", 95000}, {"date", "2024-05-10T00:00:00.000Z"}});
   ASSERT_TRUE(c().stock().getInventory().has_value());
-  EXPECT_EQ(c().stock().getLastItemPrice(3), 95000);
-  EXPECT_EQ(c().stock().getLastItemPrice(404), 0);
+  EXPECT_EQ(c().stock().getLastItemPrice(3), Money::whole(95000));
+  EXPECT_EQ(c().stock().getLastItemPrice(404), Money());
 
   EXPECT_EQ(c().stock().inventoryName(3, "item"), "پنیر");
   EXPECT_EQ(c().stock().inventoryName(3, "brand"), "کاله");
