@@ -79,7 +79,7 @@ struct TableEntry {
 // schema's creation and drop orders, the update types (core/sync/update_types.h)
 // and their reloads are read from. A table's layout (its columns) is declared
 // in database_schema_*_tables.cpp.
-inline constexpr std::array<TableEntry, 44> kTables = {{
+inline constexpr auto kTables = std::to_array<TableEntry>({
     {"vendors", Reload::NotSynced},
     {"vendor_employees", Reload::Employees},
     {"employee_roles", Reload::Roles},
@@ -124,7 +124,7 @@ inline constexpr std::array<TableEntry, 44> kTables = {{
     {"tickets", Reload::Tickets},
     {"ticket_replies", Reload::Tickets},
     {"attachments", Reload::Attachments},
-}};
+});
 
 // The entry of that table; nullptr when the list has none.
 const TableEntry* findTableEntry(std::string_view name);

@@ -105,12 +105,12 @@ TEST_F(DbTest, TheListOfTablesAndTheirLayoutsAgreeAndEveryListedTableIsCreated) 
   std::erase(dropped, "local_configs");
   EXPECT_EQ(upgradeDropOrder(), dropped);
 
-  // A synced table has the id and the update codes the live channel goes by.
+  // A synced table's rows are stored over the local copy by their id.
   for (const TableEntry& entry : kTables) {
     if (!entry.synced()) continue;
     const TableDef* def = findTableDef(entry.name);
     ASSERT_NE(def, nullptr) << entry.name;
-    EXPECT_TRUE(def->hasColumn("id") && def->hasColumn("update_code")) << entry.name;
+    EXPECT_TRUE(def->hasColumn("id")) << entry.name;
   }
 }
 

@@ -236,7 +236,8 @@ TEST_F(RequestQueueTest, RequestsOnOneOrderGoOneAtATimeAndKeepTheirOrderThroughA
     statuses << QString::fromStdString((*mezalo::decodeJson(r.body.toStdString()))["status"].get<std::string>());
   EXPECT_EQ(statuses, (QStringList{QStringLiteral("confirmed"), QStringLiteral("delivered")}));
   ASSERT_EQ(answers.size(), 2);
-  for (const QString& reply : answers) EXPECT_TRUE(reply.contains(QStringLiteral("Order status updated"))) << reply;
+  for (const QString& reply : answers)
+    EXPECT_TRUE(reply.contains(QStringLiteral("Order status updated"))) << reply.toStdString();
   EXPECT_TRUE(ui.snacks.isEmpty()) << "the queue shows nothing itself";
   ASSERT_EQ(data.rows("orders").size(), 1u);
   EXPECT_EQ(data.rows("orders")[0]["order_status"], "delivered");
