@@ -1,12 +1,17 @@
 // What the registration does with a stored update type: the holder of the
 // type's rows reads them again, for every synced table of the schema's list.
 #include <map>
+#include <set>
 
 #include "controllers/menu/product_controller.h"
+#include "controllers/money/restaurant_money.h"
 #include "controllers/orders/order_controller.h"
+#include "controllers/stock/restaurant_stock.h"
+#include "controllers/venue/restaurant_club.h"
 #include "controllers/venue/restaurant_controller.h"
+#include "controllers/venue/restaurant_support.h"
+#include "controllers/venue/restaurant_venue.h"
 #include "shell_fixture.h"
-#include "storage/database_schema.h"
 #include "sync/sync_events.h"
 #include "sync/update_types.h"
 
@@ -19,54 +24,62 @@ class StoredUpdateReloadTest : public ShellFixture {
 protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    // Every holder is made; a holder nobody asked for reads its tables when made.
-    mezalo::find<mezalo::OrderController>();
-    mezalo::find<mezalo::ProductController>();
-    mezalo::find<mezalo::RestaurantController>();
-    mezalo::find<mezalo::UserController>();
+    // Every holder is made (a holder nobody asked for reads its tables when
+    // made), and each says which domain it is.
+    auto& orders = mezalo::find<mezalo::OrderController>();
+    auto& products = mezalo::find<mezalo::ProductController>();
+    auto& restaurant = mezalo::find<mezalo::RestaurantController>();
+    auto& users = mezalo::find<mezalo::UserController>();
+    watch(&orders, &mezalo::OrderController::changed, "orders");
+    watch(&orders, &mezalo::OrderController::ordersChanged, "orders");
+    watch(&products, &mezalo::ProductController::changed, "menu");
+    watch(&restaurant.venue(), &mezalo::RestaurantVenue::changed, "venue");
+    watch(&restaurant.money(), &mezalo::RestaurantMoney::changed, "money");
+    watch(&restaurant.stock(), &mezalo::RestaurantStock::changed, "stock");
+    watch(&restaurant.club(), &mezalo::RestaurantClub::changed, "club");
+    watch(&restaurant.support(), &mezalo::RestaurantSupport::changed, "support");
+    watch(&users, &mezalo::UserController::changed, "people");
   }
 
-  void emptySyncedTables() {
-    for (const mezalo::TableEntry& entry : mezalo::kTables)
-      if (entry.synced()) ASSERT_TRUE(db().execute("DELETE FROM " + mezalo::quoteIdentifier(entry.name)));
+  template <class Object, class Signal>
+  void watch(Object* object, Signal signal, std::string domain) {
+    QObject::connect(object, signal, object, [this, domain] { signalled.insert(domain); });
   }
 
-  // The rows read when the type is announced as stored.
-  std::uint64_t rowsReadOnReload(const std::string& type) {
-    const std::uint64_t before = db().rowsRead();
+  // The domains that signalled when the type was announced as stored.
+  std::set<std::string> domainsOnReload(const std::string& type) {
+    signalled.clear();
     Q_EMIT mezalo::syncEvents().typeReloaded(type);
-    return db().rowsRead() - before;
+    return signalled;
   }
+
+  std::set<std::string> signalled;
 };
 
-// Announced as stored, a type's rows are read again by its holder: one row
-// more in the table is one more row read. A type read at the next start
-// reads nothing.
-TEST_F(StoredUpdateReloadTest, EveryStoredTypeIsReadAgainByItsHolder) {
-  // What a row needs to be among the rows its holder holds.
-  const std::map<std::string, std::vector<std::pair<std::string, Json>>> rowsOf = {
-      {"order_details", {{"orders", Json{{"id", 1}, {"order_status", "pending"}}}}},
+// Announced as stored (as the first-run import does after each type), a
+// type's holder reads its rows again and signals, and no other domain does;
+// a type read at the next start makes nothing signal.
+TEST_F(StoredUpdateReloadTest, EveryStoredTypeIsReadAgainByItsHolderAlone) {
+  using R = mezalo::Reload;
+  const std::map<R, std::string> domainOf = {
+      {R::Orders, "orders"},     {R::WaiterCalls, "orders"},  {R::Menu, "menu"},      {R::VenueSetting, "venue"},
+      {R::VenueTables, "venue"}, {R::AppUpdate, "venue"},     {R::Stock, "stock"},    {R::People, "people"},
+      {R::Roles, "people"},      {R::Employees, "people"},    {R::Expenses, "money"}, {R::ExpenseTypes, "money"},
+      {R::BankNames, "money"},   {R::Banks, "money"},         {R::Ledger, "money"},   {R::Cheques, "money"},
+      {R::CrmConfig, "club"},    {R::InfoAreas, "club"},      {R::CrmWallet, "club"}, {R::Smses, "club"},
+      {R::Tickets, "support"},   {R::Attachments, "support"},
   };
+  // The application's update signals only when the table has a row.
+  insert("app_update", Json{{"id", 1}, {"device", "windows"}, {"version", 2.0}});
   for (const mezalo::UpdateType& type : mezalo::updateTypes()) {
     SCOPED_TRACE(type.type);
-    emptySyncedTables();
-    if (auto others = rowsOf.find(type.type); others != rowsOf.end())
-      for (const auto& [table, row] : others->second) insert(table.c_str(), row);
-    const std::uint64_t empty = rowsReadOnReload(type.type);
-    // One row, with what the holders' reads filter on where the table has it.
-    const mezalo::TableDef* def = mezalo::findTableDef(type.table);
-    ASSERT_NE(def, nullptr);
-    Json row = Json::object();
-    for (const auto& [column, value] :
-         Json{{"id", 2}, {"order_id", 1}, {"status", 1}, {"deleted", 0}, {"update_code", 1}}.items())
-      if (def->hasColumn(column)) row[column] = value;
-    insert(type.table.c_str(), row);
-    const std::uint64_t withRow = rowsReadOnReload(type.type);
-    if (type.reload == mezalo::Reload::NextStart) {
-      EXPECT_EQ(withRow, 0u);
-    } else {
-      EXPECT_GT(withRow, empty);
+    const std::set<std::string> domains = domainsOnReload(type.type);
+    if (type.reload == R::NextStart) {
+      EXPECT_TRUE(domains.empty());
+      continue;
     }
+    ASSERT_TRUE(domainOf.contains(type.reload));
+    EXPECT_EQ(domains, std::set<std::string>{domainOf.at(type.reload)});
   }
 }
 
