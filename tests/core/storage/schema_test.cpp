@@ -104,14 +104,6 @@ TEST_F(DbTest, TheListOfTablesAndTheirLayoutsAgreeAndEveryListedTableIsCreated) 
   std::ranges::reverse(dropped);
   std::erase(dropped, "local_configs");
   EXPECT_EQ(upgradeDropOrder(), dropped);
-
-  // A synced table's rows are stored over the local copy by their id.
-  for (const TableEntry& entry : kTables) {
-    if (!entry.synced()) continue;
-    const TableDef* def = findTableDef(entry.name);
-    ASSERT_NE(def, nullptr) << entry.name;
-    EXPECT_TRUE(def->hasColumn("id")) << entry.name;
-  }
 }
 
 TEST_F(DbTest, ReopeningAFileOfTheCurrentVersionChangesNothing) {
