@@ -10,12 +10,14 @@
 #include "controllers/auth/splash_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
+#include "platform/ui_host.h"
 #include "printing/print_helper.h"
 #include "registration.h"
 #include "routes/page_ids.h"
 #include "routes/route_helper.h"
 #include "storage/database_helper.h"
 #include "sync/live_channel.h"
+#include "sync/request_queue.h"
 #include "view/base/navigator.h"
 #include "view/main_window.h"
 #include "view/root_view.h"
@@ -33,6 +35,16 @@ void registerWiring() {
                      [] { find<SocketController>().initSocket(); });
     return auth;
   });
+  // What the request queue reports is shown in snack bars.
+  Registry::instance().lazyPut<SyncDataController>([] {
+    auto queue = makeRequestQueue();
+    QObject::connect(queue.get(), &SyncDataController::statusChangeAnswered, queue.get(),
+                     [](const QString& reply) { ErrorSnackBar::showErrorSnackBar(reply); });
+    QObject::connect(
+        queue.get(), &SyncDataController::requestParked, queue.get(),
+        [](std::int64_t, const QString& reason) { showCustomSnackBar(AppSession::parkedRequestNotice(reason), true); });
+    return queue;
+  });
   RouteHelper::setMaintenanceCheck([] {
     const auto* splash = Registry::instance().findIfCreated<SplashController>();
     return splash && splash->configModel() && splash->configModel()->maintenance_mode.value_or(false);
@@ -40,6 +52,10 @@ void registerWiring() {
 }
 
 }  // namespace
+
+QString AppSession::parkedRequestNotice(const QString& reason) {
+  return QStringLiteral("درخواستی که سرور نپذیرفت کنار گذاشته شد: ") + reason;
+}
 
 AppSession::AppSession(Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {}
 

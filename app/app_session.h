@@ -19,7 +19,8 @@ class MainWindow;
 //
 // It also ties what the services cannot reach themselves: a sign-in's request
 // for the live-update channel opens it, and the route gate follows the
-// configuration's maintenance flag. The platform's seams are installed before
+// configuration's maintenance flag, and what the request queue reports
+// (a status change's answer, a parked request) shows in snack bars. The platform's seams are installed before
 // it, by the composition root.
 class AppSession : public QObject {
   Q_OBJECT
@@ -41,6 +42,8 @@ public:
   MainWindow* window() const { return window_.get(); }
   // How many times sign-out has rebuilt the application.
   int restarts() const { return restarts_; }
+  // The red snack bar of a request the service refused, taken out of the queue.
+  static QString parkedRequestNotice(const QString& reason);
 
 Q_SIGNALS:
   // A new window replaced the old one after sign-out.

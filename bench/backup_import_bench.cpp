@@ -89,7 +89,7 @@ void BM_Import(benchmark::State& state, std::int64_t orders) {
     mezalo::setAppPaths(&paths);
     mezalo::DatabaseHelper::resetInstance();
     if (!mezalo::DatabaseHelper::instance().initializeDatabase()) state.SkipWithError("open failed");
-    mezalo::InstallationProcess process(mezalo::updateTypeStorage());
+    mezalo::InstallationProcess process(mezalo::updateTypeStorage(mezalo::DatabaseHelper::instance()));
     process.setPauseMs(0);
     QEventLoop loop;
     QObject::connect(&process, &mezalo::InstallationProcess::finished, &loop, &QEventLoop::quit);

@@ -201,7 +201,7 @@ void BM_FirstRun(benchmark::State& state) {
     bench_process::resetPeak();
     const auto t0 = std::chrono::steady_clock::now();
     auto t1 = t0;
-    mezalo::InstallationProcess install(mezalo::updateTypeStorage());
+    mezalo::InstallationProcess install(mezalo::updateTypeStorage(mezalo::DatabaseHelper::instance()));
     bool finished = false, imported = false;
     // The download ends where the page says so.
     QObject::connect(&install, &mezalo::InstallationProcess::changed, [&] {

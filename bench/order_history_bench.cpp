@@ -241,7 +241,7 @@ void BM_LiveUpdate100(benchmark::State& state) {
     const Json frame = Json::array(
         {Json{{"type", "orders"}, {"data", orderRows}}, Json{{"type", "order_details"}, {"data", lineRows}}});
     state.ResumeTiming();
-    mezalo::applyLiveUpdates(frame);
+    mezalo::applyLiveUpdates(mezalo::DatabaseHelper::instance(), frame);
   }
 }
 

@@ -32,6 +32,7 @@
 #include "sync/request_queue.h"
 #include "sync/request_store.h"
 #include "sync/sync_events.h"
+#include "sync/update_types.h"
 #include "util/text.h"
 
 namespace mezalo {
@@ -71,70 +72,89 @@ void warnIfFailed(const DbResult<void>& done, const char* what) {
   if (!done) qCWarning(lcUi).noquote() << what << "failed:" << done.error().message;
 }
 
-// Rows of the order controller's tables stored by a live update: the held
-// orders take the changed ones; the waiter calls are read again (only the
-// pending ones are held, through their index).
-bool applyToOrders(const std::string& type, const std::vector<Json>& rows) {
-  if (type != "orders" && type != "order_details" && type != "calling_waiters") return false;
-  if (type == "calling_waiters") {
-    if (auto* calls = Registry::instance().findIfCreated<WaiterCalls>())
-      warnIfFailed(calls->getWaiterCalls(false), "reading the waiter calls");
-    return true;  // made later, it reads the table then
-  }
-  auto* orders = Registry::instance().findIfCreated<OrderController>();
-  if (!orders) return true;  // made later, it reads the tables then
-  warnIfFailed(orders->applyStoredRows(type, rows), "applying stored orders");
-  return true;
-}
-
-// What a stored update type means for the controllers that hold its rows.
-void reloadFor(const std::string& type) {
+// What a stored update reads again, for every value of the schema's list
+// (kTables): only the holder of the rows signals, so only the screens of its
+// domain rebuild.
+void reload(Reload what) {
   using RC = RestaurantController;
   using UC = UserController;
-  // A whole type imported: the held orders are read again (they are few).
-  if (type == "orders" || type == "order_details") return reloadIfMade(&OrderController::getorders);
-  if (type == "calling_waiters") return (void)applyToOrders(type, {});
-  if (type == "food" || type == "categories" || type == "add_ons" || type == "product_usage")
-    return reloadIfMade(&ProductController::getProducts);
-  // Venue
-  if (type == "restaurants" || type == "restaurant_schedule")
-    return reloadPart(&RC::venue, &RestaurantVenue::getBusinessSetting);
-  if (type == "rest_tables") return reloadPart(&RC::venue, &RestaurantVenue::getTables);
-  if (type == "app_update") return reloadPart(&RC::venue, &RestaurantVenue::getAppUpdate);
-  // Stock
-  if (type.starts_with("inventory")) return reloadPart(&RC::stock, &RestaurantStock::getInventory);
-  // People
-  if (type == "users") return reloadIfMade(&UC::getUsers);
-  if (type == "employee_roles") {
-    reloadIfMade(&UC::getRoles);
-    return reloadIfMade(&UC::getPermissions);
+  switch (what) {
+    case Reload::NotSynced:
+    case Reload::NextStart:  // translations, business_settings, data_settings
+      return;
+    // A whole type imported: the held orders are read again (they are few).
+    case Reload::Orders:
+      return reloadIfMade(&OrderController::getorders);
+    // Only the pending calls are held, through their index.
+    case Reload::WaiterCalls:
+      if (auto* calls = Registry::instance().findIfCreated<WaiterCalls>())
+        warnIfFailed(calls->getWaiterCalls(false), "reading the waiter calls");
+      return;
+    case Reload::Menu:
+      return reloadIfMade(&ProductController::getProducts);
+    case Reload::VenueSetting:
+      return reloadPart(&RC::venue, &RestaurantVenue::getBusinessSetting);
+    case Reload::VenueTables:
+      return reloadPart(&RC::venue, &RestaurantVenue::getTables);
+    case Reload::AppUpdate:
+      return reloadPart(&RC::venue, &RestaurantVenue::getAppUpdate);
+    case Reload::Stock:
+      return reloadPart(&RC::stock, &RestaurantStock::getInventory);
+    case Reload::People:
+      return reloadIfMade(&UC::getUsers);
+    case Reload::Roles:
+      reloadIfMade(&UC::getRoles);
+      return reloadIfMade(&UC::getPermissions);
+    case Reload::Employees:
+      return reloadIfMade(&UC::getEmployees);
+    case Reload::Expenses:
+      return reloadPart(&RC::money, &RestaurantMoney::getExpenses);
+    case Reload::ExpenseTypes:
+      return reloadPart(&RC::money, &RestaurantMoney::getExpensesTypes);
+    case Reload::BankNames:
+      return reloadPart(&RC::money, &RestaurantMoney::getBankNames);
+    case Reload::Banks:
+      return reloadPart(&RC::money, &RestaurantMoney::getBanks);
+    case Reload::Ledger:
+      return reloadPart(&RC::money, &RestaurantMoney::getFinancialCycles);
+    case Reload::Cheques:
+      return reloadPart(&RC::money, &RestaurantMoney::getCheques);
+    case Reload::CrmConfig:
+      return reloadPart(&RC::club, &RestaurantClub::getCrmConfig);
+    case Reload::InfoAreas:
+      return reloadPart(&RC::club, &RestaurantClub::getInfoAreas);
+    case Reload::CrmWallet:
+      return reloadPart(&RC::club, &RestaurantClub::getCrmWallets);
+    case Reload::Smses:
+      return reloadPart(&RC::club, &RestaurantClub::getSmses);
+    case Reload::Tickets:
+      return reloadPart(&RC::support, &RestaurantSupport::getTickets);
+    case Reload::Attachments:
+      return reloadPart(&RC::support, &RestaurantSupport::getAttachment);
   }
-  if (type == "vendor_employees") return reloadIfMade(&UC::getEmployees);
-  // Money
-  if (type == "vendor_expenses") return reloadPart(&RC::money, &RestaurantMoney::getExpenses);
-  if (type == "expenses_type") return reloadPart(&RC::money, &RestaurantMoney::getExpensesTypes);
-  if (type == "bank_names") return reloadPart(&RC::money, &RestaurantMoney::getBankNames);
-  if (type == "banks") return reloadPart(&RC::money, &RestaurantMoney::getBanks);
-  if (type == "financial_cycle") return reloadPart(&RC::money, &RestaurantMoney::getFinancialCycles);
-  if (type == "cheques") return reloadPart(&RC::money, &RestaurantMoney::getCheques);
-  // Customer club
-  if (type == "crm_config") return reloadPart(&RC::club, &RestaurantClub::getCrmConfig);
-  if (type == "info_areas") return reloadPart(&RC::club, &RestaurantClub::getInfoAreas);
-  if (type == "crm_wallet") return reloadPart(&RC::club, &RestaurantClub::getCrmWallets);
-  if (type == "smses") return reloadPart(&RC::club, &RestaurantClub::getSmses);
-  // Support
-  if (type == "tickets" || type == "ticket_replies") return reloadPart(&RC::support, &RestaurantSupport::getTickets);
-  if (type == "attachments") return reloadPart(&RC::support, &RestaurantSupport::getAttachment);
-  // translations, business_settings, data_settings: read at the next start.
+}
+
+// Rows stored by a live update: the held orders take the changed ones; any
+// other type reads its holder's rows again.
+void rowsStored(const std::string& type, const std::vector<Json>& rows) {
+  const UpdateType* known = findUpdateType(type);
+  if (!known) return;
+  if (known->reload != Reload::Orders) return reload(known->reload);
+  // Made later, the order controller reads the tables then.
+  if (auto* orders = Registry::instance().findIfCreated<OrderController>())
+    warnIfFailed(orders->applyStoredRows(type, rows), "applying stored orders");
+}
+
+// A whole type stored by the first-run import.
+void typeReloaded(const std::string& type) {
+  if (const UpdateType* known = findUpdateType(type)) reload(known->reload);
 }
 
 std::unique_ptr<SyncEvents> makeSyncEvents() {
   auto events = std::make_unique<SyncEvents>();
   SyncEvents* e = events.get();
-  QObject::connect(e, &SyncEvents::rowsStored, e, [](const std::string& type, const std::vector<Json>& rows) {
-    if (!applyToOrders(type, rows)) reloadFor(type);
-  });
-  QObject::connect(e, &SyncEvents::typeReloaded, e, [](const std::string& type) { reloadFor(type); });
+  QObject::connect(e, &SyncEvents::rowsStored, e, rowsStored);
+  QObject::connect(e, &SyncEvents::typeReloaded, e, typeReloaded);
   QObject::connect(e, &SyncEvents::ordersPlaced, e, [](const std::vector<PlacedOrder>& placed) {
     if (auto* orders = Registry::instance().findIfCreated<OrderController>())
       warnIfFailed(orders->ordersRenumbered(placed), "moving placed orders to their new ids");
@@ -198,6 +218,10 @@ void readListsAgain(std::function<void()> done) {
 
 }  // namespace
 
+std::unique_ptr<SyncDataController> makeRequestQueue() {
+  return std::make_unique<SyncDataController>(DatabaseHelper::instance());
+}
+
 void registerServices() {
   Registry& r = Registry::instance();
   // One line per service; each is made on its first lookup.
@@ -223,9 +247,9 @@ void registerServices() {
   });
   r.lazyPut<UserRepo>();
   r.lazyPut<UserController>();
-  r.lazyPut<SyncDataController>();
+  r.lazyPut<SyncDataController>(makeRequestQueue);
   r.lazyPut<SocketController>([] {
-    auto live = std::make_unique<SocketController>();
+    auto live = std::make_unique<SocketController>(DatabaseHelper::instance());
     // The login the client holds: the credential store's, or the one kept
     // for this run when no store answered at sign-in.
     live->setTokenSource([] { return find<ApiClient>().token(); });

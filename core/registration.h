@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <expected>
+#include <memory>
 
 #include "util/error.h"
 
@@ -17,5 +18,10 @@ Result<TranslationTables> getDiInit();
 
 // The registrations alone (tests, and getDiInit).
 void registerServices();
+
+class SyncDataController;
+// The request queue over the local database, as registerServices registers
+// it; the application adds what it shows of the queue's reports.
+std::unique_ptr<SyncDataController> makeRequestQueue();
 
 }  // namespace mezalo

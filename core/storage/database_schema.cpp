@@ -1,7 +1,6 @@
 #include "storage/database_schema.h"
 
 #include <algorithm>
-#include <array>
 
 #include "storage/database_schema_tables.h"
 
@@ -9,105 +8,14 @@ namespace mezalo {
 
 namespace {
 
-// The order in which the tables are created.
-constexpr std::array<std::string_view, 44> kCreationOrder = {"vendors",
-                                                             "vendor_employees",
-                                                             "employee_roles",
-                                                             "data_settings",
-                                                             "app_update",
-                                                             "restaurant_configs",
-                                                             "expenses_type",
-                                                             "vendor_expenses",
-                                                             "calling_waiters",
-                                                             "apps_sessions",
-                                                             "inventory_items",
-                                                             "inventory_update",
-                                                             "inventory_list",
-                                                             "product_usage",
-                                                             "inventory",
-                                                             "inventory_brands",
-                                                             "inventory_units",
-                                                             "requests",
-                                                             "add_ons",
-                                                             "rest_tables",
-                                                             "currencies",
-                                                             "business_settings",
-                                                             "restaurant_schedule",
-                                                             "categories",
-                                                             "translations",
-                                                             "users",
-                                                             "financial_cycle",
-                                                             "bank_names",
-                                                             "banks",
-                                                             "owners",
-                                                             "cheques",
-                                                             "crm_config",
-                                                             "restaurants",
-                                                             "orders",
-                                                             "order_transactions",
-                                                             "order_details",
-                                                             "food",
-                                                             "local_configs",
-                                                             "info_areas",
-                                                             "crm_wallet",
-                                                             "smses",
-                                                             "tickets",
-                                                             "ticket_replies",
-                                                             "attachments"};
-
-// The order in which an upgrade drops the tables.
-constexpr std::array<std::string_view, 43> kDropOrder = {"vendors",
-                                                         "restaurants",
-                                                         "orders",
-                                                         "food",
-                                                         "data_settings",
-                                                         "business_settings",
-                                                         "currencies",
-                                                         "order_transactions",
-                                                         "users",
-                                                         "order_details",
-                                                         "categories",
-                                                         "translations",
-                                                         "restaurant_schedule",
-                                                         "rest_tables",
-                                                         "add_ons",
-                                                         "requests",
-                                                         "inventory_items",
-                                                         "inventory_brands",
-                                                         "inventory_units",
-                                                         "inventory",
-                                                         "inventory_update",
-                                                         "inventory_list",
-                                                         "product_usage",
-                                                         "apps_sessions",
-                                                         "calling_waiters",
-                                                         "employee_roles",
-                                                         "expenses_type",
-                                                         "vendor_expenses",
-                                                         "vendor_employees",
-                                                         "app_update",
-                                                         "restaurant_configs",
-                                                         "cheques",
-                                                         "bank_names",
-                                                         "banks",
-                                                         "financial_cycle",
-                                                         "owners",
-                                                         "crm_config",
-                                                         "info_areas",
-                                                         "crm_wallet",
-                                                         "smses",
-                                                         "tickets",
-                                                         "ticket_replies",
-                                                         "attachments"};
-
 std::vector<TableDef> buildTables() {
   std::vector<TableDef> all;
   for (const auto& t : schema_tables::venueMenuAndOrderTables()) all.push_back(t);
   for (const auto& t : schema_tables::peopleMoneyStockTables()) all.push_back(t);
   std::vector<TableDef> ordered;
   ordered.reserve(all.size());
-  for (std::string_view name : kCreationOrder) {
-    auto it = std::find_if(all.begin(), all.end(), [&](const TableDef& t) { return t.name == name; });
+  for (const TableEntry& entry : kTables) {
+    auto it = std::find_if(all.begin(), all.end(), [&](const TableDef& t) { return t.name == entry.name; });
     if (it != all.end()) ordered.push_back(*it);
   }
   return ordered;
@@ -122,6 +30,12 @@ bool TableDef::hasColumn(std::string_view column) const {
 const std::vector<TableDef>& schemaTables() {
   static const std::vector<TableDef> tables = buildTables();
   return tables;
+}
+
+const TableEntry* findTableEntry(std::string_view name) {
+  for (const TableEntry& entry : kTables)
+    if (entry.name == name) return &entry;
+  return nullptr;
 }
 
 const TableDef* findTableDef(std::string_view name) {
@@ -223,7 +137,12 @@ std::string createIndexStatement(const IndexDef& index) {
 }
 
 const std::vector<std::string_view>& upgradeDropOrder() {
-  static const std::vector<std::string_view> order(kDropOrder.begin(), kDropOrder.end());
+  static const std::vector<std::string_view> order = [] {
+    std::vector<std::string_view> out;
+    for (auto entry = kTables.rbegin(); entry != kTables.rend(); ++entry)
+      if (entry->name != "local_configs") out.push_back(entry->name);
+    return out;
+  }();
   return order;
 }
 

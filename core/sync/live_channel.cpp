@@ -59,10 +59,10 @@ std::optional<QString> storedToken() {
 
 }  // namespace
 
-SocketController::SocketController(QObject* parent) : QObject(parent) {
+SocketController::SocketController(DatabaseHelper& db, QObject* parent) : QObject(parent), db_(db) {
   tokenSource_ = storedToken;
-  applier_ = [](const Json& updates) { return applyLiveUpdates(updates); };
-  codeSource_ = [] { return collectUpdateCodes(); };
+  applier_ = [this](const Json& updates) { return applyLiveUpdates(db_, updates); };
+  codeSource_ = [this] { return collectUpdateCodes(db_); };
   check();
 }
 
@@ -254,7 +254,7 @@ void SocketController::handleOne(const QString& text) {
     }
     // Rows that break the rules are refused here (and logged), before
     // anything reads the frame.
-    const Json rows = acceptedLiveRows(DatabaseHelper::instance(), data, serviceSettings().maxUpdateCode);
+    const Json rows = acceptedLiveRows(db_, data, serviceSettings().maxUpdateCode);
     const bool stored = applier_(rows);
     Q_EMIT updatesApplied(rows, stored);
   } else if (name == "notification") {

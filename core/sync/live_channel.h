@@ -15,6 +15,7 @@ class QWebSocket;
 namespace mezalo {
 
 class ConnectivityMonitor;
+class DatabaseHelper;
 
 // The live-update channel: the one WebSocket connection to the service.
 // The service pushes changed rows ("new_update") and texts for the staff
@@ -31,7 +32,8 @@ public:
   static constexpr std::int64_t kReconnectDelayMs = 5000;
   static constexpr const char* kNotificationTitle = "مزالو";
 
-  explicit SocketController(QObject* parent = nullptr);
+  // The frames' rows are checked against and stored in `db`.
+  explicit SocketController(DatabaseHelper& db, QObject* parent = nullptr);
   ~SocketController() override;
 
   // Subscribes to the connectivity monitor (once) and applies its state.
@@ -104,6 +106,7 @@ private:
   QString lastFailure_;  // why an open connection failed, until it ends
   std::optional<Clock::TimerId> reconnectTimer_;
   std::function<std::optional<QString>()> tokenSource_;
+  DatabaseHelper& db_;
   std::function<bool(const Json&)> applier_;
   std::function<std::optional<Json>()> codeSource_;
 };

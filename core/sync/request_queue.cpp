@@ -8,7 +8,6 @@
 #include "api/api_response.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
-#include "platform/ui_host.h"
 #include "storage/database_helper.h"
 #include "sync/live_channel.h"
 #include "sync/order_completion.h"
@@ -28,7 +27,7 @@ constexpr int kReadAhead = 4 * SyncDataController::kBatchSize;
 
 }  // namespace
 
-SyncDataController::SyncDataController(QObject* parent) : QObject(parent), held_(DatabaseHelper::instance()) {
+SyncDataController::SyncDataController(DatabaseHelper& db, QObject* parent) : QObject(parent), db_(db), held_(db) {
   poster_ = [](const QString& path, const Json& body, QObject* context, PostDone done) {
     find<ApiClient>().postData(path, body, context, std::move(done));
   };
@@ -39,7 +38,7 @@ SyncDataController::SyncDataController(QObject* parent) : QObject(parent), held_
   connect(&live, &SocketController::channelOpened, this, &SyncDataController::liveChannelOpened);
   // The store tells when it fills and when it takes writes again; the state
   // is looked at from the event loop, never inside the write that failed.
-  DatabaseHelper::instance().setSpaceListener([self = QPointer<SyncDataController>(this)](bool) {
+  db_.setSpaceListener([self = QPointer<SyncDataController>(this)](bool) {
     if (self) QMetaObject::invokeMethod(self, &SyncDataController::refreshStorageState, Qt::QueuedConnection);
   });
   loginCheck_ = [] { return find<ApiClient>().token().has_value(); };
@@ -76,7 +75,7 @@ void SyncDataController::flushNow(std::function<void()> done) {
 }
 
 void SyncDataController::updateRequest() {
-  auto rows = RequestStore().isSync(kBatchSize);
+  auto rows = RequestStore(db_).isSync(kBatchSize);
   if (!rows) {
     qCDebug(lcQueue).noquote() << "Error in periodic" << rows.error().message;
     return;
@@ -122,7 +121,7 @@ std::optional<Json> SyncDataController::nextDue() {
   // held ones).
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!turnRowsRead_ || attempt > 0) {
-      auto rows = RequestStore().isSync(kReadAhead + kTurnPosts + int(held_.heldCount()));
+      auto rows = RequestStore(db_).isSync(kReadAhead + kTurnPosts + int(held_.heldCount()));
       if (!rows) {
         qCDebug(lcQueue).noquote() << "Error in periodic" << rows.error().message;
         return std::nullopt;
@@ -146,7 +145,7 @@ std::optional<Json> SyncDataController::nextDue() {
       if (behindAnother) continue;
       // The row as it stands now: the live channel may have completed it, or
       // the counter changed its order, since the turn read the queue.
-      auto now = RequestStore().requestById(*id);
+      auto now = RequestStore(db_).requestById(*id);
       if (!now) {
         qCDebug(lcQueue).noquote() << "Error in periodic" << now.error().message;
         return std::nullopt;
@@ -256,7 +255,7 @@ std::vector<std::int64_t> SyncDataController::toMark(std::int64_t requestId) {
   std::vector<std::int64_t> ids{requestId};
   const int room = kTurnPosts - postedThisTurn_;
   if (room <= 0) return ids;
-  auto rows = RequestStore().isSync(room + int(held_.heldCount()) + 1);
+  auto rows = RequestStore(db_).isSync(room + int(held_.heldCount()) + 1);
   if (!rows) return ids;
   for (const Json& row : *rows) {
     if (int(ids.size()) > room) break;
@@ -274,7 +273,6 @@ std::vector<std::int64_t> SyncDataController::toMark(std::int64_t requestId) {
 
 void SyncDataController::settle(std::int64_t requestId, const QueueOperationInfo& operation, const Json& body,
                                 bool guarded, const ApiResponse& reply) {
-  DatabaseHelper& db = DatabaseHelper::instance();
   using Delivery = ApiResponse::Delivery;
   if (reply.statusCode == 200) {
     succeeded();
@@ -297,7 +295,7 @@ void SyncDataController::settle(std::int64_t requestId, const QueueOperationInfo
         ordersSettled_ = true;
         return;
       }
-      auto done = placed ? completePlacedOrder(db, placed->localId, placed->serverId, placed->date, requestId)
+      auto done = placed ? completePlacedOrder(db_, placed->localId, placed->serverId, placed->date, requestId)
                          : failure(Error::Kind::BadRow, QStringLiteral("the reply names no order"));
       if (!done) {
         qCDebug(lcQueue).noquote() << "A placed order waits for its live update:" << done.error().message;
@@ -309,8 +307,8 @@ void SyncDataController::settle(std::int64_t requestId, const QueueOperationInfo
     }
     if (operation.operation == QueueOperation::OrderStatus) {
       ordersSettled_ = true;
-      ErrorSnackBar::showErrorSnackBar(reply.bodyString.isEmpty() ? QString::fromStdString(encodeCompact(reply.body))
-                                                                  : reply.bodyString);
+      Q_EMIT statusChangeAnswered(reply.bodyString.isEmpty() ? QString::fromStdString(encodeCompact(reply.body))
+                                                             : reply.bodyString);
     }
     if (guarded) {
       // Carried out: it leaves the queue with the turn's other outcomes
@@ -318,7 +316,7 @@ void SyncDataController::settle(std::int64_t requestId, const QueueOperationInfo
       held_.holdCarriedOut(requestId, std::nullopt, true);
       return;
     }
-    if (auto d = RequestStore(db).deleteRequestById(requestId); !d && d.error().kind != DbError::Kind::NotFound)
+    if (auto d = RequestStore(db_).deleteRequestById(requestId); !d && d.error().kind != DbError::Kind::NotFound)
       qCDebug(lcQueue).noquote() << "Error removing a settled request:" << d.error().message;
     return;
   }
@@ -387,7 +385,7 @@ void SyncDataController::noteReach(Reach reach, const QString& reason) {
 }
 
 std::int64_t SyncDataController::queuedCount() {
-  auto n = RequestStore().pendingRequestCount();
+  auto n = RequestStore(db_).pendingRequestCount();
   return n ? *n : -1;
 }
 
@@ -405,7 +403,6 @@ void SyncDataController::liveUpdatesApplied(const Json& updates, bool stored) {
 void SyncDataController::storeOutcomes() {
   const auto outcomes = held_.unstoredOutcomes();
   if (outcomes.empty()) return;
-  DatabaseHelper& db = DatabaseHelper::instance();
   std::vector<PlacedOrder> placed;
   std::vector<std::int64_t> done, dropped;
   for (const HeldRequests::Unstored& outcome : outcomes) {
@@ -418,8 +415,8 @@ void SyncDataController::storeOutcomes() {
   // One transaction: the orders moved to the service's ids, the requests
   // carried out dropped, their marks gone. A failure (a full disk) keeps it
   // all here for the next try.
-  auto stored = completePlacedOrders(db, placed, [&]() -> DbResult<void> {
-    RequestStore store(db);
+  auto stored = completePlacedOrders(db_, placed, [&]() -> DbResult<void> {
+    RequestStore store(db_);
     for (std::int64_t id : dropped)
       if (auto d = store.deleteRequestById(id); !d && d.error().kind != DbError::Kind::NotFound) return d;
     return held_.saveMarksWithout(done);
@@ -437,8 +434,7 @@ void SyncDataController::storeOutcomes() {
 }
 
 void SyncDataController::refreshStorageState() {
-  const bool blocked = marksBlocked_ || !held_.unstoredOutcomes().empty() ||
-                       (DatabaseHelper::instance().outOfSpace() && queuedCount() > 0);
+  const bool blocked = marksBlocked_ || !held_.unstoredOutcomes().empty() || (db_.outOfSpace() && queuedCount() > 0);
   if (blocked == storageBlocked_) return;
   storageBlocked_ = blocked;
   Q_EMIT storageBlockedChanged(blocked);
@@ -452,9 +448,8 @@ void SyncDataController::liveChannelOpened() {
 }
 
 void SyncDataController::park(std::int64_t requestId, const Json& row, const QString& reason) {
-  DatabaseHelper& db = DatabaseHelper::instance();
   Json parked = Json::array();
-  if (auto rows = db.localConfigRows(kParkedConfigName); rows && !rows->empty()) {
+  if (auto rows = db_.localConfigRows(kParkedConfigName); rows && !rows->empty()) {
     const Json settings = rows->back().value("settings", Json());
     if (settings.is_string()) {
       auto decoded = decodeJson(settings.get<std::string>());
@@ -465,19 +460,19 @@ void SyncDataController::park(std::int64_t requestId, const Json& row, const QSt
   entry["reason"] = reason.toStdString();
   entry["parked_at"] = appClock().nowMs();
   parked.push_back(std::move(entry));
-  auto tx = db.transaction();
+  auto tx = db_.transaction();
   if (!tx) return;
-  if (auto saved = db.saveLocalConfig(kParkedConfigName, parked); !saved) {
+  if (auto saved = db_.saveLocalConfig(kParkedConfigName, parked); !saved) {
     qCDebug(lcQueue).noquote() << "Error parking a request:" << saved.error().message;
     return;
   }
-  if (auto d = RequestStore(db).deleteRequestById(requestId); !d && d.error().kind != DbError::Kind::NotFound) {
+  if (auto d = RequestStore(db_).deleteRequestById(requestId); !d && d.error().kind != DbError::Kind::NotFound) {
     qCDebug(lcQueue).noquote() << "Error parking a request:" << d.error().message;
     return;
   }
   if (auto c = tx->commit(); !c) return;
   qCWarning(lcQueue).noquote() << "request" << requestId << "parked:" << reason;
-  showCustomSnackBar(QStringLiteral("درخواستی که سرور نپذیرفت کنار گذاشته شد: ") + reason, true);
+  Q_EMIT requestParked(requestId, reason);
 }
 
 void SyncDataController::endTurn() {

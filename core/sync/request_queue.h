@@ -15,6 +15,7 @@
 
 namespace mezalo {
 
+class DatabaseHelper;
 struct ApiResponse;
 struct QueueOperationInfo;
 
@@ -51,7 +52,9 @@ struct QueueOperationInfo;
 //
 // The log says when the service stops answering and why (refused, timed out,
 // TLS, DNS, a status), when it answers again, and once a minute meanwhile how
-// many requests wait: never a line per attempt.
+// many requests wait: never a line per attempt. What the user is told (the
+// service's answer to a status change, a parked request) the queue reports
+// through its signals; the window shows it (app/app_session.cpp).
 class SyncDataController : public QObject {
   Q_OBJECT
 public:
@@ -68,7 +71,9 @@ public:
   // a second time by itself).
   using Poster = std::function<void(const QString& path, const Json& body, QObject* context, PostDone done)>;
 
-  explicit SyncDataController(QObject* parent = nullptr);
+  // `db` holds the queue, the orders it completes and the marks of the
+  // requests whose outcome is unknown.
+  explicit SyncDataController(DatabaseHelper& db, QObject* parent = nullptr);
   ~SyncDataController() override;
 
   // Starts the loop (once; later calls change nothing).
@@ -116,6 +121,12 @@ Q_SIGNALS:
   void changed();
   void turnFinished();
   void storageBlockedChanged(bool blocked);
+  // The service accepted an order's status change and said this (its reply's
+  // body: the messages or errors it holds are shown).
+  void statusChangeAnswered(const QString& replyBody);
+  // A request the service refused, or one that cannot be sent, was taken out
+  // of the queue and kept in the device's "parked_requests" settings.
+  void requestParked(std::int64_t requestId, const QString& reason);
 
 private:
   // How the service answered last, for the log.
@@ -146,6 +157,7 @@ private:
   void noteReach(Reach reach, const QString& reason);
   std::int64_t queuedCount();
 
+  DatabaseHelper& db_;
   bool isRunning_ = false;
   bool stopped_ = false;
   bool inTurn_ = false;

@@ -45,15 +45,15 @@ std::unexpected<Error> unknownType(const std::string& type) {
 }
 }  // namespace
 
-InstallationProcess::Storage updateTypeStorage() {
+InstallationProcess::Storage updateTypeStorage(DatabaseHelper& db) {
   installRecordReaders();
   InstallationProcess::Storage storage;
   auto skipped = storage.skipped;
   storage.isKnown = [](const std::string& type) { return findUpdateType(type) != nullptr; };
-  storage.storeBatch = [skipped](const std::string& type, const Json& rows) -> Result<void> {
+  storage.storeBatch = [&db, skipped](const std::string& type, const Json& rows) -> Result<void> {
     const UpdateType* known = findUpdateType(type);
     if (!known) return unknownType(type);
-    auto stored = storeRows(*known, rows);
+    auto stored = storeRows(db, *known, rows);
     if (!stored) return std::unexpected(stored.error());
     *skipped += stored->skipped;
     return {};
@@ -97,11 +97,11 @@ InstallationProcess::Storage updateTypeStorage() {
       list.insert(list.end(), std::make_move_iterator(read[p].begin()), std::make_move_iterator(read[p].end()));
     return all;
   };
-  storage.storeRead = [skipped](const std::string& type, const Json& rows) -> Result<void> {
+  storage.storeRead = [&db, skipped](const std::string& type, const Json& rows) -> Result<void> {
     const UpdateType* known = findUpdateType(type);
     if (!known) return unknownType(type);
     if (rows.empty()) return {};
-    auto report = DatabaseHelper::instance().insertEach(known->table, rows.get_ref<const Json::array_t&>());
+    auto report = db.insertEach(known->table, rows.get_ref<const Json::array_t&>());
     if (!report) {
       // The batch was not written at all (a full disk, an I/O error, a locked
       // database): going on would report an import that lost these rows.
@@ -124,7 +124,7 @@ InstallationProcess::Storage updateTypeStorage() {
   };
   // The pages the import read and wrote stay in the page cache: a restart
   // would not hold them.
-  storage.afterImport = [] { DatabaseHelper::instance().releaseMemory(); };
+  storage.afterImport = [&db] { db.releaseMemory(); };
   return storage;
 }
 

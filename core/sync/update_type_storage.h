@@ -7,10 +7,12 @@
 
 namespace mezalo {
 
-// The storage of the application: the update type table, each batch read by
+class DatabaseHelper;
+
+// The storage of the application into `db`: the update type table, each batch read by
 // its records on a worker thread (a malformed row is logged and skipped) and
 // stored without reloads, the type's reloads (SyncEvents::typeReloaded) once
 // after its last batch.
-InstallationProcess::Storage updateTypeStorage();
+InstallationProcess::Storage updateTypeStorage(DatabaseHelper& db);
 
 }  // namespace mezalo

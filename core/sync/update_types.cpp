@@ -73,44 +73,9 @@ void moveAsideUnconfirmedLines(DatabaseHelper& db, const std::set<std::int64_t>&
 
 const std::vector<UpdateType>& updateTypes() {
   static const std::vector<UpdateType> table = [] {
-    const char* const names[] = {"orders",
-                                 "food",
-                                 "categories",
-                                 "add_ons",
-                                 "translations",
-                                 "restaurants",
-                                 "restaurant_schedule",
-                                 "rest_tables",
-                                 "inventory_units",
-                                 "inventory_items",
-                                 "inventory_brands",
-                                 "inventory",
-                                 "inventory_list",
-                                 "inventory_update",
-                                 "product_usage",
-                                 "order_details",
-                                 "users",
-                                 "business_settings",
-                                 "data_settings",
-                                 "calling_waiters",
-                                 "employee_roles",
-                                 "vendor_expenses",
-                                 "expenses_type",
-                                 "vendor_employees",
-                                 "app_update",
-                                 "bank_names",
-                                 "banks",
-                                 "financial_cycle",
-                                 "cheques",
-                                 "crm_config",
-                                 "info_areas",
-                                 "crm_wallet",
-                                 "smses",
-                                 "tickets",
-                                 "ticket_replies",
-                                 "attachments"};
     std::vector<UpdateType> out;
-    for (const char* name : names) out.push_back(UpdateType{name, name});
+    for (const TableEntry& entry : kTables)
+      if (entry.synced()) out.push_back(UpdateType{std::string(entry.name), std::string(entry.name), entry.reload});
     return out;
   }();
   return table;
@@ -132,8 +97,8 @@ RowReader rowReaderFor(const std::string& type) {
 
 namespace {
 
-Result<StoreOutcome> storeRows(const UpdateType& type, const Json& data, const std::function<bool(const Json&)>& keep,
-                               bool keepRows, bool logRows) {
+Result<StoreOutcome> storeRows(DatabaseHelper& db, const UpdateType& type, const Json& data,
+                               const std::function<bool(const Json&)>& keep, bool keepRows, bool logRows) {
   if (!data.is_array())
     return failure(Error::Kind::Format,
                    QStringLiteral("the rows of ") + qstr(type.type) + QStringLiteral(" are not a list"));
@@ -155,12 +120,11 @@ Result<StoreOutcome> storeRows(const UpdateType& type, const Json& data, const s
     rows.push_back(std::move(*row));
   }
   if (!rows.empty()) {
-    auto report = DatabaseHelper::instance().insertEach(type.table, rows);
+    auto report = db.insertEach(type.table, rows);
     if (!report) {
       outcome.writeFailed = true;
       // A full disk is said once, by the database.
-      if (!DatabaseHelper::instance().outOfSpace())
-        qCDebug(lcLive).noquote() << "error insertWithTransactionModel:" << report.error().message;
+      if (!db.outOfSpace()) qCDebug(lcLive).noquote() << "error insertWithTransactionModel:" << report.error().message;
     } else {
       outcome.stored = report->stored;
       outcome.skipped += report->failures.size();
@@ -181,22 +145,22 @@ Result<StoreOutcome> storeRows(const UpdateType& type, const Json& data, const s
 
 }  // namespace
 
-Result<StoreOutcome> storeUpdate(const UpdateType& type, const Json& data,
+Result<StoreOutcome> storeUpdate(DatabaseHelper& db, const UpdateType& type, const Json& data,
                                  const std::function<bool(const Json&)>& keep) {
-  auto outcome = storeRows(type, data, keep, true, true);
+  auto outcome = storeRows(db, type, data, keep, true, true);
   if (!outcome) return outcome;
   Q_EMIT syncEvents().rowsStored(type.type, outcome->rows);
   return outcome;
 }
 
-Result<StoreOutcome> storeRows(const UpdateType& type, const Json& data, const std::function<bool(const Json&)>& keep) {
-  return storeRows(type, data, keep, false, false);
+Result<StoreOutcome> storeRows(DatabaseHelper& db, const UpdateType& type, const Json& data,
+                               const std::function<bool(const Json&)>& keep) {
+  return storeRows(db, type, data, keep, false, false);
 }
 
-bool applyLiveUpdates(const Json& updates) {
+bool applyLiveUpdates(DatabaseHelper& db, const Json& updates) {
   if (!updates.is_array()) return true;
   bool stored = true;
-  DatabaseHelper& db = DatabaseHelper::instance();
   auto placements = RequestStore(db).queuedPlacements();
   if (!placements) qCDebug(lcLive).noquote() << "Error reading the queued placements:" << placements.error().message;
   std::map<std::int64_t, std::int64_t> queued = placements ? std::move(*placements) : decltype(queued){};
@@ -269,7 +233,7 @@ bool applyLiveUpdates(const Json& updates) {
         return false;
       };
     }
-    auto done = storeUpdate(*type, data, keep);
+    auto done = storeUpdate(db, *type, data, keep);
     if (!done) {
       qCDebug(lcLive).noquote() << "Error in socket_controller _handleNewUpdate" << done.error().message;
       continue;
@@ -280,8 +244,8 @@ bool applyLiveUpdates(const Json& updates) {
   return stored;
 }
 
-std::optional<Json> collectUpdateCodes() {
-  auto codes = DatabaseHelper::instance().getLastUpdate();
+std::optional<Json> collectUpdateCodes(DatabaseHelper& db) {
+  auto codes = db.getLastUpdate();
   if (!codes) {
     qCDebug(lcLive).noquote() << "Error reading update codes:" << codes.error().message;
     return std::nullopt;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/database_schema.h"
 #include "sync/queue_operations.h"
 #include "util/error.h"
 #include "util/json.h"
@@ -18,20 +19,22 @@ namespace mezalo {
 class DatabaseHelper;
 
 // The service sends its rows grouped by update type, the name of the local
-// table they belong to (live updates and the first-run backup). Each type
-// names the table that receives the rows. The record reader of each type is
-// installed separately (installRecordReaders). What a stored type means for
-// the controllers travels as SyncEvents signals, which the registration
-// connects, so this table depends on no controller.
+// table they belong to (live updates and the first-run backup): one type per
+// synced table of the schema's list (kTables, storage/database_schema.h). The
+// record reader of each type is installed separately (installRecordReaders).
+// What a stored type means for the controllers travels as SyncEvents signals,
+// which the registration connects (by `reload`), so this table depends on no
+// controller.
 struct UpdateType {
   std::string type;  // equals the table's name
   std::string table;
+  Reload reload = Reload::NextStart;  // what a stored update reads again
 };
 
 // Reads one row with the type's record and gives back the record's row.
 using RowReader = std::function<Result<Json>(const Json&)>;
 
-// Every update type, in the service's order.
+// Every update type: the synced tables of kTables, in its order.
 const std::vector<UpdateType>& updateTypes();
 const UpdateType* findUpdateType(std::string_view type);
 
@@ -58,16 +61,16 @@ struct StoreOutcome {
 };
 
 // One storing step: reads every row of `data` (a list of maps) with the type's
-// record, stores the readable ones in one batch, logs and skips the others,
+// record, stores the readable ones in `db` in one batch, logs and skips the others,
 // then signals SyncEvents::rowsStored with the stored rows. `keep` may veto
 // single rows (left as they are locally). Fails only when `data` is not a
 // list or the type is unknown.
-Result<StoreOutcome> storeUpdate(const UpdateType& type, const Json& data,
+Result<StoreOutcome> storeUpdate(DatabaseHelper& db, const UpdateType& type, const Json& data,
                                  const std::function<bool(const Json&)>& keep = {});
 // The same without the signal and without keeping the rows: the first-run
 // import stores a type in many batches and signals
 // SyncEvents::typeReloaded once, after the last one.
-Result<StoreOutcome> storeRows(const UpdateType& type, const Json& data,
+Result<StoreOutcome> storeRows(DatabaseHelper& db, const UpdateType& type, const Json& data,
                                const std::function<bool(const Json&)>& keep = {});
 
 // Applies one "new_update" frame's list of live updates, in order:
@@ -82,10 +85,10 @@ Result<StoreOutcome> storeRows(const UpdateType& type, const Json& data,
 //    type or a failed entry is logged and the next one goes on.
 // False when the store could not write what the frame carried (a full disk):
 // the frame is then no evidence of what the service has.
-bool applyLiveUpdates(const Json& updates);
+bool applyLiveUpdates(DatabaseHelper& db, const Json& updates);
 
 // The outgoing "new_update" data: {"restId", table: highest update code...};
 // none when the database cannot be read.
-std::optional<Json> collectUpdateCodes();
+std::optional<Json> collectUpdateCodes(DatabaseHelper& db);
 
 }  // namespace mezalo

@@ -159,7 +159,7 @@ TEST(SampleBackup, DownloadsFromTheSignInAddressAndImportsEveryRow) {
   const QString address = signInForBackup(service, restaurant.accounts.first());
   ASSERT_TRUE(address.startsWith(service.baseUrl().toString() + QStringLiteral("/"))) << address.toStdString();
 
-  InstallationProcess process(mezalo::updateTypeStorage());
+  InstallationProcess process(mezalo::updateTypeStorage(mezalo::DatabaseHelper::instance()));
   process.setPauseMs(0);
   process.start(QUrl(address));
   QDeadlineTimer guard(30000);

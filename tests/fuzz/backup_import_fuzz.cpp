@@ -14,7 +14,7 @@ using namespace mezalo;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz_support::store().clear();
-  static const InstallationProcess::Storage storage = updateTypeStorage();
+  static const InstallationProcess::Storage storage = updateTypeStorage(mezalo::DatabaseHelper::instance());
   Json batch = Json::array();
   BackupReader::Handler handler;
   handler.isKnown = storage.isKnown;

@@ -18,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)installed;
   auto frame = decodeJson(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!frame) return 0;
-  applyLiveUpdates(*frame);
+  applyLiveUpdates(mezalo::DatabaseHelper::instance(), *frame);
   return 0;
 }

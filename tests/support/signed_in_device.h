@@ -22,6 +22,8 @@
 #include "storage/database_helper.h"
 #include "support/temp_paths.h"
 #include "support/wait.h"
+#include "sync/live_channel.h"
+#include "sync/request_queue.h"
 #include "sync/update_types.h"
 
 namespace testing_support {
@@ -55,6 +57,12 @@ protected:
     mezalo::DatabaseHelper::resetInstance();
     ASSERT_TRUE(mezalo::DatabaseHelper::instance().initializeDatabase());
     mezalo::installRecordReaders();
+    // The queue and the live channel over the device's database (the
+    // registration, when a fixture runs it, makes them the application's way).
+    mezalo::Registry::instance().lazyPut<mezalo::SyncDataController>(
+        [] { return std::make_unique<mezalo::SyncDataController>(mezalo::DatabaseHelper::instance()); });
+    mezalo::Registry::instance().lazyPut<mezalo::SocketController>(
+        [] { return std::make_unique<mezalo::SocketController>(mezalo::DatabaseHelper::instance()); });
   }
 
   void uninstall() {

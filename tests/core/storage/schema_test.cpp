@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <algorithm>
+#include <set>
 
 #include "core/storage/db_fixture.h"
 #include "platform/credential_store.h"
 #include "storage/database_schema.h"
+#include "storage/database_schema_tables.h"
 #include "support/temp_paths.h"
 #include "sync/request_store.h"
 
@@ -72,6 +74,36 @@ TEST(DatabaseOpen, FreshDataFolderGetsTheFileWithEveryTableAtTheCurrentVersion) 
   EXPECT_EQ((*db.queryFirst("PRAGMA journal_mode"))->begin().value(), "wal");
   EXPECT_EQ((*db.queryFirst("PRAGMA synchronous"))->begin().value(), 2);  // FULL
   DatabaseHelper::resetInstance();
+}
+
+// The one list of tables (kTables) and the tables' layouts agree: a table
+// left out of the list would be neither created nor synced, a listed one
+// without a layout never created.
+TEST_F(DbTest, TheListOfTablesAndTheirLayoutsAgreeAndEveryListedTableIsCreated) {
+  std::set<std::string_view> layouts;
+  for (const TableDef& t : schema_tables::venueMenuAndOrderTables()) layouts.insert(t.name);
+  for (const TableDef& t : schema_tables::peopleMoneyStockTables()) layouts.insert(t.name);
+  std::set<std::string_view> listed;
+  for (const TableEntry& entry : kTables)
+    EXPECT_TRUE(listed.insert(entry.name).second) << "listed twice: " << entry.name;
+  EXPECT_EQ(listed, layouts);
+
+  // Created in the list's order; dropped by an upgrade in its reverse, the
+  // device's settings kept.
+  auto created = db().query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid");
+  ASSERT_TRUE(created);
+  std::vector<std::string> names;
+  for (const Json& row : *created) names.push_back(row["name"].get<std::string>());
+  std::vector<std::string> expected;
+  for (const TableEntry& entry : kTables) expected.emplace_back(entry.name);
+  for (const std::string& name : expected) EXPECT_NE(std::ranges::find(names, name), names.end()) << name;
+  std::erase_if(names, [&](const std::string& name) { return !findTableEntry(name); });
+  EXPECT_EQ(names, expected);
+  std::vector<std::string_view> dropped(kTables.size());
+  std::ranges::transform(kTables, dropped.begin(), &TableEntry::name);
+  std::ranges::reverse(dropped);
+  std::erase(dropped, "local_configs");
+  EXPECT_EQ(upgradeDropOrder(), dropped);
 }
 
 TEST_F(DbTest, ReopeningAFileOfTheCurrentVersionChangesNothing) {

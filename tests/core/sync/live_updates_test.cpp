@@ -15,14 +15,17 @@ protected:
 };
 
 TEST_F(LiveUpdatesTest, OrdersThenLinesAreStoredThroughTheirRecordsAndReload) {
-  applyLiveUpdates(Json::array(
-      {Json{{"type", "orders"},
-            {"data", Json::array({Json{{"id", 5001}, {"order_status", "pending"}, {"update_code", 7}}})}},
-       Json{{"type", "order_details"},
-            {"data", Json::array({Json{{"id", 1}, {"order_id", 5001}, {"quantity", 2}, {"update_code", 8}},
-                                  Json{{"id", "bad"}, {"order_id", 5001}, {"update_code", 9}},
-                                  Json{{"id", 3}, {"order_id", 5001}, {"quantity", 1}, {"update_code", 10}}})}},
-       Json{{"type", "no_such_table"}, {"data", Json::array()}}, Json{{"type", "orders"}, {"data", "not a list"}}}));
+  applyLiveUpdates(
+      db(),
+      Json::array(
+          {Json{{"type", "orders"},
+                {"data", Json::array({Json{{"id", 5001}, {"order_status", "pending"}, {"update_code", 7}}})}},
+           Json{{"type", "order_details"},
+                {"data", Json::array({Json{{"id", 1}, {"order_id", 5001}, {"quantity", 2}, {"update_code", 8}},
+                                      Json{{"id", "bad"}, {"order_id", 5001}, {"update_code", 9}},
+                                      Json{{"id", 3}, {"order_id", 5001}, {"quantity", 1}, {"update_code", 10}}})}},
+           Json{{"type", "no_such_table"}, {"data", Json::array()}},
+           Json{{"type", "orders"}, {"data", "not a list"}}}));
   EXPECT_EQ(orders(5001), 1);
   EXPECT_EQ(lines(5001), 2);  // the bad row skips only itself
   EXPECT_EQ(orderReloads, 2);
@@ -37,9 +40,9 @@ TEST_F(LiveUpdatesTest, ARowWithAnAmountThatIsNoNumberIsRefusedAndLogged) {
   for (std::size_t i = 0; i < std::size(bad); ++i)
     food.push_back(Json{{"id", 71 + std::int64_t(i)}, {"name", "کیک"}, {"price", bad[i]}, {"avg_rating", 0.0}});
   applyLiveUpdates(
-      Json::array({Json{{"type", "food"}, {"data", food}},
-                   Json{{"type", "financial_cycle"},
-                        {"data", Json::array({Json{{"id", 900}, {"amount", "x"}, {"update_code", 3}}})}}}));
+      db(), Json::array({Json{{"type", "food"}, {"data", food}},
+                         Json{{"type", "financial_cycle"},
+                              {"data", Json::array({Json{{"id", 900}, {"amount", "x"}, {"update_code", 3}}})}}}));
   EXPECT_EQ(count("SELECT COUNT(*) FROM food"), 1);
   EXPECT_EQ(count("SELECT price FROM food WHERE id = 80"), 2500000);
   EXPECT_EQ(count("SELECT COUNT(*) FROM financial_cycle"), 0);
@@ -53,7 +56,7 @@ TEST_F(LiveUpdatesTest, AnEmptyFrameKeepsUnconfirmedRows) {
   localOrder(1700000000001);
   queue(1700000000002, "add_new_order", orderBody(1700000000001));
   ASSERT_TRUE(db().insert("food", Json{{"id", 3}, {"name", "local"}}));
-  applyLiveUpdates(Json::array());
+  applyLiveUpdates(db(), Json::array());
   EXPECT_EQ(orders(1700000000001), 1);
   EXPECT_EQ(lines(1700000000001), 2);
   EXPECT_EQ(count("SELECT COUNT(*) FROM food"), 1);
@@ -63,13 +66,16 @@ TEST_F(LiveUpdatesTest, TheServersCopyOfAQueuedOrderCompletesItsRequest) {
   const std::int64_t local = 1700000000001;
   localOrder(local);
   queue(1700000000002, "add_new_order", orderBody(local));
-  applyLiveUpdates(Json::array(
-      {Json{{"type", "orders"},
-            {"data",
-             Json::array({Json{{"id", 5001}, {"timestamp", local}, {"order_status", "pending"}, {"update_code", 7}}})}},
-       Json{{"type", "order_details"},
-            {"data", Json::array({Json{{"id", 90001}, {"order_id", 5001}, {"quantity", 2}, {"update_code", 8}},
-                                  Json{{"id", 90002}, {"order_id", 5001}, {"quantity", 1}, {"update_code", 9}}})}}}));
+  applyLiveUpdates(
+      db(),
+      Json::array(
+          {Json{{"type", "orders"},
+                {"data", Json::array({Json{
+                             {"id", 5001}, {"timestamp", local}, {"order_status", "pending"}, {"update_code", 7}}})}},
+           Json{{"type", "order_details"},
+                {"data",
+                 Json::array({Json{{"id", 90001}, {"order_id", 5001}, {"quantity", 2}, {"update_code", 8}},
+                              Json{{"id", 90002}, {"order_id", 5001}, {"quantity", 1}, {"update_code", 9}}})}}}));
   EXPECT_EQ(orders(local), 0);
   EXPECT_EQ(orders(5001), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), 1);
@@ -87,13 +93,14 @@ TEST_F(LiveUpdatesTest, AnOrderTheServicePlacedTwiceShowsBothRowsAndRenumbersOnc
   auto copy = [&](std::int64_t id, std::int64_t code) {
     return Json{{"id", id}, {"timestamp", local}, {"order_status", "pending"}, {"update_code", code}};
   };
-  applyLiveUpdates(Json::array({Json{{"type", "orders"}, {"data", Json::array({copy(5001, 7), copy(5002, 8)})}}}));
+  applyLiveUpdates(db(),
+                   Json::array({Json{{"type", "orders"}, {"data", Json::array({copy(5001, 7), copy(5002, 8)})}}}));
   EXPECT_EQ(orders(local), 0);
   EXPECT_EQ(orders(5001), 1);
   EXPECT_EQ(orders(5002), 1) << "the second copy is not hidden";
   EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 0);
   // A later copy of either changes no id.
-  applyLiveUpdates(Json::array({Json{{"type", "orders"}, {"data", Json::array({copy(5002, 9)})}}}));
+  applyLiveUpdates(db(), Json::array({Json{{"type", "orders"}, {"data", Json::array({copy(5002, 9)})}}}));
   EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), 2);
   EXPECT_EQ(lines(5001), 2);
 }
@@ -107,11 +114,13 @@ TEST_F(LiveUpdatesTest, AnEditedOrdersNewLinesSurviveAnOlderServerCopy) {
   Json body = orderBody(5001);
   body["update_code"] = 7;
   queue(1700000000002, "add_new_order", body);
-  applyLiveUpdates(Json::array(
-      {Json{{"type", "orders"},
-            {"data", Json::array({Json{{"id", 5001}, {"order_status", "pending"}, {"update_code", 7}}})}},
-       Json{{"type", "order_details"},
-            {"data", Json::array({Json{{"id", 1}, {"order_id", 5001}, {"quantity", 2}, {"update_code", 8}}})}}}));
+  applyLiveUpdates(
+      db(),
+      Json::array(
+          {Json{{"type", "orders"},
+                {"data", Json::array({Json{{"id", 5001}, {"order_status", "pending"}, {"update_code", 7}}})}},
+           Json{{"type", "order_details"},
+                {"data", Json::array({Json{{"id", 1}, {"order_id", 5001}, {"quantity", 2}, {"update_code", 8}}})}}}));
   auto order = db().queryFirst("SELECT order_status FROM orders WHERE id = 5001");
   ASSERT_TRUE(order && *order);
   EXPECT_EQ((**order)["order_status"], "edited");
@@ -134,9 +143,9 @@ TEST_F(LiveUpdatesTest, RowsSetAsideForAQueuedEditAreAskedForAgainUntilStored) {
        Json{{"type", "order_details"},
             {"data", Json::array({Json{{"id", 90}, {"order_id", 5001}, {"quantity", 3}, {"update_code", 21}},
                                   Json{{"id", 91}, {"order_id", 5002}, {"quantity", 1}, {"update_code", 23}}})}}});
-  applyLiveUpdates(frame);
+  applyLiveUpdates(db(), frame);
   EXPECT_EQ(count("SELECT COUNT(*) FROM order_details WHERE id = 90"), 0);  // set aside
-  auto codes = mezalo::collectUpdateCodes();
+  auto codes = mezalo::collectUpdateCodes(db());
   ASSERT_TRUE(codes);
   EXPECT_EQ((*codes)["orders"], "19") << "asked for from below the set-aside copy";
   EXPECT_EQ((*codes)["order_details"], "20");
@@ -144,10 +153,10 @@ TEST_F(LiveUpdatesTest, RowsSetAsideForAQueuedEditAreAskedForAgainUntilStored) {
   // The edit is settled; the next answer brings the rows again and they stay.
   ASSERT_TRUE(db().execute("DELETE FROM requests"));
   mezalo::Registry::instance().reset();  // and a restart on the way: the debt is on disk
-  EXPECT_EQ((*mezalo::collectUpdateCodes())["order_details"], "20");
-  applyLiveUpdates(frame);
+  EXPECT_EQ((*mezalo::collectUpdateCodes(db()))["order_details"], "20");
+  applyLiveUpdates(db(), frame);
   EXPECT_EQ(count("SELECT COUNT(*) FROM order_details WHERE id = 90"), 1);
-  codes = mezalo::collectUpdateCodes();
+  codes = mezalo::collectUpdateCodes(db());
   EXPECT_EQ((*codes)["orders"], "22");
   EXPECT_EQ((*codes)["order_details"], "23");
 }
@@ -173,6 +182,7 @@ TEST_F(LiveUpdatesTest, ALineTheServiceNumberedForAnotherOrderLeavesTheCountersL
   Json lines5073 = Json::array();
   for (std::int64_t id = 90234; id <= 90237; ++id) lines5073.push_back(line(id, 5073, id - 90200));
   applyLiveUpdates(
+      db(),
       Json::array({Json{{"type", "orders"},
                         {"data", Json::array({Json{{"id", 5073}, {"order_status", "pending"}, {"update_code", 33}}})}},
                    Json{{"type", "order_details"}, {"data", lines5073}}}));
@@ -184,6 +194,7 @@ TEST_F(LiveUpdatesTest, ALineTheServiceNumberedForAnotherOrderLeavesTheCountersL
 
   // 5072's own copy supersedes its line.
   applyLiveUpdates(
+      db(),
       Json::array({Json{{"type", "orders"},
                         {"data", Json::array({Json{{"id", 5072}, {"order_status", "pending"}, {"update_code", 31}}})}},
                    Json{{"type", "order_details"}, {"data", Json::array({line(90233, 5072, 32)})}}}));
@@ -230,11 +241,12 @@ TEST_F(LiveUpdatesTest, RowsGoThroughTheTypesOwnRecordAndItsReloads) {
                      ++bankSignals;
                      stored = rows;
                    });
-  applyLiveUpdates(Json::array(
-      {Json{{"type", "bank_names"},
-            {"data", Json::array({Json{{"id", 1}, {"name", "ملت"}, {"code", 12}, {"update_code", 3}},
-                                  Json{{"id", 2}, {"name", 5}, {"update_code", 4}},  // a name that is not text
-                                  Json{{"id", 3}, {"name", "ملی"}, {"update_code", 5}}})}}}));
+  applyLiveUpdates(
+      db(), Json::array({Json{
+                {"type", "bank_names"},
+                {"data", Json::array({Json{{"id", 1}, {"name", "ملت"}, {"code", 12}, {"update_code", 3}},
+                                      Json{{"id", 2}, {"name", 5}, {"update_code", 4}},  // a name that is not text
+                                      Json{{"id", 3}, {"name", "ملی"}, {"update_code", 5}}})}}}));
   EXPECT_EQ(count("SELECT COUNT(*) FROM bank_names"), 2);
   EXPECT_EQ(count("SELECT COUNT(*) FROM bank_names WHERE id = 2"), 0);
   EXPECT_EQ(bankSignals, 1);
@@ -245,7 +257,20 @@ TEST_F(LiveUpdatesTest, RowsGoThroughTheTypesOwnRecordAndItsReloads) {
 TEST(UpdateTypeTable, EveryTypeIsItsTable) {
   const auto& types = mezalo::updateTypes();
   EXPECT_EQ(types.size(), 36u);
-  for (const auto& t : types) EXPECT_EQ(t.type, t.table);
+  // One type per synced table of the schema's list, read by its record.
+  std::size_t synced = 0;
+  for (const auto& entry : mezalo::kTables) {
+    if (!entry.synced()) continue;
+    ++synced;
+    const mezalo::UpdateType* type = mezalo::findUpdateType(entry.name);
+    ASSERT_NE(type, nullptr) << entry.name;
+    EXPECT_EQ(type->reload, entry.reload) << entry.name;
+  }
+  EXPECT_EQ(synced, types.size());
+  for (const auto& t : types) {
+    EXPECT_EQ(t.type, t.table);
+    EXPECT_TRUE(mezalo::rowReaderFor(t.type)) << t.type;
+  }
   EXPECT_NE(mezalo::findUpdateType("employee_roles"), nullptr);
   EXPECT_EQ(mezalo::findUpdateType("vendors"), nullptr);
 }

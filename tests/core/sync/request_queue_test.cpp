@@ -129,6 +129,11 @@ TEST_F(RequestQueueTest, MalformedAndRefusedRequestsAreParkedAndTheOthersPostOnc
   queue(1003, "product_status", Json{{"id", 3}, {"status", 0}});
   queue(1004, "product_status", Json{{"id", 4}, {"status", 0}});
   data.failNext(kStatusPath, 500);
+  // Each parked request is reported, for the window to say so.
+  QList<std::pair<std::int64_t, QString>> reported;
+  QObject::connect(&worker(), &SyncDataController::requestParked, [&](std::int64_t id, const QString& reason) {
+    reported.append({id, reason});
+  });
   worker().init();
   runTurn(1);
   data.failNext(kStatusPath, 422, R"({"errors":[{"code":"id","message":"Invalid product"}]})");
@@ -145,9 +150,11 @@ TEST_F(RequestQueueTest, MalformedAndRefusedRequestsAreParkedAndTheOthersPostOnc
   // The refused request was the oldest: it was parked first.
   EXPECT_EQ((*list)[0]["id"], 1000);
   EXPECT_EQ((*list)[0]["reason"], "Invalid product");
-  ASSERT_EQ(ui.snacks.size(), 3);
-  for (const auto& snack : ui.snacks) EXPECT_TRUE(snack.isError);
-  EXPECT_TRUE(ui.snacks.first().text.contains(QStringLiteral("Invalid product")));
+  ASSERT_EQ(reported.size(), 3);
+  EXPECT_EQ(reported.first(), std::make_pair(std::int64_t{1000}, QStringLiteral("Invalid product")));
+  EXPECT_EQ((std::set<std::int64_t>{reported[1].first, reported[2].first}), (std::set<std::int64_t>{1001, 1002}));
+  // The queue shows nothing itself.
+  EXPECT_TRUE(ui.snacks.isEmpty());
 }
 
 TEST_F(RequestQueueTest, AnAcceptedOrderMovesToTheServersIdAndDate) {
@@ -205,6 +212,10 @@ TEST_F(RequestQueueTest, RequestsOnOneOrderGoOneAtATimeAndKeepTheirOrderThroughA
   auto& socket = find<mezalo::SocketController>();
   socket.initSocket();
   ASSERT_TRUE(waitUntil([&] { return socket.hasChannel(); }));
+  // What the service answers to each accepted status change is reported.
+  QStringList answers;
+  QObject::connect(&worker(), &SyncDataController::statusChangeAnswered,
+                   [&](const QString& reply) { answers << reply; });
   worker().init();
   runTurn(1);
   // Only the placing went, with the unrelated request; its outcome is
@@ -224,6 +235,10 @@ TEST_F(RequestQueueTest, RequestsOnOneOrderGoOneAtATimeAndKeepTheirOrderThroughA
   for (const auto& r : service.requestsTo(QStringLiteral("/api/v1/vendor/pos/order-status")))
     statuses << QString::fromStdString((*mezalo::decodeJson(r.body.toStdString()))["status"].get<std::string>());
   EXPECT_EQ(statuses, (QStringList{QStringLiteral("confirmed"), QStringLiteral("delivered")}));
+  ASSERT_EQ(answers.size(), 2);
+  for (const QString& reply : answers)
+    EXPECT_TRUE(reply.contains(QStringLiteral("Order status updated"))) << reply.toStdString();
+  EXPECT_TRUE(ui.snacks.isEmpty()) << "the queue shows nothing itself";
   ASSERT_EQ(data.rows("orders").size(), 1u);
   EXPECT_EQ(data.rows("orders")[0]["order_status"], "delivered");
   auto parked = db().localConfigRows(SyncDataController::kParkedConfigName);

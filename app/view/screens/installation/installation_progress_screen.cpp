@@ -19,6 +19,7 @@
 #include "platform/translate.h"
 #include "platform/ui_host.h"
 #include "routes/route_helper.h"
+#include "storage/database_helper.h"
 #include "sync/live_channel.h"
 #include "sync/update_type_storage.h"
 #include "view/base/painted_icons.h"
@@ -34,7 +35,7 @@ const char* const kDoneGreen = "#43a047";
 InstallationProgressScreen::InstallationProgressScreen(QString downloadUrl, QWidget* parent)
     : QWidget(parent),
       downloadUrl_(std::move(downloadUrl)),
-      process_(new InstallationProcess(updateTypeStorage(), this)) {
+      process_(new InstallationProcess(updateTypeStorage(DatabaseHelper::instance()), this)) {
   setObjectName(QStringLiteral("installationScreen"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(48, 24, 48, 24);

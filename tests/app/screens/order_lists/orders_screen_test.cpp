@@ -212,7 +212,8 @@ TEST_F(OrdersScreenTest, ALiveUpdatePayingAnOrderOfLastWeekRefreshesTheListAndIt
                       {"created_at", lastWeek(days)},
                       {"update_code", 100 + id}});
   };
-  mezalo::applyLiveUpdates(Json::array({Json{{"type", "orders"}, {"data", Json::array({paid(7, 7)})}}}));
+  mezalo::applyLiveUpdates(mezalo::DatabaseHelper::instance(),
+                           Json::array({Json{{"type", "orders"}, {"data", Json::array({paid(7, 7)})}}}));
   settle();
   page = qobject_cast<OrdersScreen*>(nav->currentPage());
   ASSERT_NE(page, nullptr);
@@ -220,7 +221,8 @@ TEST_F(OrdersScreenTest, ALiveUpdatePayingAnOrderOfLastWeekRefreshesTheListAndIt
   EXPECT_EQ(orders.orderTabCounts()->unpaid, 1);
 
   // The last unpaid order paid the same way: the tab's count reaches 0 and the list says so.
-  mezalo::applyLiveUpdates(Json::array({Json{{"type", "orders"}, {"data", Json::array({paid(8, 6)})}}}));
+  mezalo::applyLiveUpdates(mezalo::DatabaseHelper::instance(),
+                           Json::array({Json{{"type", "orders"}, {"data", Json::array({paid(8, 6)})}}}));
   settle();
   auto* empty = window->findChild<QLabel*>(QStringLiteral("ordersEmpty"));
   ASSERT_NE(empty, nullptr);

@@ -50,7 +50,7 @@ TEST_F(MenuListsFixture, StoringATransferRebuildsNoMenuList) {
   ASSERT_NE(categories, nullptr);
   ASSERT_FALSE(categories->table()->rowCards().empty());
   QPointer<mezalo::TableRowCard> listCard = categories->table()->rowCards().front();
-  mezalo::applyLiveUpdates(transfer(900, 31));
+  mezalo::applyLiveUpdates(mezalo::DatabaseHelper::instance(), transfer(900, 31));
   settle();
   EXPECT_FALSE(listCard.isNull()) << "the category list was built again for a transfer";
   ASSERT_TRUE(restaurant.money().getBankById(4).has_value()) << "the transfer was stored and read";
@@ -59,13 +59,15 @@ TEST_F(MenuListsFixture, StoringATransferRebuildsNoMenuList) {
   ASSERT_NE(editor, nullptr);
   QPointer<QWidget> content = editor->findChild<QWidget*>(QStringLiteral("productContent"));
   ASSERT_FALSE(content.isNull());
-  mezalo::applyLiveUpdates(transfer(910, 33));
+  mezalo::applyLiveUpdates(mezalo::DatabaseHelper::instance(), transfer(910, 33));
   settle();
   EXPECT_FALSE(content.isNull()) << "the product editor was built again for a transfer";
-  mezalo::applyLiveUpdates(Json::array({Json{
-      {"type", "inventory_items"},
-      {"data",
-       Json::array({Json{{"id", 9}, {"name", "پنیر"}, {"unit_id", 1}, {"deleted", 0}, {"update_code", 920}}})}}}));
+  mezalo::applyLiveUpdates(
+      mezalo::DatabaseHelper::instance(),
+      Json::array({Json{
+          {"type", "inventory_items"},
+          {"data",
+           Json::array({Json{{"id", 9}, {"name", "پنیر"}, {"unit_id", 1}, {"deleted", 0}, {"update_code", 920}}})}}}));
   settle();
   EXPECT_TRUE(content.isNull()) << "a stock change reaches the editor";
 }

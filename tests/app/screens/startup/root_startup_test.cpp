@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "app/screens/startup/startup_fixture.h"
+#include "sync/request_queue.h"
 #include "view/screens/splash/no_internet_screen.h"
 
 namespace startup_test {
@@ -44,6 +45,34 @@ TEST_F(StartupTest, AStoredLoginWithItsConfigurationOpensTheDashboardWithTheServ
   EXPECT_EQ(nav().currentPageName(), QStringLiteral("DashboardScreen"));
   EXPECT_EQ(nav().depth(), 1);
   EXPECT_TRUE(service.requests().isEmpty());
+}
+
+// What the request queue reports shows in snack bars: a request it cannot
+// send is parked and said in red; the service's answer to a status change is
+// shown as any reply of the service.
+TEST_F(StartupTest, TheWindowShowsWhatTheRequestQueueReports) {
+  storeLogin(true, restaurant.token);
+  ASSERT_TRUE(mezalo::DatabaseHelper::instance().insert("requests", mezalo::Json{{"id", 1700000000001},
+                                                                                 {"data_id", 5},
+                                                                                 {"name", "no_such_operation"},
+                                                                                 {"data", R"([{"id":5}])"},
+                                                                                 {"date", "1700000000001"}}));
+  const quint16 dead = deadPort();
+  pointAt(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(dead)), QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(dead)));
+  startSession();
+  ASSERT_TRUE(waitForStartup());
+  ASSERT_TRUE(run([&] { return !host().snackBars().isEmpty(); }));
+  EXPECT_EQ(rows("requests"), 0);
+  auto strip = host().snackBars().last();
+  EXPECT_EQ(strip.text, mezalo::AppSession::parkedRequestNotice(QStringLiteral("unknown operation")));
+  EXPECT_EQ(strip.text, QStringLiteral("درخواستی که سرور نپذیرفت کنار گذاشته شد: unknown operation"));
+  EXPECT_TRUE(strip.isError());
+
+  Q_EMIT mezalo::find<mezalo::SyncDataController>().statusChangeAnswered(
+      QStringLiteral(R"({"message":"Order status updated"})"));
+  strip = host().snackBars().last();
+  EXPECT_EQ(strip.text, QStringLiteral("Order status updated"));
+  EXPECT_FALSE(strip.isError());
 }
 
 // No configuration in the tables and the service unreachable: the failure

@@ -183,7 +183,7 @@ TEST_F(Installation, TheUpdateTypeTableStoresBatchesSkipsBadRowsAndReloadsOncePe
 
   RecordingUiHost ui;
   setUiHost(&ui);
-  InstallationProcess p(updateTypeStorage());
+  InstallationProcess p(updateTypeStorage(mezalo::DatabaseHelper::instance()));
   p.setBatchSize(2);
   // A menu item whose price is no amount is left out too, never stored at 0.
   const QString path = writeFile(
@@ -210,7 +210,7 @@ TEST_F(Installation, TheUpdateTypeTableStoresBatchesSkipsBadRowsAndReloadsOncePe
 
   // A value that is not a list stops the import.
   const QString bad = writeFile(paths.root() + QStringLiteral("/bad.json"), R"({"orders":{"id":7}})");
-  InstallationProcess q(updateTypeStorage());
+  InstallationProcess q(updateTypeStorage(mezalo::DatabaseHelper::instance()));
   q.importFile(bad);
   runUntilSettled(q, clock);
   EXPECT_EQ(q.stage(), InstallationProcess::Stage::ImportFailed);
@@ -241,7 +241,7 @@ TEST_F(Installation, ABackupsLedgerIsWrittenBackByteForByte) {
   const std::string backup =
       R"({"financial_cycle":[)" + cycles + R"(],"cheques":[)" + cheques +
       R"(],"banks":[{"id":1,"type":0,"rest_id":1,"balance":10000000.0,"name":"صندوق","deleted":0}]})";
-  InstallationProcess p(updateTypeStorage());
+  InstallationProcess p(updateTypeStorage(mezalo::DatabaseHelper::instance()));
   p.importFile(writeFile(paths.root() + QStringLiteral("/ledger.json"), QByteArray::fromStdString(backup)));
   runUntilSettled(p, clock);
   ASSERT_EQ(p.stage(), InstallationProcess::Stage::Finished) << p.statusText().toStdString();
@@ -310,7 +310,7 @@ TEST_F(Installation, ARetryReimportsASoundKeptFileAndDownloadsAFaultyOneAgain) {
 
   // A database with room for a few rows only: the import stops and says why.
   ASSERT_TRUE(db.query("PRAGMA max_page_count = " + std::to_string(pageCount + 8)));
-  InstallationProcess p(updateTypeStorage());
+  InstallationProcess p(updateTypeStorage(mezalo::DatabaseHelper::instance()));
   p.setBatchSize(10);
   p.start(address);
   runUntilSettled(p, clock);
@@ -331,7 +331,7 @@ TEST_F(Installation, ARetryReimportsASoundKeptFileAndDownloadsAFaultyOneAgain) {
 
   // A file that is not a backup stays too, but a retry fetches it again.
   const QUrl faulty = service.baseUrl().resolved(QUrl(QStringLiteral("/notlist.json")));
-  InstallationProcess q(updateTypeStorage());
+  InstallationProcess q(updateTypeStorage(mezalo::DatabaseHelper::instance()));
   q.start(faulty);
   runUntilSettled(q, clock);
   ASSERT_EQ(q.stage(), InstallationProcess::Stage::ImportFailed);
