@@ -5,17 +5,11 @@
 #include "platform/logging.h"
 #include "records/orders/place_order_body.h"
 #include "sync/request_store.h"
+#include "util/json_keys.h"
 
 namespace mezalo {
 
 namespace {
-
-const Json& valueOf(const Json& row, const char* key) {
-  static const Json kNull;
-  if (!row.is_object()) return kNull;
-  auto it = row.find(key);
-  return it == row.end() ? kNull : *it;
-}
 
 DbError badInput(const char* message) {
   DbError e;
@@ -28,7 +22,7 @@ DbError badInput(const char* message) {
 
 DbResult<void> OrderController::placeOrder(const Json& orderRow, const Json& cart, const std::vector<Json>& lineRows,
                                            const Json& customer) {
-  const Json& idValue = valueOf(orderRow, "id");
+  const Json& idValue = valueAt(orderRow, "id");
   if (!idValue.is_number_integer())
     return std::unexpected(badInput("placeOrder: the order row has no whole-number id"));
   const std::int64_t orderId = idValue.get<std::int64_t>();
@@ -127,7 +121,7 @@ DbResult<void> OrderController::orderStatus(const std::string& status, std::int6
 }
 
 DbResult<void> OrderController::finishCall(const Json& call) {
-  const Json& idValue = valueOf(call, "id");
+  const Json& idValue = valueAt(call, "id");
   if (!idValue.is_number_integer()) return std::unexpected(badInput("finishCall: the call has no whole-number id"));
   const std::int64_t callId = idValue.get<std::int64_t>();
   {
