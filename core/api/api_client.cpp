@@ -403,18 +403,24 @@ void ApiClient::postForm(const QString& path, const Fields& fields, QObject* con
   sendJson("POST", path, body, "application/x-www-form-urlencoded", context, std::move(done), false);
 }
 
-void ApiClient::sendMultipart(const QString& path, MultipartOnceBody body, QObject* context,
-                              std::function<ApiResponse(QNetworkReply*)> convert, Callback done) {
+void ApiClient::sendMultipart(const QString& path, MultipartOnceBody body, QObject* context, Callback done) {
   QNetworkRequest request = makeRequest(path, false);
   request.setRawHeader("Content-Type", body.contentType());
   QNetworkReply* reply = sendBody("POST", request, body.finish());
   watchIdle(reply);
   track(
       reply, Limit::Untimed, context,
-      [convert = std::move(convert)](QNetworkReply* r) {
+      [](QNetworkReply* r) {
         if (idleExpired(r)) return noInternet(ApiResponse::Delivery::Unknown, QStringLiteral("timed out"));
         if (!isHttpAnswer(r)) return noInternet(deliveryOf(r), failureOf(r));
-        return convert(r);
+        // Judged as a JSON request's reply (a refusal carries the service's
+        // message, and a 200 its body, so that isAccepted sees an "errors"
+        // entry); a 200's status text is the reply text itself.
+        const int status = statusOf(r);
+        const QByteArray bytes = r->readAll();
+        ApiResponse response = handleResponse(status, reasonOf(r), r->rawHeader("Content-Type"), bytes);
+        if (status == 200) response.statusText = QString::fromUtf8(bytes);
+        return response;
       },
       std::move(done));
 }
@@ -429,17 +435,7 @@ void ApiClient::postDataWithFile(const QString& path, const Fields& fields, cons
     deliverLater(this, context, std::move(done), noInternet(ApiResponse::Delivery::NotSent));
     return;
   }
-  sendMultipart(
-      path, std::move(body), context,
-      [](QNetworkReply* r) {
-        const int status = statusOf(r);
-        const QByteArray bytes = r->readAll();
-        // A failed save shows the service's message, as JSON requests do.
-        ApiResponse response = handleResponse(status, reasonOf(r), r->rawHeader("Content-Type"), bytes);
-        if (status == 200) response.statusText = QString::fromUtf8(bytes);
-        return response;
-      },
-      std::move(done));
+  sendMultipart(path, std::move(body), context, std::move(done));
 }
 
 void ApiClient::postDataWithMultiFiles(const Fields& fields, const QStringList& filePaths, QObject* context,
@@ -463,15 +459,7 @@ void ApiClient::postDataWithMultiFiles(const QString& path, const Fields& fields
       return;
     }
   }
-  sendMultipart(
-      path, std::move(body), context,
-      [](QNetworkReply* r) {
-        ApiResponse response;
-        response.statusCode = statusOf(r);
-        response.statusText = QString::fromUtf8(r->readAll());
-        return response;
-      },
-      std::move(done));
+  sendMultipart(path, std::move(body), context, std::move(done));
 }
 
 void ApiClient::downloadFile(const QUrl& url, const QString& destination, QObject* context, Callback done) {

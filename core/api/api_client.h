@@ -106,17 +106,18 @@ public:
   void postForm(const QString& path, const Fields& fields, QObject* context, Callback done);
 
   // Multipart POST of text fields and at most one file, sent as the part
-  // "image" under the file's base name. 200: the reply text is the status
-  // text and the body string, and its JSON the body. Any other status: the
-  // body is decoded as handleResponse does, so the service's message becomes
-  // the status text.
+  // "image" under the file's base name. Both multipart posts judge their
+  // reply alike: 200: the reply text is the status text and the body string,
+  // and its JSON the body (so isAccepted sees a refusal sent with 200). Any
+  // other status: the body is decoded as handleResponse does, so the
+  // service's message becomes the status text.
   void postDataWithFile(const QString& path, const Fields& fields, const std::optional<QString>& filePath,
                         QObject* context, Callback done);
   // Multipart POST of a ticket reply to "/api/v1/vendor/create-reply": the
   // fields, then per file (in order, key = its index) the field
   // "attachments[i]" holding the base name and the file part
-  // "attachments_files[i]" streamed from the path. The status text is the
-  // reply text, whatever the status.
+  // "attachments_files[i]" streamed from the path. The reply is judged as
+  // postDataWithFile's.
   void postDataWithMultiFiles(const Fields& fields, const QStringList& filePaths, QObject* context, Callback done);
   // The same layout posted to another address (a new ticket with files goes
   // to "create-ticket").
@@ -160,8 +161,7 @@ private:
   void sendJson(const QByteArray& verb, const QString& path, const QByteArray& body, const QByteArray& contentType,
                 QObject* context, Callback done, bool showResponce);
   QNetworkReply* sendBody(const QByteArray& verb, QNetworkRequest request, std::unique_ptr<OnceBody> body);
-  void sendMultipart(const QString& path, MultipartOnceBody body, QObject* context,
-                     std::function<ApiResponse(QNetworkReply*)> convert, Callback done);
+  void sendMultipart(const QString& path, MultipartOnceBody body, QObject* context, Callback done);
   void track(QNetworkReply* reply, Limit limit, QObject* context, std::function<ApiResponse(QNetworkReply*)> convert,
              Callback done);
   static void deliverLater(QObject* target, QObject* context, Callback done, ApiResponse response);

@@ -140,8 +140,6 @@ bool AuthRepo::isLoggedIn() const {
 
 bool AuthRepo::isGuestLoggedIn() const { return preferences_.contains(QStringLiteral("plinquart_guest_id")); }
 
-bool AuthRepo::isNotificationActive() const { return preferences_.boolean(QStringLiteral("notification"), true); }
-
 void AuthRepo::saveUserNumberAndPassword(const QString& number, const QString& password, const QString& countryCode) {
   preferences_.setValue(kUserNumberPref, number);
   preferences_.setValue(kCountryCodePref, countryCode);

@@ -55,7 +55,6 @@ public:
 
   bool isLoggedIn() const;
   bool isGuestLoggedIn() const;
-  bool isNotificationActive() const;
 
   // Phone number and country code go to the preferences; the password only
   // to the credential store (not remembered when none answers).

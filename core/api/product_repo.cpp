@@ -93,14 +93,5 @@ void ProductRepo::deleteAddOn(const Json& body, QObject* context, ApiClient::Cal
 void ProductRepo::statusProduct(const Json& body, QObject* context, ApiClient::Callback done) {
   post("product/status", body, context, std::move(done));
 }
-void ProductRepo::recommendProduct(const Json& body, QObject* context, ApiClient::Callback done) {
-  post("product/recommended", body, context, std::move(done));
-}
-void ProductRepo::statusCategory(const Json& body, QObject* context, ApiClient::Callback done) {
-  post("category/status", body, context, std::move(done));
-}
-void ProductRepo::statusAddOn(const Json& body, QObject* context, ApiClient::Callback done) {
-  post("addon/status", body, context, std::move(done));
-}
 
 }  // namespace mezalo

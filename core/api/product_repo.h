@@ -41,9 +41,6 @@ public:
   void deleteAddOn(const Json& body, QObject* context, ApiClient::Callback done);
   // JSON {"id", "status"} as the queue worker builds them.
   void statusProduct(const Json& body, QObject* context, ApiClient::Callback done);
-  void recommendProduct(const Json& body, QObject* context, ApiClient::Callback done);
-  void statusCategory(const Json& body, QObject* context, ApiClient::Callback done);
-  void statusAddOn(const Json& body, QObject* context, ApiClient::Callback done);
 
   // JSON text of [{"key": "name", "locale": language, "value": name}].
   static std::string translationsOf(const QString& name, const QString& language);

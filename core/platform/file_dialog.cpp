@@ -19,8 +19,6 @@ PlatformFile entryOf(const QString& path) { return PlatformFile{path, baseNameOf
 
 QString XFile::name() const { return baseNameOf(path); }
 
-XFile fileToXFile(const QString& path) { return XFile{path}; }
-
 XFile platformFileToXFile(const PlatformFile& picked) { return XFile{picked.path}; }
 
 std::optional<PlatformFile> InertFileDialog::pickFile(const QString&, const QStringList&) {

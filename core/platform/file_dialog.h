@@ -21,8 +21,6 @@ struct XFile {
   QString name() const;
 };
 
-// The file an upload reads for `path` (the same path).
-XFile fileToXFile(const QString& path);
 // The file an upload reads for one entry of the file-open dialog's answer.
 XFile platformFileToXFile(const PlatformFile& picked);
 

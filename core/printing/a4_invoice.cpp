@@ -106,8 +106,6 @@ std::vector<Block> Receipt::bottomInitials(const OrderModel& order, std::span<co
   return blocks;
 }
 
-std::vector<Block> Receipt::buyerInitials() { return a4::signatureRow(); }
-
 std::vector<Page> Receipt::_ordersTable(const OrderModel& order, std::span<const OrderDetailModel> lines,
                                         const DocumentSources& sources) {
   a4::Sheet sheet;

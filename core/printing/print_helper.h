@@ -26,11 +26,8 @@ public:
   // Local ids (creation times in milliseconds) of orders never to print.
   const std::set<std::int64_t>& dontPrintIds() const { return dontPrint_; }
   // The poll: a tick is armed (at most one), a tick is running, ticks run so far.
-  bool pollArmed() const { return timer_ != 0; }
   bool ticking() const { return ticking_; }
   int ticks() const { return ticks_; }
-  // The highest update code a tick has read: later ticks read only orders above it.
-  std::int64_t highestCode() const { return highestCode_; }
 
 Q_SIGNALS:
   void statusChanged(bool on);

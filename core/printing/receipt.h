@@ -137,7 +137,6 @@ public:
   static std::vector<doc::Block> bottomInitials(const OrderModel& order, std::span<const OrderDetailModel> lines,
                                                 const DocumentSources& sources);
   // The signature row at the foot of every page.
-  static std::vector<doc::Block> buyerInitials();
 
   struct WrittenDocument {
     doc::Document document;

@@ -248,10 +248,6 @@ Page ReportExport::profitPage(const ReportSelection& selection, std::vector<Bloc
   return page;
 }
 
-bool ReportExport::stillDay(const JalaliDate& reportDate, const LocalDay& moment, std::optional<int> closingHour) {
-  return businessDayOf(moment, closingHour) == reportDate;
-}
-
 QString ReportExport::expenseRowDate(const ExpenseReportModel& row) {
   if (row.date) return Receipt::getJalali(*row.date);
   if (row.createdAt) return Receipt::getJalali(*row.createdAt);

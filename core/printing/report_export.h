@@ -97,10 +97,6 @@ public:
                                        std::vector<doc::Block> heading);
   static doc::Page profitPage(const ReportSelection& selection, std::vector<doc::Block> heading);
 
-  // The business-day test: whether a moment belongs to the report date's
-  // day by the closing hour (see report_periods.h).
-  static bool stillDay(const JalaliDate& reportDate, const LocalDay& moment, std::optional<int> closingHour);
-
   // The shown date of an expense row: its date, else its creation time, else today.
   static QString expenseRowDate(const ExpenseReportModel& row);
 

@@ -229,8 +229,6 @@ std::optional<std::int64_t> periodKeyOf(const ReportOrder& order, const ReportFi
   return SalesPeriod(filter).keyOf(order);
 }
 
-bool inPeriod(const ReportOrder& order, const ReportFilter& filter) { return periodKeyOf(order, filter).has_value(); }
-
 OrderMonthReport computeOrderMonthReport(std::span<const ReportOrder> orders, std::span<const ReportLine> lines,
                                          const ReportFilter& filter) {
   OrderMonthReport out;

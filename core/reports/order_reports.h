@@ -179,7 +179,6 @@ private:
 // Whether an order falls in the filter's period, and its sub-period key.
 // Never for an order without a creation time.
 std::optional<std::int64_t> periodKeyOf(const ReportOrder& order, const ReportFilter& filter);
-bool inPeriod(const ReportOrder& order, const ReportFilter& filter);
 
 // Sales of menu items over the filter's period: delivered orders that are
 // not deleted. Lines are taken per counted order, in the orders' order.

@@ -28,12 +28,6 @@ int jalaliMonthLength(int year, int month) {
   return static_cast<int>(first.daysTo(next));
 }
 
-std::int64_t maxOrder(const OrderedCounts& report) {
-  std::int64_t max = 0;
-  for (const auto& [key, count] : report.entries()) max = std::max(max, count);
-  return max;
-}
-
 QString leftAxisLabel(std::int64_t max, std::int64_t value) {
   if (max <= 0) return value == 0 ? QStringLiteral("0") : QString();
   const std::int64_t step = (max + 4) / 5;  // ceil(max / 5)

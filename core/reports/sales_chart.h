@@ -18,9 +18,6 @@ namespace mezalo {
 // month 12 30 in a leap year and 29 otherwise.
 int jalaliMonthLength(int year, int month);
 
-// The largest count of the report, 0 when it is empty.
-std::int64_t maxOrder(const OrderedCounts& report);
-
 // The text at a whole value of the y axis: with S = ceil(max / 5), the values
 // S to 5S by their number; "0" at 0 when max is 0; "" elsewhere.
 QString leftAxisLabel(std::int64_t max, std::int64_t value);

@@ -11,11 +11,6 @@ QString pageName(PageId page) {
   return entry ? QString::fromLatin1(entry->name) : QString();
 }
 
-std::optional<PageId> pageIdNamed(const QString& name) {
-  const PageEntry* entry = PageTable::find(name);
-  return entry ? std::optional<PageId>(entry->page) : std::nullopt;
-}
-
 bool isWorkspacePage(PageId page) {
   const PageEntry* entry = PageTable::find(page);
   return entry && entry->workspace;

@@ -67,6 +67,5 @@ bool isWorkspacePage(PageId page);
 
 // The page's class name ("DashboardScreen"), shown by a placeholder and in logs.
 QString pageName(PageId page);
-std::optional<PageId> pageIdNamed(const QString& name);
 
 }  // namespace mezalo

@@ -6,32 +6,6 @@
 
 namespace mezalo {
 
-QString moduleRightName(ModuleRight right) {
-  switch (right) {
-    case ModuleRight::None:
-      return QStringLiteral("none");
-    case ModuleRight::Pos:
-      return QStringLiteral("pos");
-    case ModuleRight::Waiter:
-      return QStringLiteral("waiter");
-    case ModuleRight::Customers:
-      return QStringLiteral("customers");
-    case ModuleRight::Inventory:
-      return QStringLiteral("inventory");
-    case ModuleRight::Accounting:
-      return QStringLiteral("acounting");
-    case ModuleRight::Orders:
-      return QStringLiteral("orders");
-    case ModuleRight::Reports:
-      return QStringLiteral("reports");
-    case ModuleRight::Setting:
-      return QStringLiteral("setting");
-    case ModuleRight::Food:
-      return QStringLiteral("food");
-  }
-  return {};
-}
-
 std::int64_t ParsedRoute::whole(const QString& key) const {
   const auto it = query.constFind(key);
   if (it == query.cend()) return 0;

@@ -16,8 +16,6 @@ namespace mezalo {
 // names; `None` marks a route anyone signed in (or not) may open.
 enum class ModuleRight { None, Pos, Waiter, Customers, Inventory, Accounting, Orders, Reports, Setting, Food };
 
-QString moduleRightName(ModuleRight right);
-
 // Where the route table learns the signed-in user's rights. The user
 // controller implements it; until rights are loaded every answer is "no".
 class RouteRights {

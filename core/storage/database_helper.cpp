@@ -596,7 +596,6 @@ DbResult<void> DatabaseHelper::addFunction(const std::string& name, SqlFunction 
 }
 
 std::int64_t DatabaseHelper::changes() const { return db_ ? sqlite3_changes64(db_) : 0; }
-std::int64_t DatabaseHelper::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
 DbResult<std::vector<std::string>> DatabaseHelper::columnsOf(std::string_view table) {
   auto cols = cachedColumns(table);

@@ -165,9 +165,8 @@ public:
                             const std::function<bool(const RowView&)>& visit);
   // The first row of a query, or none.
   DbResult<std::optional<Json>> queryFirst(std::string_view sql, const DbParams& params = {});
-  // Rows changed by the last statement; id of the last inserted row.
+  // Rows changed by the last statement.
   std::int64_t changes() const;
-  std::int64_t lastInsertRowId() const;
   // The rows query(), queryFirst() and forEachRow() have handed out since the
   // helper was made: what a screen's read costs, for the tests that check no
   // screen reads a whole table that grows with the history.

@@ -6,6 +6,7 @@
 #include "platform/logging.h"
 #include "storage/database_helper.h"
 #include "util/json.h"
+#include "util/json_keys.h"
 
 namespace mezalo {
 
@@ -28,13 +29,6 @@ DbResult<std::vector<R>> loadLocalRecords(DatabaseHelper& db, std::string_view s
     out.push_back(std::move(*record));
   }
   return out;
-}
-
-// A whole number held by a JSON value: a whole number, or text of one.
-inline std::optional<std::int64_t> wholeOf(const Json& value) {
-  if (value.is_number_integer()) return value.get<std::int64_t>();
-  if (value.is_string()) return parseWhole(value.get_ref<const std::string&>());
-  return std::nullopt;
 }
 
 }  // namespace mezalo

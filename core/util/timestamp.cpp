@@ -203,11 +203,6 @@ std::int64_t Timestamp::usecsSinceEpoch() const {
 
 std::int64_t Timestamp::msecsSinceEpoch() const { return floorDiv(usecsSinceEpoch(), 1000); }
 
-QDateTime Timestamp::toDateTime() const {
-  if (utc_) return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch(), Qt::UTC);
-  return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch(), Qt::LocalTime);
-}
-
 QDateTime Timestamp::toLocalDateTime() const {
   return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch(), Qt::LocalTime);
 }
@@ -246,6 +241,5 @@ int Timestamp::day() const { return split(wallUsecs_).d; }
 int Timestamp::hour() const { return split(wallUsecs_).h; }
 int Timestamp::minute() const { return split(wallUsecs_).mi; }
 int Timestamp::second() const { return split(wallUsecs_).s; }
-int Timestamp::microsecond() const { return split(wallUsecs_).us; }
 
 }  // namespace mezalo

@@ -33,7 +33,6 @@ public:
   // The real instant (a local time is placed with the system's time zone).
   std::int64_t usecsSinceEpoch() const;
   std::int64_t msecsSinceEpoch() const;
-  QDateTime toDateTime() const;       // in UTC or local time, as held
   QDateTime toLocalDateTime() const;  // always the local time
   Timestamp toUtc() const;
   Timestamp toLocal() const;
@@ -44,7 +43,6 @@ public:
   int hour() const;
   int minute() const;
   int second() const;
-  int microsecond() const;
 
   bool operator==(const Timestamp&) const = default;
   // Orders by the real instant.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fake_service/fake_service.h"
+#include "fake_service/paid_parts.h"
 #include "util/json.h"
 
 namespace fake {
@@ -16,10 +17,8 @@ class QueueRoutes;
 // so that the live channel brings the rows back:
 //  - the purchase (`inventory`, from id 9001) with the ids of its ledger
 //    entries in `cycle_ids`;
-//  - one ledger entry per payment part (`financial_cycle`, from id 73001):
-//    an account part gives an entry of type 8 (a stock purchase) and, with a
-//    fee, a fee entry (type 3) naming it by `relation_id`; a cheque part gives
-//    an issued cheque (`cheques`, from id 9501) and its entry (type 6);
+//  - the parts' ledger rows as PaidParts writes them (entries of type 8, a
+//    stock purchase, from id 73001; cheques from id 9501);
 //  - the item's stock row (`inventory_list`), raised by the quantity (a new
 //    row for an item without one).
 // An account the service holds (seeded with QueueRoutes::putRow("banks", ...))
@@ -30,12 +29,10 @@ public:
 
 private:
   Reply store(const RecordedRequest& request);
-  std::int64_t nextIdIn(const std::string& table, std::int64_t from) const;
-  // Takes `amount` from the account when it is held; its balance afterwards.
-  std::optional<double> pay(std::optional<std::int64_t> accountId, double amount);
   void raiseStock(std::int64_t itemId, double quantity);
 
   QueueRoutes& data_;
+  PaidParts ledger_;
 };
 
 }  // namespace fake

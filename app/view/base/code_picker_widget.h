@@ -54,7 +54,6 @@ public:
   QString initialSelection() const { return initialSelection_; }
   void setFavorites(const QStringList& favorites);
   void setTextStyle(const QFont& font, const QColor& colour);
-  void setDialogColor(const QColor& colour) { dialogColor_ = colour; }
 
   const CountryCode& selection() const { return countries_.at(selected_); }
   QString dialCode() const { return selection().dialCode; }

@@ -208,14 +208,6 @@ QString CustomTextField::text() const { return edit_->text(); }
 
 void CustomTextField::setText(const QString& text) { edit_->setText(text); }
 
-void CustomTextField::setCountryDialCode(const QString& code) {
-  options_.countryDialCode = code;
-  if (picker_) {
-    picker_->setInitialSelection(code);
-    picker_->setFavorites({code});
-  }
-}
-
 void CustomTextField::toggle() {
   obscure_ = !obscure_;
   edit_->setEchoMode(obscure_ ? QLineEdit::Password : QLineEdit::Normal);

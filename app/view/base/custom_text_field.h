@@ -65,7 +65,6 @@ public:
   bool obscure() const { return obscure_; }
   const Options& options() const { return options_; }
   // The dialling code shown in phone mode.
-  void setCountryDialCode(const QString& code);
 
   // Shows or hides the text of a password field (the eye button).
   void toggle();

@@ -55,7 +55,6 @@ class HeadingTitle : public QAbstractButton {
 public:
   explicit HeadingTitle(QWidget* parent = nullptr);
   void setContent(const QString& title, bool searchMark);
-  bool hasSearchMark() const { return searchMark_; }
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return {0, 24}; }
 

@@ -63,7 +63,6 @@ public:
   QLabel* monthLabel() const { return month_; }
   QLabel* rangeLabel() const { return range_; }
   QToolButton* backButton() const { return back_; }
-  QToolButton* forwardButton() const { return forward_; }
   QPushButton* okButton() const { return ok_; }
   QPushButton* cancelButton() const { return cancel_; }
 

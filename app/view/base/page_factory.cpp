@@ -20,8 +20,6 @@ QHash<PageId, PageBuilder>& builders() {
 
 void PageFactory::registerPage(PageId page, PageBuilder builder) { builders().insert(page, std::move(builder)); }
 
-bool PageFactory::hasBuilder(PageId page) { return builders().contains(page); }
-
 QWidget* PageFactory::build(PageId page, const ParsedRoute& route, QWidget* parent) {
   if (auto it = builders().constFind(page); it != builders().cend() && *it) {
     if (QWidget* w = (*it)(route, parent)) return w;

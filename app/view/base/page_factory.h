@@ -17,7 +17,6 @@ using PageBuilder = std::function<QWidget*(const ParsedRoute& route, QWidget* pa
 
 namespace PageFactory {
 void registerPage(PageId page, PageBuilder builder);
-bool hasBuilder(PageId page);
 QWidget* build(PageId page, const ParsedRoute& route, QWidget* parent);
 }  // namespace PageFactory
 

@@ -73,7 +73,6 @@ public:
   QAbstractButton* toggleButton() const { return toggle_; }
   AutoPrintButton* autoPrintButton() const { return autoPrint_; }
   AutoPrintButton* roundAutoPrintButton() const { return roundAutoPrint_; }
-  QWidget* connectionDot() const { return dot_; }
   bool showsConnected() const;
   QLabel* nameLabel() const { return name_; }
   QLabel* versionLabel() const { return version_; }

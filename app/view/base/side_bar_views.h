@@ -122,7 +122,6 @@ public:
   bool isWide() const { return wide_; }
   void setExpanded(bool expanded, bool animate);
   SideBarRow* row() const { return row_; }
-  const QList<SubItemView*>& subViews() const { return subs_; }
 
   SubItemView* subView(int id) const;
 

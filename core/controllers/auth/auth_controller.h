@@ -43,7 +43,6 @@ public:
   Result<void> saveLogin(const Json& reply) { return repo_.saveLogin(reply); }
   bool isLoggedIn() const { return repo_.isLoggedIn(); }
   bool isGuestLoggedIn() const { return repo_.isGuestLoggedIn(); }
-  bool isNotificationActive() const { return repo_.isNotificationActive(); }
 
   void saveUserNumberAndPassword(const QString& number, const QString& password, const QString& countryCode) {
     repo_.saveUserNumberAndPassword(number, password, countryCode);

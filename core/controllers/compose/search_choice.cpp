@@ -6,20 +6,12 @@
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "storage/local_records.h"
+#include "util/json_keys.h"
 #include "util/price_helper.h"
 
 namespace mezalo {
 
 namespace {
-
-// A value as text: absent or null is empty.
-QString textAt(const Json& item, const char* key) {
-  if (!item.is_object()) return {};
-  const auto it = item.find(key);
-  if (it == item.end() || it->is_null()) return {};
-  if (it->is_string()) return QString::fromStdString(it->get<std::string>());
-  return QString::fromStdString(textForm(*it));
-}
 
 QString fullName(const Json& item) { return textAt(item, "f_name") + QLatin1Char(' ') + textAt(item, "l_name"); }
 

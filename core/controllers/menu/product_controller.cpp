@@ -139,11 +139,6 @@ void ProductController::setItem(Json stockItem) {
   Q_EMIT changed();
 }
 
-void ProductController::replaceProductUsage(std::vector<ProductUsageModel> usages) {
-  productUsages_ = std::move(usages);
-  Q_EMIT changed();
-}
-
 void ProductController::refreshQueue() {
   if (queueRefresh_) queueRefresh_();
 }

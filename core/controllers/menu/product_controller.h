@@ -62,7 +62,6 @@ public:
   // editor with `open`); an unknown id selects and opens nothing.
   void getProduct(std::int64_t id, bool open);
   void setItem(Json stockItem);
-  void replaceProductUsage(std::vector<ProductUsageModel> usages);
 
   // Posted at once; the lists reload afterwards. `done` gets the reply.
   void addProduct(const NewFood& food, ApiClient::Callback done);
@@ -79,8 +78,6 @@ public:
   // {"id", "status" (true/false)}: the row's status and the queued request,
   // in one transaction. Nothing is posted here.
   DbResult<void> statusProduct(const Json& body) { return switchStatus(MenuKind::Product, body); }
-  DbResult<void> statusCategory(const Json& body) { return switchStatus(MenuKind::Category, body); }
-  DbResult<void> statusAddon(const Json& body) { return switchStatus(MenuKind::AddOn, body); }
   DbResult<void> switchStatus(MenuKind kind, const Json& body);
 
   // {"id"}: posted at once. Accepted (or already gone on the service): the

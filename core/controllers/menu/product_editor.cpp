@@ -12,17 +12,12 @@
 #include "platform/logging.h"
 #include "platform/session.h"
 #include "platform/ui_host.h"
+#include "util/json_keys.h"
 #include "util/price_helper.h"
 
 namespace mezalo {
 
 namespace {
-
-QString textOf(const Json& map, const char* key) {
-  const auto it = map.find(key);
-  if (it == map.end() || it->is_null()) return {};
-  return QString::fromStdString(textForm(*it));
-}
 
 // The price field's text for a stored price: times the display currency's
 // factor, a plain whole number without separators.
@@ -78,11 +73,11 @@ void ProductEditor::initVariations() {
 
   if (const auto c = item.find("category_id"); c != item.end() && c->is_number_integer())
     categoryId_ = c->get<std::int64_t>();
-  texts_.name = textOf(item, "name");
-  texts_.description = textOf(item, "description");
+  texts_.name = textAt(item, "name");
+  texts_.description = textAt(item, "description");
   texts_.price = shownPrice(item.value("price", Json()));
-  texts_.discount = textOf(item, "discount");
-  texts_.preparingTime = textOf(item, "preparing_time");
+  texts_.discount = textAt(item, "discount");
+  texts_.preparingTime = textAt(item, "preparing_time");
   if (const auto s = item.find("available_time_starts"); s != item.end() && s->is_string())
     storedStart_ = parseTimeString(QString::fromStdString(s->get<std::string>()));
   if (const auto e = item.find("available_time_ends"); e != item.end() && e->is_string())

@@ -56,7 +56,6 @@ public:
 
   std::int64_t productId() const { return productId_; }
   bool isNew() const { return productId_ == 0; }
-  bool initialised() const { return initialised_; }
 
   // Fills the form once, at the page's first build: for an existing item
   // from the controller's selected item, and its recipe rows from the menu's
@@ -80,8 +79,6 @@ public:
   static TimeOfDay parseTimeString(const QString& text);
   // "HH:MM", as the tiles show a time.
   static QString timeText(const TimeOfDay& time);
-  TimeOfDay storedStart() const { return storedStart_; }
-  TimeOfDay storedEnd() const { return storedEnd_; }
   // The chosen time when there is one, else the stored one.
   TimeOfDay startInForce() const { return chosenStart_.value_or(storedStart_); }
   TimeOfDay endInForce() const { return chosenEnd_.value_or(storedEnd_); }

@@ -12,34 +12,11 @@
 #include "records/orders/order_codes.h"
 #include "reports/order_reports.h"
 #include "reports/report_scope.h"
+#include "util/json_keys.h"
 #include "util/price_helper.h"
 #include "util/timestamp.h"
 
 namespace mezalo {
-
-namespace {
-
-std::optional<std::int64_t> expenseWholeAt(const Json& map, const char* key) {
-  if (!map.is_object()) return std::nullopt;
-  const auto it = map.find(key);
-  if (it == map.end()) return std::nullopt;
-  if (it->is_number_integer()) return it->get<std::int64_t>();
-  if (it->is_string()) {
-    bool ok = false;
-    const qlonglong v = QString::fromStdString(it->get<std::string>()).toLongLong(&ok);
-    if (ok) return v;
-  }
-  return std::nullopt;
-}
-
-QString expenseTextAt(const Json& map, const char* key) {
-  if (!map.is_object()) return {};
-  const auto it = map.find(key);
-  if (it == map.end() || !it->is_string()) return {};
-  return QString::fromStdString(it->get<std::string>());
-}
-
-}  // namespace
 
 ExpenseForm::ExpenseForm(RestaurantMoney& money, UserController& people, ReportScope& report, std::int64_t expenseId,
                          QObject* parent)
@@ -135,14 +112,14 @@ void ExpenseForm::typePerson(const QString& text) {
 void ExpenseForm::prefill() {
   if (!isEdit()) return;
   const Json& expense = money_.selectedExpense();
-  if (expenseWholeAt(expense, "id") != expenseId_) {
+  if (wholeAt(expense, "id") != expenseId_) {
     qCDebug(lcVenue) << "expense form: opened to edit expense" << expenseId_ << "without it selected";
     return;
   }
-  const auto seller = expenseWholeAt(expense, "seller_id").value_or(0);
+  const auto seller = wholeAt(expense, "seller_id").value_or(0);
   people_.setItem(people_.getUserById(seller));
-  description_ = expenseTextAt(expense, "description");
-  amount_ = PriceHelper::format(Money::whole(expenseWholeAt(expense, "amount").value_or(0)));
+  description_ = stringAt(expense, "description");
+  amount_ = PriceHelper::format(Money::whole(wholeAt(expense, "amount").value_or(0)));
   const auto cycles = expense.find("cycle_ids");
   std::optional<std::string> cycleIds;
   if (cycles != expense.end() && cycles->is_string()) cycleIds = cycles->get<std::string>();
@@ -163,7 +140,7 @@ std::optional<QString> ExpenseForm::refusal() const {
   const bool amountReads = PriceHelper::storedMoneyOf(amount_).has_value();
   if (!money_.selectedExpenseType() || description_.isEmpty() || amount_.isEmpty() || !amountReads)
     return checkNotice();
-  if (isEdit() && expenseWholeAt(money_.selectedExpense(), "id") != expenseId_) return noExpenseNotice();
+  if (isEdit() && wholeAt(money_.selectedExpense(), "id") != expenseId_) return noExpenseNotice();
   return parts_->sendRefusal();
 }
 

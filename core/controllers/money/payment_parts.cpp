@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "records/orders/order_codes.h"
 #include "reports/order_reports.h"
+#include "util/json_keys.h"
 #include "util/price_helper.h"
 #include "util/text.h"
 #include "util/timestamp.h"
@@ -13,8 +14,6 @@
 namespace mezalo {
 
 namespace payment_parts_detail {
-
-bool isNullOrMissing(const Json& part, const char* key) { return !part.contains(key) || part.at(key).is_null(); }
 
 QString withoutSeparators(const QString& text) {
   QString plain = text;
@@ -122,7 +121,7 @@ Money PaymentParts::paymentLeft() const {
 
 void PaymentParts::assignUnpaidRest() {
   for (Json& part : parts_) {
-    if (!ppd::isNullOrMissing(part, "amount")) continue;
+    if (!valueAt(part, "amount").is_null()) continue;
     put(part, "amount", settings_.purchasePaymentForms ? Json("0") : paymentLeft().json());
   }
 }
@@ -132,7 +131,7 @@ void PaymentParts::assignUnpaidRest() {
 std::optional<std::int64_t> PaymentParts::kindOf(std::size_t index) const {
   if (settings_.purchasePaymentForms) return keptKinds_.at(index);
   const Json& part = parts_.at(index);
-  return part.contains("type") ? ppd::wholeOf(part.at("type")) : std::nullopt;
+  return ppd::wholeOf(valueAt(part, "type"));
 }
 
 PaymentParts::Block PaymentParts::blockOf(std::size_t index) const {
@@ -158,7 +157,7 @@ std::vector<BankModel> PaymentParts::accountsOffered(std::size_t index) const {
 
 QString PaymentParts::accountName(std::size_t index) const {
   const Json& part = parts_.at(index);
-  if (ppd::isNullOrMissing(part, "bank_id")) return {};
+  if (valueAt(part, "bank_id").is_null()) return {};
   const auto account = context_.accountById(ppd::wholeOf(part.at("bank_id")));
   return account && account->name ? qstr(*account->name) : QString();
 }
@@ -263,7 +262,7 @@ QString PaymentParts::makeDescription(std::size_t index, const QString& subject)
   const QString name = person ? personName(*person) : QString();
   const QString bank = textOf(index, "bank_name");
   const Json& part = parts_.at(index);
-  const auto type = part.contains("type") ? ppd::wholeOf(part.at("type")) : std::nullopt;
+  const auto type = ppd::wholeOf(valueAt(part, "type"));
   const bool cheque = type == 3 || type == 4;
   // The purchase and expense wordings name the person only when one is chosen.
   const QString toPerson = name.isEmpty() ? QString() : QStringLiteral(" به ") + name;
@@ -306,7 +305,7 @@ std::vector<std::size_t> PaymentParts::failingParts() const {
     if (!kind) {
       ok = ok && !settings_.purchasePaymentForms;  // no kind chosen yet
     } else if (*kind >= 0 && *kind <= 3) {
-      ok = ok && !ppd::isNullOrMissing(parts_[i], "bank_id");
+      ok = ok && !valueAt(parts_[i], "bank_id").is_null();
     } else if (*kind == 4) {
       ok = ok && !textOf(i, "bank_name").trimmed().isEmpty();
     }

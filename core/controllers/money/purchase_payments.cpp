@@ -135,8 +135,6 @@ DataGridRows PurchasePayments::rows() const {
   return DataGridRows::of<FinancialCycleModel>(entries(), columns(), &ppEntryKey);
 }
 
-QString PurchasePayments::deleteQuestion() { return QStringLiteral("آیا مطمئنید؟"); }
-
 void PurchasePayments::deletePayment(std::int64_t entryId, std::function<void(const ApiResponse&)> done) {
   Json body = Json::object();
   body["id"] = std::to_string(entryId);

@@ -65,7 +65,6 @@ public:
   static std::vector<DataGridColumnOf<FinancialCycleModel>> columns();
   DataGridRows rows() const;
 
-  static QString deleteQuestion();  // "آیا مطمئنید؟"
   // Posts {"id": "<entryId>"} to "delete_transaction" and shows the reply;
   // `done` hears it. The entry stays listed until the live update removes it.
   void deletePayment(std::int64_t entryId, std::function<void(const ApiResponse&)> done = {});

@@ -48,8 +48,6 @@ public:
   QString sendLabel() const;
   Texts& texts() { return texts_; }
   const Texts& texts() const { return texts_; }
-  std::optional<std::int64_t> feeEntryId() const { return feeEntryId_; }
-  std::optional<std::int64_t> destinationEntryId() const { return destinationEntryId_; }
 
   // The kind buttons: the side's kind changes, its account and picker text clear.
   std::int64_t kind(Side side) const { return side == Side::Source ? sourceKind_ : destinationKind_; }

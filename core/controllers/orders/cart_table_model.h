@@ -51,7 +51,6 @@ public:
   // Whether the amounts read in two lines, the figure over the currency
   // (a cart too narrow for them on one); one line by default.
   void setAmountsInTwoLines(bool twoLines);
-  bool amountsInTwoLines() const { return twoLines_; }
 
 private:
   struct Row {

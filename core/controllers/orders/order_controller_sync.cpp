@@ -6,19 +6,11 @@
 #include "controllers/orders/order_controller.h"
 #include "platform/clock.h"
 #include "platform/logging.h"
+#include "util/json_keys.h"
 
 namespace mezalo {
 
-namespace {
-
-std::optional<std::int64_t> integerAt(const Json& row, const char* key) {
-  if (!row.is_object()) return std::nullopt;
-  auto it = row.find(key);
-  if (it == row.end() || !it->is_number_integer()) return std::nullopt;
-  return it->get<std::int64_t>();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 DbResult<void> OrderController::refreshOrders(std::span<const std::int64_t> orderIds) {
   if (orderIds.empty()) return {};

@@ -10,13 +10,6 @@ namespace mezalo {
 
 namespace {
 
-const Json& valueOf(const Json& row, const char* key) {
-  static const Json kNull;
-  if (!row.is_object()) return kNull;
-  auto it = row.find(key);
-  return it == row.end() ? kNull : *it;
-}
-
 DbError badInput(const char* message) {
   DbError e;
   e.kind = DbError::Kind::BadRow;
@@ -28,7 +21,7 @@ DbError badInput(const char* message) {
 
 DbResult<void> OrderController::placeOrder(const Json& orderRow, const Json& cart, const std::vector<Json>& lineRows,
                                            const Json& customer) {
-  const Json& idValue = valueOf(orderRow, "id");
+  const Json& idValue = valueAt(orderRow, "id");
   if (!idValue.is_number_integer())
     return std::unexpected(badInput("placeOrder: the order row has no whole-number id"));
   const std::int64_t orderId = idValue.get<std::int64_t>();

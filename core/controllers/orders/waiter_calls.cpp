@@ -2,6 +2,7 @@
 
 #include "controllers/orders/order_store.h"
 #include "platform/ui_host.h"
+#include "util/json_keys.h"
 
 namespace mezalo {
 
@@ -18,14 +19,14 @@ DbResult<void> WaiterCalls::getWaiterCalls(bool open) {
 }
 
 DbResult<void> WaiterCalls::finishCall(const Json& call) {
-  const Json* idValue = call.is_object() && call.contains("id") ? &call["id"] : nullptr;
-  if (!idValue || !idValue->is_number_integer()) {
+  const Json& idValue = valueAt(call, "id");
+  if (!idValue.is_number_integer()) {
     DbError e;
     e.kind = DbError::Kind::BadRow;
     e.message = QStringLiteral("finishCall: the call has no whole-number id");
     return std::unexpected(e);
   }
-  if (auto r = store_.finishCall(idValue->get<std::int64_t>(), call); !r) return r;
+  if (auto r = store_.finishCall(idValue.get<std::int64_t>(), call); !r) return r;
   if (queueRefresh_) queueRefresh_();
   return getWaiterCalls(false);
 }

@@ -16,6 +16,7 @@
 #include "routes/route_helper.h"
 #include "storage/bound_sql.h"
 #include "storage/local_records.h"
+#include "util/json_keys.h"
 #include "util/price_helper.h"
 
 namespace mezalo {
@@ -40,11 +41,6 @@ bool appendOrderFilter(BoundSql& sql, std::int64_t personId, int filter) {
     sql.bind(text(order_status::kCanceled));
   }
   return true;
-}
-
-std::int64_t wholeColumn(const Json& row, const char* key) {
-  const auto it = row.find(key);
-  return it == row.end() ? 0 : wholeOf(*it).value_or(0);
 }
 
 template <class R>
@@ -146,7 +142,7 @@ DbResult<std::int64_t> countPersonOrders(DatabaseHelper& db, std::int64_t person
   if (!appendOrderFilter(sql, personId, filter)) return 0;
   auto row = db.queryFirst(sql.text, sql.params);
   if (!row) return std::unexpected(row.error());
-  return *row ? wholeColumn(**row, "n") : 0;
+  return *row ? wholeAt(**row, "n").value_or(0) : 0;
 }
 
 DbResult<AccountTotals> personOrderTotals(DatabaseHelper& db, std::int64_t personId) {
@@ -159,8 +155,8 @@ DbResult<AccountTotals> personOrderTotals(DatabaseHelper& db, std::int64_t perso
   if (!row) return std::unexpected(row.error());
   AccountTotals totals;
   if (*row) {
-    totals.paid = Money::whole(wholeColumn(**row, "paid"));
-    totals.debt = Money::whole(wholeColumn(**row, "debt"));
+    totals.paid = Money::whole(wholeAt(**row, "paid").value_or(0));
+    totals.debt = Money::whole(wholeAt(**row, "debt").value_or(0));
   }
   return totals;
 }

@@ -148,12 +148,6 @@ std::optional<UserModel> personOfReply(const ApiResponse& reply) {
   return std::move(*person);
 }
 
-QString replyText(const ApiResponse& reply) {
-  if (!reply.bodyString.isEmpty()) return reply.bodyString;
-  if (reply.body.is_null()) return {};
-  return QString::fromStdString(encodeCompact(reply.body));
-}
-
 PersonEditor::PersonEditor(PersonEditorMode mode, UserController& users, OrderController* orders, EditorOpenedFrom from,
                            QObject* parent)
     : FormEditor(parent), mode_(mode), from_(from), users_(users), orders_(orders) {

@@ -95,8 +95,6 @@ bool orderCustomerNeedsPost(const PersonForm& form, const std::optional<UserMode
 // The person a reply of add_user carries under `data` (JSON text of a
 // record, or the record itself); none otherwise.
 std::optional<UserModel> personOfReply(const ApiResponse& reply);
-// The reply text the error snack bar reads: the body as received, or its JSON.
-QString replyText(const ApiResponse& reply);
 
 // The dialog's state over the people controller's chosen person.
 class PersonEditor : public FormEditor {

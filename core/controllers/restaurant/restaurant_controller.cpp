@@ -49,7 +49,7 @@ DbResult<void> RestaurantController::init() {
 void RestaurantController::showFailure(const ApiResponse& response) {
   const QString text = response.statusText.trimmed();
   if (text.startsWith(QLatin1Char('{'))) {
-    ErrorSnackBar::showErrorSnackBar(text);  // a multipart reply keeps the service's body as its text
+    ErrorSnackBar::showErrorSnackBar(text);  // a multipart 200 keeps the service's body as its text
     return;
   }
   if (!text.isEmpty()) {

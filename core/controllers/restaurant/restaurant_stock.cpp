@@ -5,6 +5,7 @@
 #include "platform/logging.h"
 #include "reports/day_texts.h"
 #include "storage/local_records.h"
+#include "util/json_keys.h"
 
 namespace mezalo {
 
@@ -19,11 +20,6 @@ const R* findById(const std::vector<R>& list, std::optional<std::int64_t> id) {
   return nullptr;
 }
 
-std::optional<std::int64_t> wholeAt(const Json& map, const char* key) {
-  if (!map.is_object()) return std::nullopt;
-  auto it = map.find(key);
-  return it == map.end() ? std::nullopt : wholeOf(*it);
-}
 }  // namespace
 
 RestaurantStock::RestaurantStock(RestaurantRepo& repo, DatabaseHelper& db, QObject* parent)

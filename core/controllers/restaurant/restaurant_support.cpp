@@ -34,11 +34,14 @@ DbResult<void> RestaurantSupport::getAttachment() {
 }
 
 namespace {
-// On 200 the ticket list opens; otherwise the failure is shown.
+// Once the service took the ticket the ticket list opens; otherwise the
+// failure is shown (a refusal sent with 200 from its body).
 ApiClient::Callback afterNewTicket(ApiClient::Callback done) {
   return [done = std::move(done)](const ApiResponse& response) {
-    if (response.isOk()) {
+    if (isAccepted(response)) {
       uiHost().replaceRoute(QStringLiteral("/tickets?type=0"));
+    } else if (response.isOk()) {
+      ErrorSnackBar::showErrorSnackBar(response.bodyString);
     } else {
       RestaurantController::showFailure(response);
     }
@@ -58,7 +61,7 @@ void RestaurantSupport::createTicket(const ApiClient::Fields& fields, const QStr
 void RestaurantSupport::createTicketReply(const ApiClient::Fields& fields, const QStringList& filePaths,
                                           Callback done) {
   repo_.createTicketReply(fields, filePaths, this, [done = std::move(done)](const ApiResponse& response) {
-    if (!response.isOk()) RestaurantController::showFailure(response);
+    if (!isAccepted(response)) RestaurantController::showFailure(response);
     if (done) done(response);
   });
 }

@@ -194,7 +194,6 @@ public:
   // The value typed and not yet applied, else the applied one.
   QString typedValue(int column) const;
   void resetFilters();
-  bool hasPendingFilter() const { return pendingTimer_ != 0; }
 
   // ---- Sort ------------------------------------------------------------------
   void sortBy(int column, SortOrder order);

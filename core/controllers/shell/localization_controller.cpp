@@ -5,6 +5,7 @@
 
 #include "platform/preferences.h"
 #include "platform/translate.h"
+#include "util/json_keys.h"
 
 namespace mezalo {
 
@@ -70,17 +71,6 @@ LocalizationController::CategoryNameLookup& categoryLookup() {
   return f;
 }
 
-QString text(const Json& value) {
-  if (value.is_null()) return {};
-  return QString::fromStdString(textForm(value));
-}
-
-QString field(const Json& map, const char* key) {
-  if (!map.is_object()) return {};
-  auto it = map.find(key);
-  return it == map.end() ? QString() : text(*it);
-}
-
 bool isDeleted(const Json& row) {
   auto it = row.find("deleted");
   if (it == row.end() || it->is_null()) return false;
@@ -131,7 +121,7 @@ void LocalizationController::setTranslationRows(const std::vector<Json>& rows) {
   addOn_.clear();
   for (const Json& row : rows) {
     if (!row.is_object() || isDeleted(row)) continue;
-    const QString type = field(row, "translationable_type");
+    const QString type = textAt(row, "translationable_type");
     if (type.contains(QStringLiteral("Food"), Qt::CaseInsensitive)) food_.push_back(row);
     if (type.contains(QStringLiteral("Category"), Qt::CaseInsensitive)) category_.push_back(row);
     if (type.contains(QStringLiteral("AddOne"), Qt::CaseInsensitive)) addOn_.push_back(row);
@@ -153,9 +143,9 @@ QString LocalizationController::translate(std::int64_t id, const Json& map, cons
   const QString language = locale().languageCode;
   const QString idText = QString::number(id);
   for (const Json& row : *rows) {
-    if (field(row, "locale") == language && field(row, "key") == QStringLiteral("name") &&
-        field(row, "translationable_id") == idText)
-      return field(row, "value");
+    if (textAt(row, "locale") == language && textAt(row, "key") == QStringLiteral("name") &&
+        textAt(row, "translationable_id") == idText)
+      return textAt(row, "value");
   }
   if (kind == QStringLiteral("catagory") && map.is_object()) {
     auto it = map.find("category_id");
@@ -164,7 +154,7 @@ QString LocalizationController::translate(std::int64_t id, const Json& map, cons
       return lookup ? lookup(id) : QString();
     }
   }
-  return field(map, "name");
+  return textAt(map, "name");
 }
 
 void LocalizationController::setRowSource(RowSource source) { rowSource() = std::move(source); }

@@ -70,7 +70,6 @@ public:
 
   const std::vector<Json>& foodTranslate() const { return food_; }
   const std::vector<Json>& categoryTranslate() const { return category_; }
-  const std::vector<Json>& addOnTranslate() const { return addOn_; }
 
   static void setRowSource(RowSource source);
   static void setCategoryNameLookup(CategoryNameLookup lookup);

@@ -132,7 +132,6 @@ void resetForTests() { wide().reset(); }
 }  // namespace Dimensions
 
 namespace styles {
-TextStyle robotoRegular() { return {QString::fromLatin1(kAppFontFamily), 400, Dimensions::fontSizeDefault()}; }
 TextStyle robotoMedium() { return {QString::fromLatin1(kAppFontFamily), 500, Dimensions::fontSizeDefault()}; }
 TextStyle robotoBold() { return {QString::fromLatin1(kAppFontFamily), 700, Dimensions::fontSizeDefault()}; }
 }  // namespace styles

@@ -86,7 +86,6 @@ struct TextStyle {
 };
 
 namespace styles {
-TextStyle robotoRegular();
 TextStyle robotoMedium();
 TextStyle robotoBold();
 }  // namespace styles

@@ -7,20 +7,13 @@
 #include "controllers/restaurant/restaurant_stock.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
+#include "util/json_keys.h"
 
 namespace mezalo {
 
 namespace {
 
-// A map's value as text: "" when absent or null.
-QString stockTextAt(const Json& map, const char* key) {
-  if (!map.is_object()) return {};
-  const auto it = map.find(key);
-  if (it == map.end() || it->is_null()) return {};
-  return QString::fromStdString(it->is_string() ? it->get<std::string>() : textForm(*it));
-}
-
-Json stockIdText(const Json& map) { return stockTextAt(map, "id").toStdString(); }
+Json stockIdText(const Json& map) { return textAt(map, "id").toStdString(); }
 
 bool isStockChoice(const Json& map) { return map.is_object() && !map.empty(); }
 
@@ -61,8 +54,8 @@ StockNameEditor::StockNameEditor(RestaurantStock& restaurant, Kind kind, Json re
     : FormEditor(parent), restaurant_(restaurant), kind_(kind), record_(std::move(record)), from_(from) {
   if (!isStockChoice(record_)) return;
   mode_ = Mode::Update;
-  name_ = stockTextAt(record_, "name");
-  if (kind_ == Kind::Unit) symbol_ = stockTextAt(record_, "symbol");
+  name_ = textAt(record_, "name");
+  if (kind_ == Kind::Unit) symbol_ = textAt(record_, "symbol");
 }
 
 bool StockNameEditor::checkValuesToSend() const {
@@ -135,9 +128,9 @@ StockItemEditor::StockItemEditor(RestaurantStock& restaurant, std::int64_t itemI
     restaurant_.setunit(Json::object());
     return;
   }
-  name_ = stockTextAt(restaurant_.selectedItem(), "name");
-  brandText_ = stockTextAt(restaurant_.selectedBrand(), "name");
-  unitText_ = stockTextAt(restaurant_.selectedUnit(), "name");
+  name_ = textAt(restaurant_.selectedItem(), "name");
+  brandText_ = textAt(restaurant_.selectedBrand(), "name");
+  unitText_ = textAt(restaurant_.selectedUnit(), "name");
 }
 
 void StockItemEditor::typeBrand(const QString& text) {
@@ -151,13 +144,13 @@ void StockItemEditor::typeUnit(const QString& text) {
 }
 
 void StockItemEditor::pickBrand(const Json& brand) {
-  brandText_ = stockTextAt(brand, "name");
+  brandText_ = textAt(brand, "name");
   restaurant_.setBrand(brand);
   Q_EMIT changed();
 }
 
 void StockItemEditor::pickUnit(const Json& unit) {
-  unitText_ = stockTextAt(unit, "name");
+  unitText_ = textAt(unit, "name");
   restaurant_.setunit(unit);
   Q_EMIT changed();
 }

@@ -7,6 +7,7 @@
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 #include "util/input_formatter.h"
+#include "util/json_keys.h"
 
 namespace mezalo {
 
@@ -20,10 +21,10 @@ QString stockLookup(const RestaurantStock& restaurant, const InventoryListModel&
 // A map's amount as the dialog writes it: a number as the list writes it,
 // any other value as its text.
 QString stockMapAmount(const Json& map, const char* key) {
-  const auto it = map.is_object() ? map.find(key) : map.end();
-  if (!map.is_object() || it == map.end() || it->is_null()) return stockAmountText(0.0);
-  if (it->is_number()) return stockAmountText(it->get<double>());
-  return QString::fromStdString(textForm(*it));
+  const Json& value = valueAt(map, key);
+  if (value.is_null()) return stockAmountText(0.0);
+  if (value.is_number()) return stockAmountText(value.get<double>());
+  return QString::fromStdString(textForm(value));
 }
 
 }  // namespace

@@ -15,19 +15,12 @@
 #include "reports/order_reports.h"
 #include "reports/report_scope.h"
 #include "storage/local_records.h"
+#include "util/json_keys.h"
 #include "util/price_helper.h"
 
 namespace mezalo {
 
 namespace {
-
-// A map's value as text: "" when absent or null.
-QString purchaseTextAt(const Json& map, const char* key) {
-  if (!map.is_object()) return {};
-  const auto it = map.find(key);
-  if (it == map.end() || it->is_null()) return {};
-  return QString::fromStdString(it->is_string() ? it->get<std::string>() : textForm(*it));
-}
 
 QString purchaseWithoutSeparators(const QString& text) {
   QString plain = text;
@@ -76,7 +69,7 @@ bool StockPurchase::hasItem() const {
   return item.is_object() && !item.empty();
 }
 
-QString StockPurchase::itemName() const { return purchaseTextAt(restaurant_.selectedItem(), "name"); }
+QString StockPurchase::itemName() const { return textAt(restaurant_.selectedItem(), "name"); }
 
 void StockPurchase::typeItem(const QString& text) {
   texts_.item = text;
@@ -216,7 +209,7 @@ Json StockPurchase::body() const {
   PaymentParts sent = parts_;
   sent.fillDescriptions(itemName());
   Json b = Json::object();
-  b["item_id"] = purchaseTextAt(restaurant_.selectedItem(), "id").toStdString();
+  b["item_id"] = textAt(restaurant_.selectedItem(), "id").toStdString();
   b["seller_id"] = supplier && supplier->id ? std::to_string(*supplier->id) : std::string("0");
   b["amount"] = purchaseWithoutSeparators(texts_.quantity).toStdString();
   b["unit_price"] = purchasePrice(texts_.unitPrice);

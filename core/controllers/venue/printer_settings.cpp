@@ -18,12 +18,6 @@ const QList<std::pair<int, QString>>& printKinds() {
   return kinds;
 }
 
-QString printKindLabel(int kind) {
-  for (const auto& [k, label] : printKinds())
-    if (k == kind) return label;
-  return {};
-}
-
 QString typeTitle(PrintingType type) {
   const std::string_view label = type.label();
   return QStringLiteral("فاکتور ") + QString::fromUtf8(label.data(), qsizetype(label.size()));

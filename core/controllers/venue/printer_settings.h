@@ -26,8 +26,6 @@ namespace PrinterSettings {
 
 // The six default print kinds in the order offered: -1 ("هربار بپرس") and 0 to 4.
 const QList<std::pair<int, QString>>& printKinds();
-// The label shown for a kind; empty for one not offered.
-QString printKindLabel(int kind);
 
 // One listed assignment of a printing type.
 struct Row {

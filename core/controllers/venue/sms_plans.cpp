@@ -5,6 +5,7 @@
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 #include "platform/url_opener.h"
+#include "util/json_keys.h"
 #include "util/price_helper.h"
 
 namespace mezalo {
@@ -40,21 +41,9 @@ std::optional<std::uint32_t> planColour(const Json& value) {
   if (!value.is_string()) return std::nullopt;
   const std::string text = value.get<std::string>();
   if (text.size() != 7 || text[0] != '#') return std::nullopt;
-  std::uint32_t rgb = 0;
-  for (std::size_t i = 1; i < text.size(); ++i) {
-    const char c = text[i];
-    std::uint32_t digit = 0;
-    if (c >= '0' && c <= '9')
-      digit = static_cast<std::uint32_t>(c - '0');
-    else if (c >= 'a' && c <= 'f')
-      digit = static_cast<std::uint32_t>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F')
-      digit = static_cast<std::uint32_t>(c - 'A' + 10);
-    else
-      return std::nullopt;
-    rgb = rgb * 16 + digit;
-  }
-  return 0xFF000000u | rgb;
+  const auto rgb = parseHex(std::string_view(text).substr(1));
+  if (!rgb) return std::nullopt;
+  return 0xFF000000u | *rgb;
 }
 
 std::vector<SmsPlan> readSmsPlans(const std::vector<InfoAreaModel>& areas) {

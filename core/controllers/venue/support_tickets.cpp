@@ -174,7 +174,7 @@ SupportSender::SupportSender(RestaurantSupport& support, QObject* parent) : QObj
 void SupportSender::finish(const ApiResponse& response, const Done& done) {
   busy_ = false;
   Q_EMIT changed();
-  if (done) done(response.isOk());
+  if (done) done(isAccepted(response));
 }
 
 bool SupportSender::sendTicket(const SupportTickets::TicketForm& form, Done done) {
@@ -183,7 +183,7 @@ bool SupportSender::sendTicket(const SupportTickets::TicketForm& form, Done done
   Q_EMIT changed();
   // The reply may arrive after the page (and this sender) has gone.
   auto after = [self = QPointer<SupportSender>(this), done = std::move(done)](const ApiResponse& response) {
-    if (response.isOk()) {
+    if (isAccepted(response)) {
       const QString text = response.bodyString.isEmpty() ? response.statusText : response.bodyString;
       if (text.trimmed().startsWith(QLatin1Char('{'))) ErrorSnackBar::showErrorSnackBar(text);
     }

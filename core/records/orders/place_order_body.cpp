@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "records/orders/order_rules.h"
+#include "util/json_keys.h"
 
 namespace mezalo {
 
@@ -97,13 +98,6 @@ std::string PlaceOrderBody::orderTime(std::int64_t orderId, const std::optional<
 
 namespace {
 
-const Json& valueOf(const Json& row, const char* key) {
-  static const Json kNull;
-  if (!row.is_object()) return kNull;
-  auto it = row.find(key);
-  return it == row.end() ? kNull : *it;
-}
-
 // A whole number as held, truncated from a decimal, or read from a text of
 // digits; otherwise null.
 Json wholeOrNull(const Json& v) {
@@ -127,31 +121,31 @@ Json textOrNull(const Json& v) {
 Result<PlaceOrderBody> PlaceOrderBody::fromOrderRow(const Json& orderRow, const Json& cart, const Json& customer) {
   Json map = Json::object();
   if (!cart.is_null()) map["cart"] = cart;
-  map["partially_paid_amount"] = wholeOrNull(valueOf(orderRow, "partially_paid_amount"));
-  map["delivery_charge"] = wholeOrNull(valueOf(orderRow, "delivery_charge"));
-  map["order_note"] = textOrNull(valueOf(orderRow, "order_note"));
+  map["partially_paid_amount"] = wholeOrNull(valueAt(orderRow, "partially_paid_amount"));
+  map["delivery_charge"] = wholeOrNull(valueAt(orderRow, "delivery_charge"));
+  map["order_note"] = textOrNull(valueAt(orderRow, "order_note"));
   // The order screen keeps the amount paid in this column.
-  map["paid_amount"] = wholeOrNull(valueOf(orderRow, "transaction_reference"));
-  map["payment_method"] = textOrNull(valueOf(orderRow, "payment_method"));
-  map["restaurant_id"] = wholeOrNull(valueOf(orderRow, "restaurant_id"));
-  map["payment_status"] = textOrNull(valueOf(orderRow, "payment_status"));
-  map["order_status"] = textOrNull(valueOf(orderRow, "order_status"));
-  map["order_type"] = textOrNull(valueOf(orderRow, "order_type"));
-  map["order_id"] = valueOf(orderRow, "id");
-  map["restaurant_discount_amount"] = wholeOrNull(valueOf(orderRow, "restaurant_discount_amount"));
-  map["total_tax_amount"] = wholeOrNull(valueOf(orderRow, "total_tax_amount"));
-  map["order_amount"] = wholeOrNull(valueOf(orderRow, "order_amount"));
+  map["paid_amount"] = wholeOrNull(valueAt(orderRow, "transaction_reference"));
+  map["payment_method"] = textOrNull(valueAt(orderRow, "payment_method"));
+  map["restaurant_id"] = wholeOrNull(valueAt(orderRow, "restaurant_id"));
+  map["payment_status"] = textOrNull(valueAt(orderRow, "payment_status"));
+  map["order_status"] = textOrNull(valueAt(orderRow, "order_status"));
+  map["order_type"] = textOrNull(valueAt(orderRow, "order_type"));
+  map["order_id"] = valueAt(orderRow, "id");
+  map["restaurant_discount_amount"] = wholeOrNull(valueAt(orderRow, "restaurant_discount_amount"));
+  map["total_tax_amount"] = wholeOrNull(valueAt(orderRow, "total_tax_amount"));
+  map["order_amount"] = wholeOrNull(valueAt(orderRow, "order_amount"));
   map["user"] = customer.is_object() && !customer.empty() ? customer : Json();
-  map["table_number"] = textOrNull(valueOf(orderRow, "table_number"));
+  map["table_number"] = textOrNull(valueAt(orderRow, "table_number"));
   map["time"] = "";  // set below, once the id is known to be whole
-  map["update_code"] = wholeOrNull(valueOf(orderRow, "update_code"));
-  map["crm_wallet"] = textOrNull(valueOf(orderRow, "crm_wallet"));
-  const Json wallet = wholeOrNull(textOrNull(valueOf(orderRow, "wallet_amount")));
+  map["update_code"] = wholeOrNull(valueAt(orderRow, "update_code"));
+  map["crm_wallet"] = textOrNull(valueAt(orderRow, "crm_wallet"));
+  const Json wallet = wholeOrNull(textOrNull(valueAt(orderRow, "wallet_amount")));
   map["wallet_amount"] = wallet.is_null() ? Json(0) : wallet;
   auto body = fromJson(map);
   if (!body) return body;
   std::optional<Timestamp> createdAt;
-  if (const Json& created = valueOf(orderRow, "created_at"); created.is_string())
+  if (const Json& created = valueAt(orderRow, "created_at"); created.is_string())
     createdAt = Timestamp::parse(created.get_ref<const std::string&>());
   body->time = orderTime(body->order_id, createdAt);
   return body;

@@ -110,6 +110,4 @@ enum class RoleFlag : int {
   Setting,
 };
 
-inline std::string_view roleFlagKey(RoleFlag flag) { return kRoleFlagKeys[static_cast<std::size_t>(flag)]; }
-
 }  // namespace mezalo

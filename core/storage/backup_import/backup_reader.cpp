@@ -1,5 +1,6 @@
 #include "storage/backup_import/backup_reader.h"
 
+#include "util/json_keys.h"
 #include "util/record.h"
 
 #include <array>
@@ -451,17 +452,9 @@ private:
   bool hex4(std::uint32_t& out) {
     out = 0;
     for (int i = 0; i < 4; ++i) {
-      const int c = peek();
-      std::uint32_t digit;
-      if (c >= '0' && c <= '9')
-        digit = static_cast<std::uint32_t>(c - '0');
-      else if (c >= 'a' && c <= 'f')
-        digit = static_cast<std::uint32_t>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F')
-        digit = static_cast<std::uint32_t>(c - 'A' + 10);
-      else
-        return fail("four hex digits were expected after \\u");
-      out = out * 16 + digit;
+      const auto digit = hexDigit(peek());
+      if (!digit) return fail("four hex digits were expected after \\u");
+      out = out * 16 + *digit;
       advance();
     }
     return true;

@@ -331,12 +331,13 @@ TEST_F(ApiFixture, MultiFileUploadKeysAreIndexesAndNeverCollide) {
                              writeFile(dir, QStringLiteral("b/note.txt"), "second"),
                              writeFile(dir, QStringLiteral("c/shot.jpg"), "third")};
   auto& api = makeClient();
-  service.script("POST", QStringLiteral("/api/v1/vendor/create-reply"), fake::Reply::json(403, R"({"ok":false})"));
+  service.script("POST", QStringLiteral("/api/v1/vendor/create-reply"),
+                 fake::Reply::json(422, R"({"errors":[{"code":"ticket","message":"تیکت بسته است"}]})"));
   const ApiResponse r = run([&](auto done) {
     api.postDataWithMultiFiles({{QStringLiteral("ticket_id"), QStringLiteral("4")}}, files, nullptr, done);
   });
-  EXPECT_EQ(r.statusCode, 403);
-  EXPECT_EQ(r.statusText, QStringLiteral(R"({"ok":false})"));
+  EXPECT_EQ(r.statusCode, 422);
+  EXPECT_EQ(r.statusText, QStringLiteral("تیکت بسته است"));
   const QByteArray body = service.requests().first().body;
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(body.contains(QByteArray("name=\"attachments[" + QByteArray::number(i) + "]\""))) << i;
@@ -351,6 +352,39 @@ TEST_F(ApiFixture, MultiFileUploadKeysAreIndexesAndNeverCollide) {
   });
   EXPECT_FALSE(service.requests().last().body.contains("attachments"));
   EXPECT_TRUE(service.requests().last().body.contains("name=\"ticket_id\""));
+}
+
+// Both multipart posts judge a reply alike: a 200 keeps its text as the
+// status text and its JSON as the body, so a refusal the service sends with
+// 200 is not taken for a save.
+TEST_F(ApiFixture, BothMultipartPostsJudgeTheirRepliesAlike) {
+  auto& api = makeClient();
+  const QString path = QStringLiteral("/api/v1/vendor/create-ticket");
+  using Send = std::function<void(ApiClient::Callback)>;
+  const std::pair<const char*, Send> posts[] = {
+      {"one file", [&](auto done) { api.postDataWithFile(path, {}, std::nullopt, nullptr, done); }},
+      {"several files", [&](auto done) { api.postDataWithMultiFiles(path, {}, {}, nullptr, done); }},
+  };
+  const QByteArray refusal = R"({"errors":[{"code":"subject","message":"موضوع لازم است"}]})";
+  for (const auto& [name, send] : posts) {
+    SCOPED_TRACE(name);
+    service.script("POST", path, fake::Reply::json(200, R"({"id":5})"));
+    const ApiResponse saved = run(send);
+    EXPECT_TRUE(isAccepted(saved));
+    EXPECT_EQ(saved.statusText, QStringLiteral(R"({"id":5})"));
+    EXPECT_EQ(saved.body, Json({{"id", 5}}));
+
+    service.script("POST", path, fake::Reply::json(200, refusal));
+    const ApiResponse refusedWith200 = run(send);
+    EXPECT_EQ(refusedWith200.statusCode, 200);
+    EXPECT_FALSE(isAccepted(refusedWith200));
+    EXPECT_EQ(refusedWith200.statusText, QString::fromUtf8(refusal));
+
+    service.script("POST", path, fake::Reply::json(422, refusal));
+    const ApiResponse refused = run(send);
+    EXPECT_FALSE(isAccepted(refused));
+    EXPECT_EQ(refused.statusText, QStringLiteral("موضوع لازم است"));
+  }
 }
 
 TEST_F(ApiFixture, DownloadStreamsToTheFileOnlyOnSuccess) {

@@ -41,7 +41,6 @@ public:
   QPushButton* logoButton() const { return logo_; }
   QString dialCode() const { return dialCode_; }
   QString referrerDialCode() const { return referrerDialCode_; }
-  bool hasLogo() const { return !logoPath_.isEmpty(); }
   bool isWide() const { return wide_ == 1; }
   // Fields in pairs (the available width is over 600), or one below the other.
   void applyLayout(bool wide);

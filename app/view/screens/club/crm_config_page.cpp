@@ -25,6 +25,7 @@
 #include "view/base/painted_icons.h"
 #include "view/base/side_bar.h"
 #include "view/base/style_roles.h"
+#include "view/base/text_label.h"
 #include "view/screens/club/plan_screen.h"
 #include "view/screens/club/smses_page.h"
 
@@ -35,11 +36,7 @@ namespace {
 QString objectKey(const std::string& key) { return QString::fromStdString(key); }
 
 QLabel* rowLabel(const QString& text, QWidget* parent) {
-  auto* label = new FittedLabel(text, parent);
-  QFont f = label->font();
-  f.setPixelSize(14);
-  label->setFont(f);
-  setTextRole(label, "secondary");
+  auto* label = styledText(new FittedLabel(text, parent), 14, false);
   label->setMinimumWidth(60);
   // At the row's start (the right), its control at the end.
   label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);

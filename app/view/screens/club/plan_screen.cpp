@@ -17,22 +17,13 @@
 #include "view/base/custom_text_field.h"
 #include "view/base/fitted_label.h"
 #include "view/base/style_roles.h"
+#include "view/base/text_label.h"
 
 namespace mezalo {
 
 namespace {
 
 constexpr int kCardRadius = 16;
-
-QLabel* whiteLabel(const QString& text, int px, bool bold, QWidget* parent) {
-  auto* label = new FittedLabel(text, parent);
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setBold(bold);
-  label->setFont(f);
-  setTextRole(label, "onPrimary");
-  return label;
-}
 
 }  // namespace
 
@@ -43,11 +34,11 @@ PlanCard::PlanCard(SmsPlan plan, QWidget* parent) : QFrame(parent), card_(plan) 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(14, 16, 14, 16);
   column->setSpacing(8);
-  title_ = whiteLabel(card_.title(), 20, true, this);
+  title_ = styledText(new FittedLabel(card_.title(), this), 20, true, "onPrimary");
   title_->setObjectName(QStringLiteral("planTitle"));
-  count_label_ = whiteLabel({}, 14, false, this);
-  price_ = whiteLabel({}, 14, false, this);
-  total_ = whiteLabel({}, 14, false, this);
+  count_label_ = styledText(new FittedLabel({}, this), 14, false, "onPrimary");
+  price_ = styledText(new FittedLabel({}, this), 14, false, "onPrimary");
+  total_ = styledText(new FittedLabel({}, this), 14, false, "onPrimary");
   total_->setObjectName(QStringLiteral("planTotal"));
   for (QLabel* l : {title_, count_label_, price_, total_}) column->addWidget(l);
   if (plan.isCustom) {
@@ -59,7 +50,7 @@ PlanCard::PlanCard(SmsPlan plan, QWidget* parent) : QFrame(parent), card_(plan) 
     count_->setFixedHeight(36);
     setRole(count_, "planCount");
     column->addWidget(count_);
-    minimum_ = whiteLabel(SmsPlanCard::minimumText(), 12, false, this);
+    minimum_ = styledText(new FittedLabel(SmsPlanCard::minimumText(), this), 12, false, "onPrimary");
     minimum_->setObjectName(QStringLiteral("planMinimum"));
     column->addWidget(minimum_);
     connect(count_, &QLineEdit::textChanged, this, [this](const QString& text) {

@@ -14,6 +14,7 @@
 #include "view/base/management_list_page.h"
 #include "view/base/side_bar.h"
 #include "view/base/style_roles.h"
+#include "view/base/text_label.h"
 
 namespace mezalo {
 
@@ -26,14 +27,9 @@ Smses::Smses(QWidget* parent)
   column->setContentsMargins(20, 16, 20, 16);
   column->setSpacing(12);
 
-  auto* title = new FittedLabel(sentSmsTitle(), body);
+  auto* title = styledText(new FittedLabel(sentSmsTitle(), body), 20, true);
   title->setObjectName(QStringLiteral("smsesTitle"));
-  QFont f = title->font();
-  f.setPixelSize(20);
-  f.setBold(true);
-  title->setFont(f);
   title->setAlignment(Qt::AlignCenter);
-  setTextRole(title, "secondary");
   title_ = title;
   column->addWidget(title_);
 

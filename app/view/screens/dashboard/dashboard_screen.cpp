@@ -33,6 +33,7 @@
 #include "view/base/side_bar.h"
 #include "view/base/side_bar_views.h"
 #include "view/base/style_roles.h"
+#include "view/base/text_label.h"
 #include "view/screens/dashboard/dashboard_tiles_view.h"
 
 namespace mezalo {
@@ -88,16 +89,6 @@ private:
   std::optional<AppIcon> icon_;
   bool round_ = false;
 };
-
-QLabel* textLabel(const QString& text, int px, bool bold, QWidget* parent, const char* role = "secondary") {
-  auto* label = new QLabel(text, parent);
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setBold(bold);
-  label->setFont(f);
-  setTextRole(label, role);
-  return label;
-}
 
 bool registered() { return Registry::instance().isRegistered<RestaurantController>(); }
 

@@ -8,20 +8,11 @@
 #include "view/base/active_theme.h"
 #include "view/base/custom_image.h"
 #include "view/base/style_roles.h"
+#include "view/base/text_label.h"
 
 namespace mezalo {
 
 namespace {
-
-QLabel* detailsTextLabel(const QString& text, int px, bool bold, QWidget* parent, const char* role = "secondary") {
-  auto* label = new QLabel(text, parent);
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setBold(bold);
-  label->setFont(f);
-  setTextRole(label, role);
-  return label;
-}
 
 QFrame* detailsDivider(QWidget* parent) {
   auto* line = new QFrame(parent);
@@ -55,8 +46,8 @@ DetailsHeadCard::DetailsHeadCard(const std::array<HeadCell, 6>& cells, bool twoR
   for (int i = 0; i < 6; ++i) {
     const int row = (i / perRow) * 2;
     const int column = i % perRow;
-    auto* label = detailsTextLabel(cells[i].label, 14, true, this);
-    auto* value = detailsTextLabel(cells[i].value, 14, false, this);
+    auto* label = textLabel(cells[i].label, 14, true, this);
+    auto* value = textLabel(cells[i].value, 14, false, this);
     label->setObjectName(QStringLiteral("headLabel%1").arg(i));
     value->setObjectName(QStringLiteral("headValue%1").arg(i));
     label->setAlignment(Qt::AlignCenter);
@@ -89,19 +80,18 @@ OrderLineEntry::OrderLineEntry(const LineEntryTexts& texts, bool compact, QWidge
 
   auto* column = new QVBoxLayout;
   column->setSpacing(6);
-  auto* name = detailsTextLabel(texts.name, 13, false, this);
+  auto* name = textLabel(texts.name, 13, false, this);
   name->setObjectName(QStringLiteral("lineName"));
   name->setWordWrap(true);
   column->addWidget(name);
-  for (const QString& text : {texts.unitPrice, texts.quantity})
-    column->addWidget(detailsTextLabel(text, 13, false, this));
-  auto* addOns = detailsTextLabel(texts.addOns, 13, false, this);
+  for (const QString& text : {texts.unitPrice, texts.quantity}) column->addWidget(textLabel(text, 13, false, this));
+  auto* addOns = textLabel(texts.addOns, 13, false, this);
   addOns->setObjectName(QStringLiteral("lineAddOns"));
   addOns->setToolTip(texts.addOns);
   addOns->setWordWrap(true);  // a long list of add-ons goes on to the next line
   addOns->setMinimumWidth(1);
   column->addWidget(addOns);
-  auto* total = detailsTextLabel(texts.total, 15, true, this);
+  auto* total = textLabel(texts.total, 15, true, this);
   total->setObjectName(QStringLiteral("lineTotal"));
   if (compact) column->addWidget(total);
   column->addStretch(1);
@@ -131,8 +121,8 @@ OrderPriceCard::OrderPriceCard(const PriceBreakdown& prices, bool wide, QWidget*
   setRole(this, "transparent");
   const auto addRow = [this](QVBoxLayout* into, const PriceRow& row, bool bold, int px) {
     auto* line = new QHBoxLayout;
-    auto* label = detailsTextLabel(row.label, px, bold, this);
-    auto* amount = detailsTextLabel(row.amount, px, bold, this);
+    auto* label = textLabel(row.label, px, bold, this);
+    auto* amount = textLabel(row.amount, px, bold, this);
     line->addWidget(label);
     line->addStretch(1);
     line->addWidget(amount);
@@ -150,8 +140,8 @@ OrderPriceCard::OrderPriceCard(const PriceBreakdown& prices, bool wide, QWidget*
     noteCard->setMinimumHeight(kWideHeight);
     auto* noteColumn = new QVBoxLayout(noteCard);
     noteColumn->setContentsMargins(16, 16, 16, 16);
-    noteColumn->addWidget(detailsTextLabel(prices.noteLabel, 17, false, noteCard));
-    auto* note = detailsTextLabel(prices.note, 17, false, noteCard);
+    noteColumn->addWidget(textLabel(prices.noteLabel, 17, false, noteCard));
+    auto* note = textLabel(prices.note, 17, false, noteCard);
     note->setObjectName(QStringLiteral("priceNote"));
     note->setWordWrap(true);
     noteColumn->addWidget(note);
@@ -173,8 +163,8 @@ OrderPriceCard::OrderPriceCard(const PriceBreakdown& prices, bool wide, QWidget*
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(12, 8, 12, 8);
   column->setSpacing(8);
-  column->addWidget(detailsTextLabel(prices.noteLabel, 15, false, this));
-  auto* note = detailsTextLabel(prices.note, 15, false, this);
+  column->addWidget(textLabel(prices.noteLabel, 15, false, this));
+  auto* note = textLabel(prices.note, 15, false, this);
   note->setObjectName(QStringLiteral("priceNote"));
   note->setWordWrap(true);
   column->addWidget(note);

@@ -30,6 +30,7 @@
 #include "view/base/rounded_box.h"
 #include "view/base/side_bar.h"
 #include "view/base/style_roles.h"
+#include "view/base/text_label.h"
 #include "view/screens/order_details/order_completion_dialog.h"
 #include "view/screens/order_details/order_details_cards.h"
 #include "view/screens/printing/select_print.h"
@@ -40,23 +41,9 @@ namespace {
 
 bool detailsRegistered() { return Registry::instance().isRegistered<OrderController>(); }
 
-QLabel* detailsHeading(const QString& text, int px, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setBold(true);
-  label->setFont(f);
-  setTextRole(label, "secondary");
-  return label;
-}
-
 QLabel* detailsPlain(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  QFont f = label->font();
-  f.setPixelSize(14);
-  label->setFont(f);
+  auto* label = textLabel(text, 14, false, parent);
   label->setWordWrap(true);
-  setTextRole(label, "secondary");
   return label;
 }
 
@@ -257,7 +244,7 @@ QWidget* OrderDetailsScreen::buildHeader(QWidget* parent, bool titled) {
   auto* row = new QHBoxLayout(header);
   row->setContentsMargins(0, 0, 0, 0);
   if (titled) {
-    title_ = detailsHeading(QStringLiteral("جزئیات سفارش"), 20, header);
+    title_ = textLabel(QStringLiteral("جزئیات سفارش"), 20, true, header);
     title_->setObjectName(QStringLiteral("orderDetailsTitle"));
     row->addWidget(title_);
   }
@@ -360,7 +347,7 @@ QWidget* OrderDetailsScreen::buildWidePanel(const ShownOrder& shown, QWidget* pa
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(10);
-  column->addWidget(detailsHeading(QStringLiteral("تنظیم سفارش"), 20, panel));
+  column->addWidget(textLabel(QStringLiteral("تنظیم سفارش"), 20, true, panel));
   auto* rule = new QFrame(panel);
   rule->setFixedHeight(1);
   setRole(rule, "divider");
@@ -411,7 +398,7 @@ QWidget* OrderDetailsScreen::buildNarrowOrderCard(const ShownOrder& shown, QWidg
   connect(edit_, &QPushButton::clicked, this, [this] { editOrder(); });
   column->addWidget(print_);
   column->addWidget(edit_);
-  column->addWidget(detailsHeading(QStringLiteral("تنظیم سفارش"), 17, box));
+  column->addWidget(textLabel(QStringLiteral("تنظیم سفارش"), 17, true, box));
   if (order.orderStatus) {
     column->addWidget(detailsPlain(QStringLiteral("وضعیت سفارش"), box));
     status_ = buildStatusBox(order, box);

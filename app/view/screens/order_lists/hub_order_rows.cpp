@@ -17,6 +17,7 @@
 #include "view/base/durvan_table_parts.h"
 #include "view/base/fitted_label.h"
 #include "view/base/style_roles.h"
+#include "view/base/text_label.h"
 #include "view/screens/order_lists/order_row_actions.h"
 
 namespace mezalo::hub {
@@ -37,17 +38,6 @@ CustomHoverButton::Options buttonOptions(const QString& label, AppIcon icon, con
   o.iconSize = 24;
   o.iconOnLeft = iconOnLeft;
   return o;
-}
-
-// A centred line drawn smaller when it does not fit.
-FittedLabel* rowLine(const QString& text, int px, bool bold, QWidget* parent) {
-  auto* label = new FittedLabel(text, parent);
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setBold(bold);
-  label->setFont(f);
-  setTextRole(label, "secondary");
-  return label;
 }
 
 // A column of lines: one cell of the row.
@@ -89,20 +79,21 @@ HoverableDataRow::HoverableDataRow(const OrderModel& order, QWidget* parent) : Q
   auto* row = new QHBoxLayout(cells);
   row->setContentsMargins(0, 0, 0, 0);
   using C = OpenOrdersModel;
-  QList<QLabel*> first{rowLine(C::text(order, C::Number), 12, false, cells),
-                       rowLine(C::text(order, C::Date), 12, false, cells),
-                       rowLine(C::text(order, C::Time), 12, false, cells)};
-  payment_ = rowLine(C::text(order, C::Payment), 12, true, cells);
+  QList<QLabel*> first{styledText(new FittedLabel(C::text(order, C::Number), cells), 12, false),
+                       styledText(new FittedLabel(C::text(order, C::Date), cells), 12, false),
+                       styledText(new FittedLabel(C::text(order, C::Time), cells), 12, false)};
+  payment_ = styledText(new FittedLabel(C::text(order, C::Payment), cells), 12, true);
   payment_->setObjectName(QStringLiteral("hubPayment"));
   setTextRole(payment_, isPaid(order) ? "paid" : "unpaid");
-  QList<QLabel*> second{rowLine(C::text(order, C::Customer), 12, false, cells),
-                        rowLine(C::text(order, C::Amount), 12, true, cells), payment_};
-  QList<QLabel*> third{rowLine(C::text(order, C::Status), 12, true, cells),
-                       rowLine(C::text(order, C::Place), 12, false, cells)};
-  if (const QString table = C::text(order, C::Table); !table.isEmpty()) third.append(rowLine(table, 12, false, cells));
+  QList<QLabel*> second{styledText(new FittedLabel(C::text(order, C::Customer), cells), 12, false),
+                        styledText(new FittedLabel(C::text(order, C::Amount), cells), 12, true), payment_};
+  QList<QLabel*> third{styledText(new FittedLabel(C::text(order, C::Status), cells), 12, true),
+                       styledText(new FittedLabel(C::text(order, C::Place), cells), 12, false)};
+  if (const QString table = C::text(order, C::Table); !table.isEmpty())
+    third.append(styledText(new FittedLabel(table, cells), 12, false));
   if (order.orderType == order_type::kIndoor && order.tableNumber) {
     if (auto description = mezalo::find<OrderController>().tableDescription(*order.tableNumber); description) {
-      auto* box = rowLine(QString::fromStdString(*description), 12, false, cells);
+      auto* box = styledText(new FittedLabel(QString::fromStdString(*description), cells), 12, false);
       box->setObjectName(QStringLiteral("hubTableDescription"));
       box->setFixedWidth(100);
       third.append(box);
@@ -224,7 +215,8 @@ IncompleteOrdersTable::IncompleteOrdersTable(OpenOrdersModel* model, QWidget* pa
   auto* titles = new QHBoxLayout(heading);
   titles->setContentsMargins(8, 4, 8, 4);
   for (int section : {OpenOrdersModel::Date, OpenOrdersModel::Amount, OpenOrdersModel::Status}) {
-    auto* title = rowLine(model_->headerData(section, Qt::Horizontal).toString(), 14, true, heading);
+    auto* title =
+        styledText(new FittedLabel(model_->headerData(section, Qt::Horizontal).toString(), heading), 14, true);
     titles->addWidget(title, 1);
   }
   column->addWidget(heading);

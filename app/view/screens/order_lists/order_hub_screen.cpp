@@ -20,6 +20,7 @@
 #include "view/base/rounded_box.h"
 #include "view/base/side_bar.h"
 #include "view/base/style_roles.h"
+#include "view/base/text_label.h"
 #include "view/screens/order_lists/hub_order_rows.h"
 #include "view/screens/order_lists/hub_tables_widget.h"
 
@@ -30,13 +31,8 @@ namespace {
 bool hubRegistered() { return Registry::instance().isRegistered<OrderController>(); }
 
 QLabel* hubHeading(const QString& text, int px, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setBold(true);
-  label->setFont(f);
+  auto* label = textLabel(text, px, true, parent);
   label->setAlignment(Qt::AlignCenter);
-  setTextRole(label, "secondary");
   return label;
 }
 

@@ -36,7 +36,6 @@ public:
     setFont(f);
     setMinimumWidth(0);
   }
-  bool isCurrent() const { return current_; }
   QSize minimumSizeHint() const override { return {0, 50}; }
 
 protected:

@@ -22,6 +22,7 @@
 #include "view/base/custom_text_field.h"
 #include "view/base/durvan_switch.h"
 #include "view/base/style_roles.h"
+#include "view/base/text_label.h"
 
 namespace mezalo {
 
@@ -29,15 +30,6 @@ namespace {
 
 // Grey 400 of the standard palette: the rows of add-ons.
 const QColor kCartAddOnRowFill(0xBD, 0xBD, 0xBD);
-
-QLabel* panelCaption(const QString& text, QWidget* parent, int pixels = 14) {
-  auto* label = new QLabel(text, parent);
-  QFont f = label->font();
-  f.setPixelSize(pixels);
-  label->setFont(f);
-  setTextRole(label, "secondary");
-  return label;
-}
 
 QToolButton* panelIconButton(AppIcon icon, int size, const QColor& colour, QWidget* parent) {
   auto* button = new QToolButton(parent);
@@ -95,7 +87,7 @@ OrderHeaderCard::OrderHeaderCard(OrderEntry& entry, bool narrow, QWidget* parent
   const int height = narrow ? 40 : 45;
 
   auto* tableRow = new QHBoxLayout;
-  tableRow->addWidget(panelCaption(QStringLiteral("میز"), this), 1);
+  tableRow->addWidget(textLabel(QStringLiteral("میز"), 14, false, this), 1);
   CustomTextField::Options tableOptions;
   tableOptions.showTitle = false;
   tableOptions.isEnabled = false;
@@ -108,7 +100,7 @@ OrderHeaderCard::OrderHeaderCard(OrderEntry& entry, bool narrow, QWidget* parent
   column->addLayout(tableRow);
 
   auto* customerRow = new QHBoxLayout;
-  customerRow->addWidget(panelCaption(QStringLiteral("مشتری"), this), 1);
+  customerRow->addWidget(textLabel(QStringLiteral("مشتری"), 14, false, this), 1);
   CustomTextField::Options customerOptions;
   customerOptions.showTitle = false;
   customerOptions.height = height;
@@ -399,7 +391,7 @@ OrderChoices::OrderChoices(OrderEntry& entry, bool narrow, QWidget* parent)
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(6);
     for (const auto& [title, box] : blocks) {
-      column->addWidget(panelCaption(title, this));
+      column->addWidget(textLabel(title, 14, false, this));
       column->addWidget(box);
     }
   } else {
@@ -407,7 +399,7 @@ OrderChoices::OrderChoices(OrderEntry& entry, bool narrow, QWidget* parent)
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(8);
     for (const auto& [title, box] : blocks) {
-      row->addWidget(panelCaption(title, this));
+      row->addWidget(textLabel(title, 14, false, this));
       row->addWidget(box, 1);
     }
     setSharesWidth(false);
@@ -466,7 +458,7 @@ OrderTotalsPanel::OrderTotalsPanel(OrderEntry& entry, bool narrow, QWidget* pare
     setRole(row, "transparent");
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panelCaption(label, row), 1);
+    layout->addWidget(textLabel(label, 14, false, row), 1);
     control = new DurvanSwitch(false, row);
     control->setObjectName(QString::fromLatin1(name));
     layout->addWidget(control);
@@ -482,7 +474,7 @@ OrderTotalsPanel::OrderTotalsPanel(OrderEntry& entry, bool narrow, QWidget* pare
   setRole(listRow_, "transparent");
   auto* listLayout = new QHBoxLayout(listRow_);
   listLayout->setContentsMargins(0, 0, 0, 0);
-  listLayout->addWidget(panelCaption(QStringLiteral("لیست تخفیف"), listRow_), 1);
+  listLayout->addWidget(textLabel(QStringLiteral("لیست تخفیف"), 14, false, listRow_), 1);
   list_ = panelIconButton(AppIcon::List, 22, QColor(activeTheme().schemeSecondary), listRow_);
   list_->setToolTip(QStringLiteral("فهرست"));
   list_->setObjectName(QStringLiteral("clubListButton"));
@@ -511,7 +503,7 @@ QWidget* OrderTotalsPanel::valueRow(Field f, const QString& label, bool editable
   setRole(row, "transparent");
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(panelCaption(label, row), 3);
+  layout->addWidget(textLabel(label, 14, false, row), 3);
   CustomTextField::Options options;
   options.showTitle = false;
   options.isEnabled = editable;

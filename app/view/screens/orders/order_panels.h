@@ -152,7 +152,6 @@ class OrderActionRow : public QWidget {
   Q_OBJECT
 public:
   OrderActionRow(OrderEntry& entry, QWidget* parent = nullptr);
-  QAbstractButton* clearButton() const { return clear_; }
   QAbstractButton* saveButton() const { return save_; }
 
 private:

@@ -26,6 +26,7 @@
 #include "view/base/rounded_box.h"
 #include "view/base/side_bar.h"
 #include "view/base/style_roles.h"
+#include "view/base/text_label.h"
 #include "view/screens/orders/cart_dialogs.h"
 #include "view/screens/orders/order_panels.h"
 #include "view/screens/orders/order_tiles.h"
@@ -255,13 +256,8 @@ QWidget* OrderScreen::buildNarrow() {
 
   // 1. The title with the way out, then the header card.
   auto* titleRow = new QHBoxLayout;
-  auto* title = new QLabel(OrderEntry::title(), column);
+  auto* title = textLabel(OrderEntry::title(), 18, true, column);
   title->setObjectName(QStringLiteral("orderTitle"));
-  QFont f = title->font();
-  f.setPixelSize(18);
-  f.setBold(true);
-  title->setFont(f);
-  setTextRole(title, "secondary");
   auto* back = new QToolButton(column);
   back->setObjectName(QStringLiteral("orderBack"));
   back->setIcon(AppIcons::icon(AppIcon::ArrowForward, 24, QColor(activeTheme().schemeSecondary)));

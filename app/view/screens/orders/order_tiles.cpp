@@ -89,10 +89,6 @@ void OrderTile::setTextColour(const QColor& colour) {
   subtitleColour_ = colour;
   update();
 }
-void OrderTile::setSubtitleColour(const QColor& colour) {
-  subtitleColour_ = colour;
-  update();
-}
 void OrderTile::setTitleFont(int pixels, bool bold) {
   titleFont_.setPixelSize(pixels);
   titleFont_.setBold(bold);

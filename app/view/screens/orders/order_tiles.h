@@ -40,7 +40,6 @@ public:
   void setBorder(const QColor& border);
   void setTextColour(const QColor& colour);
   QColor textColour() const { return text_; }
-  void setSubtitleColour(const QColor& colour);
   void setTitleFont(int pixels, bool bold);
   void setSubtitleFont(int pixels, bool bold);
   // The subtitle shrinks until it fits instead of being cut.

@@ -20,6 +20,7 @@
 #include "view/base/number_picker.h"
 #include "view/base/rounded_box.h"
 #include "view/base/style_roles.h"
+#include "view/base/text_label.h"
 
 namespace mezalo {
 
@@ -27,16 +28,6 @@ namespace {
 
 constexpr int kCardWidth = 500;
 constexpr int kPadding = 10;
-
-QLabel* textLabel(const QString& text, int pixelSize, QWidget* parent, bool bold = false) {
-  auto* label = new QLabel(text, parent);
-  QFont f = label->font();
-  f.setPixelSize(pixelSize);
-  f.setBold(bold);
-  label->setFont(f);
-  setTextRole(label, "secondary");
-  return label;
-}
 
 // A raised row of a block: the secondary header colour, corners of 10.
 RoundedBox* raisedTile(QWidget* parent) {
@@ -154,12 +145,12 @@ QWidget* SelectVariationDialog::makeBlock(std::size_t group) {
   column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
   column->setSpacing(6);
   if (!g.name.empty()) {
-    b.title = textLabel(QString::fromStdString(g.name), 20, box, true);
+    b.title = textLabel(QString::fromStdString(g.name), 20, true, box);
     b.title->setObjectName(QStringLiteral("variationTitle"));
     column->addWidget(b.title);
   }
   const bool required = g.required == VariationRequired::on;
-  b.required = textLabel(required ? QStringLiteral("اجباری") : QStringLiteral("اختیاری"), 15, box);
+  b.required = textLabel(required ? QStringLiteral("اجباری") : QStringLiteral("اختیاری"), 15, false, box);
   b.required->setObjectName(QStringLiteral("variationRequired"));
   setTextRole(b.required, required ? "error" : "muted");
   column->addWidget(b.required);
@@ -174,7 +165,7 @@ void SelectVariationDialog::addOptionRows(std::size_t group, QVBoxLayout* column
   const Variations& g = choice_.groups()[group];
   Block& b = blocks_[group];
   if (g.type == VariationType::multi && g.max > 0) {
-    auto* limit = textLabel(QStringLiteral("حداکثر %1 گزینه").arg(g.max), 13, b.box);
+    auto* limit = textLabel(QStringLiteral("حداکثر %1 گزینه").arg(g.max), 13, false, b.box);
     limit->setObjectName(QStringLiteral("variationLimit"));
     setTextRole(limit, "muted");
     column->addWidget(limit);
@@ -267,7 +258,7 @@ void SelectVariationDialog::fillTray(std::size_t group) {
     auto* tile = raisedTile(b.trayRows);
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(12, 2, 12, 2);
-    auto* name = textLabel(nameOf(items[i].food_id), 15, tile);
+    auto* name = textLabel(nameOf(items[i].food_id), 15, false, tile);
     name->setObjectName(QStringLiteral("trayName"));
     auto* picker = new NumberPicker(static_cast<int>(choice_.count(group, i)), tile);
     row->addWidget(name, 1);

@@ -12,21 +12,13 @@
 #include "util/text.h"
 #include "view/base/form_card.h"
 #include "view/base/style_roles.h"
+#include "view/base/text_label.h"
 
 namespace mezalo {
 
 namespace {
 
 constexpr int kReciptLabelPx = 20;
-
-QLabel* reciptLabel(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  QFont f = label->font();
-  f.setPixelSize(kReciptLabelPx);
-  label->setFont(f);
-  setTextRole(label, "secondary");
-  return label;
-}
 
 }  // namespace
 
@@ -38,7 +30,8 @@ GetRecipt::GetRecipt(int page, Source source, QWidget* parent)
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(10);
 
-  title_ = reciptLabel(page == account_page::kSales ? QStringLiteral("رسید فروش") : QStringLiteral("رسید خرید"), this);
+  title_ = textLabel(page == account_page::kSales ? QStringLiteral("رسید فروش") : QStringLiteral("رسید خرید"),
+                     kReciptLabelPx, false, this);
   title_->setObjectName(QStringLiteral("getReciptTitle"));
   title_->setAlignment(Qt::AlignCenter);
   column->addWidget(title_);
@@ -51,7 +44,7 @@ GetRecipt::GetRecipt(int page, Source source, QWidget* parent)
   inner->setSpacing(8);
   auto dateRow = [&](const QString& label, const char* name) {
     auto* row = new QHBoxLayout;
-    row->addWidget(reciptLabel(label, box));
+    row->addWidget(textLabel(label, kReciptLabelPx, false, box));
     row->addStretch(1);
     auto* button = new QPushButton(box);
     button->setObjectName(QString::fromLatin1(name));

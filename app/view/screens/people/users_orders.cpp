@@ -24,6 +24,7 @@
 #include "view/base/flow_layout.h"
 #include "view/base/form_card.h"
 #include "view/base/style_roles.h"
+#include "view/base/text_label.h"
 #include "view/screens/money/purchase_payment_views.h"
 #include "view/screens/order_lists/order_row_actions.h"
 #include "view/screens/people/get_recipt.h"
@@ -152,13 +153,8 @@ QWidget* UsersOrders::makeAboveTable() {
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(12, 0, 12, 0);
     line->setSpacing(8);
-    auto* label = new QLabel(box);
+    auto* label = textLabel({}, 15, true, box);
     label->setObjectName(QString::fromLatin1(name));
-    QFont f = label->font();
-    f.setPixelSize(15);
-    f.setBold(true);
-    label->setFont(f);
-    setTextRole(label, "secondary");
     line->addWidget(label);
     flow->addWidget(box);
     return std::pair{box, label};

@@ -9,16 +9,6 @@
 
 namespace mezalo {
 
-QLabel* formLabel(const QString& text, int pixelSize, QWidget* parent, bool bold) {
-  auto* label = new QLabel(text, parent);
-  QFont f = label->font();
-  f.setPixelSize(pixelSize);
-  f.setBold(bold);
-  label->setFont(f);
-  setTextRole(label, "secondary");
-  return label;
-}
-
 RoundedBox* formCard(QWidget* parent, const char* objectName) {
   const ThemeData t = activeTheme();
   auto* card = new RoundedBox(parent);

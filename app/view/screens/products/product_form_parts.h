@@ -14,8 +14,6 @@
 
 namespace mezalo {
 
-// A label of `pixelSize` in the secondary text colour.
-QLabel* formLabel(const QString& text, int pixelSize, QWidget* parent, bool bold = false);
 // A rounded card in the theme's card colour.
 RoundedBox* formCard(QWidget* parent, const char* objectName);
 // A check box with its text, named `objectName`.

@@ -1,4 +1,5 @@
 #include "view/screens/products/product_screen.h"
+#include "view/base/text_label.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -151,8 +152,8 @@ void ProductsScreen::rebuild() {
   column->setContentsMargins(twoColumns_ ? 30 : 14, 20, twoColumns_ ? 30 : 14, 30);
   column->setSpacing(18);
 
-  QLabel* title = formLabel(editor_->isNew() ? QStringLiteral("افزودن غذای جدید") : QStringLiteral("بروزرسانی غذا"), 22,
-                            content, true);
+  QLabel* title = textLabel(editor_->isNew() ? QStringLiteral("افزودن غذای جدید") : QStringLiteral("بروزرسانی غذا"), 22,
+                            true, content);
   title->setObjectName(QStringLiteral("productTitle"));
   column->addWidget(title);
   column->addWidget(buildNameAndPicture(content));
@@ -243,12 +244,12 @@ QWidget* ProductsScreen::buildNameAndPicture(QWidget* parent) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
   column->addWidget(name);
-  column->addWidget(formLabel(QStringLiteral("توضیح کوتاه"), Dimensions::fontSizeLarge(), holder));
+  column->addWidget(textLabel(QStringLiteral("توضیح کوتاه"), Dimensions::fontSizeLarge(), false, holder));
   column->addWidget(description);
   RoundedBox* card = formCard(holder, "pictureCard");
   auto* cardColumn = new QVBoxLayout(card);
   cardColumn->setContentsMargins(14, 10, 14, 14);
-  cardColumn->addWidget(formLabel(QStringLiteral("تصویر غذا"), 17, card, true));
+  cardColumn->addWidget(textLabel(QStringLiteral("تصویر غذا"), 17, true, card));
   cardColumn->addWidget(buildPicture(card), 0, Qt::AlignHCenter);
   column->addWidget(card);
   return holder;
@@ -310,7 +311,7 @@ QWidget* ProductsScreen::buildAmountRow(const QString& label, CustomTextField* f
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(12);
-  QLabel* text = formLabel(label, Dimensions::fontSizeLarge(), row);
+  QLabel* text = textLabel(label, Dimensions::fontSizeLarge(), false, row);
   text->setMinimumWidth(60);
   line->addWidget(text);
   line->addWidget(field, 1);

@@ -1,4 +1,5 @@
 #include "view/screens/products/product_usage_panel.h"
+#include "view/base/text_label.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,7 +40,7 @@ std::vector<Json> offeredStockItems() {
 QToolButton* panelHeader(QVBoxLayout* column, const QString& title, bool bold, QWidget* parent,
                          const QString& addName) {
   auto* header = new QHBoxLayout;
-  header->addWidget(formLabel(title, 17, parent, bold));
+  header->addWidget(textLabel(title, 17, bold, parent));
   header->addStretch();
   QToolButton* add = iconButton(AppIcon::Add, {}, parent, addName);
   header->addWidget(add);
@@ -58,7 +59,7 @@ RatioTile* productTile(const QString& text, QWidget* parent, QToolButton** remov
   tile->setRadius(8);
   auto* row = new QHBoxLayout(tile);
   row->setContentsMargins(10, 2, 6, 2);
-  auto* label = formLabel(text, 14, tile);
+  auto* label = textLabel(text, 14, false, tile);
   label->setObjectName(QStringLiteral("usageTileText"));
   row->addWidget(label, 1);
   auto* square = new RoundedBox(tile);
@@ -178,7 +179,7 @@ OptionUsagePanel::OptionUsagePanel(const std::vector<ProductUsageVariationValueM
     tile->setRadius(8);
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(10, 2, 4, 2);
-    auto* label = formLabel(recipeTileText(rows[i].amount, rows[i].item_id, names), 14, tile);
+    auto* label = textLabel(recipeTileText(rows[i].amount, rows[i].item_id, names), 14, false, tile);
     label->setObjectName(QStringLiteral("optionUsageText"));
     row->addWidget(label, 1, Qt::AlignVCenter);
     QToolButton* del =

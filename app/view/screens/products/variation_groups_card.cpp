@@ -1,4 +1,5 @@
 #include "view/screens/products/variation_groups_card.h"
+#include "view/base/text_label.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -72,7 +73,7 @@ VariationGroupsCard::VariationGroupsCard(VariationGroupsEditor& groups, ProductC
   column->setSpacing(12);
 
   auto* header = new QHBoxLayout;
-  header->addWidget(formLabel(QStringLiteral("تغییرات غذا"), 17, card, true));
+  header->addWidget(textLabel(QStringLiteral("تغییرات غذا"), 17, true, card));
   header->addStretch();
   QToolButton* add = iconButton(AppIcon::Edit, mobileLike_ ? QString() : QStringLiteral("افزودن تغییرات جدید "), card,
                                 QStringLiteral("addGroup"));
@@ -243,7 +244,7 @@ QWidget* VariationGroupsCard::entryBlock(std::size_t g, std::size_t e, QWidget* 
   column->setSpacing(8);
 
   auto* top = new QHBoxLayout;
-  QLabel* food = formLabel(VariationGroupsEditor::foodName(entry.food_id, products_.products()), 15, holder, true);
+  QLabel* food = textLabel(VariationGroupsEditor::foodName(entry.food_id, products_.products()), 15, true, holder);
   food->setObjectName(name3("entryName", g, e));
   top->addWidget(food);
   top->addStretch();

@@ -31,6 +31,7 @@
 #include "view/base/painted_icons.h"
 #include "view/base/side_bar.h"
 #include "view/base/style_roles.h"
+#include "view/base/text_label.h"
 #include "view/screens/reports/export_data.h"
 #include "view/screens/reports/order_number_chart.h"
 
@@ -299,12 +300,7 @@ QPushButton* AccountingReport::exportButton(int kind, QWidget* parent) {
 }
 
 QLabel* AccountingReport::caption(const QString& text, QWidget* parent) {
-  auto* label = new FittedLabel(text, parent);
-  QFont f = label->font();
-  f.setPixelSize(kCaptionPx);
-  f.setBold(true);
-  label->setFont(f);
-  setTextRole(label, "secondary");
+  auto* label = styledText(new FittedLabel(text, parent), kCaptionPx, true);
   captions_.emplace_back(label);
   return label;
 }

@@ -18,19 +18,15 @@
 #include "view/base/custom_button.h"
 #include "view/base/rounded_box.h"
 #include "view/base/style_roles.h"
+#include "view/base/text_label.h"
 
 namespace mezalo {
 
 namespace {
 
 QLabel* exportCaption(const QString& text, int px, bool bold, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setBold(bold);
-  label->setFont(f);
+  auto* label = textLabel(text, px, bold, parent);
   label->setWordWrap(true);
-  setTextRole(label, "secondary");
   return label;
 }
 

@@ -27,6 +27,7 @@
 #include "view/base/fitted_label.h"
 #include "view/base/rounded_box.h"
 #include "view/base/style_roles.h"
+#include "view/base/text_label.h"
 
 namespace mezalo {
 
@@ -34,16 +35,6 @@ namespace {
 
 void logChartFailure(const DbResult<void>& done) {
   if (!done) qCWarning(lcUi).noquote() << "the sales chart could not be computed:" << done.error().message;
-}
-
-QLabel* chartHeading(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  QFont f = label->font();
-  f.setPixelSize(20);
-  f.setBold(true);
-  label->setFont(f);
-  setTextRole(label, "secondary");
-  return label;
 }
 
 // The name of a best seller: its translation for the current language,
@@ -116,7 +107,7 @@ OrderNumberChart::OrderNumberChart(FinancialReport& report, QWidget* parent) : Q
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
-  title_ = chartHeading(QStringLiteral("گزارش فروش "), this);
+  title_ = textLabel(QStringLiteral("گزارش فروش "), 20, true, this);
   title_->setObjectName(QStringLiteral("orderNumberChartTitle"));
   column->addWidget(title_);
 
@@ -185,7 +176,7 @@ OrderNumberChart::OrderNumberChart(FinancialReport& report, QWidget* parent) : Q
   view_->setFrameShape(QFrame::NoFrame);
   column->addWidget(view_);
 
-  bestTitle_ = chartHeading(QStringLiteral("پرفروش ترین محصولات"), this);
+  bestTitle_ = textLabel(QStringLiteral("پرفروش ترین محصولات"), 20, true, this);
   bestTitle_->setObjectName(QStringLiteral("orderNumberChartBestTitle"));
   column->addWidget(bestTitle_);
   noData_ = new QLabel(QStringLiteral("دیتایی وجود ندارد"), this);

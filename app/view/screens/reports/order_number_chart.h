@@ -66,12 +66,10 @@ public:
   QChart* chart() const { return chart_; }
   QAreaSeries* area() const { return area_; }
   QLineSeries* line() const { return upper_; }
-  QCategoryAxis* xAxis() const { return xAxis_; }
   QCategoryAxis* yAxis() const { return yAxis_; }
   const SalesChartLine& shownLine() const { return shown_; }
   // Side by side (from 950 pixels of window width) or one above the other.
   bool controlsSideBySide() const { return sideBySide_; }
-  QLabel* bestSellersTitle() const { return bestTitle_; }
   QLabel* noDataLabel() const { return noData_; }
   std::vector<ChartBestSeller*> bestSellers() const;
 

@@ -24,6 +24,7 @@
 #include "view/base/page_factory.h"
 #include "view/base/side_bar.h"
 #include "view/base/style_roles.h"
+#include "view/base/text_label.h"
 #include "view/screens/reports/accounting_report.h"
 
 namespace mezalo {
@@ -50,13 +51,8 @@ ProductReport::ProductReport(QWidget* parent)
   column->setContentsMargins(20, 16, 20, 16);
   column->setSpacing(12);
 
-  title_ = new QLabel(QStringLiteral("گزارش"), body);
+  title_ = textLabel(QStringLiteral("گزارش"), kTitlePx, true, body);
   title_->setObjectName(QStringLiteral("productReportTitle"));
-  QFont f = title_->font();
-  f.setPixelSize(kTitlePx);
-  f.setBold(true);
-  title_->setFont(f);
-  setTextRole(title_, "secondary");
   column->addWidget(title_);
 
   auto* tabRow = new QHBoxLayout;

@@ -55,7 +55,6 @@ public:
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
   // Resources asked for (always refused).
-  int refusedLoads() const { return refused_; }
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -134,7 +133,6 @@ public:
   QScrollArea* conversation() const { return scroll_; }
   QWidget* replyForm() const { return form_; }
   QTextEdit* replyField() const { return reply_; }
-  QLabel* replyError() const { return replyError_; }
   FileChips* chips() const { return chips_; }
   QPushButton* sendButton() const { return send_; }
   QPushButton* uploadButton() const { return upload_; }
