@@ -298,10 +298,10 @@ TEST_F(UserTxDialog, EditsPrefillTheirOnePart) {
 // The payment form's card whole in the windows a cashier meets, its rows
 // scrolling where the window is lower than the card.
 TEST_F(UserTxDialog, IsWholeAtThreeSizes) {
+  showWindow();
   for (const QSize size : {QSize(1366, 768), QSize(1024, 768), QSize(500, 800)}) {
     SCOPED_TRACE(size.width());
     window->resize(size);
-    showWindow();
     settle();
     auto* form = open(0, 0);
     ASSERT_NE(form, nullptr);
