@@ -384,7 +384,7 @@ void FormCard::fillHeight() {
   column_->setStretchFactor(fields_, 1);
 }
 
-void FormCard::addButtons(const QString& sendLabel, bool withCancel) {
+void FormCard::addButtons(const QString& sendLabel, bool withCancel, const QString& cancelLabel) {
   if (!fillHeight_) column_->addStretch();
   CustomButton::Options o;
   o.label = sendLabel;
@@ -396,7 +396,7 @@ void FormCard::addButtons(const QString& sendLabel, bool withCancel) {
   connect(send_, &QPushButton::clicked, this, [this] { onSend(); });
   column_->addWidget(send_);
   if (!withCancel) return;
-  cancel_ = new QPushButton(QStringLiteral("لغو بروزرسانی"), this);
+  cancel_ = new QPushButton(cancelLabel.isEmpty() ? QStringLiteral("لغو بروزرسانی") : cancelLabel, this);
   cancel_->setObjectName(objectName() + QStringLiteral("Cancel"));
   cancel_->setIcon(AppIcons::icon(AppIcon::Close, 18, QColor(activeTheme().schemeOnPrimary)));
   cancel_->setCursor(Qt::PointingHandCursor);

@@ -125,8 +125,8 @@ protected:
   // A label beside a switch.
   DurvanSwitch* addSwitchRow(const QString& label, bool on, const QString& objectName);
   // Below the rows: the send button (which Enter presses) and, with
-  // `withCancel`, "لغو بروزرسانی".
-  void addButtons(const QString& sendLabel, bool withCancel);
+  // `withCancel`, "لغو بروزرسانی" (or `cancelLabel`).
+  void addButtons(const QString& sendLabel, bool withCancel, const QString& cancelLabel = {});
   // A close icon beside the title; a press closes without saving
   // (requestClose).
   QToolButton* addCloseButton(const QString& objectName);

@@ -72,7 +72,39 @@ QString applicationStyleSheet(const ThemeData& t) {
              "QPushButton[role=\"planBuy\"] { background: white; color: black; border-radius: 8px; padding: 0 12px; }"
              "QPushButton[role=\"planBuy\"]:disabled { background: #DDDDDD; color: #777777; }"
              // A lasting notice across the window (the disk is full): white on red.
-             "QLabel[role=\"windowNotice\"] { background: #C62828; color: white; padding: 6px 12px; }");
+             "QLabel[role=\"windowNotice\"] { background: #C62828; color: white; padding: 6px 12px; }") +
+         QStringLiteral(
+             // A list's kind tabs (the accounts', the people's) on the card
+             // colour, the cheques' clear; the current one (`current`) in
+             // the theme colour behind white text.
+             "QPushButton[role=\"kindTab\"] { background: %1; color: %2; border-radius: 10px; padding: 0 16px; }"
+             "QPushButton[role=\"clearKindTab\"] { background: transparent; color: %2; border-radius: 10px; "
+             "padding: 0 16px; }"
+             // The transfer dialog's account kinds.
+             "QPushButton[role=\"kindChip\"] { background: %1; color: %2; border-radius: 8px; padding: 6px; }"
+             "QPushButton[role=\"kindTab\"][current=\"true\"], QPushButton[role=\"clearKindTab\"][current=\"true\"], "
+             "QPushButton[role=\"kindChip\"][current=\"true\"] { background: %3; color: #FFFFFF; }"
+             // A cheque's status box: clear, a thin rounded outline.
+             "QPushButton[role=\"outlinedBox\"] { background: transparent; color: %2; border: 1px solid %4; "
+             "border-radius: 6px; padding: 3px 10px; }")
+             .arg(t.card, t.schemeOnSurface, t.schemePrimary, t.hint) +
+         QStringLiteral(
+             // A support ticket's conversation: the ticket's box, the replies'
+             // bubbles (the restaurant's own in blue), the reply form.
+             "QFrame[role=\"ticketBox\"] { background: #FFE9CC; border-radius: 8px; }"
+             "QFrame[role=\"ownReply\"] { background: #DCEBFF; border-radius: 10px; }"
+             "QFrame[role=\"supportReply\"] { background: #EEEEEE; border-radius: 10px; }"
+             "QFrame[role=\"ticketReplyForm\"] { background: %1; border-radius: 12px; }"
+             "QLabel[role=\"ticketSubject\"] { color: black; font-size: 16pt; font-weight: bold; }"
+             "QLabel[role=\"ownReplyWho\"] { color: #1E6FD9; font-weight: bold; }"
+             "QLabel[role=\"supportReplyWho\"] { color: black; font-weight: bold; }"
+             "QLabel[role=\"replyTime\"] { color: grey; font-size: 10pt; }"
+             "QPushButton[role=\"attachmentTile\"] { background: white; border: 1px solid #BDBDBD; "
+             "border-radius: 6px; color: #1E6FD9; text-decoration: underline; font-size: 12pt; padding: 0 6px; }"
+             // A service's rich text, its viewport and bars included.
+             "*[role=\"richText\"], *[role=\"richText\"] * { background: transparent; color: black; "
+             "font-size: 14px; }")
+             .arg(t.card);
 }
 
 void setRole(QWidget* widget, const char* role) {
@@ -84,6 +116,11 @@ void setRole(QWidget* widget, const char* role) {
 
 void setTextRole(QWidget* widget, const char* role) {
   widget->setProperty("textRole", role ? QString::fromLatin1(role) : QString());
+  repolish(widget);
+}
+
+void setCurrent(QWidget* widget, bool current) {
+  widget->setProperty("current", current);
   repolish(widget);
 }
 

@@ -98,28 +98,28 @@ bool SignUpSteps::hasRegistration(const RestaurantController& restaurant) {
 
 // ---- Sign-up ------------------------------------------------------------------
 
-SignUpFlow::SignUpFlow(RestaurantController& restaurant, QObject* parent) : QObject(parent), restaurant_(restaurant) {}
+SignUpFlow::SignUpFlow(RestaurantController& restaurant, QObject* parent)
+    : FormEditor(parent), restaurant_(restaurant) {}
 
 void SignUpFlow::send(const SignUpFields& fields, const QString& dialCode) {
-  if (busy_) return;
-  if (const QString refusal = SignUpSteps::check(fields); !refusal.isEmpty()) {
-    showCustomSnackBar(refusal, true);
-    return;
-  }
-  const Json body = SignUpSteps::registrationBody(fields, dialCode);
-  restaurant_.venue().setSignUpDetails(SignUpSteps::kRegisterKey, body);
-  busy_ = true;
-  Q_EMIT changed();
   const QString local = SignInSteps::localPhone(fields.phone);
-  restaurant_.repo().confirmPhone(
-      Json{{"phone", body["phone"]}}, this,
-      [this, local](const ApiResponse& response) {
-        busy_ = false;
-        Q_EMIT changed();
-        if (response.isUnreachable()) showUnreachable(response);
-        if (response.isOk()) uiHost().pushRoute(RouteHelper::getConfirmRoute(local));
-      },
-      /*showResponce=*/true);
+  runSend({
+      .check = [&fields] { return FormRefusal::snackBar(SignUpSteps::check(fields)); },
+      .post =
+          [this, body = SignUpSteps::registrationBody(fields, dialCode)](ReplyHandler done) {
+            restaurant_.venue().setSignUpDetails(SignUpSteps::kRegisterKey, body);
+            restaurant_.repo().confirmPhone(Json{{"phone", body["phone"]}}, this, std::move(done),
+                                            /*showResponce=*/true);
+          },
+      .leave = [local] { uiHost().pushRoute(RouteHelper::getConfirmRoute(local)); },
+      // The repository shows the service's answer; here only a reply that
+      // never came.
+      .show =
+          [](const ApiResponse& response) {
+            if (response.isUnreachable()) showUnreachable(response);
+          },
+      .accepts = [](const ApiResponse& response) { return response.isOk(); },
+  });
 }
 
 // ---- The ring -------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+#include "controllers/forms/form_editor.h"
 #include "platform/clock.h"
 #include "util/json.h"
 
@@ -63,22 +64,19 @@ bool hasRegistration(const RestaurantController& restaurant);
 
 // The sign-up form's send: the checks (the first failure in a red snack
 // bar), the body kept under "register", the confirmation request with its
-// reply shown, and on 200 the confirmation page pushed with the local number.
-class SignUpFlow : public QObject {
+// reply shown, and on 200 the confirmation page pushed with the local number;
+// through the form protocol (`FormEditor::runSend`).
+class SignUpFlow : public FormEditor {
   Q_OBJECT
 public:
   explicit SignUpFlow(RestaurantController& restaurant, QObject* parent = nullptr);
 
-  bool isBusy() const { return busy_; }
+  bool isBusy() const { return isSending(); }
   // Ignored while a request runs.
   void send(const SignUpFields& fields, const QString& dialCode);
 
-Q_SIGNALS:
-  void changed();
-
 private:
   RestaurantController& restaurant_;
-  bool busy_ = false;
 };
 
 // Seconds elapsed from a start up to a bound, on the application clock: the

@@ -98,7 +98,10 @@ void FormEditor::runSend(Send send) {
   QPointer<FormEditor> self(this);
   shared->post([self, busy, shared](const ApiResponse& reply) {
     if (busy) busy->release();
-    showFormReply(reply);
+    if (shared->show)
+      shared->show(reply);
+    else
+      showFormReply(reply);
     const bool unknown = reply.isUnreachable() && reply.delivery == ApiResponse::Delivery::Unknown;
     if (!unknown || !outcomeCheck()) {
       if (self) self->finishSend(*shared, reply);
@@ -113,7 +116,7 @@ void FormEditor::runSend(Send send) {
 
 void FormEditor::finishSend(const Send& send, const ApiResponse& reply) {
   sending_ = false;
-  const bool accepted = isAccepted(reply);
+  const bool accepted = send.accepts ? send.accepts(reply) : isAccepted(reply);
   if (accepted && send.accepted) send.accepted();
   Q_EMIT changed();
   // A copy: the handlers of sendFinished may delete this editor.

@@ -8,8 +8,9 @@
 //   bar) and finishes with sendFinished(false); nothing is posted;
 // - while the post runs the form is sending (changed() on each turn of the
 //   flag), with the loading layer over the page when the editor asks for it;
-// - every reply is shown one way (`showFormReply`), even when the form has
-//   gone meanwhile;
+// - every reply is shown one way (`showFormReply`, or the editor's own
+//   `show` for a form whose replies keep texts of their own), even when the
+//   form has gone meanwhile;
 // - an accepted reply (`isAccepted`) runs the editor's `accepted`, then
 //   changed(), sendFinished(true) and last the editor's `leave` (the route
 //   the save ends on); any other reply keeps everything typed and finishes
@@ -69,6 +70,13 @@ public:
     std::function<void()> leave = {};
     // Whether the loading layer covers the page while the post runs.
     bool overlay = false;
+    // How the reply is shown when not the one way (`showFormReply`): a form
+    // whose service call shows its own refusals, or whose replies keep texts
+    // of their own. It is then the whole showing, a lost reply's included.
+    std::function<void(const ApiResponse&)> show = {};
+    // Which replies count as accepted when not `isAccepted` (a form that
+    // moves on after any answer, or after any 200).
+    std::function<bool(const ApiResponse&)> accepts = {};
   };
 
   bool isSending() const { return sending_; }

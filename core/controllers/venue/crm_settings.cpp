@@ -43,7 +43,7 @@ bool isTimeOfDay(const RestaurantVenue::TimeOfDay& t) {
 
 }  // namespace
 
-CrmSettings::CrmSettings(RestaurantClub& club, QObject* parent) : QObject(parent), club_(club) {
+CrmSettings::CrmSettings(RestaurantClub& club, QObject* parent) : FormEditor(parent), club_(club) {
   hadRecord_ = hasRecord();
   connect(&club_, &RestaurantClub::changed, this, &CrmSettings::clubChanged);
 }
@@ -191,22 +191,26 @@ void CrmSettings::clubChanged() {
 }
 
 void CrmSettings::send() {
-  if (sending_ || !club_.crmConfig()) return;
-  sending_ = true;
-  auto busy = std::make_shared<LoadingGuard>();
-  const Json body = club_.crmConfig()->toJsonString();
-  QPointer<CrmSettings> self(this);
-  club_.updateCrmConfig(body, [self, busy](const ApiResponse& reply) {
-    busy->release();
-    if (self) self->sending_ = false;
-    if (reply.isUnreachable() || reply.delivery != ApiResponse::Delivery::Answered) {
-      // A lost reply may have been carried out: said so, never sent again by itself.
-      showCustomSnackBar(reply.delivery == ApiResponse::Delivery::Unknown ? FormEditor::unknownOutcomeMessage()
-                                                                          : failureText());
-      return;
-    }
-    ErrorSnackBar::showErrorSnackBar(QString::fromStdString(reply.body.dump()));
-    if (self) uiHost().replaceAllRoutes(route());
+  if (!club_.crmConfig()) return;
+  const auto answered = [](const ApiResponse& reply) {
+    return !reply.isUnreachable() && reply.delivery == ApiResponse::Delivery::Answered;
+  };
+  runSend({
+      .post = [&club = club_, body = club_.crmConfig()->toJsonString()](
+                  ReplyHandler done) { club.updateCrmConfig(body, std::move(done)); },
+      .leave = [] { uiHost().replaceAllRoutes(route()); },
+      .overlay = true,
+      .show =
+          [answered](const ApiResponse& reply) {
+            if (!answered(reply)) {
+              // A lost reply may have been carried out: said so, never sent again by itself.
+              showCustomSnackBar(reply.delivery == ApiResponse::Delivery::Unknown ? unknownOutcomeMessage()
+                                                                                  : failureText());
+              return;
+            }
+            ErrorSnackBar::showErrorSnackBar(QString::fromStdString(reply.body.dump()));
+          },
+      .accepts = answered,
   });
 }
 

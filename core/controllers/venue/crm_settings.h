@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "controllers/forms/form_editor.h"
 #include "util/json.h"
 #include "util/text_forms.h"
 
@@ -38,7 +39,7 @@ struct CrmCard {
   std::vector<CrmRow> rows;
 };
 
-class CrmSettings : public QObject {
+class CrmSettings : public FormEditor {
   Q_OBJECT
 public:
   explicit CrmSettings(RestaurantClub& club, QObject* parent = nullptr);
@@ -84,16 +85,13 @@ public:
   QString fieldText(const std::string& key) const;
   void setFieldText(const std::string& key, const QString& text);
 
-  // "ارسال": posts the record's toJsonString() under the loading overlay;
-  // shows the reply and opens the page afresh; when the service cannot be
-  // reached, "خطایی پیش آمده است" and the page stays with its edits. A press
-  // while a send runs is ignored.
+  // "ارسال": posts the record's toJsonString() under the loading overlay
+  // (the form protocol, `FormEditor::runSend`); shows the reply and opens the
+  // page afresh after any answer; when the service cannot be reached,
+  // "خطایی پیش آمده است" and the page stays with its edits. A press while a
+  // send runs is ignored. changed() also follows the record: it arrived or
+  // changed, or a control changed it (redraw).
   void send();
-  bool isSending() const { return sending_; }
-
-Q_SIGNALS:
-  // The record arrived or changed, or a control changed it: redraw.
-  void changed();
 
 private:
   void clubChanged();
@@ -105,7 +103,6 @@ private:
   std::map<std::string, QString> texts_;
   bool hadRecord_ = false;
   bool creationPosted_ = false;
-  bool sending_ = false;
 };
 
 }  // namespace mezalo

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <algorithm>
+#include <utility>
 
 #include "api/api_response.h"
 #include "controllers/restaurant/restaurant_support.h"
@@ -169,45 +170,47 @@ std::optional<QUrl> SupportTickets::attachmentUrl(const QUrl& base, const Attach
 
 // ---- Sends ---------------------------------------------------------------------
 
-SupportSender::SupportSender(RestaurantSupport& support, QObject* parent) : QObject(parent), support_(support) {}
+SupportSender::SupportSender(RestaurantSupport& support, QObject* parent) : FormEditor(parent), support_(support) {
+  connect(this, &FormEditor::sendFinished, this, [this](bool accepted) {
+    // Taken first: the page may go with this sender in its handler.
+    if (Done done = std::exchange(done_, {})) done(accepted);
+  });
+}
 
-void SupportSender::finish(const ApiResponse& response, const Done& done) {
-  busy_ = false;
-  Q_EMIT changed();
-  if (done) done(isAccepted(response));
+void SupportSender::start(std::function<void(ReplyHandler)> post, Done done, bool showAnswer) {
+  done_ = std::move(done);
+  runSend({
+      .post = std::move(post),
+      .show =
+          [showAnswer](const ApiResponse& response) {
+            if (!showAnswer || !isAccepted(response)) return;
+            const QString text = response.bodyString.isEmpty() ? response.statusText : response.bodyString;
+            if (text.trimmed().startsWith(QLatin1Char('{'))) ErrorSnackBar::showErrorSnackBar(text);
+          },
+      .accepts = [](const ApiResponse& response) { return isAccepted(response); },
+  });
 }
 
 bool SupportSender::sendTicket(const SupportTickets::TicketForm& form, Done done) {
-  if (busy_ || SupportTickets::check(form).any()) return false;
-  busy_ = true;
-  Q_EMIT changed();
-  // The reply may arrive after the page (and this sender) has gone.
-  auto after = [self = QPointer<SupportSender>(this), done = std::move(done)](const ApiResponse& response) {
-    if (isAccepted(response)) {
-      const QString text = response.bodyString.isEmpty() ? response.statusText : response.bodyString;
-      if (text.trimmed().startsWith(QLatin1Char('{'))) ErrorSnackBar::showErrorSnackBar(text);
-    }
-    if (self) self->finish(response, done);
-  };
+  if (isSending() || SupportTickets::check(form).any()) return false;
   // Without files the JSON body; with files a multipart form of the same
   // four fields and the files.
-  if (form.files.isEmpty()) {
-    support_.createTicket(SupportTickets::ticketBody(form), std::move(after));
-  } else {
-    support_.createTicket(SupportTickets::ticketFields(form), form.files, std::move(after));
-  }
+  start(
+      [&support = support_, form](ReplyHandler reply) {
+        if (form.files.isEmpty())
+          support.createTicket(SupportTickets::ticketBody(form), std::move(reply));
+        else
+          support.createTicket(SupportTickets::ticketFields(form), form.files, std::move(reply));
+      },
+      std::move(done), true);
   return true;
 }
 
 bool SupportSender::sendReply(std::int64_t ticketId, const QString& text, const QStringList& files, Done done) {
-  if (busy_ || text.isEmpty()) return false;
-  busy_ = true;
-  Q_EMIT changed();
-  support_.createTicketReply(
-      SupportTickets::replyFields(ticketId, text), files,
-      [self = QPointer<SupportSender>(this), done = std::move(done)](const ApiResponse& response) {
-        if (self) self->finish(response, done);
-      });
+  if (isSending() || text.isEmpty()) return false;
+  start([&support = support_, fields = SupportTickets::replyFields(ticketId, text),
+         files](ReplyHandler reply) { support.createTicketReply(fields, files, std::move(reply)); },
+        std::move(done), false);
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "api/api_client.h"
+#include "controllers/forms/form_editor.h"
 #include "records/support/attachment_model.h"
 #include "records/support/ticket_model.h"
 #include "records/support/ticket_reply_model.h"
@@ -98,26 +99,26 @@ std::optional<QUrl> attachmentUrl(const QUrl& base, const AttachmentModel& attac
 
 }  // namespace SupportTickets
 
-// The sends of the two support forms, each ignoring presses while it runs.
-class SupportSender : public QObject {
+// The sends of the two support forms through the form protocol
+// (`FormEditor::runSend`), each ignoring presses while it runs. The service
+// calls show their own refusals; an answer of 200 with a body shows it.
+class SupportSender : public FormEditor {
   Q_OBJECT
 public:
   using Done = std::function<void(bool accepted)>;
   explicit SupportSender(RestaurantSupport& support, QObject* parent = nullptr);
 
-  bool isBusy() const { return busy_; }
-  // Nothing is sent when the form fails its check (false).
+  bool isBusy() const { return isSending(); }
+  // Nothing is sent when the form fails its check (false); `done` learns
+  // whether the service answered 200.
   bool sendTicket(const SupportTickets::TicketForm& form, Done done = {});
   bool sendReply(std::int64_t ticketId, const QString& text, const QStringList& files, Done done = {});
 
-Q_SIGNALS:
-  void changed();
-
 private:
-  void finish(const ApiResponse& response, const Done& done);
+  void start(std::function<void(ReplyHandler)> post, Done done, bool showAnswer);
 
   RestaurantSupport& support_;
-  bool busy_ = false;
+  Done done_;
 };
 
 }  // namespace mezalo

@@ -169,92 +169,33 @@ void AddBankPage::syncFields() {
 
 TransferDialog::TransferDialog(std::int64_t sourceKind, std::int64_t destinationKind, std::int64_t entryId,
                                QWidget* parent)
-    : QWidget(parent),
+    : FormCard(QStringLiteral("addTransaction"), parent),
       editor_(mezalo::find<RestaurantController>().money(), mezalo::find<ReportScope>(), sourceKind, destinationKind,
               entryId) {
-  setObjectName(QStringLiteral("addTransaction"));
-  setRole(this, "card");
-  auto* body = new QWidget;
-  setRole(body, "card");
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(16, 16, 16, 16);
-  column->setSpacing(8);
-  title_ = new QLabel(editor_.title());
-  QFont f = title_->font();
-  f.setBold(true);
-  f.setPixelSize(18);
-  title_->setFont(f);
-  column->addWidget(title_);
-  date_ = new QPushButton;
-  date_->setObjectName(QStringLiteral("addTransactionDate"));
+  setTitle(editor_.title());
+  date_ = addDateRow(QStringLiteral("addTransactionDate"));
   connect(date_, &QPushButton::clicked, this, [this] { editor_.pickDate(); });
-  column->addWidget(date_);
-  const auto& t = editor_.texts();
-  description_ = accountField(QStringLiteral(" شرح"), QStringLiteral("شرح انتقال را وارد کنید"),
-                              QStringLiteral("addTransactionDescription"));
-  description_->setText(t.description);
-  connect(description_, &CustomTextField::changed, this, [this](const QString& s) { editor_.texts().description = s; });
-  column->addWidget(description_);
-
-  auto side = [&](TransferEditor::Side s, const QString& heading, const QString& label, const char* name) {
-    column->addWidget(new QLabel(heading));
-    auto* row = new QHBoxLayout;
-    const int at = s == TransferEditor::Side::Source ? 0 : 1;
-    for (std::int64_t kind = 0; kind < 3; ++kind) {
-      auto* button = new QPushButton(QString::fromUtf8(accountKindLabel(kind)));
-      button->setObjectName(QStringLiteral("%1Kind%2").arg(QLatin1String(name)).arg(kind));
-      connect(button, &QPushButton::clicked, this, [this, s, kind] {
-        editor_.setKind(s, kind);
-        picker(s)->setText(QString());
-      });
-      kinds_[at][kind] = button;
-      row->addWidget(button);
-    }
-    column->addLayout(row);
-    SearchDropdown::Options o;
-    o.label = label;
-    o.hint = QStringLiteral("نام بانک را وارد کنید ");
-    o.kind = s == TransferEditor::Side::Source ? SearchKind::bank : SearchKind::toBank;
-    o.items = dropdownItems(editor_.accounts(s));
-    o.initialText = s == TransferEditor::Side::Source ? t.source : t.destination;
-    auto* picker = new SearchDropdown(o);
-    picker->setObjectName(QLatin1String(name));
-    connect(picker, &SearchDropdown::changed, this, [this, s](const QString& text) { editor_.typeAccount(s, text); });
-    connect(picker, &SearchDropdown::picked, this, [this, s, picker](const Json& item) {
-      if (auto id = pickedItemId(item)) editor_.pickAccount(s, *id);
-      picker->setText(s == TransferEditor::Side::Source ? editor_.texts().source : editor_.texts().destination);
-    });
-    column->addWidget(picker);
-    return picker;
+  const auto follow = [this](CustomTextField* field, QString TransferEditor::Texts::*text) {
+    field->setText(editor_.texts().*text);
+    connect(field, &CustomTextField::changed, this, [this, text](const QString& s) { editor_.texts().*text = s; });
   };
-  source_ =
-      side(TransferEditor::Side::Source, QStringLiteral("از"), QStringLiteral("نام بانک"), "addTransactionSource");
-  amount_ = accountField(QStringLiteral("مبلغ  (") + PriceHelper::currencySymbol() + QStringLiteral(")"),
-                         QStringLiteral("مبلغ را وارد کنید"), QStringLiteral("addTransactionAmount"), true);
-  amount_->setText(t.amount);
-  connect(amount_, &CustomTextField::changed, this, [this](const QString& s) { editor_.texts().amount = s; });
-  column->addWidget(amount_);
-  fee_ = accountField(QStringLiteral("کارمزد خدمات بانکی"), QStringLiteral("کارمزد خدمات بانکی را وارد کنید"),
-                      QStringLiteral("addTransactionFee"), true);
-  fee_->setText(t.fee);
-  connect(fee_, &CustomTextField::changed, this, [this](const QString& s) { editor_.texts().fee = s; });
-  column->addWidget(fee_);
-  reference_ = accountField(QStringLiteral("ارجاع"), QStringLiteral("شماره ارجاع را وارد کنید"),
-                            QStringLiteral("addTransactionReference"));
-  reference_->setText(t.reference);
-  connect(reference_, &CustomTextField::changed, this, [this](const QString& s) { editor_.texts().reference = s; });
-  column->addWidget(reference_);
-  destination_ = side(TransferEditor::Side::Destination, QStringLiteral("به"), QStringLiteral(" نام بانک"),
-                      "addTransactionDestination");
-  CustomButton::Options b;
-  b.label = editor_.sendLabel();
-  b.icon = AppIcons::icon(AppIcon::Add, 18, QColor(Qt::white));
-  send_ = new CustomButton(b);
-  send_->setObjectName(QStringLiteral("addTransactionSend"));
-  connect(send_, &QPushButton::clicked, this, [this] { editor_.send(); });
-  column->addWidget(send_);
-
-  fillWithScrolling(this, body);
+  description_ = addTextRow(QStringLiteral(" شرح"), QStringLiteral("شرح انتقال را وارد کنید"),
+                            QStringLiteral("addTransactionDescription"));
+  follow(description_, &TransferEditor::Texts::description);
+  source_ = addSide(TransferEditor::Side::Source, QStringLiteral("از"), QStringLiteral("نام بانک"),
+                    QStringLiteral("addTransactionSource"));
+  amount_ = addAmountRow(QStringLiteral("مبلغ  (") + PriceHelper::currencySymbol() + QStringLiteral(")"),
+                         QStringLiteral("مبلغ را وارد کنید"), QStringLiteral("addTransactionAmount"));
+  follow(amount_, &TransferEditor::Texts::amount);
+  fee_ = addAmountRow(QStringLiteral("کارمزد خدمات بانکی"), QStringLiteral("کارمزد خدمات بانکی را وارد کنید"),
+                      QStringLiteral("addTransactionFee"));
+  follow(fee_, &TransferEditor::Texts::fee);
+  reference_ = addTextRow(QStringLiteral("ارجاع"), QStringLiteral("شماره ارجاع را وارد کنید"),
+                          QStringLiteral("addTransactionReference"));
+  follow(reference_, &TransferEditor::Texts::reference);
+  destination_ = addSide(TransferEditor::Side::Destination, QStringLiteral("به"), QStringLiteral(" نام بانک"),
+                         QStringLiteral("addTransactionDestination"));
+  addButtons(editor_.sendLabel(), false);
 
   connect(&editor_, &TransferEditor::changed, this, &TransferDialog::refresh);
   connect(&editor_, &TransferEditor::sendFinished, this, [this](bool accepted) {
@@ -264,6 +205,43 @@ TransferDialog::TransferDialog(std::int64_t sourceKind, std::int64_t destination
   refresh();
 }
 
+// One side of the transfer: its heading, the three account kinds and the
+// account picked by name among the chosen kind's.
+SearchDropdown* TransferDialog::addSide(TransferEditor::Side s, const QString& heading, const QString& label,
+                                        const QString& name) {
+  auto* title = new QLabel(heading, this);
+  setTextRole(title, "secondary");
+  fieldColumn()->addWidget(title);
+  auto* row = new QHBoxLayout;
+  const int at = s == TransferEditor::Side::Source ? 0 : 1;
+  for (std::int64_t kind = 0; kind < 3; ++kind) {
+    auto* button = new QPushButton(QString::fromUtf8(accountKindLabel(kind)), this);
+    button->setObjectName(QStringLiteral("%1Kind%2").arg(name).arg(kind));
+    button->setCursor(Qt::PointingHandCursor);
+    setRole(button, "kindChip");
+    connect(button, &QPushButton::clicked, this, [this, s, kind] {
+      editor_.setKind(s, kind);
+      picker(s)->setText(QString());
+    });
+    kinds_[at][kind] = button;
+    row->addWidget(button);
+  }
+  fieldColumn()->addLayout(row);
+  SearchDropdown::Options o;
+  o.label = label;
+  o.hint = QStringLiteral("نام بانک را وارد کنید ");
+  o.kind = s == TransferEditor::Side::Source ? SearchKind::bank : SearchKind::toBank;
+  o.items = dropdownItems(editor_.accounts(s));
+  o.initialText = s == TransferEditor::Side::Source ? editor_.texts().source : editor_.texts().destination;
+  auto* picker = addPickerRow(o, name);
+  connect(picker, &SearchDropdown::changed, this, [this, s](const QString& text) { editor_.typeAccount(s, text); });
+  connect(picker, &SearchDropdown::picked, this, [this, s, picker](const Json& item) {
+    if (auto id = pickedItemId(item)) editor_.pickAccount(s, *id);
+    picker->setText(s == TransferEditor::Side::Source ? editor_.texts().source : editor_.texts().destination);
+  });
+  return picker;
+}
+
 QPushButton* TransferDialog::kindButton(TransferEditor::Side side, std::int64_t kind) const {
   if (kind < 0 || kind > 2) return nullptr;
   return kinds_[side == TransferEditor::Side::Source ? 0 : 1][kind];
@@ -271,15 +249,12 @@ QPushButton* TransferDialog::kindButton(TransferEditor::Side side, std::int64_t 
 
 void TransferDialog::refresh() {
   date_->setText(editor_.dateText());
-  send_->setLoading(editor_.isSending());
-  const ThemeData th = activeTheme();
+  sendButton()->setLoading(editor_.isSending());
   for (int at = 0; at < 2; ++at) {
     const auto s = at == 0 ? TransferEditor::Side::Source : TransferEditor::Side::Destination;
     for (int kind = 0; kind < 3; ++kind) {
       const bool current = editor_.kind(s) == kind;
-      kinds_[at][kind]->setStyleSheet(
-          QStringLiteral("QPushButton{background:%1;color:%2;border-radius:8px;padding:6px;}")
-              .arg(current ? th.schemePrimary : th.card, current ? QStringLiteral("#FFFFFF") : th.schemeOnSurface));
+      setCurrent(kinds_[at][kind], current);
     }
     picker(s)->setItems(dropdownItems(mezalo::find<RestaurantController>().money().getBankTypes(editor_.kind(s))));
   }
@@ -295,10 +270,8 @@ void TransferDialog::refresh() {
 
 QDialog* openTransferDialog(QWidget* parent, std::int64_t sourceKind, std::int64_t destinationKind,
                             std::int64_t entryId) {
-  auto* view = new TransferDialog(sourceKind, destinationKind, entryId);
-  QDialog* dialog = openFormDialog(parent, view, kTransferArea, QStringLiteral("addTransactionDialog"));
-  QObject::connect(view, &TransferDialog::closeRequested, dialog, &QDialog::accept);
-  return dialog;
+  return openFormDialog(parent, new TransferDialog(sourceKind, destinationKind, entryId), kTransferArea,
+                        QStringLiteral("addTransactionDialog"));
 }
 
 }  // namespace mezalo

@@ -6,6 +6,7 @@
 
 #include "controllers/money/accounts.h"
 #include "controllers/money/transfer_editor.h"
+#include "view/base/form_card.h"
 
 class QLabel;
 class QPushButton;
@@ -43,8 +44,10 @@ private:
   CustomButton* send_ = nullptr;
 };
 
-// The transfer dialog's card (AddTransaction).
-class TransferDialog : public QWidget {
+// The transfer dialog's card (AddTransaction): the date, the description,
+// the source's kind and account, the amount, the fee, the reference and the
+// destination's kind and account.
+class TransferDialog : public FormCard {
   Q_OBJECT
 public:
   TransferDialog(std::int64_t sourceKind, std::int64_t destinationKind, std::int64_t entryId,
@@ -60,16 +63,16 @@ public:
   CustomTextField* referenceField() const { return reference_; }
   QPushButton* dateButton() const { return date_; }
   QPushButton* kindButton(TransferEditor::Side side, std::int64_t kind) const;
-  CustomButton* sendButton() const { return send_; }
 
-Q_SIGNALS:
-  void closeRequested();
+protected:
+  void onSend() override { editor_.send(); }
+  void onCancel() override { Q_EMIT closeRequested(); }
 
 private:
   void refresh();
+  SearchDropdown* addSide(TransferEditor::Side side, const QString& heading, const QString& label, const QString& name);
 
   TransferEditor editor_;
-  QLabel* title_ = nullptr;
   QPushButton* date_ = nullptr;
   CustomTextField* description_ = nullptr;
   CustomTextField* amount_ = nullptr;
@@ -78,7 +81,6 @@ private:
   SearchDropdown* source_ = nullptr;
   SearchDropdown* destination_ = nullptr;
   QPushButton* kinds_[2][3] = {};
-  CustomButton* send_ = nullptr;
 };
 
 // The transfer dialog over `parent`'s window (450 × 563).

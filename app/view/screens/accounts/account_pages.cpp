@@ -65,7 +65,6 @@ QWidget* accountKindTabs(std::int64_t current, QString (*routeOf)(std::int64_t k
   auto* row = new QHBoxLayout(tabs);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
-  const ThemeData t = activeTheme();
   for (std::int64_t kind = 0; kind < 3; ++kind) {
     auto* tab = new QPushButton(kindLabel(kind), tabs);
     tab->setObjectName(objectName + QString::number(kind));
@@ -73,10 +72,8 @@ QWidget* accountKindTabs(std::int64_t current, QString (*routeOf)(std::int64_t k
     tab->setCheckable(true);
     tab->setChecked(kind == current);
     tab->setCursor(Qt::PointingHandCursor);
-    const QString back = kind == current ? t.schemePrimary : t.card;
-    const QString ink = kind == current ? QStringLiteral("#FFFFFF") : t.schemeOnSurface;
-    tab->setStyleSheet(
-        QStringLiteral("QPushButton{background:%1;color:%2;border-radius:10px;padding:0 16px;}").arg(back, ink));
+    setRole(tab, "kindTab");
+    setCurrent(tab, kind == current);
     QObject::connect(tab, &QPushButton::clicked, tab, [routeOf, kind] { uiHost().replaceAllRoutes(routeOf(kind)); });
     row->addWidget(tab, 1);
   }

@@ -44,7 +44,6 @@ QWidget* chequeKindTabs(int current) {
   auto* row = new QHBoxLayout(tabs);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
-  const ThemeData t = activeTheme();
   const std::array<QString, 2> labels{QStringLiteral(" دریافتی"), QStringLiteral("پرداختی")};
   for (int kind = 0; kind < 2; ++kind) {
     auto* tab = new QPushButton(labels[static_cast<std::size_t>(kind)], tabs);
@@ -53,10 +52,8 @@ QWidget* chequeKindTabs(int current) {
     tab->setCheckable(true);
     tab->setChecked(kind == current);
     tab->setCursor(Qt::PointingHandCursor);
-    const QString back = kind == current ? t.schemePrimary : QStringLiteral("transparent");
-    const QString ink = kind == current ? QStringLiteral("#FFFFFF") : t.schemeOnSurface;
-    tab->setStyleSheet(
-        QStringLiteral("QPushButton{background:%1;color:%2;border-radius:10px;padding:0 16px;}").arg(back, ink));
+    setRole(tab, "clearKindTab");
+    setCurrent(tab, kind == current);
     QObject::connect(tab, &QPushButton::clicked, tab,
                      [kind] { uiHost().replaceAllRoutes(RouteHelper::getchequesRoute(kind)); });
     row->addWidget(tab, 1);
@@ -82,9 +79,7 @@ QAbstractButton* chequeControlButton(const ChequeControlLook& look, const QStrin
   } else {
     auto* box = new QPushButton(look.boxText);
     box->setCursor(Qt::PointingHandCursor);
-    box->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:%1;border:1px solid %2;"
-                                      "border-radius:6px;padding:3px 10px;}")
-                           .arg(t.schemeOnSurface, t.hint));
+    setRole(box, "outlinedBox");
     button = box;
   }
   button->setObjectName(name);
@@ -206,51 +201,22 @@ void Cheques::deleteCheque(std::int64_t id) {
 // ---- Pass dialog ------------------------------------------------------------------
 
 ChequePassDialog::ChequePassDialog(std::int64_t chequeId, QWidget* parent)
-    : QWidget(parent), form_(mezalo::find<RestaurantController>().money(), chequeId) {
-  setObjectName(QStringLiteral("chequePass"));
-  setRole(this, "card");
-  auto* body = new QWidget;
-  setRole(body, "card");
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(20, 20, 20, 20);
-  column->setSpacing(14);
-  auto* title = new QLabel(ChequePassForm::title());
-  title->setObjectName(QStringLiteral("chequePassTitle"));
-  QFont f = title->font();
-  f.setBold(true);
-  f.setPixelSize(18);
-  title->setFont(f);
-  column->addWidget(title);
-
-  date_ = new QPushButton;
-  date_->setObjectName(QStringLiteral("chequePassDate"));
-  date_->setCursor(Qt::PointingHandCursor);
+    : FormCard(QStringLiteral("chequePass"), parent), form_(mezalo::find<RestaurantController>().money(), chequeId) {
+  setTitle(ChequePassForm::title());
+  date_ = addDateRow(QStringLiteral("chequePassDate"));
   connect(date_, &QPushButton::clicked, this, [this] { form_.pickDate(); });
-  column->addWidget(date_);
 
   SearchDropdown::Options o;
   o.label = QStringLiteral("نام بانک");
   o.hint = QStringLiteral("نام بانک را وارد کنید ");
   o.kind = SearchKind::bank;
-  picker_ = new SearchDropdown(o);
-  picker_->setObjectName(QStringLiteral("chequePassBank"));
+  picker_ = addPickerRow(o, QStringLiteral("chequePassBank"));
   connect(picker_, &SearchDropdown::changed, this, [this](const QString& text) { form_.typeAccount(text); });
   connect(picker_, &SearchDropdown::picked, this, [this](const Json& item) {
     form_.pickAccount(item.value("id", std::int64_t{0}));
     picker_->setText(form_.pickerText());
   });
-  column->addWidget(picker_);
-  column->addStretch(1);
-
-  CustomButton::Options b;
-  b.label = ChequePassForm::sendLabel();
-  b.icon = AppIcons::icon(AppIcon::Add, 18, QColor(Qt::white));
-  send_ = new CustomButton(b);
-  send_->setObjectName(QStringLiteral("chequePassSend"));
-  connect(send_, &QPushButton::clicked, this, [this] { form_.send(); });
-  column->addWidget(send_);
-
-  fillWithScrolling(this, body);
+  addButtons(ChequePassForm::sendLabel(), false);
 
   connect(&form_, &ChequePassForm::changed, this, &ChequePassDialog::refresh);
   connect(&form_, &ChequePassForm::sendFinished, this, [this](bool accepted) {
@@ -262,7 +228,7 @@ ChequePassDialog::ChequePassDialog(std::int64_t chequeId, QWidget* parent)
 
 void ChequePassDialog::refresh() {
   date_->setText(form_.dateText());
-  send_->setLoading(form_.isSending());
+  sendButton()->setLoading(form_.isSending());
   // Bank accounts only; the picker narrows them by what is typed.
   std::vector<Json> items;
   const auto bankAccounts =
@@ -274,10 +240,7 @@ void ChequePassDialog::refresh() {
 }
 
 QDialog* openChequePass(QWidget* parent, std::int64_t chequeId) {
-  auto* view = new ChequePassDialog(chequeId);
-  QDialog* dialog = openFormDialog(parent, view, kChequePassArea, QStringLiteral("chequePassDialog"));
-  QObject::connect(view, &ChequePassDialog::closeRequested, dialog, &QDialog::accept);
-  return dialog;
+  return openFormDialog(parent, new ChequePassDialog(chequeId), kChequePassArea, QStringLiteral("chequePassDialog"));
 }
 
 void registerChequePages() {

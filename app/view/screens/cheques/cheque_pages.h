@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "controllers/money/cheques.h"
+#include "view/base/form_card.h"
 #include "view/base/management_list_page.h"
 
 class QDialog;
@@ -52,7 +53,7 @@ private:
 };
 
 // The cheque pass dialog's card (ChequePass).
-class ChequePassDialog : public QWidget {
+class ChequePassDialog : public FormCard {
   Q_OBJECT
 public:
   ChequePassDialog(std::int64_t chequeId, QWidget* parent = nullptr);
@@ -60,10 +61,10 @@ public:
   ChequePassForm& form() { return form_; }
   QPushButton* dateButton() const { return date_; }
   SearchDropdown* picker() const { return picker_; }
-  CustomButton* sendButton() const { return send_; }
 
-Q_SIGNALS:
-  void closeRequested();
+protected:
+  void onSend() override { form_.send(); }
+  void onCancel() override { Q_EMIT closeRequested(); }
 
 private:
   void refresh();
@@ -71,7 +72,6 @@ private:
   ChequePassForm form_;
   QPushButton* date_ = nullptr;
   SearchDropdown* picker_ = nullptr;
-  CustomButton* send_ = nullptr;
 };
 
 // The pass dialog over `parent`'s window (500 wide).

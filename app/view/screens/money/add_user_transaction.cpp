@@ -29,28 +29,10 @@ constexpr int kUserTxDialogHeight = 760;
 }  // namespace
 
 AddUserTransaction::AddUserTransaction(int formType, std::int64_t entryId, QWidget* parent)
-    : QWidget(parent), form_(formType, entryId) {
-  setObjectName(QStringLiteral("addUserTransaction"));
-  setRole(this, "card");
-  auto* body = new QWidget;
-  setRole(body, "card");
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(16, 16, 16, 16);
-  column->setSpacing(10);
-
-  title_ = new QLabel(form_.title());
-  title_->setObjectName(QStringLiteral("addUserTransactionTitle"));
-  QFont f = title_->font();
-  f.setBold(true);
-  f.setPointSize(20);
-  title_->setFont(f);
-  column->addWidget(title_);
-
-  date_ = new QPushButton;
-  date_->setObjectName(QStringLiteral("addUserTransactionDate"));
-  date_->setCursor(Qt::PointingHandCursor);
+    : FormCard(QStringLiteral("addUserTransaction"), parent), form_(formType, entryId) {
+  setTitle(form_.title());
+  date_ = addDateRow(QStringLiteral("addUserTransactionDate"));
   connect(date_, &QPushButton::clicked, this, [this] { form_.pickDate(); });
-  column->addWidget(date_, 0, Qt::AlignLeading);
 
   SearchDropdown::Options o;
   o.label = QStringLiteral("نام شخص");
@@ -58,26 +40,14 @@ AddUserTransaction::AddUserTransaction(int formType, std::int64_t entryId, QWidg
   o.kind = SearchKind::userName;
   o.items = form_.peopleItems();
   o.initialText = form_.initialPersonText();
-  person_ = new SearchDropdown(o);
-  person_->setObjectName(QStringLiteral("addUserTransactionPerson"));
+  person_ = addPickerRow(o, QStringLiteral("addUserTransactionPerson"));
   // A pick hands the person to the people's controller itself; typing
   // without a pick may let the selected person go.
   connect(person_, &SearchDropdown::changed, this, [this](const QString& text) { form_.typePerson(text); });
-  column->addWidget(person_);
 
-  editor_ = new PaymentPartsEditor(form_.parts());
-  column->addWidget(editor_);
-
-  CustomButton::Options b;
-  b.label = form_.sendLabel();
-  b.icon = AppIcons::icon(AppIcon::Add, 18, QColor(Qt::white));
-  send_ = new CustomButton(b);
-  send_->setObjectName(QStringLiteral("addUserTransactionSend"));
-  connect(send_, &QPushButton::clicked, this, [this] { form_.send(); });
-  column->addWidget(send_);
-  column->addStretch();
-
-  fillWithScrolling(this, body);
+  editor_ = new PaymentPartsEditor(form_.parts(), this);
+  fieldColumn()->addWidget(editor_);
+  addButtons(form_.sendLabel(), false);
 
   connect(&form_, &UserTransaction::changed, this, &AddUserTransaction::refresh);
   connect(&form_, &UserTransaction::sendFinished, this, [this](bool accepted) {
@@ -94,7 +64,7 @@ AddUserTransaction::AddUserTransaction(int formType, std::int64_t entryId, QWidg
 
 void AddUserTransaction::refresh() {
   date_->setText(form_.dateText());
-  send_->setLoading(form_.isSending());
+  sendButton()->setLoading(form_.isSending());
 }
 
 QDialog* openAddUserTransaction(QWidget* parent, int formType, std::int64_t entryId) {
@@ -105,11 +75,9 @@ QDialog* openAddUserTransaction(QWidget* parent, int formType, std::int64_t entr
       return nullptr;
     }
   }
-  auto* view = new AddUserTransaction(formType, entryId);
-  QDialog* dialog = openFormDialog(parent, view, QSize(AddUserTransaction::kCardWidth, kUserTxDialogHeight),
-                                   QStringLiteral("addUserTransactionDialog"));
-  QObject::connect(view, &AddUserTransaction::closeRequested, dialog, &QDialog::accept);
-  return dialog;
+  return openFormDialog(parent, new AddUserTransaction(formType, entryId),
+                        QSize(AddUserTransaction::kCardWidth, kUserTxDialogHeight),
+                        QStringLiteral("addUserTransactionDialog"));
 }
 
 }  // namespace mezalo

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "controllers/money/user_transaction.h"
+#include "view/base/form_card.h"
 
 class QDialog;
 class QLabel;
@@ -20,7 +21,7 @@ class SearchDropdown;
 // split-payment editor (its "نوع پرداخت" control, then one block per part)
 // and the send button. Everything it shows and sends is UserTransaction's;
 // an accepted reply asks for the dialog to close.
-class AddUserTransaction : public QWidget {
+class AddUserTransaction : public FormCard {
   Q_OBJECT
 public:
   static constexpr int kCardWidth = 500;
@@ -28,24 +29,21 @@ public:
   AddUserTransaction(int formType, std::int64_t entryId, QWidget* parent = nullptr);
 
   UserTransaction& form() { return form_; }
-  QLabel* titleLabel() const { return title_; }
   QPushButton* dateButton() const { return date_; }
   SearchDropdown* personPicker() const { return person_; }
   PaymentPartsEditor* editor() const { return editor_; }
-  CustomButton* sendButton() const { return send_; }
 
-Q_SIGNALS:
-  void closeRequested();
+protected:
+  void onSend() override { form_.send(); }
+  void onCancel() override { Q_EMIT closeRequested(); }
 
 private:
   void refresh();
 
   UserTransaction form_;
-  QLabel* title_ = nullptr;
   QPushButton* date_ = nullptr;
   SearchDropdown* person_ = nullptr;
   PaymentPartsEditor* editor_ = nullptr;
-  CustomButton* send_ = nullptr;
 };
 
 // The person payment dialog: a payment to a person (form types 0 and 3) or a

@@ -128,29 +128,13 @@ QDialog* openPayDetails(QWidget* parent, std::int64_t purchaseId, std::optional<
 
 AddUserPayDetail::AddUserPayDetail(PurchasePayment::Mode mode, std::int64_t purchaseId, std::int64_t entryId,
                                    QWidget* parent)
-    : QWidget(parent), form_(mode, purchaseId, entryId) {
-  setObjectName(QStringLiteral("addUserPayDetail"));
-  setRole(this, "card");
-  auto* body = new QWidget;
-  setRole(body, "card");
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(16, 16, 16, 16);
-  column->setSpacing(10);
-  title_ = ppvTitle(form_.title(), "addUserPayDetailTitle");
-  column->addWidget(title_);
-  editor_ = new PaymentPartsEditor(form_.parts());
-  column->addWidget(editor_);
-  CustomButton::Options b;
-  b.label = form_.sendLabel();
-  b.icon = AppIcons::icon(AppIcon::Add, 18, QColor(Qt::white));
-  send_ = new CustomButton(b);
-  send_->setObjectName(QStringLiteral("addUserPayDetailSend"));
-  connect(send_, &QPushButton::clicked, this, [this] { form_.send(); });
-  column->addWidget(send_);
-  column->addStretch();
-  fillWithScrolling(this, body);
+    : FormCard(QStringLiteral("addUserPayDetail"), parent), form_(mode, purchaseId, entryId) {
+  setTitle(form_.title());
+  editor_ = new PaymentPartsEditor(form_.parts(), this);
+  fieldColumn()->addWidget(editor_);
+  addButtons(form_.sendLabel(), false);
 
-  connect(&form_, &PurchasePayment::changed, this, [this] { send_->setLoading(form_.isSending()); });
+  connect(&form_, &PurchasePayment::changed, this, [this] { sendButton()->setLoading(form_.isSending()); });
   connect(&form_, &PurchasePayment::sendFinished, this, [this](bool accepted) {
     if (accepted) Q_EMIT closeRequested();
   });
@@ -161,10 +145,8 @@ AddUserPayDetail::AddUserPayDetail(PurchasePayment::Mode mode, std::int64_t purc
 
 QDialog* openAddUserPayDetail(QWidget* parent, PurchasePayment::Mode mode, std::int64_t purchaseId,
                               std::int64_t entryId) {
-  auto* view = new AddUserPayDetail(mode, purchaseId, entryId);
-  QDialog* dialog = openFormDialog(parent, view, AddUserPayDetail::kSize, QStringLiteral("addUserPayDetailDialog"), 15);
-  QObject::connect(view, &AddUserPayDetail::closeRequested, dialog, &QDialog::accept);
-  return dialog;
+  return openFormDialog(parent, new AddUserPayDetail(mode, purchaseId, entryId), AddUserPayDetail::kSize,
+                        QStringLiteral("addUserPayDetailDialog"), 15);
 }
 
 // ---- SellDetails ------------------------------------------------------------------------------

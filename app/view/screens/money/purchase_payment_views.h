@@ -11,6 +11,7 @@
 #include <string>
 
 #include "controllers/money/purchase_payments.h"
+#include "view/base/form_card.h"
 
 class QDialog;
 class QLabel;
@@ -60,7 +61,7 @@ QDialog* openPayDetails(QWidget* parent, std::int64_t purchaseId, std::optional<
 // The purchase-payment form's card: the title, the split-payment editor
 // ("نوع پرداخت" and one block per part) and the send button. An accepted
 // reply closes it; a refused one keeps its parts.
-class AddUserPayDetail : public QWidget {
+class AddUserPayDetail : public FormCard {
   Q_OBJECT
 public:
   static constexpr QSize kSize{600, 500};
@@ -69,18 +70,15 @@ public:
                    QWidget* parent = nullptr);
 
   PurchasePayment& form() { return form_; }
-  QLabel* titleLabel() const { return title_; }
   PaymentPartsEditor* editor() const { return editor_; }
-  CustomButton* sendButton() const { return send_; }
 
-Q_SIGNALS:
-  void closeRequested();
+protected:
+  void onSend() override { form_.send(); }
+  void onCancel() override { Q_EMIT closeRequested(); }
 
 private:
   PurchasePayment form_;
-  QLabel* title_ = nullptr;
   PaymentPartsEditor* editor_ = nullptr;
-  CustomButton* send_ = nullptr;
 };
 
 // Opens the form over `parent`'s window (deleted once closed). Mode New

@@ -10,70 +10,32 @@
 #include "platform/ui_host.h"
 #include "printing/receipt_user.h"
 #include "util/text.h"
+#include "view/base/custom_button.h"
 #include "view/base/form_card.h"
 #include "view/base/style_roles.h"
-#include "view/base/text_label.h"
 
 namespace mezalo {
 
-namespace {
-
-constexpr int kReciptLabelPx = 20;
-
-}  // namespace
-
 GetRecipt::GetRecipt(int page, Source source, QWidget* parent)
-    : QFrame(parent), page_(page), source_(std::move(source)), fromDate_(jalaliToday()), toDate_(fromDate_) {
-  setObjectName(QStringLiteral("getRecipt"));
-  setRole(this, "card");
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(16, 16, 16, 16);
-  column->setSpacing(10);
-
-  title_ = textLabel(page == account_page::kSales ? QStringLiteral("رسید فروش") : QStringLiteral("رسید خرید"),
-                     kReciptLabelPx, false, this);
-  title_->setObjectName(QStringLiteral("getReciptTitle"));
-  title_->setAlignment(Qt::AlignCenter);
-  column->addWidget(title_);
-
-  auto* box = new QFrame(this);
-  box->setObjectName(QStringLiteral("getReciptBox"));
-  box->setFrameShape(QFrame::StyledPanel);
-  auto* inner = new QVBoxLayout(box);
-  inner->setContentsMargins(12, 10, 12, 10);
-  inner->setSpacing(8);
-  auto dateRow = [&](const QString& label, const char* name) {
-    auto* row = new QHBoxLayout;
-    row->addWidget(textLabel(label, kReciptLabelPx, false, box));
-    row->addStretch(1);
-    auto* button = new QPushButton(box);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setMinimumWidth(120);
-    row->addWidget(button);
-    inner->addLayout(row);
-    return button;
-  };
-  from_ = dateRow(QStringLiteral("از تاریخ: "), "getReciptFrom");
-  to_ = dateRow(QStringLiteral("تا تاریخ: "), "getReciptTo");
-  noData_ = new QLabel(noDataText(), box);
+    : FormCard(QStringLiteral("getRecipt"), parent),
+      page_(page),
+      source_(std::move(source)),
+      fromDate_(jalaliToday()),
+      toDate_(fromDate_) {
+  setTitle(page == account_page::kSales ? QStringLiteral("رسید فروش") : QStringLiteral("رسید خرید"));
+  from_ = addLabelledDateRow(QStringLiteral("از تاریخ: "), false, QStringLiteral("getReciptFrom")).button;
+  to_ = addLabelledDateRow(QStringLiteral("تا تاریخ: "), false, QStringLiteral("getReciptTo")).button;
+  noData_ = new QLabel(noDataText(), this);
   noData_->setObjectName(QStringLiteral("getReciptNoData"));
   noData_->setAlignment(Qt::AlignCenter);
   noData_->setWordWrap(true);
   setTextRole(noData_, "error");
   noData_->hide();
-  inner->addWidget(noData_);
-  send_ = new QPushButton(statementButtonText(), box);
-  send_->setObjectName(QStringLiteral("getReciptSend"));
-  send_->setCursor(Qt::PointingHandCursor);
-  send_->setMinimumHeight(40);
-  inner->addWidget(send_);
-  column->addWidget(box);
-  column->addStretch(1);
+  fieldColumn()->addWidget(noData_);
+  addButtons(statementButtonText(), false);
 
   connect(from_, &QPushButton::clicked, this, [this] { pick(true); });
   connect(to_, &QPushButton::clicked, this, [this] { pick(false); });
-  connect(send_, &QPushButton::clicked, this, &GetRecipt::run);
   showDates();
 }
 
@@ -120,7 +82,7 @@ void GetRecipt::run() {
     return;
   }
   writing_ = true;
-  send_->setEnabled(false);
+  sendButton()->setEnabled(false);
   QPointer<GetRecipt> self(this);
   if (!writer_)
     writer_ = [](std::vector<OrderModel> orders, std::vector<InventoryModel> purchases, int page, QObject* context,
@@ -131,7 +93,7 @@ void GetRecipt::run() {
   writer_(std::move(records.orders), std::move(records.purchases), page_, this, [self](QString path) {
     if (!self) return;
     self->writing_ = false;
-    self->send_->setEnabled(true);
+    self->sendButton()->setEnabled(true);
     Q_EMIT self->statementWritten(path);
   });
 }

@@ -10,6 +10,7 @@
 #include "records/orders/order_model.h"
 #include "records/stock/inventory_model.h"
 #include "reports/order_reports.h"
+#include "view/base/form_card.h"
 
 class QDialog;
 
@@ -24,7 +25,7 @@ namespace mezalo {
 // included; a restaurant whose kind issues no statement is told so in the
 // same red line (ReceiptUser::kNoStatementsText). The dialog stays open; a
 // press while a statement is written is ignored.
-class GetRecipt : public QFrame {
+class GetRecipt : public FormCard {
   Q_OBJECT
 public:
   struct Records {
@@ -44,21 +45,26 @@ public:
 
   static QString noDataText();  // "برای تاریخ فوق اطلاعاتی یافت نشد"
 
-  QLabel* title() const { return title_; }
+  QLabel* title() const { return titleLabel(); }
   QPushButton* fromButton() const { return from_; }
   QPushButton* toButton() const { return to_; }
   QLabel* noDataLine() const { return noData_; }
-  QPushButton* sendButton() const { return send_; }
   const JalaliDate& fromDate() const { return fromDate_; }
   const JalaliDate& toDate() const { return toDate_; }
   bool isWriting() const { return writing_; }
 
   // "دریافت رسید".
   void run();
+  // Nothing to lose: the dialog saves nothing.
+  bool hasUnsavedChanges() const override { return false; }
 
 Q_SIGNALS:
   // A statement ended: the written file's path, "" when nothing was written.
   void statementWritten(const QString& path);
+
+protected:
+  void onSend() override { run(); }
+  void onCancel() override { Q_EMIT closeRequested(); }
 
 private:
   void pick(bool fromEnd);
@@ -70,11 +76,9 @@ private:
   JalaliDate fromDate_;
   JalaliDate toDate_;
   bool writing_ = false;
-  QLabel* title_;
   QPushButton* from_;
   QPushButton* to_;
   QLabel* noData_;
-  QPushButton* send_;
 };
 
 }  // namespace mezalo

@@ -91,7 +91,6 @@ QWidget* UsersList::makeTabs() {
   auto* row = new QHBoxLayout(tabs);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
-  const ThemeData t = activeTheme();
   const std::pair<int, QString> entries[] = {{0, QStringLiteral("همه")}, {1, QStringLiteral("بدهکار ")}};
   for (const auto& entry : entries) {
     const int id = entry.first;
@@ -102,10 +101,8 @@ QWidget* UsersList::makeTabs() {
     button->setCheckable(true);
     button->setChecked(id == tab_);
     button->setCursor(Qt::PointingHandCursor);
-    const QString back = id == tab_ ? t.schemePrimary : t.card;
-    const QString ink = id == tab_ ? QStringLiteral("#FFFFFF") : t.schemeOnSurface;
-    button->setStyleSheet(
-        QStringLiteral("QPushButton{background:%1;color:%2;border-radius:10px;padding:0 16px;}").arg(back, ink));
+    setRole(button, "kindTab");
+    setCurrent(button, id == tab_);
     connect(button, &QPushButton::clicked, button, [id] { uiHost().replaceRoute(RouteHelper::getUsersRoute(id)); });
     row->addWidget(button, 1);
   }

@@ -171,7 +171,6 @@ OrderNumberChart::OrderNumberChart(FinancialReport& report, QWidget* parent) : Q
   view_->setRenderHint(QPainter::Antialiasing);
   view_->setLayoutDirection(Qt::LeftToRight);
   view_->setMinimumHeight(120);
-  view_->setStyleSheet(QString());
   view_->setBackgroundBrush(Qt::NoBrush);
   view_->setFrameShape(QFrame::NoFrame);
   column->addWidget(view_);

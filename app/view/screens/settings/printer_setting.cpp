@@ -272,48 +272,33 @@ void PrinterSetting::rebuildCards() {
 QDialog* PrinterSetting::openAddPrinter(int type) {
   const auto kind = PrintingType::fromInt(type);
   if (!kind) return nullptr;
-  auto* content = new AddPrinter(restaurant_, *kind, printerService().installedPrinters());
-  QDialog* dialog =
-      openFormDialog(this, content, QSize(500, kind->isCategory() ? 300 : 230), QStringLiteral("addPrinterDialog"));
-  connect(content, &AddPrinter::closeRequested, dialog, &QDialog::accept);
-  return dialog;
+  return openFormDialog(this, new AddPrinter(restaurant_, *kind, printerService().installedPrinters()),
+                        QSize(500, kind->isCategory() ? 300 : 230), QStringLiteral("addPrinterDialog"));
 }
 
 AddPrinter::AddPrinter(RestaurantController& restaurant, PrintingType type, QList<InstalledPrinter> printers,
                        QWidget* parent)
-    : QWidget(parent), restaurant_(restaurant), type_(type), printers_(std::move(printers)) {
-  setObjectName(QStringLiteral("addPrinterCard"));
-  setRole(this, "card");
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(20, 16, 20, 16);
-  column->setSpacing(12);
-  column->addWidget(text(QStringLiteral("یک پرینتر انتخاب کنید"), true));
-  printer_ = new QComboBox;
-  printer_->setObjectName(QStringLiteral("addPrinterPrinter"));
-  printer_->setPlaceholderText(QStringLiteral(" پرینتر را وارد کنید"));
-  printer_->setMinimumHeight(40);
+    : FormCard(QStringLiteral("addPrinterCard"), parent),
+      restaurant_(restaurant),
+      type_(type),
+      printers_(std::move(printers)) {
+  setTitle(QStringLiteral("یک پرینتر انتخاب کنید"));
+  printer_ = addChoiceRow(QString(), QStringLiteral(" پرینتر را وارد کنید"), QStringLiteral("addPrinterPrinter"));
   for (const InstalledPrinter& p : printers_) printer_->addItem(QString::fromStdString(p.name));
   printer_->setCurrentIndex(-1);
-  column->addWidget(printer_);
   if (type_.isCategory()) {
-    category_ = new QComboBox;
-    category_->setObjectName(QStringLiteral("addPrinterCategory"));
-    category_->setPlaceholderText(QStringLiteral("دسته بندی را انتخاب کنید"));
-    category_->setMinimumHeight(40);
+    category_ =
+        addChoiceRow(QString(), QStringLiteral("دسته بندی را انتخاب کنید"), QStringLiteral("addPrinterCategory"));
     for (const CategoryModel& c : mezalo::find<ProductController>().categories())
       category_->addItem(QString::fromStdString(c.name.value_or(std::string())),
                          QVariant::fromValue<qlonglong>(c.id.value_or(0)));
     category_->setCurrentIndex(-1);
-    column->addWidget(category_);
   }
-  column->addStretch(1);
-  CustomButton::Options o;
-  o.label = QStringLiteral("ذخیره");
-  save_ = new CustomButton(o);
-  save_->setObjectName(QStringLiteral("addPrinterSave"));
-  column->addWidget(save_);
-  connect(save_, &QPushButton::clicked, this, &AddPrinter::save);
+  addButtons(QStringLiteral("ذخیره"), false);
+  sendButton()->setObjectName(QStringLiteral("addPrinterSave"));
 }
+
+QPushButton* AddPrinter::saveButton() const { return sendButton(); }
 
 void AddPrinter::save() {
   std::optional<InstalledPrinter> printer;

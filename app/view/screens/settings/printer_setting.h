@@ -7,6 +7,7 @@
 
 #include "records/venue/printer_model.h"
 #include "records/venue/venue_codes.h"
+#include "view/base/form_card.h"
 
 class QComboBox;
 class QDialog;
@@ -58,17 +59,18 @@ private:
 // "یک پرینتر انتخاب کنید": a printer among the installed ones and, for the
 // category type, a menu category; "ذخیره" adds a complete choice and closes
 // the dialog in every case.
-class AddPrinter : public QWidget {
+class AddPrinter : public FormCard {
   Q_OBJECT
 public:
   AddPrinter(RestaurantController& restaurant, PrintingType type, QList<InstalledPrinter> printers,
              QWidget* parent = nullptr);
   QComboBox* printerBox() const { return printer_; }
   QComboBox* categoryBox() const { return category_; }  // none but for the category type
-  QPushButton* saveButton() const { return save_; }
+  QPushButton* saveButton() const;
 
-Q_SIGNALS:
-  void closeRequested();
+protected:
+  void onSend() override { save(); }
+  void onCancel() override { Q_EMIT closeRequested(); }
 
 private:
   void save();
@@ -78,7 +80,6 @@ private:
   QList<InstalledPrinter> printers_;
   QComboBox* printer_ = nullptr;
   QComboBox* category_ = nullptr;
-  QPushButton* save_ = nullptr;
 };
 
 }  // namespace mezalo

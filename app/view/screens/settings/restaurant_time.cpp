@@ -140,55 +140,30 @@ void RestaurantTime::rebuild() {
 }
 
 QDialog* RestaurantTime::openAddDialog(int day) {
-  auto* card = new AddTimeDialog(hours_, restaurant_.venue(), day);
-  QDialog* dialog = openFormDialog(this, card, QSize(420, 260), QStringLiteral("addTimeDialog"));
-  connect(card, &AddTimeDialog::closeRequested, dialog, &QDialog::accept);
-  return dialog;
+  return openFormDialog(this, new AddTimeDialog(hours_, restaurant_.venue(), day), QSize(420, 330),
+                        QStringLiteral("addTimeDialog"));
 }
 
 AddTimeDialog::AddTimeDialog(OpeningHours& hours, RestaurantVenue& venue, int day, QWidget* parent)
-    : QWidget(parent), hours_(hours), day_(day) {
-  setObjectName(QStringLiteral("addTimeCard"));
-  setRole(this, "card");
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(20, 16, 20, 16);
-  column->setSpacing(12);
-  auto* title = label(QStringLiteral("زمان شروع را انتخاب کنید"));
-  title->setWordWrap(true);
-  column->addWidget(title);
-  auto timeRow = [&](const QString& text, QPushButton*& box, const QString& name, bool end) {
-    auto* row = new QHBoxLayout;
-    row->addWidget(label(text));
-    box = new QPushButton;
-    box->setObjectName(name);
-    box->setMinimumSize(110, 40);
-    box->setCursor(Qt::PointingHandCursor);
-    connect(box, &QPushButton::clicked, this, [this, end] { hours_.pickDialogTime(end); });
-    row->addStretch(1);
-    row->addWidget(box);
-    column->addLayout(row);
-  };
-  timeRow(QStringLiteral("زمان شروع"), start_, QStringLiteral("addTimeStart"), false);
-  timeRow(QStringLiteral("زمان پایان"), end_, QStringLiteral("addTimeEnd"), true);
-  column->addStretch(1);
-  auto* buttons = new QHBoxLayout;
-  cancel_ = new QPushButton(QStringLiteral("لغو"));
-  cancel_->setObjectName(QStringLiteral("addTimeCancel"));
-  cancel_->setMinimumHeight(40);
-  CustomButton::Options o;
-  o.label = QStringLiteral("ذخیره");
-  save_ = new CustomButton(o);
-  save_->setObjectName(QStringLiteral("addTimeSave"));
-  buttons->addWidget(save_, 1);
-  buttons->addWidget(cancel_, 1);
-  column->addLayout(buttons);
-  connect(cancel_, &QPushButton::clicked, this, &AddTimeDialog::closeRequested);
-  connect(save_, &QPushButton::clicked, this, [this] {
-    hours_.addInterval(day_, appClock().nowMs());
-    Q_EMIT closeRequested();
-  });
+    : FormCard(QStringLiteral("addTimeCard"), parent), hours_(hours), day_(day) {
+  setTitle(QStringLiteral("زمان شروع را انتخاب کنید"));
+  titleLabel()->setWordWrap(true);
+  start_ = addChooserRow(QStringLiteral("زمان شروع"), QStringLiteral("addTimeStart"));
+  end_ = addChooserRow(QStringLiteral("زمان پایان"), QStringLiteral("addTimeEnd"));
+  connect(start_, &QPushButton::clicked, this, [this] { hours_.pickDialogTime(false); });
+  connect(end_, &QPushButton::clicked, this, [this] { hours_.pickDialogTime(true); });
+  addButtons(QStringLiteral("ذخیره"), true, QStringLiteral("لغو"));
+  cancelButton()->setObjectName(QStringLiteral("addTimeCancel"));
+  sendButton()->setObjectName(QStringLiteral("addTimeSave"));
   connect(&venue, &RestaurantVenue::changed, this, &AddTimeDialog::refresh);
   refresh();
+}
+
+QPushButton* AddTimeDialog::saveButton() const { return sendButton(); }
+
+void AddTimeDialog::onSend() {
+  hours_.addInterval(day_, appClock().nowMs());
+  Q_EMIT closeRequested();
 }
 
 void AddTimeDialog::refresh() {

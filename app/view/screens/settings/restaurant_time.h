@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "controllers/venue/opening_hours.h"
+#include "view/base/form_card.h"
 
 class QDialog;
 class QHBoxLayout;
@@ -41,19 +42,21 @@ private:
 };
 
 // "زمان شروع را انتخاب کنید": the dialog's start and end boxes (each opens
-// the time picker), "لغو" and "ذخیره", which adds the interval and closes
-// the dialog whether it was accepted or refused.
-class AddTimeDialog : public QWidget {
+// the time picker), "ذخیره", which adds the interval and closes the dialog
+// whether it was accepted or refused, and "لغو". The times picked stay with
+// the opening hours (the next dialog opens on them), so closing loses nothing.
+class AddTimeDialog : public FormCard {
   Q_OBJECT
 public:
   AddTimeDialog(OpeningHours& hours, RestaurantVenue& venue, int day, QWidget* parent = nullptr);
   QPushButton* startBox() const { return start_; }
   QPushButton* endBox() const { return end_; }
-  QPushButton* saveButton() const { return save_; }
-  QPushButton* cancelButton() const { return cancel_; }
+  QPushButton* saveButton() const;
+  bool hasUnsavedChanges() const override { return false; }
 
-Q_SIGNALS:
-  void closeRequested();
+protected:
+  void onSend() override;
+  void onCancel() override { Q_EMIT closeRequested(); }
 
 private:
   void refresh();
@@ -62,8 +65,6 @@ private:
   int day_;
   QPushButton* start_ = nullptr;
   QPushButton* end_ = nullptr;
-  QPushButton* save_ = nullptr;
-  QPushButton* cancel_ = nullptr;
 };
 
 }  // namespace mezalo

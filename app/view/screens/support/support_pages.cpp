@@ -68,10 +68,11 @@ QWidget* ticketTabs(int current) {
   return tabs;
 }
 
-QFrame* roundedFrame(const QString& name, const QString& fill, int radius, QWidget* parent = nullptr) {
+// A rounded box of the conversation, its fill and corners its role's.
+QFrame* roundedFrame(const QString& name, const char* role, QWidget* parent = nullptr) {
   auto* frame = new QFrame(parent);
   frame->setObjectName(name);
-  frame->setStyleSheet(QStringLiteral("QFrame#%1{background:%2;border-radius:%3px;}").arg(name, fill).arg(radius));
+  setRole(frame, role);
   return frame;
 }
 
@@ -79,7 +80,7 @@ QLabel* fieldError(const QString& name, QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setObjectName(name);
   label->setWordWrap(true);
-  label->setStyleSheet(QStringLiteral("color:%1;").arg(activeTheme().schemeError));
+  setTextRole(label, "error");
   label->hide();
   return label;
 }
@@ -167,7 +168,7 @@ SafeRichText::SafeRichText(const QString& html, QWidget* parent) : QTextBrowser(
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   viewport()->setAutoFillBackground(false);
-  setStyleSheet(QStringLiteral("background:transparent;color:black;font-size:14px;"));
+  setRole(this, "richText");
   connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl& url) { (void)openServiceLink(url); });
   setHtml(html);
   setFixedHeight(sizeHint().height());
@@ -376,7 +377,7 @@ TicketPage::TicketPage(std::int64_t id, QWidget* parent)
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
           [this](int v) { atEnd_ = v >= scroll_->verticalScrollBar()->maximum(); });
 
-  form_ = roundedFrame(QStringLiteral("ticketReplyForm"), activeTheme().card, 12, body_);
+  form_ = roundedFrame(QStringLiteral("ticketReplyForm"), "ticketReplyForm", body_);
   auto* formColumn = new QVBoxLayout(form_);
   formColumn->setContentsMargins(12, 12, 12, 12);
   reply_ = messageEdit(QStringLiteral("ticketReplyText"), 3, form_);
@@ -422,9 +423,7 @@ QGridLayout* TicketPage::attachmentGrid(const std::vector<AttachmentModel>& file
     tile->setCursor(Qt::PointingHandCursor);
     tile->setFixedHeight(40);
     tile->setMinimumWidth(120);
-    tile->setStyleSheet(
-        QStringLiteral("QPushButton{background:white;border:1px solid #BDBDBD;border-radius:6px;"
-                       "color:#1E6FD9;text-decoration:underline;font-size:12pt;padding:0 6px;}"));
+    setRole(tile, "attachmentTile");
     connect(tile, &QPushButton::clicked, tile, [file] { openAttachment(file); });
     grid->addWidget(tile, int(i / 2), int(i % 2));
   }
@@ -434,13 +433,12 @@ QGridLayout* TicketPage::attachmentGrid(const std::vector<AttachmentModel>& file
 QWidget* TicketPage::bubble(const TicketReplyModel& reply, const std::vector<AttachmentModel>& files) {
   const bool own = ST::isOwnReply(reply);
   auto* box = roundedFrame(own ? QStringLiteral("ticketOwnReply") : QStringLiteral("ticketSupportReply"),
-                           own ? QStringLiteral("#DCEBFF") : QStringLiteral("#EEEEEE"), 10);
+                           own ? "ownReply" : "supportReply");
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(12, 10, 12, 8);
   auto* who = new QLabel(own ? QStringLiteral("کاربر") : QStringLiteral("پشتیبانی"), box);
   who->setObjectName(QStringLiteral("ticketReplyWho"));
-  who->setStyleSheet(own ? QStringLiteral("color:#1E6FD9;font-weight:bold;")
-                         : QStringLiteral("color:black;font-weight:bold;"));
+  setRole(who, own ? "ownReplyWho" : "supportReplyWho");
   column->addWidget(who);
   if (reply.ticketreply_text && !reply.ticketreply_text->empty())
     column->addWidget(new SafeRichText(textOf(reply.ticketreply_text), box));
@@ -450,7 +448,7 @@ QWidget* TicketPage::bubble(const TicketReplyModel& reply, const std::vector<Att
                            : QString();
   auto* time = new QLabel(when, box);
   time->setObjectName(QStringLiteral("ticketReplyTime"));
-  time->setStyleSheet(QStringLiteral("color:grey;font-size:10pt;"));
+  setRole(time, "replyTime");
   column->addWidget(time, 0, own ? Qt::AlignLeft : Qt::AlignRight);
 
   auto* row = new QWidget;
@@ -474,12 +472,12 @@ void TicketPage::rebuild() {
   list_->setObjectName(QStringLiteral("ticketList"));
   auto* column = new QVBoxLayout(list_);
   column->setSpacing(10);
-  auto* head = roundedFrame(QStringLiteral("ticketBox"), QStringLiteral("#FFE9CC"), 8, list_);
+  auto* head = roundedFrame(QStringLiteral("ticketBox"), "ticketBox", list_);
   auto* headColumn = new QVBoxLayout(head);
   auto* subject = new QLabel(QStringLiteral(" ") + ST::subjectOf(*ticket), head);
   subject->setObjectName(QStringLiteral("ticketSubject"));
   subject->setWordWrap(true);
-  subject->setStyleSheet(QStringLiteral("color:black;font-size:16pt;font-weight:bold;"));
+  setRole(subject, "ticketSubject");
   headColumn->addWidget(subject);
   if (ticket->ticket_message && !ticket->ticket_message->empty())
     headColumn->addWidget(new SafeRichText(textOf(ticket->ticket_message), head));

@@ -13,6 +13,7 @@
 
 #include "app/view/pages_fixture.h"
 #include "fake_service/cheque_routes.h"
+#include "support/fit_check.h"
 #include "support/ledger_reads.h"
 #include "support/screenshots.h"
 #include "util/price_helper.h"
@@ -313,6 +314,26 @@ TEST_F(ChequesPages, PassDialogEndToEnd) {
   auto* undated = mezalo::openChequePass(received, 14);
   auto* undatedView = undated->findChild<mezalo::ChequePassDialog*>();
   EXPECT_EQ(undatedView->form().date().date(), clock.now().date());
+}
+
+// The pass dialog's card whole in the windows a cashier meets.
+TEST_F(ChequesPages, PassDialogIsWholeAtThreeSizes) {
+  struct Size {
+    int width, height;
+  };
+  for (const Size s : {Size{1366, 768}, Size{1024, 768}, Size{500, 800}}) {
+    SCOPED_TRACE(s.width);
+    auto* received = open(0, s.width);
+    ASSERT_NE(received, nullptr);
+    window->resize(s.width, s.height);
+    settle();
+    QPointer<QDialog> pass = mezalo::openChequePass(received, 11);
+    ASSERT_TRUE(pass);
+    settle();
+    EXPECT_TRUE(testing_support::isWhole(pass));
+    pass->reject();
+    flushDeletes();
+  }
 }
 
 class ChequesScreenshots : public ChequesPages {};

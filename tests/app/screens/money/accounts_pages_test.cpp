@@ -13,6 +13,7 @@
 #include "app/view/pages_fixture.h"
 #include "controllers/shell/table_page_controller.h"
 #include "fake_service/money_routes.h"
+#include "support/fit_check.h"
 #include "support/ledger_reads.h"
 #include "support/screenshots.h"
 #include "util/price_helper.h"
@@ -536,6 +537,26 @@ TEST_F(AccountsPages, TheTransferDialogOpensAnEditFilledAndANewOneEmpty) {
   settle();
   EXPECT_EQ(posted("add_transaction").size(), 1u);
   EXPECT_TRUE(dialog->isVisible());
+}
+
+// The transfer dialog's card whole in the windows a cashier meets, its rows
+// scrolling where the window is lower than the card.
+TEST_F(AccountsPages, TheTransferDialogIsWholeAtThreeSizes) {
+  struct Size {
+    int width, height;
+  };
+  for (const Size s : {Size{1366, 768}, Size{1024, 768}, Size{500, 800}}) {
+    SCOPED_TRACE(s.width);
+    auto* list = openPage<mezalo::BankTransition>(QStringLiteral("/bankTrsansitions"), s.width, s.height);
+    ASSERT_NE(list, nullptr);
+    click(list->addButton());
+    auto* dialog = transferDialog();
+    ASSERT_NE(dialog, nullptr);
+    settle();
+    EXPECT_TRUE(testing_support::isWhole(dialog->window()));
+    qobject_cast<QDialog*>(dialog->window())->reject();
+    flushDeletes();
+  }
 }
 
 class AccountsScreenshots : public AccountsPages {};

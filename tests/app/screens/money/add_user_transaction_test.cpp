@@ -15,6 +15,7 @@
 #include "app/view/pages_fixture.h"
 #include "fake_service/money_routes.h"
 #include "reports/order_reports.h"
+#include "support/fit_check.h"
 #include "support/ledger_reads.h"
 #include "support/screenshots.h"
 #include "util/price_helper.h"
@@ -293,6 +294,22 @@ TEST_F(UserTxDialog, EditsPrefillTheirOnePart) {
   ASSERT_TRUE(closes(shown));
   ASSERT_EQ(posted(kAddUserTx).size(), 1u);
   EXPECT_EQ(posted(kAddUserTx).front()["id"], "12");
+}
+
+// The payment form's card whole in the windows a cashier meets, its rows
+// scrolling where the window is lower than the card.
+TEST_F(UserTxDialog, IsWholeAtThreeSizes) {
+  showWindow();
+  for (const QSize size : {QSize(1366, 768), QSize(1024, 768), QSize(500, 800)}) {
+    SCOPED_TRACE(size.width());
+    window->resize(size);
+    settle();
+    auto* form = open(0, 0);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(testing_support::isWhole(form->window()));
+    qobject_cast<QDialog*>(form->window())->reject();
+    flushDeletes();
+  }
 }
 
 class UserTxScreenshots : public UserTxDialog {};
