@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
+#include "../compose/shell_fixture.h"
 #include "controllers/shell/sql_list_page.h"
-#include "shell_fixture.h"
 
 namespace shell_test {
 namespace {

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "../compose/shell_fixture.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/waiter_calls.h"
@@ -12,7 +13,6 @@
 #include "controllers/restaurant/restaurant_stock.h"
 #include "controllers/restaurant/restaurant_support.h"
 #include "controllers/restaurant/restaurant_venue.h"
-#include "shell_fixture.h"
 #include "sync/sync_events.h"
 #include "sync/update_types.h"
 
