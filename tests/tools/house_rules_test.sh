@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The layer check of house_rules.sh on a small tree laid out by the real
 # docs/architecture.md: an include running up the list fails it, naming the
-# file and line (a relative one too); includes down the list pass; a file in
-# a folder the list does not name fails it.
+# file and line (a relative one too, and one between the controllers'
+# features); includes down the list pass; a file in a folder the list does
+# not name fails it.
 set -u
 root="$(cd "${1:-.}" && pwd)"
 scratch=$(mktemp -d)
@@ -32,11 +33,20 @@ check "includes down the list" 0 "house rules hold"
 
 printf '#include "controllers/orders/order_rows.h"\n' >>"$scratch/core/printing/receipt.cpp"
 check "an include up the list" 1 \
-  "core/printing/receipt.cpp:4: includes core/controllers/orders/order_rows.h (core/controllers/ lies above core/printing/)"
+  "core/printing/receipt.cpp:4: includes core/controllers/orders/order_rows.h (core/controllers/orders/ lies above core/printing/)"
 sed -i '$d' "$scratch/core/printing/receipt.cpp"
 printf '#include "../controllers/orders/order_rows.h"\n' >>"$scratch/core/printing/receipt.cpp"
 check "a relative include up the list" 1 "core/printing/receipt.cpp:4: includes core/controllers/orders/order_rows.h"
 sed -i '$d' "$scratch/core/printing/receipt.cpp"
+
+# Within the controllers, a feature below including one above it.
+mkdir -p "$scratch/core/controllers/people"
+printf '#pragma once\n#include "controllers/orders/order_rows.h"\n' >"$scratch/core/controllers/people/person.h"
+check "a feature including one below it" 0 "house rules hold"
+printf '#include "controllers/people/person.h"\n' >"$scratch/core/controllers/orders/order_rows.cpp"
+check "a feature including one above it" 1 \
+  "core/controllers/orders/order_rows.cpp:1: includes core/controllers/people/person.h (core/controllers/people/ lies above core/controllers/orders/)"
+rm "$scratch/core/controllers/orders/order_rows.cpp"
 
 mkdir -p "$scratch/core/newfolder"
 printf '#include "util/text.h"\n' >"$scratch/core/newfolder/thing.cpp"
