@@ -82,9 +82,10 @@ void reload(Reload what) {
     case Reload::NotSynced:
     case Reload::NextStart:  // translations, business_settings, data_settings
       return;
-    // A whole type imported: the held orders are read again (they are few).
+    // A whole type imported: the held orders are read again (they are few),
+    // and the year's report over what came in.
     case Reload::Orders:
-      return reloadIfMade(&OrderController::getorders);
+      return reloadIfMade(&OrderController::init);
     // Only the pending calls are held, through their index.
     case Reload::WaiterCalls:
       if (auto* calls = Registry::instance().findIfCreated<WaiterCalls>())

@@ -2,6 +2,9 @@
 // type's rows reads them again, for every synced table of the schema's list.
 #include <map>
 #include <set>
+#include <tuple>
+
+#include <QCoreApplication>
 
 #include "../compose/shell_fixture.h"
 #include "controllers/menu/product_controller.h"
@@ -89,6 +92,45 @@ TEST_F(StoredUpdateReloadTest, EveryStoredTypeIsReadAgainByItsHolderAlone) {
     ASSERT_TRUE(domainOf.contains(type.reload));
     EXPECT_EQ(domains, std::set<std::string>{domainOf.at(type.reload)});
   }
+}
+
+// The report worked out where it is asked, so a test sees it at once.
+class ImportedOrdersReport : public ShellFixture {
+protected:
+  void SetUp() override {
+    mezalo::OrderController::setDefaultReportRunner([](std::function<void()> work) { work(); });
+    ShellFixture::SetUp();
+  }
+  void TearDown() override {
+    ShellFixture::TearDown();
+    mezalo::OrderController::setDefaultReportRunner({});
+  }
+};
+
+// The first run imports the orders after the controller read its (empty)
+// tables: the year's report, which the dashboard's best sellers show, is
+// worked out again over what came in.
+TEST_F(ImportedOrdersReport, AnImportOfTheOrdersReadsTheYearsReportAgain) {
+  auto& orders = mezalo::find<mezalo::OrderController>();
+  ASSERT_TRUE(orders.init().has_value());
+  EXPECT_TRUE(orders.orderMonthReport().bestSelling.entries().empty());
+  insert("orders", Json{{"id", 40},
+                        {"order_status", "delivered"},
+                        {"payment_status", "paid"},
+                        {"order_amount", 2500000},
+                        {"created_at", "2024-03-21T05:00:00.000000Z"},
+                        {"deleted", 0}});
+  for (const auto& [id, food, quantity] : {std::tuple{1, 7, 3}, std::tuple{2, 9, 2}})
+    insert("order_details", Json{{"id", id},
+                                 {"order_id", 40},
+                                 {"food_id", food},
+                                 {"quantity", quantity},
+                                 {"price", 1250000},
+                                 {"deleted", 0}});
+  Q_EMIT mezalo::syncEvents().typeReloaded("order_details");
+  QCoreApplication::processEvents();  // the report is handed back through the event loop
+  EXPECT_EQ(orders.orderMonthReport().bestSelling.entries(),
+            (std::vector<mezalo::OrderedCounts::Entry>{{7, 3}, {9, 2}}));
 }
 
 }  // namespace
