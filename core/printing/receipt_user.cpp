@@ -114,7 +114,7 @@ std::vector<OrderModel> ReceiptUser::listedOrders(std::span<const OrderModel> or
 Money ReceiptUser::unitPrice(const OrderDetailModel& line) {
   const std::int64_t quantity = line.quantity.value_or(1);
   if (quantity == 0) return Money();
-  return Money::whole(a4::lineAmount(line)).dividedBy(quantity);
+  return Money::whole(a4::lineAmount(line)).dividedRoundingHalfAway(quantity);
 }
 
 Money ReceiptUser::calculatePays(const OrderModel& order) const {

@@ -178,7 +178,7 @@ Money Money::dividedToWholeTowardZero(std::int64_t parts) const {
   return Money::whole(millionths_ / parts / kScale);
 }
 
-Money Money::dividedBy(std::int64_t divisor) const {
+Money Money::dividedRoundingHalfAway(std::int64_t divisor) const {
   if (divisor == 0) return Money();
   if (divisor == -1) return -*this;
   const std::int64_t quotient = millionths_ / divisor;

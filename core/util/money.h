@@ -72,7 +72,7 @@ public:
   Money& operator-=(Money other) { return *this = *this - other; }
   // Divided by a whole divisor (the currency factor), the last millionth
   // rounded half away from zero; a divisor of 0 gives 0.
-  Money dividedBy(std::int64_t divisor) const;
+  Money dividedRoundingHalfAway(std::int64_t divisor) const;
   // Divided into `parts` equal shares of whole units, the remainder dropped
   // (the share cut toward zero): 1000 in 3 parts gives 333. A share over
   // several periods (a long-life expense's year and month, a day of a

@@ -88,7 +88,7 @@ std::optional<Money> PriceHelper::storedMoneyOf(const QString& shownText) {
   plain.remove(QLatin1Char(','));
   auto typed = Money::parse(plain.trimmed().toStdString());
   if (!typed) return std::nullopt;
-  return typed->dividedBy(multiplier());
+  return typed->dividedRoundingHalfAway(multiplier());
 }
 
 QString PriceHelper::plainShown(Money amount) { return QString::fromStdString(shown(amount).text()); }

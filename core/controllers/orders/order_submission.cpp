@@ -45,7 +45,7 @@ Json orderLineRow(const SelectedFood& line, const std::vector<const SelectedFood
   row["food_details"] = encodeCompact(line.toJson());
   row["quantity"] = line.count;
   row["price"] = line.price;
-  row["tax_amount"] = (Money::whole(line.price) * taxRate).dividedBy(100).json();
+  row["tax_amount"] = (Money::whole(line.price) * taxRate).dividedRoundingHalfAway(100).json();
   row["discount_on_food"] = ownDiscounts ? ownDiscountPerUnit(line) : 0;
   row["discount_type"] = line.discount_type;
   row["variant"] = line.variant ? encodeCompact(writeRecordList(*line.variant)) : std::string("null");

@@ -116,11 +116,11 @@ TEST(MoneyTest, ArithmeticIsExactAndSaturates) {
   EXPECT_LT(Money::whole(-1), *Money::parse("0.000001"));
 
   // The currency factor's way back: rounded half away at the millionth.
-  EXPECT_EQ(Money::whole(125005).dividedBy(10).text(), "12500.5");
-  EXPECT_EQ(Money::fromMillionths(15).dividedBy(10).millionths(), 2);
-  EXPECT_EQ(Money::fromMillionths(-15).dividedBy(10).millionths(), -2);
-  EXPECT_EQ(Money::fromMillionths(14).dividedBy(10).millionths(), 1);
-  EXPECT_EQ(Money::whole(1).dividedBy(0), Money());
+  EXPECT_EQ(Money::whole(125005).dividedRoundingHalfAway(10).text(), "12500.5");
+  EXPECT_EQ(Money::fromMillionths(15).dividedRoundingHalfAway(10).millionths(), 2);
+  EXPECT_EQ(Money::fromMillionths(-15).dividedRoundingHalfAway(10).millionths(), -2);
+  EXPECT_EQ(Money::fromMillionths(14).dividedRoundingHalfAway(10).millionths(), 1);
+  EXPECT_EQ(Money::whole(1).dividedRoundingHalfAway(0), Money());
 
   // Shares in whole units, the rest dropped toward zero, however fine the amount.
   const struct {
