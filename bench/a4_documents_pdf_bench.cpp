@@ -72,7 +72,7 @@ std::vector<OrderModel>& statementOrders() {
       OrderModel order;
       order.id = 200000 + o;
       order.userId = 31;
-      order.orderAmount = 500000 + o;
+      order.orderAmount = Money::whole(500000 + o);
       order.paymentStatus = o % 3 == 0 ? "paid" : "unpaid";
       if (o % 3 != 0) order.cycleIds = CycleIdList{2 * o + 2, 2 * o + 4};
       order.createdAt = Timestamp::parse("2024-03-24T05:37:00Z");

@@ -64,7 +64,7 @@ inline const mezalo::Variations& sizeGroup() {
     for (const auto& [label, extra] : sizes) {
       mezalo::VariationValue v;
       v.label = label;
-      v.optionPrice = extra;
+      v.optionPrice = mezalo::Money::whole(extra);
       v.defaultOptions = extra == 0;
       g.values.push_back(std::move(v));
     }
@@ -92,7 +92,7 @@ inline const std::string& addOnChoiceText() {
     mezalo::AddOns extra;
     extra.id = 1;
     extra.name = "افزودنی 1";
-    extra.price = 25000;
+    extra.price = mezalo::Money::whole(25000);
     extra.quantity = 1;
     return mezalo::encodeCompact(mezalo::writeRecordList(std::vector<mezalo::AddOns>{extra}));
   }();
@@ -177,8 +177,8 @@ inline Json lineRow(std::int64_t i, std::int64_t j, const std::string& at) {
   snapshot.description = "توضیح کوتاه غذا";
   snapshot.image = "2024-01-01-" + std::to_string(item) + ".png";
   snapshot.category_id = 1 + item % 6;
-  snapshot.price = static_cast<double>(itemPrice(item));
-  snapshot.tax = 0.0;
+  snapshot.price = mezalo::Money::whole(itemPrice(item));
+  snapshot.tax = mezalo::Money();
   snapshot.discount_type = "amount";
   snapshot.available_time_starts = "08:00:00";
   snapshot.available_time_ends = "23:30:00";

@@ -90,7 +90,7 @@ void BM_TotalsOnlyFullCart(benchmark::State& state) {
   MenuContext menu = benchMenu();
   ScriptedChooser chooser;
   auto cart = fullCart(menu, chooser);
-  const TotalsInput input{.discount = 0, .taxRate = 9, .club = nullptr, .clubOn = true};
+  const TotalsInput input{.discount = Money(), .taxRate = 9, .club = nullptr, .clubOn = true};
   for (auto _ : state) {
     TotalsResult r = calculateTotals(cart->lines(), input, cart->totals());
     benchmark::DoNotOptimize(r.panel.payableAmount);

@@ -209,8 +209,8 @@ QString additionalDataText(const DocumentSources& sources) {
   return QString::fromStdString(encodeCompact(data));
 }
 
-std::int64_t lineAmount(const OrderDetailModel& line) {
-  std::int64_t amount = line.price * line.quantity.value_or(1);
+Money lineAmount(const OrderDetailModel& line) {
+  Money amount = line.price * line.quantity.value_or(1);
   if (line.add_ons)
     for (const AddOns& a : *line.add_ons) amount += a.price * a.quantity.value_or(1);
   return amount;

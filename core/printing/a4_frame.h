@@ -114,7 +114,7 @@ QString additionalDataText(const DocumentSources& sources);
 
 // What a sold line comes to: price x quantity (absent: 1) and, per add-on,
 // its price (a whole number) x its quantity (absent: 1).
-std::int64_t lineAmount(const OrderDetailModel& line);
+Money lineAmount(const OrderDetailModel& line);
 // A value of a person, or "بدون اطلاعات" when absent.
 QString personValue(const std::optional<std::string>& value);
 QString personValue(const Json& value);

@@ -30,10 +30,12 @@ QString Receipt::getJalali(const Timestamp& time) {
   return QString::fromStdString(jalaliText(localDayOf(time).jalali));
 }
 
-std::int64_t Receipt::invoiceUnitPrice(const OrderDetailModel& line) {
+Money Receipt::invoiceUnitPrice(const OrderDetailModel& line) {
   const std::int64_t quantity = line.quantity.value_or(1);
-  if (quantity == 0) return 0;
-  return a4::lineAmount(line) / quantity;
+  if (quantity == 0) return Money();
+  const Money amount = a4::lineAmount(line);
+  // Cut toward zero, as the same quotient of a negated amount over a negated quantity.
+  return quantity > 0 ? amount.dividedToWholeTowardZero(quantity) : (-amount).dividedToWholeTowardZero(-quantity);
 }
 
 QStringList Receipt::addOnTextLines(const OrderDetailModel& line) {
@@ -70,15 +72,15 @@ std::vector<Block> Receipt::restInitials(const OrderModel& order, const Document
 
 std::vector<Block> Receipt::bottomInitials(const OrderModel& order, std::span<const OrderDetailModel> lines,
                                            const DocumentSources& sources) {
-  std::int64_t sum = 0;
+  Money sum;
   for (const OrderDetailModel& line : lines) sum += a4::lineAmount(line);
-  const std::int64_t payable = order.orderAmount;
-  const std::int64_t paid = order.partiallyPaidAmount;
-  const std::int64_t remaining = payable - paid;
+  const Money payable = order.orderAmount;
+  const Money paid = order.partiallyPaidAmount;
+  const Money remaining = payable - paid;
   const Money wallet = sources.walletBalanceOf ? sources.walletBalanceOf(order.userId.value_or(0)) : Money();
-  const Money finalBalance = Money::whole(remaining) - wallet;
+  const Money finalBalance = remaining - wallet;
 
-  const auto f = [](std::int64_t v) { return a4::moneyText(v); };
+  const auto f = [](Money v) { return a4::moneyText(v); };
   Table figures = a4::totalsTable({
       {QStringLiteral("جمع فاکتور"), f(sum)},
       {QStringLiteral("اضافات"), f(order.deliveryCharge)},

@@ -43,7 +43,7 @@ Cell nameCell(const OrderDetailModel& line, const ReceiptSources& sources, Face 
 
 Cell textCell(QString text, double size, Face face = Face::regular) { return Cell{{Run{std::move(text), face, size}}}; }
 
-QString money(std::int64_t amount) { return PriceHelper::format(amount); }
+QString money(Money amount) { return PriceHelper::format(amount); }
 QString moneyWithSymbol(Money amount) { return PriceHelper::getPrice(amount); }
 
 Page rollPage(double height) {
@@ -161,8 +161,8 @@ QString Receipt::tableText(const OrderModel& order, const ReceiptSources& source
   return QString::number(*order.tableNumber) + QLatin1Char(' ') + q(description);
 }
 
-std::int64_t Receipt::linesTotal(std::span<const OrderDetailModel> lines) {
-  std::int64_t total = 0;
+Money Receipt::linesTotal(std::span<const OrderDetailModel> lines) {
+  Money total;
   for (const OrderDetailModel& line : lines) {
     total += line.price * line.quantity.value_or(0);
     if (line.add_ons)
@@ -258,12 +258,12 @@ Document& Receipt::restaurantCustomerPdf(const OrderModel& order, std::span<cons
   const auto total = [&](const char* label, Money amount, Face face = Face::regular, double size = 8) {
     b.push_back(SpreadRow{{Run{QString::fromUtf8(label), face, size}, Run{moneyWithSymbol(amount), face, size}}});
   };
-  total("مجموع : ", Money::whole(linesTotal(lines)));
+  total("مجموع : ", linesTotal(lines));
   total("کیف پول : ", order.crmWalletAmount);
-  total("تخفیف : ", Money::whole(order.restaurantDiscountAmount));
-  total("مالیات بر ارزش افزوده : ", Money::whole(order.totalTaxAmount));
-  if (order.deliveryCharge != 0) total("هزینه سرویس : ", Money::whole(order.deliveryCharge));
-  total("قابل پرداخت : ", Money::whole(order.orderAmount), Face::bold, 12);
+  total("تخفیف : ", order.restaurantDiscountAmount);
+  total("مالیات بر ارزش افزوده : ", order.totalTaxAmount);
+  if (!order.deliveryCharge.isZero()) total("هزینه سرویس : ", order.deliveryCharge);
+  total("قابل پرداخت : ", order.orderAmount, Face::bold, 12);
 
   document.pages.push_back(std::move(page));
   return document;

@@ -85,7 +85,7 @@ public:
 
   // What the customer pays for the lines: price x quantity of every line and
   // of every add-on (an add-on without a quantity counts once).
-  static std::int64_t linesTotal(std::span<const OrderDetailModel> lines);
+  static Money linesTotal(std::span<const OrderDetailModel> lines);
 
   // Adds one customer-receipt page of the roll height to the document. A logo
   // file that is given but cannot be read is left out.
@@ -116,7 +116,7 @@ public:
 
   // The unit price of an invoice line: its amount (a4::lineAmount)
   // integer-divided by its quantity (absent: 1); 0 for a quantity of 0.
-  static std::int64_t invoiceUnitPrice(const OrderDetailModel& line);
+  static Money invoiceUnitPrice(const OrderDetailModel& line);
   // The text lines under a line's name that list its add-ons: "(" and
   // " name ،" pieces, a new line once 70 characters are gathered, " )" after
   // the last; none without add-ons.

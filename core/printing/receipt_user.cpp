@@ -114,7 +114,7 @@ std::vector<OrderModel> ReceiptUser::listedOrders(std::span<const OrderModel> or
 Money ReceiptUser::unitPrice(const OrderDetailModel& line) {
   const std::int64_t quantity = line.quantity.value_or(1);
   if (quantity == 0) return Money();
-  return Money::whole(a4::lineAmount(line)).dividedRoundingHalfAway(quantity);
+  return a4::lineAmount(line).dividedRoundingHalfAway(quantity);
 }
 
 Money ReceiptUser::calculatePays(const OrderModel& order) const {
@@ -131,7 +131,7 @@ ReceiptUser::SalesTotals ReceiptUser::salesTotals(std::span<const OrderModel> or
     t.tax += o.totalTaxAmount;
     t.discount += o.restaurantDiscountAmount;
     t.payable += o.orderAmount;
-    const Money amount = Money::whole(o.orderAmount);
+    const Money amount = o.orderAmount;
     if (!o.cycleIds) {
       (o.paymentStatus == payment_status::kPaid ? t.paid : t.remaining) += amount;
       continue;

@@ -64,11 +64,11 @@ public:
   static Money unitPrice(const OrderDetailModel& line);
 
   struct SalesTotals {
-    std::int64_t sum = 0;     // the lines' amounts
-    std::int64_t extras = 0;  // service charges
-    std::int64_t tax = 0;
-    std::int64_t discount = 0;
-    std::int64_t payable = 0;  // the orders' amounts
+    Money sum{};     // the lines' amounts
+    Money extras{};  // service charges
+    Money tax{};
+    Money discount{};
+    Money payable{};  // the orders' amounts
     Money paid{};
     Money remaining{};
     bool operator==(const SalesTotals&) const = default;

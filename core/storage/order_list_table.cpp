@@ -43,7 +43,8 @@ void customerFunction(sqlite3_context* context, int, sqlite3_value** args) {
   resultText(context, storedOrderListCustomer(valueOf(args[0])));
 }
 void amountFunction(sqlite3_context* context, int, sqlite3_value** args) {
-  sqlite3_result_int64(context, storedOrderAmount(valueOf(args[0])));
+  // Whole units: the record reads an order's amount cut to them.
+  sqlite3_result_int64(context, storedOrderAmount(valueOf(args[0])).wholeUnits());
 }
 void statusFunction(sqlite3_context* context, int, sqlite3_value** args) {
   resultText(context, storedOrderListStatus(valueOf(args[0]), valueOf(args[1]), valueOf(args[2])));

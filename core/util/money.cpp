@@ -193,4 +193,37 @@ Money Money::dividedRoundingHalfAway(std::int64_t divisor) const {
   return Money(quotient);
 }
 
+namespace {
+// amount × percent / 100 in whole units: the two millionths multiplied in 128
+// bits over 100 whole units of millionths squared, the quotient cut toward
+// zero, and its rest (same sign as the product) for the rounding.
+struct PercentQuotient {
+  __int128 units;
+  __int128 rest;
+  __int128 divisor;
+};
+PercentQuotient percentQuotient(std::int64_t amount, std::int64_t percent) {
+  const __int128 divisor = static_cast<__int128>(100) * Money::kScale * Money::kScale;
+  const __int128 product = static_cast<__int128>(amount) * percent;
+  return {product / divisor, product % divisor, divisor};
+}
+Money wholeSaturated(__int128 units) {
+  constexpr __int128 kLimit = INT64_MAX / Money::kScale;
+  if (units > kLimit) return Money::fromMillionths(INT64_MAX);
+  if (units < -kLimit) return Money::fromMillionths(INT64_MIN);
+  return Money::whole(static_cast<std::int64_t>(units));
+}
+}  // namespace
+
+Money Money::percentToWholeTowardZero(Money percent) const {
+  return wholeSaturated(percentQuotient(millionths_, percent.millionths_).units);
+}
+
+Money Money::percentToWholeRoundingHalfAway(Money percent) const {
+  const PercentQuotient q = percentQuotient(millionths_, percent.millionths_);
+  const __int128 restMagnitude = q.rest < 0 ? -q.rest : q.rest;
+  if (restMagnitude * 2 < q.divisor) return wholeSaturated(q.units);
+  return wholeSaturated(q.rest < 0 ? q.units - 1 : q.units + 1);
+}
+
 }  // namespace mezalo

@@ -78,6 +78,15 @@ public:
   // several periods (a long-life expense's year and month, a day of a
   // month's expense) is taken so. Parts of 0 or below give 0.
   Money dividedToWholeTowardZero(std::int64_t parts) const;
+  // `percent` per cent of the amount (amount × percent / 100), exact in 128
+  // bits, then made whole units. Toward zero: the fraction cut (a line's
+  // percent discount, the tax, the club's percentage, a tray item's price
+  // after its discount); 1999 at 10 % gives 199, -1999 gives -199. Rounding
+  // half away: the nearer whole unit, a half away from zero (the order's
+  // discount typed as a percentage); 1995 at 10 % gives 200, -1995 gives -200.
+  // A result past the range saturates at its end.
+  Money percentToWholeTowardZero(Money percent) const;
+  Money percentToWholeRoundingHalfAway(Money percent) const;
 
   constexpr auto operator<=>(const Money&) const = default;
 

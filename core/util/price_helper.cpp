@@ -79,6 +79,12 @@ double PriceHelper::priceToDouble(const QString& text) {
   return parseDecimal(plain.toStdString()).value_or(0.0);
 }
 
+Money PriceHelper::typedNumber(const QString& text) {
+  QString plain = text;
+  plain.remove(QLatin1Char(','));
+  return Money::parse(plain.trimmed().toStdString()).value_or(Money());
+}
+
 std::int64_t PriceHelper::toStoredAmount(const QString& shownText) {
   return storedMoneyOf(shownText).value_or(Money()).wholeUnits();
 }

@@ -79,6 +79,14 @@ Result<TypedDecimal::Type> TypedDecimal::read(const Json& v) const {
   return Type{v.get<double>()};
 }
 
+Result<TypedDecimalAmount::Type> TypedDecimalAmount::read(const Json& v) const {
+  if (v.is_null()) return Type{};
+  if (!v.is_number_float()) return wrongKind("a decimal number", v);
+  auto amount = ::mezalo::Money::fromJson(v);
+  if (!amount) return failure(Error::Kind::Format, QStringLiteral("amount out of range"));
+  return Type{*amount};
+}
+
 Result<TypedText::Type> TypedText::read(const Json& v) const {
   if (v.is_null()) return Type{};
   if (!v.is_string()) return wrongKind("text", v);
@@ -136,6 +144,12 @@ Result<TypedWholeAmount::Type> TypedWholeAmount::read(const Json& v) const {
 
 Result<LenientWhole::Type> LenientWhole::read(const Json& v) const { return wholeOfText(v); }
 
+Result<LenientWholeAmount::Type> LenientWholeAmount::read(const Json& v) const {
+  auto units = wholeOfText(v);
+  if (!units) return Type{};
+  return Type{::mezalo::Money::whole(*units)};
+}
+
 Result<LenientWholeOr0::Type> LenientWholeOr0::read(const Json& v) const { return wholeOfText(v).value_or(0); }
 
 Result<Decimal::Type> Decimal::read(const Json& v) const { return decimalOfText(v).value_or(0.0); }
@@ -180,6 +194,23 @@ Result<DecimalMoney::Type> DecimalMoney::read(const Json& v) const {
   if (v.is_number_integer()) return v.get<std::int64_t>();
   if (!v.is_number()) return wrongKind("a number", v);
   return truncateToWhole(v.get<double>());
+}
+
+Result<DecimalWholeAmount::Type> DecimalWholeAmount::read(const Json& v) const {
+  auto units = DecimalMoney{.absentFails = absentFails}.read(v);
+  if (!units) return std::unexpected(std::move(units.error()));
+  return ::mezalo::Money::whole(*units);
+}
+
+Result<NumberAmount::Type> NumberAmount::read(const Json& v) const {
+  if (v.is_null()) {
+    if (absentFails) return failure(Error::Kind::BadRow, QStringLiteral("required"));
+    return ::mezalo::Money();
+  }
+  if (!v.is_number()) return wrongKind("a number", v);
+  auto amount = ::mezalo::Money::fromJson(v);
+  if (!amount) return failure(Error::Kind::Format, QStringLiteral("amount out of range"));
+  return *amount;
 }
 
 Result<NumberDecimalOpt::Type> NumberDecimalOpt::read(const Json& v) const {

@@ -137,6 +137,14 @@ struct TypedWhole {
   Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return m ? Json(*m) : Json(); }
 };
+// Typed exact decimal (a tray item's discount percentage): must already be a
+// decimal number (a whole number or a text fails); empty when absent.
+// Written as the decimal number it was read as.
+struct TypedDecimalAmount {
+  using Type = std::optional<::mezalo::Money>;
+  Result<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return m ? m->json() : Json(); }
+};
 // Typed value: must already be a decimal number (a whole number fails).
 struct TypedDecimal {
   using Type = std::optional<double>;
@@ -196,6 +204,14 @@ struct WholeMoneyAmount {
 // prices): must already be a whole number (a decimal or a text fails); empty
 // when absent. Written as the whole number it was read as.
 struct TypedWholeAmount {
+  using Type = std::optional<::mezalo::Money>;
+  Result<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return m ? Json(m->wholeUnits()) : Json(); }
+};
+// Whole-number money held as Money that may come as a text or a decimal (an
+// order line's unit discount and tax): the text form parsed as a whole
+// number; empty when it is not one. Written as the whole number.
+struct LenientWholeAmount {
   using Type = std::optional<::mezalo::Money>;
   Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return m ? Json(m->wholeUnits()) : Json(); }
@@ -264,6 +280,24 @@ struct DecimalMoney {
   bool absentFails = false;
   Result<Type> read(const Json& v) const;
   Json write(const Type& m) const { return Json(static_cast<double>(m)); }
+};
+// DecimalMoney held as Money (a menu item's and an add-on's price in an
+// order line's snapshot): the whole units it was cut to, written back as
+// that decimal number (25000.0).
+struct DecimalWholeAmount {
+  using Type = ::mezalo::Money;
+  bool absentFails = false;
+  Result<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return Json(static_cast<double>(m.wholeUnits())); }
+};
+// An exact amount or percentage that must already be a number (a text
+// fails); absent gives 0 unless `absentFails`. Written as a decimal number,
+// as the number it was read from is written (10 and 10.0 give 10.0, 12.5 gives 12.5).
+struct NumberAmount {
+  using Type = ::mezalo::Money;
+  bool absentFails = false;
+  Result<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return m.json(); }
 };
 // Number as decimal whose absent value gives empty.
 struct NumberDecimalOpt {

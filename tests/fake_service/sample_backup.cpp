@@ -120,7 +120,7 @@ mezalo::Variations sizeGroup(const MenuItem& item) {
   for (const auto& s : sizes) {
     mezalo::VariationValue v;
     v.label = s.label;
-    v.optionPrice = s.extra;
+    v.optionPrice = mezalo::Money::whole(s.extra);
     v.defaultOptions = s.extra == 0;
     group.values.push_back(std::move(v));
   }
@@ -149,9 +149,9 @@ mezalo::Product snapshot(const MenuItem& item, std::int64_t restId) {
   p.category_id = item.categoryId;
   p.category_ids = std::vector<mezalo::CategoryIds>{mezalo::CategoryIds{std::to_string(item.categoryId)}};
   if (item.sized) p.variations = std::vector<mezalo::Variations>{sizeGroup(item)};
-  p.price = static_cast<double>(item.price);
-  p.tax = 0.0;
-  p.discount = 0.0;
+  p.price = mezalo::Money::whole(item.price);
+  p.tax = mezalo::Money();
+  p.discount = mezalo::Money();
   p.discount_type = "amount";
   p.available_time_starts = "08:00:00";
   p.available_time_ends = "23:30:00";
@@ -533,7 +533,7 @@ void Builder::orderRows() {
       if (item.sized) {
         mezalo::Variations group = sizeGroup(item);
         const std::size_t pick = static_cast<std::size_t>(dice.below(2));
-        unit += group.values[pick].optionPrice.value_or(0);
+        unit += group.values[pick].optionPrice.value_or(mezalo::Money()).wholeUnits();
         mezalo::Variant chosen;
         chosen.values = std::vector<mezalo::VariationValue>{group.values[pick]};
         variation = mezalo::encodeCompact(mezalo::writeVariationsList({group}));
@@ -547,7 +547,7 @@ void Builder::orderRows() {
         mezalo::AddOns extra;
         extra.id = a.id;
         extra.name = a.name;
-        extra.price = static_cast<double>(a.price);
+        extra.price = mezalo::Money::whole(a.price);
         extra.quantity = 1;
         extras.push_back(extra);
         extrasPrice += a.price;

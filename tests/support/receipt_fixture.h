@@ -44,12 +44,12 @@ inline mezalo::OrderDetailModel orderLine(std::int64_t foodId, const std::string
                                           std::int64_t quantity) {
   mezalo::OrderDetailModel line;
   line.food_id = foodId;
-  line.price = price;
+  line.price = mezalo::Money::whole(price);
   line.quantity = quantity;
   mezalo::Product product;
   product.id = foodId;
   product.name = name;
-  product.price = price;
+  product.price = mezalo::Money::whole(price);
   line.food_details = product;
   return line;
 }
@@ -75,7 +75,7 @@ inline mezalo::AddOns addOn(const std::string& name, std::int64_t price, std::op
   mezalo::AddOns a;
   a.id = 1;
   a.name = name;
-  a.price = price;
+  a.price = mezalo::Money::whole(price);
   a.quantity = quantity;
   return a;
 }
@@ -93,10 +93,10 @@ inline ReceiptCase cafeOrder() {
   c.order.id = 9001;
   c.order.orderNumber = 57;
   c.order.tableNumber = 5;
-  c.order.orderAmount = 36065;
-  c.order.restaurantDiscountAmount = 2500;
-  c.order.totalTaxAmount = 2565;
-  c.order.deliveryCharge = 5000;
+  c.order.orderAmount = mezalo::Money::whole(36065);
+  c.order.restaurantDiscountAmount = mezalo::Money::whole(2500);
+  c.order.totalTaxAmount = mezalo::Money::whole(2565);
+  c.order.deliveryCharge = mezalo::Money::whole(5000);
   c.order.orderNote = "بدون پیاز";
   c.order.createdAt = mezalo::Timestamp::parse("2024-03-24T05:37:00Z");
   c.order.deliveryAddress = mezalo::Json{{"contact_person_name", "مریم"}};

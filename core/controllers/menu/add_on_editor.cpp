@@ -28,7 +28,7 @@ AddOnEditor::AddOnEditor(ProductController& products, std::optional<AddOnModel> 
   if (!addOn_) return;
   mode_ = Mode::Update;
   texts_.name = QString::fromStdString(addOn_->name.value_or(std::string()));
-  texts_.price = QString::number(PriceHelper::shown(Money::whole(addOn_->price)).roundedUnits());
+  texts_.price = QString::number(PriceHelper::shown(addOn_->price).roundedUnits());
 }
 
 std::optional<QString> AddOnEditor::checkedPrice(const QString& typed) {

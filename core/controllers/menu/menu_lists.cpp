@@ -32,7 +32,7 @@ QString onOffDigit(const std::optional<std::int64_t>& status) {
   return isSwitchedOn(status) ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-Money shownAmount(std::int64_t stored) { return PriceHelper::shown(Money::whole(stored)); }
+Money shownAmount(Money stored) { return PriceHelper::shown(stored); }
 
 QString pictureAddress(const std::optional<std::string>& base, const std::optional<std::string>& image) {
   if (!base || base->empty() || !image || image->empty()) return {};

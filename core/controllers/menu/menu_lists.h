@@ -37,7 +37,7 @@ QString onOffDigit(const std::optional<std::int64_t>& status);
 
 // A stored amount as the price column shows and searches it: times the
 // display currency's factor.
-Money shownAmount(std::int64_t stored);
+Money shownAmount(Money stored);
 
 // The address of a picture: the base address, "/" and the file name; empty
 // when either is missing or empty.

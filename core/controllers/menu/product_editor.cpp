@@ -203,8 +203,8 @@ NewFood ProductEditor::buildFood(std::int64_t restaurantId, const std::string& l
   food.description = texts_.description.toStdString();
   food.locale = locale;
   food.categoryId = categoryId_.value_or(0);
-  food.price = PriceHelper::toStoredAmount(texts_.price);
-  food.discount = PriceHelper::priceToDouble(texts_.discount);
+  food.price = PriceHelper::toStoredWholeMoney(texts_.price);
+  food.discount = PriceHelper::typedNumber(texts_.discount);
   food.usage = recipe_.usageJson();
   food.variations = groups_.toSend();
   food.restaurantId = restaurantId;

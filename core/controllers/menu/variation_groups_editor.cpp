@@ -12,7 +12,8 @@ namespace {
 
 std::optional<std::int64_t> wholeOf(const QString& text) { return parseWhole(text.trimmed().toStdString()); }
 
-std::optional<double> decimalOf(const QString& text) { return parseDecimal(text.trimmed().toStdString()); }
+// A percentage typed exactly; none when the text is not a number.
+std::optional<Money> percentOf(const QString& text) { return Money::parse(text.trimmed().toStdString()); }
 
 }  // namespace
 
@@ -99,7 +100,7 @@ void VariationGroupsEditor::addOption(std::size_t g) {
   if (Variations* group = at(g)) {
     VariationValue option;
     option.label = std::string();
-    option.optionPrice = 0;
+    option.optionPrice = Money();
     option.defaultOptions = false;
     group->values.push_back(std::move(option));
   }
@@ -170,7 +171,7 @@ void VariationGroupsEditor::setEntryText(std::size_t g, std::size_t e, EntryFiel
       entry.count = wholeOf(text);
       break;
     case EntryField::Discount:
-      entry.discount = decimalOf(text);
+      entry.discount = percentOf(text);
       break;
   }
 }
@@ -185,7 +186,7 @@ QString VariationGroupsEditor::entryText(const VariationCollectionValue& entry, 
     case EntryField::Count:
       return whole(entry.count);
     case EntryField::Discount:
-      return entry.discount ? QString::number(*entry.discount) : QString();
+      return entry.discount ? QString::fromStdString(entry.discount->text()) : QString();
   }
   return {};
 }
@@ -211,15 +212,15 @@ QString VariationGroupsEditor::foodName(const std::optional<std::int64_t>& foodI
   return {};
 }
 
-QString VariationGroupsEditor::optionPriceText(const std::optional<std::int64_t>& price) {
+QString VariationGroupsEditor::optionPriceText(const std::optional<Money>& price) {
   return price ? PriceHelper::format(*price) : QString();
 }
 
-std::optional<std::int64_t> VariationGroupsEditor::optionPriceOf(const QString& typed) {
+std::optional<Money> VariationGroupsEditor::optionPriceOf(const QString& typed) {
   QString plain = typed.trimmed();
   plain.remove(QLatin1Char(','));
   if (plain.isEmpty() || !parseDecimal(plain.toStdString())) return std::nullopt;
-  return PriceHelper::toStoredAmount(typed);
+  return PriceHelper::toStoredWholeMoney(typed);
 }
 
 bool VariationGroupsEditor::isSendable() const {

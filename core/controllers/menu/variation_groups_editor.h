@@ -72,11 +72,11 @@ public:
 
   // An option price as its field shows it: times the display currency's
   // factor, grouped in thousands; "" for none.
-  static QString optionPriceText(const std::optional<std::int64_t>& price);
+  static QString optionPriceText(const std::optional<Money>& price);
   // The way back: separators removed, divided by the factor, cut to a whole
   // number ("1,000" gives 1000, "12.5" gives 12 in toman); none for the
   // empty text and for a text that is no number.
-  static std::optional<std::int64_t> optionPriceOf(const QString& typed);
+  static std::optional<Money> optionPriceOf(const QString& typed);
 
   // Whether every group can be ordered: a required single- or multiple-choice
   // group has an option, and no multiple-choice group's maximum is below its

@@ -41,10 +41,19 @@ std::vector<std::int64_t> splitByWeights(std::int64_t total, std::span<const std
   return parts;
 }
 
+std::vector<Money> splitByWeights(Money total, std::span<const Money> weights) {
+  std::vector<std::int64_t> millionths(weights.size());
+  std::transform(weights.begin(), weights.end(), millionths.begin(), [](Money w) { return w.millionths(); });
+  const std::vector<std::int64_t> units = splitByWeights(total.wholeUnits(), millionths);
+  std::vector<Money> parts(units.size());
+  std::transform(units.begin(), units.end(), parts.begin(), [](std::int64_t u) { return Money::whole(u); });
+  return parts;
+}
+
 namespace {
 
-std::int64_t addOnAmount(const OrderDetailModel& line) {
-  std::int64_t sum = 0;
+Money addOnAmount(const OrderDetailModel& line) {
+  Money sum;
   if (line.add_ons)
     for (const AddOns& addOn : *line.add_ons) sum += addOn.price * addOn.quantity.value_or(0);
   return sum;
@@ -64,19 +73,19 @@ BillSplit::BillSplit(OrderModel order, std::vector<OrderDetailModel> lines, std:
 }
 
 void BillSplit::buildUnits() {
-  std::vector<std::int64_t> weights;
+  std::vector<Money> weights;
   for (std::size_t l = 0; l < lines_.size(); ++l) {
     const OrderDetailModel& line = lines_[l];
     const std::int64_t count = line.quantity.value_or(0);
-    const std::int64_t pure = std::max<std::int64_t>(0, line.price - line.discount_on_food.value_or(0));
-    const std::vector<std::int64_t> even(static_cast<std::size_t>(count), 1);
-    const std::vector<std::int64_t> addOnParts = splitByWeights(addOnAmount(line), even);
-    for (std::int64_t part : addOnParts) {
-      units_.push_back(Unit{l, pure + part, 0});
+    const Money pure = std::max(Money(), line.price - line.discount_on_food.value_or(Money()));
+    const std::vector<Money> even(static_cast<std::size_t>(count), Money::whole(1));
+    const std::vector<Money> addOnParts = splitByWeights(addOnAmount(line), even);
+    for (Money part : addOnParts) {
+      units_.push_back(Unit{l, pure + part, Money()});
       weights.push_back(pure + part);
     }
   }
-  const std::vector<std::int64_t> amounts = splitByWeights(order_.orderAmount, weights);
+  const std::vector<Money> amounts = splitByWeights(order_.orderAmount, weights);
   for (std::size_t u = 0; u < units_.size(); ++u) units_[u].amount = amounts[u];
 }
 
@@ -105,7 +114,7 @@ void BillSplit::addPayer() {
     if (account->bank_id) payer.bankNameId = std::to_string(*account->bank_id);
   }
   const bool typed = canEdit();
-  payer.amount = typed ? std::max<std::int64_t>(0, remaining()) : 0;
+  payer.amount = typed ? std::max(Money(), remaining()) : Money();
   payers_.push_back(std::move(payer));
   chosen_.emplace_back();
   typed_.emplace_back();
@@ -161,14 +170,14 @@ bool BillSplit::canEdit() const {
 void BillSplit::refreshShares() {
   // Back to typed amounts: each payer keeps the amount it had.
   if (canEdit()) return;
-  std::vector<std::int64_t> shares(payers_.size(), 0);
+  std::vector<Money> shares(payers_.size());
   for (std::size_t u = 0; u < units_.size(); ++u) {
     std::vector<std::size_t> takers;
     for (std::size_t p = 0; p < chosen_.size(); ++p)
       if (std::find(chosen_[p].begin(), chosen_[p].end(), u) != chosen_[p].end()) takers.push_back(p);
     if (takers.empty()) continue;
-    const std::vector<std::int64_t> even(takers.size(), 1);
-    const std::vector<std::int64_t> parts = splitByWeights(units_[u].amount, even);
+    const std::vector<Money> even(takers.size(), Money::whole(1));
+    const std::vector<Money> parts = splitByWeights(units_[u].amount, even);
     for (std::size_t k = 0; k < takers.size(); ++k) shares[takers[k]] += parts[k];
   }
   for (std::size_t p = 0; p < payers_.size(); ++p) {
@@ -179,26 +188,26 @@ void BillSplit::refreshShares() {
 
 void BillSplit::typeAmount(std::size_t payer, const QString& text) {
   if (payer >= payers_.size() || !canEdit()) return;
-  payers_[payer].amount = std::max<std::int64_t>(0, PriceHelper::toStoredAmount(text));
+  payers_[payer].amount = std::max(Money(), PriceHelper::toStoredWholeMoney(text));
   typed_[payer] = text;
 }
 
 QString BillSplit::amountText(std::size_t payer) const {
   const SpendModel& p = payers_.at(payer);
   const auto& typed = typed_.at(payer);
-  if (typed && std::max<std::int64_t>(0, PriceHelper::toStoredAmount(*typed)) == p.amount) return *typed;
+  if (typed && std::max(Money(), PriceHelper::toStoredWholeMoney(*typed)) == p.amount) return *typed;
   return PriceHelper::format(p.amount);
 }
 
-std::int64_t BillSplit::remaining() const {
-  std::int64_t paid = 0;
+Money BillSplit::remaining() const {
+  Money paid;
   for (const SpendModel& p : payers_) paid += p.amount;
   return order_.orderAmount - paid;
 }
 
 QString BillSplit::remainingText() const { return PriceHelper::getPrice(remaining()); }
 
-bool BillSplit::canSend() const { return !payers_.empty() && remaining() == 0; }
+bool BillSplit::canSend() const { return !payers_.empty() && remaining().isZero(); }
 
 void BillSplit::setAccount(std::size_t payer, const BankModel& account) {
   if (payer >= payers_.size()) return;
@@ -233,7 +242,7 @@ QString BillSplit::noOrderNotice() { return QStringLiteral("سفارش پیدا 
 std::optional<QString> BillSplit::sendRefusal() const {
   if (!order_.id || *order_.id < 1) return noOrderNotice();
   if (payers_.empty()) return noPayerNotice();
-  if (remaining() != 0) return remainingNotice();
+  if (!remaining().isZero()) return remainingNotice();
   for (std::size_t p = 0; p < payers_.size(); ++p)
     if (!hasOfferedAccount(p)) return accountNotice();
   return std::nullopt;

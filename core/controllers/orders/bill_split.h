@@ -20,8 +20,8 @@
 // once one has. In the second mode every payer's amount is its share of the
 // units it chose; the remaining amount is then exactly what nobody chose.
 //
-// Money is whole stored units (toman); typed text comes back through
-// PriceHelper::toStoredAmount and amounts are shown through PriceHelper.
+// Money is whole stored units (toman) held as Money; typed text comes back
+// through PriceHelper::toStoredWholeMoney and amounts are shown through PriceHelper.
 
 #include <QString>
 #include <cstddef>
@@ -45,14 +45,18 @@ namespace mezalo {
 // equal parts, the odd units to the earlier ones. A negative total is split
 // as its opposite and negated. The parts add up to `total` exactly.
 std::vector<std::int64_t> splitByWeights(std::int64_t total, std::span<const std::int64_t> weights);
+// The same over money: the whole units of `total` (its fraction cut toward
+// zero; an order's amounts have none) split by the weights' exact amounts,
+// each part a whole number of units.
+std::vector<Money> splitByWeights(Money total, std::span<const Money> weights);
 
 class BillSplit {
 public:
   // One unit of the order: the line it is a copy of.
   struct Unit {
     std::size_t line = 0;  // position in lines()
-    std::int64_t weight = 0;
-    std::int64_t amount = 0;  // its part of the order's amount
+    Money weight{};
+    Money amount{};  // its part of the order's amount
   };
 
   // `lines` may hold lines of other orders and detached ones; only the
@@ -63,7 +67,7 @@ public:
             std::optional<BankModel> defaultAccount);
 
   const OrderModel& order() const { return order_; }
-  std::int64_t orderAmount() const { return order_.orderAmount; }
+  Money orderAmount() const { return order_.orderAmount; }
   const std::vector<OrderDetailModel>& lines() const { return lines_; }
 
   // ---- Units -----------------------------------------------------------------
@@ -107,7 +111,7 @@ public:
   // amount, else the amount formatted (grouped, without the symbol).
   QString amountText(std::size_t payer) const;
   // The order's amount less the payers' amounts; below 0 when overpaid.
-  std::int64_t remaining() const;
+  Money remaining() const;
   // "12,500 تومان".
   QString remainingText() const;
   // Sending needs at least one payer and exactly nothing remaining.

@@ -40,9 +40,9 @@ std::int64_t ControllerCartContext::vendorType() const {
   return restaurant ? vendor_type::of(restaurant->vendor_type) : vendor_type::kRestaurant;
 }
 
-std::int64_t ControllerCartContext::lastItemPrice(std::int64_t itemId) const {
+Money ControllerCartContext::lastItemPrice(std::int64_t itemId) const {
   // An order's amounts are whole units; a purchase's price is one.
-  return restaurant_.stock().getLastItemPrice(itemId).wholeUnits();
+  return Money::whole(restaurant_.stock().getLastItemPrice(itemId).wholeUnits());
 }
 
 std::int64_t ControllerCartContext::taxRate() const {

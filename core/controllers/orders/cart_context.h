@@ -38,8 +38,9 @@ public:
   virtual std::vector<AddOnModel> addOns() const = 0;
   // The restaurant's VendorType (0 without a restaurant).
   virtual std::int64_t vendorType() const = 0;
-  // The unit price of the newest stock purchase of the item; 0 when none.
-  virtual std::int64_t lastItemPrice(std::int64_t itemId) const = 0;
+  // The unit price of the newest stock purchase of the item, in the whole
+  // units an order keeps; 0 when none.
+  virtual Money lastItemPrice(std::int64_t itemId) const = 0;
   // The restaurant's tax as a whole percentage; 0 without a restaurant.
   virtual std::int64_t taxRate() const = 0;
   // The chosen club discount, or nullptr. Valid until the venue next changes.
@@ -69,7 +70,7 @@ public:
   const ProductModel* productById(std::int64_t id) const override;
   std::vector<AddOnModel> addOns() const override;
   std::int64_t vendorType() const override;
-  std::int64_t lastItemPrice(std::int64_t itemId) const override;
+  Money lastItemPrice(std::int64_t itemId) const override;
   std::int64_t taxRate() const override;
   const CrmWalletModel* chosenClubDiscount() const override;
   std::span<const CrmWalletModel> clubDiscounts() const override;

@@ -136,7 +136,7 @@ std::optional<SelectedFood> OrderCart::productLine(const ProductModel& product) 
   map["count"] = 1;
   map["isOption"] = 0;
   map["options"] = 0;
-  map["total"] = product.price;
+  map["total"] = product.price.wholeUnits();
   // A cart line always has a name and a discount type; the menu row may lack them.
   if (!map["name"].is_string()) map["name"] = "";
   if (!map["discount_type"].is_string()) map["discount_type"] = "";
@@ -239,23 +239,20 @@ void OrderCart::addChosenVariant(const ProductModel& product, std::vector<Variat
   finish(true);
 }
 
-std::int64_t OrderCart::choicePrice(std::span<const Variant> variants) const {
-  std::int64_t price = 0;
+Money OrderCart::choicePrice(std::span<const Variant> variants) const {
+  Money price;
   for (const Variant& variant : variants) {
     if (variant.type == VariantType::value) {
       for (const VariationValue& value : variant.values.value_or(std::vector<VariationValue>{}))
-        price += value.optionPrice.value_or(0);
+        price += value.optionPrice.value_or(Money());
       continue;
     }
     for (const VariationCollectionValue& item : variant.collections.value_or(std::vector<VariationCollectionValue>{})) {
       const ProductModel* product = item.food_id ? context_.productById(*item.food_id) : nullptr;
       if (!product) continue;
-      // price × (100 − discount %) / 100 × count, exact, cut toward zero; the
-      // percentage read as the decimal the service wrote.
-      const Money discount = item.discount ? Money::fromJson(Json(*item.discount)).value_or(Money()) : Money();
-      const __int128 kept =
-          static_cast<__int128>(product->price) * (Money::whole(100) - discount).millionths() * item.count.value_or(0);
-      price += static_cast<std::int64_t>(kept / (static_cast<__int128>(100) * Money::kScale));
+      // price × count × (100 − discount %) / 100, exact, cut toward zero.
+      const Money kept = Money::whole(100) - item.discount.value_or(Money());
+      price += (product->price * item.count.value_or(0)).percentToWholeTowardZero(kept);
     }
   }
   return price;
@@ -286,7 +283,7 @@ void OrderCart::_addAddOns(int position, std::int64_t count) {
   line.variant = std::vector<Variant>{};
   line.name = addOn.name.value_or("");
   line.food_id = product.id;
-  line.discount = 0;
+  line.discount = Money();
   line.discount_type = std::string(discount_type::kPercent);
   insertLine(selectedRow_ + 1, std::move(line), parent);
   finish(true);
@@ -462,19 +459,20 @@ void OrderCart::finish(bool recalculate, bool keepDiscountText) {
 void OrderCart::typeDiscount(const QString& text) {
   typedDiscount_ = true;
   totals_.discount = text;
-  discountValue_ =
-      percentDiscount_ ? truncateToWhole(PriceHelper::priceToDouble(text)) : PriceHelper::toStoredAmount(text);
+  // A percentage is kept whole, its fraction cut.
+  discountValue_ = percentDiscount_ ? Money::whole(PriceHelper::typedNumber(text).wholeUnits())
+                                    : PriceHelper::toStoredWholeMoney(text);
   finish(true, true);
 }
 
 void OrderCart::setPercentDiscount(bool on) {
   percentDiscount_ = on;
   if (on) {
-    discountValue_ = 0;
+    discountValue_ = Money();
     totals_.discount = QStringLiteral("0");
   } else {
     // The percentage typed stays in the field and now counts as an amount.
-    discountValue_ = PriceHelper::toStoredAmount(totals_.discount);
+    discountValue_ = PriceHelper::toStoredWholeMoney(totals_.discount);
   }
   finish(true, true);
 }
@@ -509,21 +507,21 @@ void OrderCart::appendRestoredLine(SelectedFood line, std::vector<SelectedFood> 
   for (SelectedFood& addOn : addOns) insertLine(static_cast<int>(lines_.size()), std::move(addOn), parent);
 }
 
-void OrderCart::setServiceCharge(std::int64_t amount) {
+void OrderCart::setServiceCharge(Money amount) {
   serviceCharge_ = amount;
   totals_.serviceCharge = PriceHelper::format(amount);
   Q_EMIT changed();
 }
 
-void OrderCart::setPaid(std::int64_t amount) {
+void OrderCart::setPaid(Money amount) {
   paid_ = amount;
   totals_.paid = PriceHelper::format(amount);
   Q_EMIT changed();
 }
 
-void OrderCart::setDiscountValue(std::int64_t value) {
+void OrderCart::setDiscountValue(Money value) {
   discountValue_ = value;
-  totals_.discount = percentDiscount_ ? QString::number(value) : PriceHelper::format(value);
+  totals_.discount = percentDiscount_ ? QString::fromStdString(value.text()) : PriceHelper::format(value);
   Q_EMIT changed();
 }
 

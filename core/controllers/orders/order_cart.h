@@ -186,9 +186,10 @@ public:
   void appendRestoredLine(SelectedFood line, std::vector<SelectedFood> addOns);
 
   // The price the choice adds to an item's price: options add their option
-  // prices, and each tray item adds price × (100 − discount) / 100 × count,
-  // cut toward zero (an item no longer on the menu adds 0).
-  std::int64_t choicePrice(std::span<const Variant> variants) const;
+  // prices, and each tray item adds price × count × (100 − discount) / 100,
+  // cut toward zero to whole units (Money::percentToWholeTowardZero; an item
+  // no longer on the menu adds 0).
+  Money choicePrice(std::span<const Variant> variants) const;
 
   // ---- Typing and switches of the totals panel ------------------------------------
   // The cashier types in the discount field: the typed-discount flag goes on;
@@ -207,14 +208,14 @@ public:
   // an empty field or 0 brings the previous count back.
   void quantityEditFinished(int position);
   // Stored amounts (an order loaded for editing); shown through PriceHelper.
-  void setServiceCharge(std::int64_t amount);
-  void setPaid(std::int64_t amount);
-  // The discount field's value: a stored amount, or a percentage in percent mode.
-  void setDiscountValue(std::int64_t value);
+  void setServiceCharge(Money amount);
+  void setPaid(Money amount);
+  // The discount field's value: a stored amount, or a whole percentage in percent mode.
+  void setDiscountValue(Money value);
 
-  std::int64_t discountValue() const { return discountValue_; }
-  std::int64_t serviceCharge() const { return serviceCharge_; }
-  std::int64_t paid() const { return paid_; }
+  Money discountValue() const { return discountValue_; }
+  Money serviceCharge() const { return serviceCharge_; }
+  Money paid() const { return paid_; }
   // The nine field texts and the amounts of the last run.
   const TotalsPanel& totals() const { return totals_; }
 
@@ -265,9 +266,9 @@ private:
   std::optional<CrmWalletModel> lastSeenClubDiscount_;
   QString note_;
 
-  std::int64_t discountValue_ = 0;
-  std::int64_t serviceCharge_ = 0;
-  std::int64_t paid_ = 0;
+  Money discountValue_{};
+  Money serviceCharge_{};
+  Money paid_{};
   TotalsPanel totals_;
 };
 

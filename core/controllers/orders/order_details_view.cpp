@@ -16,7 +16,7 @@ namespace mezalo {
 
 namespace {
 
-QString detailsMoney(std::int64_t amount) { return PriceHelper::getPrice(amount); }
+QString detailsMoney(Money amount) { return PriceHelper::getPrice(amount); }
 
 std::vector<OrderDetailModel> detailsLinesOfOrder(std::span<const OrderDetailModel> lines, std::int64_t orderId) {
   std::vector<OrderDetailModel> out;

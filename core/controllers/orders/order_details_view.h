@@ -136,11 +136,11 @@ struct PriceRow {
 };
 
 struct PriceBreakdown {
-  std::int64_t itemsTotal = 0;   // price × quantity over the lines
-  std::int64_t addOnsTotal = 0;  // add-on price × the add-on's own quantity
-  std::int64_t discount = 0;     // minus the order's discount (which holds the line discounts)
-  QString noteLabel;             // " یاداشت :"
-  QString note;                  // the note, or "ندارد"
+  Money itemsTotal{};   // price × quantity over the lines
+  Money addOnsTotal{};  // add-on price × the add-on's own quantity
+  Money discount{};     // minus the order's discount (which holds the line discounts)
+  QString noteLabel;    // " یاداشت :"
+  QString note;         // the note, or "ندارد"
   // "مجموع قیمت :", "هزینه افزوده :", "جمع کل :", "جمع تخفیف :", "کوپن :",
   // "کیف پول :", "مالیات بر ارزش افزوده :", "هزینه سرویس:", " کل:" (the
   // stored order amount).

@@ -20,9 +20,10 @@ SelectedFood lineFromSnapshot(const OrderDetailModel& stored) {
   line.description = p->description;
   line.image = p->image;
   line.category_id = p->category_id;
-  line.discount = truncateToWhole(p->discount);
+  // A cart line keeps whole units (or a whole percentage): the fractions cut toward zero.
+  line.discount = Money::whole(p->discount.wholeUnits());
   if (p->discount_type) line.discount_type = *p->discount_type;
-  line.tax = p->tax ? truncateToWhole(*p->tax) : 0;
+  line.tax = p->tax ? Money::whole(p->tax->wholeUnits()) : Money();
   line.veg = p->veg;
   line.restaurant_id = p->restaurant_id;
   if (p->variations) line.variations = *p->variations;
@@ -40,7 +41,7 @@ SelectedFood addOnLineOf(const AddOns& stored, std::int64_t productId) {
   line.variant = std::vector<Variant>{};
   line.name = stored.name.value_or("");
   line.food_id = productId;
-  line.discount = 0;
+  line.discount = Money();
   line.discount_type = std::string(discount_type::kPercent);
   return line;
 }

@@ -293,8 +293,8 @@ void OrderEntry::chooseOrderType(const std::string& type) {
 // ---- Totals panel ---------------------------------------------------------------------
 
 int OrderEntry::remainingSign() const {
-  const std::int64_t remaining = cart_.totals().remaining.isEmpty() ? 0 : cart_.totals().remainingAmount;
-  return remaining < 0 ? -1 : (remaining > 0 ? 1 : 0);
+  const Money remaining = cart_.totals().remaining.isEmpty() ? Money() : cart_.totals().remainingAmount;
+  return remaining < Money() ? -1 : (remaining > Money() ? 1 : 0);
 }
 
 // ---- Leaving --------------------------------------------------------------------------

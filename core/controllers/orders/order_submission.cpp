@@ -17,10 +17,9 @@ Json linesText(const std::vector<const SelectedFood*>& lines) {
 
 }  // namespace
 
-std::int64_t ownDiscountPerUnit(const SelectedFood& line) {
-  if (line.discount <= 0) return 0;
-  if (line.discount_type == discount_type::kPercent)
-    return static_cast<std::int64_t>(static_cast<__int128>(line.price) * line.discount / 100);
+Money ownDiscountPerUnit(const SelectedFood& line) {
+  if (line.discount <= Money()) return Money();
+  if (line.discount_type == discount_type::kPercent) return line.price.percentToWholeTowardZero(line.discount);
   return line.discount;
 }
 
@@ -36,7 +35,7 @@ Json deliveryAddressOf(const UserModel* customer) {
 
 Json orderLineRow(const SelectedFood& line, const std::vector<const SelectedFood*>& addOns, std::int64_t orderId,
                   std::int64_t restaurantId, std::int64_t taxRate, bool ownDiscounts) {
-  std::int64_t addOnTotal = 0;
+  Money addOnTotal;
   for (const SelectedFood* addOn : addOns) addOnTotal += addOn->price * addOn->count;
   Json row = Json::object();
   row["rest_id"] = restaurantId;
@@ -44,14 +43,14 @@ Json orderLineRow(const SelectedFood& line, const std::vector<const SelectedFood
   row["item_campaign_id"] = nullptr;
   row["food_details"] = encodeCompact(line.toJson());
   row["quantity"] = line.count;
-  row["price"] = line.price;
-  row["tax_amount"] = (Money::whole(line.price) * taxRate).dividedRoundingHalfAway(100).json();
-  row["discount_on_food"] = ownDiscounts ? ownDiscountPerUnit(line) : 0;
+  row["price"] = line.price.wholeUnits();
+  row["tax_amount"] = (line.price * taxRate).dividedRoundingHalfAway(100).json();
+  row["discount_on_food"] = ownDiscounts ? ownDiscountPerUnit(line).wholeUnits() : 0;
   row["discount_type"] = line.discount_type;
   row["variant"] = line.variant ? encodeCompact(writeRecordList(*line.variant)) : std::string("null");
   row["variation"] = encodeCompact(writeVariationsList(line.variations));
   row["add_ons"] = linesText(addOns);
-  row["total_add_on_price"] = addOnTotal;
+  row["total_add_on_price"] = addOnTotal.wholeUnits();
   row["created_at"] = 0;
   row["updated_at"] = 0;
   row["order_id"] = orderId;
@@ -88,7 +87,7 @@ OrderSubmission buildOrderSubmission(const OrderCart& cart, const OrderSubmissio
     out.cart.push_back(cartElementOf(lines[i], addOns));
   }
 
-  const std::int64_t payable = totals.payableAmount;
+  const Money payable = totals.payableAmount;
   const bool paid = cart.paid() >= payable;
   const auto& account = cart.paymentAccount();
   const std::string paymentMethod = account && account->id ? std::to_string(*account->id) : std::string("0");
@@ -99,19 +98,20 @@ OrderSubmission buildOrderSubmission(const OrderCart& cart, const OrderSubmissio
   Json& row = out.row;
   row = in.stored ? in.stored->toJson() : Json::object();
   row["id"] = in.orderId;
-  row["restaurant_discount_amount"] = totals.discountAmount;
-  row["total_tax_amount"] = totals.taxAmount;
-  row["order_amount"] = payable;
+  // The order's amounts are whole units and go into the row as whole numbers.
+  row["restaurant_discount_amount"] = totals.discountAmount.wholeUnits();
+  row["total_tax_amount"] = totals.taxAmount.wholeUnits();
+  row["order_amount"] = payable.wholeUnits();
   row["payment_status"] = std::string(paid ? payment_status::kPaid : payment_status::kUnpaid);
   row["order_status"] = cart.orderStatus();
   row["order_type"] = cart.orderType();
   row["payment_method"] = paymentMethod;
-  row["transaction_reference"] = cart.paid();
+  row["transaction_reference"] = cart.paid().wholeUnits();
   if (!in.stored || !in.stored->restaurantId) row["restaurant_id"] = in.restaurantId;
   row["user_id"] = userId;
   row["delivery_address"] = encodeCompact(deliveryAddressOf(in.customer));
-  row["delivery_charge"] = cart.serviceCharge();
-  row["partially_paid_amount"] = cart.paid();
+  row["delivery_charge"] = cart.serviceCharge().wholeUnits();
+  row["partially_paid_amount"] = cart.paid().wholeUnits();
   if (!in.stored) {
     row["original_delivery_charge"] = 0;
     row["order_note"] = cart.note().toStdString();
@@ -125,10 +125,10 @@ OrderSubmission buildOrderSubmission(const OrderCart& cart, const OrderSubmissio
 
   const CrmWalletModel* club = cart.clubOn() ? cart.appliedClubDiscount() : nullptr;
   if (cart.clubOn()) {
-    row["wallet_amount"] = std::to_string(totals.clubAmount);
+    row["wallet_amount"] = totals.clubAmount.text();
     row["crm_wallet"] = club ? encodeCompact(club->toJson()) : std::string("null");
     row["crm_wallet_id"] = club ? orNull(club->id) : Json();
-    row["crm_wallet_amount"] = totals.clubAmount;
+    row["crm_wallet_amount"] = totals.clubAmount.wholeUnits();
   } else if (in.stored) {
     row["crm_wallet_id"] = nullptr;
     row["crm_wallet_amount"] = 0;

@@ -77,6 +77,6 @@ OnlineCart cartElementOf(const SelectedFood& line, const std::vector<const Selec
 
 // The discount per unit a line's own discount gives: a percentage of the
 // unit price cut toward zero, or the amount; 0 for none.
-std::int64_t ownDiscountPerUnit(const SelectedFood& line);
+Money ownDiscountPerUnit(const SelectedFood& line);
 
 }  // namespace mezalo

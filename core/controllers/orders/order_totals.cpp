@@ -8,25 +8,13 @@
 
 namespace mezalo {
 
-std::int64_t percentOfRounded(std::int64_t amount, std::int64_t percent) {
-  const __int128 scaled = static_cast<__int128>(amount) * percent;
-  // Integer division cuts toward zero; adding half first rounds halves away from it.
-  return static_cast<std::int64_t>((scaled + (scaled < 0 ? -50 : 50)) / 100);
-}
-
 namespace {
 
-// percent × amount / 100, cut toward zero.
-std::int64_t percentOfTruncated(std::int64_t amount, std::int64_t percent) {
-  return static_cast<std::int64_t>(static_cast<__int128>(amount) * percent / 100);
-}
-
-std::int64_t clubDiscountOf(const CrmWalletModel& club, std::int64_t subtotal) {
+Money clubDiscountOf(const CrmWalletModel& club, Money subtotal) {
   const Money amount = club.amount.value_or(Money());
-  // A percentage of the subtotal, cut toward zero, in whole integers.
-  if (club.type == 0)
-    return static_cast<std::int64_t>(static_cast<__int128>(subtotal) * amount.millionths() / (100 * Money::kScale));
-  return amount.wholeUnits();
+  // A percentage of the subtotal, or the fixed amount, cut toward zero to whole units.
+  if (club.type == 0) return subtotal.percentToWholeTowardZero(amount);
+  return Money::whole(amount.wholeUnits());
 }
 
 }  // namespace
@@ -37,44 +25,45 @@ TotalsResult calculateTotals(std::span<const SelectedFood> lines, const TotalsIn
 
   if (lines.empty()) {
     for (QString* field : {&p.subtotal, &p.discount, &p.tax, &p.payable, &p.remaining}) field->clear();
-    p.subtotalAmount = p.discountAmount = p.taxAmount = p.payableAmount = p.remainingAmount = 0;
-    out.discountField = 0;
+    p.subtotalAmount = p.discountAmount = p.taxAmount = p.payableAmount = p.remainingAmount = Money();
+    out.discountField = Money();
     return out;
   }
 
-  std::int64_t subtotal = 0;
-  std::int64_t discount = in.typedDiscount ? in.discount : 0;
+  Money subtotal;
+  Money discount = in.typedDiscount ? in.discount : Money();
   for (const SelectedFood& line : lines) {
     subtotal += line.total;
-    if (in.typedDiscount || line.discount <= 0) continue;
+    if (in.typedDiscount || line.discount <= Money()) continue;
     if (line.discount_type == discount_type::kPercent)
-      discount += percentOfTruncated(line.total, line.discount);
+      discount += line.total.percentToWholeTowardZero(line.discount);
     else
       discount += line.discount * line.count;  // the amount is per unit
   }
 
   if (in.percentMode) {
-    std::int64_t percent = in.discount;
-    if (percent > 100) {
-      percent = 100;
-      out.discountField = 100;
+    // The field holds a whole percentage (what typeDiscount keeps of the text).
+    Money percent = in.discount;
+    if (percent > Money::whole(100)) {
+      percent = Money::whole(100);
+      out.discountField = Money::whole(100);
       p.discount = QStringLiteral("100");
     }
-    discount = percentOfRounded(subtotal, percent);
+    discount = subtotal.percentToWholeRoundingHalfAway(percent);
   }
-  discount = std::clamp<std::int64_t>(discount, 0, std::max<std::int64_t>(subtotal, 0));
+  discount = std::clamp(discount, Money(), std::max(subtotal, Money()));
 
   if (!in.percentMode && !in.keepDiscountText) {
     p.discount = PriceHelper::format(discount);
     out.discountField = discount;
   }
 
-  const std::int64_t club = (in.clubOn && in.club) ? clubDiscountOf(*in.club, subtotal) : 0;
-  const std::int64_t tax = percentOfTruncated(subtotal - discount, in.taxRate);
-  const std::int64_t payable = std::max<std::int64_t>(subtotal - discount + tax + in.serviceCharge - club, 0);
-  const std::int64_t remaining = in.paid - payable;
+  const Money club = (in.clubOn && in.club) ? clubDiscountOf(*in.club, subtotal) : Money();
+  const Money tax = (subtotal - discount).percentToWholeTowardZero(Money::whole(in.taxRate));
+  const Money payable = std::max(subtotal - discount + tax + in.serviceCharge - club, Money());
+  const Money remaining = in.paid - payable;
 
-  const auto shown = [](std::int64_t amount) { return PriceHelper::format(amount); };
+  const auto shown = [](Money amount) { return PriceHelper::format(amount); };
   p.subtotal = shown(subtotal);
   p.club = shown(club);
   p.paid = shown(in.paid);

@@ -3,8 +3,9 @@
 // The totals panel of the order screen, computed from the cart lines and the
 // panel's inputs. Pure: the same lines and inputs always give the same texts.
 //
-// All money is whole units in the stored currency (toman). The discount,
-// service charge and paid amount are held as stored amounts; the texts show
+// All money is Money in the stored currency (toman), whole units as an
+// order keeps them. The discount, service charge and paid amount are held as
+// stored amounts; the texts show
 // every amount through PriceHelper::format, so a change of the display
 // currency changes what is shown, never what is counted.
 
@@ -20,10 +21,10 @@ namespace mezalo {
 // What the panel reads besides the lines.
 struct TotalsInput {
   // The discount field's value: a stored amount, or in percent mode a whole percentage.
-  std::int64_t discount = 0;
-  std::int64_t serviceCharge = 0;  // stored amount
-  std::int64_t paid = 0;           // stored amount
-  std::int64_t taxRate = 0;        // the restaurant's whole percentage; 0 without a restaurant
+  Money discount{};
+  Money serviceCharge{};     // stored amount
+  Money paid{};              // stored amount
+  std::int64_t taxRate = 0;  // the restaurant's whole percentage; 0 without a restaurant
   // The chosen club discount; counted only while `clubOn`. Not owned.
   const CrmWalletModel* club = nullptr;
   bool percentMode = false;    // the discount field holds a percentage of the subtotal
@@ -46,12 +47,12 @@ struct TotalsPanel {
   QString remaining;
 
   // Stored amounts of the last run over a non-empty cart; 0 after an empty one.
-  std::int64_t subtotalAmount = 0;
-  std::int64_t discountAmount = 0;
-  std::int64_t clubAmount = 0;
-  std::int64_t taxAmount = 0;
-  std::int64_t payableAmount = 0;
-  std::int64_t remainingAmount = 0;
+  Money subtotalAmount{};
+  Money discountAmount{};
+  Money clubAmount{};
+  Money taxAmount{};
+  Money payableAmount{};
+  Money remainingAmount{};
 
   bool operator==(const TotalsPanel&) const = default;
 };
@@ -61,7 +62,7 @@ struct TotalsResult {
   // The discount field's value after the run: 100 when a larger percentage
   // was typed, the discount given when the field is rewritten, 0 when the
   // cart is empty (the field is cleared); otherwise the input's value.
-  std::int64_t discountField = 0;
+  Money discountField{};
 };
 
 // One run over the cart, starting from the panel as it stands.
@@ -70,19 +71,18 @@ struct TotalsResult {
 // fields and leaves the others as they were. Otherwise:
 // - subtotal l: the sum of the lines' totals (add-on lines included);
 // - discount h: the typed amount when `typedDiscount`, else the lines' own
-//   discounts: a percent discount is discount × total / 100 cut toward zero,
-//   an amount discount is per unit (discount × count); in percent mode h is
-//   p × l / 100 rounded half away from zero, p at most 100. h is kept within
-//   [0, l], so the tax is never negative;
-// - club m: a percentage (type 0) of l, or a fixed amount, cut toward zero;
+//   discounts: a percent discount is discount × total / 100 cut toward zero
+//   (Money::percentToWholeTowardZero), an amount discount is per unit
+//   (discount × count); in percent mode h is p × l / 100 rounded half away
+//   from zero (percentToWholeRoundingHalfAway), p the whole percentage typed,
+//   at most 100. h is kept within [0, l], so the tax is never negative;
+// - club m: a percentage (type 0) of l cut toward zero to whole units, or a
+//   fixed amount cut toward zero to whole units;
 // - tax o: rate × (l − h) / 100 cut toward zero (the club does not lower it);
 // - payable t: l − h + o + service charge − m, at least 0;
 // - remaining: paid − t.
 // Outside percent mode and without `keepDiscountText` the discount field is
 // rewritten with h.
 TotalsResult calculateTotals(std::span<const SelectedFood> lines, const TotalsInput& input, TotalsPanel panel);
-
-// Rounds p × amount / 100 to the nearest whole unit, halves away from zero.
-std::int64_t percentOfRounded(std::int64_t amount, std::int64_t percent);
 
 }  // namespace mezalo

@@ -167,7 +167,8 @@ ColumnValue<SalesReportRow> SalesReport::quantityValue() {
 }
 
 ColumnValue<SalesReportRow> SalesReport::amountValue() {
-  return ColumnValue<SalesReportRow>::money([](const SalesReportRow& r) { return shownAmount(r.amount); });
+  return ColumnValue<SalesReportRow>::money(
+      [](const SalesReportRow& r) { return shownAmount(Money::whole(r.amount)); });
 }
 
 QString SalesReport::amountText(const SalesReportRow& row) { return PriceHelper::getPrice(row.amount); }

@@ -8,7 +8,7 @@ const FieldTable<AddOnModel>& AddOnModel::fieldTable() {
       field("id", &R::id, rule::TypedWhole{}),
       field("restaurant_id", &R::restaurant_id, rule::TypedWhole{}),
       field("name", &R::name, rule::TypedText{}),
-      field("price", &R::price, rule::WholeMoney{}),
+      field("price", &R::price, rule::WholeMoneyAmount{}),
       field("status", &R::status, rule::TypedWhole{}),
       field("deleted", &R::deleted, rule::TypedWhole{}),
       field("created_at", &R::created_at, rule::StrictDate{}),

@@ -14,7 +14,7 @@ struct AddOnModel {
   std::optional<std::int64_t> id;
   std::optional<std::int64_t> restaurant_id;
   std::optional<std::string> name;
-  std::int64_t price = 0;
+  Money price{};  // whole units
   std::optional<std::int64_t> status;
   std::optional<std::int64_t> deleted;
   std::optional<Timestamp> created_at;

@@ -16,8 +16,8 @@ Json NewFood::toJson() const {
   out["translations"] =
       encodeCompact(Json::array({translation("name", name), translation("description", description)}));
   out["category_id"] = std::to_string(categoryId);
-  out["price"] = Money::whole(price).decimalText();
-  out["discount"] = decimalText(discount);
+  out["price"] = price.decimalText();
+  out["discount"] = discount.decimalText();
   out["veg"] = "0";
   out["usage"] = usage;
   out["discount_type"] = "percent";

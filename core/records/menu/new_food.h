@@ -10,6 +10,7 @@
 
 #include "records/orders/variations.h"
 #include "util/json.h"
+#include "util/money.h"
 #include "util/text_forms.h"
 
 namespace mezalo {
@@ -22,9 +23,9 @@ struct NewFood {
   // answer in (ProductRepo::language), as the category and add-on bodies.
   std::string locale = "fa";
   std::int64_t categoryId = 0;
-  std::int64_t price = 0;  // whole units, sent as decimal text ("12500.0")
-  double discount = 0;     // a percentage
-  std::string usage;       // the recipe rows' JSON text, sent unchanged
+  Money price{};      // whole units, sent as decimal text ("12500.0")
+  Money discount{};   // a percentage, exact as typed
+  std::string usage;  // the recipe rows' JSON text, sent unchanged
   // The groups as they are sent, in their order (a kept map unchanged).
   std::vector<StoredVariation> variations;
   std::int64_t restaurantId = 0;

@@ -30,10 +30,10 @@ struct ProductModel {
   std::optional<std::string> add_ons;
   std::optional<std::string> attributes;
   std::optional<std::string> choice_options;
-  std::int64_t price = 0;
-  std::int64_t tax = 0;
+  Money price{};  // whole units
+  Money tax{};    // whole units
   std::optional<std::string> tax_type;
-  std::int64_t discount = 0;
+  Money discount{};  // whole units: an amount, or a percentage when discount_type says so
   std::optional<std::string> discount_type;
   std::optional<std::string> available_time_starts;  // a time of day, "HH:MM:SS"
   std::optional<std::string> available_time_ends;

@@ -100,7 +100,7 @@ const FieldTable<OrderDetailModel>& OrderDetailModel::fieldTable() {
   static const FieldTable<R> t{
       field("id", &R::id, rule::TypedWhole{}), field("rest_id", &R::rest_id, rule::TypedWhole{}),
       field("food_id", &R::food_id, rule::TypedWhole{}), field("order_id", &R::order_id, rule::TypedWhole{}),
-      field("price", &R::price, rule::WholeMoney{}),
+      field("price", &R::price, rule::WholeMoneyAmount{}),
       customField<R>(
           "food_details",
           [](R& r, const Json& v) -> Result<void> {
@@ -157,21 +157,21 @@ const FieldTable<OrderDetailModel>& OrderDetailModel::fieldTable() {
             return {};
           },
           [](const R& r) { return encodedList(r.add_ons); }),
-      field("discount_on_food", &R::discount_on_food, rule::LenientWhole{}),
+      field("discount_on_food", &R::discount_on_food, rule::LenientWholeAmount{}),
       field("discount_type", &R::discount_type, rule::TypedText{}), field("quantity", &R::quantity, rule::TypedWhole{}),
       // `tax` wins over `tax_amount`; only `tax_amount` is written.
-      readOnlyField("tax", &R::tax_amount, rule::LenientWhole{}),
+      readOnlyField("tax", &R::tax_amount, rule::LenientWholeAmount{}),
       customField<R>(
           "tax_amount",
           [](R& r, const Json& v) -> Result<void> {
-            if (!r.tax_amount) r.tax_amount = *rule::LenientWhole{}.read(v);
+            if (!r.tax_amount) r.tax_amount = *rule::LenientWholeAmount{}.read(v);
             return {};
           },
-          [](const R& r) { return r.tax_amount ? Json(*r.tax_amount) : Json(); }),
+          [](const R& r) { return rule::LenientWholeAmount{}.write(r.tax_amount); }),
       field("deleted", &R::deleted, rule::TypedWhole{}), field("created_at", &R::created_at, rule::LenientDate{}),
       field("updated_at", &R::updated_at, rule::LenientDate{}),
       field("item_campaign_id", &R::item_campaign_id, rule::Loose{}),
-      field("total_add_on_price", &R::total_add_on_price, rule::LenientWhole{}),
+      field("total_add_on_price", &R::total_add_on_price, rule::LenientWholeAmount{}),
       field("update_code", &R::update_code, rule::TypedWhole{})};
   return t;
 }

@@ -19,22 +19,22 @@ struct OrderDetailModel {
   std::optional<std::int64_t> rest_id{};
   std::optional<std::int64_t> food_id{};
   std::optional<std::int64_t> order_id{};
-  std::int64_t price = 0;  // the unit price
+  Money price{};  // the unit price
   std::optional<Product> food_details{};
   std::optional<std::vector<Variations>> variation{};
   std::optional<std::vector<Variant>> variant{};
   std::optional<std::vector<AddOns>> add_ons{};
-  std::optional<std::int64_t> discount_on_food{};  // on one unit
+  std::optional<Money> discount_on_food{};  // on one unit
   std::optional<std::string> discount_type{};
-  std::optional<std::int64_t> quantity{};    // -1 marks a line that left its order
-  std::optional<std::int64_t> tax_amount{};  // on one unit
+  std::optional<std::int64_t> quantity{};  // -1 marks a line that left its order
+  std::optional<Money> tax_amount{};       // on one unit
   // The row's deleted flag, kept so a server row marked deleted stays so when
   // stored; written only when known.
   std::optional<std::int64_t> deleted{};
   std::optional<Timestamp> created_at{};
   std::optional<Timestamp> updated_at{};
   Json item_campaign_id{};
-  std::optional<std::int64_t> total_add_on_price{};
+  std::optional<Money> total_add_on_price{};
   std::optional<std::int64_t> update_code{};
 
   static const FieldTable<OrderDetailModel>& fieldTable();

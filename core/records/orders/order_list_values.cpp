@@ -82,7 +82,8 @@ OrderListValue orderListValue(const OrderModel& order, OrderListColumn column, i
     case OrderListColumn::Customer:
       return orderListCustomer(order.deliveryAddress);
     case OrderListColumn::Amount:
-      return order.orderAmount * currencyMultiplier;
+      // An order's amount is whole units, so the shown amount is a whole number too.
+      return (order.orderAmount * currencyMultiplier).wholeUnits();
     case OrderListColumn::Status:
       return orderListStatus(order.orderStatus, order.orderType, order.tableNumber);
   }
@@ -106,7 +107,7 @@ std::string storedOrderListStatus(const Json& orderStatus, const Json& orderType
                          readOrAbsent(rule::LenientWhole{}, tableNumber));
 }
 
-std::int64_t storedOrderAmount(const Json& orderAmount) { return readOrAbsent(rule::WholeMoney{}, orderAmount); }
+Money storedOrderAmount(const Json& orderAmount) { return readOrAbsent(rule::WholeMoneyAmount{}, orderAmount); }
 
 std::optional<double> orderListSearchNumber(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);

@@ -56,7 +56,7 @@ std::string storedOrderListDate(const Json& createdAt);
 std::string storedOrderListCustomer(const Json& deliveryAddress);
 std::string storedOrderListStatus(const Json& orderStatus, const Json& orderType, const Json& tableNumber);
 // order_amount as the record reads it (before the currency's multiplier).
-std::int64_t storedOrderAmount(const Json& orderAmount);
+Money storedOrderAmount(const Json& orderAmount);
 
 // A search text read as a number: blanks around it and a leading "+"
 // allowed; none when it is not a finite number.

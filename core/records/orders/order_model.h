@@ -17,12 +17,12 @@ struct OrderModel {
   std::optional<std::int64_t> id{};  // the server's id, or the creation time in ms of an order not yet confirmed
   std::optional<std::int64_t> orderNumber{};
   std::optional<std::int64_t> userId{};
-  std::int64_t orderAmount = 0;
-  std::int64_t couponDiscountAmount = 0;
+  Money orderAmount{};
+  Money couponDiscountAmount{};
   Json couponDiscountTitle{};
   std::optional<std::string> paymentStatus{};
   std::optional<std::string> orderStatus{};
-  std::int64_t totalTaxAmount = 0;
+  Money totalTaxAmount{};
   std::optional<std::string> paymentMethod{};  // the id of the money account that took the payment, as text
   std::string transactionReference = "null";   // the amount paid at the counter, as text; "null" when absent
   Json deliveryAddressId{};
@@ -36,7 +36,7 @@ struct OrderModel {
   std::optional<std::int64_t> deleted{};      // written only when known
   std::optional<Timestamp> createdAt{};
   std::optional<Timestamp> updatedAt{};
-  std::int64_t deliveryCharge = 0;
+  Money deliveryCharge{};
   Json scheduleAt{};
   Json callback{};
   Json otp{};
@@ -52,13 +52,13 @@ struct OrderModel {
   Json refunded{};
   std::optional<Json> deliveryAddress{};
   std::optional<std::int64_t> scheduled{};
-  std::int64_t restaurantDiscountAmount = 0;
-  std::int64_t originalDeliveryCharge = 0;
+  Money restaurantDiscountAmount{};
+  Money originalDeliveryCharge{};
   Json failed{};
-  std::int64_t adjusment = 0;
+  Money adjusment{};
   std::optional<std::int64_t> edited{};
   Json zoneId{};
-  std::optional<std::int64_t> dmTips{};
+  std::optional<Money> dmTips{};
   Json processingTime{};
   Json freeDeliveryBy{};
   Json refundRequestCanceled{};
@@ -76,7 +76,7 @@ struct OrderModel {
   Json unavailableItemNote{};
   std::optional<std::int64_t> cutlery{};
   Money additionalCharge{};
-  std::int64_t partiallyPaidAmount = 0;
+  Money partiallyPaidAmount{};
   Json orderProof{};
   std::optional<std::int64_t> isGuest{};
   std::optional<std::int64_t> timestamp{};  // the id the order had on this device before the service confirmed it

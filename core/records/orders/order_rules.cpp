@@ -22,6 +22,12 @@ Result<RequiredWhole::Type> RequiredWhole::read(const Json& v) const {
   return *w;
 }
 
+Result<RequiredWholeAmount::Type> RequiredWholeAmount::read(const Json& v) const {
+  auto units = RequiredWhole{}.read(v);
+  if (!units) return std::unexpected(std::move(units.error()));
+  return Money::whole(*units);
+}
+
 Result<RequiredText::Type> RequiredText::read(const Json& v) const {
   if (v.is_null()) return failure(Error::Kind::BadRow, QStringLiteral("required"));
   if (!v.is_string()) return formatFailure("expected text, got " + kindName(v));

@@ -19,6 +19,14 @@ struct RequiredWhole {
   Json write(const Type& m) const { return Json(m); }
 };
 
+// Whole-number money that must be present as a whole number, held as Money
+// and written as that whole number.
+struct RequiredWholeAmount {
+  using Type = ::mezalo::Money;
+  Result<Type> read(const Json& v) const;
+  Json write(const Type& m) const { return Json(m.wholeUnits()); }
+};
+
 // A text that must be present.
 struct RequiredText {
   using Type = std::string;

@@ -47,7 +47,7 @@ constexpr std::int64_t kFirstClockId = 1'000'000'000'000;
 const FieldTable<OnlineCart>& OnlineCart::fieldTable() {
   using R = OnlineCart;
   static const FieldTable<R> t{field("food_id", &R::food_id, rule::RequiredWhole{}),
-                               field("price", &R::price, rule::RequiredWhole{}),
+                               field("price", &R::price, rule::RequiredWholeAmount{}),
                                field("quantity", &R::quantity, rule::RequiredWhole{}),
                                field("variation", &R::variation, rule::RequiredText{}),
                                field("variant", &R::variant, rule::OptRecordList<Variant>{}),
@@ -60,25 +60,25 @@ const FieldTable<PlaceOrderBody>& PlaceOrderBody::fieldTable() {
   using R = PlaceOrderBody;
   static const FieldTable<R> t{
       field("cart", &R::cart, rule::TypedList{}),
-      field("partially_paid_amount", &R::partially_paid_amount, rule::TypedWhole{}),
-      field("delivery_charge", &R::delivery_charge, rule::TypedWhole{}),
+      field("partially_paid_amount", &R::partially_paid_amount, rule::TypedWholeAmount{}),
+      field("delivery_charge", &R::delivery_charge, rule::TypedWholeAmount{}),
       field("order_note", &R::order_note, rule::TypedText{}),
-      field("paid_amount", &R::paid_amount, rule::TypedWhole{}),
+      field("paid_amount", &R::paid_amount, rule::TypedWholeAmount{}),
       field("payment_method", &R::payment_method, rule::TypedText{}),
       field("restaurant_id", &R::restaurant_id, rule::RequiredWhole{}),
       field("payment_status", &R::payment_status, rule::RequiredText{}),
       field("order_status", &R::order_status, rule::RequiredText{}),
       field("order_type", &R::order_type, rule::RequiredText{}),
       field("order_id", &R::order_id, rule::RequiredWhole{}),
-      field("restaurant_discount_amount", &R::restaurant_discount_amount, rule::RequiredWhole{}),
-      field("total_tax_amount", &R::total_tax_amount, rule::RequiredWhole{}),
-      field("order_amount", &R::order_amount, rule::RequiredWhole{}),
+      field("restaurant_discount_amount", &R::restaurant_discount_amount, rule::RequiredWholeAmount{}),
+      field("total_tax_amount", &R::total_tax_amount, rule::RequiredWholeAmount{}),
+      field("order_amount", &R::order_amount, rule::RequiredWholeAmount{}),
       field("user", &R::user, Person{}),
       field("table_number", &R::table_number, rule::TypedText{}),
       field("time", &R::time, rule::RequiredText{}),
       field("update_code", &R::update_code, rule::TypedWhole{}),
       field("crm_wallet", &R::crm_wallet, rule::TypedText{}),
-      field("wallet_amount", &R::wallet_amount, rule::TypedWhole{})};
+      field("wallet_amount", &R::wallet_amount, rule::TypedWholeAmount{})};
   return t;
 }
 

@@ -18,7 +18,7 @@ namespace mezalo {
 // One cart line of the body.
 struct OnlineCart {
   std::int64_t food_id = 0;
-  std::int64_t price = 0;
+  Money price{};
   std::int64_t quantity = 0;
   std::string variation{};  // JSON text of the line's groups
   std::optional<std::vector<Variant>> variant{};
@@ -35,26 +35,26 @@ struct OnlineCart {
 struct PlaceOrderBody {
   // The cart lines as written maps; none leaves the key out of the body.
   std::optional<Json> cart{};
-  std::optional<std::int64_t> partially_paid_amount{};
-  std::optional<std::int64_t> delivery_charge{};
+  std::optional<Money> partially_paid_amount{};
+  std::optional<Money> delivery_charge{};
   std::optional<std::string> order_note{};
-  std::optional<std::int64_t> paid_amount{};
+  std::optional<Money> paid_amount{};
   std::optional<std::string> payment_method{};
   std::int64_t restaurant_id = 0;
   std::string payment_status{};
   std::string order_status{};
   std::string order_type{};
   std::int64_t order_id = 0;  // the order's id on this device
-  std::int64_t restaurant_discount_amount = 0;
-  std::int64_t total_tax_amount = 0;
-  std::int64_t order_amount = 0;
+  Money restaurant_discount_amount{};
+  Money total_tax_amount{};
+  Money order_amount{};
   // The customer. Written without its secret columns.
   std::optional<UserModel> user{};
   std::optional<std::string> table_number{};
   std::string time{};  // see orderTime()
   std::optional<std::int64_t> update_code{};
   std::optional<std::string> crm_wallet{};
-  std::optional<std::int64_t> wallet_amount{};
+  std::optional<Money> wallet_amount{};
 
   static const FieldTable<PlaceOrderBody>& fieldTable();
   // Rebuilds a stored body: the amounts, statuses, ids and time must be present.

@@ -7,7 +7,7 @@ namespace mezalo {
 const FieldTable<AddOns>& AddOns::fieldTable() {
   using R = AddOns;
   static const FieldTable<R> t{field("id", &R::id, rule::TypedWhole{}), field("name", &R::name, rule::TypedText{}),
-                               field("price", &R::price, rule::DecimalMoney{.absentFails = true}),
+                               field("price", &R::price, rule::DecimalWholeAmount{.absentFails = true}),
                                customField<R>(
                                    "quantity",
                                    [](R& r, const Json& v) -> Result<void> {
@@ -142,15 +142,15 @@ const FieldTable<Product>& Product::fieldTable() {
             return {};
           },
           [](const R& r) { return r.choice_options ? writeRecordList(*r.choice_options) : Json(); }),
-      field("price", &R::price, rule::DecimalMoney{.absentFails = true}),
-      field("tax", &R::tax, rule::NumberDecimalOpt{}),
-      field("discount", &R::discount, rule::NumberDecimal{.absentFails = true}),
+      field("price", &R::price, rule::DecimalWholeAmount{.absentFails = true}),
+      field("tax", &R::tax, rule::OptNumberAmount{}),
+      field("discount", &R::discount, rule::NumberAmount{.absentFails = true}),
       field("discount_type", &R::discount_type, rule::TypedText{}),
       field("available_time_starts", &R::available_time_starts, rule::TypedText{}),
       field("available_time_ends", &R::available_time_ends, rule::TypedText{}),
       field("restaurant_id", &R::restaurant_id, rule::TypedWhole{}),
       field("restaurant_name", &R::restaurant_name, rule::TypedText{}),
-      field("restaurant_discount", &R::restaurant_discount, rule::NumberDecimalOpt{}),
+      field("restaurant_discount", &R::restaurant_discount, rule::OptNumberAmount{}),
       field("restaurant_status", &R::restaurant_status, rule::TypedWhole{}),
       field("schedule_order", &R::schedule_order, rule::TypedBool{}),
       field("avg_rating", &R::avg_rating, rule::NumberDecimal{.absentFails = true}),

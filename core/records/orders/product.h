@@ -18,7 +18,7 @@ namespace mezalo {
 struct AddOns {
   std::optional<std::int64_t> id{};
   std::optional<std::string> name{};
-  std::int64_t price = 0;  // whole units, written as a decimal
+  Money price{};  // whole units, written as a decimal
   std::optional<std::int64_t> quantity{};
   MEZALO_RECORD(AddOns)
 };
@@ -47,15 +47,15 @@ struct Product {
   std::optional<std::vector<Variations>> variations{};
   std::optional<std::vector<AddOns>> add_ons{};
   std::optional<std::vector<ChoiceOptions>> choice_options{};
-  std::int64_t price = 0;  // whole units, written as a decimal
-  std::optional<double> tax{};
-  double discount = 0;
+  Money price{};  // whole units, written as a decimal
+  std::optional<Money> tax{};
+  Money discount{};  // an amount, or a percentage when discount_type says so
   std::optional<std::string> discount_type{};
   std::optional<std::string> available_time_starts{};
   std::optional<std::string> available_time_ends{};
   std::optional<std::int64_t> restaurant_id{};
   std::optional<std::string> restaurant_name{};
-  std::optional<double> restaurant_discount{};
+  std::optional<Money> restaurant_discount{};
   std::optional<std::int64_t> restaurant_status{};
   std::optional<bool> schedule_order{};
   double avg_rating = 0;

@@ -29,7 +29,7 @@ const FieldTable<SelectedFood>& SelectedFood::fieldTable() {
       // Written for add-on lines only (see toJson); never read.
       customField<R>(
           "quantity", [](R&, const Json&) -> Result<void> { return {}; }, [](const R& r) { return Json(r.count); }),
-      field("total", &R::total, rule::RequiredWhole{}), field("price", &R::price, rule::RequiredWhole{}),
+      field("total", &R::total, rule::RequiredWholeAmount{}), field("price", &R::price, rule::RequiredWholeAmount{}),
       field("isOption", &R::isOption, rule::RequiredWhole{}), field("options", &R::options, rule::RequiredWhole{}),
       field("variant", &R::variant, rule::OptRecordList<Variant>{}), field("variations", &R::variations, GroupsText{}),
       field("name", &R::name, rule::RequiredText{}),
@@ -45,13 +45,13 @@ const FieldTable<SelectedFood>& SelectedFood::fieldTable() {
             return {};
           },
           [](const R& r) { return r.food_id ? Json(*r.food_id) : Json(); }),
-      field("discount", &R::discount, rule::RequiredWhole{}),
+      field("discount", &R::discount, rule::RequiredWholeAmount{}),
       field("discount_type", &R::discount_type, rule::RequiredText{}),
       field("description", &R::description, rule::TypedText{}), field("image", &R::image, rule::TypedText{}),
       field("category_id", &R::category_id, rule::TypedWhole{}),
       field("category_ids", &R::category_ids, rule::TypedText{}), field("add_ons", &R::add_ons, rule::TypedText{}),
       field("attributes", &R::attributes, rule::TypedText{}),
-      field("choice_options", &R::choice_options, rule::TypedText{}), field("tax", &R::tax, rule::WholeMoney{}),
+      field("choice_options", &R::choice_options, rule::TypedText{}), field("tax", &R::tax, rule::WholeMoneyAmount{}),
       field("tax_type", &R::tax_type, rule::TypedText{}),
       field("available_time_starts", &R::available_time_starts, rule::TypedText{}),
       field("available_time_ends", &R::available_time_ends, rule::TypedText{}),

@@ -18,8 +18,8 @@ namespace mezalo {
 struct SelectedFood {
   std::int64_t id = 0;  // the menu item's id, or the add-on's id on an add-on line
   std::int64_t count = 0;
-  std::int64_t total = 0;     // price times count
-  std::int64_t price = 0;     // the unit price
+  Money total{};              // price times count
+  Money price{};              // the unit price
   std::int64_t isOption = 0;  // 1 on an add-on line
   std::int64_t options = 0;   // 1 on an add-on line
   std::vector<Variations> variations{};
@@ -28,7 +28,7 @@ struct SelectedFood {
   // On an add-on line, the menu item of the line it belongs to. Read from
   // `food_id` or, in a written line, `foodId`; written as `foodId`.
   std::optional<std::int64_t> food_id{};
-  std::int64_t discount = 0;
+  Money discount{};  // per unit, or a percentage of the total when discount_type says so
   std::string discount_type{};
   std::optional<std::string> description{};
   std::optional<std::string> image{};
@@ -37,7 +37,7 @@ struct SelectedFood {
   std::optional<std::string> add_ons{};
   std::optional<std::string> attributes{};
   std::optional<std::string> choice_options{};
-  std::int64_t tax = 0;
+  Money tax{};
   std::optional<std::string> tax_type{};
   std::optional<std::string> available_time_starts{};
   std::optional<std::string> available_time_ends{};

@@ -9,7 +9,7 @@ Json SpendModel::toMap() const {
   out["bankId"] = bankId ? Json(*bankId) : Json();
   out["bankName"] = bankName ? Json(*bankName) : Json();
   out["bankNameId"] = bankNameId ? Json(*bankNameId) : Json();
-  out["amount"] = Money::whole(amount).json();  // a decimal, as the service takes it
+  out["amount"] = amount.json();  // a decimal, as the service takes it
   out["fee"] = fee;
   out["referenceNumber"] = referenceNumber;
   return out;

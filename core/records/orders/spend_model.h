@@ -10,6 +10,7 @@
 
 #include "records/orders/order_detail_model.h"
 #include "util/json.h"
+#include "util/money.h"
 
 namespace mezalo {
 
@@ -18,7 +19,7 @@ struct SpendModel {
   std::optional<std::int64_t> bankId{};
   std::optional<std::string> bankName{};
   std::optional<std::string> bankNameId{};  // the account's bank-name id, as text
-  std::int64_t amount = 0;                  // whole units; written as a decimal number
+  Money amount{};                           // whole units; written as a decimal number
   Json fee{};
   Json referenceNumber{};
   std::vector<OrderDetailModel> orderUnits{};  // kept in memory only

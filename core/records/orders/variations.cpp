@@ -49,14 +49,15 @@ Result<void> readOptionPrice(VariationValue& r, const Json& v) {
   if (v.is_null()) {
     r.optionPrice.reset();
   } else if (v.is_number_integer()) {
-    r.optionPrice = wholeOfJson(v);
-    if (!r.optionPrice) return failure(Error::Kind::Format, QStringLiteral("whole number out of range"));
+    auto units = wholeOfJson(v);
+    if (!units) return failure(Error::Kind::Format, QStringLiteral("whole number out of range"));
+    r.optionPrice = Money::whole(*units);
   } else if (v.is_number_float()) {
-    r.optionPrice = truncateToWhole(v.get<double>());
+    r.optionPrice = Money::whole(truncateToWhole(v.get<double>()));
   } else if (v.is_string()) {
     auto d = parseDecimal(v.get_ref<const std::string&>());
     if (d)
-      r.optionPrice = truncateToWhole(*d);
+      r.optionPrice = Money::whole(truncateToWhole(*d));
     else
       r.optionPrice.reset();
   } else {
@@ -99,7 +100,7 @@ const FieldTable<VariationValue>& VariationValue::fieldTable() {
   static const FieldTable<R> t{
       field("label", &R::label, rule::Required<rule::TypedText>{}),
       customField<R>("optionPrice", readOptionPrice,
-                     [](const R& r) { return r.optionPrice ? Json(*r.optionPrice) : Json(); }),
+                     [](const R& r) { return r.optionPrice ? Json(r.optionPrice->wholeUnits()) : Json(); }),
       customField<R>(
           "defaultOptions", readDefaultOptions,
           [](const R& r) { return Json(r.defaultOptions ? (*r.defaultOptions ? "true" : "false") : "null"); }),
@@ -112,7 +113,7 @@ const FieldTable<VariationCollectionValue>& VariationCollectionValue::fieldTable
   static const FieldTable<R> t{field("food_id", &R::food_id, rule::TypedWhole{}),
                                field("min", &R::min, rule::TypedWhole{}), field("max", &R::max, rule::TypedWhole{}),
                                field("count", &R::count, rule::TypedWhole{}),
-                               field("discount", &R::discount, rule::TypedDecimal{})};
+                               field("discount", &R::discount, rule::TypedDecimalAmount{})};
   return t;
 }
 

@@ -47,7 +47,7 @@ struct ProductUsageVariationValueModel {
 // One option of a group. Two options are the same option when their labels match.
 struct VariationValue {
   std::optional<std::string> label{};
-  std::optional<std::int64_t> optionPrice{};
+  std::optional<Money> optionPrice{};  // whole units
   std::optional<bool> defaultOptions{};
   std::vector<ProductUsageVariationValueModel> product_usage{};
 
@@ -64,7 +64,7 @@ struct VariationCollectionValue {
   std::optional<std::int64_t> min{};
   std::optional<std::int64_t> max{};
   std::optional<std::int64_t> count{};
-  std::optional<double> discount{};
+  std::optional<Money> discount{};  // a percentage of the item's price
   MEZALO_RECORD(VariationCollectionValue)
 };
 

@@ -170,9 +170,9 @@ TEST_F(A4DocumentsTest, TwoPageInvoiceAndSalesStatementAsPictures) {
                                          addOn("قارچ تازه", 12000, 1), addOn("زیتون سیاه", 8000, 1)};
     c.lines().push_back(line);
   }
-  std::int64_t sum = 0;
+  Money sum;
   for (const auto& l : c.lines()) sum += a4::lineAmount(l);
-  c.order().orderAmount = sum + 5000 + 2565 - 2500;
+  c.order().orderAmount = sum + Money::whole(5000 + 2565 - 2500);
   const QString invoice = invoicePdf();
   const auto info = pdfInfo(invoice);
   ASSERT_TRUE(info.has_value());
@@ -190,7 +190,7 @@ TEST_F(A4DocumentsTest, TwoPageInvoiceAndSalesStatementAsPictures) {
   OrderModel o2;
   o2.id = 9002;
   o2.userId = 31;
-  o2.orderAmount = 15000;
+  o2.orderAmount = Money::whole(15000);
   o2.paymentStatus = "unpaid";
   o2.cycleIds = CycleIdList{21};
   auto tea = orderLine(3, "چای ماسالا", 15000, 1);

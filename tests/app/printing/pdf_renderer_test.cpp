@@ -345,7 +345,7 @@ TEST_F(PdfRendererTest, AFortyLineOrderInRialIsOneSlipEach) {
     if (i % 5 == 0) line.add_ons = std::vector<AddOns>{addOn("سس اضافه", 1000, 2)};
     c.lines.push_back(line);
   }
-  c.order.deliveryCharge = 25000;
+  c.order.deliveryCharge = Money::whole(25000);
   c.order.orderNote = std::string("بدون پیاز، سس جداگانه");
   const QString receipt = write(customer(), outputDir() + QStringLiteral("/customer-40-lines-rial.pdf"));
   const QString ticket = write(kitchen(), outputDir() + QStringLiteral("/kitchen-40-lines-rial.pdf"));

@@ -49,7 +49,7 @@ protected:
     // O2: one line of 15,000, unpaid, paid in part by ledger entry 21.
     o2.id = 9002;
     o2.userId = 31;
-    o2.orderAmount = 15000;
+    o2.orderAmount = Money::whole(15000);
     o2.paymentStatus = "unpaid";
     o2.cycleIds = CycleIdList{21};
     auto tea = orderLine(3, "چای ماسالا", 15000, 1);
@@ -57,7 +57,7 @@ protected:
     // O3: canceled and unpaid.
     o3.id = 9003;
     o3.userId = 31;
-    o3.orderAmount = 8000;
+    o3.orderAmount = Money::whole(8000);
     o3.paymentStatus = "unpaid";
     o3.orderStatus = "canceled";
     auto cake = orderLine(4, "کیک شکلاتی", 8000, 1);
@@ -173,7 +173,7 @@ TEST_F(ReceiptUserTest, ALineCountsItsAddOnsByQuantityAndItsUnitPriceIsTheAmount
   EXPECT_EQ(ReceiptUser::unitPrice(line), Money()) << "no division by zero";
   line.quantity = 3;
   line.add_ons.reset();
-  line.price = 100;
+  line.price = Money::whole(100);
   line.add_ons = std::vector<AddOns>{addOn("پنیر", 20, 1)};
   EXPECT_EQ(ReceiptUser::unitPrice(line).text(), "106.666667") << "320 / 3, to the millionth";
   EXPECT_EQ(a4::moneyText(ReceiptUser::unitPrice(line)), QStringLiteral("107")) << "320 / 3, rounded when shown";

@@ -163,8 +163,8 @@ TEST(NewFood, WritesTheExactTextMap) {
   body.name = "پیتزا";
   body.description = "تند";
   body.categoryId = 3;
-  body.price = 12000;
-  body.discount = 12.5;
+  body.price = Money::whole(12000);
+  body.discount = *Money::parse("12.5");
   body.usage = R"([{"item_id":9,"amount":2.0}])";
   body.restaurantId = 5;
   body.availableTimeStarts = {7, 0};

@@ -16,21 +16,21 @@ namespace {
 PlaceOrderBody sampleBody() {
   PlaceOrderBody body;
   OnlineCart line{.food_id = 12,
-                  .price = 85000,
+                  .price = Money::whole(85000),
                   .quantity = 2,
                   .variation = "[]",
                   .variant = std::vector<Variant>{},
                   .add_on_ids = {3, 4},
                   .add_on_qtys = {1, 2}};
   body.cart = PlaceOrderBody::cartOf({line});
-  body.partially_paid_amount = 50000;
+  body.partially_paid_amount = Money::whole(50000);
   body.payment_method = "3";
   body.restaurant_id = 9;
   body.payment_status = "unpaid";
   body.order_status = "pending";
   body.order_type = "indoor";
   body.order_id = 1710000000123;
-  body.order_amount = 170000;
+  body.order_amount = Money::whole(170000);
   body.table_number = "4";
   body.time = PlaceOrderBody::orderTime(body.order_id);
   UserModel user;
@@ -177,7 +177,7 @@ TEST(PlaceOrderBody, OrderTimeIsTheCreationTimeNotZero) {
 }
 
 TEST(OnlineCart, ChoicesAndAddOns) {
-  OnlineCart plain{.food_id = 1, .price = 10, .quantity = 1, .variation = "[]"};
+  OnlineCart plain{.food_id = 1, .price = Money::whole(10), .quantity = 1, .variation = "[]"};
   EXPECT_TRUE(plain.toJson()["variant"].is_null());
   plain.variant = std::vector<Variant>{};
   EXPECT_EQ(plain.toJson()["variant"].dump(), "[]");
@@ -224,9 +224,9 @@ TEST(SelectedFood, WrittenLinesKeepParentAndAddOnQuantities) {
   SelectedFood addOn = *product;
   addOn.id = 3;
   addOn.name = "سس";
-  addOn.price = 5000;
+  addOn.price = Money::whole(5000);
   addOn.count = 2;
-  addOn.total = 10000;
+  addOn.total = Money::whole(10000);
   addOn.isOption = 1;
   addOn.options = 1;
   addOn.food_id = 12;
@@ -255,7 +255,7 @@ TEST(SelectedFood, WrittenLinesKeepParentAndAddOnQuantities) {
 }
 
 TEST(SpendModel, PayerMap) {
-  SpendModel payer{.type = 0, .bankId = 4, .bankName = "صندوق اصلی", .bankNameId = "2", .amount = 50000};
+  SpendModel payer{.type = 0, .bankId = 4, .bankName = "صندوق اصلی", .bankNameId = "2", .amount = Money::whole(50000)};
   payer.orderUnits.push_back(OrderDetailModel{});
   EXPECT_EQ(
       payer.toMap().dump(),

@@ -142,4 +142,55 @@ TEST(MoneyTest, ArithmeticIsExactAndSaturates) {
   EXPECT_EQ(Money::whole(std::numeric_limits<std::int64_t>::max()), top);
 }
 
+// A percentage of an amount in whole units, both roundings. For whole
+// amounts and whole percentages each must give what the whole-number
+// formula gave before: amount × percent / 100 cut toward zero, and with
+// ±50 added first for the half away from zero.
+TEST(MoneyTest, PercentOfAnAmountNamesItsRounding) {
+  const struct {
+    const char* amount;
+    const char* percent;
+    std::int64_t towardZero;
+    std::int64_t halfAway;
+  } cases[] = {
+      {"1999", "10", 199, 200},                            // a fraction of .9
+      {"1995", "10", 199, 200},                            // exactly a half
+      {"1994", "10", 199, 199},                            // below a half
+      {"-1995", "10", -199, -200},                         // negative: the half away from zero, the cut toward it
+      {"-1994", "10", -199, -199},                         //
+      {"12345", "0", 0, 0},                                //
+      {"12345", "100", 12345, 12345},                      //
+      {"25000000", "9", 2250000, 2250000},                 // over a million rials
+      {"987654321987", "33", 325925926255, 325925926256},  // large: exact in 128 bits
+      {"10000", "12.5", 1250, 1250},                       // a percentage with a fraction (the club's)
+      {"333", "12.5", 41, 42},                             // 41.625
+      {"100.5", "50", 50, 50},                             // a fractional amount: 50.25
+      {"101", "50", 50, 51},                               // 50.5
+      {"10000", "0.000001", 0, 0},                         // a millionth of a per cent
+  };
+  for (const auto& k : cases) {
+    const Money amount = *Money::parse(k.amount);
+    const Money percent = *Money::parse(k.percent);
+    EXPECT_EQ(amount.percentToWholeTowardZero(percent), Money::whole(k.towardZero)) << k.amount << " at " << k.percent;
+    EXPECT_EQ(amount.percentToWholeRoundingHalfAway(percent), Money::whole(k.halfAway))
+        << k.amount << " at " << k.percent;
+  }
+  // Whole amounts and whole percentages against the whole-number formulas they replace.
+  for (std::int64_t a : {0LL, 1LL, 49LL, 50LL, 99LL, 149LL, 150LL, 1'234'567LL, -1'234'567LL, 98'765'432'109LL})
+    for (std::int64_t p : {0LL, 1LL, 7LL, 9LL, 33LL, 50LL, 99LL, 100LL}) {
+      const __int128 scaled = static_cast<__int128>(a) * p;
+      EXPECT_EQ(Money::whole(a).percentToWholeTowardZero(Money::whole(p)),
+                Money::whole(static_cast<std::int64_t>(scaled / 100)))
+          << a << " at " << p;
+      EXPECT_EQ(Money::whole(a).percentToWholeRoundingHalfAway(Money::whole(p)),
+                Money::whole(static_cast<std::int64_t>((scaled + (scaled < 0 ? -50 : 50)) / 100)))
+          << a << " at " << p;
+    }
+  // Past the range the result saturates at its end.
+  const Money top = Money::fromMillionths(std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(top.percentToWholeTowardZero(Money::whole(1000)), top);
+  EXPECT_EQ((-top).percentToWholeTowardZero(Money::whole(1000)),
+            Money::fromMillionths(std::numeric_limits<std::int64_t>::min()));
+}
+
 }  // namespace

@@ -90,18 +90,18 @@ protected:
     l.id = id;
     l.order_id = kOrderId;
     l.food_id = id;
-    l.price = price;
+    l.price = Money::whole(price);
     l.quantity = quantity;
     Product p;
     p.name = name;
-    p.price = price;
+    p.price = Money::whole(price);
     l.food_details = p;
     if (!addOns.empty()) {
       std::vector<AddOns> list;
       for (const AddOnText& a : addOns) {
         AddOns addOn;
         addOn.name = a.name;
-        addOn.price = a.price;
+        addOn.price = Money::whole(a.price);
         addOn.quantity = a.quantity;
         list.push_back(addOn);
       }

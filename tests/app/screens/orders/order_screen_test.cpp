@@ -177,7 +177,7 @@ TEST_F(OrderScreenTest, TheRemainingFieldIsColouredByItsSign) {
   EXPECT_EQ(page->totals()->remainingFill(), QColor(activeTheme().card));
   click(tileOf(page, kTea));
   EXPECT_EQ(page->totals()->remainingFill(), QColor(activeTheme().focus));
-  page->entry().cart().setPaid(20000);
+  page->entry().cart().setPaid(Money::whole(20000));
   page->entry().cart()._calculate(true);
   EXPECT_EQ(page->totals()->remainingFill(), QColor(activeTheme().canvas));
 }

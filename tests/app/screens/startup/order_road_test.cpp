@@ -149,8 +149,8 @@ TEST_F(OrderRoad, ANewOrderFromTheSideBarToTheServiceAndBack) {
   discount->selectAll();
   QTest::keyClicks(discount, QStringLiteral("20000"));
   EXPECT_EQ(discount->text(), QStringLiteral("20,000"));
-  const std::int64_t payable = cart.totals().payableAmount;
-  ASSERT_GT(payable, 0);
+  const Money payable = cart.totals().payableAmount;
+  ASSERT_GT(payable, Money());
 
   // The stand-in answers the placement only once the clock moves on, so the
   // order is seen on file before the queue's reply whatever the machine's pace.

@@ -211,7 +211,7 @@ TEST_F(MenuDialogsTest, AnAddOnUpdateShowsTheShownPriceAndSendsItsIdAsTextLast) 
   AddOnModel held;
   held.id = 7;
   held.name = "پنیر";
-  held.price = 120;
+  held.price = Money::whole(120);
   AddOnEditor editor(products_, held);
   EXPECT_EQ(editor.texts().price, QStringLiteral("120"));
   ASSERT_EQ(send(editor), true);
@@ -303,8 +303,8 @@ TEST(MenuLists, StatusAndPriceSearchesMatchWhatTheColumnsHold) {
 
   PriceHelper::setCurrency(Currency::rial);
   ColumnValues prices = ColumnValues::numbers();
-  prices.appendNumber(searchKeyOf(shownAmount(12500)));
-  prices.appendNumber(searchKeyOf(shownAmount(1250)));
+  prices.appendNumber(searchKeyOf(shownAmount(Money::whole(12500))));
+  prices.appendNumber(searchKeyOf(shownAmount(Money::whole(1250))));
   EXPECT_EQ(kept(prices, "125000"), (std::vector<std::uint8_t>{1, 0}));
   PriceHelper::setCurrency(Currency::toman);
 }

@@ -71,9 +71,9 @@ TEST(VariationGroupsEditor, OptionPriceIsAnAmountInTheDisplayCurrency) {
   }
   // Shown times the factor, grouped; none shows empty.
   PriceHelper::setCurrency(Currency::rial);
-  EXPECT_EQ(VariationGroupsEditor::optionPriceText(1000), QStringLiteral("10,000"));
+  EXPECT_EQ(VariationGroupsEditor::optionPriceText(Money::whole(1000)), QStringLiteral("10,000"));
   PriceHelper::setCurrency(Currency::toman);
-  EXPECT_EQ(VariationGroupsEditor::optionPriceText(1000), QStringLiteral("1,000"));
+  EXPECT_EQ(VariationGroupsEditor::optionPriceText(Money::whole(1000)), QStringLiteral("1,000"));
   EXPECT_EQ(VariationGroupsEditor::optionPriceText(std::nullopt), QString());
   // A null price is sent as null.
   VariationGroupsEditor e;

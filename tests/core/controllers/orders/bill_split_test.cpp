@@ -28,14 +28,14 @@ OrderDetailModel makeLine(const LineRow& row, std::int64_t id) {
   OrderDetailModel l;
   l.id = id;
   l.order_id = row.orderId;
-  l.price = row.price;
+  l.price = Money::whole(row.price);
   l.quantity = row.quantity;
-  if (row.discount) l.discount_on_food = row.discount;
+  if (row.discount) l.discount_on_food = Money::whole(row.discount);
   if (!row.addOns.empty()) {
     std::vector<AddOns> addOns;
     for (const AddOnRow& a : row.addOns) {
       AddOns addOn;
-      addOn.price = a.price;
+      addOn.price = Money::whole(a.price);
       addOn.quantity = a.quantity;
       addOns.push_back(addOn);
     }
@@ -52,7 +52,7 @@ OrderDetailModel makeLine(const LineRow& row, std::int64_t id) {
 OrderModel makeOrder(std::int64_t amount, std::int64_t id = 70) {
   OrderModel o;
   o.id = id;
-  o.orderAmount = amount;
+  o.orderAmount = Money::whole(amount);
   return o;
 }
 
@@ -81,7 +81,7 @@ BillSplit counterOrder() { return split(36065, {{"A", 12000, 2}, {"B", 6000, 1, 
 
 std::vector<std::int64_t> shares(const BillSplit& s) {
   std::vector<std::int64_t> out;
-  for (const SpendModel& p : s.payers()) out.push_back(p.amount);
+  for (const SpendModel& p : s.payers()) out.push_back(p.amount.wholeUnits());
   return out;
 }
 

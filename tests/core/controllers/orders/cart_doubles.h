@@ -39,9 +39,9 @@ public:
   }
   std::vector<AddOnModel> addOns() const override { return addOnList; }
   std::int64_t vendorType() const override { return vendor; }
-  std::int64_t lastItemPrice(std::int64_t itemId) const override {
+  Money lastItemPrice(std::int64_t itemId) const override {
     const auto it = purchasePrices.find(itemId);
-    return it == purchasePrices.end() ? 0 : it->second;
+    return it == purchasePrices.end() ? Money() : Money::whole(it->second);
   }
   std::int64_t taxRate() const override { return tax; }
   const CrmWalletModel* chosenClubDiscount() const override { return club ? &*club : nullptr; }
@@ -104,8 +104,8 @@ inline ProductModel item(std::int64_t id, const char* name, std::int64_t price, 
   ProductModel p;
   p.id = id;
   p.name = name;
-  p.price = price;
-  p.discount = discount;
+  p.price = Money::whole(price);
+  p.discount = Money::whole(discount);
   p.discount_type = discountType;
   p.variations = std::move(groups);
   p.status = 1;
@@ -135,14 +135,14 @@ inline AddOnModel addOn(std::int64_t id, const char* name, std::int64_t price) {
   AddOnModel a;
   a.id = id;
   a.name = name;
-  a.price = price;
+  a.price = Money::whole(price);
   return a;
 }
 
 inline VariationValue option(const char* label, std::optional<std::int64_t> price = {}) {
   VariationValue v;
   v.label = label;
-  v.optionPrice = price;
+  if (price) v.optionPrice = Money::whole(*price);
   return v;
 }
 
@@ -150,7 +150,7 @@ inline VariationCollectionValue trayItem(std::int64_t foodId, std::int64_t count
   VariationCollectionValue c;
   c.food_id = foodId;
   c.count = count;
-  c.discount = discount;
+  if (discount) c.discount = Money::fromJson(Json(*discount));  // read as the service's number is
   return c;
 }
 

@@ -437,7 +437,7 @@ TEST(OrderCart, Totals) {
       {"the paid amount stays through recalculations; a typed amount is rewritten when not kept",
        [](Env& e) {
          OrderCart& c = e.open();
-         c.setPaid(150000);
+         c.setPaid(Money::whole(150000));
          for (int i = 0; i < 3; ++i) c._addProduct(kCoffee);
          EXPECT_EQ(c.totals().paid, QStringLiteral("150,000"));
          EXPECT_EQ(c.paid(), 150000);
@@ -455,8 +455,8 @@ TEST(OrderCart, Totals) {
          e.menu.club = clubDiscount(1, 9, 1, 500);
          OrderCart& c = e.open();
          c.setClubOn(true);
-         c.setServiceCharge(1000);
-         c.setPaid(5000);
+         c.setServiceCharge(Money::whole(1000));
+         c.setPaid(Money::whole(5000));
          c._addProduct(kCoffee);
          EXPECT_EQ(c.totals().club, QStringLiteral("500"));
          EXPECT_EQ(c.totals().payable, QStringLiteral("10,500"));

@@ -218,7 +218,7 @@ TEST_F(OrderEntryTest, AmountsAtTheEdges) {
     OrderEntry& e = open();
     tap(kTea);
     if (!c.discount.isEmpty()) e.cart().typeDiscount(c.discount);
-    e.cart().setPaid(c.paid);
+    e.cart().setPaid(Money::whole(c.paid));
     e.cart()._calculate(true);
     const OrderSubmission order = build(kNow);
     EXPECT_EQ(order.row["order_amount"], c.orderAmount);

@@ -200,7 +200,9 @@ protected:
     for (const Json& row : *rows) {
       auto l = OrderDetailModel::fromJson(row);
       EXPECT_TRUE(l) << l.error().message.toStdString();
-      if (l) out.push_back({l->order_id.value_or(0), l->food_id.value_or(0), l->quantity.value_or(0), l->price});
+      if (l)
+        out.push_back(
+            {l->order_id.value_or(0), l->food_id.value_or(0), l->quantity.value_or(0), l->price.wholeUnits()});
     }
     return out;
   }

@@ -12,10 +12,10 @@ namespace {
 SelectedFood cartLine(std::int64_t price, std::int64_t count, std::int64_t discount = 0, const char* type = "amount") {
   SelectedFood l;
   l.id = 1;
-  l.price = price;
+  l.price = Money::whole(price);
   l.count = count;
-  l.total = price * count;
-  l.discount = discount;
+  l.total = Money::whole(price * count);
+  l.discount = Money::whole(discount);
   l.discount_type = type;
   return l;
 }
@@ -82,23 +82,36 @@ TEST(OrderTotals, CartsGiveTheFieldTextsOfThePanel) {
       {"amount discount times count", {cartLine(4000, 3, 500)}, {}, {.discount = "1,500", .payable = "10,500"}, 1500},
       {"typed amount replaces line discounts",
        percentLine,
-       {.discount = 3000, .taxRate = 9, .typedDiscount = true},
+       {.discount = Money::whole(3000), .taxRate = 9, .typedDiscount = true},
        {.discount = "3,000", .tax = "1,530", .payable = "18,530"},
        3000},
       {"percent mode 10, half rounds up",
        subtotal12345,
-       {.discount = 10, .percentMode = true, .keepDiscountText = true},
+       {.discount = Money::whole(10), .percentMode = true, .keepDiscountText = true},
        {.payable = "11,110"},
        1235},
-      {"percent mode 15", subtotal12345, {.discount = 15, .percentMode = true, .keepDiscountText = true}, {}, 1852},
+      {"percent mode 15",
+       subtotal12345,
+       {.discount = Money::whole(15), .percentMode = true, .keepDiscountText = true},
+       {},
+       1852},
       {"percent mode above 100: payable is service minus club",
        subtotal12345,
-       {.discount = 150, .serviceCharge = 2000, .taxRate = 9, .club = &fixed500, .percentMode = true, .clubOn = true},
+       {.discount = Money::whole(150),
+        .serviceCharge = Money::whole(2000),
+        .taxRate = 9,
+        .club = &fixed500,
+        .percentMode = true,
+        .clubOn = true},
        {.discount = "100", .tax = "0", .payable = "1,500"},
        12345},
       {"percent mode above 100, club above service: payable 0",
        subtotal12345,
-       {.discount = 150, .serviceCharge = 2000, .club = &fixed3000, .percentMode = true, .clubOn = true},
+       {.discount = Money::whole(150),
+        .serviceCharge = Money::whole(2000),
+        .club = &fixed3000,
+        .percentMode = true,
+        .clubOn = true},
        {.payable = "0"},
        12345},
       {"tax cut toward zero", {cartLine(1111, 1)}, {.taxRate = 9}, {.tax = "99"}, 0},
@@ -113,12 +126,12 @@ TEST(OrderTotals, CartsGiveTheFieldTextsOfThePanel) {
       // A discount above the subtotal is kept to the subtotal: no negative tax.
       {"typed discount above the subtotal",
        {cartLine(3000, 1)},
-       {.discount = 5000, .taxRate = 9, .typedDiscount = true},
+       {.discount = Money::whole(5000), .taxRate = 9, .typedDiscount = true},
        {.discount = "3,000", .tax = "0", .payable = "0"},
        3000},
       {"negative typed discount counts as none",
        {cartLine(3000, 1)},
-       {.discount = -500, .typedDiscount = true},
+       {.discount = Money::whole(-500), .typedDiscount = true},
        {.discount = "0", .payable = "3,000"},
        0},
       {"add-on line counts in the subtotal",
@@ -128,7 +141,7 @@ TEST(OrderTotals, CartsGiveTheFieldTextsOfThePanel) {
        0},
       {"service charge and paid",
        {cartLine(10000, 1)},
-       {.serviceCharge = 1500, .paid = 150000},
+       {.serviceCharge = Money::whole(1500), .paid = Money::whole(150000)},
        {.payable = "11,500", .paid = "150,000", .remaining = "138,500"},
        0},
   };
@@ -152,13 +165,22 @@ TEST(OrderTotals, DiscountFieldIsRewrittenOnlyOutsidePercentModeWithoutKeep) {
     const char* text;
     std::int64_t field;
   } cases[] = {
-      {"rewritten", {.discount = 2500, .typedDiscount = true}, "2,500", 2500},
-      {"kept while typing", {.discount = 2500, .typedDiscount = true, .keepDiscountText = true}, "2500", 2500},
+      {"rewritten", {.discount = Money::whole(2500), .typedDiscount = true}, "2,500", 2500},
+      {"kept while typing",
+       {.discount = Money::whole(2500), .typedDiscount = true, .keepDiscountText = true},
+       "2500",
+       2500},
       // The typed amount stays held even where only part of it counts.
-      {"kept above the subtotal", {.discount = 25000, .typedDiscount = true, .keepDiscountText = true}, "2500", 25000},
-      {"rewritten to what counts", {.discount = 25000, .typedDiscount = true}, "10,000", 10000},
-      {"percent mode keeps the percentage", {.discount = 25, .percentMode = true}, "2500", 25},
-      {"percent mode caps at 100", {.discount = 101, .percentMode = true, .keepDiscountText = true}, "100", 100},
+      {"kept above the subtotal",
+       {.discount = Money::whole(25000), .typedDiscount = true, .keepDiscountText = true},
+       "2500",
+       25000},
+      {"rewritten to what counts", {.discount = Money::whole(25000), .typedDiscount = true}, "10,000", 10000},
+      {"percent mode keeps the percentage", {.discount = Money::whole(25), .percentMode = true}, "2500", 25},
+      {"percent mode caps at 100",
+       {.discount = Money::whole(101), .percentMode = true, .keepDiscountText = true},
+       "100",
+       100},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -169,7 +191,10 @@ TEST(OrderTotals, DiscountFieldIsRewrittenOnlyOutsidePercentModeWithoutKeep) {
 }
 
 TEST(OrderTotals, EmptyCartClearsTheTotalsAndLeavesTheOtherFields) {
-  const TotalsInput in{.discount = 700, .serviceCharge = 1000, .paid = 5000, .typedDiscount = true};
+  const TotalsInput in{.discount = Money::whole(700),
+                       .serviceCharge = Money::whole(1000),
+                       .paid = Money::whole(5000),
+                       .typedDiscount = true};
   const TotalsPanel before = calculateTotals(std::vector<SelectedFood>{cartLine(9000, 1)}, in, TotalsPanel{}).panel;
   TotalsPanel withService = before;
   withService.serviceCharge = QStringLiteral("1,000");
@@ -187,7 +212,7 @@ TEST(OrderTotals, EmptyCartClearsTheTotalsAndLeavesTheOtherFields) {
 TEST(OrderTotals, RialShowsTenfoldAndCountsTheSame) {
   PriceHelper::setCurrency(Currency::rial);
   const TotalsResult r = calculateTotals(std::vector<SelectedFood>{cartLine(12500, 1)},
-                                         {.discount = 1000, .typedDiscount = true}, TotalsPanel{});
+                                         {.discount = Money::whole(1000), .typedDiscount = true}, TotalsPanel{});
   PriceHelper::setCurrency(Currency::toman);
   EXPECT_EQ(r.panel.subtotal, QStringLiteral("125,000"));
   EXPECT_EQ(r.panel.discount, QStringLiteral("10,000"));
@@ -196,10 +221,13 @@ TEST(OrderTotals, RialShowsTenfoldAndCountsTheSame) {
 }
 
 TEST(OrderTotals, PercentOfRoundsHalvesAwayFromZero) {
-  EXPECT_EQ(percentOfRounded(12345, 10), 1235);
-  EXPECT_EQ(percentOfRounded(12345, 15), 1852);
-  EXPECT_EQ(percentOfRounded(-12345, 10), -1235);
-  EXPECT_EQ(percentOfRounded(12344, 10), 1234);
+  const auto rounded = [](std::int64_t amount, std::int64_t percent) {
+    return Money::whole(amount).percentToWholeRoundingHalfAway(Money::whole(percent)).wholeUnits();
+  };
+  EXPECT_EQ(rounded(12345, 10), 1235);
+  EXPECT_EQ(rounded(12345, 15), 1852);
+  EXPECT_EQ(rounded(-12345, 10), -1235);
+  EXPECT_EQ(rounded(12344, 10), 1234);
   // No overflow on the product of two large amounts.
-  EXPECT_EQ(percentOfRounded(4'000'000'000'000'000'000, 100), 4'000'000'000'000'000'000);
+  EXPECT_EQ(rounded(4'000'000'000'000, 100), 4'000'000'000'000);
 }
