@@ -167,9 +167,9 @@ TEST_F(BillSplitTest, UnitsAreTheLinesCopiesWeighedAndSpreadOverTheOrderAmount) 
     std::int64_t sum = 0;
     for (std::size_t u = 0; u < s.unitCount(); ++u) {
       EXPECT_EQ(s.unitName(u), QString::fromUtf8(c.names[u])) << c.name << " unit " << u;
-      EXPECT_EQ(s.units()[u].weight, c.weights[u]) << c.name << " unit " << u;
-      EXPECT_EQ(s.units()[u].amount, c.amounts[u]) << c.name << " unit " << u;
-      sum += s.units()[u].amount;
+      EXPECT_EQ(s.units()[u].weight.wholeUnits(), c.weights[u]) << c.name << " unit " << u;
+      EXPECT_EQ(s.units()[u].amount.wholeUnits(), c.amounts[u]) << c.name << " unit " << u;
+      sum += s.units()[u].amount.wholeUnits();
     }
     EXPECT_EQ(sum, c.amount) << c.name;
   }
@@ -196,7 +196,7 @@ TEST_F(BillSplitTest, SharesByChosenUnits) {
       for (std::size_t u : c.choices[p]) ASSERT_TRUE(s.chooseUnit(p, u)) << c.name;
     EXPECT_FALSE(s.canEdit()) << c.name;
     EXPECT_EQ(shares(s), c.shares) << c.name;
-    EXPECT_EQ(s.remaining(), c.remaining) << c.name;
+    EXPECT_EQ(s.remaining().wholeUnits(), c.remaining) << c.name;
     EXPECT_EQ(s.canSend(), c.remaining == 0) << c.name;
     EXPECT_EQ(s.sendRefusal(), c.remaining == 0 ? std::nullopt : std::optional(BillSplit::remainingNotice())) << c.name;
   }
@@ -227,7 +227,7 @@ TEST_F(BillSplitTest, UnitListsCountTheChoosersAndKeepEachPayersCopies) {
   EXPECT_EQ(s.chosenUnits(1), (std::vector<std::size_t>{2}));
   ASSERT_EQ(s.payer(1).orderUnits.size(), 1u);
   EXPECT_EQ(s.payer(1).orderUnits[0].food_details->name, "B");
-  EXPECT_EQ(s.remaining(), 13960);
+  EXPECT_EQ(s.remaining().wholeUnits(), 13960);
 
   const Json maps = s.payersMap();
   ASSERT_EQ(maps.size(), 3u);
@@ -244,40 +244,40 @@ TEST_F(BillSplitTest, TypedAmounts) {
 
   // The first payer takes the whole amount and the default account; the next 0.
   s.addPayer();
-  EXPECT_EQ(s.payer(0).amount, 36065);
+  EXPECT_EQ(s.payer(0).amount.wholeUnits(), 36065);
   EXPECT_EQ(s.payer(0).bankId, 4);
   EXPECT_EQ(s.payer(0).bankName, "ملت مرکزی");
   EXPECT_EQ(s.payer(0).bankNameId, "7");
   EXPECT_EQ(s.amountText(0), QStringLiteral("36,065"));
-  EXPECT_EQ(s.remaining(), 0);
+  EXPECT_EQ(s.remaining().wholeUnits(), 0);
   EXPECT_FALSE(s.sendRefusal());
   s.addPayer();
-  EXPECT_EQ(s.payer(1).amount, 0);
+  EXPECT_EQ(s.payer(1).amount.wholeUnits(), 0);
 
   s.typeAmount(0, QStringLiteral("12,500"));
-  EXPECT_EQ(s.payer(0).amount, 12500);
+  EXPECT_EQ(s.payer(0).amount.wholeUnits(), 12500);
   EXPECT_EQ(s.amountText(0), QStringLiteral("12,500"));
-  EXPECT_EQ(s.remaining(), 23565);
+  EXPECT_EQ(s.remaining().wholeUnits(), 23565);
   EXPECT_EQ(s.sendRefusal(), BillSplit::remainingNotice());
   s.typeAmount(1, QStringLiteral("23565"));
-  EXPECT_EQ(s.remaining(), 0);
+  EXPECT_EQ(s.remaining().wholeUnits(), 0);
   EXPECT_TRUE(s.canSend());
 
   // Overpaid: refused, not sent with a negative rest.
   s.typeAmount(1, QStringLiteral("40,000"));
-  EXPECT_EQ(s.remaining(), -16435);
+  EXPECT_EQ(s.remaining().wholeUnits(), -16435);
   EXPECT_FALSE(s.canSend());
   EXPECT_EQ(s.sendRefusal(), BillSplit::remainingNotice());
 
   // Unreadable or empty text is 0; the field keeps what was typed.
   s.typeAmount(1, QString());
-  EXPECT_EQ(s.payer(1).amount, 0);
+  EXPECT_EQ(s.payer(1).amount.wholeUnits(), 0);
   EXPECT_EQ(s.amountText(1), QString());
 
   // A payer added when nothing remains gets 0, never a negative amount.
   s.typeAmount(1, QStringLiteral("40000"));
   s.addPayer();
-  EXPECT_EQ(s.payer(2).amount, 0);
+  EXPECT_EQ(s.payer(2).amount.wholeUnits(), 0);
 }
 
 TEST_F(BillSplitTest, TypedAmountsInRialComeBackAsStoredAmounts) {
@@ -287,13 +287,13 @@ TEST_F(BillSplitTest, TypedAmountsInRialComeBackAsStoredAmounts) {
   s.typeAmount(0, QStringLiteral("0"));
   EXPECT_EQ(s.remainingText(), QStringLiteral("360,650 ریال"));
   s.typeAmount(0, QStringLiteral("360,650"));
-  EXPECT_EQ(s.payer(0).amount, 36065);
-  EXPECT_EQ(s.remaining(), 0);
+  EXPECT_EQ(s.payer(0).amount.wholeUnits(), 36065);
+  EXPECT_EQ(s.remaining().wholeUnits(), 0);
   EXPECT_EQ(s.amountText(0), QStringLiteral("360,650"));
   // A payer added now shows its stored amount in the display currency.
   s.typeAmount(0, QStringLiteral("300,000"));
   s.addPayer();
-  EXPECT_EQ(s.payer(1).amount, 6065);
+  EXPECT_EQ(s.payer(1).amount.wholeUnits(), 6065);
   EXPECT_EQ(s.amountText(1), QStringLiteral("60,650"));
 }
 
@@ -306,9 +306,9 @@ TEST_F(BillSplitTest, PayersComeAndGoWithTheirOwnAmountsAccountsAndUnits) {
   s.setAccount(2, account(5, 1, "صندوق سالن"));
   s.removePayer(1);
   ASSERT_EQ(s.payerCount(), 2u);
-  EXPECT_EQ(s.payer(0).amount, 10000);
+  EXPECT_EQ(s.payer(0).amount.wholeUnits(), 10000);
   EXPECT_EQ(s.payer(0).bankId, 4);
-  EXPECT_EQ(s.payer(1).amount, 6065);
+  EXPECT_EQ(s.payer(1).amount.wholeUnits(), 6065);
   EXPECT_EQ(s.payer(1).bankId, 5);
   EXPECT_EQ(s.payer(1).bankNameId, std::nullopt);
   EXPECT_EQ(s.amountText(1), QStringLiteral("6065"));
@@ -324,17 +324,17 @@ TEST_F(BillSplitTest, PayersComeAndGoWithTheirOwnAmountsAccountsAndUnits) {
   s.removeLastPayer();
   EXPECT_FALSE(s.canEdit());
   EXPECT_EQ(shares(s), (std::vector<std::int64_t>{13961}));
-  EXPECT_EQ(s.remaining(), 36065 - 13961);
+  EXPECT_EQ(s.remaining().wholeUnits(), 36065 - 13961);
   // A payer added in the units mode starts at its share, 0.
   s.addPayer();
-  EXPECT_EQ(s.payer(1).amount, 0);
+  EXPECT_EQ(s.payer(1).amount.wholeUnits(), 0);
 
   // The last unit taken off: typed amounts again, each payer keeping its amount.
   s.unchooseUnit(0, 0);
   EXPECT_TRUE(s.canEdit());
   EXPECT_EQ(shares(s), (std::vector<std::int64_t>{13961, 0}));
   s.typeAmount(1, QStringLiteral("22,104"));
-  EXPECT_EQ(s.remaining(), 0);
+  EXPECT_EQ(s.remaining().wholeUnits(), 0);
   s.removeLastPayer();
   s.removeLastPayer();
   s.removeLastPayer();  // none left: nothing happens
