@@ -104,20 +104,28 @@ std::string_view customerPageIndex(const OrderListQuery& query) {
   return {};
 }
 
-// The rows of a customer search in a tab, from its customers' counts.
-DbResult<std::int64_t> customerMatches(DatabaseHelper& db, const OrderListQuery& query) {
+// The customers a search of the customer finds, and the rows they hold in
+// the query's tab (from their counts), in one look-up of the search.
+struct CustomerMatches {
+  Json texts = Json::array();
+  std::int64_t rows = 0;
+};
+
+DbResult<CustomerMatches> customerMatches(DatabaseHelper& db, const OrderListQuery& query) {
+  CustomerMatches out;
   const std::string_view column = orderListCountColumn(query.type);
-  if (column.empty()) return 0;
+  if (column.empty()) return out;
   Sql sql;
-  sql << "SELECT COALESCE(SUM(" << column
-      << "), 0) FROM order_list_counts WHERE id IN (SELECT rowid FROM order_list_customer_search";
+  sql << "SELECT s.list_customer, c." << column
+      << " FROM order_list_customer_search s JOIN order_list_counts c ON c.id = s.rowid";
   appendCustomerMatch(sql, query.search[static_cast<std::size_t>(OrderListColumn::Customer)]);
-  sql << ")";
-  auto counted = db.queryFirst(sql.text, sql.params);
-  if (!counted) return std::unexpected(counted.error());
-  if (!*counted || (*counted)->empty()) return 0;
-  const Json& v = (*counted)->begin().value();
-  return v.is_number_integer() ? v.get<std::int64_t>() : 0;
+  auto read = db.forEachRow(sql.text, sql.params, [&](const DatabaseHelper::RowView& row) {
+    out.texts.push_back(std::string(row.text(0)));
+    out.rows += row.integer(1);
+    return true;
+  });
+  if (!read) return std::unexpected(read.error());
+  return out;
 }
 
 bool hasSearch(const OrderListQuery& query) {
@@ -126,7 +134,7 @@ bool hasSearch(const OrderListQuery& query) {
 
 // The list's rows as WHERE conditions: its tab, then each column's search.
 // False when no row can match.
-bool appendFilter(Sql& sql, const OrderListQuery& query) {
+bool appendFilter(Sql& sql, const OrderListQuery& query, const CustomerMatches* customers = nullptr) {
   const std::string tab = orderListTabCondition(query.type);
   if (tab.empty()) return false;
   sql << " WHERE " << tab;
@@ -145,9 +153,15 @@ bool appendFilter(Sql& sql, const OrderListQuery& query) {
       if (column == OrderListColumn::Customer) {
         // The orders of the customers found (the empty customer matches no
         // text), along the indexes that start with the customer.
-        sql << " AND list_customer != '' AND list_customer IN (SELECT list_customer FROM order_list_customer_search";
-        appendCustomerMatch(sql, text);
-        sql << ")";
+        sql << " AND list_customer != '' AND list_customer IN ";
+        if (customers) {
+          sql << "(SELECT value FROM json_each(";
+          sql.bind(encodeCompact(customers->texts)) << "))";
+        } else {
+          sql << "(SELECT list_customer FROM order_list_customer_search";
+          appendCustomerMatch(sql, text);
+          sql << ")";
+        }
         continue;
       }
       sql << " AND instr(";
@@ -256,18 +270,22 @@ bool sameList(const OrderListQuery& a, const OrderListQuery& b) {
 
 DbResult<OrderPage> readPageDirect(DatabaseHelper& db, const OrderListQuery& query) {
   OrderPage page;
-  Sql filter;
-  if (!appendFilter(filter, query)) return page;
-  const int size = std::max(1, query.pageSize);
-  std::optional<PageIds> ids;
   // A search of the customer alone: counted from the customers' counts, its
   // page read along a customer index (each customer's orders in the sort's
   // order, only as far as the page needs).
   const std::string_view index = searchesCustomerAlone(query) ? customerPageIndex(query) : std::string_view();
-  if (!index.empty()) {
-    auto counted = customerMatches(db, query);
-    if (!counted) return std::unexpected(counted.error());
-    page.total = *counted;
+  std::optional<CustomerMatches> customers;
+  if (!index.empty() && !orderListTabCondition(query.type).empty()) {
+    auto found = customerMatches(db, query);
+    if (!found) return std::unexpected(found.error());
+    customers = std::move(*found);
+  }
+  Sql filter;
+  if (!appendFilter(filter, query, customers ? &*customers : nullptr)) return page;
+  const int size = std::max(1, query.pageSize);
+  std::optional<PageIds> ids;
+  if (customers) {
+    page.total = customers->rows;
   } else if (hasSearch(query)) {
     // A search reads the list's table once: the page and the count together.
     auto read = readPageIds(db, query, filter, std::int64_t{std::max(0, query.page)} * size, size, true, false);
@@ -292,9 +310,10 @@ DbResult<OrderPage> readPageDirect(DatabaseHelper& db, const OrderListQuery& que
     const std::int64_t first = std::int64_t{page.page} * size;
     const std::int64_t end = std::min(page.total, first + size);
     const bool reversed = first > page.total - end;  // nearer the end than the start
-    auto read =
-        reversed ? readPageIds(db, query, filter, page.total - end, static_cast<int>(end - first), false, true, index)
-                 : readPageIds(db, query, filter, first, size, false, false, index);
+    auto read = reversed
+                    ? readPageIds(db, query, filter, page.total - end, static_cast<int>(end - first), false, true,
+                                  customers ? index : std::string_view())
+                    : readPageIds(db, query, filter, first, size, false, false, customers ? index : std::string_view());
     if (!read) return std::unexpected(read.error());
     ids = std::move(*read);
   }
