@@ -463,6 +463,62 @@ TEST_P(OrderHistoryTest, OrdersListPagesEqualTheInMemoryList) {
   EXPECT_EQ(counts->canceled, expectedPage(query(3)).total);
 }
 
+// A search of the customer alone counts from the customers' counts and reads
+// its page along a customer index: in every tab, every sort both ways (and
+// none), from the first page to one beyond the last, it lists what the
+// in-memory list does; so does a search no customer matches or one that
+// also searches another column.
+TEST_P(OrderHistoryTest, CustomerSearchPagesEqualTheInMemoryListInEveryTabAndSort) {
+  std::vector<OrderListQuery> cases;
+  for (const char* text : {"مشتری 1", "ی 1", "12", "no such customer"}) {
+    for (int type : {0, 1, 2, 3}) {
+      for (int page : {0, 1, 4, 99}) {
+        for (std::size_t c = 0; c <= kOrderListColumns; ++c) {
+          for (SortOrder order : {SortOrder::inc, SortOrder::dec}) {
+            OrderListQuery q;
+            q.type = type;
+            q.pageSize = 5;
+            q.page = page;
+            q.search[static_cast<std::size_t>(OrderListColumn::Customer)] = text;
+            if (c < kOrderListColumns) {
+              q.sortColumn = static_cast<OrderListColumn>(c);
+              q.sortOrder = order;
+            }
+            q.currencyMultiplier = order == SortOrder::inc ? 1 : -1;
+            cases.push_back(q);
+          }
+        }
+      }
+    }
+  }
+  OrderListQuery both;
+  both.type = 2;
+  both.search[static_cast<std::size_t>(OrderListColumn::Customer)] = "مشتری";
+  both.search[static_cast<std::size_t>(OrderListColumn::Status)] = "تحویل";
+  cases.push_back(both);
+
+  int nonEmpty = 0;
+  for (const OrderListQuery& q : cases) {
+    SCOPED_TRACE("type " + std::to_string(q.type) + " page " + std::to_string(q.page) + " sort " +
+                 std::to_string(q.sortColumn ? static_cast<int>(*q.sortColumn) : -1) + "/" +
+                 std::to_string(static_cast<int>(q.sortOrder)) + " x" + std::to_string(q.currencyMultiplier) + " [" +
+                 q.search[static_cast<std::size_t>(OrderListColumn::Customer)] + "]");
+    const OrderPage expected = expectedPage(q);
+    OrderListMemo memo;
+    for (OrderListMemo* kept : {static_cast<OrderListMemo*>(nullptr), &memo}) {
+      auto page = readOrderPage(*db_, q, kept);
+      ASSERT_TRUE(page);
+      EXPECT_EQ(page->total, expected.total);
+      EXPECT_EQ(page->page, expected.page);
+      EXPECT_EQ(page->lastPage, expected.lastPage);
+      EXPECT_EQ(ids(page->orders), ids(expected.orders));
+    }
+    nonEmpty += !expected.orders.empty();
+  }
+  // The generated history names its customers; the sample café's orders name none that match.
+  if (std::string(GetParam()) == "generated") EXPECT_GT(nonEmpty, static_cast<int>(cases.size() / 2));
+}
+
 // The hub's orders: the open ones, those created on the local day, and those
 // the service has not confirmed, with their lines.
 TEST_P(OrderHistoryTest, TheHeldOrdersAreTheOpenTodaysAndUnconfirmedOnes) {
