@@ -440,11 +440,11 @@ void FormCard::fillHeight() {
   column_->setStretchFactor(fields_, 1);
 }
 
-void FormCard::addButtons(const QString& sendLabel, bool withCancel, const QString& cancelLabel) {
+void FormCard::addButtons(const QString& sendLabel, bool withCancel, const QString& cancelLabel, AppIcon sendIcon) {
   if (!fillHeight_) column_->addStretch();
   CustomButton::Options o;
   o.label = sendLabel;
-  o.icon = AppIcons::icon(AppIcon::Add, 20, Qt::white);
+  o.icon = AppIcons::icon(sendIcon, 20, Qt::white);
   o.height = 45;
   o.isBold = true;
   send_ = new CustomButton(o, this);

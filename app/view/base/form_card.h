@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "routes/page_ids.h"
+#include "view/base/app_icons.h"
 #include "view/base/search_dropdown.h"
 
 class QComboBox;
@@ -140,9 +141,10 @@ protected:
   LabelledDate addLabelledDateRow(const QString& label, bool clearable, const QString& objectName);
   // A label beside a switch.
   DurvanSwitch* addSwitchRow(const QString& label, bool on, const QString& objectName);
-  // Below the rows: the send button (which Enter presses) and, with
-  // `withCancel`, "لغو بروزرسانی" (or `cancelLabel`).
-  void addButtons(const QString& sendLabel, bool withCancel, const QString& cancelLabel = {});
+  // Below the rows: the send button (which Enter presses; `sendIcon` beside
+  // its label) and, with `withCancel`, "لغو بروزرسانی" (or `cancelLabel`).
+  void addButtons(const QString& sendLabel, bool withCancel, const QString& cancelLabel = {},
+                  AppIcon sendIcon = AppIcon::Add);
   // A close icon beside the title; a press closes without saving
   // (requestClose).
   QToolButton* addCloseButton(const QString& objectName);
