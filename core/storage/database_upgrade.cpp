@@ -69,6 +69,8 @@ DbResult<void> DatabaseHelper::upgradeStep(int fromVersion) {
       return {};
     case 74:  // the sales, people's and accounts' sums, built from the orders and the ledger; the customer search
       return createIndexes();
+    case 75:  // the sales sums by month, built with the others from the orders
+      return createSalesSums();
     default:
       return std::unexpected(
           DbError{DbError::Kind::Schema, QStringLiteral("no upgrade step from version %1").arg(fromVersion), 0});
