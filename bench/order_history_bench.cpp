@@ -145,8 +145,9 @@ void BM_StartUp(benchmark::State& state) {
     const auto heapBefore = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(sqlite3_memory_used());
     state.ResumeTiming();
     if (!mezalo::DatabaseHelper::instance().initializeDatabase()) state.SkipWithError("open failed");
-    if (mezalo::StartupSequence::loadRestaurantLists()) state.SkipWithError("restaurant lists failed");
-    if (mezalo::StartupSequence::loadLocalLists()) state.SkipWithError("local lists failed");
+    if (mezalo::StartupSequence::loadRestaurantLists(mezalo::startupServices()))
+      state.SkipWithError("restaurant lists failed");
+    if (mezalo::StartupSequence::loadLocalLists(mezalo::startupServices())) state.SkipWithError("local lists failed");
     // The first page: the dashboard's models.
     const auto snapshot = mezalo::DashboardOrders::read();
     const auto& restaurant = mezalo::find<mezalo::RestaurantController>();

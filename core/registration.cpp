@@ -39,6 +39,13 @@ namespace mezalo {
 
 namespace {
 
+// How an object reaches a service that is made again after each sign-out:
+// the registered instance at the time of the call.
+template <class T>
+std::function<T&()> current() {
+  return []() -> T& { return find<T>(); };
+}
+
 // Refreshes the queue's list of waiting requests after a change was queued.
 void refreshQueue() {
   if (auto* sync = Registry::instance().findIfCreated<SyncDataController>()) sync->updateRequest();
@@ -219,6 +226,23 @@ void readListsAgain(std::function<void()> done) {
 
 }  // namespace
 
+StartupSequence::Services startupServices() {
+  return {
+      .database = []() -> DatabaseHelper& { return DatabaseHelper::instance(); },
+      .splash = current<SplashController>(),
+      .auth = current<AuthController>(),
+      .restaurant = current<RestaurantController>(),
+      .orders = current<OrderController>(),
+      .waiterCalls = current<WaiterCalls>(),
+      .products = current<ProductController>(),
+      .localization = current<LocalizationController>(),
+      .users = current<UserController>(),
+      .queue = current<SyncDataController>(),
+      .live = current<SocketController>(),
+      .theme = current<ThemeController>(),
+  };
+}
+
 std::unique_ptr<SyncDataController> makeRequestQueue() {
   return std::make_unique<SyncDataController>(DatabaseHelper::instance());
 }
@@ -230,9 +254,9 @@ void registerServices() {
   r.lazyPut<ThemeController>([] { return std::make_unique<ThemeController>(appPreferences()); });
   r.lazyPut<LocalizationController>([] { return std::make_unique<LocalizationController>(appPreferences()); });
   r.lazyPut<TablePageController>();
-  r.lazyPut<PageHelper>();
+  r.lazyPut<PageHelper>([] { return std::make_unique<PageHelper>(DatabaseHelper::instance()); });
   // Made again at each sign-in, so the start page opens once per sign-in.
-  r.lazyPut<StartPageStep>();
+  r.lazyPut<StartPageStep>([] { return std::make_unique<StartPageStep>(find<UserController>(), find<PageHelper>()); });
   r.lazyPut<SplashRepo>();
   r.lazyPut<SplashController>([] {
     auto splash = std::make_unique<SplashController>();
@@ -280,7 +304,13 @@ void registerServices() {
     return QString();
   });
   // The documents read the controllers' data through their narrow interface.
-  static const ControllerDocumentData documents;
+  static const ControllerDocumentData documents({
+      .restaurant = current<RestaurantController>(),
+      .splash = current<SplashController>(),
+      .users = current<UserController>(),
+      .orders = current<OrderController>(),
+      .products = current<ProductController>(),
+  });
   setDocumentData(&documents);
   // A form whose reply was lost reads the lists again before it is offered.
   FormEditor::setOutcomeCheck(readListsAgain);
