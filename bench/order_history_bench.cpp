@@ -33,6 +33,7 @@
 #include "platform/registry.h"
 #include "registration.h"
 #include "storage/database_helper.h"
+#include "sync/owed_rows.h"
 #include "sync/update_types.h"
 
 namespace {
@@ -242,7 +243,7 @@ void BM_LiveUpdate100(benchmark::State& state) {
     const Json frame = Json::array(
         {Json{{"type", "orders"}, {"data", orderRows}}, Json{{"type", "order_details"}, {"data", lineRows}}});
     state.ResumeTiming();
-    mezalo::applyLiveUpdates(mezalo::DatabaseHelper::instance(), frame);
+    mezalo::applyLiveUpdates(mezalo::DatabaseHelper::instance(), mezalo::find<mezalo::OwedRows>(), frame);
   }
 }
 

@@ -29,6 +29,7 @@
 #include "routes/route_helper.h"
 #include "storage/database_helper.h"
 #include "sync/live_channel.h"
+#include "sync/owed_rows.h"
 #include "sync/request_queue.h"
 #include "sync/request_store.h"
 #include "sync/sync_events.h"
@@ -244,7 +245,8 @@ StartupSequence::Services startupServices() {
 }
 
 std::unique_ptr<SyncDataController> makeRequestQueue() {
-  return std::make_unique<SyncDataController>(DatabaseHelper::instance());
+  return std::make_unique<SyncDataController>(DatabaseHelper::instance(), find<OwedRows>(), find<SocketController>(),
+                                              current<ApiClient>());
 }
 
 void registerServices() {
@@ -274,14 +276,15 @@ void registerServices() {
   r.lazyPut<UserController>();
   r.lazyPut<SyncDataController>(makeRequestQueue);
   r.lazyPut<SocketController>([] {
-    auto live = std::make_unique<SocketController>(DatabaseHelper::instance());
+    auto live = std::make_unique<SocketController>(DatabaseHelper::instance(), find<OwedRows>());
     // The login the client holds: the credential store's, or the one kept
     // for this run when no store answered at sign-in.
     live->setTokenSource([] { return find<ApiClient>().token(); });
     return live;
   });
   r.lazyPut<ReportScope>();
-  r.lazyPut<RequestStore>();
+  r.lazyPut<OwedRows>([] { return std::make_unique<OwedRows>(DatabaseHelper::instance()); });
+  r.lazyPut<RequestStore>([] { return std::make_unique<RequestStore>(DatabaseHelper::instance()); });
   r.lazyPut<OrderStore>([] { return std::make_unique<OrderStore>(DatabaseHelper::instance(), find<RequestStore>()); });
   r.lazyPut<WaiterCalls>([] {
     auto c = std::make_unique<WaiterCalls>(DatabaseHelper::instance(), find<OrderStore>());
