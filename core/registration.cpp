@@ -261,7 +261,8 @@ void registerServices() {
   r.lazyPut<StartPageStep>([] { return std::make_unique<StartPageStep>(find<UserController>(), find<PageHelper>()); });
   r.lazyPut<SplashRepo>();
   r.lazyPut<SplashController>([] {
-    auto splash = std::make_unique<SplashController>();
+    auto splash =
+        std::make_unique<SplashController>(find<SplashRepo>(), DatabaseHelper::instance(), current<AuthController>());
     // Sign-out first sends the queue through its worker.
     splash->setQueueFlusher([](std::function<void()> done) { find<SyncDataController>().flushNow(std::move(done)); });
     return splash;
