@@ -103,6 +103,9 @@ void AppSession::logFirstPage() {
           qCInfo(lcUi).noquote() << "start-up: the first page (" + page + ") is on screen" << shown->elapsed()
                                  << "ms after the window opened; the database holds"
                                  << DatabaseHelper::memoryInUse() / 1024 << "KiB of memory";
+          // What the start (a first run's import above all) freed goes back
+          // to the system now that the page is read and drawn.
+          DatabaseHelper::instance().releaseMemory();
         });
       });
 }

@@ -180,7 +180,7 @@ void BM_FirstRun(benchmark::State& state) {
     // A fresh install starts as every start does: the controllers are made
     // and read their (empty) tables; the import's reloads reach them.
     std::optional<mezalo::StartupSequence::Result> started;
-    mezalo::StartupSequence startup;
+    mezalo::StartupSequence startup(mezalo::startupServices());
     startup.run([&](const mezalo::StartupSequence::Result& r) { started = r; });
     if (!runUntil([&] { return started.has_value(); }, 60000) ||
         started->outcome != mezalo::StartupSequence::Outcome::Ready)

@@ -33,6 +33,7 @@
 #include "platform/registry.h"
 #include "registration.h"
 #include "storage/database_helper.h"
+#include "sync/owed_rows.h"
 #include "sync/update_types.h"
 
 namespace {
@@ -145,8 +146,9 @@ void BM_StartUp(benchmark::State& state) {
     const auto heapBefore = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(sqlite3_memory_used());
     state.ResumeTiming();
     if (!mezalo::DatabaseHelper::instance().initializeDatabase()) state.SkipWithError("open failed");
-    if (mezalo::StartupSequence::loadRestaurantLists()) state.SkipWithError("restaurant lists failed");
-    if (mezalo::StartupSequence::loadLocalLists()) state.SkipWithError("local lists failed");
+    if (mezalo::StartupSequence::loadRestaurantLists(mezalo::startupServices()))
+      state.SkipWithError("restaurant lists failed");
+    if (mezalo::StartupSequence::loadLocalLists(mezalo::startupServices())) state.SkipWithError("local lists failed");
     // The first page: the dashboard's models.
     const auto snapshot = mezalo::DashboardOrders::read();
     const auto& restaurant = mezalo::find<mezalo::RestaurantController>();
@@ -241,7 +243,7 @@ void BM_LiveUpdate100(benchmark::State& state) {
     const Json frame = Json::array(
         {Json{{"type", "orders"}, {"data", orderRows}}, Json{{"type", "order_details"}, {"data", lineRows}}});
     state.ResumeTiming();
-    mezalo::applyLiveUpdates(mezalo::DatabaseHelper::instance(), frame);
+    mezalo::applyLiveUpdates(mezalo::DatabaseHelper::instance(), mezalo::find<mezalo::OwedRows>(), frame);
   }
 }
 

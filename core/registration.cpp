@@ -29,6 +29,7 @@
 #include "routes/route_helper.h"
 #include "storage/database_helper.h"
 #include "sync/live_channel.h"
+#include "sync/owed_rows.h"
 #include "sync/request_queue.h"
 #include "sync/request_store.h"
 #include "sync/sync_events.h"
@@ -38,6 +39,13 @@
 namespace mezalo {
 
 namespace {
+
+// How an object reaches a service that is made again after each sign-out:
+// the registered instance at the time of the call.
+template <class T>
+std::function<T&()> current() {
+  return []() -> T& { return find<T>(); };
+}
 
 // Refreshes the queue's list of waiting requests after a change was queued.
 void refreshQueue() {
@@ -219,8 +227,26 @@ void readListsAgain(std::function<void()> done) {
 
 }  // namespace
 
+StartupSequence::Services startupServices() {
+  return {
+      .database = []() -> DatabaseHelper& { return DatabaseHelper::instance(); },
+      .splash = current<SplashController>(),
+      .auth = current<AuthController>(),
+      .restaurant = current<RestaurantController>(),
+      .orders = current<OrderController>(),
+      .waiterCalls = current<WaiterCalls>(),
+      .products = current<ProductController>(),
+      .localization = current<LocalizationController>(),
+      .users = current<UserController>(),
+      .queue = current<SyncDataController>(),
+      .live = current<SocketController>(),
+      .theme = current<ThemeController>(),
+  };
+}
+
 std::unique_ptr<SyncDataController> makeRequestQueue() {
-  return std::make_unique<SyncDataController>(DatabaseHelper::instance());
+  return std::make_unique<SyncDataController>(DatabaseHelper::instance(), find<OwedRows>(), find<SocketController>(),
+                                              current<ApiClient>());
 }
 
 void registerServices() {
@@ -230,12 +256,13 @@ void registerServices() {
   r.lazyPut<ThemeController>([] { return std::make_unique<ThemeController>(appPreferences()); });
   r.lazyPut<LocalizationController>([] { return std::make_unique<LocalizationController>(appPreferences()); });
   r.lazyPut<TablePageController>();
-  r.lazyPut<PageHelper>();
+  r.lazyPut<PageHelper>([] { return std::make_unique<PageHelper>(DatabaseHelper::instance()); });
   // Made again at each sign-in, so the start page opens once per sign-in.
-  r.lazyPut<StartPageStep>();
+  r.lazyPut<StartPageStep>([] { return std::make_unique<StartPageStep>(find<UserController>(), find<PageHelper>()); });
   r.lazyPut<SplashRepo>();
   r.lazyPut<SplashController>([] {
-    auto splash = std::make_unique<SplashController>();
+    auto splash =
+        std::make_unique<SplashController>(find<SplashRepo>(), DatabaseHelper::instance(), current<AuthController>());
     // Sign-out first sends the queue through its worker.
     splash->setQueueFlusher([](std::function<void()> done) { find<SyncDataController>().flushNow(std::move(done)); });
     return splash;
@@ -250,14 +277,15 @@ void registerServices() {
   r.lazyPut<UserController>();
   r.lazyPut<SyncDataController>(makeRequestQueue);
   r.lazyPut<SocketController>([] {
-    auto live = std::make_unique<SocketController>(DatabaseHelper::instance());
+    auto live = std::make_unique<SocketController>(DatabaseHelper::instance(), find<OwedRows>());
     // The login the client holds: the credential store's, or the one kept
     // for this run when no store answered at sign-in.
     live->setTokenSource([] { return find<ApiClient>().token(); });
     return live;
   });
   r.lazyPut<ReportScope>();
-  r.lazyPut<RequestStore>();
+  r.lazyPut<OwedRows>([] { return std::make_unique<OwedRows>(DatabaseHelper::instance()); });
+  r.lazyPut<RequestStore>([] { return std::make_unique<RequestStore>(DatabaseHelper::instance()); });
   r.lazyPut<OrderStore>([] { return std::make_unique<OrderStore>(DatabaseHelper::instance(), find<RequestStore>()); });
   r.lazyPut<WaiterCalls>([] {
     auto c = std::make_unique<WaiterCalls>(DatabaseHelper::instance(), find<OrderStore>());
@@ -280,7 +308,13 @@ void registerServices() {
     return QString();
   });
   // The documents read the controllers' data through their narrow interface.
-  static const ControllerDocumentData documents;
+  static const ControllerDocumentData documents({
+      .restaurant = current<RestaurantController>(),
+      .splash = current<SplashController>(),
+      .users = current<UserController>(),
+      .orders = current<OrderController>(),
+      .products = current<ProductController>(),
+  });
   setDocumentData(&documents);
   // A form whose reply was lost reads the lists again before it is offered.
   FormEditor::setOutcomeCheck(readListsAgain);

@@ -6,6 +6,7 @@
 
 #include "util/error.h"
 
+#include "controllers/compose/startup_sequence.h"
 #include "controllers/shell/localization_controller.h"
 
 namespace mezalo {
@@ -18,6 +19,10 @@ Result<TranslationTables> getDiInit();
 
 // The registrations alone (tests, and getDiInit).
 void registerServices();
+
+// The start-up steps' services, each the registered instance when a step
+// reaches it (the window's StartupSequence, and the start-up benchmark).
+StartupSequence::Services startupServices();
 
 class SyncDataController;
 // The request queue over the local database, as registerServices registers

@@ -13,6 +13,7 @@
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/translate.h"
+#include "registration.h"
 #include "routes/route_helper.h"
 #include "sync/request_queue.h"
 #include "view/base/loading.h"
@@ -32,7 +33,7 @@ RootView::RootView(QtUiHost& host, Hooks hooks, QWidget* parent)
     : QWidget(parent),
       host_(host),
       hooks_(std::move(hooks)),
-      sequence_(new StartupSequence(this)),
+      sequence_(new StartupSequence(startupServices(), this)),
       layers_(new QStackedLayout(this)) {
   setObjectName(QStringLiteral("rootView"));
   loading_ = new Loading(this);

@@ -200,6 +200,8 @@ std::optional<std::int64_t> SalesPeriod::keyOf(const LocalDay& d) const {
   return d.hour;
 }
 
+bool SalesPeriod::keysHoldOverMonths() const { return dateRange_ || filter_.periodKind == kPeriodYear; }
+
 std::optional<std::int64_t> SalesPeriod::keyOf(const ReportOrder& order) const {
   if (!order.day) return std::nullopt;
   return keyOf(*order.day);

@@ -165,6 +165,9 @@ public:
   std::optional<std::int64_t> keyOf(const LocalDay& day) const;
   // None for an order without a creation time.
   std::optional<std::int64_t> keyOf(const ReportOrder& order) const;
+  // Whether every day of a Jalali month inside the period has the same key
+  // (a year, a date range): a month's sums then stand for its days'.
+  bool keysHoldOverMonths() const;
   // The first and last local Gregorian day that can fall in the period;
   // none when no day can (an invalid date or an empty range).
   std::optional<std::pair<QDate, QDate>> days() const;

@@ -1,5 +1,8 @@
 #include "storage/database_helper.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sqlite3.h>
 
 #include <QDir>
@@ -311,11 +314,15 @@ DbResult<void> DatabaseHelper::open() {
   return {};
 }
 
-// The sales sums are kept by local hour: built in another time zone, they are
-// built anew from the orders (storage/sales_sums.h).
 void DatabaseHelper::releaseMemory() {
   if (db_) sqlite3_db_release_memory(db_);
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
 }
+
+// The sales sums are kept by local hour: built in another time zone, they are
+// built anew from the orders (storage/sales_sums.h).
 
 DbResult<void> DatabaseHelper::ensureSalesSumsZone() {
   auto stored = queryFirst("SELECT zone FROM sales_sums_zone");

@@ -289,7 +289,10 @@ public:
   // list or map, unless it is text already). Returns the row id.
   DbResult<std::int64_t> saveLocalConfig(std::string_view name, const Json& settings);
 
-  // Hands back the page cache's memory (after a wholesale write).
+  // Hands back the page cache's memory and the heap's free pages to the
+  // system (after a wholesale write, and once the first page after it shows:
+  // the import's batches were made and freed on worker threads, whose heaps
+  // keep what they freed until asked).
   void releaseMemory();
 
 private:

@@ -68,6 +68,8 @@ DbResult<void> DatabaseHelper::upgradeStep(int fromVersion) {
         if (auto r = createIndex(name); !r) return r;
       return {};
     case 74:  // the sales, people's and accounts' sums, built from the orders and the ledger; the customer search
+    case 75:  // the orders list's counts per customer, their search and the customer indexes; the sales
+              // sums by month, built with the others from the orders
       return createIndexes();
     default:
       return std::unexpected(

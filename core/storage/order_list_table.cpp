@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cstdint>
 
 #include "records/orders/order_list_values.h"
 #include "util/json.h"
@@ -50,18 +51,36 @@ void statusFunction(sqlite3_context* context, int, sqlite3_value** args) {
   resultText(context, storedOrderListStatus(valueOf(args[0]), valueOf(args[1]), valueOf(args[2])));
 }
 
+// order_list_customer_key(text): the key of a customer's counts, 1 to
+// 2^63 - 1 (the tabs' own row is 0): the text's 64-bit FNV-1a hash, the same
+// in every build, so that a file keeps its keys. Two texts of one key would
+// share their counts; among even a million customers the odds are below one
+// in ten million.
+void customerKeyFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  const auto* bytes = static_cast<const unsigned char*>(sqlite3_value_blob(args[0]));
+  const int n = sqlite3_value_bytes(args[0]);
+  std::uint64_t hash = 14695981039346656037ull;
+  for (int i = 0; i < n; ++i) {
+    hash ^= bytes[i];
+    hash *= 1099511628211ull;
+  }
+  const auto key = static_cast<std::int64_t>(hash & 0x7fffffffffffffffull);
+  sqlite3_result_int64(context, key == 0 ? 1 : key);
+}
+
 struct Function {
   const char* name;
   int arguments;
   void (*call)(sqlite3_context*, int, sqlite3_value**);
 };
 
-constexpr std::array<Function, 5> kFunctions{{
+constexpr std::array<Function, 6> kFunctions{{
     {"order_list_number", 2, numberFunction},
     {"order_list_date", 1, dateFunction},
     {"order_list_customer", 1, customerFunction},
     {"order_list_amount", 1, amountFunction},
     {"order_list_status", 3, statusFunction},
+    {"order_list_customer_key", 1, customerKeyFunction},
 }};
 
 // The derived columns from the columns of an orders row named by `row`
@@ -116,7 +135,7 @@ namespace {
 
 // Adds (or, with "-", takes) the row `row` to the counts of its tabs: one
 // row of counts, made again when a sign-out emptied the table.
-std::string countStatement(const std::string& row, const char* sign) {
+std::string countStatement(const std::string& row, const char* sign, const std::string& id = "0") {
   std::string columns, values, sums;
   for (int tab = 0; tab < kOrderListTabs; ++tab) {
     const std::string column(orderListCountColumn(tab));
@@ -124,8 +143,34 @@ std::string countStatement(const std::string& row, const char* sign) {
     values += std::string(", ") + sign + "(CASE WHEN " + orderListTabCondition(tab, row) + " THEN 1 ELSE 0 END)";
     sums += (tab ? ", " : "") + column + " = " + column + " + excluded." + column;
   }
-  return "INSERT INTO order_list_counts (id" + columns + ") VALUES (0" + values + ") ON CONFLICT (id) DO UPDATE SET " +
-         sums + ";";
+  return "INSERT INTO order_list_counts (id" + columns + ") VALUES (" + id + values +
+         ") ON CONFLICT (id) DO UPDATE SET " + sums + ";";
+}
+
+// Adds (or, with "-", takes) the row `row` to its customer's counts: the
+// row of "order_list_counts" whose id is the customer's key. A customer's
+// row lives while it counts an order that is not deleted (all_orders): made
+// with the first, and its text put in the customers' search then; removed
+// with the last.
+std::string customerCountStatements(const std::string& row, const char* sign) {
+  const bool adding = std::string_view(sign).empty();
+  const std::string key = "order_list_customer_key(" + row + "list_customer)";
+  std::string out = countStatement(row, sign, key);
+  const std::string rowOfCustomer =
+      " FROM order_list_counts WHERE id = " + key + " AND all_orders = " + (adding ? "1" : "0");
+  if (adding) {
+    out += "INSERT INTO order_list_customer_search (rowid, list_customer) SELECT id, " + row + "list_customer" +
+           rowOfCustomer + ";";
+  } else {
+    out += "DELETE FROM order_list_customer_search WHERE rowid IN (SELECT id" + rowOfCustomer + ");";
+    out += "DELETE" + rowOfCustomer + ";";
+  }
+  return out;
+}
+
+// Whether a row counts for its customer: one named, of an order not deleted.
+std::string countsForCustomer(const std::string& row) {
+  return row + "list_customer IS NOT NULL AND " + row + "list_customer != '' AND " + row + "deleted IS NOT 1";
 }
 
 }  // namespace
@@ -140,10 +185,14 @@ const std::vector<std::string>& orderListTableStatements() {
         "DROP TABLE IF EXISTS order_list_search",
         "DROP TABLE IF EXISTS order_list",
         "DROP TABLE IF EXISTS order_list_counts",
+        "DROP TABLE IF EXISTS order_list_customer_search",
         "CREATE TABLE order_list (id INTEGER PRIMARY KEY, list_number INTEGER, list_date TEXT, list_customer TEXT, "
         "list_amount INTEGER, list_status TEXT, order_status, payment_status, deleted)",
         "CREATE TABLE order_list_counts (id INTEGER PRIMARY KEY, unpaid INTEGER NOT NULL, incomplete INTEGER NOT "
         "NULL, all_orders INTEGER NOT NULL, canceled INTEGER NOT NULL)",
+        // The customers' texts by their key, in a trigram index: a customer
+        // search finds its customers there and counts its rows from theirs.
+        "CREATE VIRTUAL TABLE order_list_customer_search USING fts5(list_customer, tokenize='trigram')",
         // The tabs.
         "CREATE INDEX order_list_payment ON order_list (payment_status, order_status, deleted)",
         "CREATE INDEX order_list_state ON order_list (order_status, deleted)",
@@ -153,6 +202,23 @@ const std::vector<std::string>& orderListTableStatements() {
         "CREATE INDEX order_list_customer ON order_list (list_customer)",
         "CREATE INDEX order_list_amount ON order_list (list_amount)",
         "CREATE INDEX order_list_status ON order_list (list_status)",
+        // A customer search's page: the orders of each customer found along
+        // the sort, in both orders of the ties (id descending within a sort
+        // ascending, and the same direction), so that a page reads its rows
+        // and no more whatever the customers' histories.
+        "CREATE INDEX order_list_customer_id ON order_list (list_customer, id DESC) WHERE list_customer != ''",
+        "CREATE INDEX order_list_customer_number ON order_list (list_customer, list_number, id) WHERE list_customer != ''",
+        "CREATE INDEX order_list_customer_number_ties ON order_list (list_customer, list_number, id DESC) WHERE "
+        "list_customer != ''",
+        "CREATE INDEX order_list_customer_date ON order_list (list_customer, list_date, id) WHERE list_customer != ''",
+        "CREATE INDEX order_list_customer_date_ties ON order_list (list_customer, list_date, id DESC) WHERE "
+        "list_customer != ''",
+        "CREATE INDEX order_list_customer_amount ON order_list (list_customer, list_amount, id) WHERE list_customer != ''",
+        "CREATE INDEX order_list_customer_amount_ties ON order_list (list_customer, list_amount, id DESC) WHERE "
+        "list_customer != ''",
+        "CREATE INDEX order_list_customer_status ON order_list (list_customer, list_status, id) WHERE list_customer != ''",
+        "CREATE INDEX order_list_customer_status_ties ON order_list (list_customer, list_status, id DESC) WHERE "
+        "list_customer != ''",
         // The customer search: a trigram index of the customers' texts, so that
         // a search of three characters or more reads the rows that hold them.
         "CREATE VIRTUAL TABLE order_list_search USING fts5(list_customer, content='order_list', "
@@ -165,6 +231,10 @@ const std::vector<std::string>& orderListTableStatements() {
             " END",
         "CREATE TRIGGER order_list_counts_delete AFTER DELETE ON order_list BEGIN " + countStatement("old.", "-") +
             " END",
+        "CREATE TRIGGER order_list_customers_insert AFTER INSERT ON order_list WHEN " + countsForCustomer("new.") +
+            " BEGIN " + customerCountStatements("new.", "") + " END",
+        "CREATE TRIGGER order_list_customers_delete AFTER DELETE ON order_list WHEN " + countsForCustomer("old.") +
+            " BEGIN " + customerCountStatements("old.", "-") + " END",
         "DROP TRIGGER IF EXISTS order_list_insert",
         "DROP TRIGGER IF EXISTS order_list_update",
         "DROP TRIGGER IF EXISTS order_list_delete",

@@ -9,6 +9,13 @@
 // row's JSON. Beside it, "order_list_counts" keeps the number of rows of
 // each tab (one row, id 0, a column per tab; none counts 0), kept by
 // triggers on "order_list", so a tab's count does not grow with the history.
+// The same table keeps those counts per customer text too, a row each under
+// the text's key (`order_list_customer_key`, above 0; the empty text has
+// none): made with the customer's first order that is not deleted, removed
+// with its last. Their texts, under the same keys, are in a trigram index,
+// "order_list_customer_search": a customer search finds its customers there,
+// counts its rows from theirs and reads its page along the indexes of
+// (customer, sort column), so that a page costs the same whatever the history.
 //
 // Its values are computed by SQL functions of this connection that call the
 // same C++ as the in-memory values, so every connection to the file must

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QCalendar>
 #include <QDate>
 #include <QTimeZone>
 #include <unordered_map>
@@ -65,6 +66,39 @@ void lineAmountFunction(sqlite3_context* context, int, sqlite3_value** args) {
   }
   const std::int64_t quantity = sqlite3_value_type(args[1]) == SQLITE_INTEGER ? sqlite3_value_int64(args[1]) : 0;
   sqlite3_result_int64(context, price * quantity);
+}
+
+// The local month of a local day: the days from the one its Jalali month
+// begins on to the one the next begins on (excluded). The last one asked is
+// kept: a fill or a report asks for runs of days of one month.
+struct MonthSpan {
+  std::int64_t first = 0;
+  std::int64_t next = 0;
+};
+
+MonthSpan monthSpanOf(std::int64_t localDay) {
+  static thread_local MonthSpan last;
+  if (localDay >= last.first && localDay < last.next) return last;
+  static const QCalendar jalali(QCalendar::System::Jalali);
+  const QCalendar::YearMonthDay parts = jalali.partsFromDate(QDate::fromJulianDay(localDay));
+  // A day the calendar cannot place is a month of its own.
+  if (!parts.isValid()) return {localDay, localDay + 1};
+  const QDate first = jalali.dateFromParts(parts.year, parts.month, 1);
+  const int length = jalali.daysInMonth(parts.month, parts.year);
+  if (!first.isValid() || length < 1) return {localDay, localDay + 1};
+  last = {first.toJulianDay(), first.toJulianDay() + length};
+  return last;
+}
+
+// sales_local_month(local_day), sales_next_local_month(local_day).
+void localMonthFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  if (sqlite3_value_type(args[0]) != SQLITE_INTEGER) return sqlite3_result_null(context);
+  sqlite3_result_int64(context, monthSpanOf(sqlite3_value_int64(args[0])).first);
+}
+
+void nextLocalMonthFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  if (sqlite3_value_type(args[0]) != SQLITE_INTEGER) return sqlite3_result_null(context);
+  sqlite3_result_int64(context, monthSpanOf(sqlite3_value_int64(args[0])).next);
 }
 
 void liveFunction(sqlite3_context* context, int, sqlite3_value**) {
@@ -170,6 +204,75 @@ std::string trigger(const std::string& name, const std::string& when, const std:
   return "CREATE TRIGGER " + name + " " + when + " WHEN sales_sums_live() BEGIN " + body + " END";
 }
 
+// The monthly sums follow the rows of the hourly and daily sums: a row added
+// adds its sums to its month's, a row changed adds the difference. A month
+// counts its rows that hold orders (a sale), and keeps the lowest first order
+// (and line) of those: when one of them comes back to nothing, the month's is
+// found again among its other rows (a month's rows, a few thousand at most).
+constexpr const char* kHourMonth = "sales_local_month(new.local_hour / 24)";
+constexpr const char* kDayMonth = "sales_local_month(new.local_day)";
+
+std::string hourHolds(const std::string& r) { return "(" + r + "orders != 0)"; }
+
+std::string orderMonthAdded() {
+  const std::string held = hourHolds("new.");
+  return std::string("INSERT INTO order_month_sums (local_month, basis, orders, amount, first_order, hours) VALUES (") +
+         kHourMonth + ", new.basis, new.orders, new.amount, CASE WHEN " + held + " THEN new.first_order END, " + held +
+         ") ON CONFLICT (local_month, basis) DO UPDATE SET orders = orders + excluded.orders, amount = amount + "
+         "excluded.amount, hours = hours + excluded.hours, first_order = CASE WHEN excluded.hours != 0 AND "
+         "(first_order IS NULL OR excluded.first_order < first_order) THEN excluded.first_order ELSE first_order END;";
+}
+
+std::string orderMonthChanged() {
+  const std::string where = std::string(" WHERE local_month = ") + kHourMonth + " AND basis = new.basis";
+  return "UPDATE order_month_sums SET orders = orders + new.orders - old.orders, amount = amount + new.amount - "
+         "old.amount, hours = hours + " +
+         hourHolds("new.") + " - " + hourHolds("old.") + ", first_order = CASE WHEN " + hourHolds("new.") +
+         " AND (first_order IS NULL OR new.first_order < first_order) THEN new.first_order ELSE first_order END" +
+         where +
+         "; UPDATE order_month_sums SET first_order = (SELECT MIN(h.first_order) FROM order_hour_sums h WHERE "
+         "h.local_hour >= order_month_sums.local_month * 24 AND h.local_hour < "
+         "sales_next_local_month(order_month_sums.local_month) * 24 AND h.basis = new.basis AND h.orders != 0)" +
+         where + " AND " + hourHolds("old.") + " AND NOT " + hourHolds("new.") + ";";
+}
+
+std::string daySold(const std::string& r) { return "(" + r + "quantity != 0 OR " + r + "amount != 0)"; }
+
+// Whether the line (order `o`, line `l`) was met before the month's first.
+std::string metBefore(const std::string& o, const std::string& l) {
+  return "(first_order IS NULL OR " + o + " < first_order OR (" + o + " = first_order AND " + l + " < first_line))";
+}
+
+std::string itemMonthAdded() {
+  const std::string sold = daySold("new.");
+  const std::string takes = "excluded.days != 0 AND " + metBefore("excluded.first_order", "excluded.first_line");
+  return std::string(
+             "INSERT INTO item_month_sums (local_month, basis, food_id, quantity, amount, first_order, first_line, "
+             "days) VALUES (") +
+         kDayMonth + ", new.basis, new.food_id, new.quantity, new.amount, CASE WHEN " + sold +
+         " THEN new.first_order END, CASE WHEN " + sold + " THEN new.first_line END, " + sold +
+         ") ON CONFLICT (local_month, basis, food_id) DO UPDATE SET quantity = quantity + excluded.quantity, amount = "
+         "amount + excluded.amount, days = days + excluded.days, first_order = CASE WHEN " +
+         takes + " THEN excluded.first_order ELSE first_order END, first_line = CASE WHEN " + takes +
+         " THEN excluded.first_line ELSE first_line END;";
+}
+
+std::string itemMonthChanged() {
+  const std::string where =
+      std::string(" WHERE local_month = ") + kDayMonth + " AND basis = new.basis AND food_id = new.food_id";
+  const std::string takes = daySold("new.") + " AND " + metBefore("new.first_order", "new.first_line");
+  return "UPDATE item_month_sums SET quantity = quantity + new.quantity - old.quantity, amount = amount + new.amount "
+         "- old.amount, days = days + " +
+         daySold("new.") + " - " + daySold("old.") + ", first_order = CASE WHEN " + takes +
+         " THEN new.first_order ELSE first_order END, first_line = CASE WHEN " + takes +
+         " THEN new.first_line ELSE first_line END" + where +
+         "; UPDATE item_month_sums SET (first_order, first_line) = (SELECT d.first_order, d.first_line FROM "
+         "item_day_sums d WHERE d.local_day >= item_month_sums.local_month AND d.local_day < "
+         "sales_next_local_month(item_month_sums.local_month) AND d.basis = new.basis AND d.food_id = new.food_id AND " +
+         daySold("d.") + " ORDER BY d.first_order, d.first_line LIMIT 1)" + where + " AND " + daySold("old.") +
+         " AND NOT " + daySold("new.") + ";";
+}
+
 // The columns whose change moves an order's or a line's share.
 constexpr const char* kOrderColumns = "id, created_at, order_status, payment_status, deleted, order_amount, user_id";
 constexpr const char* kLineColumns = "id, order_id, food_id, quantity, price, deleted";
@@ -199,6 +302,10 @@ std::optional<std::int64_t> localHourOf(const Timestamp& created) {
   return day.toJulianDay() * 24 + local.hour();
 }
 
+std::int64_t localMonthOf(std::int64_t localDay) { return monthSpanOf(localDay).first; }
+
+std::int64_t nextLocalMonthOf(std::int64_t localDay) { return monthSpanOf(localDay).next; }
+
 std::string salesSumsZone() {
   const QDateTime now = QDateTime::currentDateTime();
   return QTimeZone::systemTimeZoneId().toStdString() + " " + std::to_string(now.offsetFromUtc());
@@ -218,6 +325,14 @@ int registerSalesSumsFunctions(sqlite3* db) {
           sqlite3_create_function_v2(db, "sales_sums_live", 0, flags, nullptr, liveFunction, nullptr, nullptr, nullptr);
       rc != SQLITE_OK)
     return rc;
+  if (int rc = sqlite3_create_function_v2(db, "sales_local_month", 1, flags | SQLITE_DETERMINISTIC, nullptr,
+                                          localMonthFunction, nullptr, nullptr, nullptr);
+      rc != SQLITE_OK)
+    return rc;
+  if (int rc = sqlite3_create_function_v2(db, "sales_next_local_month", 1, flags | SQLITE_DETERMINISTIC, nullptr,
+                                          nextLocalMonthFunction, nullptr, nullptr, nullptr);
+      rc != SQLITE_OK)
+    return rc;
   return sqlite3_create_function_v2(
       db, "sales_sums_zone", 0, flags, nullptr,
       [](sqlite3_context* context, int, sqlite3_value**) {
@@ -234,6 +349,8 @@ const std::vector<std::string>& salesSumsStatements() {
     std::vector<std::string> out = {
         "DROP TABLE IF EXISTS order_hour_sums",
         "DROP TABLE IF EXISTS item_day_sums",
+        "DROP TABLE IF EXISTS order_month_sums",
+        "DROP TABLE IF EXISTS item_month_sums",
         "DROP TABLE IF EXISTS sales_sums_zone",
         "DROP TABLE IF EXISTS person_order_sums",
         "DROP TABLE IF EXISTS account_entry_counts",
@@ -242,18 +359,30 @@ const std::vector<std::string>& salesSumsStatements() {
         "CREATE TABLE item_day_sums (local_day INTEGER NOT NULL, basis INTEGER NOT NULL, food_id INTEGER NOT NULL, "
         "quantity INTEGER NOT NULL, amount INTEGER NOT NULL, first_order INTEGER, first_line INTEGER, PRIMARY KEY "
         "(local_day, basis, food_id)) WITHOUT ROWID",
+        "CREATE TABLE order_month_sums (local_month INTEGER NOT NULL, basis INTEGER NOT NULL, orders INTEGER NOT NULL, "
+        "amount INTEGER NOT NULL, first_order INTEGER, hours INTEGER NOT NULL, PRIMARY KEY (local_month, basis)) "
+        "WITHOUT ROWID",
+        "CREATE TABLE item_month_sums (local_month INTEGER NOT NULL, basis INTEGER NOT NULL, food_id INTEGER NOT NULL, "
+        "quantity INTEGER NOT NULL, amount INTEGER NOT NULL, first_order INTEGER, first_line INTEGER, days INTEGER NOT "
+        "NULL, PRIMARY KEY (local_month, basis, food_id)) WITHOUT ROWID",
         "CREATE TABLE sales_sums_zone (zone TEXT)",
         "CREATE TABLE person_order_sums (user_id INTEGER PRIMARY KEY, orders INTEGER NOT NULL, paid INTEGER NOT NULL, "
         "debt INTEGER NOT NULL, owed INTEGER NOT NULL)",
         "CREATE TABLE account_entry_counts (bank_id INTEGER PRIMARY KEY, entries INTEGER NOT NULL)",
     };
-    for (const char* name : {"sales_sums_orders_replace", "sales_sums_orders_insert", "sales_sums_orders_update",
-                             "sales_sums_orders_delete", "sales_sums_lines_replace", "sales_sums_lines_insert",
-                             "sales_sums_lines_update", "sales_sums_lines_delete", "sales_sums_ledger_replace",
-                             "sales_sums_ledger_insert", "sales_sums_ledger_update", "sales_sums_ledger_delete"})
+    for (const char* name :
+         {"sales_sums_orders_replace", "sales_sums_orders_insert", "sales_sums_orders_update",
+          "sales_sums_orders_delete", "sales_sums_lines_replace", "sales_sums_lines_insert", "sales_sums_lines_update",
+          "sales_sums_lines_delete", "sales_sums_ledger_replace", "sales_sums_ledger_insert",
+          "sales_sums_ledger_update", "sales_sums_ledger_delete", "sales_sums_hours_insert", "sales_sums_hours_update",
+          "sales_sums_days_insert", "sales_sums_days_update"})
       out.push_back(std::string("DROP TRIGGER IF EXISTS ") + name);
     // An order row replaced by INSERT OR REPLACE: the stored one is taken
     // away first, with its lines.
+    out.push_back(trigger("sales_sums_hours_insert", "AFTER INSERT ON order_hour_sums", orderMonthAdded()));
+    out.push_back(trigger("sales_sums_hours_update", "AFTER UPDATE ON order_hour_sums", orderMonthChanged()));
+    out.push_back(trigger("sales_sums_days_insert", "AFTER INSERT ON item_day_sums", itemMonthAdded()));
+    out.push_back(trigger("sales_sums_days_update", "AFTER UPDATE ON item_day_sums", itemMonthChanged()));
     out.push_back(trigger("sales_sums_orders_replace", "BEFORE INSERT ON orders",
                           orderRows("o.", "orders o", " AND o.id = new.id", "-") +
                               linesOfOrder("o.", "orders o", " AND o.id = new.id", "-") +
@@ -293,7 +422,8 @@ const std::vector<std::string>& salesSumsStatements() {
 
 const std::vector<std::string>& salesSumsRefillStatements() {
   static const std::vector<std::string> statements = [] {
-    std::vector<std::string> out = {"DELETE FROM order_hour_sums", "DELETE FROM item_day_sums",
+    std::vector<std::string> out = {"DELETE FROM order_hour_sums",   "DELETE FROM item_day_sums",
+                                    "DELETE FROM order_month_sums",  "DELETE FROM item_month_sums",
                                     "DELETE FROM person_order_sums", "DELETE FROM account_entry_counts"};
     for (std::string& fill : fillStatements()) out.push_back(std::move(fill));
     return out;

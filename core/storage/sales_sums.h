@@ -1,8 +1,9 @@
 #pragma once
 
-// The sales sums: what the reports count, kept per local hour and day so
-// that a report over a year reads a row per hour of its orders' counts and
-// amounts and a row per day and item of its sales, never the year's orders.
+// The sales sums: what the reports count, kept per local hour, day and month
+// so that a report over a year reads a row per month of its orders' counts
+// and amounts and a row per month and item of its sales, never the year's
+// orders.
 //
 //   "order_hour_sums": per local hour and basis, the number of orders and the
 //   sum of their `order_amount`, with the lowest order id added;
@@ -10,6 +11,14 @@
 //   and the sum of the lines' price times quantity, with the first order and
 //   line that sold it (the lowest (order id, line id) added; a line taken
 //   away later leaves it as it was: it orders ties, it is no sum);
+//   "order_month_sums": per local month and basis, the sums of its hours'
+//   rows, how many of them hold orders (`hours`: orders != 0), and the lowest
+//   first order of those;
+//   "item_month_sums": per local month, basis and menu item, the sums of its
+//   days' rows, how many of them hold a sale (`days`: quantity or amount not
+//   0), and the lowest (first order, first line) of those; so a month's row
+//   stands for its days' rows exactly as a report reads them (it skips the
+//   rows that came back to nothing);
 //   "person_order_sums": per person (`user_id`), the orders not deleted, the
 //   sum of those paid, the sum of those owed (neither paid nor canceled) and
 //   how many are owed: a person's account totals and the debtors in a row
@@ -20,10 +29,16 @@
 //
 // The local hour of an order is its creation time in the restaurant's local
 // time, as a whole number: the Julian day of its local date times 24, plus
-// its hour; its local day is that divided by 24. The sales reports count by
-// calendar day; the money reports turn a business day that ends at a closing
-// hour into the range of local hours from that hour to the same hour of the
-// next day, so a new closing time needs no rebuild.
+// its hour; its local day is that divided by 24; its local month is the
+// local day on which its month of the Jalali calendar begins (the reports'
+// calendar). The sales reports count by calendar day; the money reports turn
+// a business day that ends at a closing hour into the range of local hours
+// from that hour to the same hour of the next day, so a new closing time
+// needs no rebuild. The months end at local midnight whatever the closing
+// time: a range of hours takes the whole months inside it from the monthly
+// sums and adds (or takes away) the hours between its ends and the nearest
+// month's edges from the hourly sums, so the monthly sums are never rebuilt
+// for a closing time either.
 //
 // The bases: 1, delivered and not deleted (the menu items' report and its
 // order counts); 2, paid, neither canceled nor deleted (the income and the
@@ -33,8 +48,10 @@
 // of every write (a local order, a renumbering, a live update, the backup
 // import, a sign-out), through the SQL functions registered here on every
 // connection. A row replaced by INSERT OR REPLACE is taken away before it
-// goes (BEFORE INSERT), as delete triggers do not fire for it. Amounts are
-// whole-number money, exact.
+// goes (BEFORE INSERT), as delete triggers do not fire for it. The monthly
+// sums follow the hourly and daily rows through triggers of their own, in
+// the same statement (the hourly and daily rows are only ever added to or
+// emptied whole by a refill). Amounts are whole-number money, exact.
 //
 // The sums depend on the local time zone: the zone they were built in is kept
 // beside them, and they are built anew from the orders when it differs
@@ -63,6 +80,11 @@ int registerSalesSumsFunctions(sqlite3* db);
 // The local hour of a creation time (see above); none when it cannot be read.
 std::optional<std::int64_t> localHourOf(std::string_view createdAt);
 std::optional<std::int64_t> localHourOf(const Timestamp& created);
+
+// The local month of a local day (the day its Jalali month begins on), and
+// the day the next month begins on.
+std::int64_t localMonthOf(std::int64_t localDay);
+std::int64_t nextLocalMonthOf(std::int64_t localDay);
 
 // The statements that drop and create the tables and their triggers and fill
 // them from the orders and their lines, in order.

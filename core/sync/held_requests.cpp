@@ -4,7 +4,6 @@
 
 #include "platform/clock.h"
 #include "platform/logging.h"
-#include "platform/registry.h"
 #include "sync/owed_rows.h"
 #include "sync/request_store.h"
 
@@ -175,7 +174,7 @@ Json HeldRequests::exchangeCeiling() {
     localMax = wholeValue((**top).value("top", Json())).value_or(0);
   // Rows still owed lower what the exchange sends (collectUpdateCodes).
   Json owedCodes{{"orders", std::to_string(localMax)}};
-  find<OwedRows>().lower(owedCodes);
+  owed_.lower(owedCodes);
   localMax = std::min(localMax, wholeValue(owedCodes["orders"]).value_or(localMax));
   nextOrdersCode_ = nextWindowTop_ = localMax;
   Json ceiling = minimumMarkedCodes();

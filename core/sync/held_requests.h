@@ -14,6 +14,8 @@
 
 namespace mezalo {
 
+class OwedRows;
+
 // The requests whose outcome is unknown, and how they are settled without
 // ever being carried out twice.
 //
@@ -63,7 +65,8 @@ public:
   // after the failure can show that it was not carried out.
   static constexpr std::int64_t kSettleGraceMs = 30'000;
 
-  explicit HeldRequests(DatabaseHelper& db) : db_(db) {}
+  // `owed`: the live channel's rows still owed, which lower an exchange.
+  HeldRequests(DatabaseHelper& db, const OwedRows& owed) : db_(db), owed_(owed) {}
 
   // Whether posting this request twice could do twice what it does.
   static bool isGuarded(const QueueOperationInfo& operation, const Json& body);
@@ -169,6 +172,7 @@ private:
   Json minimumMarkedCodes() const;
 
   DatabaseHelper& db_;
+  const OwedRows& owed_;
   std::map<std::int64_t, Mark> marks_;
   std::map<std::int64_t, Held> held_;
   std::uint64_t exchangesSent_ = 0;

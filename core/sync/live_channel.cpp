@@ -59,10 +59,11 @@ std::optional<QString> storedToken() {
 
 }  // namespace
 
-SocketController::SocketController(DatabaseHelper& db, QObject* parent) : QObject(parent), db_(db) {
+SocketController::SocketController(DatabaseHelper& db, OwedRows& owed, QObject* parent)
+    : QObject(parent), db_(db), owed_(owed) {
   tokenSource_ = storedToken;
-  applier_ = [this](const Json& updates) { return applyLiveUpdates(db_, updates); };
-  codeSource_ = [this] { return collectUpdateCodes(db_); };
+  applier_ = [this](const Json& updates) { return applyLiveUpdates(db_, owed_, updates); };
+  codeSource_ = [this] { return collectUpdateCodes(db_, owed_); };
   check();
 }
 

@@ -16,6 +16,7 @@ namespace mezalo {
 
 class ConnectivityMonitor;
 class DatabaseHelper;
+class OwedRows;
 
 // The live-update channel: the one WebSocket connection to the service.
 // The service pushes changed rows ("new_update") and texts for the staff
@@ -32,8 +33,9 @@ public:
   static constexpr std::int64_t kReconnectDelayMs = 5000;
   static constexpr const char* kNotificationTitle = "مزالو";
 
-  // The frames' rows are checked against and stored in `db`.
-  explicit SocketController(DatabaseHelper& db, QObject* parent = nullptr);
+  // The frames' rows are checked against and stored in `db`; the rows set
+  // aside for a queued order are owed in `owed`.
+  SocketController(DatabaseHelper& db, OwedRows& owed, QObject* parent = nullptr);
   ~SocketController() override;
 
   // Subscribes to the connectivity monitor (once) and applies its state.
@@ -107,6 +109,7 @@ private:
   std::optional<Clock::TimerId> reconnectTimer_;
   std::function<std::optional<QString>()> tokenSource_;
   DatabaseHelper& db_;
+  OwedRows& owed_;
   std::function<bool(const Json&)> applier_;
   std::function<std::optional<Json>()> codeSource_;
 };

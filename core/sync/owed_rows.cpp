@@ -7,8 +7,6 @@
 
 namespace mezalo {
 
-OwedRows::OwedRows() : OwedRows(DatabaseHelper::instance()) {}
-
 OwedRows::OwedRows(DatabaseHelper& db) : db_(db) {
   auto rows = db_.localConfigRows(kConfigName);
   if (!rows || rows->empty()) return;

@@ -22,7 +22,6 @@ class OwedRows {
 public:
   static constexpr const char* kConfigName = "owed_rows";
 
-  OwedRows();
   explicit OwedRows(DatabaseHelper& db);
 
   // A row of `table` was set aside.

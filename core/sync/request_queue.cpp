@@ -7,7 +7,6 @@
 #include "api/api_client.h"
 #include "api/api_response.h"
 #include "platform/logging.h"
-#include "platform/registry.h"
 #include "storage/database_helper.h"
 #include "sync/live_channel.h"
 #include "sync/order_completion.h"
@@ -27,12 +26,13 @@ constexpr int kReadAhead = 4 * SyncDataController::kBatchSize;
 
 }  // namespace
 
-SyncDataController::SyncDataController(DatabaseHelper& db, QObject* parent) : QObject(parent), db_(db), held_(db) {
-  poster_ = [](const QString& path, const Json& body, QObject* context, PostDone done) {
-    find<ApiClient>().postData(path, body, context, std::move(done));
+SyncDataController::SyncDataController(DatabaseHelper& db, const OwedRows& owed, SocketController& live,
+                                       std::function<ApiClient&()> api, QObject* parent)
+    : QObject(parent), db_(db), held_(db, owed) {
+  poster_ = [api](const QString& path, const Json& body, QObject* context, PostDone done) {
+    api().postData(path, body, context, std::move(done));
   };
-  turnEnd_ = [this] { return find<SocketController>().newUpdate(held_.exchangeCeiling()); };
-  SocketController& live = find<SocketController>();
+  turnEnd_ = [this, &live] { return live.newUpdate(held_.exchangeCeiling()); };
   connect(&live, &SocketController::updatesApplied, this, &SyncDataController::liveUpdatesApplied);
   connect(&live, &SocketController::channelLost, this, &SyncDataController::liveChannelLost);
   connect(&live, &SocketController::channelOpened, this, &SyncDataController::liveChannelOpened);
@@ -41,7 +41,7 @@ SyncDataController::SyncDataController(DatabaseHelper& db, QObject* parent) : QO
   db_.setSpaceListener([self = QPointer<SyncDataController>(this)](bool) {
     if (self) QMetaObject::invokeMethod(self, &SyncDataController::refreshStorageState, Qt::QueuedConnection);
   });
-  loginCheck_ = [] { return find<ApiClient>().token().has_value(); };
+  loginCheck_ = [api] { return api().token().has_value(); };
 }
 
 SyncDataController::~SyncDataController() { stop(); }

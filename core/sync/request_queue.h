@@ -15,7 +15,10 @@
 
 namespace mezalo {
 
+class ApiClient;
 class DatabaseHelper;
+class OwedRows;
+class SocketController;
 struct ApiResponse;
 struct QueueOperationInfo;
 
@@ -72,8 +75,11 @@ public:
   using Poster = std::function<void(const QString& path, const Json& body, QObject* context, PostDone done)>;
 
   // `db` holds the queue, the orders it completes and the marks of the
-  // requests whose outcome is unknown.
-  explicit SyncDataController(DatabaseHelper& db, QObject* parent = nullptr);
+  // requests whose outcome is unknown; `owed` the live channel's rows still
+  // owed. The queue follows `live` and ends each turn with its exchange; it
+  // posts through `api`, reached at each post (the client of the moment).
+  SyncDataController(DatabaseHelper& db, const OwedRows& owed, SocketController& live, std::function<ApiClient&()> api,
+                     QObject* parent = nullptr);
   ~SyncDataController() override;
 
   // Starts the loop (once; later calls change nothing).

@@ -4,7 +4,6 @@
 #include <set>
 
 #include "platform/logging.h"
-#include "platform/registry.h"
 #include "storage/database_helper.h"
 #include "sync/order_completion.h"
 #include "sync/owed_rows.h"
@@ -158,7 +157,7 @@ Result<StoreOutcome> storeRows(DatabaseHelper& db, const UpdateType& type, const
   return storeRows(db, type, data, keep, false, false);
 }
 
-bool applyLiveUpdates(DatabaseHelper& db, const Json& updates) {
+bool applyLiveUpdates(DatabaseHelper& db, OwedRows& owed, const Json& updates) {
   if (!updates.is_array()) return true;
   bool stored = true;
   auto placements = RequestStore(db).queuedPlacements();
@@ -224,12 +223,12 @@ bool applyLiveUpdates(DatabaseHelper& db, const Json& updates) {
       // The local copy of an order with a queued placement stays until that
       // request is settled: the server's older copy must not overwrite it.
       // Set aside, it is owed: asked for again until a copy as new arrives.
-      keep = [queued, orderColumn, table = type->table](const Json& row) {
+      keep = [&owed, queued, orderColumn, table = type->table](const Json& row) {
         auto id = wholeValue(row.value(orderColumn, Json()));
         if (!id || !queued.contains(*id)) return true;
         const auto rowId = wholeValue(row.value("id", Json()));
         const auto code = wholeValue(row.value("update_code", Json()));
-        if (rowId && code) find<OwedRows>().owe(table, *rowId, *code);
+        if (rowId && code) owed.owe(table, *rowId, *code);
         return false;
       };
     }
@@ -239,18 +238,18 @@ bool applyLiveUpdates(DatabaseHelper& db, const Json& updates) {
       continue;
     }
     if (done->writeFailed) stored = false;
-    if (OwedRows& owed = find<OwedRows>(); !owed.empty()) owed.stored(type->table, done->rows);
+    if (!owed.empty()) owed.stored(type->table, done->rows);
   }
   return stored;
 }
 
-std::optional<Json> collectUpdateCodes(DatabaseHelper& db) {
+std::optional<Json> collectUpdateCodes(DatabaseHelper& db, const OwedRows& owed) {
   auto codes = db.getLastUpdate();
   if (!codes) {
     qCDebug(lcLive).noquote() << "Error reading update codes:" << codes.error().message;
     return std::nullopt;
   }
-  find<OwedRows>().lower(*codes);
+  owed.lower(*codes);
   return *codes;
 }
 

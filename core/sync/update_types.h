@@ -16,6 +16,8 @@
 
 namespace mezalo {
 
+class OwedRows;
+
 class DatabaseHelper;
 
 // The service sends its rows grouped by update type, the name of the local
@@ -84,11 +86,13 @@ Result<StoreOutcome> storeRows(DatabaseHelper& db, const UpdateType& type, const
 //  - each entry is stored and signalled (SyncEvents::rowsStored); an unknown
 //    type or a failed entry is logged and the next one goes on.
 // False when the store could not write what the frame carried (a full disk):
-// the frame is then no evidence of what the service has.
-bool applyLiveUpdates(DatabaseHelper& db, const Json& updates);
+// the frame is then no evidence of what the service has. Rows set aside for
+// a queued order are owed in `owed`, and stored rows settle what it owes.
+bool applyLiveUpdates(DatabaseHelper& db, OwedRows& owed, const Json& updates);
 
 // The outgoing "new_update" data: {"restId", table: highest update code...};
-// none when the database cannot be read.
-std::optional<Json> collectUpdateCodes(DatabaseHelper& db);
+// none when the database cannot be read. A table with rows still owed is
+// asked for from just below the oldest of them.
+std::optional<Json> collectUpdateCodes(DatabaseHelper& db, const OwedRows& owed);
 
 }  // namespace mezalo

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "sync/owed_rows.h"
 #include "sync/update_types.h"
 
 using namespace mezalo;
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)installed;
   auto frame = decodeJson(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!frame) return 0;
-  applyLiveUpdates(mezalo::DatabaseHelper::instance(), *frame);
+  OwedRows owed(mezalo::DatabaseHelper::instance());
+  applyLiveUpdates(mezalo::DatabaseHelper::instance(), owed, *frame);
   return 0;
 }

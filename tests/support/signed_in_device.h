@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "api/api_client.h"
 #include "controllers/orders/order_controller.h"
 #include "fake_service/fake_service.h"
 #include "fake_service/live_channel.h"
@@ -23,6 +24,7 @@
 #include "support/temp_paths.h"
 #include "support/wait.h"
 #include "sync/live_channel.h"
+#include "sync/owed_rows.h"
 #include "sync/request_queue.h"
 #include "sync/update_types.h"
 
@@ -59,10 +61,15 @@ protected:
     mezalo::installRecordReaders();
     // The queue and the live channel over the device's database (the
     // registration, when a fixture runs it, makes them the application's way).
-    mezalo::Registry::instance().lazyPut<mezalo::SyncDataController>(
-        [] { return std::make_unique<mezalo::SyncDataController>(mezalo::DatabaseHelper::instance()); });
+    mezalo::Registry::instance().lazyPut<mezalo::OwedRows>(
+        [] { return std::make_unique<mezalo::OwedRows>(mezalo::DatabaseHelper::instance()); });
+    mezalo::Registry::instance().lazyPut<mezalo::SyncDataController>([] {
+      return std::make_unique<mezalo::SyncDataController>(
+          mezalo::DatabaseHelper::instance(), owed(), mezalo::find<mezalo::SocketController>(),
+          []() -> mezalo::ApiClient& { return mezalo::find<mezalo::ApiClient>(); });
+    });
     mezalo::Registry::instance().lazyPut<mezalo::SocketController>(
-        [] { return std::make_unique<mezalo::SocketController>(mezalo::DatabaseHelper::instance()); });
+        [] { return std::make_unique<mezalo::SocketController>(mezalo::DatabaseHelper::instance(), owed()); });
   }
 
   void uninstall() {
@@ -79,6 +86,8 @@ protected:
   }
 
   mezalo::DatabaseHelper& db() { return mezalo::DatabaseHelper::instance(); }
+  // The rows the live channel owes itself, shared by the channel and the queue.
+  static mezalo::OwedRows& owed() { return mezalo::find<mezalo::OwedRows>(); }
 
   // The first column of the first row, -1 when the query fails or finds nothing.
   std::int64_t count(const std::string& sql, const mezalo::DbParams& params = {}) {

@@ -96,7 +96,8 @@ void CustomHoverButton::paintEvent(QPaintEvent*) {
   p.setPen(options_.hoverForeground);
   const QString text = QFontMetrics(f).elidedText(options_.label, Qt::ElideRight, strip);
   // Towards the side away from the icon.
-  p.drawText(labelRect, Qt::AlignVCenter | (options_.iconOnLeft ? Qt::AlignRight : Qt::AlignLeft), text);
+  p.drawText(labelRect, Qt::AlignVCenter | Qt::AlignAbsolute | (options_.iconOnLeft ? Qt::AlignRight : Qt::AlignLeft),
+             text);
 }
 
 }  // namespace mezalo

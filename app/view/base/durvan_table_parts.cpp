@@ -114,7 +114,8 @@ void HeadingTitle::paintEvent(QPaintEvent*) {
   p.setPen(colour(t.schemeSecondary));
   p.setFont(font());
   const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
-  p.drawText(area, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine, shown);
+  p.drawText(area, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
+             shown);
   if (hasFocus()) {
     p.setPen(QPen(colour(t.schemePrimary), 1));
     p.setBrush(Qt::NoBrush);

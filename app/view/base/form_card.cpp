@@ -19,9 +19,11 @@
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
+#include "view/base/durvan_scaffold.h"
 #include "view/base/durvan_switch.h"
 #include "view/base/modal_barrier.h"
 #include "view/base/rounded_box.h"
+#include "view/base/side_bar.h"
 #include "view/base/style_roles.h"
 
 namespace mezalo {
@@ -96,9 +98,28 @@ void placeDialog(QDialog* dialog, QSize size) {
 FormCard::FormCard(const QString& name, QWidget* parent) : QWidget(parent) {
   setObjectName(name);
   setLayoutDirection(Qt::RightToLeft);
-  // The card scrolls inside a window lower than the form, so no row or
-  // button is ever out of reach.
-  auto* scroll = new QScrollArea(this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(buildCard(name));
+}
+
+FormCard::FormCard(const QString& name, PageId page, QWidget* parent) : QWidget(parent), page_(true) {
+  setObjectName(name);
+  setLayoutDirection(Qt::RightToLeft);
+  auto* frame = new DurvanScaffold(buildCard(name), new SideBarPanel(SideBar::selectionForPage(page)), this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(frame);
+  // Shown once setTitle gives it a text.
+  title_->hide();
+  // Leaving without saving: the page under it comes back.
+  connect(this, &FormCard::dismissed, this, [] { uiHost().popRoute(); });
+}
+
+QWidget* FormCard::buildCard(const QString& name) {
+  // The card scrolls inside a window (or a page) lower than the form, so no
+  // row or button is ever out of reach.
+  auto* scroll = new QScrollArea;
   scroll->setObjectName(name + QStringLiteral("Scroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -107,10 +128,21 @@ FormCard::FormCard(const QString& name, QWidget* parent) : QWidget(parent) {
   auto* card = new RoundedBox;
   card->setFill(QColor(activeTheme().card));
   card->setRadius(10);
-  scroll->setWidget(card);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(scroll);
+  if (page_) {
+    // On a page the card takes the height of its rows at the top of the
+    // page's body; the body's margins around it.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    body->setObjectName(name + QStringLiteral("Body"));
+    setRole(body, "transparent");
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(20, 16, 20, 16);
+    column->addWidget(card);
+    column->addStretch(1);
+    scroll->setWidget(body);
+  } else {
+    scroll->setWidget(card);
+  }
   column_ = new QVBoxLayout(card);
   column_->setContentsMargins(20, 16, 20, 16);
   column_->setSpacing(10);
@@ -128,9 +160,32 @@ FormCard::FormCard(const QString& name, QWidget* parent) : QWidget(parent) {
   fields_ = new QVBoxLayout;
   fields_->setSpacing(10);
   column_->addLayout(fields_);
+  return scroll;
 }
 
-void FormCard::setTitle(const QString& title) { title_->setText(title); }
+void FormCard::setTitle(const QString& title) {
+  title_->setText(title);
+  if (page_) title_->setVisible(!title.isEmpty());
+}
+
+void FormCard::keyPressEvent(QKeyEvent* event) {
+  // A dialog's Escape is its dialog's (FormDialog); a page's is the card's.
+  if (page_ && event->matches(QKeySequence::Cancel)) {
+    event->accept();
+    requestClose();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void FormCard::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!page_ || shown_) return;
+  // What the page's card shows when it first appears is what leaving it
+  // keeps nothing of.
+  shown_ = true;
+  markSaved();
+}
 
 QStringList FormCard::shownValues() const {
   QStringList values;
@@ -187,6 +242,10 @@ void FormCard::fitDialogHeight() {
 
 CustomTextField* FormCard::addRow(CustomTextField* field) {
   fields_->addWidget(field);
+  return addToEnterPath(field);
+}
+
+CustomTextField* FormCard::addToEnterPath(CustomTextField* field) {
   typedRows_.push_back(field);
   connect(field, &CustomTextField::submitted, this, [this, field] { submitFrom(field); });
   return field;
@@ -279,10 +338,7 @@ std::pair<CustomTextField*, CustomTextField*> FormCard::addTextPairRow(
   row->addWidget(first, 1);
   row->addWidget(second, 1);
   fields_->addLayout(row);
-  for (CustomTextField* field : {first, second}) {
-    typedRows_.push_back(field);
-    connect(field, &CustomTextField::submitted, this, [this, field] { submitFrom(field); });
-  }
+  for (CustomTextField* field : {first, second}) addToEnterPath(field);
   return {first, second};
 }
 
@@ -384,11 +440,11 @@ void FormCard::fillHeight() {
   column_->setStretchFactor(fields_, 1);
 }
 
-void FormCard::addButtons(const QString& sendLabel, bool withCancel, const QString& cancelLabel) {
+void FormCard::addButtons(const QString& sendLabel, bool withCancel, const QString& cancelLabel, AppIcon sendIcon) {
   if (!fillHeight_) column_->addStretch();
   CustomButton::Options o;
   o.label = sendLabel;
-  o.icon = AppIcons::icon(AppIcon::Add, 20, Qt::white);
+  o.icon = AppIcons::icon(sendIcon, 20, Qt::white);
   o.height = 45;
   o.isBold = true;
   send_ = new CustomButton(o, this);

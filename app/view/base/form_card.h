@@ -1,17 +1,21 @@
 #pragma once
 
-// The application's form dialogs: one card (the title, the rows, the send
-// button and, for an edit, "لغو بروزرسانی"), a row builder so a form's
-// constructor says what its rows are, and the one way a dialog opens.
+// The application's forms: one card (the title, the rows, the send button
+// and, for an edit, "لغو بروزرسانی"), a row builder so a form's constructor
+// says what its rows are, and the one way a dialog opens. The same card is
+// hosted in a dialog (openFormDialog) or in a page of its own (a route: the
+// page's frame and side bar around the card, see the page constructor).
 //
 // The keyboard path is the card's: Enter in a row moves to the next row and,
 // in the last one, presses the send button (its busy state ignores presses
-// while a send runs); Escape closes the dialog.
+// while a send runs); Escape closes the dialog, or leaves the page (back to
+// the page under it).
 //
 // Closing without saving (Escape, the close icon, a tap beside a dialog that
-// a tap closes) asks first while the card holds unsaved changes: what is
-// typed or chosen differs from what it showed when its dialog opened. "بله"
-// closes it; "خیر" keeps it with its input.
+// a tap closes; Escape on a page) asks first while the card holds unsaved
+// changes: what is typed or chosen differs from what it showed when its
+// dialog opened or its page was first shown. "بله" closes it; "خیر" keeps it
+// with its input.
 
 #include <QLabel>
 #include <QSize>
@@ -19,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "routes/page_ids.h"
+#include "view/base/app_icons.h"
 #include "view/base/search_dropdown.h"
 
 class QComboBox;
@@ -45,14 +51,18 @@ public:
   // deliberate choice: nothing is asked).
   void reject() { Q_EMIT closeRequested(); }
 
+  // Whether the card is a page's (the page constructor) rather than a
+  // dialog's.
+  bool isPage() const { return page_; }
+
   // Whether what the card shows differs from what it showed when its dialog
-  // opened (or at the last markSaved): the text of every line and text area,
+  // opened or its page was first shown (or at the last markSaved): the text of every line and text area,
   // each drop-down's choice, each check box, radio button and switch, and the
   // value shown by the date and choice rows. A form whose choices take effect
   // as they are made says false.
   virtual bool hasUnsavedChanges() const;
   // What the card shows now counts as saved (openFormDialog calls it as the
-  // dialog opens).
+  // dialog opens, a page's card as it is first shown).
   void markSaved();
   // Closing asked for by the user: at once without unsaved changes, else
   // after the confirmation's "بله" (dismissed, the dialog rejected).
@@ -64,11 +74,18 @@ public:
 Q_SIGNALS:
   // The dialog holding the card closes (accepted): a save or a choice made.
   void closeRequested();
-  // The dialog holding the card closes without a save (rejected).
+  // The dialog holding the card closes without a save (rejected); a page's
+  // card leaves its page (the page under it comes back).
   void dismissed();
 
 protected:
+  // A dialog's card (openFormDialog frames it).
   FormCard(const QString& name, QWidget* parent);
+  // A page's card: the card is the page (registered for `page`), its frame
+  // the page's (the app bar and `page`'s side bar), the card at the top of
+  // the page's body, scrolling with it. Without a title the title's row is
+  // not shown.
+  FormCard(const QString& name, PageId page, QWidget* parent);
   void setTitle(const QString& title);
   // The column the rows go in (a form adds what the builder has not).
   QVBoxLayout* fieldColumn() const { return fields_; }
@@ -124,9 +141,10 @@ protected:
   LabelledDate addLabelledDateRow(const QString& label, bool clearable, const QString& objectName);
   // A label beside a switch.
   DurvanSwitch* addSwitchRow(const QString& label, bool on, const QString& objectName);
-  // Below the rows: the send button (which Enter presses) and, with
-  // `withCancel`, "لغو بروزرسانی" (or `cancelLabel`).
-  void addButtons(const QString& sendLabel, bool withCancel, const QString& cancelLabel = {});
+  // Below the rows: the send button (which Enter presses; `sendIcon` beside
+  // its label) and, with `withCancel`, "لغو بروزرسانی" (or `cancelLabel`).
+  void addButtons(const QString& sendLabel, bool withCancel, const QString& cancelLabel = {},
+                  AppIcon sendIcon = AppIcon::Add);
   // A close icon beside the title; a press closes without saving
   // (requestClose).
   QToolButton* addCloseButton(const QString& objectName);
@@ -134,6 +152,9 @@ protected:
   // in a row of its own); call before addButtons, which then keeps the send
   // button at the bottom without a gap above it.
   void fillHeight();
+  // A text field the form laid out itself (beside a picture, in a grid),
+  // taken into the Enter path after the rows added before it.
+  CustomTextField* addToEnterPath(CustomTextField* field);
   // Kept for the menu and stock dialogs: a text row, or a number row.
   CustomTextField* addField(const QString& title, const QString& hint, bool number, const QString& objectName);
 
@@ -141,7 +162,13 @@ protected:
   virtual void onSend() = 0;
   virtual void onCancel() = 0;
 
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
 private:
+  // The rounded card and its column, in a scroll area (returned) named
+  // `name` + "Scroll".
+  QWidget* buildCard(const QString& name);
   CustomTextField* addRow(CustomTextField* field);
   // `control` under its title, in a row widget of its own.
   QWidget* addTitledRow(const QString& title, QWidget* control);
@@ -160,6 +187,8 @@ private:
   bool fillHeight_ = false;
   QStringList saved_;
   bool asking_ = false;
+  bool page_ = false;
+  bool shown_ = false;
 };
 
 // What a tap beside the dialog does: nothing (the window behind is dimmed and

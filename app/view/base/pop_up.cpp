@@ -26,6 +26,8 @@ PopUp::PopUp(Action action, QWidget* parent, const QString& message) : QDialog(p
   card_ = new RoundedBox;
   card_->setObjectName(QStringLiteral("popUpCard"));
   card_->setFill(QColor(activeTheme().card));
+  // Framed, so it stands apart when it opens over a form card of the same fill.
+  card_->setBorder(QColor(activeTheme().disabled));
   card_->setRadius(10);
   auto* column = new QVBoxLayout(card_);
   column->setContentsMargins(25, 4, 25, 4);

@@ -100,7 +100,7 @@ void SideBarRow::paintEvent(QPaintEvent*) {
   p.setPen(look_.text);
   const int textWidth = std::max(0, width() - start - end);
   const QRect textRect(at(start, textWidth), 0, textWidth, height());
-  p.drawText(textRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+  p.drawText(textRect, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
              p.fontMetrics().elidedText(text(), Qt::ElideRight, textWidth));
 }
 

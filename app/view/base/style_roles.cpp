@@ -84,10 +84,11 @@ QString applicationStyleSheet(const ThemeData& t) {
              "QPushButton[role=\"kindChip\"] { background: %1; color: %2; border-radius: 8px; padding: 6px; }"
              "QPushButton[role=\"kindTab\"][current=\"true\"], QPushButton[role=\"clearKindTab\"][current=\"true\"], "
              "QPushButton[role=\"kindChip\"][current=\"true\"] { background: %3; color: #FFFFFF; }"
-             // A cheque's status box: clear, a thin rounded outline.
-             "QPushButton[role=\"outlinedBox\"] { background: transparent; color: %2; border: 1px solid %4; "
+             // A cheque's status box: clear, a thin rounded outline, the
+             // text in the theme's text colour (readable on either theme).
+             "QPushButton[role=\"outlinedBox\"] { background: transparent; color: %5; border: 1px solid %4; "
              "border-radius: 6px; padding: 3px 10px; }")
-             .arg(t.card, t.schemeOnSurface, t.schemePrimary, t.hint) +
+             .arg(t.card, t.schemeOnSurface, t.schemePrimary, t.hint, t.schemeSecondary) +
          QStringLiteral(
              // A support ticket's conversation: the ticket's box, the replies'
              // bubbles (the restaurant's own in blue), the reply form.

@@ -25,9 +25,9 @@ std::function<void()>& restartHook() {
 }
 }  // namespace
 
-SplashController::SplashController(SplashRepo& repo, QObject* parent) : QObject(parent), repo_(repo) {}
-
-SplashController::SplashController() : SplashController(find<SplashRepo>()) {}
+SplashController::SplashController(SplashRepo& repo, DatabaseHelper& db, std::function<AuthController&()> auth,
+                                   QObject* parent)
+    : QObject(parent), repo_(repo), db_(db), auth_(std::move(auth)) {}
 
 SplashController::~SplashController() = default;
 
@@ -77,7 +77,7 @@ void SplashController::getConfigData(QObject* context, ConfigDone done) {
 }
 
 void SplashController::logout(std::function<void(const LogoutResult&)> done) {
-  auto pending = RequestStore().pendingRequestCount();
+  auto pending = RequestStore(db_).pendingRequestCount();
   if (pending && *pending > 0 && flusher_) {
     QPointer<SplashController> self(this);
     flusher_([self, done = std::move(done)]() mutable {
@@ -90,7 +90,7 @@ void SplashController::logout(std::function<void(const LogoutResult&)> done) {
 
 void SplashController::finishLogout(std::function<void(const LogoutResult&)> done) {
   LogoutResult result;
-  auto& db = DatabaseHelper::instance();
+  DatabaseHelper& db = db_;
   auto pending = RequestStore(db).pendingRequestCount();
   if (!pending) {
     result.message = pending.error().message;
@@ -104,7 +104,7 @@ void SplashController::finishLogout(std::function<void(const LogoutResult&)> don
     return;
   }
 
-  find<AuthController>().clearSharedData();
+  auth_().clearSharedData();
   setCurrentRestId(0);
   appPreferences().clear();
   appPreferences().sync();
@@ -134,7 +134,7 @@ std::optional<QString> SplashController::nextRoute(std::int64_t restId,
   if (configModel_ && configModel_->maintenance_mode.value_or(false))
     return RouteHelper::getUpdateRoute(false, currentRestId());
   if (!notification || link) {
-    const AuthController& auth = find<AuthController>();
+    const AuthController& auth = auth_();
     if (auth.isLoggedIn()) return std::nullopt;
     if (showIntro()) {
       if (AppConstants::languages().size() > 1) return RouteHelper::getLanguageRoute(currentRestId());

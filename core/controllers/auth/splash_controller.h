@@ -14,14 +14,19 @@
 
 namespace mezalo {
 
+class AuthController;
+class DatabaseHelper;
+
 // The service configuration that every screen reads, the preference
 // defaults, and sign-out.
 class SplashController : public QObject {
   Q_OBJECT
 public:
-  explicit SplashController(SplashRepo& repo, QObject* parent = nullptr);
-  // The registered SplashRepo.
-  SplashController();
+  // `db` holds the queue that sign-out sends first and the tables it empties;
+  // `auth` is the sign-in of the moment, whose login sign-out clears and whose
+  // state the splash route reads.
+  SplashController(SplashRepo& repo, DatabaseHelper& db, std::function<AuthController&()> auth,
+                   QObject* parent = nullptr);
   ~SplashController() override;
 
   const std::optional<ConfigModel>& configModel() const { return configModel_; }
@@ -75,6 +80,8 @@ private:
   void finishLogout(std::function<void(const LogoutResult&)> done);
 
   SplashRepo& repo_;
+  DatabaseHelper& db_;
+  std::function<AuthController&()> auth_;
   std::optional<ConfigModel> configModel_;
   bool hasConnection_ = true;
   std::function<void(std::function<void()>)> flusher_;

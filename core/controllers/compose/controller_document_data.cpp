@@ -5,80 +5,81 @@
 #include "controllers/orders/order_controller.h"
 #include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/restaurant/user_controller.h"
-#include "platform/registry.h"
 
 namespace mezalo {
 
+ControllerDocumentData::ControllerDocumentData(Controllers controllers) : controllers_(std::move(controllers)) {}
+
 std::optional<RestaurantModel> ControllerDocumentData::restaurant() const {
-  return find<RestaurantController>().venue().restaurant();
+  return controllers_.restaurant().venue().restaurant();
 }
 
-bool ControllerDocumentData::configLoaded() const { return find<SplashController>().configModel().has_value(); }
+bool ControllerDocumentData::configLoaded() const { return controllers_.splash().configModel().has_value(); }
 
 std::optional<std::string> ControllerDocumentData::restaurantImageUrl() const {
-  const auto& config = find<SplashController>().configModel();
+  const auto& config = controllers_.splash().configModel();
   if (!config || !config->base_urls) return std::nullopt;
   return config->base_urls->restaurant_image_url;
 }
 
 std::optional<std::string> ControllerDocumentData::ownerPhone() const {
-  const auto& owner = find<UserController>().vendor();
+  const auto& owner = controllers_.users().vendor();
   return owner ? owner->phone : std::nullopt;
 }
 
 std::optional<std::string> ControllerDocumentData::tableDescription(std::int64_t tableNumber) const {
-  return find<OrderController>().tableDescription(tableNumber);
+  return controllers_.orders().tableDescription(tableNumber);
 }
 
 std::unordered_map<std::int64_t, std::optional<std::string>> ControllerDocumentData::menuItemNames() const {
   std::unordered_map<std::int64_t, std::optional<std::string>> names;
   // The first item with an id wins, as a walk over the list would find it.
-  for (const ProductModel& p : find<ProductController>().allProducts())
+  for (const ProductModel& p : controllers_.products().allProducts())
     if (p.id) names.try_emplace(*p.id, p.name);
   return names;
 }
 
 std::unordered_map<std::int64_t, std::int64_t> ControllerDocumentData::categoryOfFood() const {
-  return find<ProductController>().categoryOfFood();
+  return controllers_.products().categoryOfFood();
 }
 
 std::vector<PrinterModel> ControllerDocumentData::storedPrinters() const {
-  return find<RestaurantController>().venue().storedPrinters();
+  return controllers_.restaurant().venue().storedPrinters();
 }
 
 std::optional<UserModel> ControllerDocumentData::person(std::int64_t id) const {
-  return find<UserController>().getUserById(id);
+  return controllers_.users().getUserById(id);
 }
 
 Money ControllerDocumentData::walletBalance(std::int64_t personId) const {
-  return find<UserController>().getUserWaletById(personId);
+  return controllers_.users().getUserWaletById(personId);
 }
 
 Result<std::vector<FinancialCycleModel>> ControllerDocumentData::ledgerEntries(
     std::span<const std::int64_t> ids) const {
-  return find<RestaurantController>().money().ledger().entries(ids);
+  return controllers_.restaurant().money().ledger().entries(ids);
 }
 
 std::string ControllerDocumentData::inventoryName(std::int64_t itemId, std::string_view kind) const {
-  return find<RestaurantController>().stock().inventoryName(itemId, kind);
+  return controllers_.restaurant().stock().inventoryName(itemId, kind);
 }
 
 Result<std::vector<VendorExpenseModel>> ControllerDocumentData::expensesAround(QDate first, QDate last) const {
-  return find<RestaurantController>().money().expenseQuery().forReport(first, last);
+  return controllers_.restaurant().money().expenseQuery().forReport(first, last);
 }
 
 Result<std::vector<InventoryModel>> ControllerDocumentData::purchasesAround(QDate first, QDate last) const {
-  return find<RestaurantController>().stock().purchasesAround(first, last);
+  return controllers_.restaurant().stock().purchasesAround(first, last);
 }
 
-JalaliDate ControllerDocumentData::reportDate() const { return find<OrderController>().reportScope().selectedDate(); }
+JalaliDate ControllerDocumentData::reportDate() const { return controllers_.orders().reportScope().selectedDate(); }
 
 std::string ControllerDocumentData::reportPeriodKind() const {
-  return find<OrderController>().reportScope().orderNumberType();
+  return controllers_.orders().reportScope().orderNumberType();
 }
 
 Result<std::vector<ReportOrder>> ControllerDocumentData::paidOrdersAround(QDate first, QDate last) const {
-  return find<OrderController>().paidOrdersAround(first, last);
+  return controllers_.orders().paidOrdersAround(first, last);
 }
 
 }  // namespace mezalo

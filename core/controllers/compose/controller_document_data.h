@@ -4,15 +4,35 @@
 // controllers hold it: RestaurantController's profile, printers, ledger,
 // expenses and stock; OrderController's tables and report date and the paid
 // orders of the history; ProductController's menu; UserController's people
-// and owner; SplashController's configuration. Each call looks the
-// controllers up, so one instance serves across sign-outs.
+// and owner; SplashController's configuration. It is given how to reach each
+// controller and reaches it at each call: the controllers are made again
+// after a sign-out, and one instance serves across them.
+
+#include <functional>
 
 #include "printing/document_data.h"
 
 namespace mezalo {
 
+class OrderController;
+class ProductController;
+class RestaurantController;
+class SplashController;
+class UserController;
+
 class ControllerDocumentData final : public DocumentData {
 public:
+  // The current instance of each controller (made on first use).
+  struct Controllers {
+    std::function<RestaurantController&()> restaurant;
+    std::function<SplashController&()> splash;
+    std::function<UserController&()> users;
+    std::function<OrderController&()> orders;
+    std::function<ProductController&()> products;
+  };
+
+  explicit ControllerDocumentData(Controllers controllers);
+
   std::optional<RestaurantModel> restaurant() const override;
   bool configLoaded() const override;
   std::optional<std::string> restaurantImageUrl() const override;
@@ -30,6 +50,9 @@ public:
   JalaliDate reportDate() const override;
   std::string reportPeriodKind() const override;
   Result<std::vector<ReportOrder>> paidOrdersAround(QDate first, QDate last) const override;
+
+private:
+  Controllers controllers_;
 };
 
 }  // namespace mezalo

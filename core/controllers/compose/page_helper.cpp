@@ -5,11 +5,8 @@
 #include "controllers/compose/side_bar_items.h"
 #include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
-#include "platform/registry.h"
 
 namespace mezalo {
-
-PageHelper::PageHelper() : PageHelper(DatabaseHelper::instance()) {}
 
 PageHelper::PageHelper(DatabaseHelper& db, QObject* parent) : QObject(parent), db_(db) {}
 
@@ -56,15 +53,15 @@ void StartPageStep::run(QObject* context) {
   if (openWhenRightsKnown()) return;
   // The rights are not loaded yet: wait for them while the dashboard lives.
   auto connection = std::make_shared<QMetaObject::Connection>();
-  *connection = connect(&find<UserController>(), &UserController::changed, context, [connection] {
+  *connection = connect(&users_, &UserController::changed, context, [this, connection] {
     if (openWhenRightsKnown()) QObject::disconnect(*connection);
   });
 }
 
 bool StartPageStep::openWhenRightsKnown() {
-  const auto& permission = find<UserController>().permission();
+  const auto& permission = users_.permission();
   if (!permission) return false;
-  auto index = find<PageHelper>().init();
+  auto index = pages_.init();
   if (!index) {
     qCWarning(lcUi).noquote() << "the start page cannot be read:" << index.error().message;
     return true;

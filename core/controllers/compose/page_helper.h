@@ -11,6 +11,8 @@
 
 namespace mezalo {
 
+class UserController;
+
 // The device's chosen start page (a group id of the side bar), kept in
 // memory and in the one local_configs row "default_page_index" (the id as
 // decimal text). The row is the device's: it survives sign-out.
@@ -19,8 +21,6 @@ class PageHelper : public QObject {
 public:
   static constexpr const char* kConfigName = "default_page_index";
 
-  // On the process's database.
-  PageHelper();
   explicit PageHelper(DatabaseHelper& db, QObject* parent = nullptr);
 
   // The value in memory: none until the first read or choice.
@@ -50,7 +50,8 @@ private:
 class StartPageStep : public QObject {
   Q_OBJECT
 public:
-  StartPageStep() = default;
+  // `users` tells the rights; `pages` holds the saved start page.
+  StartPageStep(UserController& users, PageHelper& pages) : users_(users), pages_(pages) {}
 
   bool pending() const { return pending_; }
   // Runs the step for the dashboard `context`; later calls do nothing.
@@ -58,8 +59,10 @@ public:
 
 private:
   // Opens the start page if the rights are known; false while they are not.
-  static bool openWhenRightsKnown();
+  bool openWhenRightsKnown();
 
+  UserController& users_;
+  PageHelper& pages_;
   bool pending_ = true;
 };
 

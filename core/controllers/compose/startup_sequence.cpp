@@ -12,7 +12,6 @@
 #include "controllers/shell/localization_controller.h"
 #include "controllers/shell/theme_controller.h"
 #include "platform/logging.h"
-#include "platform/registry.h"
 #include "platform/session.h"
 #include "storage/backup_import/file_downloader.h"
 #include "storage/database_helper.h"
@@ -30,7 +29,8 @@ StartupSequence::Result failed(const QString& step, const QString& error) {
 
 }  // namespace
 
-StartupSequence::StartupSequence(QObject* parent) : QObject(parent) {}
+StartupSequence::StartupSequence(Services services, QObject* parent)
+    : QObject(parent), services_(std::move(services)) {}
 
 void StartupSequence::run(std::function<void(const Result&)> done) {
   if (running_) return;
@@ -40,14 +40,14 @@ void StartupSequence::run(std::function<void(const Result&)> done) {
     done(r);
   };
 
-  auto restId = DatabaseHelper::instance().getRestId();
+  auto restId = services_.database().getRestId();
   if (!restId) return finish(failed(QStringLiteral("login record"), restId.error().message));
   setCurrentRestId(*restId);
 
-  auto& splash = find<SplashController>();
+  auto& splash = services_.splash();
   splash.initSharedData();
 
-  if (auto stopped = loadRestaurantLists()) return finish(*stopped);
+  if (auto stopped = loadRestaurantLists(services_)) return finish(*stopped);
 
   QPointer<StartupSequence> self(this);
   splash.getConfigData(this, [self, finish](mezalo::Result<bool> loaded) {
@@ -56,38 +56,37 @@ void StartupSequence::run(std::function<void(const Result&)> done) {
     if (!*loaded) {
       Result r;
       r.outcome = Outcome::ConfigFailed;
-      r.hasConnection = find<SplashController>().hasConnection();
+      r.hasConnection = self->services_.splash().hasConnection();
       return finish(r);
     }
     self->afterConfig(finish);
   });
 }
 
-std::optional<StartupSequence::Result> StartupSequence::loadRestaurantLists() {
-  if (auto r = find<RestaurantController>().init(); !r) return failed(QStringLiteral("restaurant"), r.error().message);
+std::optional<StartupSequence::Result> StartupSequence::loadRestaurantLists(const Services& services) {
+  if (auto r = services.restaurant().init(); !r) return failed(QStringLiteral("restaurant"), r.error().message);
   return std::nullopt;
 }
 
-std::optional<StartupSequence::Result> StartupSequence::loadLocalLists() {
-  if (auto r = find<OrderController>().init(); !r) return failed(QStringLiteral("orders"), r.error().message);
-  if (auto r = find<WaiterCalls>().getWaiterCalls(false); !r)
+std::optional<StartupSequence::Result> StartupSequence::loadLocalLists(const Services& services) {
+  if (auto r = services.orders().init(); !r) return failed(QStringLiteral("orders"), r.error().message);
+  if (auto r = services.waiterCalls().getWaiterCalls(false); !r)
     return failed(QStringLiteral("orders"), r.error().message);
-  if (auto r = find<ProductController>().init(); !r) return failed(QStringLiteral("menu"), r.error().message);
-  if (auto r = find<LocalizationController>().init(); !r)
-    return failed(QStringLiteral("translations"), r.error().message);
-  if (auto r = find<UserController>().init(); !r) return failed(QStringLiteral("people"), r.error().message);
-  find<SyncDataController>().init();
+  if (auto r = services.products().init(); !r) return failed(QStringLiteral("menu"), r.error().message);
+  if (auto r = services.localization().init(); !r) return failed(QStringLiteral("translations"), r.error().message);
+  if (auto r = services.users().init(); !r) return failed(QStringLiteral("people"), r.error().message);
+  services.queue().init();
   return std::nullopt;
 }
 
 void StartupSequence::afterConfig(std::function<void(const Result&)> done) {
-  if (auto stopped = loadLocalLists()) return done(*stopped);
+  if (auto stopped = loadLocalLists(services_)) return done(*stopped);
 
-  if (find<AuthController>().isLoggedIn()) {
-    find<SocketController>().initSocket();
+  if (services_.auth().isLoggedIn()) {
+    services_.live().initSocket();
     // The logo is optional: whatever becomes of its download, start-up goes on.
-    const auto& restaurant = find<RestaurantController>().venue().restaurant();
-    const auto& config = find<SplashController>().configModel();
+    const auto& restaurant = services_.restaurant().venue().restaurant();
+    const auto& config = services_.splash().configModel();
     if (restaurant && restaurant->logo && !restaurant->logo->empty() && config && config->base_urls &&
         config->base_urls->restaurant_image_url) {
       const QString name = QString::fromStdString(*restaurant->logo);
@@ -99,7 +98,7 @@ void StartupSequence::afterConfig(std::function<void(const Result&)> done) {
     }
   }
 
-  find<ThemeController>().getTheme();
+  services_.theme().getTheme();
   done(Result{Outcome::Ready, true, {}});
 }
 

@@ -7,6 +7,19 @@
 
 namespace mezalo {
 
+class AuthController;
+class DatabaseHelper;
+class LocalizationController;
+class OrderController;
+class ProductController;
+class RestaurantController;
+class SocketController;
+class SplashController;
+class SyncDataController;
+class ThemeController;
+class UserController;
+class WaiterCalls;
+
 // The steps after the first frame, in order: the current restaurant from the
 // stored login, the preference defaults, the restaurant-side lists, the
 // service configuration (local tables first, else the service), the order,
@@ -27,7 +40,25 @@ public:
     QString error;
   };
 
-  explicit StartupSequence(QObject* parent = nullptr);
+  // What the steps read and start. Each is reached when a step needs it: the
+  // services are made again after a sign-out, and a service is made no sooner
+  // than its step.
+  struct Services {
+    std::function<DatabaseHelper&()> database;
+    std::function<SplashController&()> splash;
+    std::function<AuthController&()> auth;
+    std::function<RestaurantController&()> restaurant;
+    std::function<OrderController&()> orders;
+    std::function<WaiterCalls&()> waiterCalls;
+    std::function<ProductController&()> products;
+    std::function<LocalizationController&()> localization;
+    std::function<UserController&()> users;
+    std::function<SyncDataController&()> queue;
+    std::function<SocketController&()> live;
+    std::function<ThemeController&()> theme;
+  };
+
+  explicit StartupSequence(Services services, QObject* parent = nullptr);
 
   // Runs the steps; `done` follows once. A second call while running is ignored.
   void run(std::function<void(const Result&)> done);
@@ -39,11 +70,12 @@ public:
   // reads a table that grows with the history whole; the year's report is
   // asked for, not waited for. None, or the step that failed with its error.
   // The start-up benchmark runs them as the program does.
-  static std::optional<Result> loadRestaurantLists();
-  static std::optional<Result> loadLocalLists();
+  static std::optional<Result> loadRestaurantLists(const Services& services);
+  static std::optional<Result> loadLocalLists(const Services& services);
 
 private:
   void afterConfig(std::function<void(const Result&)> done);
+  Services services_;
   bool running_ = false;
 };
 

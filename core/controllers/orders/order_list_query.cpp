@@ -60,13 +60,81 @@ std::string ftsPhrase(const std::string& text) {
   return out + "\"";
 }
 
+// The customers in the customers' search whose text holds `text`, as a
+// condition over it: one of three characters or more is looked up in its
+// trigram index (which ignores case), then matched exactly.
+void appendCustomerMatch(Sql& sql, const std::string& text) {
+  sql << " WHERE instr(list_customer, ";
+  sql.bind(text) << ") > 0";
+  if (QString::fromStdString(text).toUcs4().size() >= 3) {
+    sql << " AND order_list_customer_search MATCH ";
+    sql.bind(ftsPhrase(text));
+  }
+}
+
+// Whether the customer is the only column searched: the matches are then
+// counted from the customers' counts, and a page read along a customer index.
+bool searchesCustomerAlone(const OrderListQuery& query) {
+  for (std::size_t i = 0; i < kOrderListColumns; ++i)
+    if (!query.search[i].empty() && static_cast<OrderListColumn>(i) != OrderListColumn::Customer) return false;
+  return !query.search[static_cast<std::size_t>(OrderListColumn::Customer)].empty();
+}
+
+// The index that reads a customer search's page in order: per sort column,
+// the one whose ties (id) run the other way for an ascending sort; without
+// a sort, or by customer, the ones of (customer, id). None for a sort no
+// index holds (an amount shown through a factor that is not positive).
+std::string_view customerPageIndex(const OrderListQuery& query) {
+  const bool sorted = query.sortColumn && query.sortOrder != SortOrder::none;
+  const bool ascending = sorted && query.sortOrder == SortOrder::inc;
+  if (!sorted) return "order_list_customer";
+  switch (*query.sortColumn) {
+    case OrderListColumn::Number:
+      return ascending ? "order_list_customer_number_ties" : "order_list_customer_number";
+    case OrderListColumn::Date:
+      return ascending ? "order_list_customer_date_ties" : "order_list_customer_date";
+    case OrderListColumn::Customer:
+      return ascending ? "order_list_customer_id" : "order_list_customer";
+    case OrderListColumn::Amount:
+      if (query.currencyMultiplier <= 0) return {};
+      return ascending ? "order_list_customer_amount_ties" : "order_list_customer_amount";
+    case OrderListColumn::Status:
+      return ascending ? "order_list_customer_status_ties" : "order_list_customer_status";
+  }
+  return {};
+}
+
+// The customers a search of the customer finds, and the rows they hold in
+// the query's tab (from their counts), in one look-up of the search.
+struct CustomerMatches {
+  Json texts = Json::array();
+  std::int64_t rows = 0;
+};
+
+DbResult<CustomerMatches> customerMatches(DatabaseHelper& db, const OrderListQuery& query) {
+  CustomerMatches out;
+  const std::string_view column = orderListCountColumn(query.type);
+  if (column.empty()) return out;
+  Sql sql;
+  sql << "SELECT s.list_customer, c." << column
+      << " FROM order_list_customer_search s JOIN order_list_counts c ON c.id = s.rowid";
+  appendCustomerMatch(sql, query.search[static_cast<std::size_t>(OrderListColumn::Customer)]);
+  auto read = db.forEachRow(sql.text, sql.params, [&](const DatabaseHelper::RowView& row) {
+    out.texts.push_back(std::string(row.text(0)));
+    out.rows += row.integer(1);
+    return true;
+  });
+  if (!read) return std::unexpected(read.error());
+  return out;
+}
+
 bool hasSearch(const OrderListQuery& query) {
   return std::any_of(query.search.begin(), query.search.end(), [](const std::string& s) { return !s.empty(); });
 }
 
 // The list's rows as WHERE conditions: its tab, then each column's search.
 // False when no row can match.
-bool appendFilter(Sql& sql, const OrderListQuery& query) {
+bool appendFilter(Sql& sql, const OrderListQuery& query, const CustomerMatches* customers = nullptr) {
   const std::string tab = orderListTabCondition(query.type);
   if (tab.empty()) return false;
   sql << " WHERE " << tab;
@@ -82,11 +150,19 @@ bool appendFilter(Sql& sql, const OrderListQuery& query) {
       sql << " = ";
       sql.bind(*whole);
     } else {
-      // A customer text of three characters or more is looked up in the
-      // customers' trigram index (which ignores case), then matched exactly.
-      if (column == OrderListColumn::Customer && QString::fromStdString(text).toUcs4().size() >= 3) {
-        sql << " AND id IN (SELECT rowid FROM order_list_search WHERE order_list_search MATCH ";
-        sql.bind(ftsPhrase(text)) << ")";
+      if (column == OrderListColumn::Customer) {
+        // The orders of the customers found (the empty customer matches no
+        // text), along the indexes that start with the customer.
+        sql << " AND list_customer != '' AND list_customer IN ";
+        if (customers) {
+          sql << "(SELECT value FROM json_each(";
+          sql.bind(encodeCompact(customers->texts)) << "))";
+        } else {
+          sql << "(SELECT list_customer FROM order_list_customer_search";
+          appendCustomerMatch(sql, text);
+          sql << ")";
+        }
+        continue;
       }
       sql << " AND instr(";
       appendValue(sql, column, query.currencyMultiplier);
@@ -115,11 +191,12 @@ struct PageIds {
 // middle: a sorted page is read along the sort's index, so the last page
 // is as quick as the first.
 DbResult<PageIds> readPageIds(DatabaseHelper& db, const OrderListQuery& query, const Sql& filter, std::int64_t offset,
-                              int size, bool countToo, bool reversed) {
+                              int size, bool countToo, bool reversed, std::string_view index = {}) {
   const char* ascending = reversed ? " DESC" : " ASC";
   const char* descending = reversed ? " ASC" : " DESC";
   Sql sql;
   sql << (countToo ? "SELECT id, COUNT(*) OVER () FROM order_list" : "SELECT id FROM order_list");
+  if (!index.empty()) sql << " INDEXED BY " << index;
   sql << filter.text;
   sql.params = filter.params;
   sql << " ORDER BY ";
@@ -193,11 +270,23 @@ bool sameList(const OrderListQuery& a, const OrderListQuery& b) {
 
 DbResult<OrderPage> readPageDirect(DatabaseHelper& db, const OrderListQuery& query) {
   OrderPage page;
+  // A search of the customer alone: counted from the customers' counts, its
+  // page read along a customer index (each customer's orders in the sort's
+  // order, only as far as the page needs).
+  const std::string_view index = searchesCustomerAlone(query) ? customerPageIndex(query) : std::string_view();
+  std::optional<CustomerMatches> customers;
+  if (!index.empty() && !orderListTabCondition(query.type).empty()) {
+    auto found = customerMatches(db, query);
+    if (!found) return std::unexpected(found.error());
+    customers = std::move(*found);
+  }
   Sql filter;
-  if (!appendFilter(filter, query)) return page;
+  if (!appendFilter(filter, query, customers ? &*customers : nullptr)) return page;
   const int size = std::max(1, query.pageSize);
   std::optional<PageIds> ids;
-  if (hasSearch(query)) {
+  if (customers) {
+    page.total = customers->rows;
+  } else if (hasSearch(query)) {
     // A search reads the list's table once: the page and the count together.
     auto read = readPageIds(db, query, filter, std::int64_t{std::max(0, query.page)} * size, size, true, false);
     if (!read) return std::unexpected(read.error());
@@ -221,8 +310,10 @@ DbResult<OrderPage> readPageDirect(DatabaseHelper& db, const OrderListQuery& que
     const std::int64_t first = std::int64_t{page.page} * size;
     const std::int64_t end = std::min(page.total, first + size);
     const bool reversed = first > page.total - end;  // nearer the end than the start
-    auto read = reversed ? readPageIds(db, query, filter, page.total - end, static_cast<int>(end - first), false, true)
-                         : readPageIds(db, query, filter, first, size, false, false);
+    auto read = reversed
+                    ? readPageIds(db, query, filter, page.total - end, static_cast<int>(end - first), false, true,
+                                  customers ? index : std::string_view())
+                    : readPageIds(db, query, filter, first, size, false, false, customers ? index : std::string_view());
     if (!read) return std::unexpected(read.error());
     ids = std::move(*read);
   }
@@ -249,7 +340,10 @@ bool inOrderList(const OrderModel& order, int type) {
 }
 
 DbResult<OrderPage> readOrderPage(DatabaseHelper& db, const OrderListQuery& query, OrderListMemo* memo) {
-  if (!memo || !hasSearch(query)) return readPageDirect(db, query);
+  // A search of the customer alone reads each page as it is asked for: it
+  // costs a page, not the search's results.
+  if (!memo || !hasSearch(query) || (searchesCustomerAlone(query) && !customerPageIndex(query).empty()))
+    return readPageDirect(db, query);
   if (!memo->searched || !sameList(*memo->searched, query)) {
     memo->clear();
     Sql filter;

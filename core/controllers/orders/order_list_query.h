@@ -71,7 +71,9 @@ struct OrderListMemo {
 
 // One page of the list. With a memo, a query with a search is run once over
 // the whole history and its pages are read from the ids kept; a query
-// without a search reads each page through the list's indexes either way.
+// without a search, or one that searches the customer alone (counted from the
+// customers' counts, its page read along a customer index), reads each page
+// through the list's indexes either way.
 DbResult<OrderPage> readOrderPage(DatabaseHelper& db, const OrderListQuery& query, OrderListMemo* memo = nullptr);
 DbResult<OrderTabCounts> countOrderTabs(DatabaseHelper& db);
 

@@ -1,6 +1,7 @@
 #include "controllers/orders/order_report_query.h"
 
 #include <algorithm>
+#include <array>
 
 #include "records/orders/order_codes.h"
 #include "storage/database_schema.h"
@@ -70,28 +71,74 @@ private:
   std::unordered_map<std::int64_t, Tally> tallies_;
 };
 
-// The orders of a basis per sub-period of the sales period, from the hourly
-// sums, in the order their keys were first met.
+// A span of local days [first, end) cut at the months of the sums: the whole
+// months inside it, [monthsFrom, monthsTo) (empty when none lies inside or
+// the period's keys differ within a month), and the days before and after
+// them.
+struct MonthCut {
+  std::int64_t first = 0;
+  std::int64_t end = 0;
+  std::int64_t monthsFrom = 0;
+  std::int64_t monthsTo = 0;
+
+  bool hasMonths() const { return monthsFrom < monthsTo; }
+  // The spans of days read day by day (or hour by hour).
+  std::array<std::pair<std::int64_t, std::int64_t>, 2> edges() const {
+    return {{{first, monthsFrom}, {monthsTo, end}}};
+  }
+};
+
+MonthCut cutAtMonths(const SalesPeriod& period, const std::pair<QDate, QDate>& days) {
+  MonthCut cut;
+  cut.first = days.first.toJulianDay();
+  cut.end = days.second.toJulianDay() + 1;
+  cut.monthsFrom = cut.monthsTo = cut.end;
+  if (!period.keysHoldOverMonths()) return cut;
+  const std::int64_t from = localMonthOf(cut.first) == cut.first ? cut.first : nextLocalMonthOf(cut.first);
+  const std::int64_t to = localMonthOf(cut.end);  // the months that end by `end`
+  if (from < to) {
+    cut.monthsFrom = from;
+    cut.monthsTo = to;
+  }
+  return cut;
+}
+
+// The orders of a basis per sub-period of the sales period, in the order
+// their keys were first met: from the monthly sums for the whole months
+// inside it, from the hourly sums for the days around them.
 DbResult<OrderedCounts> periodOrderCounts(DatabaseHelper& db, const SalesPeriod& period, int basis) {
   OrderedCounts out;
   const auto days = period.days();
   if (!days || period.isDateRange()) return out;
+  const MonthCut cut = cutAtMonths(period, *days);
   std::unordered_map<std::int64_t, std::pair<std::int64_t, std::int64_t>> keys;  // key -> (first order, count)
   SumDays local;
-  auto done = db.forEachRow(
-      "SELECT local_hour, orders, first_order FROM order_hour_sums WHERE basis = ? AND local_hour >= ? AND "
-      "local_hour < ? AND orders != 0",
-      {Json(basis), Json(days->first.toJulianDay() * 24), Json((days->second.toJulianDay() + 1) * 24)},
-      [&](const DatabaseHelper::RowView& row) {
-        const auto key = period.keyOf(local.ofHour(row.integer(0)));
-        if (!key) return true;
-        const std::int64_t first = row.isInteger(2) ? row.integer(2) : 0;
-        auto [it, inserted] = keys.try_emplace(*key, first, 0);
-        it->second.second += row.integer(1);
-        if (!inserted) it->second.first = std::min(it->second.first, first);
-        return true;
-      });
-  if (!done) return std::unexpected(done.error());
+  auto add = [&](const LocalDay& day, const DatabaseHelper::RowView& row) {
+    const auto key = period.keyOf(day);
+    if (!key) return true;
+    const std::int64_t first = row.isInteger(2) ? row.integer(2) : 0;
+    auto [it, inserted] = keys.try_emplace(*key, first, 0);
+    it->second.second += row.integer(1);
+    if (!inserted) it->second.first = std::min(it->second.first, first);
+    return true;
+  };
+  for (const auto& [from, to] : cut.edges()) {
+    if (from >= to) continue;
+    auto done = db.forEachRow(
+        "SELECT local_hour, orders, first_order FROM order_hour_sums WHERE basis = ? AND local_hour >= ? AND "
+        "local_hour < ? AND orders != 0",
+        {Json(basis), Json(from * 24), Json(to * 24)},
+        [&](const DatabaseHelper::RowView& row) { return add(local.ofHour(row.integer(0)), row); });
+    if (!done) return std::unexpected(done.error());
+  }
+  if (cut.hasMonths()) {
+    auto done = db.forEachRow(
+        "SELECT local_month, orders, first_order FROM order_month_sums WHERE basis = ? AND local_month >= ? AND "
+        "local_month < ? AND hours != 0",
+        {Json(basis), Json(cut.monthsFrom), Json(cut.monthsTo)},
+        [&](const DatabaseHelper::RowView& row) { return add(local.ofDay(row.integer(0)), row); });
+    if (!done) return std::unexpected(done.error());
+  }
   std::vector<std::pair<std::int64_t, std::pair<std::int64_t, std::int64_t>>> ordered(keys.begin(), keys.end());
   std::sort(ordered.begin(), ordered.end(),
             [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
@@ -100,22 +147,36 @@ DbResult<OrderedCounts> periodOrderCounts(DatabaseHelper& db, const SalesPeriod&
   return OrderedCounts::fromEntries(std::move(entries));
 }
 
-// The daily sums of a basis over the sales period's days, item by item.
+// The sums of a basis over the sales period's days, item by item: a row per
+// whole month inside the period and per item, a row per day and item around
+// them. A month's row holds what its days' rows hold (storage/sales_sums.h).
 template <class Visit>
 DbResult<void> forPeriodItems(DatabaseHelper& db, const SalesPeriod& period, int basis, Visit visit) {
   const auto days = period.days();
   if (!days) return {};
+  const MonthCut cut = cutAtMonths(period, *days);
   SumDays local;
+  auto add = [&](const LocalDay& day, const DatabaseHelper::RowView& row) {
+    if (!period.keyOf(day)) return true;
+    const FirstMetTally::At at{row.isInteger(4) ? row.integer(4) : 0, row.isInteger(5) ? row.integer(5) : 0};
+    visit(row.integer(1), row.integer(2), row.integer(3), at);
+    return true;
+  };
+  for (const auto& [from, to] : cut.edges()) {
+    if (from >= to) continue;
+    auto done = db.forEachRow(
+        "SELECT local_day, food_id, quantity, amount, first_order, first_line FROM item_day_sums WHERE basis = ? AND "
+        "local_day >= ? AND local_day < ? AND (quantity != 0 OR amount != 0)",
+        {Json(basis), Json(from), Json(to)},
+        [&](const DatabaseHelper::RowView& row) { return add(local.ofDay(row.integer(0)), row); });
+    if (!done) return done;
+  }
+  if (!cut.hasMonths()) return {};
   return db.forEachRow(
-      "SELECT local_day, food_id, quantity, amount, first_order, first_line FROM item_day_sums WHERE basis = ? AND "
-      "local_day >= ? AND local_day <= ? AND (quantity != 0 OR amount != 0)",
-      {Json(basis), Json(days->first.toJulianDay()), Json(days->second.toJulianDay())},
-      [&](const DatabaseHelper::RowView& row) {
-        if (!period.keyOf(local.ofDay(row.integer(0)))) return true;
-        const FirstMetTally::At at{row.isInteger(4) ? row.integer(4) : 0, row.isInteger(5) ? row.integer(5) : 0};
-        visit(row.integer(1), row.integer(2), row.integer(3), at);
-        return true;
-      });
+      "SELECT local_month, food_id, quantity, amount, first_order, first_line FROM item_month_sums WHERE basis = ? "
+      "AND local_month >= ? AND local_month < ? AND days != 0",
+      {Json(basis), Json(cut.monthsFrom), Json(cut.monthsTo)},
+      [&](const DatabaseHelper::RowView& row) { return add(local.ofDay(row.integer(0)), row); });
 }
 
 OrderMonthReport itemsReport(OrderedCounts report, const FirstMetTally& foods) {
@@ -225,13 +286,61 @@ DbResult<SalesReports> querySalesReports(DatabaseHelper& db,
   return SalesReports{std::move(*items), std::move(*categories)};
 }
 
-DbResult<std::int64_t> queryIncome(DatabaseHelper& db, std::int64_t fromHour, std::int64_t toHour) {
-  auto sum = db.queryFirst(
-      "SELECT SUM(amount) AS exact FROM order_hour_sums WHERE basis = ? AND local_hour >= ? AND local_hour < ?",
-      {Json(kBasisPaid), Json(fromHour), Json(toHour)});
+namespace {
+
+// The paid amounts of the local hours [from, to) from the hourly sums, and
+// of the local months [from, to) from the monthly ones.
+DbResult<std::int64_t> sumOf(DatabaseHelper& db, const char* sql, std::int64_t from, std::int64_t to) {
+  if (from >= to) return 0;
+  auto sum = db.queryFirst(sql, {Json(kBasisPaid), Json(from), Json(to)});
   if (!sum) return std::unexpected(sum.error());
   if (!*sum) return 0;
   return wholeValue((**sum).value("exact", Json())).value_or(0);
+}
+
+DbResult<std::int64_t> hoursIncome(DatabaseHelper& db, std::int64_t from, std::int64_t to) {
+  return sumOf(
+      db, "SELECT SUM(amount) AS exact FROM order_hour_sums WHERE basis = ? AND local_hour >= ? AND local_hour < ?",
+      from, to);
+}
+
+// The hours from `from` to `to`, taken away when `to` comes first.
+DbResult<std::int64_t> signedHoursIncome(DatabaseHelper& db, std::int64_t from, std::int64_t to) {
+  if (from <= to) return hoursIncome(db, from, to);
+  auto back = hoursIncome(db, to, from);
+  if (!back) return back;
+  return -*back;
+}
+
+// The local month that begins nearest to a local hour: the one it falls in,
+// or the next.
+std::int64_t nearestMonthOf(std::int64_t localHour) {
+  const std::int64_t day = localHour >= 0 ? localHour / 24 : -((-localHour + 23) / 24);
+  const std::int64_t begins = localMonthOf(day);
+  const std::int64_t next = nextLocalMonthOf(day);
+  return localHour - begins * 24 <= next * 24 - localHour ? begins : next;
+}
+
+}  // namespace
+
+// The months end at local midnight, a business period at its closing hour:
+// the whole months between the months nearest to its ends come from the
+// monthly sums, and the hours from each end to its month's edge are added
+// (the end lies beyond the edge) or taken away (before it). A period of a
+// day or two near no whole month reads its hours alone.
+DbResult<std::int64_t> queryIncome(DatabaseHelper& db, std::int64_t fromHour, std::int64_t toHour) {
+  const std::int64_t monthsFrom = nearestMonthOf(fromHour);
+  const std::int64_t monthsTo = nearestMonthOf(toHour);
+  if (fromHour >= toHour || monthsFrom >= monthsTo) return hoursIncome(db, fromHour, toHour);
+  auto before = signedHoursIncome(db, fromHour, monthsFrom * 24);
+  if (!before) return before;
+  auto months = sumOf(
+      db, "SELECT SUM(amount) AS exact FROM order_month_sums WHERE basis = ? AND local_month >= ? AND local_month < ?",
+      monthsFrom, monthsTo);
+  if (!months) return months;
+  auto after = signedHoursIncome(db, monthsTo * 24, toHour);
+  if (!after) return after;
+  return *before + *months + *after;
 }
 
 }  // namespace mezalo

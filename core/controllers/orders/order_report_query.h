@@ -1,8 +1,10 @@
 #pragma once
 
 // The sales reports over the whole order history in the database, read from
-// the sales sums (storage/sales_sums.h): the orders per local hour and the
-// items sold per local day, never the period's orders. The results are those
+// the sales sums (storage/sales_sums.h): the orders and the items sold per
+// local month for the whole months inside a year or a range of days, per
+// local hour and day around them (and for a month or a day, whose parts are
+// days and hours), never the period's orders. The results are those
 // of computeOrderMonthReport and computeCategoryReport (order_reports.h) on
 // every order and line of the database read by their records; the tests
 // compare both on a table of cases, and the sums with a fresh count after
@@ -42,7 +44,8 @@ DbResult<SalesReports> querySalesReports(DatabaseHelper& db,
                                          const ReportFilter& filter);
 
 // The income (the paid orders' amounts, neither canceled nor deleted) of the
-// local hours from `fromHour` to `toHour` (excluded), from the sums.
+// local hours from `fromHour` to `toHour` (excluded), from the sums: the
+// whole months of the span and the hours at its ends.
 DbResult<std::int64_t> queryIncome(DatabaseHelper& db, std::int64_t fromHour, std::int64_t toHour);
 
 // Visits the id and creation time of every order that meets `condition`

@@ -91,21 +91,6 @@ const char* orderBy(LedgerQuery::Order order) {
 }
 
 template <class R>
-std::vector<R> recordsOf(const DbRows& rows, const char* who) {
-  std::vector<R> out;
-  out.reserve(rows.size());
-  for (const Json& row : rows) {
-    auto record = R::fromJson(row);
-    if (!record) {
-      qCWarning(lcStorage).noquote() << who << "skipped a row that cannot be read:" << record.error().message;
-      continue;
-    }
-    out.push_back(std::move(*record));
-  }
-  return out;
-}
-
-template <class R>
 DbResult<std::optional<R>> firstRecord(DatabaseHelper& db, const BoundSql& sql, const char* who) {
   auto list = loadLocalRecords<R>(db, sql.text, who, sql.params);
   if (!list) return std::unexpected(list.error());
@@ -267,7 +252,7 @@ DbResult<LedgerPage> LedgerQuery::page(const LedgerFilter& filter, const ListPag
   auto read = readListPage(db_, list(filter, std::move(columns), order), query);
   if (!read) return std::unexpected(read.error());
   LedgerPage out;
-  out.entries = recordsOf<FinancialCycleModel>(read->rows, kLedgerWho);
+  out.entries = recordsOfRows<FinancialCycleModel>(read->rows, kLedgerWho);
   out.page = read->page;
   out.lastPage = read->lastPage;
   out.total = read->total;
@@ -334,7 +319,7 @@ DbResult<ChequePage> ChequeQuery::page(std::int64_t kind, const ListPageQuery& q
   auto read = readListPage(db_, l, query);
   if (!read) return std::unexpected(read.error());
   ChequePage out;
-  out.cheques = recordsOf<ChequesModel>(read->rows, kLedgerWho);
+  out.cheques = recordsOfRows<ChequesModel>(read->rows, kLedgerWho);
   out.page = read->page;
   out.lastPage = read->lastPage;
   out.total = read->total;

@@ -16,9 +16,6 @@
 #include <thread>
 #include <vector>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <sqlite3.h>
 
 #include "platform/logging.h"
@@ -432,11 +429,6 @@ void InstallationProcess::pump() {
       case FeedEvent::Kind::Done: {
         feed_.reset();
         if (storage_.afterImport) storage_.afterImport();
-#ifdef __GLIBC__
-        // The import's batches were made and freed on worker threads: hand
-        // what their heaps keep back to the system.
-        malloc_trim(0);
-#endif
         setStatus(QString::fromUtf8(kImportedText));
         if (const std::size_t skipped = rowsSkipped(); skipped > 0) {
           qCWarning(lcImport).noquote() << skipped

@@ -23,7 +23,9 @@
 #include "view/base/custom_hover_button.h"
 #include "view/base/custom_image.h"
 #include "view/base/custom_text_field.h"
+#include "view/base/durvan_table_parts.h"
 #include "view/base/painted_icons.h"
+#include "view/base/side_bar_views.h"
 #include "view/base/spinner.h"
 #include "view/base/time_picker.h"
 
@@ -417,4 +419,65 @@ TEST(CustomFileImageTest, FitsAPickedPictureOrShowsThePlaceholder) {
   drawn = image.grab().toImage();
   EXPECT_EQ(QColor(drawn.pixel(100, 100)), QColor(Qt::green));
   EXPECT_NE(QColor(drawn.pixel(80, 100)), QColor(Qt::green));
+}
+
+namespace {
+
+// The first and last columns of a widget's rendering that it painted over a
+// ground of a colour no theme uses.
+std::pair<int, int> inkColumns(QWidget& widget) {
+  const QRgb ground = qRgb(255, 0, 255);
+  QImage image(widget.size(), QImage::Format_ARGB32);
+  image.fill(ground);
+  widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  int first = image.width(), last = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != ground) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  return {first, last};
+}
+
+}  // namespace
+
+// A painter over a right-to-left widget turns a plain "right" into the left:
+// the titles painted by hand must still start on the reading side.
+TEST(PaintedTitlesTest, ATitleStartsOnTheReadingSide) {
+  auto sideBarRow = [] {
+    auto* row = new SideBarRow(QStringLiteral("تیکت ها"), 30);
+    SideBarRow::Look look;
+    look.text = Qt::black;
+    look.indent = 32;
+    row->setLook(look);
+    return row;
+  };
+  auto heading = [] {
+    auto* title = new HeadingTitle;
+    title->setContent(QStringLiteral("مبلغ"), false);
+    return title;
+  };
+  const struct {
+    const char* what;
+    std::function<QWidget*()> make;
+    int startGap;  // at most this far from the start edge
+  } cases[] = {
+      {"side bar row", sideBarRow, 12 + 32 + 2},
+      {"table heading", heading, 2},
+  };
+  for (const auto& c : cases) {
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+      SCOPED_TRACE(std::string(c.what) + (direction == Qt::RightToLeft ? " right to left" : " left to right"));
+      std::unique_ptr<QWidget> widget(c.make());
+      widget->setLayoutDirection(direction);
+      widget->resize(300, 30);
+      const auto [first, last] = inkColumns(*widget);
+      ASSERT_GE(last, first) << "no text drawn";
+      if (direction == Qt::RightToLeft)
+        EXPECT_GE(last, 300 - 1 - c.startGap) << "ends at " << last;
+      else
+        EXPECT_LE(first, c.startGap) << "starts at " << first;
+    }
+  }
 }

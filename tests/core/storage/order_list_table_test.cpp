@@ -1,6 +1,10 @@
 // The orders list's derived table: kept in step with "orders" by every kind
 // of write, its tab counts with it, and built by the upgrade that keeps every row.
 #include "storage/order_list_table.h"
+
+#include <map>
+#include <random>
+
 #include "core/storage/db_fixture.h"
 #include "records/orders/order_list_values.h"
 #include "sync/request_store.h"
@@ -218,5 +222,128 @@ TEST(DatabaseOpen, TheStepFromVersion73IndexesTheUpdateCodesOfTheBooks) {
     ASSERT_TRUE(plan);
     EXPECT_NE(encodeCompact(*plan).find(std::string(table) + "_update_code"), std::string::npos)
         << table << ": " << encodeCompact(*plan);
+  }
+}
+
+namespace {
+
+// Each customer's counts as kept: its text in the customers' search and its
+// row of counts under the same key, by text.
+std::map<std::string, std::string> keptCustomers(DatabaseHelper& db) {
+  std::map<std::string, std::string> out;
+  auto rows = db.query(
+      "SELECT s.list_customer AS k, c.id = order_list_customer_key(s.list_customer) AS keyed, c.unpaid, c.incomplete, "
+      "c.all_orders, c.canceled FROM order_list_customer_search s JOIN order_list_counts c ON c.id = s.rowid");
+  EXPECT_TRUE(rows);
+  if (!rows) return out;
+  for (Json& row : *rows) {
+    const std::string key = row["k"].get<std::string>();
+    row.erase("k");
+    out[key] = encodeCompact(row);
+  }
+  // No row of counts without its text, nor a text without its counts.
+  EXPECT_EQ(**db.queryFirst("SELECT COUNT(*) AS n FROM order_list_counts WHERE id != 0"), Json({{"n", out.size()}}));
+  EXPECT_EQ(**db.queryFirst("SELECT COUNT(*) AS n FROM order_list_customer_search"), Json({{"n", out.size()}}));
+  return out;
+}
+
+// The same counted afresh from the orders list's rows.
+std::map<std::string, std::string> freshCustomers(DatabaseHelper& db) {
+  std::string sql = "SELECT list_customer AS k, 1 AS keyed";
+  for (int tab = 0; tab < kOrderListTabs; ++tab)
+    sql += ", SUM(CASE WHEN " + orderListTabCondition(tab) + " THEN 1 ELSE 0 END) AS " +
+           std::string(orderListCountColumn(tab));
+  sql += " FROM order_list WHERE deleted IS NOT 1 AND list_customer != '' GROUP BY list_customer";
+  std::map<std::string, std::string> out;
+  auto rows = db.query(sql);
+  EXPECT_TRUE(rows);
+  if (!rows) return out;
+  for (Json& row : *rows) {
+    const std::string key = row["k"].get<std::string>();
+    row.erase("k");
+    out[key] = encodeCompact(row);
+  }
+  return out;
+}
+
+void expectCustomersInStep(DatabaseHelper& db) {
+  expectInStep(db);
+  EXPECT_EQ(keptCustomers(db), freshCustomers(db));
+}
+
+}  // namespace
+
+// A customer search counts its matches from each customer's counts: after
+// any mix of writes they equal the counts taken afresh, every customer with an
+// order not deleted has its row and its text, and no other has.
+TEST_F(DbTest, TheCustomersCountsFollowRandomWritesOfTheOrders) {
+  const char* const kStatuses[] = {"pending", "processing", "delivered", "canceled"};
+  const char* const kPayments[] = {"paid", "unpaid", "partially_paid"};
+  const Json kCustomers[] = {
+      Json(),  // none
+      Json(encodeCompact(Json{{"contact_person_name", "مریم"}, {"contact_person_number", 912}})),
+      Json(encodeCompact(Json{{"contact_person_name", "علی"}, {"contact_person_number", "0935"}})),
+      Json(encodeCompact(Json{{"contact_person_name", "Ab"}})),
+      Json(encodeCompact(Json{{"contact_person_name", "\"x\" OR y"}})),
+      Json("not json"),
+  };
+  for (unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const auto randomOrder = [&](std::int64_t id) {
+      Json o = order(id, kStatuses[pick(4)], kPayments[pick(3)], pick(6) == 0 ? Json() : Json(id));
+      o["delivery_address"] = kCustomers[pick(6)];
+      o["deleted"] = pick(8) == 0 ? 1 : 0;
+      return o;
+    };
+    // One by one, again over themselves, and in batches as the live
+    // channel and the import store them.
+    for (std::int64_t id = 1; id <= 40; ++id) ASSERT_TRUE(db().insert("orders", randomOrder(id)));
+    std::vector<Json> batch;
+    for (std::int64_t id = 30; id <= 70; ++id) batch.push_back(randomOrder(id));
+    ASSERT_TRUE(db().insertEach("orders", batch));
+    expectCustomersInStep(db());
+
+    // Edits: status (a cancellation among them), payment, customer, deletion.
+    for (int n = 0; n < 60; ++n) {
+      const std::int64_t id = 1 + pick(70);
+      switch (pick(4)) {
+        case 0:
+          ASSERT_TRUE(db().execute("UPDATE orders SET order_status = ? WHERE id = ?", {kStatuses[pick(4)], id}));
+          break;
+        case 1:
+          ASSERT_TRUE(db().execute("UPDATE orders SET payment_status = ? WHERE id = ?", {kPayments[pick(3)], id}));
+          break;
+        case 2:
+          ASSERT_TRUE(db().execute("UPDATE orders SET delivery_address = ? WHERE id = ?", {kCustomers[pick(6)], id}));
+          break;
+        default:
+          ASSERT_TRUE(db().execute("UPDATE orders SET deleted = ? WHERE id = ?", {pick(2), id}));
+          break;
+      }
+    }
+    expectCustomersInStep(db());
+
+    // A renumbering, the unconfirmed rows dropped, rows deleted, a rolled
+    // back write.
+    ASSERT_TRUE(db().updateData("orders", Json{{"id", 900}}, 7, "id"));
+    ASSERT_TRUE(db().deleteRowsWithNullUpdateCode());
+    ASSERT_TRUE(db().execute("DELETE FROM orders WHERE id % 5 = 0"));
+    {
+      auto tx = db().transaction();
+      ASSERT_TRUE(tx);
+      ASSERT_TRUE(db().insert("orders", randomOrder(901)));
+      ASSERT_TRUE(db().execute("UPDATE orders SET deleted = 1"));
+    }
+    expectCustomersInStep(db());
+    EXPECT_FALSE(keptCustomers(db()).empty());
+
+    // Sign-out empties everything; the counts start again from nothing.
+    ASSERT_TRUE(db().deleteDataBase());
+    EXPECT_TRUE(keptCustomers(db()).empty());
+    ASSERT_TRUE(db().insert("orders", order(5, "pending", "unpaid")));
+    expectCustomersInStep(db());
+    ASSERT_TRUE(db().deleteDataBase());
   }
 }

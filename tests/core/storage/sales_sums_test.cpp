@@ -4,9 +4,11 @@
 #include "storage/sales_sums.h"
 
 #include <map>
+#include <optional>
 #include <random>
 #include <tuple>
 
+#include <QCalendar>
 #include <QDateTime>
 
 #include "core/storage/db_fixture.h"
@@ -41,15 +43,85 @@ Rows keptRows(DatabaseHelper& db) {
   add("SELECT json_array(local_day, basis, food_id) AS k, quantity, amount FROM item_day_sums WHERE quantity != 0 OR "
       "amount != 0",
       "item");
+  add("SELECT json_array(local_month, basis) AS k, orders, amount, hours FROM order_month_sums WHERE orders != 0 OR "
+      "amount != 0 OR hours != 0",
+      "order month");
+  add("SELECT json_array(local_month, basis, food_id) AS k, quantity, amount, days FROM item_month_sums WHERE quantity "
+      "!= 0 OR amount != 0 OR days != 0",
+      "item month");
   add("SELECT user_id AS k, orders, paid, debt, owed FROM person_order_sums WHERE orders != 0 OR paid != 0 OR debt "
       "!= 0 OR owed != 0",
       "person");
   return out;
 }
 
+// Each month's row holds what the rows of its hours (days) hold as the
+// reports read them: the sums, how many hold orders (a sale), and the lowest
+// first order (and line) of those.
+struct MonthRow {
+  std::int64_t count = 0, amount = 0, held = 0;
+  std::optional<std::pair<std::int64_t, std::int64_t>> first;
+  bool operator==(const MonthRow&) const = default;
+};
+using MonthRows = std::map<std::string, MonthRow>;
+
+std::int64_t whole(const Json& v) { return v.is_number_integer() ? v.get<std::int64_t>() : 0; }
+
+// Rows "k" (the month and the rest of the key), "n", "amount", "held",
+// "first_order", "first_line" of a monthly table.
+MonthRows monthRows(DatabaseHelper& db, const std::string& sql) {
+  MonthRows out;
+  auto rows = db.query(sql);
+  EXPECT_TRUE(rows) << sql;
+  for (const Json& r : rows ? *rows : DbRows{}) {
+    MonthRow m{whole(r["n"]), whole(r["amount"]), whole(r["held"]), std::nullopt};
+    if (!r["first_order"].is_null()) m.first = std::pair{whole(r["first_order"]), whole(r["first_line"])};
+    if (!(m == MonthRow{})) out[r["k"].get<std::string>()] = m;
+  }
+  return out;
+}
+
+// The same from the rows of an hourly or daily table ("day", and "k" the rest
+// of the key), gathered by the month of their day.
+MonthRows monthsOfRows(DatabaseHelper& db, const std::string& sql) {
+  MonthRows out;
+  auto rows = db.query(sql);
+  EXPECT_TRUE(rows) << sql;
+  for (const Json& r : rows ? *rows : DbRows{}) {
+    MonthRow& m = out[std::to_string(localMonthOf(whole(r["day"]))) + "," + r["k"].get<std::string>()];
+    m.count += whole(r["n"]);
+    m.amount += whole(r["amount"]);
+    if (whole(r["held"]) == 0) continue;
+    ++m.held;
+    const std::pair at{whole(r["first_order"]), whole(r["first_line"])};
+    if (!m.first || at < *m.first) m.first = at;
+  }
+  std::erase_if(out, [](const auto& m) { return m.second == MonthRow{}; });
+  return out;
+}
+
+void expectMonthsHoldTheirRows(DatabaseHelper& db) {
+  EXPECT_EQ(
+      monthRows(
+          db,
+          "SELECT local_month || ',' || json_array(basis) AS k, orders AS n, amount, hours AS held, first_order, 0 "
+          "AS first_line FROM order_month_sums"),
+      monthsOfRows(db,
+                   "SELECT local_hour / 24 AS day, json_array(basis) AS k, orders AS n, amount, orders != 0 AS "
+                   "held, first_order, 0 AS first_line FROM order_hour_sums"));
+  EXPECT_EQ(
+      monthRows(db,
+                "SELECT local_month || ',' || json_array(basis, food_id) AS k, quantity AS n, amount, days AS held, "
+                "first_order, first_line FROM item_month_sums"),
+      monthsOfRows(db,
+                   "SELECT local_day AS day, json_array(basis, food_id) AS k, quantity AS n, amount, (quantity "
+                   "!= 0 OR amount != 0) AS held, first_order, first_line FROM item_day_sums"));
+}
+
 // The kept sums equal the ones built afresh from the orders; the person's
 // totals also equal the plain query over the person's orders.
 void expectSumsInStep(DatabaseHelper& db) {
+  expectMonthsHoldTheirRows(db);
   const Rows keptNow = keptRows(db);
   for (const std::string& statement : salesSumsRefillStatements()) ASSERT_TRUE(db.execute(statement)) << statement;
   const Rows fresh = keptRows(db);
@@ -202,6 +274,22 @@ TEST_F(DbTest, TheSumsHoldTheOrdersAmountsAtTheirLocalHour) {
   ASSERT_TRUE(items);
   EXPECT_EQ(encodeCompact(*items),
             R"([{"basis":1,"quantity":3,"amount":3750000},{"basis":2,"quantity":3,"amount":3750000}])");
+  // Its month, 1403/1 (local 2024-03-21 00:15 is 1403/1/2), begins on 2024-03-20.
+  const std::int64_t month = QCalendar(QCalendar::System::Jalali).dateFromParts(1403, 1, 1).toJulianDay();
+  EXPECT_EQ(localMonthOf(hour / 24), month);
+  EXPECT_EQ(nextLocalMonthOf(hour / 24), month + 31);
+  auto months = db().query("SELECT local_month, basis, orders, amount, hours FROM order_month_sums ORDER BY basis");
+  ASSERT_TRUE(months);
+  EXPECT_EQ(encodeCompact(*months),
+            "[{\"local_month\":" + std::to_string(month) +
+                ",\"basis\":1,\"orders\":1,\"amount\":2500000,\"hours\":1},{\"local_month\":" + std::to_string(month) +
+                ",\"basis\":2,\"orders\":1,\"amount\":2500000,\"hours\":1}]");
+  auto itemMonths =
+      db().query("SELECT basis, quantity, amount, days FROM item_month_sums WHERE food_id = 4 ORDER BY basis");
+  ASSERT_TRUE(itemMonths);
+  EXPECT_EQ(
+      encodeCompact(*itemMonths),
+      R"([{"basis":1,"quantity":3,"amount":3750000,"days":1},{"basis":2,"quantity":3,"amount":3750000,"days":1}])");
   auto person = db().queryFirst("SELECT orders, paid, debt, owed FROM person_order_sums WHERE user_id = 12");
   ASSERT_TRUE(person && *person);
   EXPECT_EQ(encodeCompact(**person), R"({"orders":1,"paid":2500000,"debt":0,"owed":0})");

@@ -16,7 +16,7 @@ protected:
 
 TEST_F(LiveUpdatesTest, OrdersThenLinesAreStoredThroughTheirRecordsAndReload) {
   applyLiveUpdates(
-      db(),
+      db(), owed(),
       Json::array(
           {Json{{"type", "orders"},
                 {"data", Json::array({Json{{"id", 5001}, {"order_status", "pending"}, {"update_code", 7}}})}},
@@ -40,9 +40,10 @@ TEST_F(LiveUpdatesTest, ARowWithAnAmountThatIsNoNumberIsRefusedAndLogged) {
   for (std::size_t i = 0; i < std::size(bad); ++i)
     food.push_back(Json{{"id", 71 + std::int64_t(i)}, {"name", "کیک"}, {"price", bad[i]}, {"avg_rating", 0.0}});
   applyLiveUpdates(
-      db(), Json::array({Json{{"type", "food"}, {"data", food}},
-                         Json{{"type", "financial_cycle"},
-                              {"data", Json::array({Json{{"id", 900}, {"amount", "x"}, {"update_code", 3}}})}}}));
+      db(), owed(),
+      Json::array({Json{{"type", "food"}, {"data", food}},
+                   Json{{"type", "financial_cycle"},
+                        {"data", Json::array({Json{{"id", 900}, {"amount", "x"}, {"update_code", 3}}})}}}));
   EXPECT_EQ(count("SELECT COUNT(*) FROM food"), 1);
   EXPECT_EQ(count("SELECT price FROM food WHERE id = 80"), 2500000);
   EXPECT_EQ(count("SELECT COUNT(*) FROM financial_cycle"), 0);
@@ -56,7 +57,7 @@ TEST_F(LiveUpdatesTest, AnEmptyFrameKeepsUnconfirmedRows) {
   localOrder(1700000000001);
   queue(1700000000002, "add_new_order", orderBody(1700000000001));
   ASSERT_TRUE(db().insert("food", Json{{"id", 3}, {"name", "local"}}));
-  applyLiveUpdates(db(), Json::array());
+  applyLiveUpdates(db(), owed(), Json::array());
   EXPECT_EQ(orders(1700000000001), 1);
   EXPECT_EQ(lines(1700000000001), 2);
   EXPECT_EQ(count("SELECT COUNT(*) FROM food"), 1);
@@ -67,7 +68,7 @@ TEST_F(LiveUpdatesTest, TheServersCopyOfAQueuedOrderCompletesItsRequest) {
   localOrder(local);
   queue(1700000000002, "add_new_order", orderBody(local));
   applyLiveUpdates(
-      db(),
+      db(), owed(),
       Json::array(
           {Json{{"type", "orders"},
                 {"data", Json::array({Json{
@@ -93,14 +94,14 @@ TEST_F(LiveUpdatesTest, AnOrderTheServicePlacedTwiceShowsBothRowsAndRenumbersOnc
   auto copy = [&](std::int64_t id, std::int64_t code) {
     return Json{{"id", id}, {"timestamp", local}, {"order_status", "pending"}, {"update_code", code}};
   };
-  applyLiveUpdates(db(),
+  applyLiveUpdates(db(), owed(),
                    Json::array({Json{{"type", "orders"}, {"data", Json::array({copy(5001, 7), copy(5002, 8)})}}}));
   EXPECT_EQ(orders(local), 0);
   EXPECT_EQ(orders(5001), 1);
   EXPECT_EQ(orders(5002), 1) << "the second copy is not hidden";
   EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 0);
   // A later copy of either changes no id.
-  applyLiveUpdates(db(), Json::array({Json{{"type", "orders"}, {"data", Json::array({copy(5002, 9)})}}}));
+  applyLiveUpdates(db(), owed(), Json::array({Json{{"type", "orders"}, {"data", Json::array({copy(5002, 9)})}}}));
   EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), 2);
   EXPECT_EQ(lines(5001), 2);
 }
@@ -115,7 +116,7 @@ TEST_F(LiveUpdatesTest, AnEditedOrdersNewLinesSurviveAnOlderServerCopy) {
   body["update_code"] = 7;
   queue(1700000000002, "add_new_order", body);
   applyLiveUpdates(
-      db(),
+      db(), owed(),
       Json::array(
           {Json{{"type", "orders"},
                 {"data", Json::array({Json{{"id", 5001}, {"order_status", "pending"}, {"update_code", 7}}})}},
@@ -143,9 +144,9 @@ TEST_F(LiveUpdatesTest, RowsSetAsideForAQueuedEditAreAskedForAgainUntilStored) {
        Json{{"type", "order_details"},
             {"data", Json::array({Json{{"id", 90}, {"order_id", 5001}, {"quantity", 3}, {"update_code", 21}},
                                   Json{{"id", 91}, {"order_id", 5002}, {"quantity", 1}, {"update_code", 23}}})}}});
-  applyLiveUpdates(db(), frame);
+  applyLiveUpdates(db(), owed(), frame);
   EXPECT_EQ(count("SELECT COUNT(*) FROM order_details WHERE id = 90"), 0);  // set aside
-  auto codes = mezalo::collectUpdateCodes(db());
+  auto codes = mezalo::collectUpdateCodes(db(), owed());
   ASSERT_TRUE(codes);
   EXPECT_EQ((*codes)["orders"], "19") << "asked for from below the set-aside copy";
   EXPECT_EQ((*codes)["order_details"], "20");
@@ -153,10 +154,10 @@ TEST_F(LiveUpdatesTest, RowsSetAsideForAQueuedEditAreAskedForAgainUntilStored) {
   // The edit is settled; the next answer brings the rows again and they stay.
   ASSERT_TRUE(db().execute("DELETE FROM requests"));
   mezalo::Registry::instance().reset();  // and a restart on the way: the debt is on disk
-  EXPECT_EQ((*mezalo::collectUpdateCodes(db()))["order_details"], "20");
-  applyLiveUpdates(db(), frame);
+  EXPECT_EQ((*mezalo::collectUpdateCodes(db(), owed()))["order_details"], "20");
+  applyLiveUpdates(db(), owed(), frame);
   EXPECT_EQ(count("SELECT COUNT(*) FROM order_details WHERE id = 90"), 1);
-  codes = mezalo::collectUpdateCodes(db());
+  codes = mezalo::collectUpdateCodes(db(), owed());
   EXPECT_EQ((*codes)["orders"], "22");
   EXPECT_EQ((*codes)["order_details"], "23");
 }
@@ -182,7 +183,7 @@ TEST_F(LiveUpdatesTest, ALineTheServiceNumberedForAnotherOrderLeavesTheCountersL
   Json lines5073 = Json::array();
   for (std::int64_t id = 90234; id <= 90237; ++id) lines5073.push_back(line(id, 5073, id - 90200));
   applyLiveUpdates(
-      db(),
+      db(), owed(),
       Json::array({Json{{"type", "orders"},
                         {"data", Json::array({Json{{"id", 5073}, {"order_status", "pending"}, {"update_code", 33}}})}},
                    Json{{"type", "order_details"}, {"data", lines5073}}}));
@@ -194,7 +195,7 @@ TEST_F(LiveUpdatesTest, ALineTheServiceNumberedForAnotherOrderLeavesTheCountersL
 
   // 5072's own copy supersedes its line.
   applyLiveUpdates(
-      db(),
+      db(), owed(),
       Json::array({Json{{"type", "orders"},
                         {"data", Json::array({Json{{"id", 5072}, {"order_status", "pending"}, {"update_code", 31}}})}},
                    Json{{"type", "order_details"}, {"data", Json::array({line(90233, 5072, 32)})}}}));
@@ -242,8 +243,9 @@ TEST_F(LiveUpdatesTest, RowsGoThroughTheTypesOwnRecordAndItsReloads) {
                      stored = rows;
                    });
   applyLiveUpdates(
-      db(), Json::array({Json{
-                {"type", "bank_names"},
+      db(), owed(),
+      Json::array(
+          {Json{{"type", "bank_names"},
                 {"data", Json::array({Json{{"id", 1}, {"name", "ملت"}, {"code", 12}, {"update_code", 3}},
                                       Json{{"id", 2}, {"name", 5}, {"update_code", 4}},  // a name that is not text
                                       Json{{"id", 3}, {"name", "ملی"}, {"update_code", 5}}})}}}));

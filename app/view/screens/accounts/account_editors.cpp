@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "controllers/compose/search_choice.h"
@@ -18,13 +17,11 @@
 #include "view/base/custom_button.h"
 #include "view/base/custom_image.h"
 #include "view/base/custom_text_field.h"
-#include "view/base/durvan_scaffold.h"
 #include "view/base/form_card.h"
 #include "view/base/management_list_page.h"
 #include "view/base/modal_barrier.h"
 #include "view/base/painted_icons.h"
 #include "view/base/search_dropdown.h"
-#include "view/base/side_bar.h"
 #include "view/base/style_roles.h"
 #include "view/screens/accounts/account_pages.h"
 
@@ -36,16 +33,6 @@ constexpr int kBankPictureSide = 200;
 constexpr int kAccountLogoSide = 60;
 const QSize kTransferArea(450, 563);
 
-CustomTextField* accountField(const QString& title, const QString& hint, const QString& name, bool amount = false) {
-  CustomTextField::Options o;
-  o.title = title;
-  o.hintText = hint;
-  o.isAmount = amount;
-  auto* f = new CustomTextField(o);
-  f->setObjectName(name);
-  return f;
-}
-
 QString editorRouteOf(std::int64_t kind) { return AccountEditor::editorRoute(kind, 0); }
 
 }  // namespace
@@ -53,100 +40,72 @@ QString editorRouteOf(std::int64_t kind) { return AccountEditor::editorRoute(kin
 // ---- Account editor -----------------------------------------------------------
 
 AddBankPage::AddBankPage(std::int64_t kind, std::int64_t id, QWidget* parent)
-    : QWidget(parent), editor_(mezalo::find<RestaurantController>().money(), kind, id) {
-  setObjectName(QStringLiteral("addBank"));
+    : FormCard(QStringLiteral("addBank"), PageId::AddBank, parent),
+      editor_(mezalo::find<RestaurantController>().money(), kind, id) {
   auto& money = mezalo::find<RestaurantController>().money();
-  auto* body = new QWidget;
-  setRole(body, "transparent");
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(20, 16, 20, 16);
-  column->setSpacing(12);
-  column->addWidget(accountKindTabs(kind, &editorRouteOf, QStringLiteral("addBankTab")));
+  fieldColumn()->addWidget(accountKindTabs(kind, &editorRouteOf, QStringLiteral("addBankTab")));
+  if (kind < 0 || kind > 2) return;
 
-  if (kind >= 0 && kind <= 2) {
-    const auto& t = editor_.texts();
-    if (kind == 0) {
-      auto* top = new QHBoxLayout;
-      picture_ = new CustomImage(QString(), kBankPictureSide, kBankPictureSide);
-      picture_->setObjectName(QStringLiteral("addBankPicture"));
-      top->addWidget(picture_);
-      auto* right = new QVBoxLayout;
-      SearchDropdown::Options o;
-      o.label = QStringLiteral("نام بانک");
-      o.hint = QStringLiteral("نام بانک را وارد کنید ");
-      o.items = dropdownItems(money.bankNames());
-      o.kind = searchKindFrom("bankName");
-      o.initialText = t.name;
-      bankName_ = new SearchDropdown(o);
-      bankName_->setObjectName(QStringLiteral("addBankBankName"));
-      right->addWidget(bankName_);
-      auto* branch = accountField(QStringLiteral("شعبه بانک"), QStringLiteral("  شعبه بانک را وارد کنید"),
-                                  QStringLiteral("addBankBranch"));
-      right->addWidget(branch);
-      top->addLayout(right, 1);
-      column->addLayout(top);
-      auto pair = [&](CustomTextField* a, CustomTextField* b) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(a);
-        row->addWidget(b);
-        column->addLayout(row);
-      };
-      auto* account = accountField(QStringLiteral("شماره حساب"), QStringLiteral("  شماره حساب را وارد کنید"),
-                                   QStringLiteral("addBankAccountNumber"));
-      auto* card = accountField(QStringLiteral("شماره کارت"), QStringLiteral("  شماره کارت را وارد کنید"),
-                                QStringLiteral("addBankCardNumber"));
-      auto* iban = accountField(QStringLiteral("شماره شبا"), QStringLiteral("  شماره شبا را وارد کنید"),
-                                QStringLiteral("addBankIban"));
-      auto* owner = accountField(QStringLiteral("نام صاحب حساب"), QStringLiteral("  نام صاحب حساب را وارد کنید"),
-                                 QStringLiteral("addBankOwner"));
-      pair(account, card);
-      pair(iban, owner);
-      const std::pair<CustomTextField*, QString AccountEditor::Texts::*> bound[] = {
-          {branch, &AccountEditor::Texts::branch},
-          {account, &AccountEditor::Texts::accountNumber},
-          {card, &AccountEditor::Texts::cardNumber},
-          {iban, &AccountEditor::Texts::iban},
-          {owner, &AccountEditor::Texts::owner}};
-      for (auto [f, member] : bound) {
-        f->setText(t.*member);
-        connect(f, &CustomTextField::changed, this, [this, member](const QString& s) { editor_.texts().*member = s; });
-      }
-      connect(bankName_, &SearchDropdown::changed, this, [this](const QString& s) { editor_.setBankNameText(s); });
-      connect(bankName_, &SearchDropdown::picked, this, [this](const Json& item) {
-        const QString name = QString::fromStdString(item.value("name", std::string()));
-        bankName_->setText(name);
-        editor_.setBankNameText(name);
-      });
-      connect(&editor_, &AccountEditor::changed, this, &AddBankPage::syncFields);
-      syncFields();
-    } else {
-      const bool box = kind == 1;
-      name_ =
-          accountField(box ? QStringLiteral("نام صندوق") : QStringLiteral("نام تنخواه"),
+  const auto& t = editor_.texts();
+  if (kind == 0) {
+    // The picture beside the bank's name and branch, the numbers and the
+    // owner two by two under them.
+    auto* top = new QHBoxLayout;
+    picture_ = new CustomImage(QString(), kBankPictureSide, kBankPictureSide, this);
+    picture_->setObjectName(QStringLiteral("addBankPicture"));
+    top->addWidget(picture_);
+    auto* right = new QVBoxLayout;
+    SearchDropdown::Options o;
+    o.label = QStringLiteral("نام بانک");
+    o.hint = QStringLiteral("نام بانک را وارد کنید ");
+    o.items = dropdownItems(money.bankNames());
+    o.kind = searchKindFrom("bankName");
+    o.initialText = t.name;
+    bankName_ = addPickerRow(o, QStringLiteral("addBankBankName"));
+    auto* branch = addTextRow(QStringLiteral("شعبه بانک"), QStringLiteral("  شعبه بانک را وارد کنید"),
+                              QStringLiteral("addBankBranch"));
+    for (QWidget* w : {static_cast<QWidget*>(bankName_), static_cast<QWidget*>(branch)}) {
+      fieldColumn()->removeWidget(w);
+      right->addWidget(w);
+    }
+    right->addStretch(1);
+    top->addLayout(right, 1);
+    fieldColumn()->addLayout(top);
+    auto [account, card] =
+        addTextPairRow(QStringLiteral("شماره حساب"), QStringLiteral("  شماره حساب را وارد کنید"),
+                       QStringLiteral("addBankAccountNumber"), QStringLiteral("شماره کارت"),
+                       QStringLiteral("  شماره کارت را وارد کنید"), QStringLiteral("addBankCardNumber"));
+    auto [iban, owner] = addTextPairRow(QStringLiteral("شماره شبا"), QStringLiteral("  شماره شبا را وارد کنید"),
+                                        QStringLiteral("addBankIban"), QStringLiteral("نام صاحب حساب"),
+                                        QStringLiteral("  نام صاحب حساب را وارد کنید"), QStringLiteral("addBankOwner"));
+    const std::pair<CustomTextField*, QString AccountEditor::Texts::*> bound[] = {
+        {branch, &AccountEditor::Texts::branch},
+        {account, &AccountEditor::Texts::accountNumber},
+        {card, &AccountEditor::Texts::cardNumber},
+        {iban, &AccountEditor::Texts::iban},
+        {owner, &AccountEditor::Texts::owner}};
+    for (auto [f, member] : bound) {
+      f->setText(t.*member);
+      connect(f, &CustomTextField::changed, this, [this, member](const QString& s) { editor_.texts().*member = s; });
+    }
+    connect(bankName_, &SearchDropdown::changed, this, [this](const QString& s) { editor_.setBankNameText(s); });
+    connect(bankName_, &SearchDropdown::picked, this, [this](const Json& item) {
+      const QString name = QString::fromStdString(item.value("name", std::string()));
+      bankName_->setText(name);
+      editor_.setBankNameText(name);
+    });
+    connect(&editor_, &AccountEditor::changed, this, &AddBankPage::syncFields);
+    syncFields();
+  } else {
+    const bool box = kind == 1;
+    name_ = addTextRow(box ? QStringLiteral("نام صندوق") : QStringLiteral("نام تنخواه"),
                        box ? QStringLiteral("  نام صندوق را وارد کنید") : QStringLiteral("  نام تنخواه را وارد کنید"),
                        QStringLiteral("addBankName"));
-      name_->setText(t.name);
-      connect(name_, &CustomTextField::changed, this, [this](const QString& s) { editor_.texts().name = s; });
-      column->addWidget(name_);
-    }
-    CustomButton::Options b;
-    b.label = editor_.sendLabel();
-    b.icon = AppIcons::icon(AppIcon::Add, 18, QColor(Qt::white));
-    send_ = new CustomButton(b);
-    send_->setObjectName(QStringLiteral("addBankSend"));
-    connect(send_, &QPushButton::clicked, this, [this] { editor_.send(); });
-    connect(&editor_, &AccountEditor::changed, this, [this] { send_->setLoading(editor_.isSending()); });
-    column->addWidget(send_);
+    name_->setText(t.name);
+    connect(name_, &CustomTextField::changed, this, [this](const QString& s) { editor_.texts().name = s; });
   }
-  column->addStretch(1);
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(body);
-  auto* frame = new DurvanScaffold(scroll, new SideBarPanel(SideBar::selectionForPage(PageId::AddBank)), this);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(frame);
+  addButtons(editor_.sendLabel(), false);
+  connect(&editor_, &AccountEditor::changed, this, [this] { sendButton()->setLoading(editor_.isSending()); });
   connect(&money, &RestaurantMoney::changed, this, [this, &money] {
     if (bankName_) bankName_->setItems(dropdownItems(money.bankNames()));
   });

@@ -19,11 +19,12 @@ class CustomImage;
 class CustomTextField;
 class SearchDropdown;
 
-// "/bankAdd?type=&id=" (the page AddBank): the kind tabs and the form of the
-// route's kind (a bank account: the bank picked by name with its picture,
-// branch, account, card and IBAN numbers and the owner; a cash box or a
-// petty-cash fund: a name), new or filled from the selected account.
-class AddBankPage : public QWidget {
+// "/bankAdd?type=&id=" (the page AddBank), a page's form card: the kind tabs
+// and the form of the route's kind (a bank account: the bank picked by name
+// with its picture, branch, account, card and IBAN numbers and the owner; a
+// cash box or a petty-cash fund: a name), new or filled from the selected
+// account.
+class AddBankPage : public FormCard {
   Q_OBJECT
 public:
   AddBankPage(std::int64_t kind, std::int64_t id, QWidget* parent = nullptr);
@@ -31,8 +32,11 @@ public:
   AccountEditor& editor() { return editor_; }
   SearchDropdown* bankName() const { return bankName_; }
   CustomTextField* nameField() const { return name_; }
-  CustomButton* sendButton() const { return send_; }
   CustomImage* picture() const { return picture_; }
+
+protected:
+  void onSend() override { editor_.send(); }
+  void onCancel() override {}
 
 private:
   void syncFields();
@@ -41,7 +45,6 @@ private:
   SearchDropdown* bankName_ = nullptr;
   CustomTextField* name_ = nullptr;
   CustomImage* picture_ = nullptr;
-  CustomButton* send_ = nullptr;
 };
 
 // The transfer dialog's card (AddTransaction): the date, the description,

@@ -130,7 +130,7 @@ void CounterTile::paintEvent(QPaintEvent*) {
   p.setPen(ink);
   const QRect labelBox = rtl ? QRect(60, 0, width() - 60 - 14 - side - 10, height())
                              : QRect(14 + side + 10, 0, width() - 60 - 14 - side - 10, height());
-  p.drawText(labelBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), label_);
+  p.drawText(labelBox, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), label_);
   f.setPixelSize(22);
   p.setFont(f);
   const QRect numberBox = rtl ? QRect(12, 0, 48, height()) : QRect(width() - 60, 0, 48, height());

@@ -172,7 +172,7 @@ void ReportWidget::paintEvent(QPaintEvent*) {
   p.setFont(drawnFont());
   p.setPen(hovered_ ? QColor(Qt::white) : QColor(t.schemeSecondary));
   const QRect textBox(16, 0, textRoom(), height());
-  p.drawText(textBox, Qt::AlignVCenter | Qt::AlignRight, drawnText());
+  p.drawText(textBox, Qt::AlignVCenter | Qt::AlignAbsolute | Qt::AlignRight, drawnText());
 }
 
 void ReportWidget::enterEvent(QEnterEvent* event) {

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "controllers/restaurant/restaurant_controller.h"
@@ -19,10 +18,8 @@
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
-#include "view/base/durvan_scaffold.h"
 #include "view/base/page_factory.h"
 #include "view/base/search_dropdown.h"
-#include "view/base/side_bar.h"
 #include "view/base/style_roles.h"
 #include "view/screens/money/payment_parts_editor.h"
 #include "view/screens/people/user_add.h"
@@ -34,18 +31,6 @@ namespace {
 
 constexpr int kPurchasePlusSide = 44;
 constexpr int kPurchaseGridColumns = 12;
-
-CustomTextField* purchaseField(const QString& title, const QString& hint, const QString& name, bool amount,
-                               QWidget* next) {
-  CustomTextField::Options o;
-  o.title = title;
-  o.hintText = hint;
-  o.isAmount = amount;
-  o.nextFocus = next;
-  auto* field = new CustomTextField(o);
-  field->setObjectName(name);
-  return field;
-}
 
 void setPurchaseFieldLabel(CustomTextField* field, const QString& label) {
   if (!field->titleLabel()) return;
@@ -60,26 +45,17 @@ QString purchaseWithSymbol(const QString& label) {
 }  // namespace
 
 InventoryAddition::InventoryAddition(QWidget* parent)
-    : QWidget(parent),
+    : FormCard(QStringLiteral("inventoryAddition"), PageId::InventoryAddition, parent),
       purchase_(mezalo::find<RestaurantController>().stock(), mezalo::find<UserController>(),
                 mezalo::find<ReportScope>(), context_) {
-  setObjectName(QStringLiteral("inventoryAddition"));
   auto& restaurant = mezalo::find<RestaurantController>().stock();
   auto& people = mezalo::find<UserController>();
   auto& report = mezalo::find<ReportScope>();
 
-  auto* body = new QWidget;
-  setRole(body, "transparent");
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(20, 16, 20, 16);
-  column->setSpacing(12);
-
-  date_ = new QPushButton(purchase_.dateText());
-  date_->setObjectName(QStringLiteral("inventoryAdditionDate"));
-  date_->setCursor(Qt::PointingHandCursor);
+  date_ = addDateRow(QStringLiteral("inventoryAdditionDate"));
+  date_->setText(purchase_.dateText());
   date_->setMinimumHeight(44);
   connect(date_, &QPushButton::clicked, this, [this] { purchase_.pickDate(); });
-  column->addWidget(date_, 0, Qt::AlignLeading);
 
   SearchDropdown::Options itemOptions;
   itemOptions.label = QStringLiteral("نام کالا");
@@ -89,28 +65,41 @@ InventoryAddition::InventoryAddition(QWidget* parent)
   item_ = new SearchDropdown(itemOptions);
   item_->setObjectName(QStringLiteral("inventoryAdditionItem"));
   itemBox_ = withPlus(item_, addItem_, QStringLiteral("inventoryAdditionAddItem"));
-  brand_ = purchaseField(QStringLiteral("برند کالا"), QStringLiteral("  برند کالا را وارد کنید"),
-                         QStringLiteral("inventoryAdditionBrand"), false, nullptr);
-  unit_ = purchaseField(QStringLiteral("واحد کالا"), QStringLiteral("  واحد کالا را وارد کنید"),
-                        QStringLiteral("inventoryAdditionUnit"), false, nullptr);
+
+  // The fields stand in the grid (arrange), in the Enter path in the order
+  // made: Enter moves from each number to the next and presses send in the
+  // discount.
+  auto* fields = new QWidget(this);
+  setRole(fields, "transparent");
+  grid_ = new QGridLayout(fields);
+  grid_->setContentsMargins(0, 0, 0, 0);
+  grid_->setHorizontalSpacing(12);
+  grid_->setVerticalSpacing(12);
+  const auto gridRow = [this](CustomTextField* field) {
+    fieldColumn()->removeWidget(field);
+    return field;
+  };
+  brand_ = gridRow(addTextRow(QStringLiteral("برند کالا"), QStringLiteral("  برند کالا را وارد کنید"),
+                              QStringLiteral("inventoryAdditionBrand")));
+  unit_ = gridRow(addTextRow(QStringLiteral("واحد کالا"), QStringLiteral("  واحد کالا را وارد کنید"),
+                             QStringLiteral("inventoryAdditionUnit")));
   brand_->lineEdit()->setReadOnly(true);
   unit_->lineEdit()->setReadOnly(true);
-
-  // Made from the last so that Enter moves each to the next.
-  auto* discount = purchaseField(QStringLiteral("تخفیف کل"), QStringLiteral("تخفیف کالا را وارد کنید"),
-                                 QStringLiteral("inventoryAdditionDiscount"), true, nullptr);
-  auto* total = purchaseField(QStringLiteral("قیمت کل"), QStringLiteral("  مجموع قیمت کالا را وارد کنید"),
-                              QStringLiteral("inventoryAdditionTotal"), true, discount->lineEdit());
-  auto* price = purchaseField(QStringLiteral("قیمت واحد"), QStringLiteral("قیمت  کالا را وارد کنید"),
-                              QStringLiteral("inventoryAdditionUnitPrice"), true, total->lineEdit());
-  auto* quantity = purchaseField(QStringLiteral(" مقدار کالا"), QStringLiteral("مقدار  کالا را وارد کنید"),
-                                 QStringLiteral("inventoryAdditionQuantity"), true, price->lineEdit());
+  auto* quantity = gridRow(addAmountRow(QStringLiteral(" مقدار کالا"), QStringLiteral("مقدار  کالا را وارد کنید"),
+                                        QStringLiteral("inventoryAdditionQuantity")));
+  auto* price = gridRow(addAmountRow(QStringLiteral("قیمت واحد"), QStringLiteral("قیمت  کالا را وارد کنید"),
+                                     QStringLiteral("inventoryAdditionUnitPrice")));
+  auto* total = gridRow(addAmountRow(QStringLiteral("قیمت کل"), QStringLiteral("  مجموع قیمت کالا را وارد کنید"),
+                                     QStringLiteral("inventoryAdditionTotal")));
+  auto* discount = gridRow(addAmountRow(QStringLiteral("تخفیف کل"), QStringLiteral("تخفیف کالا را وارد کنید"),
+                                        QStringLiteral("inventoryAdditionDiscount")));
   numbers_ = {quantity, price, total, discount};
   const auto& t = purchase_.texts();
   quantity->setText(t.quantity);
   price->setText(t.unitPrice);
   total->setText(t.total);
   discount->setText(t.discount);
+  fieldColumn()->addWidget(fields);
 
   SearchDropdown::Options supplierOptions;
   supplierOptions.label = QStringLiteral("نام تامین کننده");
@@ -121,36 +110,12 @@ InventoryAddition::InventoryAddition(QWidget* parent)
   supplier_ = new SearchDropdown(supplierOptions);
   supplier_->setObjectName(QStringLiteral("inventoryAdditionSupplier"));
   supplierBox_ = withPlus(supplier_, addSupplier_, QStringLiteral("inventoryAdditionAddSupplier"));
+  fieldColumn()->addWidget(supplierBox_);
 
-  auto* fields = new QWidget;
-  setRole(fields, "transparent");
-  grid_ = new QGridLayout(fields);
-  grid_->setContentsMargins(0, 0, 0, 0);
-  grid_->setHorizontalSpacing(12);
-  grid_->setVerticalSpacing(12);
-  column->addWidget(fields);
-  column->addWidget(supplierBox_);
+  partsEditor_ = new PaymentPartsEditor(purchase_.parts(), this);
+  fieldColumn()->addWidget(partsEditor_);
 
-  partsEditor_ = new PaymentPartsEditor(purchase_.parts());
-  column->addWidget(partsEditor_);
-
-  CustomButton::Options b;
-  b.label = QStringLiteral("افزودن کالا");
-  b.icon = AppIcons::icon(AppIcon::Add, 18, QColor(Qt::white));
-  send_ = new CustomButton(b);
-  send_->setObjectName(QStringLiteral("inventoryAdditionSend"));
-  column->addWidget(send_);
-  column->addStretch(1);
-
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(body);
-  auto* frame =
-      new DurvanScaffold(scroll, new SideBarPanel(SideBar::selectionForPage(PageId::InventoryAddition)), this);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(frame);
+  addButtons(QStringLiteral("افزودن کالا"), false);
 
   // Typing without picking clears a picker's selection; a pick selects.
   connect(item_, &SearchDropdown::changed, this, [this](const QString& text) { purchase_.typeItem(text); });
@@ -167,9 +132,6 @@ InventoryAddition::InventoryAddition(QWidget* parent)
   connect(addItem_, &QPushButton::clicked, this,
           [this] { InventoryItemAdd::openDialog(this, 0, EditorOpenedFrom::Form); });
   connect(addSupplier_, &QPushButton::clicked, this, &InventoryAddition::addSupplier);
-  connect(send_, &QPushButton::clicked, this, [this] {
-    if (!purchase_.isSending()) purchase_.send();
-  });
   // Queued: a pick hands its row to these controllers inside the picker's
   // own click, and the picker's list must not be refilled there.
   connect(
@@ -206,6 +168,10 @@ QWidget* InventoryAddition::withPlus(QWidget* field, QPushButton*& plus, const Q
   return box;
 }
 
+void InventoryAddition::onSend() {
+  if (!purchase_.isSending()) purchase_.send();
+}
+
 void InventoryAddition::arrange() {
   const QWidget* top = window();
   const bool narrow = PlatformHelper::isMobileLike(top && top != this ? top->width() : width());
@@ -239,7 +205,7 @@ void InventoryAddition::refresh() {
   date_->setText(purchase_.dateText());
   brand_->setText(purchase_.brandText());
   unit_->setText(purchase_.unitText());
-  send_->setLoading(purchase_.isSending());
+  sendButton()->setLoading(purchase_.isSending());
 }
 
 void InventoryAddition::showEmptiedForm() {
@@ -263,12 +229,12 @@ void InventoryAddition::addSupplier() {
 }
 
 void InventoryAddition::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
+  FormCard::resizeEvent(event);
   arrange();
 }
 
 void InventoryAddition::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
+  FormCard::showEvent(event);
   arrange();
 }
 

@@ -5,6 +5,7 @@
 
 #include "controllers/money/payment_parts_context.h"
 #include "controllers/stock/stock_purchase.h"
+#include "view/base/form_card.h"
 
 class QGridLayout;
 class QPushButton;
@@ -16,11 +17,12 @@ class CustomTextField;
 class PaymentPartsEditor;
 class SearchDropdown;
 
-// "/inventoryAddition" (the page InventoryAddition): one purchase of a stock
-// item. Top to bottom: the date box (the report date; it opens the Persian
+// "/inventoryAddition" (the page InventoryAddition), a page's form card: one
+// purchase of a stock item. Top to bottom: the date box (the report date; it opens the Persian
 // date picker), the item picker with its "+" (the item editor opened from a
 // form), the read-only brand and unit, the quantity, unit price, total and
-// discount (amount mode, Enter moving from one to the next, the total
+// discount (amount mode, Enter moving from one to the next and pressing
+// "افزودن کالا" in the discount, the total
 // following quantity × unit price), the supplier picker with its "+" (the
 // person editor in mode "userUpdate" on no one; its saved person becomes the
 // supplier), the split-payment editor and "افزودن کالا". Below 600 pixels
@@ -28,7 +30,7 @@ class SearchDropdown;
 // brand and unit share a row without labels and the four numbers the next,
 // the prices labelled with the currency symbol. The form's state, checks and
 // body are StockPurchase's.
-class InventoryAddition : public QWidget {
+class InventoryAddition : public FormCard {
   Q_OBJECT
 public:
   enum class Number { Quantity, UnitPrice, Total, Discount };
@@ -45,11 +47,12 @@ public:
   SearchDropdown* supplierPicker() const { return supplier_; }
   QPushButton* addSupplierButton() const { return addSupplier_; }
   PaymentPartsEditor* partsEditor() const { return partsEditor_; }
-  CustomButton* sendButton() const { return send_; }
   // Whether the fields stand one under another (a window under 600 pixels).
   bool isNarrow() const { return narrow_; }
 
 protected:
+  void onSend() override;
+  void onCancel() override {}
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
@@ -74,7 +77,6 @@ private:
   QWidget* supplierBox_ = nullptr;
   QPushButton* addSupplier_ = nullptr;
   PaymentPartsEditor* partsEditor_ = nullptr;
-  CustomButton* send_ = nullptr;
   bool narrow_ = false;
   bool arranged_ = false;
 };

@@ -28,6 +28,8 @@
 #include "routes/route_helper.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
+#include "view/base/custom_button.h"
+#include "view/base/custom_text_field.h"
 #include "view/base/durvan_scaffold.h"
 #include "view/base/flow_layout.h"
 #include "view/base/page_factory.h"
@@ -256,83 +258,45 @@ void FileChips::rebuild() {
 // ---- New ticket ------------------------------------------------------------------------
 
 NewTicketScreen::NewTicketScreen(QWidget* parent)
-    : QWidget(parent), sender_(mezalo::find<RestaurantController>().support()) {
-  setObjectName(QStringLiteral("newTicketScreen"));
-  auto* body = new QWidget;
-  auto* outer = new QVBoxLayout(body);
-  outer->setContentsMargins(16, 16, 16, 16);
-  auto* title = new QLabel(QStringLiteral("تیکت جدید"), body);
-  title->setObjectName(QStringLiteral("newTicketTitle"));
-  QFont big = title->font();
-  big.setPointSize(24);
-  big.setBold(true);
-  title->setFont(big);
-  outer->addWidget(title);
+    : FormCard(QStringLiteral("newTicket"), PageId::NewTicketScreen, parent),
+      sender_(mezalo::find<RestaurantController>().support()) {
+  setTitle(QStringLiteral("تیکت جدید"));
+  const auto error = [this](const QString& name) {
+    QLabel* label = fieldError(name, this);
+    fieldColumn()->addWidget(label);
+    return label;
+  };
+  subject_ = addTextRow(QStringLiteral("عنوان"), QStringLiteral("عنوان"), QStringLiteral("newTicketSubject"));
+  errors_[0] = error(QStringLiteral("newTicketSubjectError"));
 
-  auto* card = new QFrame(body);
-  card->setObjectName(QStringLiteral("newTicketCard"));
-  setRole(card, "card");
-  auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(16, 16, 16, 16);
-  column->setSpacing(6);
-  auto label = [&](const QString& text) { column->addWidget(new QLabel(text, card)); };
-
-  label(QStringLiteral("عنوان"));
-  subject_ = new QLineEdit(card);
-  subject_->setObjectName(QStringLiteral("newTicketSubject"));
-  subject_->setPlaceholderText(QStringLiteral("عنوان"));
-  column->addWidget(subject_);
-  errors_[0] = fieldError(QStringLiteral("newTicketSubjectError"), card);
-  column->addWidget(errors_[0]);
-
-  auto combo = [&](const QString& text, const auto& entries, const QString& name) {
-    label(text);
-    auto* box = new QComboBox(card);
-    box->setObjectName(name);
-    box->setPlaceholderText(text);
+  auto choice = [&](const QString& text, const auto& entries, const QString& name) {
+    QComboBox* box = addChoiceRow(text, text, name);
     for (const QString& entry : entries) box->addItem(entry);
     box->setCurrentIndex(-1);
-    column->addWidget(box);
     return box;
   };
-  department_ = combo(QStringLiteral("بخش"), ST::kDepartments, QStringLiteral("newTicketDepartment"));
-  errors_[1] = fieldError(QStringLiteral("newTicketDepartmentError"), card);
-  column->addWidget(errors_[1]);
-  priority_ = combo(QStringLiteral("اولویت"), ST::kPriorities, QStringLiteral("newTicketPriority"));
-  errors_[2] = fieldError(QStringLiteral("newTicketPriorityError"), card);
-  column->addWidget(errors_[2]);
+  department_ = choice(QStringLiteral("بخش"), ST::kDepartments, QStringLiteral("newTicketDepartment"));
+  errors_[1] = error(QStringLiteral("newTicketDepartmentError"));
+  priority_ = choice(QStringLiteral("اولویت"), ST::kPriorities, QStringLiteral("newTicketPriority"));
+  errors_[2] = error(QStringLiteral("newTicketPriorityError"));
 
-  label(QStringLiteral("پیام"));
-  message_ = messageEdit(QStringLiteral("newTicketMessage"), 5, card);
-  column->addWidget(message_);
-  errors_[3] = fieldError(QStringLiteral("newTicketMessageError"), card);
-  column->addWidget(errors_[3]);
+  auto* messageTitle = new QLabel(QStringLiteral("پیام"), this);
+  setTextRole(messageTitle, "secondary");
+  fieldColumn()->addWidget(messageTitle);
+  message_ = messageEdit(QStringLiteral("newTicketMessage"), 5, this);
+  fieldColumn()->addWidget(message_);
+  errors_[3] = error(QStringLiteral("newTicketMessageError"));
 
-  chips_ = new FileChips(card);
-  column->addWidget(chips_);
-
-  auto* buttons = new QHBoxLayout;
-  send_ = actionButton(QStringLiteral("ارسال"), AppIcon::Check, QStringLiteral("newTicketSend"), card);
-  upload_ = actionButton(QStringLiteral("آپلود فایل"), AppIcon::Download, QStringLiteral("newTicketUpload"), card);
-  buttons->addWidget(send_);
-  buttons->addWidget(upload_);
-  buttons->addStretch();
-  column->addLayout(buttons);
-  connect(send_, &QPushButton::clicked, this, &NewTicketScreen::submit);
+  chips_ = new FileChips(this);
+  fieldColumn()->addWidget(chips_);
+  upload_ = actionButton(QStringLiteral("آپلود فایل"), AppIcon::Download, QStringLiteral("newTicketUpload"), this);
+  fieldColumn()->addWidget(upload_, 0, Qt::AlignLeading);
+  addButtons(QStringLiteral("ارسال"), false, {}, AppIcon::Check);
   connect(upload_, &QPushButton::clicked, chips_, &FileChips::pick);
-  connect(&sender_, &SupportSender::changed, this, [this] { send_->setEnabled(!sender_.isBusy()); });
-
-  outer->addWidget(card);
-  outer->addStretch();
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(body);
-  frame_ = new DurvanScaffold(scroll, new SideBarPanel(SideBar::selectionForPage(PageId::NewTicketScreen)), this);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(frame_);
+  connect(&sender_, &SupportSender::changed, this, [this] { sendButton()->setLoading(sender_.isBusy()); });
 }
+
+QLineEdit* NewTicketScreen::subjectField() const { return subject_->lineEdit(); }
 
 ST::TicketForm NewTicketScreen::form() const {
   return {subject_->text(), department_->currentIndex(), priority_->currentIndex(), message_->toPlainText(),

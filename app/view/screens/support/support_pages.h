@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "controllers/venue/support_tickets.h"
+#include "view/base/form_card.h"
 #include "view/base/management_list_page.h"
 
 class QComboBox;
@@ -21,6 +22,7 @@ class QVBoxLayout;
 
 namespace mezalo {
 
+class CustomTextField;
 class DurvanScaffold;
 class FlowLayout;
 class RestaurantSupport;
@@ -87,36 +89,38 @@ private:
   FlowLayout* flow_;
 };
 
-// "/newTicket": subject, department, priority, message (each with its message
-// under it when it fails), the picked files, "ارسال" and "آپلود فایل".
-class NewTicketScreen : public QWidget {
+// "/newTicket", a page's form card titled "تیکت جدید": subject, department,
+// priority, message (each with its message under it when it fails), the
+// picked files, "آپلود فایل" and "ارسال".
+class NewTicketScreen : public FormCard {
   Q_OBJECT
 public:
   explicit NewTicketScreen(QWidget* parent = nullptr);
 
-  QLineEdit* subjectField() const { return subject_; }
+  QLineEdit* subjectField() const;
   QComboBox* departmentBox() const { return department_; }
   QComboBox* priorityBox() const { return priority_; }
   QTextEdit* messageField() const { return message_; }
   QLabel* errorLabel(int field) const { return errors_[std::size_t(field)]; }
   FileChips* chips() const { return chips_; }
-  QPushButton* sendButton() const { return send_; }
   QPushButton* uploadButton() const { return upload_; }
   SupportSender& sender() { return sender_; }
   SupportTickets::TicketForm form() const;
+
+protected:
+  void onSend() override { submit(); }
+  void onCancel() override {}
 
 private:
   void submit();
 
   SupportSender sender_;
-  DurvanScaffold* frame_ = nullptr;
-  QLineEdit* subject_ = nullptr;
+  CustomTextField* subject_ = nullptr;
   QComboBox* department_ = nullptr;
   QComboBox* priority_ = nullptr;
   QTextEdit* message_ = nullptr;
   std::array<QLabel*, 4> errors_{};
   FileChips* chips_ = nullptr;
-  QPushButton* send_ = nullptr;
   QPushButton* upload_ = nullptr;
 };
 

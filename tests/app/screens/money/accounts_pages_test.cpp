@@ -559,6 +559,81 @@ TEST_F(AccountsPages, TheTransferDialogIsWholeAtThreeSizes) {
   }
 }
 
+// The account page is a page's form card: Enter moves from row to row and
+// presses send in the last; Escape leaves for the page under it, asking first
+// once something is typed ("خیر" keeps the page with its input).
+TEST_F(AccountsPages, TheAccountPageTakesTheCardsKeys) {
+  auto* list = openPage<mezalo::BanksList>(QStringLiteral("/banksList?type=0"));
+  ASSERT_NE(list, nullptr);
+  const auto pushEditor = [&] {
+    EXPECT_TRUE(nav->push(QStringLiteral("/bankAdd?type=0&id=0")));
+    settle();
+    return current<mezalo::AddBankPage>();
+  };
+  auto* page = pushEditor();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->isPage());
+  EXPECT_EQ(page->sendButton()->objectName(), QStringLiteral("addBankSend"));
+  auto field = [&](const char* name) { return page->findChild<mezalo::CustomTextField*>(QLatin1String(name)); };
+  QTest::keyClick(field("addBankBranch")->lineEdit(), Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(nav->currentRoute(), QStringLiteral("/banksList?type=0")) << "nothing typed: left at once";
+
+  page = pushEditor();
+  ASSERT_NE(page, nullptr);
+  page->bankName()->lineEdit()->setFocus();
+  typeText(page->bankName()->lineEdit(), QStringLiteral("ملت"));
+  field("addBankBranch")->lineEdit()->setFocus();
+  QTest::keyClick(field("addBankBranch")->lineEdit(), Qt::Key_Return);
+  EXPECT_TRUE(testing_support::waitUntil([&] { return field("addBankAccountNumber")->lineEdit()->hasFocus(); }));
+  EXPECT_TRUE(posted("add_bank").empty());
+
+  const auto answer = [&](bool yes) {
+    mezalo::PopUp* ask = nullptr;
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+      for (auto* p : window->findChildren<mezalo::PopUp*>())
+        if (p->isVisible()) ask = p;
+      return ask != nullptr;
+    }));
+    click(yes ? ask->yesButton() : ask->noButton());
+    settle();
+  };
+  QTest::keyClick(field("addBankAccountNumber")->lineEdit(), Qt::Key_Escape);
+  ASSERT_NO_FATAL_FAILURE(answer(false));
+  EXPECT_EQ(current<mezalo::AddBankPage>(), page) << "\"خیر\" keeps the page";
+  EXPECT_EQ(page->bankName()->text(), QStringLiteral("ملت"));
+
+  // Enter in the owner, the last row, sends.
+  field("addBankOwner")->lineEdit()->setFocus();
+  QTest::keyClick(field("addBankOwner")->lineEdit(), Qt::Key_Return);
+  ASSERT_TRUE(testing_support::waitUntil([&] { return nav->currentRoute() == QStringLiteral("/banksList?type=0"); }));
+  ASSERT_EQ(posted("add_bank").size(), 1u);
+  EXPECT_EQ(posted("add_bank").front()["name"], "ملت");
+
+  page = pushEditor();
+  ASSERT_NE(page, nullptr);
+  field("addBankIban")->lineEdit()->setText(QStringLiteral("IR12"));
+  QTest::keyClick(field("addBankIban")->lineEdit(), Qt::Key_Escape);
+  ASSERT_NO_FATAL_FAILURE(answer(true));
+  EXPECT_EQ(nav->currentRoute(), QStringLiteral("/banksList?type=0")) << "\"بله\" leaves without a send";
+  EXPECT_EQ(posted("add_bank").size(), 1u);
+}
+
+// The account page whole in the windows a cashier meets, each kind's form.
+TEST_F(AccountsPages, TheAccountPageIsWholeAtThreeSizes) {
+  struct Size {
+    int width, height;
+  };
+  for (const Size s : {Size{1366, 768}, Size{1024, 768}, Size{500, 800}}) {
+    for (int kind : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << s.width << " kind " << kind);
+      auto* page = openPage<mezalo::AddBankPage>(QStringLiteral("/bankAdd?type=%1&id=0").arg(kind), s.width, s.height);
+      ASSERT_NE(page, nullptr);
+      EXPECT_TRUE(testing_support::isWhole(window.get()));
+    }
+  }
+}
+
 class AccountsScreenshots : public AccountsPages {};
 
 // Under Xvfb (app_accounts_screenshots): the accounts list at 1300 and 500,
@@ -603,9 +678,13 @@ TEST_F(AccountsScreenshots, ListTurnoverAndTransferDialog) {
     EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("accounts"),
                                                 QStringLiteral("turnover_%1").arg(width)));
   }
-  // The bank editor with the drawn bank picture in place of a logo.
-  openPage<mezalo::AddBankPage>(QStringLiteral("/bankAdd?type=0&id=0"), 1300);
-  EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("accounts"), QStringLiteral("bank_editor")));
+  // The bank editor with the drawn bank picture in place of a logo, in the
+  // three windows a cashier meets.
+  for (const QSize size : {QSize(1366, 768), QSize(1024, 768), QSize(500, 800)}) {
+    openPage<mezalo::AddBankPage>(QStringLiteral("/bankAdd?type=0&id=0"), size.width(), size.height());
+    EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("accounts"),
+                                                QStringLiteral("bank_editor_%1").arg(size.width())));
+  }
   auto* list = openPage<mezalo::BankTransition>(QStringLiteral("/bankTrsansitions"), 1300);
   ASSERT_NE(list, nullptr);
   click(list->addButton());

@@ -8,6 +8,7 @@
 
 #include "app/screens/order_lists/order_lists_fixture.h"
 #include "controllers/shell/table_page_controller.h"
+#include "sync/owed_rows.h"
 #include "sync/update_types.h"
 #include "util/price_helper.h"
 #include "view/base/durvan_table.h"
@@ -212,7 +213,7 @@ TEST_F(OrdersScreenTest, ALiveUpdatePayingAnOrderOfLastWeekRefreshesTheListAndIt
                       {"created_at", lastWeek(days)},
                       {"update_code", 100 + id}});
   };
-  mezalo::applyLiveUpdates(mezalo::DatabaseHelper::instance(),
+  mezalo::applyLiveUpdates(mezalo::DatabaseHelper::instance(), mezalo::find<mezalo::OwedRows>(),
                            Json::array({Json{{"type", "orders"}, {"data", Json::array({paid(7, 7)})}}}));
   settle();
   page = qobject_cast<OrdersScreen*>(nav->currentPage());
@@ -221,7 +222,7 @@ TEST_F(OrdersScreenTest, ALiveUpdatePayingAnOrderOfLastWeekRefreshesTheListAndIt
   EXPECT_EQ(orders.orderTabCounts()->unpaid, 1);
 
   // The last unpaid order paid the same way: the tab's count reaches 0 and the list says so.
-  mezalo::applyLiveUpdates(mezalo::DatabaseHelper::instance(),
+  mezalo::applyLiveUpdates(mezalo::DatabaseHelper::instance(), mezalo::find<mezalo::OwedRows>(),
                            Json::array({Json{{"type", "orders"}, {"data", Json::array({paid(8, 6)})}}}));
   settle();
   auto* empty = window->findChild<QLabel*>(QStringLiteral("ordersEmpty"));

@@ -7,6 +7,7 @@
 
 #include "controllers/restaurant/restaurant_controller.h"
 #include "menu_lists_fixture.h"
+#include "sync/owed_rows.h"
 #include "sync/update_types.h"
 #include "view/base/custom_enter_key_action.h"
 #include "view/base/custom_image.h"
@@ -50,7 +51,7 @@ TEST_F(MenuListsFixture, StoringATransferRebuildsNoMenuList) {
   ASSERT_NE(categories, nullptr);
   ASSERT_FALSE(categories->table()->rowCards().empty());
   QPointer<mezalo::TableRowCard> listCard = categories->table()->rowCards().front();
-  mezalo::applyLiveUpdates(mezalo::DatabaseHelper::instance(), transfer(900, 31));
+  mezalo::applyLiveUpdates(mezalo::DatabaseHelper::instance(), mezalo::find<mezalo::OwedRows>(), transfer(900, 31));
   settle();
   EXPECT_FALSE(listCard.isNull()) << "the category list was built again for a transfer";
   ASSERT_TRUE(restaurant.money().getBankById(4).has_value()) << "the transfer was stored and read";
@@ -59,11 +60,11 @@ TEST_F(MenuListsFixture, StoringATransferRebuildsNoMenuList) {
   ASSERT_NE(editor, nullptr);
   QPointer<QWidget> content = editor->findChild<QWidget*>(QStringLiteral("productContent"));
   ASSERT_FALSE(content.isNull());
-  mezalo::applyLiveUpdates(mezalo::DatabaseHelper::instance(), transfer(910, 33));
+  mezalo::applyLiveUpdates(mezalo::DatabaseHelper::instance(), mezalo::find<mezalo::OwedRows>(), transfer(910, 33));
   settle();
   EXPECT_FALSE(content.isNull()) << "the product editor was built again for a transfer";
   mezalo::applyLiveUpdates(
-      mezalo::DatabaseHelper::instance(),
+      mezalo::DatabaseHelper::instance(), mezalo::find<mezalo::OwedRows>(),
       Json::array({Json{
           {"type", "inventory_items"},
           {"data",

@@ -16,6 +16,7 @@
 
 #include "app/view/pages_fixture.h"
 #include "fake_service/purchase_routes.h"
+#include "support/fit_check.h"
 #include "support/screenshots.h"
 #include "util/price_helper.h"
 #include "view/base/custom_button.h"
@@ -356,6 +357,31 @@ TEST_F(StockPurchasePage, NarrowLayoutStacksTheFieldsWithLabels) {
   EXPECT_LT(narrow->brandField()->y(), narrow->unitField()->y());
 }
 
+// The purchase page whole in the windows a cashier meets, with a part added:
+// every text shown or elided with its hover, no control covered.
+TEST_F(StockPurchasePage, ThePageIsWholeAtThreeSizes) {
+  for (const QSize size : {QSize(1366, 768), QSize(1024, 768), QSize(500, 800)}) {
+    SCOPED_TRACE(size.width());
+    auto* page = openPage<InventoryAddition>(QStringLiteral("/inventoryAddition"), size.width(), size.height());
+    ASSERT_NE(page, nullptr);
+    addPart(page->partsEditor(), QStringLiteral("بانک"));
+    settle();
+    EXPECT_TRUE(testing_support::isWhole(window.get()));
+  }
+}
+
+// Enter in the discount, the last of the numbers, presses "افزودن کالا": the
+// form's check answers as for a press (no item: nothing posted).
+TEST_F(StockPurchasePage, EnterInTheDiscountPressesSend) {
+  auto* page = open();
+  ASSERT_NE(page, nullptr);
+  typeOver(page->numberField(Number::Discount), QStringLiteral("5"));
+  QTest::keyClick(page->numberField(Number::Discount)->lineEdit(), Qt::Key_Return);
+  settle();
+  EXPECT_TRUE(snackTexts().contains(QStringLiteral("نام کالا نمیتواند خالی باشد")));
+  EXPECT_TRUE(service.requestsTo(QStringLiteral("/api/v1/vendor/inventory/store")).isEmpty());
+}
+
 class StockPurchaseScreenshots : public StockPurchasePage {};
 
 // Under Xvfb (app_stock_purchase_screenshots): the form at 1300 pixels with a
@@ -377,6 +403,10 @@ TEST_F(StockPurchaseScreenshots, FormWideWithTwoPartsAndNarrow) {
     }
   };
   shoot(QStringLiteral("form_1300"));
+  for (const QSize size : {QSize(1366, 768), QSize(1024, 768)}) {
+    openPage<InventoryAddition>(QStringLiteral("/inventoryAddition"), size.width(), size.height());
+    shoot(QStringLiteral("form_%1").arg(size.width()));
+  }
   // The person editor of "+" beside the supplier, over the form.
   click(page->addSupplierButton());
   settle();

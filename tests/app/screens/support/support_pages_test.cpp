@@ -26,6 +26,7 @@
 #include "support/legibility.h"
 #include "support/screenshots.h"
 #include "support/type_keys.h"
+#include "view/base/custom_button.h"
 #include "view/base/durvan_table.h"
 #include "view/base/durvan_table_parts.h"
 #include "view/base/theme_applier.h"
@@ -367,10 +368,11 @@ TEST_F(SupportPagesTest, OnTheDarkThemeTheTabsAndTheSendMarkStandOut) {
 
   ASSERT_TRUE(nav->replaceAll(QStringLiteral("/newTicket")));
   settle();
-  auto* send = nav->currentPage()->findChild<QPushButton*>(QStringLiteral("newTicketSend"));
+  auto* send = nav->currentPage()->findChild<mezalo::CustomButton*>(QStringLiteral("newTicketSend"));
   ASSERT_NE(send, nullptr);
+  ASSERT_NE(send->iconLabel(), nullptr);
   const QColor fill = testing_support::groundOf(send);
-  const QImage mark = send->icon().pixmap(18, 18).toImage();
+  const QImage mark = send->iconLabel()->pixmap().toImage();
   int inked = 0;
   for (int y = 0; y < mark.height(); ++y)
     for (int x = 0; x < mark.width(); ++x) {

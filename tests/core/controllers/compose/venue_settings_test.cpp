@@ -2,10 +2,12 @@
 #include "../venue/restaurant_fixture.h"
 #include "api/splash_repo.h"
 #include "api/user_repo.h"
+#include "controllers/auth/auth_controller.h"
 #include "controllers/auth/splash_controller.h"
 #include "controllers/compose/page_helper.h"
 #include "controllers/restaurant/user_controller.h"
 #include "controllers/venue/opening_hours.h"
+#include "platform/registry.h"
 #include "util/bidi_text.h"
 #include "util/short_time.h"
 
@@ -52,7 +54,8 @@ protected:
   UserRepo userRepo_{client_};
   UserController users_{userRepo_, db_};
   SplashRepo splashRepo_{client_, *prefs_};
-  SplashController splash_{splashRepo_};
+  SplashController splash_{splashRepo_, db_,
+                           []() -> mezalo::AuthController& { return mezalo::find<mezalo::AuthController>(); }};
   PageHelper pages_{db_};
   std::unique_ptr<VenueSettings> settings_;
 };

@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "records/orders/order_detail_model.h"
 #include "reports/order_reports.h"
+#include "reports/report_periods.h"
 #include "storage/database_schema.h"
 
 using namespace mezalo;
@@ -344,6 +345,66 @@ TEST_P(OrderHistoryTest, ReportsOverTheDatabaseEqualTheInMemoryReports) {
   EXPECT_GE(nonEmpty, GetParam() == "generated" ? 15 : 6) << "the cases must reach the orders";
 }
 
+// Ranges that begin and end within a month, around whole months (read from
+// the monthly sums) and the days before and after them.
+TEST_P(OrderHistoryTest, RangesThatBeginAndEndWithinAMonthEqualTheInMemoryReports) {
+  const auto orders = reportOrders();
+  const auto lines = reportLines();
+  const std::unordered_map<std::int64_t, std::int64_t> categories{{1, 10}, {2, 10}, {3, 20}, {4, 30}};
+  int nonEmpty = 0;
+  for (const ReportFilter& f : {range({1400, 12, 15}, {1401, 7, 1}), range({1401, 1, 2}, {1401, 6, 30}),
+                                range({1402, 12, 29}, {1403, 12, 19}), range({1400, 12, 20}, {1403, 12, 19}),
+                                range({1403, 1, 15}, {1403, 3, 10}), range({1403, 2, 8}, {1403, 3, 1})}) {
+    SCOPED_TRACE(jalaliText(f.first) + "-" + jalaliText(f.second));
+    auto both = querySalesReports(*db_, categories, f);
+    ASSERT_TRUE(both);
+    const OrderMonthReport expected = computeOrderMonthReport(orders, lines, f);
+    EXPECT_EQ(both->items.allSells.entries(), expected.allSells.entries());
+    EXPECT_EQ(both->items.count.entries(), expected.count.entries());
+    EXPECT_EQ(both->items.bestSelling.entries(), expected.bestSelling.entries());
+    EXPECT_EQ(both->categories, computeCategoryReport(orders, lines, categories, f));
+    nonEmpty += !expected.allSells.empty();
+  }
+  EXPECT_GE(nonEmpty, GetParam() == "generated" ? 4 : 2) << "the cases must reach the orders";
+}
+
+// The income of a business period under closing times that move its ends off
+// the months' edges, with the sums as they are (none is rebuilt): the sum of
+// its hours, and what its paid orders give.
+TEST_P(OrderHistoryTest, TheIncomeFollowsTheClosingTimeWithoutARebuild) {
+  const struct {
+    const char* kind;
+    JalaliDate date;
+  } periods[] = {{kPeriodYear, {1401, 5, 1}},   {kPeriodYear, {1402, 5, 1}},  {kPeriodYear, {1403, 5, 1}},
+                 {kPeriodMonth, {1401, 1, 1}},  {kPeriodMonth, {1401, 6, 1}}, {kPeriodMonth, {1401, 7, 1}},
+                 {kPeriodMonth, {1402, 12, 1}}, {kPeriodMonth, {1403, 1, 1}}, {kPeriodMonth, {1403, 2, 1}},
+                 {kPeriodMonth, {1403, 12, 1}}, {kPeriodDay, {1401, 6, 31}},  {kPeriodDay, {1403, 1, 1}}};
+  int nonZero = 0;
+  for (const std::optional<int> closing :
+       {std::optional<int>(), std::optional<int>(2), std::optional<int>(5), std::optional<int>(11)}) {
+    for (const auto& p : periods) {
+      const ReportPeriod period{p.kind, p.date, closing};
+      SCOPED_TRACE(period.text() + " closing " + (closing ? std::to_string(*closing) : "none"));
+      const auto hours = period.localHours();
+      const auto days = period.days();
+      ASSERT_TRUE(hours && days);
+      auto income = queryIncome(*db_, hours->first, hours->second);
+      ASSERT_TRUE(income);
+      auto ofHours = db_->queryFirst(
+          "SELECT COALESCE(SUM(amount), 0) AS n FROM order_hour_sums WHERE basis = 2 AND local_hour >= ? AND "
+          "local_hour < ?",
+          {hours->first, hours->second});
+      ASSERT_TRUE(ofHours && *ofHours);
+      EXPECT_EQ(Json(*income), (**ofHours)["n"]);
+      auto paid = queryPaidOrders(*db_, days->first, days->second);
+      ASSERT_TRUE(paid);
+      EXPECT_EQ(*income, getIncomeReport(*paid, period).total.wholeUnits());
+      nonZero += *income != 0;
+    }
+  }
+  EXPECT_GE(nonZero, GetParam() == "generated" ? 30 : 8) << "the cases must reach the orders";
+}
+
 // The days of the map are those of the system's zone at every instant,
 // across both clock changes of 2022 and outside its span.
 TEST(LocalTimeMap, GivesTheSystemZonesDayAndHour) {
@@ -463,6 +524,62 @@ TEST_P(OrderHistoryTest, OrdersListPagesEqualTheInMemoryList) {
   EXPECT_EQ(counts->incomplete, expectedPage(query(1)).total);
   EXPECT_EQ(counts->all, expectedPage(query(2)).total);
   EXPECT_EQ(counts->canceled, expectedPage(query(3)).total);
+}
+
+// A search of the customer alone counts from the customers' counts and reads
+// its page along a customer index: in every tab, every sort both ways (and
+// none), from the first page to one beyond the last, it lists what the
+// in-memory list does; so does a search no customer matches or one that
+// also searches another column.
+TEST_P(OrderHistoryTest, CustomerSearchPagesEqualTheInMemoryListInEveryTabAndSort) {
+  std::vector<OrderListQuery> cases;
+  for (const char* text : {"مشتری 1", "ی 1", "12", "no such customer"}) {
+    for (int type : {0, 1, 2, 3}) {
+      for (int page : {0, 1, 4, 99}) {
+        for (std::size_t c = 0; c <= kOrderListColumns; ++c) {
+          for (SortOrder order : {SortOrder::inc, SortOrder::dec}) {
+            OrderListQuery q;
+            q.type = type;
+            q.pageSize = 5;
+            q.page = page;
+            q.search[static_cast<std::size_t>(OrderListColumn::Customer)] = text;
+            if (c < kOrderListColumns) {
+              q.sortColumn = static_cast<OrderListColumn>(c);
+              q.sortOrder = order;
+            }
+            q.currencyMultiplier = order == SortOrder::inc ? 1 : -1;
+            cases.push_back(q);
+          }
+        }
+      }
+    }
+  }
+  OrderListQuery both;
+  both.type = 2;
+  both.search[static_cast<std::size_t>(OrderListColumn::Customer)] = "مشتری";
+  both.search[static_cast<std::size_t>(OrderListColumn::Status)] = "تحویل";
+  cases.push_back(both);
+
+  int nonEmpty = 0;
+  for (const OrderListQuery& q : cases) {
+    SCOPED_TRACE("type " + std::to_string(q.type) + " page " + std::to_string(q.page) + " sort " +
+                 std::to_string(q.sortColumn ? static_cast<int>(*q.sortColumn) : -1) + "/" +
+                 std::to_string(static_cast<int>(q.sortOrder)) + " x" + std::to_string(q.currencyMultiplier) + " [" +
+                 q.search[static_cast<std::size_t>(OrderListColumn::Customer)] + "]");
+    const OrderPage expected = expectedPage(q);
+    OrderListMemo memo;
+    for (OrderListMemo* kept : {static_cast<OrderListMemo*>(nullptr), &memo}) {
+      auto page = readOrderPage(*db_, q, kept);
+      ASSERT_TRUE(page);
+      EXPECT_EQ(page->total, expected.total);
+      EXPECT_EQ(page->page, expected.page);
+      EXPECT_EQ(page->lastPage, expected.lastPage);
+      EXPECT_EQ(ids(page->orders), ids(expected.orders));
+    }
+    nonEmpty += !expected.orders.empty();
+  }
+  // The generated history names its customers; the sample café's orders name none that match.
+  if (std::string(GetParam()) == "generated") EXPECT_GT(nonEmpty, static_cast<int>(cases.size() / 2));
 }
 
 // The hub's orders: the open ones, those created on the local day, and those
