@@ -311,35 +311,34 @@ std::string salesSumsZone() {
   return QTimeZone::systemTimeZoneId().toStdString() + " " + std::to_string(now.offsetFromUtc());
 }
 
+static void zoneFunction(sqlite3_context* context, int, sqlite3_value**) {
+  const std::string zone = salesSumsZone();
+  sqlite3_result_text64(context, zone.data(), zone.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
 int registerSalesSumsFunctions(sqlite3* db) {
-  const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS;
-  if (int rc = sqlite3_create_function_v2(db, "order_local_hour", 1, flags, nullptr, localHourFunction, nullptr,
-                                          nullptr, nullptr);
-      rc != SQLITE_OK)
-    return rc;
-  if (int rc = sqlite3_create_function_v2(db, "order_line_amount", 2, flags | SQLITE_DETERMINISTIC, nullptr,
-                                          lineAmountFunction, nullptr, nullptr, nullptr);
-      rc != SQLITE_OK)
-    return rc;
-  if (int rc =
-          sqlite3_create_function_v2(db, "sales_sums_live", 0, flags, nullptr, liveFunction, nullptr, nullptr, nullptr);
-      rc != SQLITE_OK)
-    return rc;
-  if (int rc = sqlite3_create_function_v2(db, "sales_local_month", 1, flags | SQLITE_DETERMINISTIC, nullptr,
-                                          localMonthFunction, nullptr, nullptr, nullptr);
-      rc != SQLITE_OK)
-    return rc;
-  if (int rc = sqlite3_create_function_v2(db, "sales_next_local_month", 1, flags | SQLITE_DETERMINISTIC, nullptr,
-                                          nextLocalMonthFunction, nullptr, nullptr, nullptr);
-      rc != SQLITE_OK)
-    return rc;
-  return sqlite3_create_function_v2(
-      db, "sales_sums_zone", 0, flags, nullptr,
-      [](sqlite3_context* context, int, sqlite3_value**) {
-        const std::string zone = salesSumsZone();
-        sqlite3_result_text64(context, zone.data(), zone.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-      },
-      nullptr, nullptr, nullptr);
+  using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
+  const struct {
+    const char* name;
+    int arguments;
+    bool deterministic;
+    Function function;
+  } functions[] = {
+      {"order_local_hour", 1, false, localHourFunction},
+      {"order_line_amount", 2, true, lineAmountFunction},
+      {"sales_sums_live", 0, false, liveFunction},
+      {"sales_local_month", 1, true, localMonthFunction},
+      {"sales_next_local_month", 1, true, nextLocalMonthFunction},
+      {"sales_sums_zone", 0, false, zoneFunction},
+  };
+  for (const auto& f : functions) {
+    const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+    if (int rc =
+            sqlite3_create_function_v2(db, f.name, f.arguments, flags, nullptr, f.function, nullptr, nullptr, nullptr);
+        rc != SQLITE_OK)
+      return rc;
+  }
+  return SQLITE_OK;
 }
 
 void setSalesSumsLive(sqlite3* db, bool live) { liveFlag(db) = live; }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "controllers/shell/sql_list_page.h"
 #include "records/orders/order_codes.h"
 #include "storage/bound_sql.h"
 #include "storage/order_list_table.h"
@@ -303,17 +304,13 @@ DbResult<OrderPage> readPageDirect(DatabaseHelper& db, const OrderListQuery& que
     if (!counted) return std::unexpected(counted.error());
     page.total = *counted;
   }
-  page.lastPage = page.total > 0 ? static_cast<int>((page.total - 1) / size) : 0;
-  page.page = std::clamp(query.page, 0, page.lastPage);
+  const PageWindow window = pageWindow(page.total, query.page, size);
+  page.lastPage = window.lastPage;
+  page.page = window.page;
   if (page.total == 0) return page;
   if (!ids || ids->ids.empty()) {
-    const std::int64_t first = std::int64_t{page.page} * size;
-    const std::int64_t end = std::min(page.total, first + size);
-    const bool reversed = first > page.total - end;  // nearer the end than the start
-    auto read = reversed
-                    ? readPageIds(db, query, filter, page.total - end, static_cast<int>(end - first), false, true,
-                                  customers ? index : std::string_view())
-                    : readPageIds(db, query, filter, first, size, false, false, customers ? index : std::string_view());
+    auto read = readPageIds(db, query, filter, window.offset, static_cast<int>(window.size), false, window.fromTheEnd,
+                            customers ? index : std::string_view());
     if (!read) return std::unexpected(read.error());
     ids = std::move(*read);
   }
@@ -361,13 +358,12 @@ DbResult<OrderPage> readOrderPage(DatabaseHelper& db, const OrderListQuery& quer
   OrderPage page;
   const int size = std::max(1, query.pageSize);
   page.total = static_cast<std::int64_t>(memo->ids.size());
-  page.lastPage = page.total > 0 ? static_cast<int>((page.total - 1) / size) : 0;
-  page.page = std::clamp(query.page, 0, page.lastPage);
+  const PageWindow window = pageWindow(page.total, query.page, size);
+  page.lastPage = window.lastPage;
+  page.page = window.page;
   if (page.total == 0) return page;
-  const std::size_t first = static_cast<std::size_t>(page.page) * static_cast<std::size_t>(size);
-  const std::size_t end = std::min(memo->ids.size(), first + static_cast<std::size_t>(size));
-  const std::vector<std::int64_t> ids(memo->ids.begin() + static_cast<std::ptrdiff_t>(first),
-                                      memo->ids.begin() + static_cast<std::ptrdiff_t>(end));
+  const auto first = memo->ids.begin() + static_cast<std::ptrdiff_t>(window.first);
+  const std::vector<std::int64_t> ids(first, first + static_cast<std::ptrdiff_t>(window.size));
   return readPageOrders(db, std::move(page), ids);
 }
 

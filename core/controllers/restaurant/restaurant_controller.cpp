@@ -1,6 +1,7 @@
 #include "controllers/restaurant/restaurant_controller.h"
 
 #include "api/restaurant_repo.h"
+#include "controllers/forms/form_editor.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
@@ -47,6 +48,12 @@ DbResult<void> RestaurantController::init() {
 }
 
 void RestaurantController::showFailure(const ApiResponse& response) {
+  // Lost after it left: the service may have carried it out, so it is not
+  // reported as a failure to connect (a second press would send it twice).
+  if (response.isUnreachable() && response.delivery == ApiResponse::Delivery::Unknown) {
+    showCustomSnackBar(FormEditor::unknownOutcomeMessage(), true);
+    return;
+  }
   const QString text = response.statusText.trimmed();
   if (text.startsWith(QLatin1Char('{'))) {
     ErrorSnackBar::showErrorSnackBar(text);  // a multipart 200 keeps the service's body as its text

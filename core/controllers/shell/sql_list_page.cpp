@@ -83,21 +83,30 @@ DbResult<std::int64_t> countListRows(DatabaseHelper& db, const SqlList& list, co
   return n.is_number_integer() ? n.get<std::int64_t>() : 0;
 }
 
+PageWindow pageWindow(std::int64_t total, int page, int pageSize) {
+  PageWindow w;
+  const int size = std::max(1, pageSize);
+  w.lastPage = total > 0 ? static_cast<int>((total - 1) / size) : 0;
+  w.page = std::clamp(page, 0, w.lastPage);
+  w.first = std::int64_t{w.page} * size;
+  w.size = std::max<std::int64_t>(0, std::min<std::int64_t>(size, total - w.first));
+  const std::int64_t end = w.first + w.size;
+  w.fromTheEnd = w.first > total - end;  // nearer the end than the start
+  w.offset = w.fromTheEnd ? total - end : w.first;
+  return w;
+}
+
 DbResult<ListPageRows> readListPage(DatabaseHelper& db, const SqlList& list, const ListPageQuery& query) {
   ListPageRows out;
   auto total = countListRows(db, list, query);
   if (!total) return std::unexpected(total.error());
   out.total = *total;
-  const int pageSize = std::max(1, query.pageSize);
-  out.lastPage = out.total == 0 ? 0 : static_cast<int>((out.total - 1) / pageSize);
-  out.page = std::clamp(query.page, 0, out.lastPage);
+  const PageWindow window = pageWindow(out.total, query.page, query.pageSize);
+  out.lastPage = window.lastPage;
+  out.page = window.page;
   if (out.total == 0) return out;
 
-  // A page past the middle is read from the list's end, in the turned
-  // order, so that the last page costs what the first does (no long OFFSET).
-  const std::int64_t first = static_cast<std::int64_t>(out.page) * pageSize;
-  const std::int64_t size = std::min<std::int64_t>(pageSize, out.total - first);
-  const bool fromTheEnd = out.page > out.lastPage / 2;
+  const bool fromTheEnd = window.fromTheEnd;
   BoundSql sql;
   sql << "SELECT " << list.select << " FROM " << list.from;
   appendFilter(sql, list, query);
@@ -111,8 +120,8 @@ DbResult<ListPageRows> readListPage(DatabaseHelper& db, const SqlList& list, con
         << (ascending ? " ASC, " : " DESC, ");
   }
   sql << (fromTheEnd ? reversedOrder(list.order) : list.order) << " LIMIT ";
-  sql.bind(size) << " OFFSET ";
-  sql.bind(fromTheEnd ? out.total - first - size : first);
+  sql.bind(window.size) << " OFFSET ";
+  sql.bind(window.offset);
   auto rows = db.query(sql.text, sql.params);
   if (!rows) return std::unexpected(rows.error());
   out.rows = std::move(*rows);

@@ -70,6 +70,22 @@ struct ListPageRows {
 
 DbResult<ListPageRows> readListPage(DatabaseHelper& db, const SqlList& list, const ListPageQuery& query);
 
+// Where one page of a list of `total` rows lies: the page asked for (or the
+// last one when it lies beyond), the last page index (0 without rows), its
+// first row and its number of rows. A page nearer the list's end than its
+// start is read from the end, in the turned order, so that the last page
+// costs what the first does (no long OFFSET): `offset` then counts from the
+// end, and the rows read come back in the turned order.
+struct PageWindow {
+  int page = 0;
+  int lastPage = 0;
+  std::int64_t first = 0;
+  std::int64_t size = 0;
+  bool fromTheEnd = false;
+  std::int64_t offset = 0;
+};
+PageWindow pageWindow(std::int64_t total, int page, int pageSize);
+
 // The rows of the list with the query's searches, counted in SQL.
 DbResult<std::int64_t> countListRows(DatabaseHelper& db, const SqlList& list, const ListPageQuery& query = {});
 

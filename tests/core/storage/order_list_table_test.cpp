@@ -227,6 +227,17 @@ TEST(DatabaseOpen, TheStepFromVersion73IndexesTheUpdateCodesOfTheBooks) {
 
 namespace {
 
+// Rows by their column "k", each the compact text of its other columns.
+std::map<std::string, std::string> byKey(DbRows rows) {
+  std::map<std::string, std::string> out;
+  for (Json& row : rows) {
+    const std::string key = row["k"].get<std::string>();
+    row.erase("k");
+    out[key] = encodeCompact(row);
+  }
+  return out;
+}
+
 // Each customer's counts as kept: its text in the customers' search and its
 // row of counts under the same key, by text.
 std::map<std::string, std::string> keptCustomers(DatabaseHelper& db) {
@@ -236,11 +247,7 @@ std::map<std::string, std::string> keptCustomers(DatabaseHelper& db) {
       "c.all_orders, c.canceled FROM order_list_customer_search s JOIN order_list_counts c ON c.id = s.rowid");
   EXPECT_TRUE(rows);
   if (!rows) return out;
-  for (Json& row : *rows) {
-    const std::string key = row["k"].get<std::string>();
-    row.erase("k");
-    out[key] = encodeCompact(row);
-  }
+  out = byKey(*rows);
   // No row of counts without its text, nor a text without its counts.
   EXPECT_EQ(**db.queryFirst("SELECT COUNT(*) AS n FROM order_list_counts WHERE id != 0"), Json({{"n", out.size()}}));
   EXPECT_EQ(**db.queryFirst("SELECT COUNT(*) AS n FROM order_list_customer_search"), Json({{"n", out.size()}}));
@@ -254,16 +261,9 @@ std::map<std::string, std::string> freshCustomers(DatabaseHelper& db) {
     sql += ", SUM(CASE WHEN " + orderListTabCondition(tab) + " THEN 1 ELSE 0 END) AS " +
            std::string(orderListCountColumn(tab));
   sql += " FROM order_list WHERE deleted IS NOT 1 AND list_customer != '' GROUP BY list_customer";
-  std::map<std::string, std::string> out;
   auto rows = db.query(sql);
   EXPECT_TRUE(rows);
-  if (!rows) return out;
-  for (Json& row : *rows) {
-    const std::string key = row["k"].get<std::string>();
-    row.erase("k");
-    out[key] = encodeCompact(row);
-  }
-  return out;
+  return rows ? byKey(*rows) : std::map<std::string, std::string>{};
 }
 
 void expectCustomersInStep(DatabaseHelper& db) {

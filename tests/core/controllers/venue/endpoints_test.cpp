@@ -1,5 +1,6 @@
 #include <QFile>
 
+#include "controllers/forms/form_editor.h"
 #include "restaurant_fixture.h"
 
 using namespace restaurant_test;
@@ -130,6 +131,19 @@ TEST_F(RestaurantFixture, NewTicketLeavesForTheListOnlyWhenSaved) {
   EXPECT_EQ(ui_.routes.size(), 1);  // the form stays with what was typed
   ASSERT_EQ(ui_.snacks.size(), 1);
   EXPECT_TRUE(ui_.snacks[0].isError);
+
+  // The reply lost after the service took the ticket: its outcome is not
+  // known, which is not a failure to connect.
+  fake::Reply dropped;
+  dropped.dropAfterCommit = true;
+  service_.script("POST", QStringLiteral("/api/v1/vendor/create-ticket"), dropped);
+  const ApiResponse lost = call([&](auto done) { c().support().createTicket(ticket, done); });
+  EXPECT_TRUE(lost.isUnreachable());
+  EXPECT_EQ(ui_.routes.size(), 1);
+  ASSERT_EQ(ui_.snacks.size(), 2);
+  EXPECT_EQ(ui_.snacks[1].text, FormEditor::unknownOutcomeMessage());
+  EXPECT_TRUE(ui_.snacks[1].isError);
+  EXPECT_EQ(service_.requestsTo(QStringLiteral("/api/v1/vendor/create-ticket")).size(), 3u);
 }
 
 TEST_F(RestaurantFixture, MultipartEndpoints) {
