@@ -185,8 +185,8 @@ TEST_F(A4InvoiceTest, LineTotalsCountEveryAddOnByItsQuantityAndUnitPricesDivideW
     auto line = orderLine(1, "x", 100, 1);
     line.quantity = k.quantity;
     line.add_ons = k.addOns;
-    EXPECT_EQ(a4::lineAmount(line), k.total) << k.what;
-    EXPECT_EQ(Receipt::invoiceUnitPrice(line), k.unit) << k.what;
+    EXPECT_EQ(a4::lineAmount(line), Money::whole(k.total)) << k.what;
+    EXPECT_EQ(Receipt::invoiceUnitPrice(line), Money::whole(k.unit)) << k.what;
   }
 }
 

@@ -167,7 +167,7 @@ TEST_F(ReceiptUserTest, PaymentsOfAnOrderByItsLedgerEntriesOrItsStatus) {
 TEST_F(ReceiptUserTest, ALineCountsItsAddOnsByQuantityAndItsUnitPriceIsTheAmountOverTheQuantity) {
   auto line = orderLine(5, "برگر", 1000, 2);
   line.add_ons = std::vector<AddOns>{addOn("پنیر", 150, 1), addOn("قارچ", 200, 1)};  // 150.7 is read as 150
-  EXPECT_EQ(a4::lineAmount(line), 2350);
+  EXPECT_EQ(a4::lineAmount(line), Money::whole(2350));
   EXPECT_EQ(ReceiptUser::unitPrice(line), Money::whole(1175));
   line.quantity = 0;
   EXPECT_EQ(ReceiptUser::unitPrice(line), Money()) << "no division by zero";

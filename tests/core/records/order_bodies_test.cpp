@@ -125,9 +125,9 @@ TEST(PlaceOrderBody, FromTheOrderRowOfTheOrderScreen) {
                  {"crm_wallet", nullptr}};
   const PlaceOrderBody body = PlaceOrderBody::fromOrderRow(row, Json(), Json()).value();
   EXPECT_EQ(body.order_id, 1'710'000'000'123);
-  EXPECT_EQ(body.paid_amount, 5000);
+  EXPECT_EQ(body.paid_amount, Money::whole(5000));
   EXPECT_EQ(body.table_number, "4");
-  EXPECT_EQ(body.wallet_amount, 1500);
+  EXPECT_EQ(body.wallet_amount, Money::whole(1500));
   EXPECT_EQ(body.time, "2024-03-09T16:00:00.123Z");  // its creation time, not the row's 0
   EXPECT_FALSE(body.user.has_value());
   EXPECT_FALSE(body.toJson().contains("cart"));
@@ -187,7 +187,7 @@ TEST(OnlineCart, ChoicesAndAddOns) {
 TEST(SelectedFood, ReadsAMenuItemLine) {
   auto line = SelectedFood::fromJson(menuItemLine());
   ASSERT_TRUE(line) << line.error().message.toStdString();
-  EXPECT_EQ(line->tax, 9);
+  EXPECT_EQ(line->tax, Money::whole(9));
   EXPECT_TRUE(line->variations.empty());
   EXPECT_FALSE(line->variant.has_value());
   const Json written = line->toJson();
@@ -251,7 +251,7 @@ TEST(SelectedFood, WrittenLinesKeepParentAndAddOnQuantities) {
   ASSERT_EQ(line->add_ons->size(), 1u);
   EXPECT_EQ(line->add_ons->front().id, 3);
   EXPECT_EQ(line->add_ons->front().quantity, 2);
-  EXPECT_EQ(line->add_ons->front().price, 5000.0);
+  EXPECT_EQ(line->add_ons->front().price, Money::whole(5000));
 }
 
 TEST(SpendModel, PayerMap) {

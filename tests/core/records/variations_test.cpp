@@ -186,7 +186,7 @@ TEST(Product, NestedLists) {
   // the decimal the service sent.
   auto fraction = Product::fromJson(product(R"({"price":12500.75})"));
   ASSERT_TRUE(fraction);
-  EXPECT_EQ(fraction->price, 12500);
+  EXPECT_EQ(fraction->price, Money::whole(12500));
   EXPECT_EQ(fraction->toJson()["price"].dump(), "12500.0");
 
   auto nullText = Product::fromJson(product(R"({"variations":"null","choice_options":"[]"})"));

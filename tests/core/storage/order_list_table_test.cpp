@@ -44,7 +44,7 @@ void expectInStep(DatabaseHelper& db) {
     EXPECT_EQ(l["list_number"], storedOrderListNumber(o["order_number"], o["id"]));
     EXPECT_EQ(l["list_date"], storedOrderListDate(o["created_at"]));
     EXPECT_EQ(l["list_customer"], storedOrderListCustomer(o["delivery_address"]));
-    EXPECT_EQ(l["list_amount"], storedOrderAmount(o["order_amount"]));
+    EXPECT_EQ(l["list_amount"], storedOrderAmount(o["order_amount"]).wholeUnits());
     EXPECT_EQ(l["list_status"], storedOrderListStatus(o["order_status"], o["order_type"], o["table_number"]));
     EXPECT_EQ(l["order_status"], o["order_status"]);
     EXPECT_EQ(l["payment_status"], o["payment_status"]);

@@ -153,14 +153,14 @@ TEST_F(PayAddTest, TypedAmounts) {
   click(d->addPayerButton());
   retype(amountEdit(0), QStringLiteral("12500"));
   EXPECT_EQ(amountEdit(0)->text(), QStringLiteral("12,500"));
-  EXPECT_EQ(d->split().payer(0).amount, 12500);
+  EXPECT_EQ(d->split().payer(0).amount, mezalo::Money::whole(12500));
   EXPECT_EQ(d->remainingLabel()->text(), QStringLiteral("هزینه ی باقی مانده: 23,565 تومان"));
   EXPECT_EQ(sendText(), BillSplit::remainingNotice());
   retype(amountEdit(1), QStringLiteral("23565"));
   EXPECT_EQ(sendText(), QStringLiteral("ثبت"));
   // More than the order: refused, nothing sent.
   type(amountEdit(1), QStringLiteral("0"));
-  EXPECT_EQ(d->split().remaining(), 36065 - 12500 - 235650);
+  EXPECT_EQ(d->split().remaining(), mezalo::Money::whole(36065 - 12500 - 235650));
   EXPECT_EQ(sendText(), BillSplit::remainingNotice());
   click(d->sendButton());
   EXPECT_EQ(queued(), 0);
@@ -177,11 +177,11 @@ TEST_F(PayAddTest, TypedAmountsInRial) {
   click(d->addPayerButton());
   EXPECT_EQ(amountEdit(0)->text(), QStringLiteral("360,650"));
   retype(amountEdit(0), QStringLiteral("300000"));
-  EXPECT_EQ(d->split().payer(0).amount, 30000);
+  EXPECT_EQ(d->split().payer(0).amount, mezalo::Money::whole(30000));
   EXPECT_EQ(d->remainingLabel()->text(), QStringLiteral("هزینه ی باقی مانده: 60,650 ریال"));
   retype(amountEdit(0), QStringLiteral("360650"));
-  EXPECT_EQ(d->split().payer(0).amount, 36065);
-  EXPECT_EQ(d->split().remaining(), 0);
+  EXPECT_EQ(d->split().payer(0).amount, mezalo::Money::whole(36065));
+  EXPECT_EQ(d->split().remaining(), mezalo::Money::whole(0));
   EXPECT_EQ(sendText(), QStringLiteral("ثبت"));
 }
 

@@ -133,7 +133,7 @@ TEST_F(OrderScreenTest, CartRowsShowTheirChoiceKindAndSelection) {
   EXPECT_EQ(cart.lines()[0].count, 2);  // an empty field waits
   QTest::keyClicks(table->quantityField(0), QStringLiteral("x5"));
   EXPECT_EQ(table->quantityField(0)->text(), QStringLiteral("5"));
-  EXPECT_EQ(cart.lines()[0].total, 50000);
+  EXPECT_EQ(cart.lines()[0].total, mezalo::Money::whole(50000));
   click(table->minusButton(1));  // the add-on at 1 goes
   EXPECT_EQ(table->model()->rowCount(), 2);
   // The selected row's link stays readable on the primary fill: white, not
@@ -159,10 +159,10 @@ TEST_F(OrderScreenTest, TheDiscountFieldAndThePercentSwitch) {
   EXPECT_EQ(discountEdit(page)->text(), QStringLiteral("0"));
   discountEdit(page)->selectAll();
   typeInto(discountEdit(page), QStringLiteral("10"));
-  EXPECT_EQ(page->entry().cart().totals().discountAmount, 100);
+  EXPECT_EQ(page->entry().cart().totals().discountAmount, mezalo::Money::whole(100));
   click(page->totals()->percentSwitch());  // off: 10 is an amount now
   EXPECT_EQ(discountEdit(page)->text(), QStringLiteral("10"));
-  EXPECT_EQ(page->entry().cart().totals().discountAmount, 10);
+  EXPECT_EQ(page->entry().cart().totals().discountAmount, mezalo::Money::whole(10));
   // Digits only, grouped: "." is refused.
   discountEdit(page)->selectAll();
   typeInto(discountEdit(page), QStringLiteral("12.5"));

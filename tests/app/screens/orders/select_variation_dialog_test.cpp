@@ -208,7 +208,7 @@ TEST_F(VariationDialogOnTheCart, ConfirmedPricesTheLineAndDismissedChangesNothin
   click(d->optionBox(kToppings, 1));  // mushroom, 500
   click(d->confirmButton());
   ASSERT_EQ(cart->lines().size(), 1u);
-  EXPECT_EQ(cart->lines()[0].price, 8800 + 500);
+  EXPECT_EQ(cart->lines()[0].price, mezalo::Money::whole(8800 + 500));
   EXPECT_EQ(shown(), nullptr) << "the dialog closes after the confirmation";
   flushDeletes();
 
@@ -229,7 +229,7 @@ TEST_F(VariationDialogOnTheCart, ConfirmedPricesTheLineAndDismissedChangesNothin
   EXPECT_EQ(shown(), nullptr);
   flushDeletes();
   const SelectedFood& line = cart->lines()[0];
-  EXPECT_EQ(line.price, 9300);
+  EXPECT_EQ(line.price, mezalo::Money::whole(9300));
   EXPECT_EQ(line.variant->at(kSize).values->at(0).label, "کوچک");
   EXPECT_EQ(line.variant->at(kToppings).values->size(), 1u);
   EXPECT_EQ(line.variant->at(kTray).collections->at(0).count, 2);
@@ -243,7 +243,7 @@ TEST_F(VariationDialogOnTheCart, ConfirmedPricesTheLineAndDismissedChangesNothin
   click(d->optionBox(kToppings, 1));  // the mushroom off
   click(d->optionBox(kToppings, 0));  // the cheese on
   click(d->confirmButton());
-  EXPECT_EQ(cart->lines()[0].price, 8800 + 1500);
+  EXPECT_EQ(cart->lines()[0].price, mezalo::Money::whole(8800 + 1500));
 }
 
 TEST_F(VariationDialogOnTheCart, ClosingWithEscapeIsADismissal) {

@@ -73,7 +73,7 @@ TEST_F(ProductScreenFixture, ANewItemIsSentAsOneMultipartStoreAndComesBackLive) 
   }));
   const auto& stored = products().products().back();
   EXPECT_EQ(stored.category_id, 3);
-  EXPECT_EQ(stored.price, 1500);
+  EXPECT_EQ(stored.price, mezalo::Money::whole(1500));
 }
 
 TEST_F(ProductScreenFixture, RefusedRepliesKeepThePageWithEverythingTyped) {

@@ -149,8 +149,8 @@ TEST_F(OrderRoad, ANewOrderFromTheSideBarToTheServiceAndBack) {
   discount->selectAll();
   QTest::keyClicks(discount, QStringLiteral("20000"));
   EXPECT_EQ(discount->text(), QStringLiteral("20,000"));
-  const Money payable = cart.totals().payableAmount;
-  ASSERT_GT(payable, Money());
+  const mezalo::Money payable = cart.totals().payableAmount;
+  ASSERT_GT(payable, mezalo::Money());
 
   // The stand-in answers the placement only once the clock moves on, so the
   // order is seen on file before the queue's reply whatever the machine's pace.
@@ -166,7 +166,7 @@ TEST_F(OrderRoad, ANewOrderFromTheSideBarToTheServiceAndBack) {
   EXPECT_FALSE(placed.createdAt.has_value());  // the lists show "آفلاین"
   EXPECT_FALSE(placed.updateCode.has_value());
   EXPECT_EQ(placed.orderAmount, payable);
-  EXPECT_EQ(placed.restaurantDiscountAmount, 20000);
+  EXPECT_EQ(placed.restaurantDiscountAmount, mezalo::Money::whole(20000));
   EXPECT_EQ(placed.paymentMethod, std::optional<std::string>("2"));
   const std::int64_t localId = *placed.id;
   queue.holdRepliesOnClock(0);
@@ -185,7 +185,7 @@ TEST_F(OrderRoad, ANewOrderFromTheSideBarToTheServiceAndBack) {
       60000));
   EXPECT_EQ(service.requestsTo(QStringLiteral("/api/v1/vendor/pos/place-order")).size(), 1);
   const mezalo::Json& accepted = queue.rows("orders").front();
-  EXPECT_EQ(accepted["order_amount"], payable);
+  EXPECT_EQ(accepted["order_amount"], payable.wholeUnits());
   EXPECT_EQ(accepted["payment_method"], "2");
   EXPECT_EQ(rows("requests"), 0);
   EXPECT_EQ(orders.orderList().back().id, 5001);

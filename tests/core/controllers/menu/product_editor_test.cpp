@@ -223,8 +223,8 @@ TEST_F(ProductEditorTest, TheBodyFollowsTheFormAndTheCurrency) {
   e->chooseCategory(8);  // the second of two categories with one name
   NewFood food = e->buildFood(12, "fa");
   EXPECT_EQ(food.categoryId, 8);
-  EXPECT_EQ(food.price, 1500);
-  EXPECT_EQ(food.discount, 0.0);
+  EXPECT_EQ(food.price, Money::whole(1500));
+  EXPECT_EQ(food.discount, Money());
   EXPECT_FALSE(food.id.has_value());
   EXPECT_EQ(food.usage, "[]");
   const auto entries = e->categoryEntries();
@@ -233,10 +233,10 @@ TEST_F(ProductEditorTest, TheBodyFollowsTheFormAndTheCurrency) {
   EXPECT_EQ(e->categoryIndex(), 1u);
 
   PriceHelper::setCurrency(Currency::rial);
-  EXPECT_EQ(e->buildFood(12, "fa").price, 150);
+  EXPECT_EQ(e->buildFood(12, "fa").price, Money::whole(150));
   PriceHelper::setCurrency(Currency::toman);
   e->texts().discount = QStringLiteral("12.5");
-  EXPECT_EQ(e->buildFood(12, "fa").discount, 12.5);
+  EXPECT_EQ(e->buildFood(12, "fa").discount, Money::parse("12.5"));
   for (const auto& [typed, sent] : std::initializer_list<std::pair<const char*, std::optional<std::int64_t>>>{
            {"12a", std::nullopt}, {"", std::nullopt}, {"15", 15}, {" 15 ", 15}}) {
     e->texts().preparingTime = QString::fromUtf8(typed);

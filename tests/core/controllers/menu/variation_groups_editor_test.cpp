@@ -67,7 +67,8 @@ TEST(VariationGroupsEditor, OptionPriceIsAnAmountInTheDisplayCurrency) {
     e.addGroup();
     e.addOption(0);
     e.setOptionPriceText(0, 0, QString::fromUtf8(c.typed));
-    EXPECT_EQ(e.group(0).values[0].optionPrice, c.stored) << c.typed;
+    EXPECT_EQ(e.group(0).values[0].optionPrice, c.stored ? std::optional<Money>(Money::whole(*c.stored)) : std::nullopt)
+        << c.typed;
   }
   // Shown times the factor, grouped; none shows empty.
   PriceHelper::setCurrency(Currency::rial);
@@ -147,7 +148,7 @@ TEST(VariationGroupsEditor, TrayEntriesAndTheirDropDown) {
   e.setEntryText(0, 1, VariationGroupsEditor::EntryField::Discount, QStringLiteral("12.5"));
   EXPECT_EQ(e.group(0).collections[1].min, 1);
   EXPECT_EQ(e.group(0).collections[1].count, std::nullopt);
-  EXPECT_EQ(e.group(0).collections[1].discount, 12.5);
+  EXPECT_EQ(e.group(0).collections[1].discount, Money::parse("12.5"));
   EXPECT_EQ(VariationGroupsEditor::entryText(e.group(0).collections[0], VariationGroupsEditor::EntryField::Discount),
             QStringLiteral("10"));
   // A deleted menu item shows no name and stays an entry.

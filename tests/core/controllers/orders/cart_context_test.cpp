@@ -77,11 +77,11 @@ protected:
 TEST_F(ControllerCartContextTest, ReadsTheMenuAndTheVenueAsTheyStand) {
   ControllerCartContext context(products_, restaurant_, people_);
   ASSERT_NE(context.productById(1), nullptr);
-  EXPECT_EQ(context.productById(1)->price, 10000);
+  EXPECT_EQ(context.productById(1)->price, Money::whole(10000));
   EXPECT_EQ(context.productById(2), nullptr);
   ASSERT_EQ(context.addOns().size(), 1u);
   EXPECT_EQ(context.vendorType(), 2);
-  EXPECT_EQ(context.lastItemPrice(8), 450);
+  EXPECT_EQ(context.lastItemPrice(8), Money::whole(450));
   EXPECT_EQ(context.taxRate(), 9);
   EXPECT_EQ(context.defaultBank()->id, 4);
   EXPECT_EQ(context.chosenClubDiscount(), nullptr);
@@ -103,7 +103,7 @@ TEST_F(ControllerCartContextTest, ReadsTheMenuAndTheVenueAsTheyStand) {
   cart._selectRow(0);
   cart._addAddOns(0);
   ASSERT_EQ(cart.lines().size(), 2u);
-  EXPECT_EQ(cart.lines()[1].price, 450);
+  EXPECT_EQ(cart.lines()[1].price, Money::whole(450));
   EXPECT_EQ(cart.totals().tax, QStringLiteral("940"));  // 9% of 10,450, cut
   EXPECT_EQ(cart.paymentAccount()->id, 4);
 }
@@ -142,13 +142,13 @@ TEST_F(ControllerCartContextTest, TheClubFollowsTheVenueAndTheCustomer) {
   EXPECT_TRUE(cart.clubOn());
   ASSERT_TRUE(restaurant_.club().selectedWallet().has_value());
   EXPECT_EQ(restaurant_.club().selectedWallet()->id, 12);
-  EXPECT_EQ(cart.totals().payableAmount, 10000 + 900 - 2500);
+  EXPECT_EQ(cart.totals().payableAmount, Money::whole(10000 + 900 - 2500));
 
   // Chosen from the list: followed, keeping the discount text.
   cart.typeDiscount(QStringLiteral("0"));
   restaurant_.club().setWallet(11);
   EXPECT_EQ(cart.lastSeenClubDiscount()->id, 11);
-  EXPECT_EQ(cart.totals().payableAmount, 10000 + 900 - 1000);
+  EXPECT_EQ(cart.totals().payableAmount, Money::whole(10000 + 900 - 1000));
   EXPECT_EQ(cart.totals().discount, QStringLiteral("0"));
 
   // Off and on again: the latest eligible once more.
@@ -159,6 +159,6 @@ TEST_F(ControllerCartContextTest, TheClubFollowsTheVenueAndTheCustomer) {
   // Chosen elsewhere though not eligible (another person's order, an ended one): not applied.
   restaurant_.club().setWallet(13);
   EXPECT_EQ(cart.appliedClubDiscount(), nullptr);
-  EXPECT_EQ(cart.totals().clubAmount, 0);
+  EXPECT_EQ(cart.totals().clubAmount, Money::whole(0));
   setAppClock(nullptr);
 }

@@ -149,9 +149,9 @@ TEST(OrderTotals, CartsGiveTheFieldTextsOfThePanel) {
     SCOPED_TRACE(c.name);
     const TotalsResult r = calculateTotals(c.lines, c.in, TotalsPanel{});
     expectFieldTexts(r.panel, c.shown);
-    EXPECT_EQ(r.panel.discountAmount, c.discount);
-    EXPECT_GE(r.panel.taxAmount, 0);
-    EXPECT_GE(r.panel.payableAmount, 0);
+    EXPECT_EQ(r.panel.discountAmount, Money::whole(c.discount));
+    EXPECT_GE(r.panel.taxAmount, Money());
+    EXPECT_GE(r.panel.payableAmount, Money());
   }
 }
 
@@ -186,7 +186,7 @@ TEST(OrderTotals, DiscountFieldIsRewrittenOnlyOutsidePercentModeWithoutKeep) {
     SCOPED_TRACE(c.name);
     const TotalsResult r = calculateTotals(cart, c.in, typed);
     EXPECT_EQ(r.panel.discount, QString::fromUtf8(c.text));
-    EXPECT_EQ(r.discountField, c.field);
+    EXPECT_EQ(r.discountField, Money::whole(c.field));
   }
 }
 
