@@ -93,7 +93,7 @@ TEST_F(ControllerCartContextTest, ReadsTheMenuAndTheVenueAsTheyStand) {
   food(5, "کیک", 12500, 0);
   ASSERT_TRUE(products_.getProducts().has_value());
   ASSERT_NE(context.productById(5), nullptr);
-  EXPECT_EQ(context.productById(5)->price, 12500);
+  EXPECT_EQ(context.productById(5)->price, Money::whole(12500));
 
   // The cart over the running program's context: a stock-costed add-on and the restaurant's tax.
   NoChooser chooser;
