@@ -142,25 +142,25 @@ TEST_F(CartClub, TheSwitchPicksTheLatestEligibleEveryTime) {
   ASSERT_TRUE(menu_.club && cart().lastSeenClubDiscount());
   EXPECT_EQ(menu_.club->id, 2);  // the later of the two eligible; expired and inactive ones come after it
   EXPECT_EQ(cart().lastSeenClubDiscount()->id, 2);
-  EXPECT_EQ(cart().totals().clubAmount, 2000);
+  EXPECT_EQ(cart().totals().clubAmount, Money::whole(2000));
 
   // Another one chosen from the list is followed.
   menu_.chooseClubDiscount(1);
   EXPECT_TRUE(cart().syncClubDiscount());
-  EXPECT_EQ(cart().totals().clubAmount, 1234);
+  EXPECT_EQ(cart().totals().clubAmount, Money::whole(1234));
 
   // Off: the latest is chosen again, but does not count.
   cart()._changeCrmWallet();
   EXPECT_FALSE(cart().clubOn());
   EXPECT_EQ(menu_.club->id, 2);
-  EXPECT_EQ(cart().totals().clubAmount, 0);
+  EXPECT_EQ(cart().totals().clubAmount, Money::whole(0));
 
   // On again: the latest once more.
   menu_.chooseClubDiscount(1);
   cart()._changeCrmWallet();
   EXPECT_TRUE(cart().clubOn());
   EXPECT_EQ(menu_.club->id, 2);
-  EXPECT_EQ(cart().totals().clubAmount, 2000);
+  EXPECT_EQ(cart().totals().clubAmount, Money::whole(2000));
 
   // Forced on stays on.
   cart()._changeCrmWallet(true);
@@ -186,14 +186,14 @@ TEST_F(CartClub, OnlyAnEligibleChoiceLowersThePayable) {
     ASSERT_TRUE(menu_.club.has_value());
     cart().syncClubDiscount();
     EXPECT_EQ(cart().appliedClubDiscount(), nullptr) << id;
-    EXPECT_EQ(cart().totals().clubAmount, 0) << id;
-    EXPECT_EQ(cart().totals().payableAmount, 12345 + 1111) << id;
+    EXPECT_EQ(cart().totals().clubAmount, Money::whole(0)) << id;
+    EXPECT_EQ(cart().totals().payableAmount, Money::whole(12345 + 1111)) << id;
   }
   // The customer's own, chosen while another customer is on the order.
   menu_.chooseClubDiscount(1);
   menu_.customer = person(8);
   cart()._calculate(false);
-  EXPECT_EQ(cart().totals().clubAmount, 0);
+  EXPECT_EQ(cart().totals().clubAmount, Money::whole(0));
 }
 
 TEST_F(CartClub, AChoiceFromTheListIsFollowedKeepingTheTypedDiscount) {
@@ -213,5 +213,5 @@ TEST_F(CartClub, AChoiceFromTheListIsFollowedKeepingTheTypedDiscount) {
   cart().typeDiscount(QStringLiteral("1000"));
   cart()._changeCrmWallet(true);
   EXPECT_EQ(cart().totals().discount, QStringLiteral("1000"));
-  EXPECT_EQ(cart().totals().discountAmount, 1000);
+  EXPECT_EQ(cart().totals().discountAmount, Money::whole(1000));
 }

@@ -111,7 +111,7 @@ TEST(OrderCart, Operations) {
          for (int i = 0; i < 3; ++i) c._addProduct(kCoffee);
          ASSERT_EQ(c.lines().size(), 1u);
          EXPECT_EQ(c.lines()[0].count, 3);
-         EXPECT_EQ(c.lines()[0].total, 30000);
+         EXPECT_EQ(c.lines()[0].total, Money::whole(30000));
          EXPECT_FALSE(c.lines()[0].variant.has_value());
          EXPECT_EQ(c.totals().subtotal, QStringLiteral("30,000"));
          expectLinesInStep(c);
@@ -128,7 +128,7 @@ TEST(OrderCart, Operations) {
            e.chooser.confirm(bigWithCheese());
          }
          EXPECT_EQ(counts(c), (std::vector<std::int64_t>{1, 1}));
-         EXPECT_EQ(c.lines()[0].price, 8000 + 3000 + 1500 + 500);
+         EXPECT_EQ(c.lines()[0].price, Money::whole(8000 + 3000 + 1500 + 500));
          EXPECT_EQ(c.lines()[1].variant->size(), 2u);
          EXPECT_EQ(c.lines()[1].variations.size(), 2u);
        }},
@@ -140,7 +140,7 @@ TEST(OrderCart, Operations) {
          EXPECT_TRUE(e.chooser.requests.empty());
          ASSERT_EQ(c.lines().size(), 1u);
          EXPECT_EQ(c.lines()[0].count, 2);
-         EXPECT_EQ(c.lines()[0].price, 8000);
+         EXPECT_EQ(c.lines()[0].price, Money::whole(8000));
          EXPECT_EQ(c.lines()[0].variations.size(), 2u);
        }},
       {"a plain tap never adds to a line with a choice",
@@ -165,20 +165,20 @@ TEST(OrderCart, Operations) {
          c._addProduct(kPizza);
          e.chooser.confirm({trayChoice({trayItem(3, 2, 10.0), trayItem(4, 1)})});
          ASSERT_EQ(c.lines().size(), 1u);
-         EXPECT_EQ(c.lines()[0].price, 5000 + 1800 + 2000);
+         EXPECT_EQ(c.lines()[0].price, Money::whole(5000 + 1800 + 2000));
          c._changeProductVariations(0);
          ASSERT_EQ(e.chooser.requests.size(), 1u);
          ASSERT_TRUE(e.chooser.requests[0].preset.has_value());
          e.chooser.confirmPreset();
-         EXPECT_EQ(c.lines()[0].price, 8800);
-         EXPECT_EQ(c.lines()[0].total, 8800);
+         EXPECT_EQ(c.lines()[0].price, Money::whole(8800));
+         EXPECT_EQ(c.lines()[0].total, Money::whole(8800));
        }},
       {"a tray item no longer on the menu prices as 0 and is left out of the label",
        [](Env& e) {
          OrderCart& c = e.open();
          c._addProduct(kPizza);
          e.chooser.confirm({trayChoice({trayItem(3, 2, 10.0), trayItem(99, 3)})});
-         EXPECT_EQ(c.lines()[0].price, 5000 + 1800);
+         EXPECT_EQ(c.lines()[0].price, Money::whole(5000 + 1800));
          EXPECT_EQ(c._setVariantLabel(*c.lines()[0].variant), QStringLiteral("سیب زمینی"));
        }},
       {"the same add-on twice under one line gives one add-on line of count 2 right after it",
@@ -342,10 +342,10 @@ TEST(OrderCart, Operations) {
          c._addProduct(kCoffee);
          c._selectRow(0);
          c._addAddOns(kSauce, 3);
-         EXPECT_EQ(c.lines()[1].price, 700);
-         EXPECT_EQ(c.lines()[1].total, 2100);
+         EXPECT_EQ(c.lines()[1].price, Money::whole(700));
+         EXPECT_EQ(c.lines()[1].total, Money::whole(2100));
          c._addAddOns(kCheese);  // no purchase of the item: 0
-         EXPECT_EQ(c.lines()[1].price, 0);
+         EXPECT_EQ(c.lines()[1].price, Money::whole(0));
        }},
       {"a dismissed change leaves the line's choice and price as they were",
        [](Env& e) {
@@ -372,7 +372,7 @@ TEST(OrderCart, Operations) {
          c._removeProductAddon(0);
          e.chooser.confirm({valueChoice({option("کوچک", 0)})});
          EXPECT_EQ(ids(c), (std::vector<std::int64_t>{1}));
-         EXPECT_EQ(c.lines()[0].price, 10000);
+         EXPECT_EQ(c.lines()[0].price, Money::whole(10000));
        }},
       {"a change on an add-on line or of an item no longer on the menu changes nothing",
        [](Env& e) {
@@ -432,7 +432,7 @@ TEST(OrderCart, Totals) {
          EXPECT_EQ(c.totals().payable, QStringLiteral("115,000"));
          c._addProductAddon(0);  // rewritten from the stored amount: still 10,000 shown
          EXPECT_EQ(c.totals().discount, QStringLiteral("10,000"));
-         EXPECT_EQ(c.totals().payableAmount, 24000);
+         EXPECT_EQ(c.totals().payableAmount, Money::whole(24000));
        }},
       {"the paid amount stays through recalculations; a typed amount is rewritten when not kept",
        [](Env& e) {
@@ -476,12 +476,12 @@ TEST(OrderCart, Totals) {
          c.setPercentDiscount(true);
          EXPECT_EQ(c.totals().discount, QStringLiteral("0"));
          c.typeDiscount(QStringLiteral("10"));
-         EXPECT_EQ(c.totals().discountAmount, 1000);
+         EXPECT_EQ(c.totals().discountAmount, Money::whole(1000));
          c._addProduct(kCoffee);  // percent mode keeps the percentage in the field
          EXPECT_EQ(c.totals().discount, QStringLiteral("10"));
-         EXPECT_EQ(c.totals().discountAmount, 2000);
+         EXPECT_EQ(c.totals().discountAmount, Money::whole(2000));
          c.setPercentDiscount(false);
-         EXPECT_EQ(c.totals().discountAmount, 10);
+         EXPECT_EQ(c.totals().discountAmount, Money::whole(10));
          c.setPercentDiscount(true);
          c.typeDiscount(QStringLiteral("150"));
          EXPECT_EQ(c.totals().discount, QStringLiteral("100"));
@@ -496,7 +496,7 @@ TEST(OrderCart, Totals) {
          c.typeDiscount(QStringLiteral("2500"));
          c._changeProductVariations(0);
          e.chooser.confirm({valueChoice({option("کوچک", 0)})});
-         EXPECT_EQ(c.lines()[0].price, 8000);
+         EXPECT_EQ(c.lines()[0].price, Money::whole(8000));
          EXPECT_EQ(c.totals().discount, QStringLiteral("2500"));
          EXPECT_EQ(c.totals().payable, QStringLiteral("5,500"));
        }},
@@ -521,7 +521,7 @@ TEST(OrderCart, Totals) {
          EXPECT_EQ(c.lines()[0].count, 1);
          EXPECT_EQ(c.totals().subtotal, QStringLiteral("10,000"));
          c.typeQuantity(0, QStringLiteral("4"));  // a count recalculates at once
-         EXPECT_EQ(c.lines()[0].total, 40000);
+         EXPECT_EQ(c.lines()[0].total, Money::whole(40000));
          EXPECT_EQ(c.totals().subtotal, QStringLiteral("40,000"));
          c.typeQuantity(0, QStringLiteral("0"));
          EXPECT_EQ(c.lines()[0].count, 4);

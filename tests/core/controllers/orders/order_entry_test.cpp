@@ -303,7 +303,7 @@ TEST_F(OrderEntryTest, EditingLoadsEveryStoredValueAndSavesTheSameOrder) {
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(lines[i].id, kBurger);
     EXPECT_EQ(lines[i].count, 1);
-    EXPECT_EQ(lines[i].price, 8000);
+    EXPECT_EQ(lines[i].price, Money::whole(8000));
     EXPECT_EQ(e.cart()._setVariantLabel(*lines[i].variant), QStringLiteral("بزرگ"));
   }
   EXPECT_TRUE(lines[3].isAddOnLine());  // under the last line of its stored line
@@ -361,7 +361,7 @@ TEST_F(OrderEntryTest, ALineWhoseItemLeftTheMenuComesBackWhole) {
   EXPECT_EQ(l.id, 77);
   EXPECT_EQ(l.name, "کوکتل");
   EXPECT_EQ(l.count, 2);
-  EXPECT_EQ(l.total, 8000);
+  EXPECT_EQ(l.total, Money::whole(8000));
   e.save();
   const DbRows saved = rows("SELECT * FROM order_details WHERE order_id = 5002 AND quantity != -1");
   ASSERT_EQ(saved.size(), 1u);

@@ -206,7 +206,7 @@ TEST(OrderTotals, EmptyCartClearsTheTotalsAndLeavesTheOtherFields) {
   EXPECT_EQ(r.panel.paid, QStringLiteral("5,000"));
   EXPECT_EQ(r.panel.serviceCharge, QStringLiteral("1,000"));
   EXPECT_EQ(r.discountField, 0);  // the cleared field holds nothing
-  EXPECT_EQ(r.panel.payableAmount, 0);
+  EXPECT_EQ(r.panel.payableAmount, Money::whole(0));
 }
 
 TEST(OrderTotals, RialShowsTenfoldAndCountsTheSame) {
@@ -217,7 +217,7 @@ TEST(OrderTotals, RialShowsTenfoldAndCountsTheSame) {
   EXPECT_EQ(r.panel.subtotal, QStringLiteral("125,000"));
   EXPECT_EQ(r.panel.discount, QStringLiteral("10,000"));
   EXPECT_EQ(r.panel.payable, QStringLiteral("115,000"));
-  EXPECT_EQ(r.panel.payableAmount, 11500);
+  EXPECT_EQ(r.panel.payableAmount, Money::whole(11500));
 }
 
 TEST(OrderTotals, PercentOfRoundsHalvesAwayFromZero) {
