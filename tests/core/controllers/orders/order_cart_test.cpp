@@ -427,7 +427,7 @@ TEST(OrderCart, Totals) {
          EXPECT_EQ(c.totals().subtotal, QStringLiteral("125,000"));
          c.typeDiscount(QStringLiteral("10,000"));
          EXPECT_TRUE(c.typedDiscount());
-         EXPECT_EQ(c.discountValue(), 1000);
+         EXPECT_EQ(c.discountValue(), Money::whole(1000));
          EXPECT_EQ(c.totals().discount, QStringLiteral("10,000"));
          EXPECT_EQ(c.totals().payable, QStringLiteral("115,000"));
          c._addProductAddon(0);  // rewritten from the stored amount: still 10,000 shown
@@ -485,7 +485,7 @@ TEST(OrderCart, Totals) {
          c.setPercentDiscount(true);
          c.typeDiscount(QStringLiteral("150"));
          EXPECT_EQ(c.totals().discount, QStringLiteral("100"));
-         EXPECT_EQ(c.discountValue(), 100);
+         EXPECT_EQ(c.discountValue(), Money::whole(100));
          EXPECT_EQ(c.totals().payable, QStringLiteral("0"));
        }},
       {"a changed choice keeps the typed discount text",
