@@ -440,7 +440,7 @@ TEST(OrderCart, Totals) {
          c.setPaid(Money::whole(150000));
          for (int i = 0; i < 3; ++i) c._addProduct(kCoffee);
          EXPECT_EQ(c.totals().paid, QStringLiteral("150,000"));
-         EXPECT_EQ(c.paid(), 150000);
+         EXPECT_EQ(c.paid(), Money::whole(150000));
          EXPECT_EQ(c.totals().remaining, QStringLiteral("120,000"));
          c.typeDiscount(QStringLiteral("2500"));
          EXPECT_EQ(c.totals().discount, QStringLiteral("2500"));
