@@ -280,9 +280,9 @@ TEST(OrderDetailsPrices, AddOnsDiscountsAndNotesAtTheirEdges) {
   // The order's discount already holds the lines' 3 × 10.
   const OrderModel order = orderOf({{"restaurant_discount_amount", 50}, {"crm_wallet_amount", 1200.0}});
   const PriceBreakdown b = priceBreakdown(order, lines);
-  EXPECT_EQ(b.itemsTotal, 400);
-  EXPECT_EQ(b.addOnsTotal, 538);
-  EXPECT_EQ(b.discount, -50);
+  EXPECT_EQ(b.itemsTotal, Money::whole(400));
+  EXPECT_EQ(b.addOnsTotal, Money::whole(538));
+  EXPECT_EQ(b.discount, Money::whole(-50));
   EXPECT_EQ(s(b.rows[3].amount), "\u2066-50\u2069 تومان");
   EXPECT_EQ(s(b.rows[5].amount), "- 1,200 تومان");
 
