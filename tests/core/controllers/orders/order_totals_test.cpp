@@ -205,7 +205,7 @@ TEST(OrderTotals, EmptyCartClearsTheTotalsAndLeavesTheOtherFields) {
   EXPECT_EQ(r.panel.club, before.club);
   EXPECT_EQ(r.panel.paid, QStringLiteral("5,000"));
   EXPECT_EQ(r.panel.serviceCharge, QStringLiteral("1,000"));
-  EXPECT_EQ(r.discountField, 0);  // the cleared field holds nothing
+  EXPECT_EQ(r.discountField, Money());  // the cleared field holds nothing
   EXPECT_EQ(r.panel.payableAmount, Money::whole(0));
 }
 
