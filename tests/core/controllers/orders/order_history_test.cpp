@@ -577,7 +577,9 @@ TEST_P(OrderHistoryTest, CustomerSearchPagesEqualTheInMemoryListInEveryTabAndSor
     nonEmpty += !expected.orders.empty();
   }
   // The generated history names its customers; the sample café's orders name none that match.
-  if (std::string(GetParam()) == "generated") EXPECT_GT(nonEmpty, static_cast<int>(cases.size() / 2));
+  if (std::string(GetParam()) == "generated") {
+    EXPECT_GT(nonEmpty, static_cast<int>(cases.size() / 2));
+  }
 }
 
 // The hub's orders: the open ones, those created on the local day, and those
