@@ -11,8 +11,6 @@ constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 constexpr int kScaleDigits = 6;
 
-std::int64_t saturated(bool negative) { return negative ? kMin : kMax; }
-
 std::string_view trimmed(std::string_view s) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
@@ -23,12 +21,6 @@ std::string_view trimmed(std::string_view s) {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
-
-Money Money::whole(std::int64_t units) {
-  std::int64_t out = 0;
-  if (__builtin_mul_overflow(units, kScale, &out)) return Money(saturated(units < 0));
-  return Money(out);
-}
 
 std::optional<Money> Money::parse(std::string_view text) {
   text = trimmed(text);
@@ -149,26 +141,6 @@ Json Money::json() const {
   // nearest one to the exact text, which the library writes back as that
   // text (the shortest form that reads back to the same number).
   return Json::parse(decimalText());
-}
-
-Money Money::operator+(Money other) const {
-  std::int64_t out = 0;
-  if (__builtin_add_overflow(millionths_, other.millionths_, &out)) return Money(saturated(other.millionths_ < 0));
-  return Money(out);
-}
-
-Money Money::operator-(Money other) const {
-  std::int64_t out = 0;
-  if (__builtin_sub_overflow(millionths_, other.millionths_, &out)) return Money(saturated(other.millionths_ > 0));
-  return Money(out);
-}
-
-Money Money::operator-() const { return millionths_ == kMin ? Money(kMax) : Money(-millionths_); }
-
-Money Money::operator*(std::int64_t count) const {
-  std::int64_t out = 0;
-  if (__builtin_mul_overflow(millionths_, count, &out)) return Money(saturated((millionths_ < 0) != (count < 0)));
-  return Money(out);
 }
 
 Money Money::dividedToWholeTowardZero(std::int64_t parts) const {

@@ -12,6 +12,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +33,11 @@ public:
 
   static constexpr Money fromMillionths(std::int64_t millionths) { return Money(millionths); }
   // Whole stored units (an order's int64 amount): saturates at the range.
-  static Money whole(std::int64_t units);
+  static constexpr Money whole(std::int64_t units) {
+    std::int64_t out = 0;
+    if (__builtin_mul_overflow(units, kScale, &out)) return Money(saturated(units < 0));
+    return Money(out);
+  }
 
   // Decimal text: an optional sign, digits with an optional fraction and an
   // optional exponent ("1500000", "-12.5", "1500000.0", "1.5e+06"); blanks
@@ -64,10 +69,25 @@ public:
 
   // Exact arithmetic. A result past the range saturates at its end (about
   // 9.2 million million units); a ledger never comes near.
-  Money operator+(Money other) const;
-  Money operator-(Money other) const;
-  Money operator-() const;
-  Money operator*(std::int64_t count) const;
+  // Inline: the cart and the totals add amounts line by line.
+  constexpr Money operator+(Money other) const {
+    std::int64_t out = 0;
+    if (__builtin_add_overflow(millionths_, other.millionths_, &out)) return Money(saturated(other.millionths_ < 0));
+    return Money(out);
+  }
+  constexpr Money operator-(Money other) const {
+    std::int64_t out = 0;
+    if (__builtin_sub_overflow(millionths_, other.millionths_, &out)) return Money(saturated(other.millionths_ > 0));
+    return Money(out);
+  }
+  constexpr Money operator-() const { return millionths_ == kMin ? Money(kMax) : Money(-millionths_); }
+  constexpr Money operator*(std::int64_t count) const {
+    std::int64_t out = 0;
+    if (__builtin_mul_overflow(millionths_, count, &out)) {
+      return Money(saturated((millionths_ < 0) != (count < 0)));
+    }
+    return Money(out);
+  }
   Money& operator+=(Money other) { return *this = *this + other; }
   Money& operator-=(Money other) { return *this = *this - other; }
   // Divided by a whole divisor (the currency factor), the last millionth
@@ -91,6 +111,10 @@ public:
   constexpr auto operator<=>(const Money&) const = default;
 
 private:
+  static constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  static constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  static constexpr std::int64_t saturated(bool negative) { return negative ? kMin : kMax; }
+
   constexpr explicit Money(std::int64_t millionths) : millionths_(millionths) {}
   std::int64_t millionths_ = 0;
 };
