@@ -30,7 +30,7 @@ void registerWiring() {
   // A sign-in without a backup asks for the live-update channel (the start-up
   // opened none, nobody being signed in then).
   Registry::instance().lazyPut<AuthController>([] {
-    auto auth = std::make_unique<AuthController>();
+    auto auth = std::make_unique<AuthController>(find<AuthRepo>());
     QObject::connect(auth.get(), &AuthController::liveChannelRequested, auth.get(),
                      [] { find<SocketController>().initSocket(); });
     return auth;

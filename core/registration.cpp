@@ -187,7 +187,7 @@ std::unique_ptr<OrderController> makeOrderController() {
 }
 
 std::unique_ptr<ProductController> makeProductController() {
-  auto c = std::make_unique<ProductController>();
+  auto c = std::make_unique<ProductController>(DatabaseHelper::instance(), find<ProductRepo>());
   c->setQueueRefresh(refreshQueue);
   return c;
 }
@@ -259,7 +259,9 @@ void registerServices() {
   r.lazyPut<PageHelper>([] { return std::make_unique<PageHelper>(DatabaseHelper::instance()); });
   // Made again at each sign-in, so the start page opens once per sign-in.
   r.lazyPut<StartPageStep>([] { return std::make_unique<StartPageStep>(find<UserController>(), find<PageHelper>()); });
-  r.lazyPut<SplashRepo>();
+  r.lazyPut<SplashRepo>([] { return std::make_unique<SplashRepo>(find<ApiClient>(), appPreferences()); });
+  r.lazyPut<AuthRepo>([] { return std::make_unique<AuthRepo>(find<ApiClient>(), appPreferences()); });
+  r.lazyPut<AuthController>([] { return std::make_unique<AuthController>(find<AuthRepo>()); });
   r.lazyPut<SplashController>([] {
     auto splash =
         std::make_unique<SplashController>(find<SplashRepo>(), DatabaseHelper::instance(), current<AuthController>());
@@ -267,14 +269,15 @@ void registerServices() {
     splash->setQueueFlusher([](std::function<void()> done) { find<SyncDataController>().flushNow(std::move(done)); });
     return splash;
   });
-  r.lazyPut<RestaurantRepo>();
+  r.lazyPut<RestaurantRepo>([] { return std::make_unique<RestaurantRepo>(find<ApiClient>()); });
   r.lazyPut<RestaurantController>([] {
-    auto c = std::make_unique<RestaurantController>();
+    auto c = std::make_unique<RestaurantController>(find<RestaurantRepo>(), DatabaseHelper::instance());
     c->money().setReportDateSink([](const QDateTime& moment) { find<ReportScope>().setSelectedMoment(moment); });
     return c;
   });
-  r.lazyPut<UserRepo>();
-  r.lazyPut<UserController>();
+  r.lazyPut<UserRepo>([] { return std::make_unique<UserRepo>(find<ApiClient>()); });
+  r.lazyPut<UserController>(
+      [] { return std::make_unique<UserController>(find<UserRepo>(), DatabaseHelper::instance()); });
   r.lazyPut<SyncDataController>(makeRequestQueue);
   r.lazyPut<SocketController>([] {
     auto live = std::make_unique<SocketController>(DatabaseHelper::instance(), find<OwedRows>());
@@ -293,7 +296,7 @@ void registerServices() {
     return c;
   });
   r.lazyPut<OrderController>(makeOrderController);
-  r.lazyPut<ProductRepo>();
+  r.lazyPut<ProductRepo>([] { return std::make_unique<ProductRepo>(find<ApiClient>()); });
   r.lazyPut<ProductController>(makeProductController);
   // Menu-name translations are the rows of the local table; a menu item's
   // category falls back to the category's name in the menu.

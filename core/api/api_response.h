@@ -32,6 +32,10 @@ struct ApiResponse {
 
   bool isOk() const { return statusCode == 200; }
   bool isUnreachable() const { return statusCode == 1; }
+  // No answer, and the request may have reached the service before the
+  // connection was lost: it may have been carried out, so it is never
+  // reported as a failure to connect (a second press would send it twice).
+  bool outcomeUnknown() const { return isUnreachable() && delivery == Delivery::Unknown; }
 };
 
 // Whether the service carried the request out: status 200 with a body that

@@ -58,8 +58,6 @@ Result<std::vector<Json>> recordRows(const char* table, const Json& list, const 
 AuthRepo::AuthRepo(ApiClient& client, Preferences& preferences, QObject* parent)
     : QObject(parent), client_(client), preferences_(preferences) {}
 
-AuthRepo::AuthRepo() : AuthRepo(find<ApiClient>(), appPreferences()) {}
-
 void AuthRepo::login(const QString& phone, const QString& password, const QString& restId, QObject* context,
                      ApiClient::Callback done) {
   Json body = Json::object();

@@ -25,8 +25,6 @@ public:
   static constexpr const char* kPasswordKey = "user_password";
 
   AuthRepo(ApiClient& client, Preferences& preferences, QObject* parent = nullptr);
-  // The registered ApiClient and appPreferences().
-  AuthRepo();
 
   ApiClient& apiClient() { return client_; }
 

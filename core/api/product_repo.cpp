@@ -22,8 +22,6 @@ ApiClient::Fields fieldsOf(const NewFood& food) {
 
 ProductRepo::ProductRepo(ApiClient& client, QObject* parent) : QObject(parent), client_(client) {}
 
-ProductRepo::ProductRepo() : ProductRepo(find<ApiClient>()) {}
-
 std::string ProductRepo::translationsOf(const QString& name, const QString& language) {
   return encodeCompact(
       Json::array({Json{{"key", "name"}, {"locale", language.toStdString()}, {"value", name.toStdString()}}}));

@@ -17,8 +17,6 @@ class ProductRepo : public QObject {
   Q_OBJECT
 public:
   explicit ProductRepo(ApiClient& client, QObject* parent = nullptr);
-  // The registered ApiClient.
-  ProductRepo();
 
   ApiClient& apiClient() { return client_; }
 

@@ -6,8 +6,6 @@ namespace mezalo {
 
 RestaurantRepo::RestaurantRepo(ApiClient& client, QObject* parent) : QObject(parent), client_(client) {}
 
-RestaurantRepo::RestaurantRepo() : RestaurantRepo(find<ApiClient>()) {}
-
 QString RestaurantRepo::path(const char* tail) { return QStringLiteral("/api/v1/vendor/") + QString::fromLatin1(tail); }
 
 void RestaurantRepo::post(const char* tail, const Json& body, QObject* context, Callback done, bool showResponce) {

@@ -20,8 +20,6 @@ public:
   using Callback = ApiClient::Callback;
 
   explicit RestaurantRepo(ApiClient& client, QObject* parent = nullptr);
-  // The registered ApiClient.
-  RestaurantRepo();
 
   ApiClient& apiClient() { return client_; }
 

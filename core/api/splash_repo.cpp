@@ -10,8 +10,6 @@
 
 namespace mezalo {
 
-SplashRepo::SplashRepo() : SplashRepo(find<ApiClient>(), appPreferences()) {}
-
 bool SplashRepo::initSharedData() {
   const std::pair<const char*, QVariant> defaults[] = {
       {"theme", true},

@@ -14,8 +14,6 @@ class Preferences;
 class SplashRepo {
 public:
   SplashRepo(ApiClient& client, Preferences& preferences) : client_(client), preferences_(preferences) {}
-  // The registered ApiClient and the application's preferences.
-  SplashRepo();
 
   ApiClient& client() { return client_; }
   Preferences& preferences() { return preferences_; }

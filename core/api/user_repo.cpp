@@ -6,8 +6,6 @@ namespace mezalo {
 
 UserRepo::UserRepo(ApiClient& client, QObject* parent) : QObject(parent), client_(client) {}
 
-UserRepo::UserRepo() : UserRepo(find<ApiClient>()) {}
-
 void UserRepo::post(const char* tail, const Json& body, QObject* context, Callback done) {
   client_.postData(QStringLiteral("/api/v1/vendor/") + QString::fromLatin1(tail), body, context, std::move(done));
 }

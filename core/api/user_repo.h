@@ -16,8 +16,6 @@ public:
   using Callback = ApiClient::Callback;
 
   explicit UserRepo(ApiClient& client, QObject* parent = nullptr);
-  // The registered ApiClient.
-  UserRepo();
 
   ApiClient& apiClient() { return client_; }
 

@@ -21,8 +21,6 @@ AuthController::AuthController(AuthRepo& repo, QObject* parent) : QObject(parent
   });
 }
 
-AuthController::AuthController() : AuthController(find<AuthRepo>()) {}
-
 AuthController::~AuthController() { repo_.apiClient().setLoginClearer({}); }
 
 void AuthController::toggleRememberMe() {

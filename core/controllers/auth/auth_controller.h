@@ -18,8 +18,6 @@ public:
   using LoginCallback = std::function<void(const ResponseModel&)>;
 
   explicit AuthController(AuthRepo& repo, QObject* parent = nullptr);
-  // The registered AuthRepo.
-  AuthController();
   ~AuthController() override;
 
   AuthRepo& repo() { return repo_; }

@@ -31,7 +31,7 @@ QString detailValue(const RestaurantController& restaurant, const char* key) {
 // The service was not reached, or its reply was lost on the way (then it may
 // have carried the request out: the form says so, and sends nothing by itself).
 void showUnreachable(const ApiResponse& response) {
-  if (response.delivery == ApiResponse::Delivery::Unknown)
+  if (response.outcomeUnknown())
     showCustomSnackBar(FormEditor::unknownOutcomeMessage(), true);
   else
     showCustomSnackBar(ApiClient::noInternetMessage(), true);

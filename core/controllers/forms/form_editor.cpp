@@ -65,7 +65,7 @@ QString replyBodyText(const ApiResponse& reply) {
 }
 
 void showFormReply(const ApiResponse& reply) {
-  if (reply.isUnreachable() && reply.delivery == ApiResponse::Delivery::Unknown) {
+  if (reply.outcomeUnknown()) {
     showCustomSnackBar(FormEditor::unknownOutcomeMessage(), true);
     return;
   }
@@ -102,8 +102,7 @@ void FormEditor::runSend(Send send) {
       shared->show(reply);
     else
       showFormReply(reply);
-    const bool unknown = reply.isUnreachable() && reply.delivery == ApiResponse::Delivery::Unknown;
-    if (!unknown || !outcomeCheck()) {
+    if (!reply.outcomeUnknown() || !outcomeCheck()) {
       if (self) self->finishSend(*shared, reply);
       return;
     }

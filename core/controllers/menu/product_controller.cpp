@@ -84,8 +84,6 @@ QueueOperation ProductController::deleteOperationOf(MenuKind kind) {
   return QueueOperation::ProductDelete;
 }
 
-ProductController::ProductController() : ProductController(DatabaseHelper::instance(), find<ProductRepo>()) {}
-
 ProductController::ProductController(DatabaseHelper& db, ProductRepo& repo, QObject* parent)
     : QObject(parent), db_(db), repo_(repo) {}
 

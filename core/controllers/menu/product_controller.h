@@ -37,8 +37,6 @@ public:
   static QueueOperation statusOperationOf(MenuKind kind);
   static QueueOperation deleteOperationOf(MenuKind kind);
 
-  // On the process's database and the registered repository.
-  ProductController();
   ProductController(DatabaseHelper& db, ProductRepo& repo, QObject* parent = nullptr);
   ~ProductController() override;
 

@@ -21,9 +21,6 @@ RestaurantController::RestaurantController(RestaurantRepo& repo, DatabaseHelper&
       club_(repo, db, this),
       support_(repo, db, this) {}
 
-RestaurantController::RestaurantController()
-    : RestaurantController(find<RestaurantRepo>(), DatabaseHelper::instance()) {}
-
 RestaurantController::~RestaurantController() = default;
 
 DbResult<void> RestaurantController::init() {
@@ -48,9 +45,7 @@ DbResult<void> RestaurantController::init() {
 }
 
 void RestaurantController::showFailure(const ApiResponse& response) {
-  // Lost after it left: the service may have carried it out, so it is not
-  // reported as a failure to connect (a second press would send it twice).
-  if (response.isUnreachable() && response.delivery == ApiResponse::Delivery::Unknown) {
+  if (response.outcomeUnknown()) {
     showCustomSnackBar(FormEditor::unknownOutcomeMessage(), true);
     return;
   }

@@ -34,8 +34,6 @@ class RestaurantController : public QObject {
   Q_OBJECT
 public:
   RestaurantController(RestaurantRepo& repo, DatabaseHelper& db, QObject* parent = nullptr);
-  // The registered repository and the process's database.
-  RestaurantController();
   ~RestaurantController() override;
 
   // Loads every part from the local tables, in order: bank names and

@@ -45,8 +45,6 @@ std::int64_t restaurantVendorType() {
 UserController::UserController(UserRepo& repo, DatabaseHelper& db, QObject* parent)
     : QObject(parent), repo_(repo), db_(db), signedIn_(signedInByToken), vendorTypeSource_(restaurantVendorType) {}
 
-UserController::UserController() : UserController(find<UserRepo>(), DatabaseHelper::instance()) {}
-
 UserController::~UserController() = default;
 
 void UserController::setAssetPaths(QString provinces, QString cities) {

@@ -41,8 +41,6 @@ public:
   static constexpr const char* kCitiesAsset = ":/assets/iran/iran_cities.json";
 
   UserController(UserRepo& repo, DatabaseHelper& db, QObject* parent = nullptr);
-  // The registered repository and the process's database.
-  UserController();
   ~UserController() override;
 
   // Whether a user is signed in (the stored login token by default).

@@ -204,8 +204,7 @@ void CrmSettings::send() {
           [answered](const ApiResponse& reply) {
             if (!answered(reply)) {
               // A lost reply may have been carried out: said so, never sent again by itself.
-              showCustomSnackBar(reply.delivery == ApiResponse::Delivery::Unknown ? unknownOutcomeMessage()
-                                                                                  : failureText());
+              showCustomSnackBar(reply.outcomeUnknown() ? unknownOutcomeMessage() : failureText());
               return;
             }
             ErrorSnackBar::showErrorSnackBar(QString::fromStdString(reply.body.dump()));

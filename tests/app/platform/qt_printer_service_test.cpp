@@ -9,9 +9,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "api/api_client.h"
 #include "api/restaurant_repo.h"
 #include "controllers/restaurant/restaurant_controller.h"
 #include "platform/qt_printer_service.h"
+#include "platform/registry.h"
 #include "printing/printer_service.h"
 #include "storage/database_helper.h"
 #include "support/temp_paths.h"
@@ -77,7 +79,7 @@ TEST_F(RealSpooler, ThePrinterAssignmentsFindTheInstalledQueue) {
   mezalo::DatabaseHelper db(paths.root() + QStringLiteral("/printing.db"));
   ASSERT_TRUE(db.initializeDatabase());
   mezalo::ScopedPrinterService installed(&service_);
-  mezalo::RestaurantRepo repo;
+  mezalo::RestaurantRepo repo(mezalo::find<mezalo::ApiClient>());
   mezalo::RestaurantController restaurant(repo, db);
   ASSERT_TRUE(restaurant.venue().addPrinter(1, mezalo::InstalledPrinter{printer_.toStdString(), false}, std::nullopt));
   ASSERT_TRUE(

@@ -92,7 +92,11 @@ std::vector<DurvanTableColumn<OrderModel>> orderListColumns(const OrderListActio
                  return listLinesCell({{name.isEmpty() ? QStringLiteral("بدون اطلاعات") : name},
                                        {phone.isEmpty() ? QStringLiteral(" ") : phone}});
                }});
-  c.push_back({QStringLiteral("مجموع مبلغ"), number(OrderListColumn::Amount), [](const OrderModel& o) {
+  // The amount searched and sorted as the exact shown amount.
+  const auto shownAmount = ColumnValue<OrderModel>::money([](const OrderModel& o) {
+    return Money::whole(std::get<std::int64_t>(orderListValue(o, OrderListColumn::Amount, PriceHelper::multiplier())));
+  });
+  c.push_back({QStringLiteral("مجموع مبلغ"), shownAmount, [](const OrderModel& o) {
                  return listLinesCell({{PriceHelper::getPrice(o.orderAmount)},
                                        {paymentText(o), 12, isPaid(o) ? Ink::Paid : Ink::Unpaid}});
                }});

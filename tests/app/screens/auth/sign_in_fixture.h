@@ -48,8 +48,6 @@ protected:
     mezalo::Registry::instance().clear();
     ASSERT_TRUE(mezalo::getDiInit().has_value());
     mezalo::Registry::instance().lazyPut<mezalo::ApiClient>();
-    mezalo::Registry::instance().lazyPut<mezalo::AuthRepo>();
-    mezalo::Registry::instance().lazyPut<mezalo::AuthController>();
     // Persian, as the application starts.
     QApplication::setLayoutDirection(Qt::RightToLeft);
   }

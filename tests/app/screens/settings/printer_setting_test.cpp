@@ -1,6 +1,7 @@
 // The printer settings page driven as a user drives it, with a printer seam
 // offering "Kitchen-1" and "Front" and a stored assignment of "Old", which
 // is not installed.
+#include "api/restaurant_repo.h"
 #include "controllers/venue/printer_settings.h"
 #include "printing/print_helper.h"
 #include "settings_fixture.h"
@@ -85,7 +86,7 @@ TEST_F(PrinterSettingView, TheDefaultPrintKindIsOneRowAndSurvivesARestart) {
   EXPECT_EQ(stored("printer_type"), Json(4));
   EXPECT_EQ(restaurant().venue().printerType(), 4);
   // A new controller over the same database reads it back.
-  mezalo::RestaurantController fresh;
+  mezalo::RestaurantController fresh(mezalo::find<mezalo::RestaurantRepo>(), mezalo::DatabaseHelper::instance());
   ASSERT_TRUE(fresh.init().has_value());
   EXPECT_EQ(fresh.venue().printerType(), 4);
 }

@@ -47,8 +47,9 @@ protected:
     DatabaseHelper::resetInstance();
     Registry::instance().clear();
     Registry::instance().lazyPut<ApiClient>();
-    Registry::instance().lazyPut<AuthRepo>();
-    Registry::instance().lazyPut<AuthController>();
+    Registry::instance().lazyPut<AuthRepo>(
+        [] { return std::make_unique<AuthRepo>(find<ApiClient>(), appPreferences()); });
+    Registry::instance().lazyPut<AuthController>([] { return std::make_unique<AuthController>(find<AuthRepo>()); });
   }
   void TearDown() override {
     Registry::instance().clear();
