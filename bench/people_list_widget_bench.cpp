@@ -4,7 +4,8 @@
 //  - a rebuild of each tab ("همه" and the debtors) with a name search in force;
 //  - the debtors' page read again after a change of orders (one order paid
 //    or owed again): their count kept beside them and their first page of
-//    20 in person order, as the debtors tab reads it;
+//    20 in person order, as the debtors tab reads it; and the same page
+//    read again with nothing written between;
 //  - beside it the floor of reading every debtor from the orders: one bare
 //    pass of SQL over the orders' person, payment and status columns;
 //  - the account of a person with 5,000 of those orders ("/usersOrder" on
@@ -171,6 +172,24 @@ void BM_DebtorsAfterAnOrderChange(benchmark::State& state) {
   state.counters["rows_read"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_DebtorsAfterAnOrderChange)->Unit(benchmark::kMillisecond);
+
+// The same page read again with nothing written between: the read alone,
+// without what the write leaves behind it (its pages, the write-ahead log
+// folded back into the file).
+void BM_DebtorsPageAgain(benchmark::State& state) {
+  venue();
+  auto& db = mezalo::DatabaseHelper::instance();
+  const mezalo::ListPageQuery first{{}, -1, mezalo::SortOrder::none, 0, mezalo::ManagementListPage::kPageSize};
+  for (auto _ : state) {
+    auto page = mezalo::readPeoplePage(db, mezalo::PeopleTab::debtors, first);
+    if (!page) {
+      state.SkipWithError("read failed");
+      break;
+    }
+    benchmark::DoNotOptimize(page->rows.size());
+  }
+}
+BENCHMARK(BM_DebtorsPageAgain)->Unit(benchmark::kMillisecond);
 
 // The floor: one bare pass over the orders' person, payment and status columns.
 void BM_FloorBareOrdersPass(benchmark::State& state) {
