@@ -408,14 +408,15 @@ const std::vector<std::string>& salesSumsStatements() {
         "CREATE INDEX person_order_sums_owed ON person_order_sums (user_id) WHERE owed > 0",
     };
     for (const char* name :
-         {"sales_sums_orders_replace",       "sales_sums_orders_insert",         "sales_sums_orders_update",
-          "sales_sums_orders_delete",        "sales_sums_lines_replace",         "sales_sums_lines_insert",
-          "sales_sums_lines_update",         "sales_sums_lines_delete",          "sales_sums_ledger_replace",
-          "sales_sums_ledger_insert",        "sales_sums_ledger_update",         "sales_sums_ledger_delete",
-          "sales_sums_hours_insert",         "sales_sums_hours_update",          "sales_sums_days_insert",
-          "sales_sums_days_update",          "people_list_counts_users_replace", "people_list_counts_users_insert",
-          "people_list_counts_users_update", "people_list_counts_users_delete"})
+         {"sales_sums_orders_replace", "sales_sums_orders_insert", "sales_sums_orders_update",
+          "sales_sums_orders_delete", "sales_sums_lines_replace", "sales_sums_lines_insert", "sales_sums_lines_update",
+          "sales_sums_lines_delete", "sales_sums_ledger_replace", "sales_sums_ledger_insert",
+          "sales_sums_ledger_update", "sales_sums_ledger_delete", "sales_sums_hours_insert", "sales_sums_hours_update",
+          "sales_sums_days_insert", "sales_sums_days_update"})
       out.push_back(std::string("DROP TRIGGER IF EXISTS ") + name);
+    // The people counts' triggers on "users" (those on the sums go with them).
+    for (const char* when : {"replace", "insert", "update", "delete"})
+      out.push_back(std::string("DROP TRIGGER IF EXISTS people_list_counts_users_") + when);
     // An order row replaced by INSERT OR REPLACE: the stored one is taken
     // away first, with its lines.
     out.push_back(trigger("sales_sums_hours_insert", "AFTER INSERT ON order_hour_sums", orderMonthAdded()));
