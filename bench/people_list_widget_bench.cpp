@@ -2,9 +2,12 @@
 // naming them, from the backup generator. On the offscreen platform, each
 // step with the page's widgets built, laid out and drawn:
 //  - a rebuild of each tab ("همه" and the debtors) with a name search in force;
-//  - the debtors read again after a change of orders (one order paid);
-//  - beside it the floor: one bare pass of SQL over the orders' person,
-//    payment and status columns;
+//  - the debtors' page read again after a change of orders (one order paid
+//    or owed again): their count kept beside them and their first page of
+//    20 in person order, as the debtors tab reads it; and the same page
+//    read again with nothing written between;
+//  - beside it the floor of reading every debtor from the orders: one bare
+//    pass of SQL over the orders' person, payment and status columns;
 //  - the account of a person with 5,000 of those orders ("/usersOrder" on
 //    the sales under "همه"): opening it (the cards' totals and the first
 //    page of the table), and moving to another page of its table.
@@ -141,11 +144,13 @@ void BM_RebuildWithSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildWithSearch)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
-// One order paid or owed again, then the debtors read anew.
+// One order paid or owed again, then the debtors' first page read anew.
 void BM_DebtorsAfterAnOrderChange(benchmark::State& state) {
   venue();
   auto& db = mezalo::DatabaseHelper::instance();
-  mezalo::DebtorSet debtors(db);
+  const mezalo::ListPageQuery first{{}, -1, mezalo::SortOrder::none, 0, mezalo::ManagementListPage::kPageSize};
+  std::int64_t debtors = 0;
+  std::size_t rows = 0;
   bool paid = false;
   for (auto _ : state) {
     state.PauseTiming();
@@ -154,12 +159,37 @@ void BM_DebtorsAfterAnOrderChange(benchmark::State& state) {
                     {Json(paid ? "paid" : "unpaid"), Json(bench_backup::orderId(29 * 1000))}))
       state.SkipWithError("write failed");
     state.ResumeTiming();
-    debtors.markStale();
-    benchmark::DoNotOptimize(debtors.ids().size());
+    auto page = mezalo::readPeoplePage(db, mezalo::PeopleTab::debtors, first);
+    if (!page) {
+      state.SkipWithError("read failed");
+      break;
+    }
+    debtors = page->total;
+    rows = page->rows.size();
+    benchmark::DoNotOptimize(rows);
   }
-  state.counters["debtors"] = static_cast<double>(debtors.ids().size());
+  state.counters["debtors"] = static_cast<double>(debtors);
+  state.counters["rows_read"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_DebtorsAfterAnOrderChange)->Unit(benchmark::kMillisecond);
+
+// The same page read again with nothing written between: the read alone,
+// without what the write leaves behind it (its pages, the write-ahead log
+// folded back into the file).
+void BM_DebtorsPageAgain(benchmark::State& state) {
+  venue();
+  auto& db = mezalo::DatabaseHelper::instance();
+  const mezalo::ListPageQuery first{{}, -1, mezalo::SortOrder::none, 0, mezalo::ManagementListPage::kPageSize};
+  for (auto _ : state) {
+    auto page = mezalo::readPeoplePage(db, mezalo::PeopleTab::debtors, first);
+    if (!page) {
+      state.SkipWithError("read failed");
+      break;
+    }
+    benchmark::DoNotOptimize(page->rows.size());
+  }
+}
+BENCHMARK(BM_DebtorsPageAgain)->Unit(benchmark::kMillisecond);
 
 // The floor: one bare pass over the orders' person, payment and status columns.
 void BM_FloorBareOrdersPass(benchmark::State& state) {

@@ -71,6 +71,8 @@ DbResult<void> DatabaseHelper::upgradeStep(int fromVersion) {
     case 75:  // the orders list's counts per customer, their search and the customer indexes; the sales
               // sums by month, built with the others from the orders
       return createIndexes();
+    case 76:  // the people list's counts of people and debtors, and the debtors' index
+      return createSalesSums();
     default:
       return std::unexpected(
           DbError{DbError::Kind::Schema, QStringLiteral("no upgrade step from version %1").arg(fromVersion), 0});

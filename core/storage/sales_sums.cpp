@@ -200,9 +200,41 @@ std::string accountRow(const std::string& e, const std::string& from, const std:
          " ON CONFLICT (bank_id) DO UPDATE SET entries = entries + excluded.entries;";
 }
 
-std::string trigger(const std::string& name, const std::string& when, const std::string& body) {
-  return "CREATE TRIGGER " + name + " " + when + " WHEN sales_sums_live() BEGIN " + body + " END";
+std::string trigger(const std::string& name, const std::string& when, const std::string& body,
+                    const std::string& condition = {}) {
+  return "CREATE TRIGGER " + name + " " + when + " WHEN sales_sums_live()" +
+         (condition.empty() ? "" : " AND " + condition) + " BEGIN " + body + " END";
 }
+
+// The people list's counts: the people listed (a row of "users" not
+// deleted) and the debtors among them (their row of the person sums owes an
+// order). A person row `u` ("new.", "old.") counts as listed, and as a
+// debtor; a person sums row `s` counts as a debtor when its person is listed.
+std::string listedPerson(const std::string& u) { return "(CASE WHEN " + u + "deleted = 0 THEN 1 ELSE 0 END)"; }
+
+std::string owingPerson(const std::string& u) {
+  return "(" + listedPerson(u) + " * EXISTS (SELECT 1 FROM person_order_sums s WHERE s.user_id = " + u +
+         "id AND s.owed > 0))";
+}
+
+std::string owingSums(const std::string& s) {
+  return "((" + s + "owed > 0) * EXISTS (SELECT 1 FROM users u WHERE u.id = " + s + "user_id AND u.deleted = 0))";
+}
+
+// The people counts with `people` and `debtors` added (each an SQL
+// expression, with its sign; `people` empty for none).
+std::string countsChanged(const std::string& people, const std::string& debtors) {
+  return "UPDATE people_list_counts SET " + (people.empty() ? "" : "people = people " + people + ", ") +
+         "debtors = debtors " + debtors + ";";
+}
+
+std::string personCounted(const std::string& u, const char* sign) {
+  return countsChanged(std::string(sign) + " " + listedPerson(u), std::string(sign) + " " + owingPerson(u));
+}
+
+constexpr const char* kCountsFill =
+    "INSERT INTO people_list_counts (people, debtors) SELECT (SELECT COUNT(*) FROM users WHERE deleted = 0), (SELECT "
+    "COUNT(*) FROM person_order_sums s JOIN users u ON u.id = s.user_id WHERE s.owed > 0 AND u.deleted = 0)";
 
 // The monthly sums follow the rows of the hourly and daily sums: a row added
 // adds its sums to its month's, a row changed adds the difference. A month
@@ -283,6 +315,8 @@ std::vector<std::string> fillStatements() {
       linesOfOrder("o.", "orders o", "", ""),
       personRow("o.", "orders o", "", ""),
       accountRow("e.", "financial_cycle e", "", ""),
+      "DELETE FROM people_list_counts",
+      kCountsFill,
       "DELETE FROM sales_sums_zone",
       "INSERT INTO sales_sums_zone (zone) VALUES (" + std::string("sales_sums_zone()") + ")",
   };
@@ -353,6 +387,7 @@ const std::vector<std::string>& salesSumsStatements() {
         "DROP TABLE IF EXISTS sales_sums_zone",
         "DROP TABLE IF EXISTS person_order_sums",
         "DROP TABLE IF EXISTS account_entry_counts",
+        "DROP TABLE IF EXISTS people_list_counts",
         "CREATE TABLE order_hour_sums (local_hour INTEGER NOT NULL, basis INTEGER NOT NULL, orders INTEGER NOT NULL, "
         "amount INTEGER NOT NULL, first_order INTEGER, PRIMARY KEY (local_hour, basis)) WITHOUT ROWID",
         "CREATE TABLE item_day_sums (local_day INTEGER NOT NULL, basis INTEGER NOT NULL, food_id INTEGER NOT NULL, "
@@ -368,6 +403,9 @@ const std::vector<std::string>& salesSumsStatements() {
         "CREATE TABLE person_order_sums (user_id INTEGER PRIMARY KEY, orders INTEGER NOT NULL, paid INTEGER NOT NULL, "
         "debt INTEGER NOT NULL, owed INTEGER NOT NULL)",
         "CREATE TABLE account_entry_counts (bank_id INTEGER PRIMARY KEY, entries INTEGER NOT NULL)",
+        "CREATE TABLE people_list_counts (people INTEGER NOT NULL, debtors INTEGER NOT NULL)",
+        // The debtors in person order, a page of them read along it.
+        "CREATE INDEX person_order_sums_owed ON person_order_sums (user_id) WHERE owed > 0",
     };
     for (const char* name :
          {"sales_sums_orders_replace", "sales_sums_orders_insert", "sales_sums_orders_update",
@@ -376,6 +414,9 @@ const std::vector<std::string>& salesSumsStatements() {
           "sales_sums_ledger_update", "sales_sums_ledger_delete", "sales_sums_hours_insert", "sales_sums_hours_update",
           "sales_sums_days_insert", "sales_sums_days_update"})
       out.push_back(std::string("DROP TRIGGER IF EXISTS ") + name);
+    // The people counts' triggers on "users" (those on the sums go with them).
+    for (const char* when : {"replace", "insert", "update", "delete"})
+      out.push_back(std::string("DROP TRIGGER IF EXISTS people_list_counts_users_") + when);
     // An order row replaced by INSERT OR REPLACE: the stored one is taken
     // away first, with its lines.
     out.push_back(trigger("sales_sums_hours_insert", "AFTER INSERT ON order_hour_sums", orderMonthAdded()));
@@ -413,6 +454,23 @@ const std::vector<std::string>& salesSumsStatements() {
                           accountRow("old.", "(SELECT 1)", "", "-") + accountRow("new.", "(SELECT 1)", "", "")));
     out.push_back(trigger("sales_sums_ledger_delete", "AFTER DELETE ON financial_cycle",
                           accountRow("old.", "(SELECT 1)", "", "-")));
+    // The people counts follow the people's rows (a row replaced by INSERT
+    // OR REPLACE taken away first) and the debtors their sums' rows.
+    out.push_back(trigger("people_list_counts_users_replace", "BEFORE INSERT ON users",
+                          countsChanged("- (SELECT COUNT(*) FROM users u WHERE u.id = new.id AND u.deleted = 0)",
+                                        "- (SELECT COUNT(*) FROM users u JOIN person_order_sums s ON s.user_id = u.id "
+                                        "WHERE u.id = new.id AND u.deleted = 0 AND s.owed > 0)")));
+    out.push_back(trigger("people_list_counts_users_insert", "AFTER INSERT ON users", personCounted("new.", "+")));
+    out.push_back(trigger("people_list_counts_users_update", "AFTER UPDATE OF id, deleted ON users",
+                          personCounted("old.", "-") + personCounted("new.", "+")));
+    out.push_back(trigger("people_list_counts_users_delete", "AFTER DELETE ON users", personCounted("old.", "-")));
+    out.push_back(trigger("people_list_counts_sums_insert", "AFTER INSERT ON person_order_sums",
+                          countsChanged("", "+ " + owingSums("new.")), "new.owed > 0"));
+    out.push_back(trigger("people_list_counts_sums_update", "AFTER UPDATE OF user_id, owed ON person_order_sums",
+                          countsChanged("", "+ " + owingSums("new.") + " - " + owingSums("old.")),
+                          "((old.owed > 0) != (new.owed > 0) OR old.user_id IS NOT new.user_id)"));
+    out.push_back(trigger("people_list_counts_sums_delete", "AFTER DELETE ON person_order_sums",
+                          countsChanged("", "- " + owingSums("old.")), "old.owed > 0"));
     for (std::string& fill : fillStatements()) out.push_back(std::move(fill));
     return out;
   }();

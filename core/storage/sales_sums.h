@@ -25,7 +25,13 @@
 //   each, whatever the person's history;
 //   "account_entry_counts": per account (`bank_id`), the ledger entries of its
 //   turnover (not deleted, not of the type left out of it): the turnover's
-//   page count.
+//   page count;
+//   "people_list_counts": one row, the people the people list shows (a row
+//   of "users" not deleted) and the debtors among them (owing an order in
+//   their row of "person_order_sums"), kept by triggers on both tables: the
+//   list's page counts whatever the number of people and debtors. The
+//   debtors are read in person order along the partial index
+//   "person_order_sums_owed".
 //
 // The local hour of an order is its creation time in the restaurant's local
 // time, as a whole number: the Julian day of its local date times 24, plus
@@ -44,7 +50,8 @@
 // order counts); 2, paid, neither canceled nor deleted (the income and the
 // categories' report). An order of both bases counts in both.
 //
-// Triggers on "orders" and "order_details" keep the sums in the transaction
+// Triggers on "orders" and "order_details" (and "users" for the people
+// counts) keep the sums in the transaction
 // of every write (a local order, a renumbering, a live update, the backup
 // import, a sign-out), through the SQL functions registered here on every
 // connection. A row replaced by INSERT OR REPLACE is taken away before it

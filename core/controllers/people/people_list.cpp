@@ -3,32 +3,41 @@
 #include <algorithm>
 
 #include "controllers/orders/order_controller.h"
+#include "platform/logging.h"
 #include "platform/registry.h"
+#include "storage/local_records.h"
 #include "sync/sync_events.h"
+#include "util/record.h"
 
 namespace mezalo {
 
 namespace {
 
-// The person account's debt rule: an order that is owed is not paid, not
-// canceled and not deleted. The person sums count them as the orders change.
-constexpr std::string_view kDebtorIds = "SELECT user_id FROM person_order_sums WHERE owed > 0";
+constexpr const char* kPeopleWho = "people list";
+
+// The last order's sort key of a stored `last_perches` (lastOrderSortText);
+// a value that is no date sorts as none.
+constexpr const char* kLastOrderKey = "people_last_order_key";
+
+void registerPeopleFunctions(DatabaseHelper& db) {
+  auto added = db.addFunction(kLastOrderKey, [](const Json& value) -> Json {
+    auto read = rule::StrictDate{}.read(value);
+    return Json(lastOrderSortText(read ? *read : std::nullopt).toStdString());
+  });
+  if (!added) qCWarning(lcPeople).noquote() << kPeopleWho << "a list function is missing:" << added.error().message;
+}
+
+SqlListColumn textColumn(std::string sql) {
+  SqlListColumn c{{}, ColumnKind::text};
+  c.value << sql;
+  return c;
+}
 
 constexpr std::int64_t kMinuteMs = 60'000;
 constexpr std::int64_t kHourMs = 60 * kMinuteMs;
 constexpr std::int64_t kDayMs = 24 * kHourMs;
 
 }  // namespace
-
-DbResult<std::unordered_set<std::int64_t>> readDebtorIds(DatabaseHelper& db) {
-  std::unordered_set<std::int64_t> ids;
-  auto read = db.forEachRow(kDebtorIds, {}, [&](const DatabaseHelper::RowView& row) {
-    if (row.isInteger(0)) ids.insert(row.integer(0));
-    return true;
-  });
-  if (!read) return std::unexpected(read.error());
-  return ids;
-}
 
 QString lastOrderText(const std::optional<Timestamp>& lastOrder, const QDateTime& now) {
   if (!lastOrder) return QStringLiteral("در دسترس نیست");
@@ -73,36 +82,56 @@ QStringList personTypeLabels() {
   return {QStringLiteral("مشتری"), QStringLiteral("تامین کننده"), QStringLiteral("سهام دار"), QStringLiteral("کارمند")};
 }
 
-DebtorSet::DebtorSet(QObject* parent) : DebtorSet(DatabaseHelper::instance(), parent) {
-  if (Registry::instance().isRegistered<OrderController>())
-    connect(&mezalo::find<OrderController>(), &OrderController::changed, this, &DebtorSet::markStale);
-  // Orders beyond the held ones change only through the live updates.
+SqlList peopleList(DatabaseHelper& db, PeopleTab tab) {
+  registerPeopleFunctions(db);
+  SqlList list;
+  list.select = "users.*";
+  if (tab == PeopleTab::debtors) {
+    // The debtors in person order along their index, each joined to their row.
+    list.from = "person_order_sums AS debts CROSS JOIN users ON users.id = debts.user_id";
+    list.where << "debts.owed > 0 AND users.deleted = 0";
+    list.order = "debts.user_id";
+    list.keptTotal << "SELECT debtors AS n FROM people_list_counts";
+  } else {
+    list.from = "users";
+    list.where << "users.deleted = 0";
+    list.order = "users.id";
+    list.keptTotal << "SELECT people AS n FROM people_list_counts";
+  }
+  list.columns.push_back({});  // the eye
+  list.columns.push_back(textColumn("COALESCE(users.f_name, '') || ' ' || COALESCE(users.l_name, '')"));
+  list.columns.push_back(textColumn("COALESCE(users.phone, '')"));
+  list.columns.push_back({{}, ColumnKind::number});
+  list.columns.back().value << "COALESCE(users.order_count, 0)";
+  list.columns.push_back(textColumn(std::string(kLastOrderKey) + "(users.last_perches)"));
+  list.columns.push_back(textColumn("CASE WHEN users.status = 1 THEN '1' ELSE '0' END"));
+  list.columns.push_back({});  // the actions
+  return list;
+}
+
+DbResult<PeoplePage> readPeoplePage(DatabaseHelper& db, PeopleTab tab, const ListPageQuery& query) {
+  auto read = readListPage(db, peopleList(db, tab), query);
+  if (!read) return std::unexpected(read.error());
+  return PeoplePage{recordsOfRows<UserModel>(read->rows, kPeopleWho), read->page, read->lastPage, read->total};
+}
+
+PeopleList::PeopleList(PeopleTab tab, OrderController* orders, DatabaseHelper& db, QObject* parent)
+    : QObject(parent), tab_(tab), db_(db) {
+  if (tab_ != PeopleTab::debtors) return;
+  if (orders) connect(orders, &OrderController::ordersChanged, this, &PeopleList::ordersChanged);
+  // Orders beyond the held ones change through the live updates and the import.
   connect(&syncEvents(), &SyncEvents::rowsStored, this, [this](const std::string& type, const std::vector<Json>&) {
-    if (type == "orders") markStale();
+    if (type == "orders") ordersChanged();
   });
   connect(&syncEvents(), &SyncEvents::typeReloaded, this, [this](const std::string& type) {
-    if (type == "orders") markStale();
+    if (type == "orders") ordersChanged();
   });
 }
 
-DebtorSet::DebtorSet(DatabaseHelper& db, QObject* parent) : QObject(parent), db_(db) {}
+PeopleList::PeopleList(PeopleTab tab, QObject* parent)
+    : PeopleList(tab, Registry::instance().isRegistered<OrderController>() ? &mezalo::find<OrderController>() : nullptr,
+                 DatabaseHelper::instance(), parent) {}
 
-const std::unordered_set<std::int64_t>& DebtorSet::ids() {
-  if (!stale_) return ids_;
-  ++reads_;
-  auto read = readDebtorIds(db_);
-  if (read) {
-    ids_ = std::move(*read);
-    stale_ = false;
-  } else {
-    ids_.clear();
-  }
-  return ids_;
-}
-
-void DebtorSet::markStale() {
-  stale_ = true;
-  Q_EMIT changed();
-}
+void PeopleList::ordersChanged() { Q_EMIT changed(); }
 
 }  // namespace mezalo

@@ -1,9 +1,9 @@
 #pragma once
 
-// What the people list shows, worked out without a window: the debtors
-// (read from the orders table, never from the orders the counter holds),
-// the "time since the last order" text, the sort key of the last order,
-// and the alias suggestions of the person dialog.
+// What the people list shows, worked out without a window: its pages (every
+// person or the debtors, read through SQL a page at a time), the "time since
+// the last order" text, the sort key of the last order, and the alias
+// suggestions of the person dialog.
 
 #include <QDateTime>
 #include <QObject>
@@ -11,17 +11,16 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
-#include <unordered_set>
+#include <vector>
 
+#include "controllers/shell/sql_list_page.h"
+#include "records/people/user_model.h"
 #include "storage/database_helper.h"
 #include "util/timestamp.h"
 
 namespace mezalo {
 
-// The ids of the people with at least one owed order: not paid (an empty
-// payment status is not paid), not canceled and not deleted. One pass over
-// the orders' person, payment and status columns.
-DbResult<std::unordered_set<std::int64_t>> readDebtorIds(DatabaseHelper& db);
+class OrderController;
 
 // The last-order cell's text at `now`: "در دسترس نیست" without a last order;
 // whole days " روز پیش" from one day on; else hours " ساعت و " minutes
@@ -43,35 +42,54 @@ QStringList aliasSuggestions(const QString& company, const QString& title, const
 // The person types' labels by number: "مشتری", "تامین کننده", "سهام دار", "کارمند".
 QStringList personTypeLabels();
 
-// The debtors of the people list, read again only after the orders changed:
-// a change of the held orders, rows of orders stored by a live update, or a
-// reload of the orders. `changed()` follows each such change, so the page
-// rebuilds with the new set.
-class DebtorSet : public QObject {
+// The people list's tabs: every person the business deals with, or the
+// debtors among them (owing an order that is neither paid nor canceled, nor
+// deleted).
+enum class PeopleTab { all, debtors };
+
+// One page of a tab: the people in person order, unless sorted (a row its
+// record cannot read is left out), the page they are, the last page index
+// and the number of the tab's rows.
+struct PeoplePage {
+  std::vector<UserModel> rows;
+  int page = 0;
+  int lastPage = 0;
+  std::int64_t total = 0;
+};
+
+// The list's columns as the page shows them: the eye, the name ("first
+// last"), the phone, the number of orders, the last order (its sort key,
+// lastOrderSortText), the status ("1" active, else "0") and the actions.
+// Neither tab counts its rows while nothing is searched: both numbers are
+// kept beside the people (storage/sales_sums.h), and the debtors are read
+// along their own index, so a page costs the same whatever the history.
+SqlList peopleList(DatabaseHelper& db, PeopleTab tab);
+DbResult<PeoplePage> readPeoplePage(DatabaseHelper& db, PeopleTab tab, const ListPageQuery& query);
+
+// The people list of one tab, read a page at a time. The debtors follow
+// the orders: after a change of the held orders, rows of orders stored by a
+// live update, or a reload of the orders, `changed()` tells the page to read
+// its page again.
+class PeopleList : public QObject {
   Q_OBJECT
 public:
-  // Over the process's database and the registered order controller and
-  // live-update events.
-  explicit DebtorSet(QObject* parent = nullptr);
-  // Over `db` alone; `markStale()` tells it the orders changed.
-  explicit DebtorSet(DatabaseHelper& db, QObject* parent = nullptr);
+  // Over `db`; `orders` (may be none) and the process's live-update events
+  // say when the orders changed.
+  PeopleList(PeopleTab tab, OrderController* orders, DatabaseHelper& db, QObject* parent = nullptr);
+  // Over the process's database and the registered order controller.
+  explicit PeopleList(PeopleTab tab, QObject* parent = nullptr);
 
-  // The ids, read when stale (an unreadable table gives none and is read again next time).
-  const std::unordered_set<std::int64_t>& ids();
-  bool isDebtor(std::int64_t id) { return ids().contains(id); }
-  // How many times the table was read (for tests of when it is read).
-  int reads() const { return reads_; }
-
-  void markStale();
+  PeopleTab tab() const { return tab_; }
+  DbResult<PeoplePage> page(const ListPageQuery& query) const { return readPeoplePage(db_, tab_, query); }
 
 Q_SIGNALS:
   void changed();
 
 private:
+  void ordersChanged();
+
+  PeopleTab tab_;
   DatabaseHelper& db_;
-  std::unordered_set<std::int64_t> ids_;
-  bool stale_ = true;
-  int reads_ = 0;
 };
 
 }  // namespace mezalo

@@ -119,10 +119,12 @@ TEST(DatabaseOpen, TheStepFromVersion68KeepsEveryRowAndBuildsTheIndexesAndTheOrd
       "PRAGMA user_version = 68; DROP TABLE order_list_search; DROP TABLE order_list; DROP TABLE order_list_counts; "
       "DROP TRIGGER order_list_insert; DROP TRIGGER order_list_update; DROP TRIGGER order_list_delete; DROP TABLE "
       "order_hour_sums; DROP TABLE item_day_sums; DROP TABLE sales_sums_zone; DROP TABLE person_order_sums; DROP "
-      "TABLE account_entry_counts;";
+      "TABLE account_entry_counts; DROP TABLE people_list_counts;";
   for (const char* kind : {"orders", "lines", "ledger"})
     for (const char* when : {"replace", "insert", "update", "delete"})
       strip += std::string("DROP TRIGGER sales_sums_") + kind + "_" + when + ";";
+  for (const char* when : {"replace", "insert", "update", "delete"})
+    strip += std::string("DROP TRIGGER people_list_counts_users_") + when + ";";
   for (const auto& index : schemaIndexes()) strip += "DROP INDEX \"" + std::string(index.name) + "\";";
   dbtest::rawExec(path, strip);
   ASSERT_EQ(dbtest::rawInt(path,
@@ -223,6 +225,32 @@ TEST(DatabaseOpen, TheStepFromVersion73IndexesTheUpdateCodesOfTheBooks) {
     EXPECT_NE(encodeCompact(*plan).find(std::string(table) + "_update_code"), std::string::npos)
         << table << ": " << encodeCompact(*plan);
   }
+}
+
+// A file of version 76 has no people counts: the step counts the people
+// and the debtors from their rows, and the triggers keep them from there.
+TEST(DatabaseOpen, TheStepFromVersion76CountsThePeopleAndTheDebtors) {
+  QTemporaryDir dir;
+  const QString path = dbtest::dbPathIn(dir);
+  {
+    DatabaseHelper db(path);
+    ASSERT_TRUE(db.initializeDatabase());
+    for (std::int64_t id = 1; id <= 3; ++id) ASSERT_TRUE(db.insert("users", Json{{"id", id}, {"deleted", id == 3}}));
+    for (std::int64_t id = 1; id <= 3; ++id)
+      ASSERT_TRUE(db.insert("orders", Json{{"id", id}, {"user_id", id}, {"payment_status", "unpaid"}}));
+  }
+  std::string drop = "DROP TABLE people_list_counts; DROP INDEX person_order_sums_owed; ";
+  for (const char* when : {"replace", "insert", "update", "delete"})
+    drop += std::string("DROP TRIGGER people_list_counts_users_") + when + "; ";
+  dbtest::rawExec(path, drop + "PRAGMA user_version = 76;");
+
+  DatabaseHelper db(path);
+  ASSERT_TRUE(db.initializeDatabase());
+  EXPECT_EQ(*db.userVersion(), kSchemaVersion);
+  EXPECT_EQ(**db.queryFirst("SELECT people, debtors FROM people_list_counts"), (Json{{"people", 2}, {"debtors", 2}}));
+  ASSERT_TRUE(db.execute("UPDATE orders SET payment_status = 'paid' WHERE id = 1"));
+  EXPECT_EQ(**db.queryFirst("SELECT people, debtors FROM people_list_counts"), (Json{{"people", 2}, {"debtors", 1}}));
+  EXPECT_EQ((**db.queryFirst("SELECT COUNT(*) AS n FROM sqlite_master WHERE name = 'person_order_sums_owed'"))["n"], 1);
 }
 
 namespace {

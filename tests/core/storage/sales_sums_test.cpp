@@ -52,6 +52,7 @@ Rows keptRows(DatabaseHelper& db) {
   add("SELECT user_id AS k, orders, paid, debt, owed FROM person_order_sums WHERE orders != 0 OR paid != 0 OR debt "
       "!= 0 OR owed != 0",
       "person");
+  add("SELECT 0 AS k, people, debtors FROM people_list_counts WHERE people != 0 OR debtors != 0", "people list");
   return out;
 }
 

@@ -72,10 +72,10 @@ UsersList::UsersList(int tab, QWidget* parent)
     : ManagementListPage({QStringLiteral("usersList"), PageId::UsersList, 0, RoundAdd::OnMobileLike}, parent),
       tab_(tab),
       users_(mezalo::find<UserController>()),
-      debtors_(new DebtorSet(this)),
+      list_(new PeopleList(tab == 0 ? PeopleTab::all : PeopleTab::debtors, this)),
       ticker_(new SecondTicker(this)) {
   connect(&users_, &UserController::changed, this, &UsersList::requestRebuild);
-  connect(debtors_, &DebtorSet::changed, this, &UsersList::requestRebuild);
+  connect(list_, &PeopleList::changed, this, &UsersList::requestRebuild);
   tabs_ = makeTabs();
   setAboveTable(tabs_);
   rebuild();
@@ -111,20 +111,11 @@ QWidget* UsersList::makeTabs() {
 
 void UsersList::build() {
   setHeader(QStringLiteral("لیست تمام مشتریان"), QStringLiteral("افزودن شخص جدید"));
-  const std::vector<UserModel>& all = users_.users();
-  std::shared_ptr<const TableRows<UserModel>> rows;
-  if (tab_ == 0) {
-    rows = tableRowsOf(all);
-  } else {
-    const auto& owed = debtors_->ids();
-    std::vector<UserModel> debtors;
-    for (const UserModel& p : all) {
-      if (p.id && owed.contains(*p.id)) debtors.push_back(p);
-    }
-    rows = tableRowsOf(std::move(debtors));
-  }
-  showRows<UserModel>(std::move(rows), tableColumns(),
-                      [](const UserModel& p) { uiHost().pushRoute(accountRoute(p.id.value_or(0))); });
+  showPages<UserModel>(pageReader<UserModel>([list = QPointer<PeopleList>(list_)](const ListPageQuery& q) {
+                         if (!list) return DbResult<PeoplePage>(PeoplePage{});
+                         return list->page(q);
+                       }),
+                       tableColumns(), [](const UserModel& p) { uiHost().pushRoute(accountRoute(p.id.value_or(0))); });
 }
 
 void UsersList::add() {

@@ -10,7 +10,7 @@
 
 namespace mezalo {
 
-class DebtorSet;
+class PeopleList;
 class SecondTicker;
 class UserController;
 
@@ -36,8 +36,9 @@ private:
 // ("همه", page 0) or the debtors (any other page; the tab "بدهکار " is
 // page 1), with the name, phone, number of orders, time since the last
 // order, the active switch (awaited) and edit and delete. A row opens the
-// person's account over the list. The debtors are read from the orders
-// table whenever the orders change, the held ones or not.
+// person's account over the list. Either tab is read a page at a time
+// (PeopleList, the columns' search and sort in SQL); the debtors' page is
+// read again whenever the orders change, the held ones or not.
 class UsersList : public ManagementListPage {
   Q_OBJECT
 public:
@@ -64,7 +65,7 @@ private:
 
   int tab_;
   UserController& users_;
-  DebtorSet* debtors_;
+  PeopleList* list_;
   SecondTicker* ticker_;
   QWidget* tabs_ = nullptr;
 };

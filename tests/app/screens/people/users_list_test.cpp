@@ -209,16 +209,62 @@ TEST_F(PeoplePages, TabsColumnsAndTheirRoutes) {
 TEST_F(PeoplePages, LastOrderSortsInTimeOrderWithNoneAfterAndCountsAsNumbers) {
   auto* page = open(0);
   ASSERT_NE(page, nullptr);
-  const auto columns = page->tableColumns();
-  auto rows = mezalo::tableRowsOf(users().users());
-  const auto byLast = columns[4].getSorted(mezalo::SortOrder::inc, *rows);
-  std::vector<std::int64_t> ids;
-  for (auto i : byLast) ids.push_back(rows->at(i).id.value_or(0));
-  EXPECT_EQ(ids, (std::vector<std::int64_t>{17, 15, 16, 18}));
-  const auto byCount = columns[3].getSorted(mezalo::SortOrder::inc, *rows);
-  ids.clear();
-  for (auto i : byCount) ids.push_back(rows->at(i).id.value_or(0));
-  EXPECT_EQ(ids, (std::vector<std::int64_t>{16, 18, 15, 17}));
+  ASSERT_NE(page->table(), nullptr);
+  page->table()->tapSort(4);
+  settle();
+  EXPECT_EQ(names(page), (std::vector<QString>{kMahdi, kAli, kSara, kNegar}));
+  page->table()->tapSort(3);
+  settle();
+  EXPECT_EQ(names(page), (std::vector<QString>{kSara, kNegar, kAli, kMahdi}));
+}
+
+// The debtors tab a page at a time: its pages, a search of the name among
+// the debtors only, and a page of the search.
+TEST_F(PeoplePages, TheDebtorsTabPagesAndSearchesItsOwnPeople) {
+  // 45 more people; those of odd number owe an order (23 of them), the
+  // others paid theirs.
+  for (int i = 0; i < 45; ++i) {
+    const std::int64_t id = 100 + i;
+    person(Json{{"id", id}, {"f_name", "شخص"}, {"l_name", std::to_string(i)}, {"status", 1}});
+    order(Json{{"id", 800 + i},
+               {"user_id", id},
+               {"payment_status", i % 2 ? "unpaid" : "paid"},
+               {"order_status", "delivered"}});
+  }
+  ASSERT_TRUE(users().getUsers().has_value());
+  auto* page = open(1);
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->table(), nullptr);
+  // Mahdi (17), then the debtors among the new people in person order.
+  std::vector<QString> debtors{kMahdi};
+  for (int i = 1; i < 45; i += 2) debtors.push_back(QStringLiteral("شخص %1").arg(i));
+  ASSERT_EQ(debtors.size(), 23u);
+  EXPECT_EQ(names(page), std::vector<QString>(debtors.begin(), debtors.begin() + 20));
+  page->table()->goToPage(1);
+  settle();
+  EXPECT_EQ(names(page), std::vector<QString>(debtors.begin() + 20, debtors.end()));
+
+  // "شخص 1" finds 1, 11 to 19, 21, 31 and 41 among everyone; the debtors of them only.
+  page->table()->goToPage(0);
+  page->table()->searchTextChanged(1, QStringLiteral("شخص 1"));
+  settle();
+  std::vector<QString> found;
+  for (int i : {1, 11, 13, 15, 17, 19}) found.push_back(QStringLiteral("شخص %1").arg(i));
+  EXPECT_EQ(names(page), found);
+  page->table()->searchTextChanged(1, QStringLiteral("شخص 2"));
+  settle();
+  EXPECT_EQ(names(page),
+            (std::vector<QString>{QStringLiteral("شخص 21"), QStringLiteral("شخص 23"), QStringLiteral("شخص 25"),
+                                  QStringLiteral("شخص 27"), QStringLiteral("شخص 29")}));
+  // Sorted by name, descending (texts compared by code: "شخص 29" before "شخص 3"):
+  // the last page holds the first names.
+  page->table()->searchTextChanged(1, QString());
+  page->table()->tapSort(1);
+  page->table()->tapSort(1);
+  page->table()->goToPage(1);
+  settle();
+  EXPECT_EQ(names(page),
+            (std::vector<QString>{QStringLiteral("شخص 13"), QStringLiteral("شخص 11"), QStringLiteral("شخص 1")}));
 }
 
 TEST_F(PeoplePages, DebtorsFollowLiveOrdersBeyondTheHeldOnes) {

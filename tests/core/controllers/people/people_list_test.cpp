@@ -1,14 +1,17 @@
-// What the people list computes without a window: the debtors read from the
-// orders table, the time since the last order, its sort key, and the alias
-// suggestions of the person dialog.
+// What the people list computes without a window: its pages (every person,
+// or the debtors kept from the orders), the time since the last order, its
+// sort key, and the alias suggestions of the person dialog.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <functional>
+#include <set>
 
 #include "controllers/people/people_list.h"
 #include "platform/clock.h"
 #include "platform/second_ticker.h"
 #include "storage/database_helper.h"
+#include "storage/sales_sums.h"
 #include "support/temp_paths.h"
 
 using namespace mezalo;
@@ -25,61 +28,196 @@ Json order(std::int64_t id, Json userId, Json payment, const char* status, int d
               {"created_at", "2024-05-01T10:00:00.000"}};
 }
 
-class DebtorsTest : public ::testing::Test {
+Json person(std::int64_t id, const char* first, const char* last, int deleted = 0) {
+  return Json{{"id", id}, {"f_name", first}, {"l_name", last}, {"deleted", deleted}, {"status", 1}};
+}
+
+class PeoplePagesTest : public ::testing::Test {
 protected:
   void SetUp() override { ASSERT_TRUE(db_.initializeDatabase().has_value()); }
-  void insert(const Json& row) { ASSERT_TRUE(db_.insert("orders", row).has_value()); }
+  void insert(const char* table, const Json& row) { ASSERT_TRUE(db_.insert(table, row).has_value()) << row.dump(); }
+  void run(const std::string& sql) { ASSERT_TRUE(db_.execute(sql).has_value()) << sql; }
+
+  // The debtors worked out afresh from the people and every order: a listed
+  // person owing an order that is not paid (an empty payment status is not
+  // paid), not canceled and not deleted; in person order.
+  std::vector<std::int64_t> freshDebtors() {
+    std::set<std::int64_t> owing;
+    const DbRows orders = *db_.query("SELECT user_id, payment_status, order_status, deleted FROM orders");
+    for (const Json& o : orders) {
+      if (!o["user_id"].is_number_integer() || o["deleted"] == 1) continue;
+      if (o["payment_status"] == "paid" || o["order_status"] == "canceled") continue;
+      owing.insert(o["user_id"].get<std::int64_t>());
+    }
+    std::vector<std::int64_t> out;
+    const DbRows people = *db_.query("SELECT id FROM users WHERE deleted = 0 ORDER BY id");
+    for (const Json& p : people)
+      if (owing.contains(p["id"].get<std::int64_t>())) out.push_back(p["id"].get<std::int64_t>());
+    return out;
+  }
+
+  // Every page of a tab in turn, two people a page (the later pages read
+  // from the list's end); the total each page reports.
+  std::vector<std::int64_t> paged(PeopleTab tab, std::int64_t* total = nullptr) {
+    std::vector<std::int64_t> out;
+    for (int page = 0;; ++page) {
+      auto read = readPeoplePage(db_, tab, ListPageQuery{{}, -1, SortOrder::none, page, 2});
+      EXPECT_TRUE(read.has_value()) << read.error().message.toStdString();
+      if (!read) break;
+      EXPECT_EQ(read->page, std::min(page, read->lastPage));
+      if (total) *total = read->total;
+      if (page > read->lastPage) break;
+      for (const UserModel& p : read->rows) out.push_back(p.id.value_or(0));
+    }
+    return out;
+  }
 
   testing_support::TempPaths paths_;
-  DatabaseHelper db_{paths_.root() + QStringLiteral("/debtors.db")};
+  DatabaseHelper db_{paths_.root() + QStringLiteral("/people.db")};
 };
 
 }  // namespace
 
-TEST_F(DebtorsTest, ADebtorOwesAnOrderThatIsNeitherPaidNorCanceledNorDeleted) {
-  // Person id: their orders, and whether they are a debtor.
+// The debtors' page and their kept count agree with a fresh computation
+// from the orders after every kind of write of the orders and the people.
+TEST_F(PeoplePagesTest, TheDebtorsAndTheirCountFollowEveryWriteOfOrdersAndPeople) {
+  for (std::int64_t id = 1; id <= 9; ++id) insert("users", person(id, "شخص", std::to_string(id).c_str()));
   const struct {
-    std::int64_t person;
-    std::vector<Json> orders;
-    bool debtor;
-  } cases[] = {
-      {1, {order(101, 1, "paid", "delivered"), order(102, 1, "paid", "canceled")}, false},
-      {2, {order(201, 2, "unpaid", "delivered")}, true},
-      {3, {order(301, 3, "unpaid", "canceled"), order(302, 3, "paid", "delivered")}, false},
-      {4, {}, false},
-      {5, {order(501, 5, nullptr, "pending")}, true},
-      {6, {order(601, 6, "", "confirmed")}, true},
-      {7, {order(701, 7, "unpaid", "delivered", 1)}, false},
-      // A year back, far outside what the counter holds.
-      {8, {order(801, 8, "unpaid", "delivered")}, true},
-      {9, {order(901, Json("9"), "paid", "delivered")}, false},
+    const char* what;
+    std::function<void()> write;
+  } steps[] = {
+      {"orders owed, paid, canceled, deleted, of nobody",
+       [&] {
+         insert("orders", order(101, 1, "paid", "delivered"));
+         insert("orders", order(201, 2, "unpaid", "delivered"));
+         insert("orders", order(301, 3, "unpaid", "canceled"));
+         insert("orders", order(302, 3, "paid", "delivered"));
+         insert("orders", order(501, 5, nullptr, "pending"));
+         insert("orders", order(601, 6, "", "confirmed"));
+         insert("orders", order(701, 7, "unpaid", "delivered", 1));
+         insert("orders", order(801, 8, "unpaid", "delivered"));
+         insert("orders", order(901, Json("9"), "unpaid", "delivered"));
+         insert("orders", order(999, nullptr, "unpaid", "delivered"));
+         insert("orders", order(1001, 40, "unpaid", "delivered"));  // no such person
+       }},
+      {"an owed order paid", [&] { run("UPDATE orders SET payment_status = 'paid' WHERE id = 201"); }},
+      {"an owed order canceled", [&] { run("UPDATE orders SET order_status = 'canceled' WHERE id = 501"); }},
+      {"an owed order deleted", [&] { run("UPDATE orders SET deleted = 1 WHERE id = 601"); }},
+      {"a deleted order back", [&] { run("UPDATE orders SET deleted = 0 WHERE id = 701"); }},
+      {"an order removed", [&] { run("DELETE FROM orders WHERE id = 801"); }},
+      {"an order stored over itself, now owed", [&] { insert("orders", order(101, 1, "unpaid", "pending")); }},
+      {"a second owed order", [&] { insert("orders", order(102, 1, "unpaid", "pending")); }},
+      {"one of two paid", [&] { run("UPDATE orders SET payment_status = 'paid' WHERE id = 101"); }},
+      {"an order moved to another person", [&] { run("UPDATE orders SET user_id = 4 WHERE id = 102"); }},
+      {"the person who owes deleted", [&] { insert("users", person(4, "شخص", "4", 1)); }},
+      {"and back", [&] { run("UPDATE users SET deleted = 0 WHERE id = 4"); }},
+      {"a person of an owed order arrives", [&] { insert("users", person(40, "تازه", "وارد")); }},
+      {"a debtor stored again", [&] { insert("users", person(40, "تازه", "وارد")); }},
+      {"a person's row removed", [&] { run("DELETE FROM users WHERE id = 7"); }},
+      {"every order paid", [&] { run("UPDATE orders SET payment_status = 'paid'"); }},
+      {"new orders owed",
+       [&] {
+         for (std::int64_t id = 1; id <= 9; id += 2) insert("orders", order(2000 + id, id, "unpaid", "pending"));
+       }},
   };
-  for (const auto& c : cases)
-    for (const Json& o : c.orders) insert(o);
-  insert(order(999, nullptr, "unpaid", "delivered"));  // no person
-  const auto ids = readDebtorIds(db_);
-  ASSERT_TRUE(ids.has_value()) << ids.error().message.toStdString();
-  for (const auto& c : cases) EXPECT_EQ(ids->contains(c.person), c.debtor) << c.person;
-  EXPECT_EQ(ids->size(), 4u);  // 2, 5, 6 and 8
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.write();
+    const std::vector<std::int64_t> fresh = freshDebtors();
+    std::int64_t total = -1;
+    EXPECT_EQ(paged(PeopleTab::debtors, &total), fresh);
+    EXPECT_EQ(total, static_cast<std::int64_t>(fresh.size()));
+    EXPECT_EQ(countListRows(db_, peopleList(db_, PeopleTab::debtors)), static_cast<std::int64_t>(fresh.size()));
+    const Json people = (*db_.queryFirst("SELECT COUNT(*) AS n FROM users WHERE deleted = 0"))->at("n");
+    EXPECT_EQ(countListRows(db_, peopleList(db_, PeopleTab::all)), people.get<std::int64_t>());
+  }
+  // The kept counts are those built afresh.
+  const Json kept = **db_.queryFirst("SELECT people, debtors FROM people_list_counts");
+  for (const std::string& statement : salesSumsRefillStatements()) run(statement);
+  EXPECT_EQ(**db_.queryFirst("SELECT people, debtors FROM people_list_counts"), kept);
 }
 
-TEST_F(DebtorsTest, TheSetIsReadAgainOnlyAfterTheOrdersChanged) {
-  insert(order(1, 15, "unpaid", "delivered"));
-  DebtorSet set(db_);
-  int changes = 0;
-  QObject::connect(&set, &DebtorSet::changed, [&] { ++changes; });
-  EXPECT_TRUE(set.isDebtor(15));
-  EXPECT_FALSE(set.isDebtor(16));
-  EXPECT_EQ(set.reads(), 1);  // every rebuild asks; one read serves them all
+// A page of debtors reads them along their index from the kept count, never
+// every debtor: it costs the same whatever the history.
+TEST_F(PeoplePagesTest, ADebtorsPageReadsAlongTheirIndex) {
+  const SqlList list = peopleList(db_, PeopleTab::debtors);
+  for (const bool fromTheEnd : {false, true}) {
+    std::string sql = "EXPLAIN QUERY PLAN SELECT " + list.select + " FROM " + list.from + " WHERE " + list.where.text +
+                      " ORDER BY " + (fromTheEnd ? "debts.user_id DESC" : list.order) + " LIMIT 20";
+    auto plan = db_.query(sql, list.where.params);
+    ASSERT_TRUE(plan.has_value());
+    const std::string text = encodeCompact(*plan);
+    EXPECT_NE(text.find("person_order_sums_owed"), std::string::npos) << text;
+    EXPECT_EQ(text.find("TEMP B-TREE"), std::string::npos) << text;
+  }
+  EXPECT_NE(list.keptTotal.text.find("people_list_counts"), std::string::npos);
+}
 
-  ASSERT_TRUE(db_.execute("UPDATE orders SET payment_status = 'paid' WHERE id = 1").has_value());
-  insert(order(2, 16, "unpaid", "pending"));
-  EXPECT_TRUE(set.isDebtor(15));  // not told yet
-  set.markStale();
-  EXPECT_EQ(changes, 1);
-  EXPECT_FALSE(set.isDebtor(15));
-  EXPECT_TRUE(set.isDebtor(16));
-  EXPECT_EQ(set.reads(), 2);
+// Each column searches and sorts as the list's table does over held rows:
+// a text contains the typed text, a number equals it, ties keep person order.
+TEST_F(PeoplePagesTest, ColumnsSearchAndSortAsTheTableDoes) {
+  const auto at = [](int day) {
+    return Timestamp::fromDateTime(QDateTime(QDate(2024, 1, day), QTime(9, 0), Qt::LocalTime)).toIso();
+  };
+  insert("users", Json{{"id", 1},
+                       {"f_name", "علی"},
+                       {"l_name", "رضایی"},
+                       {"phone", "0912"},
+                       {"order_count", 3},
+                       {"last_perches", at(5)},
+                       {"status", 1},
+                       {"deleted", 0}});
+  insert("users", Json{{"id", 2}, {"f_name", "سارا"}, {"phone", "0935"}, {"status", 0}, {"deleted", 0}});
+  insert("users", Json{{"id", 3},
+                       {"f_name", "Ali"},
+                       {"l_name", "Rad"},
+                       {"order_count", 12},
+                       {"last_perches", at(2)},
+                       {"status", 1},
+                       {"deleted", 0}});
+  insert("users", Json{{"id", 4}, {"f_name", "ali"}, {"order_count", 3}, {"status", 1}, {"deleted", 0}});
+  insert("users", Json{{"id", 5}, {"f_name", "علی"}, {"order_count", 3}, {"status", 1}, {"deleted", 1}});
+  enum : int { kName = 1, kPhone = 2, kCount = 3, kLast = 4, kStatus = 5 };
+  const struct {
+    int column;
+    const char* search;
+    SortOrder order;
+    std::vector<std::int64_t> ids;
+  } cases[] = {
+      {kName, "", SortOrder::none, {1, 2, 3, 4}},
+      {kName, "Ali", SortOrder::none, {3}},  // letter case counts
+      {kName, "علی ر", SortOrder::none, {1}},
+      {kName, " ", SortOrder::inc, {3, 4, 2, 1}},  // the name is "first last", compared by code
+      {kPhone, "09", SortOrder::none, {1, 2}},
+      {kPhone, "", SortOrder::inc, {3, 4, 1, 2}},  // none is an empty text
+      {kCount, "3", SortOrder::none, {1, 4}},
+      {kCount, "3.0", SortOrder::none, {1, 4}},
+      {kCount, "0", SortOrder::none, {2}},  // none counts 0
+      {kCount, "3a", SortOrder::none, {}},
+      {kCount, "", SortOrder::inc, {2, 1, 4, 3}},
+      {kCount, "", SortOrder::dec, {3, 1, 4, 2}},  // ties keep person order
+      {kLast, "", SortOrder::inc, {3, 1, 2, 4}},   // none after every date
+      {kLast, "", SortOrder::dec, {2, 4, 1, 3}},
+      {kLast, "2024-01-05", SortOrder::none, {1}},
+      {kStatus, "0", SortOrder::none, {2}},
+      {kStatus, "", SortOrder::dec, {1, 3, 4, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.column) + " " + c.search);
+    ListPageQuery q;
+    q.search.assign(7, QString());
+    q.search[static_cast<std::size_t>(c.column)] = QString::fromUtf8(c.search);
+    if (c.order != SortOrder::none) {
+      q.sortColumn = c.column;
+      q.sortOrder = c.order;
+    }
+    auto read = readPeoplePage(db_, PeopleTab::all, q);
+    ASSERT_TRUE(read.has_value());
+    std::vector<std::int64_t> ids;
+    for (const UserModel& p : read->rows) ids.push_back(p.id.value_or(0));
+    EXPECT_EQ(ids, c.ids);
+    EXPECT_EQ(read->total, static_cast<std::int64_t>(c.ids.size()));
+  }
 }
 
 TEST(LastOrderText, FromTheDifferenceToNow) {
