@@ -62,7 +62,7 @@ TEST_F(DbTest, InsertRefusesUnknownColumnsAndHostileNamesWithoutRunningAnything)
 
   EXPECT_EQ(count("orders"), 1);
   EXPECT_EQ(count("food"), 0);
-  EXPECT_EQ(db().tableNames()->size(), 53u);  // the 44 mirrored tables, the orders list's two and the seven sums
+  EXPECT_EQ(db().tableNames()->size(), 55u);  // the 44 mirrored tables, the orders list's two and the nine sums
 
   // A hostile value is only ever data.
   ASSERT_TRUE(db().insert("orders", {{"id", 3}, {"order_note", "'); DROP TABLE orders; --"}}));
@@ -182,6 +182,6 @@ TEST_F(DbTest, QueryBindsAndRefusesSecondStatements) {
   EXPECT_FALSE(db().query("SELECT id FROM orders WHERE id = ?", {}));  // value missing
   EXPECT_FALSE(db().execute("DELETE FROM orders; DROP TABLE food"));
   EXPECT_EQ(count("orders"), 1);
-  EXPECT_EQ(db().tableNames()->size(), 53u);  // the 44 mirrored tables, the orders list's two and the seven sums
+  EXPECT_EQ(db().tableNames()->size(), 55u);  // the 44 mirrored tables, the orders list's two and the nine sums
   EXPECT_FALSE(db().query("SELECT * FROM no_such_table"));
 }
