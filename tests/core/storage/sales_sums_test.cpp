@@ -271,6 +271,39 @@ TEST_F(DbTest, TheSumsFollowEveryKindOfWriteOfTheOrdersAndTheirLines) {
   }
 }
 
+// A year keeps the first order (and line) of the month that met it first:
+// when that month's first moves later (its hour comes back to nothing) or the
+// month holds nothing any more, the year's is found among its other months.
+TEST_F(DbTest, AYearFindsItsFirstAgainWhenTheMonthThatGaveItLosesIt) {
+  const auto add = [&](std::int64_t id, const char* createdAt) {
+    ASSERT_TRUE(db().insert("orders", Json{{"id", id},
+                                           {"order_amount", 1'000'000},
+                                           {"order_status", "delivered"},
+                                           {"payment_status", "paid"},
+                                           {"created_at", createdAt}}));
+    ASSERT_TRUE(db().insert("order_details",
+                            Json{{"id", id}, {"order_id", id}, {"food_id", 4}, {"quantity", 1}, {"price", 1000}}));
+  };
+  add(1, "2024-03-21T06:00:00.000000Z");  // 1403/1/2
+  add(3, "2024-03-25T06:00:00.000000Z");  // 1403/1/6
+  add(2, "2024-04-25T06:00:00.000000Z");  // 1403/2/6
+  const auto firsts = [&] {
+    auto orders = db().queryFirst("SELECT first_order FROM order_year_sums WHERE basis = 1");
+    auto items = db().queryFirst("SELECT first_order, first_line FROM item_year_sums WHERE basis = 1 AND food_id = 4");
+    EXPECT_TRUE(orders && *orders && items && *items);
+    return orders && *orders && items && *items ? encodeCompact(**orders) + encodeCompact(**items) : std::string();
+  };
+  EXPECT_EQ(firsts(), R"({"first_order":1}{"first_order":1,"first_line":1})");
+  // The first month's first is now order 3, later than the second month's.
+  ASSERT_TRUE(db().execute("UPDATE orders SET order_status = 'canceled' WHERE id = 1"));
+  EXPECT_EQ(firsts(), R"({"first_order":2}{"first_order":2,"first_line":2})");
+  expectSumsInStep(db());
+  // The second month holds nothing.
+  ASSERT_TRUE(db().execute("UPDATE orders SET deleted = 1 WHERE id = 2"));
+  EXPECT_EQ(firsts(), R"({"first_order":3}{"first_order":3,"first_line":3})");
+  expectSumsInStep(db());
+}
+
 // The sums hold what the reports read: a paid and delivered order of
 // 2,500,000.5 with two lines counts under both bases, at its local hour.
 TEST_F(DbTest, TheSumsHoldTheOrdersAmountsAtTheirLocalHour) {
