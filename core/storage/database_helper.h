@@ -305,6 +305,7 @@ private:
   DbResult<void> upgradeStep(int fromVersion);
   DbResult<void> createIndexes();
   DbResult<void> createSalesSums();
+  DbResult<void> execStatements(const std::vector<std::string>& statements, const QString& what);
   // The sales sums (storage/sales_sums.h): built anew from the orders when
   // the time zone they were kept in is not this process's; filled again.
   DbResult<void> ensureSalesSumsZone();

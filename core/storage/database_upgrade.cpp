@@ -71,7 +71,15 @@ DbResult<void> DatabaseHelper::upgradeStep(int fromVersion) {
     case 75:  // the orders list's counts per customer, their search and the customer indexes; the sales
               // sums by month, built with the others from the orders
       return createIndexes();
-    case 76:  // the people list's counts of people and debtors, and the debtors' index
+    case 76:  // the people list's counts of people and debtors, and the debtors' index; the sales sums by
+              // year; all built with the other sums from the orders. The orders list's search of every
+              // order's customer, read no more, dropped with its triggers
+      if (auto r = execStatements(
+              {"DROP TRIGGER IF EXISTS order_list_search_insert", "DROP TRIGGER IF EXISTS order_list_search_delete",
+               "DROP TABLE IF EXISTS order_list_search"},
+              QStringLiteral("the orders list's search: "));
+          !r)
+        return r;
       return createSalesSums();
     default:
       return std::unexpected(
@@ -97,10 +105,15 @@ DbResult<void> DatabaseHelper::createIndexes() {
 
 // The sales sums' tables and triggers, filled from the orders. Safe to run again.
 DbResult<void> DatabaseHelper::createSalesSums() {
-  for (const std::string& sql : salesSumsStatements()) {
+  return execStatements(salesSumsStatements(), QStringLiteral("the sales sums: "));
+}
+
+// Statements of the schema run in order; an error names what they make.
+DbResult<void> DatabaseHelper::execStatements(const std::vector<std::string>& statements, const QString& what) {
+  for (const std::string& sql : statements) {
     if (auto r = exec(sql.c_str()); !r) {
       DbError e = r.error();
-      e.message = QStringLiteral("the sales sums: ") + e.message;
+      e.message = what + e.message;
       return std::unexpected(e);
     }
   }

@@ -182,6 +182,7 @@ const std::vector<std::string>& orderListTableStatements() {
     const std::string insert = "DELETE FROM order_list WHERE id = new.id; INSERT INTO order_list (" +
                                std::string(kColumns) + ") VALUES (" + derivedValues("new.") + ");";
     return std::vector<std::string>{
+        // An index of every row's customer that earlier files kept.
         "DROP TABLE IF EXISTS order_list_search",
         "DROP TABLE IF EXISTS order_list",
         "DROP TABLE IF EXISTS order_list_counts",
@@ -219,14 +220,6 @@ const std::vector<std::string>& orderListTableStatements() {
         "CREATE INDEX order_list_customer_status ON order_list (list_customer, list_status, id) WHERE list_customer != ''",
         "CREATE INDEX order_list_customer_status_ties ON order_list (list_customer, list_status, id DESC) WHERE "
         "list_customer != ''",
-        // The customer search: a trigram index of the customers' texts, so that
-        // a search of three characters or more reads the rows that hold them.
-        "CREATE VIRTUAL TABLE order_list_search USING fts5(list_customer, content='order_list', "
-        "content_rowid='id', tokenize='trigram')",
-        "CREATE TRIGGER order_list_search_insert AFTER INSERT ON order_list BEGIN INSERT INTO order_list_search "
-        "(rowid, list_customer) VALUES (new.id, new.list_customer); END",
-        "CREATE TRIGGER order_list_search_delete AFTER DELETE ON order_list BEGIN INSERT INTO order_list_search "
-        "(order_list_search, rowid, list_customer) VALUES ('delete', old.id, old.list_customer); END",
         "CREATE TRIGGER order_list_counts_insert AFTER INSERT ON order_list BEGIN " + countStatement("new.", "") +
             " END",
         "CREATE TRIGGER order_list_counts_delete AFTER DELETE ON order_list BEGIN " + countStatement("old.", "-") +

@@ -71,15 +71,20 @@ void lineAmountFunction(sqlite3_context* context, int, sqlite3_value** args) {
 // The local month of a local day: the days from the one its Jalali month
 // begins on to the one the next begins on (excluded). The last one asked is
 // kept: a fill or a report asks for runs of days of one month.
-struct MonthSpan {
+struct DaySpan {
   std::int64_t first = 0;
   std::int64_t next = 0;
 };
 
-MonthSpan monthSpanOf(std::int64_t localDay) {
-  static thread_local MonthSpan last;
-  if (localDay >= last.first && localDay < last.next) return last;
+const QCalendar& jalaliCalendar() {
   static const QCalendar jalali(QCalendar::System::Jalali);
+  return jalali;
+}
+
+DaySpan monthSpanOf(std::int64_t localDay) {
+  static thread_local DaySpan last;
+  if (localDay >= last.first && localDay < last.next) return last;
+  const QCalendar& jalali = jalaliCalendar();
   const QCalendar::YearMonthDay parts = jalali.partsFromDate(QDate::fromJulianDay(localDay));
   // A day the calendar cannot place is a month of its own.
   if (!parts.isValid()) return {localDay, localDay + 1};
@@ -87,6 +92,22 @@ MonthSpan monthSpanOf(std::int64_t localDay) {
   const int length = jalali.daysInMonth(parts.month, parts.year);
   if (!first.isValid() || length < 1) return {localDay, localDay + 1};
   last = {first.toJulianDay(), first.toJulianDay() + length};
+  return last;
+}
+
+// The local year of a local day, as its month: from the first day of its
+// Jalali year to the first of the next. A day the calendar cannot place is a
+// year of its own, as it is a month of its own.
+DaySpan yearSpanOf(std::int64_t localDay) {
+  static thread_local DaySpan last;
+  if (localDay >= last.first && localDay < last.next) return last;
+  const QCalendar& jalali = jalaliCalendar();
+  const QCalendar::YearMonthDay parts = jalali.partsFromDate(QDate::fromJulianDay(localDay));
+  if (!parts.isValid()) return {localDay, localDay + 1};
+  const QDate first = jalali.dateFromParts(parts.year, 1, 1);
+  const QDate next = jalali.dateFromParts(parts.year + 1, 1, 1);
+  if (!first.isValid() || !next.isValid() || next <= first) return {localDay, localDay + 1};
+  last = {first.toJulianDay(), next.toJulianDay()};
   return last;
 }
 
@@ -99,6 +120,17 @@ void localMonthFunction(sqlite3_context* context, int, sqlite3_value** args) {
 void nextLocalMonthFunction(sqlite3_context* context, int, sqlite3_value** args) {
   if (sqlite3_value_type(args[0]) != SQLITE_INTEGER) return sqlite3_result_null(context);
   sqlite3_result_int64(context, monthSpanOf(sqlite3_value_int64(args[0])).next);
+}
+
+// sales_local_year(local_day), sales_next_local_year(local_day).
+void localYearFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  if (sqlite3_value_type(args[0]) != SQLITE_INTEGER) return sqlite3_result_null(context);
+  sqlite3_result_int64(context, yearSpanOf(sqlite3_value_int64(args[0])).first);
+}
+
+void nextLocalYearFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  if (sqlite3_value_type(args[0]) != SQLITE_INTEGER) return sqlite3_result_null(context);
+  sqlite3_result_int64(context, yearSpanOf(sqlite3_value_int64(args[0])).next);
 }
 
 void liveFunction(sqlite3_context* context, int, sqlite3_value**) {
@@ -305,6 +337,74 @@ std::string itemMonthChanged() {
          " AND NOT " + daySold("new.") + ";";
 }
 
+// The yearly sums follow the monthly rows as those follow theirs: a month's
+// row added adds its sums, its `hours` (`days`) and, when it holds orders (a
+// sale), its first order (and line) to its year's row; a month's row changed
+// adds the difference. A year keeps the lowest first of its months that hold
+// orders: when the month that gave it loses it (it comes back to nothing, or
+// its own first is found again later), the year's is found again among its
+// months' rows (twelve per item at most).
+constexpr const char* kMonthYear = "sales_local_year(new.local_month)";
+
+std::string monthHolds(const std::string& r) { return "(" + r + "hours != 0)"; }
+std::string monthSold(const std::string& r) { return "(" + r + "days != 0)"; }
+
+// The monthly order row `m` ("new.", "m.") added to its year's, from `from`.
+std::string orderYearAdded(const std::string& m, const std::string& from) {
+  return "INSERT INTO order_year_sums (local_year, basis, orders, amount, first_order, hours) SELECT "
+         "sales_local_year(" +
+         m + "local_month), " + m + "basis, " + m + "orders, " + m + "amount, CASE WHEN " + monthHolds(m) + " THEN " +
+         m + "first_order END, " + m + "hours FROM " + from +
+         " WHERE true ON CONFLICT (local_year, basis) DO UPDATE SET orders = orders + excluded.orders, amount = "
+         "amount + excluded.amount, hours = hours + excluded.hours, first_order = CASE WHEN excluded.hours != 0 AND "
+         "(first_order IS NULL OR excluded.first_order < first_order) THEN excluded.first_order ELSE first_order END;";
+}
+
+std::string orderYearChanged() {
+  const std::string where = std::string(" WHERE local_year = ") + kMonthYear + " AND basis = new.basis";
+  return "UPDATE order_year_sums SET orders = orders + new.orders - old.orders, amount = amount + new.amount - "
+         "old.amount, hours = hours + new.hours - old.hours, first_order = CASE WHEN " +
+         monthHolds("new.") +
+         " AND (first_order IS NULL OR new.first_order < first_order) THEN new.first_order ELSE first_order END" +
+         where +
+         "; UPDATE order_year_sums SET first_order = (SELECT MIN(m.first_order) FROM order_month_sums m WHERE "
+         "m.local_month >= order_year_sums.local_year AND m.local_month < "
+         "sales_next_local_year(order_year_sums.local_year) AND m.basis = new.basis AND " +
+         monthHolds("m.") + ")" + where + " AND " + monthHolds("old.") + " AND (NOT " + monthHolds("new.") +
+         " OR new.first_order IS NOT old.first_order) AND first_order IS old.first_order;";
+}
+
+// The monthly item row `m` added to its year's, from `from`.
+std::string itemYearAdded(const std::string& m, const std::string& from) {
+  const std::string takes = "excluded.days != 0 AND " + metBefore("excluded.first_order", "excluded.first_line");
+  return "INSERT INTO item_year_sums (local_year, basis, food_id, quantity, amount, first_order, first_line, days) "
+         "SELECT sales_local_year(" +
+         m + "local_month), " + m + "basis, " + m + "food_id, " + m + "quantity, " + m + "amount, CASE WHEN " +
+         monthSold(m) + " THEN " + m + "first_order END, CASE WHEN " + monthSold(m) + " THEN " + m +
+         "first_line END, " + m + "days FROM " + from +
+         " WHERE true ON CONFLICT (local_year, basis, food_id) DO UPDATE SET quantity = quantity + excluded.quantity, "
+         "amount = amount + excluded.amount, days = days + excluded.days, first_order = CASE WHEN " +
+         takes + " THEN excluded.first_order ELSE first_order END, first_line = CASE WHEN " + takes +
+         " THEN excluded.first_line ELSE first_line END;";
+}
+
+std::string itemYearChanged() {
+  const std::string where =
+      std::string(" WHERE local_year = ") + kMonthYear + " AND basis = new.basis AND food_id = new.food_id";
+  const std::string takes = monthSold("new.") + " AND " + metBefore("new.first_order", "new.first_line");
+  return "UPDATE item_year_sums SET quantity = quantity + new.quantity - old.quantity, amount = amount + new.amount "
+         "- old.amount, days = days + new.days - old.days, first_order = CASE WHEN " +
+         takes + " THEN new.first_order ELSE first_order END, first_line = CASE WHEN " + takes +
+         " THEN new.first_line ELSE first_line END" + where +
+         "; UPDATE item_year_sums SET (first_order, first_line) = (SELECT m.first_order, m.first_line FROM "
+         "item_month_sums m WHERE m.local_month >= item_year_sums.local_year AND m.local_month < "
+         "sales_next_local_year(item_year_sums.local_year) AND m.basis = new.basis AND m.food_id = new.food_id AND " +
+         monthSold("m.") + " ORDER BY m.first_order, m.first_line LIMIT 1)" + where + " AND " + monthSold("old.") +
+         " AND (NOT " + monthSold("new.") +
+         " OR new.first_order IS NOT old.first_order OR new.first_line IS NOT old.first_line) AND first_order IS "
+         "old.first_order AND first_line IS old.first_line;";
+}
+
 // The columns whose change moves an order's or a line's share.
 constexpr const char* kOrderColumns = "id, created_at, order_status, payment_status, deleted, order_amount, user_id";
 constexpr const char* kLineColumns = "id, order_id, food_id, quantity, price, deleted";
@@ -340,6 +440,10 @@ std::int64_t localMonthOf(std::int64_t localDay) { return monthSpanOf(localDay).
 
 std::int64_t nextLocalMonthOf(std::int64_t localDay) { return monthSpanOf(localDay).next; }
 
+std::int64_t localYearOf(std::int64_t localDay) { return yearSpanOf(localDay).first; }
+
+std::int64_t nextLocalYearOf(std::int64_t localDay) { return yearSpanOf(localDay).next; }
+
 std::string salesSumsZone() {
   const QDateTime now = QDateTime::currentDateTime();
   return QTimeZone::systemTimeZoneId().toStdString() + " " + std::to_string(now.offsetFromUtc());
@@ -363,6 +467,8 @@ int registerSalesSumsFunctions(sqlite3* db) {
       {"sales_sums_live", 0, false, liveFunction},
       {"sales_local_month", 1, true, localMonthFunction},
       {"sales_next_local_month", 1, true, nextLocalMonthFunction},
+      {"sales_local_year", 1, true, localYearFunction},
+      {"sales_next_local_year", 1, true, nextLocalYearFunction},
       {"sales_sums_zone", 0, false, zoneFunction},
   };
   for (const auto& f : functions) {
@@ -423,6 +529,7 @@ const std::vector<std::string>& salesSumsStatements() {
     out.push_back(trigger("sales_sums_hours_update", "AFTER UPDATE ON order_hour_sums", orderMonthChanged()));
     out.push_back(trigger("sales_sums_days_insert", "AFTER INSERT ON item_day_sums", itemMonthAdded()));
     out.push_back(trigger("sales_sums_days_update", "AFTER UPDATE ON item_day_sums", itemMonthChanged()));
+    for (const std::string& year : salesSumsYearStatements()) out.push_back(year);
     out.push_back(trigger("sales_sums_orders_replace", "BEFORE INSERT ON orders",
                           orderRows("o.", "orders o", " AND o.id = new.id", "-") +
                               linesOfOrder("o.", "orders o", " AND o.id = new.id", "-") +
@@ -477,10 +584,41 @@ const std::vector<std::string>& salesSumsStatements() {
   return statements;
 }
 
+const std::vector<std::string>& salesSumsYearStatements() {
+  static const std::vector<std::string> statements = [] {
+    std::vector<std::string> out = {
+        "DROP TRIGGER IF EXISTS sales_sums_months_insert",
+        "DROP TRIGGER IF EXISTS sales_sums_months_update",
+        "DROP TRIGGER IF EXISTS sales_sums_item_months_insert",
+        "DROP TRIGGER IF EXISTS sales_sums_item_months_update",
+        "DROP TABLE IF EXISTS order_year_sums",
+        "DROP TABLE IF EXISTS item_year_sums",
+        "CREATE TABLE order_year_sums (local_year INTEGER NOT NULL, basis INTEGER NOT NULL, orders INTEGER NOT NULL, "
+        "amount INTEGER NOT NULL, first_order INTEGER, hours INTEGER NOT NULL, PRIMARY KEY (local_year, basis)) "
+        "WITHOUT ROWID",
+        "CREATE TABLE item_year_sums (local_year INTEGER NOT NULL, basis INTEGER NOT NULL, food_id INTEGER NOT NULL, "
+        "quantity INTEGER NOT NULL, amount INTEGER NOT NULL, first_order INTEGER, first_line INTEGER, days INTEGER NOT "
+        "NULL, PRIMARY KEY (local_year, basis, food_id)) WITHOUT ROWID",
+    };
+    out.push_back(
+        trigger("sales_sums_months_insert", "AFTER INSERT ON order_month_sums", orderYearAdded("new.", "(SELECT 1)")));
+    out.push_back(trigger("sales_sums_months_update", "AFTER UPDATE ON order_month_sums", orderYearChanged()));
+    out.push_back(trigger("sales_sums_item_months_insert", "AFTER INSERT ON item_month_sums",
+                          itemYearAdded("new.", "(SELECT 1)")));
+    out.push_back(trigger("sales_sums_item_months_update", "AFTER UPDATE ON item_month_sums", itemYearChanged()));
+    // The years of the months already kept, the same way.
+    out.push_back(orderYearAdded("m.", "order_month_sums m"));
+    out.push_back(itemYearAdded("m.", "item_month_sums m"));
+    return out;
+  }();
+  return statements;
+}
+
 const std::vector<std::string>& salesSumsRefillStatements() {
   static const std::vector<std::string> statements = [] {
     std::vector<std::string> out = {"DELETE FROM order_hour_sums",   "DELETE FROM item_day_sums",
                                     "DELETE FROM order_month_sums",  "DELETE FROM item_month_sums",
+                                    "DELETE FROM order_year_sums",   "DELETE FROM item_year_sums",
                                     "DELETE FROM person_order_sums", "DELETE FROM account_entry_counts"};
     for (std::string& fill : fillStatements()) out.push_back(std::move(fill));
     return out;

@@ -1,8 +1,8 @@
 #pragma once
 
-// The sales sums: what the reports count, kept per local hour, day and month
-// so that a report over a year reads a row per month of its orders' counts
-// and amounts and a row per month and item of its sales, never the year's
+// The sales sums: what the reports count, kept per local hour, day, month and
+// year so that a report over a year reads a row per month of its orders'
+// counts and amounts and a row per item of its sales, never the year's
 // orders.
 //
 //   "order_hour_sums": per local hour and basis, the number of orders and the
@@ -19,6 +19,12 @@
 //   0), and the lowest (first order, first line) of those; so a month's row
 //   stands for its days' rows exactly as a report reads them (it skips the
 //   rows that came back to nothing);
+//   "order_year_sums", "item_year_sums": the same per local year (the local
+//   day on which its year of the Jalali calendar begins), with the same
+//   columns, kept from the monthly rows as those are from theirs: the sums of
+//   its months' rows, `hours` (`days`) the sum of theirs, and the lowest
+//   first order (and line) of the months that hold orders (a sale); so a
+//   year's row stands for its months' rows as a report reads them;
 //   "person_order_sums": per person (`user_id`), the orders not deleted, the
 //   sum of those paid, the sum of those owed (neither paid nor canceled) and
 //   how many are owed: a person's account totals and the debtors in a row
@@ -44,7 +50,8 @@
 // time: a range of hours takes the whole months inside it from the monthly
 // sums and adds (or takes away) the hours between its ends and the nearest
 // month's edges from the hourly sums, so the monthly sums are never rebuilt
-// for a closing time either.
+// for a closing time either. The years begin on a month's first day: a span
+// of whole months takes its whole years from the yearly sums.
 //
 // The bases: 1, delivered and not deleted (the menu items' report and its
 // order counts); 2, paid, neither canceled nor deleted (the income and the
@@ -58,11 +65,14 @@
 // goes (BEFORE INSERT), as delete triggers do not fire for it. The monthly
 // sums follow the hourly and daily rows through triggers of their own, in
 // the same statement (the hourly and daily rows are only ever added to or
-// emptied whole by a refill). Amounts are whole-number money, exact.
+// emptied whole by a refill), and the yearly sums follow the monthly rows
+// the same way. Amounts are whole-number money, exact.
 //
 // The sums depend on the local time zone: the zone they were built in is kept
 // beside them, and they are built anew from the orders when it differs
-// (`ensureSalesSumsZone`), and by every schema step.
+// (`ensureSalesSumsZone`), and by the schema steps that change what they
+// count (the step that added the yearly sums built them from the monthly
+// ones).
 
 #include <cstdint>
 #include <optional>
@@ -92,10 +102,20 @@ std::optional<std::int64_t> localHourOf(const Timestamp& created);
 // the day the next month begins on.
 std::int64_t localMonthOf(std::int64_t localDay);
 std::int64_t nextLocalMonthOf(std::int64_t localDay);
+// The local year of a local day (the day its Jalali year begins on), and the
+// day the next year begins on.
+std::int64_t localYearOf(std::int64_t localDay);
+std::int64_t nextLocalYearOf(std::int64_t localDay);
 
 // The statements that drop and create the tables and their triggers and fill
 // them from the orders and their lines, in order.
 const std::vector<std::string>& salesSumsStatements();
+
+// The statements that drop and create the yearly sums' tables and their
+// triggers and fill them from the monthly sums, in order (a part of the
+// above, and the schema step that brings the yearly sums to a file that
+// holds the monthly ones).
+const std::vector<std::string>& salesSumsYearStatements();
 
 // The statements that empty the sums and fill them again from the orders.
 const std::vector<std::string>& salesSumsRefillStatements();

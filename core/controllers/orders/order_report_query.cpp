@@ -74,17 +74,26 @@ private:
 // A span of local days [first, end) cut at the months of the sums: the whole
 // months inside it, [monthsFrom, monthsTo) (empty when none lies inside or
 // the period's keys differ within a month), and the days before and after
-// them.
+// them; and within those months, the whole years, [yearsFrom, yearsTo)
+// (empty when none lies inside), and the months before and after them.
 struct MonthCut {
   std::int64_t first = 0;
   std::int64_t end = 0;
   std::int64_t monthsFrom = 0;
   std::int64_t monthsTo = 0;
+  std::int64_t yearsFrom = 0;
+  std::int64_t yearsTo = 0;
 
   bool hasMonths() const { return monthsFrom < monthsTo; }
+  bool hasYears() const { return yearsFrom < yearsTo; }
   // The spans of days read day by day (or hour by hour).
   std::array<std::pair<std::int64_t, std::int64_t>, 2> edges() const {
     return {{{first, monthsFrom}, {monthsTo, end}}};
+  }
+  // The spans of whole months read month by month when the years are read
+  // whole.
+  std::array<std::pair<std::int64_t, std::int64_t>, 2> monthEdges() const {
+    return {{{monthsFrom, yearsFrom}, {yearsTo, monthsTo}}};
   }
 };
 
@@ -92,20 +101,28 @@ MonthCut cutAtMonths(const SalesPeriod& period, const std::pair<QDate, QDate>& d
   MonthCut cut;
   cut.first = days.first.toJulianDay();
   cut.end = days.second.toJulianDay() + 1;
-  cut.monthsFrom = cut.monthsTo = cut.end;
+  cut.monthsFrom = cut.monthsTo = cut.yearsFrom = cut.yearsTo = cut.end;
   if (!period.keysHoldOverMonths()) return cut;
   const std::int64_t from = localMonthOf(cut.first) == cut.first ? cut.first : nextLocalMonthOf(cut.first);
   const std::int64_t to = localMonthOf(cut.end);  // the months that end by `end`
-  if (from < to) {
-    cut.monthsFrom = from;
-    cut.monthsTo = to;
+  if (from >= to) return cut;
+  cut.monthsFrom = from;
+  cut.monthsTo = cut.yearsFrom = cut.yearsTo = to;
+  // A year begins on a month's first day: the years inside the months.
+  const std::int64_t yearsFrom = localYearOf(from) == from ? from : nextLocalYearOf(from);
+  const std::int64_t yearsTo = localYearOf(to);  // the years that end by `to`
+  if (yearsFrom < yearsTo) {
+    cut.yearsFrom = yearsFrom;
+    cut.yearsTo = yearsTo;
   }
   return cut;
 }
 
 // The orders of a basis per sub-period of the sales period, in the order
 // their keys were first met: from the monthly sums for the whole months
-// inside it, from the hourly sums for the days around them.
+// inside it, from the hourly sums for the days around them. A year's keys
+// are its months (and a range of days counts none), so the yearly sums are
+// not read here: a year is twelve rows.
 DbResult<OrderedCounts> periodOrderCounts(DatabaseHelper& db, const SalesPeriod& period, int basis) {
   OrderedCounts out;
   const auto days = period.days();
@@ -148,8 +165,9 @@ DbResult<OrderedCounts> periodOrderCounts(DatabaseHelper& db, const SalesPeriod&
 }
 
 // The sums of a basis over the sales period's days, item by item: a row per
-// whole month inside the period and per item, a row per day and item around
-// them. A month's row holds what its days' rows hold (storage/sales_sums.h).
+// whole year inside the period and per item, a row per whole month and item
+// around them, a row per day and item around those. A year's row holds what
+// its months' rows hold, a month's what its days' hold (storage/sales_sums.h).
 template <class Visit>
 DbResult<void> forPeriodItems(DatabaseHelper& db, const SalesPeriod& period, int basis, Visit visit) {
   const auto days = period.days();
@@ -172,10 +190,20 @@ DbResult<void> forPeriodItems(DatabaseHelper& db, const SalesPeriod& period, int
     if (!done) return done;
   }
   if (!cut.hasMonths()) return {};
+  for (const auto& [from, to] : cut.monthEdges()) {
+    if (from >= to) continue;
+    auto done = db.forEachRow(
+        "SELECT local_month, food_id, quantity, amount, first_order, first_line FROM item_month_sums WHERE basis = ? "
+        "AND local_month >= ? AND local_month < ? AND days != 0",
+        {Json(basis), Json(from), Json(to)},
+        [&](const DatabaseHelper::RowView& row) { return add(local.ofDay(row.integer(0)), row); });
+    if (!done) return done;
+  }
+  if (!cut.hasYears()) return {};
   return db.forEachRow(
-      "SELECT local_month, food_id, quantity, amount, first_order, first_line FROM item_month_sums WHERE basis = ? "
-      "AND local_month >= ? AND local_month < ? AND days != 0",
-      {Json(basis), Json(cut.monthsFrom), Json(cut.monthsTo)},
+      "SELECT local_year, food_id, quantity, amount, first_order, first_line FROM item_year_sums WHERE basis = ? "
+      "AND local_year >= ? AND local_year < ? AND days != 0",
+      {Json(basis), Json(cut.yearsFrom), Json(cut.yearsTo)},
       [&](const DatabaseHelper::RowView& row) { return add(local.ofDay(row.integer(0)), row); });
 }
 

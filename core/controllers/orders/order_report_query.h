@@ -2,9 +2,10 @@
 
 // The sales reports over the whole order history in the database, read from
 // the sales sums (storage/sales_sums.h): the orders and the items sold per
-// local month for the whole months inside a year or a range of days, per
-// local hour and day around them (and for a month or a day, whose parts are
-// days and hours), never the period's orders. The results are those
+// local month for the whole months inside a year or a range of days (the
+// items per local year for the whole years inside them), per local hour and
+// day around them (and for a month or a day, whose parts are days and
+// hours), never the period's orders. The results are those
 // of computeOrderMonthReport and computeCategoryReport (order_reports.h) on
 // every order and line of the database read by their records; the tests
 // compare both on a table of cases, and the sums with a fresh count after

@@ -116,9 +116,10 @@ TEST(DatabaseOpen, TheStepFromVersion68KeepsEveryRowAndBuildsTheIndexesAndTheOrd
   }
   // The file as version 68 left it: no index, no list table, no sums, no trigger.
   std::string strip =
-      "PRAGMA user_version = 68; DROP TABLE order_list_search; DROP TABLE order_list; DROP TABLE order_list_counts; "
+      "PRAGMA user_version = 68; DROP TABLE order_list; DROP TABLE order_list_counts; "
       "DROP TRIGGER order_list_insert; DROP TRIGGER order_list_update; DROP TRIGGER order_list_delete; DROP TABLE "
-      "order_hour_sums; DROP TABLE item_day_sums; DROP TABLE sales_sums_zone; DROP TABLE person_order_sums; DROP "
+      "order_hour_sums; DROP TABLE item_day_sums; DROP TABLE order_month_sums; DROP TABLE item_month_sums; DROP TABLE "
+      "order_year_sums; DROP TABLE item_year_sums; DROP TABLE sales_sums_zone; DROP TABLE person_order_sums; DROP "
       "TABLE account_entry_counts; DROP TABLE people_list_counts;";
   for (const char* kind : {"orders", "lines", "ledger"})
     for (const char* when : {"replace", "insert", "update", "delete"})

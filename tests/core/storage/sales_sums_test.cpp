@@ -49,6 +49,12 @@ Rows keptRows(DatabaseHelper& db) {
   add("SELECT json_array(local_month, basis, food_id) AS k, quantity, amount, days FROM item_month_sums WHERE quantity "
       "!= 0 OR amount != 0 OR days != 0",
       "item month");
+  add("SELECT json_array(local_year, basis) AS k, orders, amount, hours FROM order_year_sums WHERE orders != 0 OR "
+      "amount != 0 OR hours != 0",
+      "order year");
+  add("SELECT json_array(local_year, basis, food_id) AS k, quantity, amount, days FROM item_year_sums WHERE quantity "
+      "!= 0 OR amount != 0 OR days != 0",
+      "item year");
   add("SELECT user_id AS k, orders, paid, debt, owed FROM person_order_sums WHERE orders != 0 OR paid != 0 OR debt "
       "!= 0 OR owed != 0",
       "person");
@@ -56,9 +62,9 @@ Rows keptRows(DatabaseHelper& db) {
   return out;
 }
 
-// Each month's row holds what the rows of its hours (days) hold as the
-// reports read them: the sums, how many hold orders (a sale), and the lowest
-// first order (and line) of those.
+// Each month's (year's) row holds what the rows of its hours (days) hold as
+// the reports read them: the sums, how many hold orders (a sale), and the
+// lowest first order (and line) of those.
 struct MonthRow {
   std::int64_t count = 0, amount = 0, held = 0;
   std::optional<std::pair<std::int64_t, std::int64_t>> first;
@@ -68,8 +74,8 @@ using MonthRows = std::map<std::string, MonthRow>;
 
 std::int64_t whole(const Json& v) { return v.is_number_integer() ? v.get<std::int64_t>() : 0; }
 
-// Rows "k" (the month and the rest of the key), "n", "amount", "held",
-// "first_order", "first_line" of a monthly table.
+// Rows "k" (the month or year and the rest of the key), "n", "amount",
+// "held", "first_order", "first_line" of a monthly or yearly table.
 MonthRows monthRows(DatabaseHelper& db, const std::string& sql) {
   MonthRows out;
   auto rows = db.query(sql);
@@ -83,13 +89,14 @@ MonthRows monthRows(DatabaseHelper& db, const std::string& sql) {
 }
 
 // The same from the rows of an hourly or daily table ("day", and "k" the rest
-// of the key), gathered by the month of their day.
-MonthRows monthsOfRows(DatabaseHelper& db, const std::string& sql) {
+// of the key), gathered by the month (year) of their day.
+MonthRows monthsOfRows(DatabaseHelper& db, const std::string& sql,
+                       std::int64_t (*periodOf)(std::int64_t localDay) = localMonthOf) {
   MonthRows out;
   auto rows = db.query(sql);
   EXPECT_TRUE(rows) << sql;
   for (const Json& r : rows ? *rows : DbRows{}) {
-    MonthRow& m = out[std::to_string(localMonthOf(whole(r["day"]))) + "," + r["k"].get<std::string>()];
+    MonthRow& m = out[std::to_string(periodOf(whole(r["day"]))) + "," + r["k"].get<std::string>()];
     m.count += whole(r["n"]);
     m.amount += whole(r["amount"]);
     if (whole(r["held"]) == 0) continue;
@@ -102,21 +109,32 @@ MonthRows monthsOfRows(DatabaseHelper& db, const std::string& sql) {
 }
 
 void expectMonthsHoldTheirRows(DatabaseHelper& db) {
+  const std::string hours =
+      "SELECT local_hour / 24 AS day, json_array(basis) AS k, orders AS n, amount, orders != 0 AS held, first_order, "
+      "0 AS first_line FROM order_hour_sums";
+  const std::string days =
+      "SELECT local_day AS day, json_array(basis, food_id) AS k, quantity AS n, amount, (quantity != 0 OR amount != "
+      "0) AS held, first_order, first_line FROM item_day_sums";
   EXPECT_EQ(
       monthRows(
           db,
           "SELECT local_month || ',' || json_array(basis) AS k, orders AS n, amount, hours AS held, first_order, 0 "
           "AS first_line FROM order_month_sums"),
-      monthsOfRows(db,
-                   "SELECT local_hour / 24 AS day, json_array(basis) AS k, orders AS n, amount, orders != 0 AS "
-                   "held, first_order, 0 AS first_line FROM order_hour_sums"));
+      monthsOfRows(db, hours));
   EXPECT_EQ(
       monthRows(db,
                 "SELECT local_month || ',' || json_array(basis, food_id) AS k, quantity AS n, amount, days AS held, "
                 "first_order, first_line FROM item_month_sums"),
-      monthsOfRows(db,
-                   "SELECT local_day AS day, json_array(basis, food_id) AS k, quantity AS n, amount, (quantity "
-                   "!= 0 OR amount != 0) AS held, first_order, first_line FROM item_day_sums"));
+      monthsOfRows(db, days));
+  // A year's row holds what its hours (days) hold, through its months.
+  EXPECT_EQ(monthRows(db,
+                      "SELECT local_year || ',' || json_array(basis) AS k, orders AS n, amount, hours AS held, "
+                      "first_order, 0 AS first_line FROM order_year_sums"),
+            monthsOfRows(db, hours, localYearOf));
+  EXPECT_EQ(monthRows(db,
+                      "SELECT local_year || ',' || json_array(basis, food_id) AS k, quantity AS n, amount, days AS "
+                      "held, first_order, first_line FROM item_year_sums"),
+            monthsOfRows(db, days, localYearOf));
 }
 
 // The kept sums equal the ones built afresh from the orders; the person's
@@ -148,12 +166,14 @@ public:
 
   int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
-  // An order at one of a few hours around midnight over three days, of a few
+  // An order at one of a few hours around midnight over three days at the
+  // turn of the year 1403, or in another month of either year, of a few
   // people, with an amount over a million and sometimes a fraction or none.
   Json order(std::int64_t id) {
     static const char* const kTimes[] = {"2024-03-19T20:29:59.000000Z", "2024-03-19T20:30:00.000000Z",
                                          "2024-03-20T23:59:00.000000Z", "2024-03-21T00:00:00.000000Z",
-                                         "2024-03-21T12:15:00.000000Z"};
+                                         "2024-03-21T12:15:00.000000Z", "2024-02-01T09:00:00.000000Z",
+                                         "2024-04-25T09:00:00.000000Z"};
     Json amount = std::to_string(1'000'000 + 250'000 * pick(9)) + (pick(3) == 0 ? ".5" : ".0");
     if (pick(10) == 0) amount = Json();
     return Json{{"id", id},
@@ -162,7 +182,7 @@ public:
                 {"payment_status", kPayments[pick(3)]},
                 {"deleted", pick(8) == 0 ? 1 : 0},
                 {"user_id", pick(5) == 0 ? Json() : Json(10 + pick(4))},
-                {"created_at", kTimes[pick(5)]},
+                {"created_at", kTimes[pick(7)]},
                 {"update_code", pick(6) == 0 ? Json() : Json(id)}};
   }
 
@@ -252,6 +272,39 @@ TEST_F(DbTest, TheSumsFollowEveryKindOfWriteOfTheOrdersAndTheirLines) {
   }
 }
 
+// A year keeps the first order (and line) of the month that met it first:
+// when that month's first moves later (its hour comes back to nothing) or the
+// month holds nothing any more, the year's is found among its other months.
+TEST_F(DbTest, AYearFindsItsFirstAgainWhenTheMonthThatGaveItLosesIt) {
+  const auto add = [&](std::int64_t id, const char* createdAt) {
+    ASSERT_TRUE(db().insert("orders", Json{{"id", id},
+                                           {"order_amount", 1'000'000},
+                                           {"order_status", "delivered"},
+                                           {"payment_status", "paid"},
+                                           {"created_at", createdAt}}));
+    ASSERT_TRUE(db().insert("order_details",
+                            Json{{"id", id}, {"order_id", id}, {"food_id", 4}, {"quantity", 1}, {"price", 1000}}));
+  };
+  add(1, "2024-03-21T06:00:00.000000Z");  // 1403/1/2
+  add(3, "2024-03-25T06:00:00.000000Z");  // 1403/1/6
+  add(2, "2024-04-25T06:00:00.000000Z");  // 1403/2/6
+  const auto firsts = [&] {
+    auto orders = db().queryFirst("SELECT first_order FROM order_year_sums WHERE basis = 1");
+    auto items = db().queryFirst("SELECT first_order, first_line FROM item_year_sums WHERE basis = 1 AND food_id = 4");
+    EXPECT_TRUE(orders && *orders && items && *items);
+    return orders && *orders && items && *items ? encodeCompact(**orders) + encodeCompact(**items) : std::string();
+  };
+  EXPECT_EQ(firsts(), R"({"first_order":1}{"first_order":1,"first_line":1})");
+  // The first month's first is now order 3, later than the second month's.
+  ASSERT_TRUE(db().execute("UPDATE orders SET order_status = 'canceled' WHERE id = 1"));
+  EXPECT_EQ(firsts(), R"({"first_order":2}{"first_order":2,"first_line":2})");
+  expectSumsInStep(db());
+  // The second month holds nothing.
+  ASSERT_TRUE(db().execute("UPDATE orders SET deleted = 1 WHERE id = 2"));
+  EXPECT_EQ(firsts(), R"({"first_order":3}{"first_order":3,"first_line":3})");
+  expectSumsInStep(db());
+}
+
 // The sums hold what the reports read: a paid and delivered order of
 // 2,500,000.5 with two lines counts under both bases, at its local hour.
 TEST_F(DbTest, TheSumsHoldTheOrdersAmountsAtTheirLocalHour) {
@@ -291,6 +344,28 @@ TEST_F(DbTest, TheSumsHoldTheOrdersAmountsAtTheirLocalHour) {
   EXPECT_EQ(
       encodeCompact(*itemMonths),
       R"([{"basis":1,"quantity":3,"amount":3750000,"days":1},{"basis":2,"quantity":3,"amount":3750000,"days":1}])");
+  // Its year, 1403, begins on the same day and holds 366 days; a day of its
+  // seventh month and its last day are in it, its first day of 1404 not.
+  const QCalendar jalali(QCalendar::System::Jalali);
+  EXPECT_EQ(localYearOf(hour / 24), month);
+  EXPECT_EQ(nextLocalYearOf(hour / 24), month + 366);
+  EXPECT_EQ(localYearOf(jalali.dateFromParts(1403, 7, 15).toJulianDay()), month);
+  EXPECT_EQ(localYearOf(jalali.dateFromParts(1403, 12, 30).toJulianDay()), month);
+  EXPECT_EQ(localYearOf(month + 366), month + 366);
+  EXPECT_EQ(localYearOf(month - 1), jalali.dateFromParts(1402, 1, 1).toJulianDay());
+  auto years = db().query("SELECT local_year, basis, orders, amount, hours FROM order_year_sums ORDER BY basis");
+  ASSERT_TRUE(years);
+  EXPECT_EQ(encodeCompact(*years),
+            "[{\"local_year\":" + std::to_string(month) +
+                ",\"basis\":1,\"orders\":1,\"amount\":2500000,\"hours\":1},{\"local_year\":" + std::to_string(month) +
+                ",\"basis\":2,\"orders\":1,\"amount\":2500000,\"hours\":1}]");
+  auto itemYears = db().query(
+      "SELECT basis, quantity, amount, first_order, first_line, days FROM item_year_sums WHERE food_id = 4 ORDER BY "
+      "basis");
+  ASSERT_TRUE(itemYears);
+  EXPECT_EQ(encodeCompact(*itemYears),
+            R"([{"basis":1,"quantity":3,"amount":3750000,"first_order":1,"first_line":1,"days":1},)"
+            R"({"basis":2,"quantity":3,"amount":3750000,"first_order":1,"first_line":1,"days":1}])");
   auto person = db().queryFirst("SELECT orders, paid, debt, owed FROM person_order_sums WHERE user_id = 12");
   ASSERT_TRUE(person && *person);
   EXPECT_EQ(encodeCompact(**person), R"({"orders":1,"paid":2500000,"debt":0,"owed":0})");

@@ -352,9 +352,11 @@ TEST_P(OrderHistoryTest, RangesThatBeginAndEndWithinAMonthEqualTheInMemoryReport
   const auto lines = reportLines();
   const std::unordered_map<std::int64_t, std::int64_t> categories{{1, 10}, {2, 10}, {3, 20}, {4, 30}};
   int nonEmpty = 0;
-  for (const ReportFilter& f : {range({1400, 12, 15}, {1401, 7, 1}), range({1401, 1, 2}, {1401, 6, 30}),
-                                range({1402, 12, 29}, {1403, 12, 19}), range({1400, 12, 20}, {1403, 12, 19}),
-                                range({1403, 1, 15}, {1403, 3, 10}), range({1403, 2, 8}, {1403, 3, 1})}) {
+  for (const ReportFilter& f :
+       {range({1400, 12, 15}, {1401, 7, 1}), range({1401, 1, 2}, {1401, 6, 30}), range({1402, 12, 29}, {1403, 12, 19}),
+        range({1400, 12, 20}, {1403, 12, 19}), range({1403, 1, 15}, {1403, 3, 10}), range({1403, 2, 8}, {1403, 3, 1}),
+        range({1400, 12, 20}, {1404, 1, 1}), range({1401, 1, 1}, {1402, 12, 29}),
+        range({1400, 11, 1}, {1403, 1, 10})}) {
     SCOPED_TRACE(jalaliText(f.first) + "-" + jalaliText(f.second));
     auto both = querySalesReports(*db_, categories, f);
     ASSERT_TRUE(both);
@@ -366,6 +368,115 @@ TEST_P(OrderHistoryTest, RangesThatBeginAndEndWithinAMonthEqualTheInMemoryReport
     nonEmpty += !expected.allSells.empty();
   }
   EXPECT_GE(nonEmpty, GetParam() == "generated" ? 4 : 2) << "the cases must reach the orders";
+}
+
+// A period that covers whole years reads their items from the yearly sums,
+// the months around them from the monthly ones: with every monthly item row
+// gone (and the days' rows kept), the year and the years of a range are
+// still whole, and a range of months alone is not.
+TEST_P(OrderHistoryTest, WholeYearsReadTheirItemsFromTheYearlySums) {
+  const auto orders = reportOrders();
+  const auto lines = reportLines();
+  auto tx = db_->transaction();
+  ASSERT_TRUE(tx);
+  ASSERT_TRUE(db_->execute("DELETE FROM item_month_sums"));
+  for (const ReportFilter& f : {filter(kPeriodYear, 1401), filter(kPeriodYear, 1403),
+                                range({1401, 1, 1}, {1403, 12, 30}), range({1400, 12, 28}, {1402, 12, 29})}) {
+    SCOPED_TRACE(f.periodKind + " " + std::to_string(f.year) + " " + jalaliText(f.first) + "-" + jalaliText(f.second));
+    auto report = queryOrderMonthReport(*db_, f);
+    ASSERT_TRUE(report);
+    const OrderMonthReport expected = computeOrderMonthReport(orders, lines, f);
+    EXPECT_EQ(report->report.entries(), expected.report.entries());
+    EXPECT_EQ(report->allSells.entries(), expected.allSells.entries());
+    EXPECT_EQ(report->count.entries(), expected.count.entries());
+  }
+  if (GetParam() == "generated") {
+    const ReportFilter months = range({1401, 1, 1}, {1401, 12, 1});
+    auto report = queryOrderMonthReport(*db_, months);
+    ASSERT_TRUE(report);
+    EXPECT_NE(report->allSells.entries(), computeOrderMonthReport(orders, lines, months).allSells.entries());
+  }
+  tx->rollback();
+}
+
+// A file of version 76 kept the sales sums up to the months, and an index of
+// every order's customer that nothing reads any more: the step from it
+// builds the yearly sums from the months and drops that index, and its
+// reports, and those after a write, are those of a file built fresh from the
+// same rows.
+TEST(OrderHistoryUpgrade, TheStepFromVersion76GivesTheReportsOfAFreshFile) {
+  QTemporaryDir dir;
+  const QString oldPath = dir.path() + QStringLiteral("/old.db");
+  DatabaseHelper fresh(dir.path() + QStringLiteral("/fresh.db"));
+  ASSERT_TRUE(fresh.initializeDatabase());
+  {
+    DatabaseHelper old(oldPath);
+    ASSERT_TRUE(old.initializeDatabase());
+    for (DatabaseHelper* db : {&old, &fresh}) {
+      for (std::int64_t i = 0; i < kOrders; ++i) {
+        store(*db, "orders", orderRow(i), false);
+        for (const Json& line : lineRows(i)) store(*db, "order_details", line, false);
+      }
+    }
+    // The file as version 76 left it.
+    for (const char* sql : {
+             "DROP TRIGGER sales_sums_months_insert",
+             "DROP TRIGGER sales_sums_months_update",
+             "DROP TRIGGER sales_sums_item_months_insert",
+             "DROP TRIGGER sales_sums_item_months_update",
+             "DROP TABLE order_year_sums",
+             "DROP TABLE item_year_sums",
+             "CREATE VIRTUAL TABLE order_list_search USING fts5(list_customer, content='order_list', "
+             "content_rowid='id', tokenize='trigram')",
+             "CREATE TRIGGER order_list_search_insert AFTER INSERT ON order_list BEGIN INSERT INTO order_list_search "
+             "(rowid, list_customer) VALUES (new.id, new.list_customer); END",
+             "CREATE TRIGGER order_list_search_delete AFTER DELETE ON order_list BEGIN INSERT INTO order_list_search "
+             "(order_list_search, rowid, list_customer) VALUES ('delete', old.id, old.list_customer); END",
+             "INSERT INTO order_list_search (order_list_search) VALUES ('rebuild')",
+             "PRAGMA user_version = 76",
+         })
+      ASSERT_TRUE(old.execute(sql)) << sql;
+  }
+  DatabaseHelper upgraded(oldPath);
+  ASSERT_TRUE(upgraded.initializeDatabase());
+  EXPECT_EQ(*upgraded.userVersion(), kSchemaVersion);
+  EXPECT_EQ(**upgraded.queryFirst("SELECT COUNT(*) AS n FROM sqlite_master WHERE name LIKE 'order_list_search%'"),
+            Json({{"n", 0}}));
+
+  const std::unordered_map<std::int64_t, std::int64_t> categories{{1, 10}, {2, 10}, {3, 20}, {4, 30}};
+  const auto expectAlike = [&] {
+    for (const char* sql : {"SELECT * FROM order_year_sums ORDER BY local_year, basis",
+                            "SELECT * FROM item_year_sums ORDER BY local_year, basis, food_id"}) {
+      auto ofFresh = fresh.query(sql);
+      auto ofUpgraded = upgraded.query(sql);
+      ASSERT_TRUE(ofFresh && ofUpgraded);
+      EXPECT_FALSE(ofFresh->empty()) << sql;
+      EXPECT_EQ(encodeCompact(*ofUpgraded), encodeCompact(*ofFresh)) << sql;
+    }
+    for (const ReportFilter& f : {filter(kPeriodYear, 1401), filter(kPeriodYear, 1402), filter(kPeriodYear, 1403),
+                                  range({1400, 1, 1}, {1410, 1, 1}), range({1400, 12, 20}, {1403, 12, 19})}) {
+      SCOPED_TRACE(f.periodKind + " " + std::to_string(f.year) + " " + jalaliText(f.first) + "-" +
+                   jalaliText(f.second));
+      auto ofFresh = querySalesReports(fresh, categories, f);
+      auto ofUpgraded = querySalesReports(upgraded, categories, f);
+      ASSERT_TRUE(ofFresh && ofUpgraded);
+      EXPECT_EQ(ofUpgraded->items, ofFresh->items);
+      EXPECT_EQ(ofUpgraded->categories, ofFresh->categories);
+    }
+  };
+  expectAlike();
+  // The upgraded file keeps its years as it is written to: an order moved to
+  // another year, a line taken away, an order and its lines stored again
+  // over the first ones.
+  for (DatabaseHelper* db : {&upgraded, &fresh}) {
+    const Json moved = orderRow(1);
+    ASSERT_TRUE(
+        db->execute("UPDATE orders SET created_at = '2023-06-01T08:00:00.000000Z' WHERE id = ?", {moved["id"]}));
+    ASSERT_TRUE(db->execute("UPDATE order_details SET deleted = 1 WHERE id = ?", {lineRows(2).front()["id"]}));
+    store(*db, "orders", orderRow(kOrders), false);
+    for (const Json& line : lineRows(kOrders)) store(*db, "order_details", line, false);
+  }
+  expectAlike();
 }
 
 // The income of a business period under closing times that move its ends off
