@@ -31,6 +31,7 @@ class QComboBox;
 class QDialog;
 class QHBoxLayout;
 class QPushButton;
+class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
@@ -141,6 +142,11 @@ protected:
   LabelledDate addLabelledDateRow(const QString& label, bool clearable, const QString& objectName);
   // A label beside a switch.
   DurvanSwitch* addSwitchRow(const QString& label, bool on, const QString& objectName);
+  // A section of a larger form: a widget holding rows of its own (a block of
+  // switches, a composite control), parted from the rows above it by a thin
+  // line (none for the first row). `title`, when given, heads the section
+  // (named `section`'s name + "Title").
+  QWidget* addSectionRow(QWidget* section, const QString& title = {});
   // Below the rows: the send button (which Enter presses; `sendIcon` beside
   // its label) and, with `withCancel`, "لغو بروزرسانی" (or `cancelLabel`).
   void addButtons(const QString& sendLabel, bool withCancel, const QString& cancelLabel = {},
@@ -157,6 +163,13 @@ protected:
   CustomTextField* addToEnterPath(CustomTextField* field);
   // Kept for the menu and stock dialogs: a text row, or a number row.
   CustomTextField* addField(const QString& title, const QString& hint, bool number, const QString& objectName);
+
+  // A page's view while it has nothing to show yet (a loading view): it
+  // fills the page's body in the card's place while shown (showLoadingView).
+  // Page cards only.
+  void setLoadingView(QWidget* view);
+  void showLoadingView(bool on);
+  bool showsLoadingView() const;
 
   // Run when send or cancel is pressed.
   virtual void onSend() = 0;
@@ -179,6 +192,10 @@ private:
 
   QLabel* title_;
   QHBoxLayout* head_;
+  // A page's body: the card's scroll area and the loading view.
+  QStackedWidget* pageStack_ = nullptr;
+  QWidget* cardScroll_ = nullptr;
+  QWidget* loadingView_ = nullptr;
   QVBoxLayout* column_;
   QVBoxLayout* fields_;
   std::vector<CustomTextField*> typedRows_;
