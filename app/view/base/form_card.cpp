@@ -250,6 +250,7 @@ CustomTextField* FormCard::addRow(CustomTextField* field) {
 }
 
 CustomTextField* FormCard::addToEnterPath(CustomTextField* field) {
+  std::erase_if(typedRows_, [](const QPointer<CustomTextField>& row) { return row.isNull(); });
   typedRows_.push_back(field);
   connect(field, &CustomTextField::submitted, this, [this, field] { submitFrom(field); });
   return field;
@@ -259,7 +260,7 @@ void FormCard::submitFrom(CustomTextField* field) {
   for (std::size_t i = 0; i < typedRows_.size(); ++i) {
     if (typedRows_[i] != field) continue;
     for (std::size_t next = i + 1; next < typedRows_.size(); ++next) {
-      if (typedRows_[next]->isVisible() || !isVisible()) {
+      if (typedRows_[next] && (typedRows_[next]->isVisible() || !isVisible())) {
         typedRows_[next]->lineEdit()->setFocus(Qt::TabFocusReason);
         return;
       }

@@ -18,6 +18,7 @@
 // with its input.
 
 #include <QLabel>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 #include <utility>
@@ -159,7 +160,8 @@ protected:
   // button at the bottom without a gap above it.
   void fillHeight();
   // A text field the form laid out itself (beside a picture, in a grid),
-  // taken into the Enter path after the rows added before it.
+  // taken into the Enter path after the rows added before it. A field
+  // deleted later (a page that builds its fields afresh) leaves the path.
   CustomTextField* addToEnterPath(CustomTextField* field);
   // Kept for the menu and stock dialogs: a text row, or a number row.
   CustomTextField* addField(const QString& title, const QString& hint, bool number, const QString& objectName);
@@ -198,7 +200,7 @@ private:
   QWidget* loadingView_ = nullptr;
   QVBoxLayout* column_;
   QVBoxLayout* fields_;
-  std::vector<CustomTextField*> typedRows_;
+  std::vector<QPointer<CustomTextField>> typedRows_;
   CustomButton* send_ = nullptr;
   QPushButton* cancel_ = nullptr;
   bool fillHeight_ = false;
