@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -106,7 +107,10 @@ FormCard::FormCard(const QString& name, QWidget* parent) : QWidget(parent) {
 FormCard::FormCard(const QString& name, PageId page, QWidget* parent) : QWidget(parent), page_(true) {
   setObjectName(name);
   setLayoutDirection(Qt::RightToLeft);
-  auto* frame = new DurvanScaffold(buildCard(name), new SideBarPanel(SideBar::selectionForPage(page)), this);
+  pageStack_ = new QStackedWidget;
+  cardScroll_ = buildCard(name);
+  pageStack_->addWidget(cardScroll_);
+  auto* frame = new DurvanScaffold(pageStack_, new SideBarPanel(SideBar::selectionForPage(page)), this);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(frame);
@@ -246,6 +250,7 @@ CustomTextField* FormCard::addRow(CustomTextField* field) {
 }
 
 CustomTextField* FormCard::addToEnterPath(CustomTextField* field) {
+  std::erase_if(typedRows_, [](const QPointer<CustomTextField>& row) { return row.isNull(); });
   typedRows_.push_back(field);
   connect(field, &CustomTextField::submitted, this, [this, field] { submitFrom(field); });
   return field;
@@ -255,7 +260,7 @@ void FormCard::submitFrom(CustomTextField* field) {
   for (std::size_t i = 0; i < typedRows_.size(); ++i) {
     if (typedRows_[i] != field) continue;
     for (std::size_t next = i + 1; next < typedRows_.size(); ++next) {
-      if (typedRows_[next]->isVisible() || !isVisible()) {
+      if (typedRows_[next] && (typedRows_[next]->isVisible() || !isVisible())) {
         typedRows_[next]->lineEdit()->setFocus(Qt::TabFocusReason);
         return;
       }
@@ -429,6 +434,44 @@ DurvanSwitch* FormCard::addSwitchRow(const QString& label, bool on, const QStrin
   row->addWidget(toggle);
   fields_->addLayout(row);
   return toggle;
+}
+
+QWidget* FormCard::addSectionRow(QWidget* section, const QString& title) {
+  if (fields_->count() > 0) {
+    auto* line = new QFrame(this);
+    line->setObjectName(section->objectName() + QStringLiteral("Divider"));
+    line->setFixedHeight(1);
+    setRole(line, "divider");
+    fields_->addWidget(line);
+  }
+  if (!title.isEmpty()) {
+    auto* head = new QLabel(title, this);
+    head->setObjectName(section->objectName() + QStringLiteral("Title"));
+    setTextRole(head, "primary");
+    QFont f = head->font();
+    f.setBold(true);
+    head->setFont(f);
+    head->setWordWrap(true);
+    fields_->addWidget(head);
+  }
+  fields_->addWidget(section);
+  return section;
+}
+
+void FormCard::setLoadingView(QWidget* view) {
+  if (!pageStack_) return;
+  loadingView_ = view;
+  pageStack_->addWidget(view);
+  pageStack_->setCurrentWidget(cardScroll_);
+}
+
+void FormCard::showLoadingView(bool on) {
+  if (!pageStack_ || !loadingView_) return;
+  pageStack_->setCurrentWidget(on ? loadingView_ : cardScroll_);
+}
+
+bool FormCard::showsLoadingView() const {
+  return pageStack_ && loadingView_ && pageStack_->currentWidget() == loadingView_;
 }
 
 CustomTextField* FormCard::addField(const QString& title, const QString& hint, bool number, const QString& objectName) {

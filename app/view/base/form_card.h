@@ -18,6 +18,7 @@
 // with its input.
 
 #include <QLabel>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 #include <utility>
@@ -31,6 +32,7 @@ class QComboBox;
 class QDialog;
 class QHBoxLayout;
 class QPushButton;
+class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
@@ -141,6 +143,11 @@ protected:
   LabelledDate addLabelledDateRow(const QString& label, bool clearable, const QString& objectName);
   // A label beside a switch.
   DurvanSwitch* addSwitchRow(const QString& label, bool on, const QString& objectName);
+  // A section of a larger form: a widget holding rows of its own (a block of
+  // switches, a composite control), parted from the rows above it by a thin
+  // line (none for the first row). `title`, when given, heads the section
+  // (named `section`'s name + "Title").
+  QWidget* addSectionRow(QWidget* section, const QString& title = {});
   // Below the rows: the send button (which Enter presses; `sendIcon` beside
   // its label) and, with `withCancel`, "لغو بروزرسانی" (or `cancelLabel`).
   void addButtons(const QString& sendLabel, bool withCancel, const QString& cancelLabel = {},
@@ -153,10 +160,18 @@ protected:
   // button at the bottom without a gap above it.
   void fillHeight();
   // A text field the form laid out itself (beside a picture, in a grid),
-  // taken into the Enter path after the rows added before it.
+  // taken into the Enter path after the rows added before it. A field
+  // deleted later (a page that builds its fields afresh) leaves the path.
   CustomTextField* addToEnterPath(CustomTextField* field);
   // Kept for the menu and stock dialogs: a text row, or a number row.
   CustomTextField* addField(const QString& title, const QString& hint, bool number, const QString& objectName);
+
+  // A page's view while it has nothing to show yet (a loading view): it
+  // fills the page's body in the card's place while shown (showLoadingView).
+  // Page cards only.
+  void setLoadingView(QWidget* view);
+  void showLoadingView(bool on);
+  bool showsLoadingView() const;
 
   // Run when send or cancel is pressed.
   virtual void onSend() = 0;
@@ -179,9 +194,13 @@ private:
 
   QLabel* title_;
   QHBoxLayout* head_;
+  // A page's body: the card's scroll area and the loading view.
+  QStackedWidget* pageStack_ = nullptr;
+  QWidget* cardScroll_ = nullptr;
+  QWidget* loadingView_ = nullptr;
   QVBoxLayout* column_;
   QVBoxLayout* fields_;
-  std::vector<CustomTextField*> typedRows_;
+  std::vector<QPointer<CustomTextField>> typedRows_;
   CustomButton* send_ = nullptr;
   QPushButton* cancel_ = nullptr;
   bool fillHeight_ = false;

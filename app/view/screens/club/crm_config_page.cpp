@@ -5,25 +5,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "controllers/compose/side_bar_items.h"
 #include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/venue/crm_settings.h"
 #include "platform/registry.h"
 #include "routes/page_ids.h"
 #include "view/base/active_theme.h"
+#include "view/base/app_icons.h"
+#include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
-#include "view/base/durvan_scaffold.h"
 #include "view/base/durvan_switch.h"
 #include "view/base/fitted_label.h"
 #include "view/base/loading.h"
 #include "view/base/page_factory.h"
 #include "view/base/painted_icons.h"
-#include "view/base/side_bar.h"
 #include "view/base/style_roles.h"
 #include "view/base/text_label.h"
 #include "view/screens/club/plan_screen.h"
@@ -46,24 +43,12 @@ QLabel* rowLabel(const QString& text, QWidget* parent) {
 }  // namespace
 
 CrmConfig::CrmConfig(QWidget* parent)
-    : QWidget(parent), settings_(std::make_unique<CrmSettings>(mezalo::find<RestaurantController>().club())) {
-  setObjectName(QStringLiteral("crmConfig"));
-  stack_ = new QStackedWidget;
-  loading_ = new Loading(stack_);
+    : FormCard(QStringLiteral("crmConfig"), PageId::CrmConfig, parent),
+      settings_(std::make_unique<CrmSettings>(mezalo::find<RestaurantController>().club())) {
+  setTitle(CrmSettings::title());
+  loading_ = new Loading;
   loading_->setObjectName(QStringLiteral("crmConfigLoading"));
-  stack_->addWidget(loading_);
-  scroll_ = new QScrollArea(stack_);
-  scroll_->setObjectName(QStringLiteral("crmConfigScroll"));
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setRole(scroll_->viewport(), "transparent");
-  stack_->addWidget(scroll_);
-
-  frame_ = new DurvanScaffold(stack_, new SideBarPanel(SideBar::selectionForPage(PageId::CrmConfig)), this);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(frame_);
+  setLoadingView(loading_);
 
   connect(settings_.get(), &CrmSettings::changed, this, &CrmConfig::refresh);
   refresh();
@@ -75,8 +60,6 @@ CrmConfig::CrmConfig(QWidget* parent)
 }
 
 CrmConfig::~CrmConfig() = default;
-
-bool CrmConfig::showsLoading() const { return stack_->currentWidget() == loading_; }
 
 DurvanSwitch* CrmConfig::switchFor(const std::string& key) const {
   const auto it = switches_.find(key);
@@ -95,59 +78,47 @@ CustomTextField* CrmConfig::fieldFor(const std::string& key) const {
   return it == fields_.end() ? nullptr : it->second;
 }
 
+void CrmConfig::onSend() { settings_->send(); }
+
 void CrmConfig::buildContent() {
-  auto* body = new QWidget;
-  setRole(body, "transparent");
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(20, 16, 20, 16);
-  column->setSpacing(14);
+  built_ = true;
+  plans_ = new PlanScreen;
+  plans_->setObjectName(QStringLiteral("crmPlans"));
+  addSectionRow(plans_);
 
-  title_ = new FittedLabel(CrmSettings::title(), body);
-  title_->setObjectName(QStringLiteral("crmConfigTitle"));
-  QFont tf = title_->font();
-  tf.setPixelSize(20);
-  tf.setBold(true);
-  title_->setFont(tf);
-  setTextRole(title_, "secondary");
-  column->addWidget(title_);
-
-  plans_ = new PlanScreen(body);
-  column->addWidget(plans_);
-
-  auto* countCard = new QFrame(body);
-  setRole(countCard, "card");
-  auto* countRow = new QHBoxLayout(countCard);
-  countRow->setContentsMargins(16, 10, 16, 10);
-  countRow->addWidget(rowLabel(QStringLiteral("تعداد پیامک باقی مانده"), countCard), 1);
-  smsCount_ = rowLabel({}, countCard);
+  auto* countRowBox = new QWidget;
+  countRowBox->setObjectName(QStringLiteral("crmSmsCountRow"));
+  auto* countRow = new QHBoxLayout(countRowBox);
+  countRow->setContentsMargins(0, 0, 0, 0);
+  countRow->addWidget(rowLabel(QStringLiteral("تعداد پیامک باقی مانده"), countRowBox), 1);
+  smsCount_ = rowLabel({}, countRowBox);
   smsCount_->setObjectName(QStringLiteral("crmSmsCount"));
   countRow->addWidget(smsCount_);
-  column->addWidget(countCard);
+  addSectionRow(countRowBox);
 
   const ThemeData t = activeTheme();
   for (const CrmCard& card : CrmSettings::cards()) {
-    auto* frame = new QFrame(body);
-    frame->setObjectName(QStringLiteral("crmCard_") + objectKey(card.campaign));
-    setRole(frame, "card");
-    auto* rows = new QVBoxLayout(frame);
-    rows->setContentsMargins(16, 10, 16, 10);
+    auto* section = new QWidget;
+    section->setObjectName(QStringLiteral("crmCard_") + objectKey(card.campaign));
+    auto* rows = new QVBoxLayout(section);
+    rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(6);
     for (const CrmRow& r : card.rows) {
       auto* row = new QHBoxLayout;
       row->setSpacing(10);
-      row->addWidget(rowLabel(r.label, frame), 1);
+      row->addWidget(rowLabel(r.label, section), 1);
       const std::string key = r.key;
       QWidget* control = nullptr;
       switch (r.control) {
         case CrmControl::Switch: {
-          auto* s = new DurvanSwitch(settings_->isOn(key), frame);
+          auto* s = new DurvanSwitch(settings_->isOn(key), section);
           connect(s, &DurvanSwitch::changeRequested, this, [this, key] { settings_->toggle(key); });
           switches_[key] = s;
           control = s;
           break;
         }
         case CrmControl::SendTime: {
-          auto* b = new QPushButton(frame);
+          auto* b = new QPushButton(section);
           b->setIcon(QIcon(PaintedIcons::clock(18, QColor(t.schemeSecondary))));
           b->setCursor(Qt::PointingHandCursor);
           b->setMinimumWidth(110);
@@ -159,7 +130,7 @@ void CrmConfig::buildContent() {
           break;
         }
         case CrmControl::Type: {
-          auto* box = new QComboBox(frame);
+          auto* box = new QComboBox(section);
           box->addItems(CrmSettings::typeItems());
           box->setPlaceholderText(CrmSettings::typeHint());
           box->setMinimumWidth(110);
@@ -182,10 +153,12 @@ void CrmConfig::buildContent() {
           o.showBorder = true;
           o.height = 40;
           o.fontSize = 14;
-          auto* field = new CustomTextField(o, frame);
+          auto* field = new CustomTextField(o, section);
           field->setFixedWidth(kFieldWidth);
           connect(field->lineEdit(), &QLineEdit::textEdited, this,
                   [this, key](const QString& text) { settings_->setFieldText(key, text); });
+          // Enter moves from one number to the next, and sends in the last.
+          addToEnterPath(field);
           fields_[key] = field;
           control = field;
           break;
@@ -195,27 +168,19 @@ void CrmConfig::buildContent() {
       row->addWidget(control, 0, Qt::AlignVCenter);
       rows->addLayout(row);
     }
-    column->addWidget(frame);
+    addSectionRow(section);
   }
 
-  send_ = new QPushButton(QStringLiteral("ارسال"), body);
-  send_->setObjectName(QStringLiteral("crmConfigSend"));
-  send_->setIcon(QIcon(PaintedIcons::check(18, QColor(t.schemeOnPrimary))));
-  send_->setCursor(Qt::PointingHandCursor);
-  send_->setFixedHeight(44);
-  connect(send_, &QPushButton::clicked, this, [this] { settings_->send(); });
-  column->addWidget(send_);
-  column->addStretch(1);
-  scroll_->setWidget(body);
+  addButtons(QStringLiteral("ارسال"), false, {}, AppIcon::Check);
 }
 
 void CrmConfig::refresh() {
   if (!settings_->hasRecord()) {
-    stack_->setCurrentWidget(loading_);
+    showLoadingView(true);
     return;
   }
-  if (!send_) buildContent();
-  stack_->setCurrentWidget(scroll_);
+  if (!built_) buildContent();
+  showLoadingView(false);
   smsCount_->setText(settings_->smsCountText());
   for (const auto& [key, s] : switches_) s->setStatus(settings_->isOn(key));
   for (const auto& [key, b] : times_) b->setText(settings_->sendTimeText(key));
@@ -224,6 +189,7 @@ void CrmConfig::refresh() {
     const QString text = settings_->fieldText(key);
     if (field->text() != text) field->setText(text);
   }
+  sendButton()->setLoading(settings_->isSending());
 }
 
 void registerClubPages() {

@@ -99,7 +99,10 @@ PlanScreen::PlanScreen(QWidget* parent) : QWidget(parent) {
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   row_ = new QWidget;
   setRole(row_, "transparent");
+  // The strip shows what it stands on (the settings' card).
+  setRole(scroll_, "transparent");
   setRole(scroll_->viewport(), "transparent");
+  scroll_->viewport()->setAutoFillBackground(false);
   auto* cards = new QHBoxLayout(row_);
   cards->setContentsMargins(0, 0, 0, 0);
   cards->setSpacing(12);

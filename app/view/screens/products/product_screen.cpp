@@ -71,36 +71,38 @@ QString focusedFieldName(QWidget* content) {
 
 }  // namespace
 
-ProductsScreen::ProductsScreen(std::int64_t productId, QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("productsScreen"));
+ProductsScreen::ProductsScreen(std::int64_t productId, QWidget* parent)
+    : FormCard(QStringLiteral("productsScreen"), PageId::ProductsScreen, parent) {
   ProductController& products = mezalo::find<ProductController>();
   editor_ = new ProductEditor(productId, products, this);
-
-  scroll_ = new QScrollArea;
-  scroll_->setObjectName(QStringLiteral("productScroll"));
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setRole(scroll_, "transparent");
-  setRole(scroll_->viewport(), "transparent");
-  // The menu group's entry of the item list.
-  sideBar_ = new SideBarPanel(SideBar::selectionForPage(PageId::ProductsScreen));
-  frame_ = new DurvanScaffold(scroll_, sideBar_, this);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(frame_);
+  // The page's frame and its side bar (the menu group's entry of the item
+  // list), and the card's scroll area.
+  frame_ = findChild<DurvanScaffold*>();
+  sideBar_ = qobject_cast<SideBarPanel*>(frame_->sideBar());
+  scroll_ = findChild<QScrollArea*>(QStringLiteral("productsScreenScroll"));
+  setTitle(editor_->isNew() ? QStringLiteral("افزودن غذای جدید") : QStringLiteral("بروزرسانی غذا"));
 
   // The first build fills the form; later builds never fill it again.
   editor_->initVariations();
+  rebuild();
+  if (editor_->isNew()) {
+    addButtons(QStringLiteral("ارسال"), false, {}, AppIcon::Check);
+  } else {
+    addButtons(QStringLiteral("اعمال تغییرات"), false);
+    if (QLabel* icon = sendButton()->iconLabel()) icon->hide();
+  }
   connect(editor_, &ProductEditor::changed, this, &ProductsScreen::requestRebuild);
-  connect(editor_, &ProductEditor::sendFinished, this, [this] {
-    if (CustomButton* send = sendButton()) send->setLoading(false);
-  });
+  connect(editor_, &ProductEditor::sendFinished, this, [this] { sendButton()->setLoading(false); });
   connect(&products, &ProductController::changed, this, &ProductsScreen::requestRebuild);
   if (Registry::instance().isRegistered<RestaurantController>())
     connect(&mezalo::find<RestaurantController>().stock(), &RestaurantStock::changed, this,
             &ProductsScreen::requestRebuild);
-  rebuild();
+}
+
+void ProductsScreen::onSend() {
+  if (editor_->isSending()) return;
+  editor_->send();
+  sendButton()->setLoading(editor_->isSending());
 }
 
 ProductsScreen::~ProductsScreen() = default;
@@ -116,13 +118,15 @@ int ProductsScreen::layoutClassOf(int width) const {
 }
 
 void ProductsScreen::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
+  FormCard::resizeEvent(event);
   if (layoutClassOf(windowWidth()) != layoutClass_) requestRebuild();
 }
 
 void ProductsScreen::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
+  // Built for the window first: what the card shows when first shown is
+  // what leaving without a change keeps.
   if (layoutClassOf(windowWidth()) != layoutClass_) rebuild();
+  FormCard::showEvent(event);
 }
 
 void ProductsScreen::requestRebuild() {
@@ -149,13 +153,9 @@ void ProductsScreen::rebuild() {
   setRole(content, "transparent");
   content->setLayoutDirection(Qt::RightToLeft);
   auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(twoColumns_ ? 30 : 14, 20, twoColumns_ ? 30 : 14, 30);
+  column->setContentsMargins(twoColumns_ ? 10 : 0, 4, twoColumns_ ? 10 : 0, 4);
   column->setSpacing(18);
 
-  QLabel* title = textLabel(editor_->isNew() ? QStringLiteral("افزودن غذای جدید") : QStringLiteral("بروزرسانی غذا"), 22,
-                            true, content);
-  title->setObjectName(QStringLiteral("productTitle"));
-  column->addWidget(title);
   column->addWidget(buildNameAndPicture(content));
   column->addWidget(buildFields(content));
   // Dialogs of the panels belong to the page and may outlive a build.
@@ -167,27 +167,16 @@ void ProductsScreen::rebuild() {
   column->addWidget(new ProductUsagePanel(*editor_, products, rebuildLater, this, content));
   column->addWidget(new VariationGroupsCard(editor_->groups(), products, width, rebuildLater, this, content));
 
-  CustomButton::Options send;
-  if (editor_->isNew()) {
-    send.label = QStringLiteral("ارسال");
-    send.icon = AppIcons::icon(AppIcon::Check, 22, Qt::white);
+  QWidget* old = content_;
+  if (old) {
+    // Out of the card at once (what it shows is the new build's), deleted
+    // once the current event is handled.
+    delete fieldColumn()->replaceWidget(old, content);
+    old->hide();
+    old->setParent(nullptr);
   } else {
-    send.label = QStringLiteral("اعمال تغییرات");
+    fieldColumn()->addWidget(content);
   }
-  send.isBold = true;
-  auto* button = new CustomButton(send, content);
-  button->setObjectName(QStringLiteral("productSend"));
-  button->setLoading(editor_->isSending());
-  connect(button, &QPushButton::clicked, this, [this, button] {
-    if (editor_->isSending()) return;
-    editor_->send();
-    button->setLoading(editor_->isSending());
-  });
-  column->addWidget(button);
-  column->addStretch();
-
-  QWidget* old = scroll_->takeWidget();
-  scroll_->setWidget(content);
   content_ = content;
   if (old) old->deleteLater();
   scroll_->verticalScrollBar()->setValue(scrolled);
@@ -371,6 +360,9 @@ QWidget* ProductsScreen::buildFields(QWidget* parent) {
   preparing->setText(texts.preparingTime);
   connect(preparing, &CustomTextField::changed, this, [this](const QString& t) { editor_->texts().preparingTime = t; });
 
+  // Enter: the price, the discount, the preparation time, then the send.
+  for (CustomTextField* field : {price, discount, preparing}) addToEnterPath(field);
+
   QWidget* priceRow = buildAmountRow(QStringLiteral("قیمت"), price, holder);
   QWidget* discountRow = buildAmountRow(QStringLiteral("تخفیف"), discount, holder);
   QWidget* preparingRow = buildAmountRow(QStringLiteral("زمان"), preparing, holder);
@@ -399,7 +391,6 @@ QWidget* ProductsScreen::buildFields(QWidget* parent) {
   return holder;
 }
 
-QLabel* ProductsScreen::titleLabel() const { return content_->findChild<QLabel*>(QStringLiteral("productTitle")); }
 CustomTextField* ProductsScreen::nameField() const {
   return content_->findChild<CustomTextField*>(QStringLiteral("productName"));
 }
@@ -432,8 +423,5 @@ QString ProductsScreen::pictureKind() const {
 }
 ProductUsagePanel* ProductsScreen::usagePanel() const { return content_->findChild<ProductUsagePanel*>(); }
 VariationGroupsCard* ProductsScreen::groupsCard() const { return content_->findChild<VariationGroupsCard*>(); }
-CustomButton* ProductsScreen::sendButton() const {
-  return content_->findChild<CustomButton*>(QStringLiteral("productSend"));
-}
 
 }  // namespace mezalo

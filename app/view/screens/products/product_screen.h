@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
 #include <cstdint>
+
+#include "view/base/form_card.h"
 
 class QComboBox;
 class QLabel;
@@ -21,19 +22,21 @@ class SideBarPanel;
 class TimeTile;
 class VariationGroupsCard;
 
-// The product editor ("/product?type=<id>", 0 for a new item): in the page
-// frame with the side bar (the menu's item list selected), the title, the
-// name, description and picture, the category, the availability tiles,
-// price, discount and preparation time, the item's recipe panel, the
-// variation groups card and the send button. Desktop-like windows show the
+// The product editor ("/product?type=<id>", 0 for a new item), a page's form
+// card: in the page frame with the side bar (the menu's item list selected),
+// the title, the name, description and picture, the category, the
+// availability tiles, price, discount and preparation time, the item's
+// recipe panel, the variation groups card and the send button (Enter moves
+// from the price to the discount and the preparation time, and sends from
+// it). Desktop-like windows show the
 // name and description beside the picture and the fields in two columns;
 // narrower ones one column with titles and the picture in its card.
 //
-// The form (ProductEditor) is filled once, when the page is made; the page
-// is built afresh from it after every change of its shape, of the window's
+// The form (ProductEditor) is filled once, when the page is made; the card's
+// content is built afresh from it after every change of its shape, of the window's
 // layout class and of the menu or the stock lists, keeping the scroll
 // position and the focused field.
-class ProductsScreen : public QWidget {
+class ProductsScreen : public FormCard {
   Q_OBJECT
 public:
   ProductsScreen(std::int64_t productId, QWidget* parent = nullptr);
@@ -44,7 +47,6 @@ public:
   SideBarPanel* sideBar() const { return sideBar_; }
 
   // The controls as the page shows them now (rebuilt with it).
-  QLabel* titleLabel() const;
   CustomTextField* nameField() const;
   QPlainTextEdit* descriptionEdit() const;
   QComboBox* categoryPicker() const;
@@ -59,7 +61,6 @@ public:
   QString pictureKind() const;
   ProductUsagePanel* usagePanel() const;
   VariationGroupsCard* groupsCard() const;
-  CustomButton* sendButton() const;
   // Whether the fields stand in two columns (desktop-like windows).
   bool twoColumns() const { return twoColumns_; }
 
@@ -69,6 +70,8 @@ public:
   void requestRebuild();
 
 protected:
+  void onSend() override;
+  void onCancel() override {}
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 

@@ -7,7 +7,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 
 #include "controllers/auth/splash_controller.h"
 #include "controllers/compose/page_helper.h"
@@ -21,10 +20,8 @@
 #include "view/base/custom_button.h"
 #include "view/base/custom_image.h"
 #include "view/base/custom_text_field.h"
-#include "view/base/durvan_scaffold.h"
 #include "view/base/durvan_switch.h"
 #include "view/base/page_factory.h"
-#include "view/base/side_bar.h"
 #include "view/base/style_roles.h"
 #include "view/screens/products/product_form_parts.h"
 #include "view/screens/settings/printer_setting.h"
@@ -38,12 +35,12 @@ constexpr int kLogoHeight = 400;
 constexpr int kSalesSideBySide = 1000;
 constexpr int kLogoBeside = 700;
 
-QWidget* card(QBoxLayout*& column, const QString& name) {
+// A section of the card: a block of rows of its own.
+QWidget* section(QBoxLayout*& column, const QString& name) {
   auto* box = new QWidget;
   box->setObjectName(name);
-  setRole(box, "card");
   column = new QVBoxLayout(box);
-  column->setContentsMargins(16, 12, 16, 12);
+  column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
   return box;
 }
@@ -113,45 +110,36 @@ QWidget* titled(const QString& title, QWidget* field) {
 }  // namespace
 
 SettingScreen::SettingScreen(QWidget* parent)
-    : QWidget(parent),
+    : FormCard(QStringLiteral("settingScreen"), PageId::Setting, parent),
       settings_(std::make_unique<VenueSettings>(mezalo::find<RestaurantController>(), mezalo::find<PageHelper>(),
                                                 mezalo::find<UserController>(), mezalo::find<SplashController>())) {
-  setObjectName(QStringLiteral("settingScreen"));
   auto& restaurant = mezalo::find<RestaurantController>();
-
-  auto* body = new QWidget;
-  setRole(body, "transparent");
-  auto* page = new QVBoxLayout(body);
-  page->setContentsMargins(20, 16, 20, 16);
-  page->setSpacing(14);
-
-  title_ = heading(QStringLiteral("مدیریت رستوران"));
-  title_->setObjectName(QStringLiteral("settingTitle"));
-  page->addWidget(title_);
+  setTitle(QStringLiteral("مدیریت رستوران"));
 
   QBoxLayout* column = nullptr;
   // Closing the restaurant.
-  page->addWidget(card(column, QStringLiteral("settingClosedCard")));
+  QWidget* block = section(column, QStringLiteral("settingClosedCard"));
   column->addWidget(switchRow(QStringLiteral("رستوران را ببندید"), closed_, QStringLiteral("settingClosed")));
+  addSectionRow(block);
 
   // The three choices.
-  page->addWidget(card(column, QStringLiteral("settingChoicesCard")));
+  block = section(column, QStringLiteral("settingChoicesCard"));
   bank_ = choiceBox(column, QStringLiteral("بانک پیش فرض"), QStringLiteral("settingBank"));
   currency_ = choiceBox(column, QStringLiteral("ارز پیش فرض"), QStringLiteral("settingCurrency"));
   startPage_ = choiceBox(column, QStringLiteral("صفحه پیش فرض"), QStringLiteral("settingStartPage"));
+  addSectionRow(block);
 
   // Sales.
-  page->addWidget(card(column, QStringLiteral("settingSalesCard")));
-  column->addWidget(heading(QStringLiteral("تنظیمات فروش")));
+  block = section(column, QStringLiteral("settingSalesCard"));
   salesRows_ = new QBoxLayout(QBoxLayout::TopToBottom);
   salesRows_->setSpacing(10);
   salesRows_->addWidget(switchRow(QStringLiteral("  سفارش بیرون بر"), takeAway_, QStringLiteral("settingTakeAway")));
   salesRows_->addWidget(switchRow(QStringLiteral("  سفارش داخل رستوران"), indoor_, QStringLiteral("settingIndoor")));
   column->addLayout(salesRows_);
+  addSectionRow(block, QStringLiteral("تنظیمات فروش"));
 
   // The accounting day.
-  page->addWidget(card(column, QStringLiteral("settingDayCard")));
-  column->addWidget(heading(QStringLiteral("روز کاری (برای حسابداری)")));
+  block = section(column, QStringLiteral("settingDayCard"));
   const bool dark = mezalo::find<ThemeController>().isDarkTheme();
   startTile_ = new TimeTile(QStringLiteral("زمان شروع"), settings_->startText(), dark);
   startTile_->setObjectName(QStringLiteral("settingStartTime"));
@@ -162,10 +150,10 @@ SettingScreen::SettingScreen(QWidget* parent)
   tiles_->addWidget(startTile_);
   tiles_->addWidget(endTile_);
   column->addLayout(tiles_);
+  addSectionRow(block, QStringLiteral("روز کاری (برای حسابداری)"));
 
   // The profile's fields.
-  page->addWidget(card(column, QStringLiteral("settingProfileCard")));
-  column->addWidget(heading(QStringLiteral("ویرایش اطلاعات رستوران")));
+  block = section(column, QStringLiteral("settingProfileCard"));
   CustomTextField::Options o;
   o.title = QStringLiteral("نام رستوران");
   o.hintText = QStringLiteral("نام رستوران خود را وارد کنید");
@@ -190,6 +178,8 @@ SettingScreen::SettingScreen(QWidget* parent)
   t.isNumber = true;
   tax_ = new CustomTextField(t);
   tax_->setObjectName(QStringLiteral("settingTax"));
+  // Enter: the name, the contact, the tax, then "ارسال".
+  for (CustomTextField* field : {name_, phone_, tax_}) addToEnterPath(field);
   address_ = textArea(QStringLiteral("آدرس رستوران خود را وارد کنید"), 6, QStringLiteral("settingAddress"));
   addressBlock_ = titled(QStringLiteral("آدرس رستوران"), address_);
   footer_ = textArea(QStringLiteral("متن پایین فاکتور خود را وارد کنید"), 3, QStringLiteral("settingFooter"));
@@ -199,13 +189,16 @@ SettingScreen::SettingScreen(QWidget* parent)
   fields_->setVerticalSpacing(10);
   column->addLayout(fields_);
   column->addWidget(footerBlock_);
+  addSectionRow(block, QStringLiteral("ویرایش اطلاعات رستوران"));
 
-  // The weekly opening hours.
+  // The weekly opening hours, its heading its own; in line with the other
+  // sections.
   time_ = new RestaurantTime(restaurant);
-  page->addWidget(time_);
+  if (QLayout* hours = time_->layout()) hours->setContentsMargins(0, 0, 0, 0);
+  addSectionRow(time_);
 
   // The logo.
-  page->addWidget(card(column, QStringLiteral("settingLogoCard")));
+  block = section(column, QStringLiteral("settingLogoCard"));
   logoHeading_ = heading(QStringLiteral("لوگوی رستوران"));
   column->addWidget(logoHeading_);
   logoButton_ = new QPushButton;
@@ -220,34 +213,10 @@ SettingScreen::SettingScreen(QWidget* parent)
   logo_->setAttribute(Qt::WA_TransparentForMouseEvents);
   logoLayout->addWidget(logo_);
   column->addWidget(logoButton_, 0, Qt::AlignHCenter);
+  addSectionRow(block);
 
   // Send and reset.
-  CustomButton::Options b;
-  b.label = QStringLiteral("ارسال");
-  b.icon = AppIcons::icon(AppIcon::Check, 20, QColor(Qt::white));
-  send_ = new CustomButton(b);
-  send_->setObjectName(QStringLiteral("settingSend"));
-  reset_ = new QPushButton(QStringLiteral("بازنشانی"));
-  reset_->setObjectName(QStringLiteral("settingReset"));
-  reset_->setMinimumHeight(44);
-  reset_->setCursor(Qt::PointingHandCursor);
-  auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(12);
-  buttons->addWidget(send_, 1);
-  buttons->addWidget(reset_, 1);
-  page->addLayout(buttons);
-  page->addStretch(1);
-
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("settingScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(body);
-  auto* frame = new DurvanScaffold(scroll, new SideBarPanel(SideBar::selectionForPage(PageId::Setting)), this);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(frame);
+  addButtons(QStringLiteral("ارسال"), true, QStringLiteral("بازنشانی"), AppIcon::Check);
 
   // What the user changes.
   connect(closed_, &DurvanSwitch::changeRequested, this, [this] { settings_->flipClosed(); });
@@ -276,8 +245,6 @@ SettingScreen::SettingScreen(QWidget* parent)
   connect(footer_, &QPlainTextEdit::textChanged, this, [this] {
     if (!writing_) settings_->setFooter(footer_->toPlainText());
   });
-  connect(send_, &QPushButton::clicked, this, [this] { settings_->send(); });
-  connect(reset_, &QPushButton::clicked, this, [this] { settings_->reset(); });
 
   // What the page shows. Only a profile read from its table refills the
   // text fields; every other change leaves what was typed.
@@ -295,6 +262,16 @@ SettingScreen::SettingScreen(QWidget* parent)
 
 SettingScreen::~SettingScreen() = default;
 
+void SettingScreen::onSend() { settings_->send(); }
+
+void SettingScreen::onCancel() { settings_->reset(); }
+
+bool SettingScreen::hasUnsavedChanges() const {
+  // The switches, times and choices are the held profile's already; typed
+  // text and a picked logo live on this page only.
+  return settings_->texts() != written_ || settings_->logo().has_value();
+}
+
 void SettingScreen::writeTexts() {
   writing_ = true;
   const auto& t = settings_->texts();
@@ -303,6 +280,7 @@ void SettingScreen::writeTexts() {
   tax_->setText(t.tax);
   address_->setPlainText(t.address);
   footer_->setPlainText(t.footer);
+  written_ = t;
   writing_ = false;
 }
 
@@ -333,7 +311,7 @@ void SettingScreen::refresh() {
   currency_->setCurrentIndex(PriceHelper::currency() == Currency::rial ? 1 : 0);
   const auto start = settings_->startPage();
   startPage_->setCurrentIndex(start ? startPage_->findData(*start) : -1);
-  send_->setLoading(settings_->isSending());
+  sendButton()->setLoading(settings_->isSending());
 
   // The picked file, else the stored logo at the service.
   const QString picked = settings_->logo() ? settings_->logo()->path : QString();
@@ -385,12 +363,12 @@ void SettingScreen::arrange() {
 }
 
 void SettingScreen::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
+  FormCard::resizeEvent(event);
   arrange();
 }
 
 void SettingScreen::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
+  FormCard::showEvent(event);
   arrange();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QWidget>
 #include <memory>
 
 #include "controllers/compose/venue_settings.h"
+#include "view/base/form_card.h"
 
 class QComboBox;
 class QGridLayout;
@@ -14,30 +14,31 @@ class QPushButton;
 
 namespace mezalo {
 
-class CustomButton;
 class CustomImage;
 class CustomTextField;
 class DurvanSwitch;
 class RestaurantTime;
 class TimeTile;
 
-// "/setting" (SettingScreen): the restaurant's profile and business settings.
-// Top to bottom, each block a card: the title, the closing switch, the three
-// drop-downs (default account, currency of this run, start page of this
-// device), the two sales switches (side by side from 1000 wide), the
-// accounting day's two tiles (in a row on desktop-like widths), the profile's
-// fields (one column below 600, name, contact and tax beside the address
-// otherwise; the invoice footer for vendor type 1 only), the weekly opening
-// hours (RestaurantTime), the logo (400 high; headed "لوگوی رستوران" below
-// 700) and "ارسال" / "بازنشانی". The state is VenueSettings'.
-class SettingScreen : public QWidget {
+// "/setting" (SettingScreen): the restaurant's profile and business settings,
+// a page's form card. Under the title, each block a section of the card: the
+// closing switch, the three drop-downs (default account, currency of this
+// run, start page of this device), the two sales switches (side by side from
+// 1000 wide), the accounting day's two tiles (in a row on desktop-like
+// widths), the profile's fields (one column below 600, name, contact and tax
+// beside the address otherwise; the invoice footer for vendor type 1 only),
+// the weekly opening hours (RestaurantTime), the logo (400 high; headed
+// "لوگوی رستوران" below 700) and "ارسال" / "بازنشانی". Enter moves from the
+// name to the contact and the tax, and sends from the tax. The state is
+// VenueSettings'. The switches, times and choices take effect as they are
+// made; leaving asks first while typed text or a picked logo would be lost.
+class SettingScreen : public FormCard {
   Q_OBJECT
 public:
   explicit SettingScreen(QWidget* parent = nullptr);
   ~SettingScreen() override;
 
   VenueSettings& settings() { return *settings_; }
-  QLabel* titleLabel() const { return title_; }
   DurvanSwitch* closedSwitch() const { return closed_; }
   DurvanSwitch* takeAwaySwitch() const { return takeAway_; }
   DurvanSwitch* indoorSwitch() const { return indoor_; }
@@ -56,10 +57,13 @@ public:
   QPushButton* logoButton() const { return logoButton_; }
   CustomImage* logoImage() const { return logo_; }
   QLabel* logoHeading() const { return logoHeading_; }
-  CustomButton* sendButton() const { return send_; }
-  QPushButton* resetButton() const { return reset_; }
+  QPushButton* resetButton() const { return cancelButton(); }
+
+  bool hasUnsavedChanges() const override;
 
 protected:
+  void onSend() override;
+  void onCancel() override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
@@ -70,7 +74,6 @@ private:
   void fillChoices();
 
   std::unique_ptr<VenueSettings> settings_;
-  QLabel* title_ = nullptr;
   DurvanSwitch* closed_ = nullptr;
   DurvanSwitch* takeAway_ = nullptr;
   DurvanSwitch* indoor_ = nullptr;
@@ -93,8 +96,8 @@ private:
   QLabel* logoHeading_ = nullptr;
   QPushButton* logoButton_ = nullptr;
   CustomImage* logo_ = nullptr;
-  CustomButton* send_ = nullptr;
-  QPushButton* reset_ = nullptr;
+  // What the text fields were last filled with (leaving loses what differs).
+  VenueSettings::Texts written_;
   QString shownPick_;  // the picked file the logo shows; empty: the stored logo
   int arrangedWidth_ = -1;
   bool writing_ = false;

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "app/view/pages_fixture.h"
 #include "controllers/restaurant/restaurant_controller.h"
@@ -22,6 +24,7 @@
 #include "util/bidi_text.h"
 #include "util/short_time.h"
 #include "view/base/active_theme.h"
+#include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
 #include "view/base/durvan_switch.h"
 #include "view/base/durvan_table_parts.h"
@@ -223,6 +226,44 @@ TEST_F(ClubPages, EditsMeetALiveUpdateAndAreSent) {
   EXPECT_EQ(clubRoutes.settings()["birthday_time"], "19:05");
 }
 
+// The settings are a page's form card: Enter moves from one number to the
+// next and sends from the last; Escape leaves for the page under it without
+// asking, the edits staying with the held settings.
+TEST_F(ClubPages, TheSettingsTakeTheCardsKeys) {
+  holdSettings();
+  ASSERT_NE(openPage<QWidget>(QStringLiteral("/main")), nullptr);
+  const auto push = [&] {
+    EXPECT_TRUE(nav->push(QStringLiteral("/crmConfig")));
+    settle();
+    return current();
+  };
+  auto* page = push();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->isPage());
+  EXPECT_EQ(page->sendButton()->objectName(), QStringLiteral("crmConfigSend"));
+
+  type(page, "birthday_expire", "12");
+  QTest::keyClick(page->fieldFor("birthday_expire")->lineEdit(), Qt::Key_Return);
+  EXPECT_TRUE(testing_support::waitUntil([&] { return page->fieldFor("birthday_amount")->lineEdit()->hasFocus(); }));
+  QTest::keyClick(page->fieldFor("membership_day_amount")->lineEdit(), Qt::Key_Return);
+  EXPECT_TRUE(testing_support::waitUntil([&] { return page->fieldFor("cash_back_time")->lineEdit()->hasFocus(); }));
+  EXPECT_TRUE(clubPosts().empty());
+
+  QTest::keyClick(page->fieldFor("cash_back_time")->lineEdit(), Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(nav->currentRoute(), QStringLiteral("/main")) << "left at once, nothing asked";
+  EXPECT_TRUE(clubPosts().empty());
+  page = push();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(shown(page, "birthday_expire"), QStringLiteral("12"));
+
+  // Enter in the last number sends what the page shows.
+  page->fieldFor("miss_you_date")->lineEdit()->setFocus();
+  QTest::keyClick(page->fieldFor("miss_you_date")->lineEdit(), Qt::Key_Return);
+  ASSERT_TRUE(testing_support::waitUntil([&] { return clubPosts().size() == 1; }));
+  EXPECT_EQ(clubPosts().front()["birthday_expire"], "12");
+}
+
 TEST_F(ClubPages, WithTheServiceDownThePageStaysWithItsEdits) {
   holdSettings();
   auto* page = openSettings();
@@ -383,6 +424,14 @@ TEST_F(ClubScreenshots, SettingsTimePickerAndSentList) {
     settle();
     EXPECT_TRUE(
         testing_support::saveScreenshot(window.get(), QStringLiteral("club"), QStringLiteral("settings_%1").arg(w)));
+    // Scrolled to the foot: the last campaign and "ارسال".
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("crmConfigScroll"));
+    ASSERT_NE(scroll, nullptr);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settle();
+    EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("club"),
+                                                QStringLiteral("settings_%1_bottom").arg(w)));
+    scroll->verticalScrollBar()->setValue(0);
   }
   window->resize(1300, 800);
   settle();

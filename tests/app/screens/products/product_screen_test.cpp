@@ -7,8 +7,10 @@
 #include <QTimeEdit>
 
 #include "product_screen_fixture.h"
+#include "support/fit_check.h"
 #include "sync/live_channel.h"
 #include "view/base/durvan_scaffold.h"
+#include "view/base/pop_up.h"
 #include "view/base/time_picker.h"
 #include "view/screens/products/product_form_parts.h"
 #include "view/screens/products/product_usage_panel.h"
@@ -277,6 +279,69 @@ TEST_F(ProductScreenFixture, WideAndNarrowLayouts) {
   EXPECT_FALSE(page->groupsCard()->namesInOneRow());
   // The name typed before the rebuilds is still there.
   EXPECT_EQ(page->nameField()->text(), QStringLiteral("برگر"));
+}
+
+// The editor is a page's form card: Enter moves from the price to the
+// discount and the preparation time and sends from it; Escape leaves for the
+// page under it, asking first once something is typed ("خیر" keeps it).
+TEST_F(ProductScreenFixture, ThePageTakesTheCardsKeys) {
+  ASSERT_NE(openPage<QWidget>(QStringLiteral("/main")), nullptr);
+  ProductsScreen* page = openEditor(0);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->isPage());
+  EXPECT_EQ(page->sendButton()->objectName(), QStringLiteral("productsScreenSend"));
+  QTest::keyClick(page->priceField()->lineEdit(), Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(nav->currentRoute(), QStringLiteral("/main")) << "nothing typed: left at once";
+
+  page = openEditor(0);
+  ASSERT_NE(page, nullptr);
+  type(page->nameField(), QStringLiteral("قهوه ترک"));
+  choose(page->categoryPicker(), 0);
+  type(page->priceField(), QStringLiteral("1500"));
+  settle();
+  QTest::keyClick(page->priceField()->lineEdit(), Qt::Key_Return);
+  EXPECT_TRUE(testing_support::waitUntil([&] { return page->discountField()->lineEdit()->hasFocus(); }));
+  QTest::keyClick(page->discountField()->lineEdit(), Qt::Key_Return);
+  EXPECT_TRUE(testing_support::waitUntil([&] { return page->preparingField()->lineEdit()->hasFocus(); }));
+  EXPECT_TRUE(service.requestsTo(QString::fromLatin1(kStore)).isEmpty());
+
+  QTest::keyClick(page->preparingField()->lineEdit(), Qt::Key_Escape);
+  mezalo::PopUp* ask = nullptr;
+  ASSERT_TRUE(testing_support::waitUntil([&] {
+    for (auto* p : window->findChildren<mezalo::PopUp*>())
+      if (p->isVisible()) ask = p;
+    return ask != nullptr;
+  }));
+  click(ask->noButton());
+  settle();
+  ASSERT_EQ(nav->currentPage(), page) << "\"خیر\" keeps the page";
+  EXPECT_EQ(page->nameField()->text(), QStringLiteral("قهوه ترک"));
+
+  page->preparingField()->lineEdit()->setFocus();
+  QTest::keyClick(page->preparingField()->lineEdit(), Qt::Key_Return);
+  EXPECT_TRUE(testing_support::waitUntil([&] { return service.requestsTo(QString::fromLatin1(kStore)).size() == 1; }));
+  settle();
+}
+
+// The editor whole in the windows a cashier meets, an item with a group.
+TEST_F(ProductScreenFixture, FitsAtThreeSizes) {
+  food(Json{
+      {"id", 7},
+      {"name", "برگر"},
+      {"category_id", 5},
+      {"price", 5000},
+      {"variations", R"([{"name":"اندازه","type":"single","min":0,"max":0,"values":[{"label":"بزرگ","optionPrice":500,)"
+                     R"("defaultOptions":"true","product_usage":[]}],"collections":[],"required":"on"}])"}});
+  reloadMenu();
+  ProductsScreen* page = openEditor(7, 1366);
+  ASSERT_NE(page, nullptr);
+  for (const QSize size : {QSize(1366, 768), QSize(1024, 768), QSize(500, 800)}) {
+    SCOPED_TRACE(size.width());
+    window->resize(size);
+    settle();
+    EXPECT_TRUE(testing_support::isWhole(window.get()));
+  }
 }
 
 }  // namespace

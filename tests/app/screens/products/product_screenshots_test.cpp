@@ -60,7 +60,7 @@ protected:
   }
 
   void scrollTo(mezalo::ProductsScreen* page, const char* objectName) {
-    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("productScroll"));
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("productsScreenScroll"));
     QWidget* target = page->findChild<QWidget*>(QString::fromLatin1(objectName));
     ASSERT_NE(target, nullptr) << objectName;
     scroll->verticalScrollBar()->setValue(target->mapTo(scroll->widget(), QPoint(0, 0)).y() - 10);

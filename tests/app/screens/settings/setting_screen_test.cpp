@@ -406,6 +406,63 @@ TEST_F(SettingScreenView, PagesRefuseAUserWithoutTheSettingRight) {
   }
 }
 
+// The page is a page's form card: Enter moves from the name to the contact
+// and the tax and sends from the tax; Escape leaves for the page under it at
+// once after a switch (the held profile has it), and asks first once text is
+// typed ("خیر" keeps the page with its input).
+TEST_F(SettingScreenView, ThePageTakesTheCardsKeys) {
+  profile();
+  ASSERT_NE(openPage<QWidget>(QStringLiteral("/main")), nullptr);
+  const auto push = [&] {
+    EXPECT_TRUE(nav->push(QStringLiteral("/setting")));
+    settle();
+    return qobject_cast<SettingScreen*>(nav->currentPage());
+  };
+  auto* page = push();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->isPage());
+  EXPECT_EQ(page->sendButton()->objectName(), QStringLiteral("settingScreenSend"));
+  EXPECT_EQ(page->resetButton()->text(), QStringLiteral("بازنشانی"));
+  click(page->indoorSwitch());
+  QTest::keyClick(page->nameField()->lineEdit(), Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(nav->currentRoute(), QStringLiteral("/main")) << "a switch is kept: left at once";
+
+  page = push();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->indoorSwitch()->status());
+  type(page->nameField()->lineEdit(), QStringLiteral("کافه نو"));
+  QTest::keyClick(page->nameField()->lineEdit(), Qt::Key_Return);
+  EXPECT_TRUE(testing_support::waitUntil([&] { return page->phoneField()->lineEdit()->hasFocus(); }));
+  QTest::keyClick(page->phoneField()->lineEdit(), Qt::Key_Return);
+  EXPECT_TRUE(testing_support::waitUntil([&] { return page->taxField()->lineEdit()->hasFocus(); }));
+  EXPECT_TRUE(setups().isEmpty());
+
+  QTest::keyClick(page->taxField()->lineEdit(), Qt::Key_Escape);
+  mezalo::PopUp* ask = nullptr;
+  ASSERT_TRUE(testing_support::waitUntil([&] {
+    for (auto* p : window->findChildren<mezalo::PopUp*>())
+      if (p->isVisible()) ask = p;
+    return ask != nullptr;
+  }));
+  click(ask->noButton());
+  settle();
+  ASSERT_EQ(nav->currentPage(), page) << "\"خیر\" keeps the page";
+  EXPECT_EQ(page->nameField()->text(), QStringLiteral("کافه نو"));
+
+  // Enter in the tax, the last field, sends.
+  std::optional<bool> accepted;
+  QObject context;
+  QObject::connect(&page->settings(), &mezalo::VenueSettings::sendFinished, &context, [&](bool ok) { accepted = ok; });
+  page->taxField()->lineEdit()->setFocus();
+  QTest::keyClick(page->taxField()->lineEdit(), Qt::Key_Return);
+  ASSERT_TRUE(testing_support::waitUntil([&] { return accepted.has_value(); }));
+  EXPECT_EQ(accepted, std::optional<bool>(true));
+  ASSERT_EQ(setups().size(), 1);
+  EXPECT_EQ(setups()[0].fields.front(), (qMakePair(QStringLiteral("name"), QStringLiteral("کافه نو"))));
+  settle();
+}
+
 // Whole at 1366x768, 1024x768 and 500 wide, with its dialog open.
 TEST_F(SettingScreenView, FitsAtThreeSizes) {
   profile();

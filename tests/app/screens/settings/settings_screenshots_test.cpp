@@ -3,6 +3,9 @@
 // settings with assignments of each of the three types, each at 1366x768,
 // 1024x768 and 500 px, and the opening-hours dialog; saved under
 // build/screenshots/settings.
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include "settings_fixture.h"
 
 namespace settings_view_test {
@@ -29,6 +32,21 @@ TEST_F(SettingScreenshots, VenueAndPrinterSettings) {
     }
   };
   atThreeSizes(QStringLiteral("venue"));
+  // The venue page scrolled half way and to its foot (the opening hours, the
+  // logo, "ارسال" and "بازنشانی").
+  auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("settingScreenScroll"));
+  ASSERT_NE(scroll, nullptr);
+  for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1024, 768}, std::pair{500, 800}}) {
+    window->resize(w, h);
+    settle();
+    for (const int part : {1, 2}) {
+      scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() * part / 2);
+      settle();
+      EXPECT_TRUE(testing_support::saveScreenshot(
+          window.get(), area, QStringLiteral("venue_%1_%2").arg(w).arg(part == 1 ? "middle" : "bottom")));
+    }
+    scroll->verticalScrollBar()->setValue(0);
+  }
   click(page->restaurantTime()->addButton(2));
   ASSERT_NE(dialog<mezalo::AddTimeDialog>(), nullptr);
   settle();
