@@ -24,6 +24,7 @@
 #include "view/base/loading.h"
 #include "view/base/navigator.h"
 #include "view/base/persian_date_picker.h"
+#include "view/base/pop_up.h"
 #include "view/base/side_bar.h"
 #include "view/base/side_bar_views.h"
 #include "view/screens/screen_pages.h"
@@ -111,6 +112,17 @@ protected:
   }
 
   // Lets animations on the manual clock end and the events settle.
+  // The pop-up shown over the window, waited for; null when none shows.
+  mezalo::PopUp* shownPopUp() {
+    mezalo::PopUp* found = nullptr;
+    testing_support::waitUntil([&] {
+      for (auto* p : window->findChildren<mezalo::PopUp*>())
+        if (p->isVisible()) found = p;
+      return found != nullptr;
+    });
+    return found;
+  }
+
   void settle(std::int64_t ms = 400) {
     testing_support::pumpEvents(3);
     clock.advance(ms);

@@ -230,12 +230,7 @@ TEST_F(ChequesPages, EditOpensThePaymentOfTheNamingEntryAndDeleteAsksFirst) {
 
   received = qobject_cast<mezalo::Cheques*>(nav->currentPage());
   click(rowOf(received, "441004")->findChild<mezalo::CustomHoverButton*>(QStringLiteral("listDelete")));
-  mezalo::PopUp* ask = nullptr;
-  testing_support::waitUntil([&] {
-    for (auto* p : window->findChildren<mezalo::PopUp*>())
-      if (p->isVisible()) ask = p;
-    return ask != nullptr;
-  });
+  mezalo::PopUp* ask = shownPopUp();
   ASSERT_NE(ask, nullptr);
   click(ask->yesButton());
   ASSERT_TRUE(testing_support::waitUntil([&] { return !posted("delete_cheque").empty(); }));

@@ -151,15 +151,6 @@ protected:
     ASSERT_NE(card, nullptr) << description;
     click(card->findChild<mezalo::CustomHoverButton*>(QString::fromLatin1(name)));
   }
-  mezalo::PopUp* confirmation() {
-    mezalo::PopUp* ask = nullptr;
-    testing_support::waitUntil([&] {
-      for (auto* p : window->findChildren<mezalo::PopUp*>())
-        if (p->isVisible()) ask = p;
-      return ask != nullptr;
-    });
-    return ask;
-  }
   AddExpense* form() { return dialog<AddExpense>(); }
   // Key by key; Persian letters as key events carrying their text.
   static void keys(QWidget* target, const QString& text) {
@@ -381,7 +372,7 @@ TEST_F(ExpensesPages, DeleteAsksThenPostsAndTheRowLeavesWithTheLiveUpdate) {
   auto* page = open();
   ASSERT_NE(page, nullptr);
   pressRowButton("قبض گاز زمستان", "listDelete");
-  auto* ask = confirmation();
+  auto* ask = shownPopUp();
   ASSERT_NE(ask, nullptr);
   EXPECT_EQ(ask->titleLabel()->text(), QStringLiteral("آیا مطمئنید؟"));
   click(ask->noButton());
@@ -394,7 +385,7 @@ TEST_F(ExpensesPages, DeleteAsksThenPostsAndTheRowLeavesWithTheLiveUpdate) {
   for (const fake::Reply& reply : replies) {
     service.script("POST", vendorPath(kDelete), reply);
     pressRowButton("قبض گاز زمستان", "listDelete");
-    ask = confirmation();
+    ask = shownPopUp();
     ASSERT_NE(ask, nullptr);
     click(ask->yesButton());
     ASSERT_TRUE(testing_support::waitUntil([&] { return !host->isLoading(); }));
@@ -403,7 +394,7 @@ TEST_F(ExpensesPages, DeleteAsksThenPostsAndTheRowLeavesWithTheLiveUpdate) {
     EXPECT_EQ(shownDescriptions().size(), 2);
   }
   pressRowButton("قبض گاز زمستان", "listDelete");
-  ask = confirmation();
+  ask = shownPopUp();
   ASSERT_NE(ask, nullptr);
   click(ask->yesButton());
   ASSERT_TRUE(testing_support::waitUntil([&] { return !host->isLoading(); }));

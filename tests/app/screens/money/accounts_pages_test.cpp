@@ -91,12 +91,8 @@ protected:
   // Presses the row's delete and "بله", and waits for the pop-up to close.
   void deleteRow(mezalo::TableRowCard* card) {
     click(inRow<mezalo::CustomHoverButton>(card, "listDelete"));
-    mezalo::PopUp* ask = nullptr;
-    ASSERT_TRUE(testing_support::waitUntil([&] {
-      for (auto* p : window->findChildren<mezalo::PopUp*>())
-        if (p->isVisible()) ask = p;
-      return ask != nullptr;
-    }));
+    mezalo::PopUp* ask = shownPopUp();
+    ASSERT_NE(ask, nullptr);
     click(ask->yesButton());
     ASSERT_TRUE(testing_support::waitUntil([&] {
       for (auto* p : window->findChildren<mezalo::PopUp*>())
@@ -589,12 +585,8 @@ TEST_F(AccountsPages, TheAccountPageTakesTheCardsKeys) {
   EXPECT_TRUE(posted("add_bank").empty());
 
   const auto answer = [&](bool yes) {
-    mezalo::PopUp* ask = nullptr;
-    ASSERT_TRUE(testing_support::waitUntil([&] {
-      for (auto* p : window->findChildren<mezalo::PopUp*>())
-        if (p->isVisible()) ask = p;
-      return ask != nullptr;
-    }));
+    mezalo::PopUp* ask = shownPopUp();
+    ASSERT_NE(ask, nullptr);
     click(yes ? ask->yesButton() : ask->noButton());
     settle();
   };

@@ -116,15 +116,6 @@ protected:
   static QPushButton* tab(UsersList* page, int id) {
     return page->findChild<QPushButton*>(QStringLiteral("usersTab%1").arg(id));
   }
-  mezalo::PopUp* openPopUp() {
-    mezalo::PopUp* found = nullptr;
-    testing_support::waitUntil([&] {
-      for (auto* p : window->findChildren<mezalo::PopUp*>())
-        if (p->isVisible()) found = p;
-      return found != nullptr;
-    });
-    return found;
-  }
   QStringList snackTexts() const {
     QStringList out;
     for (const auto& s : host->snackBars()) out << s.text;
@@ -324,7 +315,7 @@ TEST_F(PeoplePages, DeleteAsksFirstPostsAndShowsTheReply) {
   auto* page = open(0);
   ASSERT_NE(page, nullptr);
   click(rowOf(page, kAli)->findChild<mezalo::CustomHoverButton*>(QStringLiteral("listDelete")));
-  mezalo::PopUp* ask = openPopUp();
+  mezalo::PopUp* ask = shownPopUp();
   ASSERT_NE(ask, nullptr);
   EXPECT_EQ(ask->titleLabel()->text(), QStringLiteral("آیا مطمئنید؟"));
   click(ask->yesButton());

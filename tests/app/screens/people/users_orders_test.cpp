@@ -124,15 +124,6 @@ protected:
     return out;
   }
   Json stored(std::int64_t id) { return **db().queryFirst("SELECT * FROM orders WHERE id = ?", {id}); }
-  mezalo::PopUp* popUp() {
-    mezalo::PopUp* found = nullptr;
-    testing_support::waitUntil([&] {
-      for (auto* p : window->findChildren<mezalo::PopUp*>())
-        if (p->isVisible()) found = p;
-      return found != nullptr;
-    });
-    return found;
-  }
   QDialog* shownDialog(const char* name) {
     QDialog* found = nullptr;
     testing_support::waitUntil([&] {
@@ -249,7 +240,7 @@ TEST_F(UsersOrdersTest, CompletingOneOrderKeepsItUnpaid) {
   UsersOrders* page = open(0, 0);
   ASSERT_NE(page, nullptr);
   click(action(rowOf(page, 103), "accountComplete"));
-  mezalo::PopUp* confirm = popUp();
+  mezalo::PopUp* confirm = shownPopUp();
   ASSERT_NE(confirm, nullptr);
   click(confirm->yesButton());
   flushDeletes();

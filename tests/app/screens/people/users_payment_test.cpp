@@ -165,15 +165,6 @@ protected:
     if (auto* sub = qobject_cast<mezalo::SubItemView*>(w)) return sub->row();
     return qobject_cast<QAbstractButton*>(w);
   }
-  mezalo::PopUp* shownPopUp() {
-    mezalo::PopUp* ask = nullptr;
-    testing_support::waitUntil([&] {
-      for (auto* p : window->findChildren<mezalo::PopUp*>())
-        if (p->isVisible()) ask = p;
-      return ask != nullptr;
-    });
-    return ask;
-  }
   // `shown` is taken before the press that sends: an accepted reply closes
   // and deletes the dialog while the events run.
   bool closes(const QPointer<mezalo::AddUserTransaction>& shown) {

@@ -72,15 +72,6 @@ protected:
     return card ? card->findChild<W*>(QString::fromLatin1(objectName)) : nullptr;
   }
 
-  mezalo::PopUp* popUp() {
-    mezalo::PopUp* found = nullptr;
-    testing_support::waitUntil([&] {
-      for (auto* p : window->findChildren<mezalo::PopUp*>())
-        if (p->isVisible()) found = p;
-      return found != nullptr;
-    });
-    return found;
-  }
   bool popUpOpen() {
     for (auto* p : window->findChildren<mezalo::PopUp*>())
       if (p->isVisible()) return true;

@@ -131,7 +131,7 @@ TEST_F(MenuListsFixture, DeletingAnItemAsksFirstAndFollowsTheServicesAnswer) {
 
   // "خیر": closed, nothing sent.
   click(inRow<mezalo::CustomHoverButton>(rowNamed(page, QStringLiteral("لاته"), 1), "listDelete"));
-  mezalo::PopUp* ask = popUp();
+  mezalo::PopUp* ask = shownPopUp();
   ASSERT_NE(ask, nullptr);
   click(ask->noButton());
   EXPECT_FALSE(popUpOpen());
@@ -139,7 +139,7 @@ TEST_F(MenuListsFixture, DeletingAnItemAsksFirstAndFollowsTheServicesAnswer) {
 
   // "بله": {"id": 5} posted, the overlay on until the reply, a green message, the row gone.
   click(inRow<mezalo::CustomHoverButton>(rowNamed(page, QStringLiteral("لاته"), 1), "listDelete"));
-  ask = popUp();
+  ask = shownPopUp();
   ASSERT_NE(ask, nullptr);
   // Clicked without running events: the stand-in's reply cannot come in before the check.
   QTest::mouseClick(ask->yesButton(), Qt::LeftButton);
@@ -157,7 +157,7 @@ TEST_F(MenuListsFixture, DeletingAnItemAsksFirstAndFollowsTheServicesAnswer) {
   // A refusal: its message in red, the row stays.
   service.script("POST", path, fake::Reply::json(422, R"({"errors":[{"code":"food","message":"در سفارش باز است"}]})"));
   click(inRow<mezalo::CustomHoverButton>(rowNamed(page, QStringLiteral("موکا"), 1), "listDelete"));
-  click(popUp()->yesButton());
+  click(shownPopUp()->yesButton());
   ASSERT_TRUE(testing_support::waitUntil([&] { return !popUpOpen(); }));
   drainStrips();
   ASSERT_FALSE(strips.isEmpty());
@@ -170,7 +170,7 @@ TEST_F(MenuListsFixture, DeletingAnItemAsksFirstAndFollowsTheServicesAnswer) {
   // The stand-in down: the row goes and one deletion is queued.
   serviceDown();
   click(inRow<mezalo::CustomHoverButton>(rowNamed(page, QStringLiteral("چای"), 1), "listDelete"));
-  click(popUp()->yesButton());
+  click(shownPopUp()->yesButton());
   ASSERT_TRUE(testing_support::waitUntil([&] { return !popUpOpen(); }));
   settle();
   EXPECT_EQ(rowNamed(page, QStringLiteral("چای"), 1), nullptr);
@@ -204,7 +204,7 @@ TEST_F(MenuListsFixture, CategoriesAndAddOnsAreDeletedTheSameWay) {
     auto* page = qobject_cast<mezalo::ManagementListPage*>(openPage<QWidget>(QString::fromLatin1(c.route)));
     ASSERT_NE(page, nullptr) << c.route;
     click(inRow<mezalo::CustomHoverButton>(rowNamed(page, QString::fromUtf8(c.accepted), c.nameColumn), "listDelete"));
-    click(popUp()->yesButton());
+    click(shownPopUp()->yesButton());
     ASSERT_TRUE(testing_support::waitUntil([&] { return !popUpOpen(); })) << c.route;
     settle();
     EXPECT_EQ(service.requestsTo(QString::fromLatin1(c.path)).size(), 1) << c.route;
@@ -213,7 +213,7 @@ TEST_F(MenuListsFixture, CategoriesAndAddOnsAreDeletedTheSameWay) {
     serviceDown();
     click(
         inRow<mezalo::CustomHoverButton>(rowNamed(page, QString::fromUtf8(c.queuedName), c.nameColumn), "listDelete"));
-    click(popUp()->yesButton());
+    click(shownPopUp()->yesButton());
     ASSERT_TRUE(testing_support::waitUntil([&] { return !popUpOpen(); })) << c.route;
     settle();
     EXPECT_EQ(rowNamed(page, QString::fromUtf8(c.queuedName), c.nameColumn), nullptr) << c.route;

@@ -307,12 +307,8 @@ TEST_F(ProductScreenFixture, ThePageTakesTheCardsKeys) {
   EXPECT_TRUE(service.requestsTo(QString::fromLatin1(kStore)).isEmpty());
 
   QTest::keyClick(page->preparingField()->lineEdit(), Qt::Key_Escape);
-  mezalo::PopUp* ask = nullptr;
-  ASSERT_TRUE(testing_support::waitUntil([&] {
-    for (auto* p : window->findChildren<mezalo::PopUp*>())
-      if (p->isVisible()) ask = p;
-    return ask != nullptr;
-  }));
+  mezalo::PopUp* ask = shownPopUp();
+  ASSERT_NE(ask, nullptr);
   click(ask->noButton());
   settle();
   ASSERT_EQ(nav->currentPage(), page) << "\"خیر\" keeps the page";

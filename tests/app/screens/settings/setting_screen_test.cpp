@@ -439,12 +439,8 @@ TEST_F(SettingScreenView, ThePageTakesTheCardsKeys) {
   EXPECT_TRUE(setups().isEmpty());
 
   QTest::keyClick(page->taxField()->lineEdit(), Qt::Key_Escape);
-  mezalo::PopUp* ask = nullptr;
-  ASSERT_TRUE(testing_support::waitUntil([&] {
-    for (auto* p : window->findChildren<mezalo::PopUp*>())
-      if (p->isVisible()) ask = p;
-    return ask != nullptr;
-  }));
+  mezalo::PopUp* ask = shownPopUp();
+  ASSERT_NE(ask, nullptr);
   click(ask->noButton());
   settle();
   ASSERT_EQ(nav->currentPage(), page) << "\"خیر\" keeps the page";

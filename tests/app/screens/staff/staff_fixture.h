@@ -128,16 +128,6 @@ protected:
     return card ? card->findChild<W*>(QString::fromLatin1(objectName)) : nullptr;
   }
 
-  mezalo::PopUp* popUp() {
-    mezalo::PopUp* found = nullptr;
-    testing_support::waitUntil([&] {
-      for (auto* p : window->findChildren<mezalo::PopUp*>())
-        if (p->isVisible()) found = p;
-      return found != nullptr;
-    });
-    return found;
-  }
-
   static void typeKeys(QWidget* target, const QString& text) {
     for (const QChar c : text) {
       const Qt::Key key = c.isDigit() && c.unicode() < 128 ? Qt::Key(Qt::Key_0 + c.digitValue()) : Qt::Key_unknown;

@@ -150,7 +150,7 @@ TEST_F(StaffPagesView, DeletingAnEmployeeAsksFirstAndTheRolesListOpens) {
   auto* page = openPage<Employees>(QStringLiteral("/employees"));
   ASSERT_NE(page, nullptr);
   click(inRow<mezalo::CustomHoverButton>(rowWith(page, QStringLiteral("مریم کاظمی"), 0), "listDelete"));
-  QPointer<mezalo::PopUp> ask = popUp();
+  QPointer<mezalo::PopUp> ask = shownPopUp();
   ASSERT_NE(ask, nullptr);
   click(ask->yesButton());
   ASSERT_TRUE(waitForPosts("delete_employee", 1));
@@ -247,7 +247,7 @@ TEST_F(StaffPagesView, AnEditedRoleKeepsItsStatusAndADeletionPostsItsId) {
   page = qobject_cast<EmployeesRoles*>(nav->currentPage());
   ASSERT_NE(page, nullptr);
   click(inRow<mezalo::CustomHoverButton>(rowWith(page, QStringLiteral("آشپز"), 0), "listDelete"));
-  QPointer<mezalo::PopUp> ask = popUp();
+  QPointer<mezalo::PopUp> ask = shownPopUp();
   ASSERT_NE(ask, nullptr);
   click(ask->yesButton());
   ASSERT_TRUE(waitForPosts("delete_role", 1));

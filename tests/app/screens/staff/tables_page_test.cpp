@@ -165,7 +165,7 @@ TEST_F(TablesPageView, TheTableDialogPostsAndKeepsARefusedNewTable) {
   page = qobject_cast<TabelsList*>(nav->currentPage());
   ASSERT_NE(page, nullptr);
   click(inRow<mezalo::CustomHoverButton>(row(page, "3"), "listDelete"));
-  QPointer<mezalo::PopUp> ask = popUp();
+  QPointer<mezalo::PopUp> ask = shownPopUp();
   ASSERT_NE(ask, nullptr);
   click(ask->yesButton());
   ASSERT_TRUE(waitForPosts("table/delete", 1));

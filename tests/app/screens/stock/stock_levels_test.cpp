@@ -163,7 +163,7 @@ TEST_F(StockLevelsView, DeletingClosesThePopUpAtOnceAndKeepsTheOverlayUntilTheRe
   held.clockDelayMs = 1000;
   service.script("POST", stockLevelPath("delete_list"), held);
   click(inRow<mezalo::CustomHoverButton>(rowNamed(page, QStringLiteral("برنج"), 0), "listDelete"));
-  mezalo::PopUp* ask = popUp();
+  mezalo::PopUp* ask = shownPopUp();
   ASSERT_NE(ask, nullptr);
   click(ask->yesButton());
   ASSERT_TRUE(testing_support::waitUntil([&] { return service.heldOnClock() == 1; }));
@@ -179,7 +179,7 @@ TEST_F(StockLevelsView, DeletingClosesThePopUpAtOnceAndKeepsTheOverlayUntilTheRe
   // wrote nothing) and the live update takes it off the list.
   auto* orphan = page->table()->rowCards().size() == 2 ? page->table()->rowCards().at(1) : nullptr;
   click(inRow<mezalo::CustomHoverButton>(orphan, "listDelete"));
-  click(popUp()->yesButton());
+  click(shownPopUp()->yesButton());
   ASSERT_TRUE(testing_support::waitUntil([&] { return !host->isLoading(); }));
   EXPECT_EQ(sentBodies("inventory/delete_list").last(), QByteArray(R"({"item_id":"99"})"));
   ASSERT_NO_FATAL_FAILURE(liveUpdate());

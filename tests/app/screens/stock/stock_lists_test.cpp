@@ -77,7 +77,7 @@ protected:
   }
   void deleteRow(mezalo::ManagementListPage* page, const QString& name, int column) {
     click(inRow<mezalo::CustomHoverButton>(rowNamed(page, name, column), "listDelete"));
-    mezalo::PopUp* ask = popUp();
+    mezalo::PopUp* ask = shownPopUp();
     ASSERT_NE(ask, nullptr);
     click(ask->yesButton());
     // The pop-up closes at once, without waiting for the reply.
