@@ -91,7 +91,8 @@ void TimeTile::paintEvent(QPaintEvent*) {
   const ThemeData t = activeTheme();
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(hasFocus() ? QPen(QColor(t.primary), 1.5) : Qt::NoPen);
+  // Framed, as the text fields are: on a card the tile's fill is the card's own.
+  p.setPen(hasFocus() ? QPen(QColor(t.primary), 1.5) : QPen(QColor(t.disabled), 1));
   p.setBrush(QColor(t.card));
   p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
   const bool rtl = layoutDirection() == Qt::RightToLeft;

@@ -54,6 +54,7 @@ CustomTextField* formField(const QString& title, const QString& hint, bool showT
   o.title = title;
   o.hintText = hint;
   o.showTitle = showTitle;
+  o.showBorder = true;  // on the card the box's fill is the card's own
   auto* field = new CustomTextField(o, parent);
   field->setObjectName(objectName);
   return field;
@@ -341,6 +342,7 @@ QWidget* ProductsScreen::buildFields(QWidget* parent) {
   CustomTextField::Options amount;
   amount.showTitle = false;
   amount.isAmount = true;
+  amount.showBorder = true;
   amount.hintText = QStringLiteral("قیمت غذا را وارد کنید... (الزامی)");
   auto* price = new CustomTextField(amount, holder);
   price->setObjectName(QStringLiteral("productPrice"));
@@ -354,6 +356,7 @@ QWidget* ProductsScreen::buildFields(QWidget* parent) {
   CustomTextField::Options number;
   number.showTitle = false;
   number.inputType = CustomTextField::InputType::Number;
+  number.showBorder = true;
   number.hintText = QStringLiteral("زمان آماده سازی غذا را وارد کنید...");
   auto* preparing = new CustomTextField(number, holder);
   preparing->setObjectName(QStringLiteral("productPreparingTime"));

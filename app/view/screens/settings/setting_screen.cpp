@@ -157,6 +157,7 @@ SettingScreen::SettingScreen(QWidget* parent)
   CustomTextField::Options o;
   o.title = QStringLiteral("نام رستوران");
   o.hintText = QStringLiteral("نام رستوران خود را وارد کنید");
+  o.showBorder = true;  // on the card the box's fill is the card's own
   name_ = new CustomTextField(o);
   name_->setObjectName(QStringLiteral("settingName"));
   CustomTextField::Options p;
@@ -165,6 +166,7 @@ SettingScreen::SettingScreen(QWidget* parent)
   p.inputType = CustomTextField::InputType::Phone;
   p.isPhone = true;
   p.countryDialCode = settings_->country();
+  p.showBorder = true;
   phone_ = new CustomTextField(p);
   phone_->setObjectName(QStringLiteral("settingPhone"));
   if (CodePickerWidget* picker = phone_->codePicker()) {
@@ -176,6 +178,7 @@ SettingScreen::SettingScreen(QWidget* parent)
   t.hintText = QStringLiteral("درصد مالیات");
   t.inputType = CustomTextField::InputType::Number;
   t.isNumber = true;
+  t.showBorder = true;
   tax_ = new CustomTextField(t);
   tax_->setObjectName(QStringLiteral("settingTax"));
   // Enter: the name, the contact, the tax, then "ارسال".
