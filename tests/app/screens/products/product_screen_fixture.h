@@ -78,6 +78,17 @@ protected:
     data.putRow("food", full);
   }
   void reloadMenu() { ASSERT_TRUE(products().getProducts().has_value()); }
+  // Item 7, a burger with one group of one choice, stored and the menu read again.
+  void storeBurgerWithGroup() {
+    food(Json{{"id", 7},
+              {"name", "برگر"},
+              {"category_id", 5},
+              {"price", 5000},
+              {"variations",
+               R"([{"name":"اندازه","type":"single","min":0,"max":0,"values":[{"label":"بزرگ","optionPrice":500,)"
+               R"("defaultOptions":"true","product_usage":[]}],"collections":[],"required":"on"}])"}});
+    reloadMenu();
+  }
   mezalo::ProductController& products() { return mezalo::find<mezalo::ProductController>(); }
 
   // Opens the editor as the menu does (an existing item is selected first).

@@ -241,14 +241,7 @@ TEST_F(ProductScreenFixture, APictureComesFromTheFileDialogAndCanBeTakenBack) {
 }
 
 TEST_F(ProductScreenFixture, WideAndNarrowLayouts) {
-  food(Json{
-      {"id", 7},
-      {"name", "برگر"},
-      {"category_id", 5},
-      {"price", 5000},
-      {"variations", R"([{"name":"اندازه","type":"single","min":0,"max":0,"values":[{"label":"بزرگ","optionPrice":500,)"
-                     R"("defaultOptions":"true","product_usage":[]}],"collections":[],"required":"on"}])"}});
-  reloadMenu();
+  storeBurgerWithGroup();
   ProductsScreen* page = openEditor(7, 1300);
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->twoColumns());
@@ -322,14 +315,7 @@ TEST_F(ProductScreenFixture, ThePageTakesTheCardsKeys) {
 
 // The editor whole in the windows a cashier meets, an item with a group.
 TEST_F(ProductScreenFixture, FitsAtThreeSizes) {
-  food(Json{
-      {"id", 7},
-      {"name", "برگر"},
-      {"category_id", 5},
-      {"price", 5000},
-      {"variations", R"([{"name":"اندازه","type":"single","min":0,"max":0,"values":[{"label":"بزرگ","optionPrice":500,)"
-                     R"("defaultOptions":"true","product_usage":[]}],"collections":[],"required":"on"}])"}});
-  reloadMenu();
+  storeBurgerWithGroup();
   ProductsScreen* page = openEditor(7, 1366);
   ASSERT_NE(page, nullptr);
   for (const QSize size : {QSize(1366, 768), QSize(1024, 768), QSize(500, 800)}) {
