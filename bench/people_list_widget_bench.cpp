@@ -152,12 +152,26 @@ void BM_DebtorsAfterAnOrderChange(benchmark::State& state) {
   std::int64_t debtors = 0;
   std::size_t rows = 0;
   bool paid = false;
+  // An order a thousand before the newest, so both histories hold it.
+  const std::int64_t order = bench_backup::orderId(bench_support::historySize() - 1000);
+  const QString walFile = mezalo::DatabaseHelper::defaultFilePath() + QStringLiteral("-wal");
+  constexpr double kWalFrameBytes = 4096 + 24;
+  qint64 walSize = QFileInfo(walFile).size();
+  double walPages = 0;
+  double folds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     paid = !paid;
-    if (!db.execute("UPDATE orders SET payment_status = ? WHERE id = ?",
-                    {Json(paid ? "paid" : "unpaid"), Json(bench_backup::orderId(29 * 1000))}))
+    if (!db.execute("UPDATE orders SET payment_status = ? WHERE id = ?", {Json(paid ? "paid" : "unpaid"), Json(order)}) ||
+        db.changes() != 1)
       state.SkipWithError("write failed");
+    // What the write left in the write-ahead log: its pages, or a fold.
+    const qint64 size = QFileInfo(walFile).size();
+    if (size < walSize)
+      ++folds;
+    else
+      walPages += static_cast<double>(size - walSize) / kWalFrameBytes;
+    walSize = size;
     state.ResumeTiming();
     auto page = mezalo::readPeoplePage(db, mezalo::PeopleTab::debtors, first);
     if (!page) {
@@ -170,6 +184,8 @@ void BM_DebtorsAfterAnOrderChange(benchmark::State& state) {
   }
   state.counters["debtors"] = static_cast<double>(debtors);
   state.counters["rows_read"] = static_cast<double>(rows);
+  state.counters["wal_pages_per_write"] = walPages / static_cast<double>(state.iterations());
+  state.counters["folds_per_write"] = folds / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DebtorsAfterAnOrderChange)->Unit(benchmark::kMillisecond);
 
