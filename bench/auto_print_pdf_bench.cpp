@@ -124,7 +124,7 @@ void BM_AutoPrintTickNothingNew(benchmark::State& state) {
   state.counters["ticks"] = PrintHelper::autoPrintState().ticks() - before;
   state.counters["jobs"] = static_cast<double>(r.printers.jobs.size());
 }
-BENCHMARK(BM_AutoPrintTickNothingNew)->Arg(200'000)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_AutoPrintTickNothingNew)->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_AutoPrintTickOneNewOrder(benchmark::State& state) {
   Rig& r = history(state.range(0), state);
@@ -152,7 +152,9 @@ void BM_AutoPrintTickOneNewOrder(benchmark::State& state) {
   setDocumentRenderer(&r.renderer);
 }
 BENCHMARK(BM_AutoPrintTickOneNewOrder)
+    ->Args({20'000, 0})
     ->Args({200'000, 0})
+    ->Args({20'000, 1})
     ->Args({200'000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);

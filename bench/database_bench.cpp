@@ -1,7 +1,8 @@
 // Storing orders and their lines through DatabaseHelper, beside a bare loop
 // that writes the same rows with one prepared statement in one transaction.
 // Both use the same file settings (WAL, synchronous=FULL). Prints both times
-// and their ratio.
+// and their ratio. "--history=N" orders (200,000 when not given), three lines
+// each.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -12,13 +13,13 @@
 #include <vector>
 
 #include "bare_database.h"
+#include "history_size.h"
 #include "storage/database_helper.h"
 
 namespace {
 
 using mezalo::Json;
 
-constexpr std::size_t kOrders = 100'000;
 constexpr std::size_t kLinesPerOrder = 3;
 constexpr std::size_t kBatch = 10'000;
 
@@ -76,9 +77,10 @@ struct Data {
   std::vector<Json> orders, lines;
   std::vector<std::vector<Json>> orderBatches, lineBatches;
   Data() {
-    orders.reserve(kOrders);
-    lines.reserve(kOrders * kLinesPerOrder);
-    for (std::size_t i = 0; i < kOrders; ++i) {
+    const auto orderCount = static_cast<std::size_t>(bench_support::historySize());
+    orders.reserve(orderCount);
+    lines.reserve(orderCount * kLinesPerOrder);
+    for (std::size_t i = 0; i < orderCount; ++i) {
       orders.push_back(orderRow(static_cast<std::int64_t>(i)));
       for (std::size_t j = 0; j < kLinesPerOrder; ++j)
         lines.push_back(lineRow(static_cast<std::int64_t>(i), static_cast<std::int64_t>(j)));
@@ -180,12 +182,15 @@ BENCHMARK(BM_HelperBatches)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRe
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench_support::takeHistoryArgument(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (helperSeconds > 0 && bareSeconds > 0)
-    std::printf("100000 orders + 300000 lines: helper in batches of %zu %.3f s, bare loop %.3f s, ratio %.2f\n", kBatch,
-                helperSeconds, bareSeconds, helperSeconds / bareSeconds);
+    std::printf("%lld orders + %lld lines: helper in batches of %zu %.3f s, bare loop %.3f s, ratio %.2f\n",
+                static_cast<long long>(bench_support::historySize()),
+                static_cast<long long>(bench_support::historySize() * kLinesPerOrder), kBatch, helperSeconds,
+                bareSeconds, helperSeconds / bareSeconds);
   return 0;
 }

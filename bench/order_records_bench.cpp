@@ -104,10 +104,10 @@ void readRows(benchmark::State& state, Json (*makeRow)(std::int64_t)) {
 }
 
 void BM_ReadOrderRows(benchmark::State& state) { readRows<mezalo::OrderModel>(state, orderRow); }
-BENCHMARK(BM_ReadOrderRows)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadOrderRows)->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReadOrderLineRows(benchmark::State& state) { readRows<mezalo::OrderDetailModel>(state, lineRow); }
-BENCHMARK(BM_ReadOrderLineRows)->Arg(300'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadOrderLineRows)->Arg(60'000)->Arg(600'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_WriteOrderRows(benchmark::State& state) {
   const auto count = static_cast<std::int64_t>(state.range(0));
@@ -118,7 +118,7 @@ void BM_WriteOrderRows(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_WriteOrderRows)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteOrderRows)->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -1,17 +1,16 @@
-// The sales reports over a large local order history: 200,000 orders over
-// three Jalali years and 600,000 order lines over 120 menu items.
+// The sales reports computed over orders held in memory: N orders
+// ("--history=N", 200,000 when not given) over three Jalali years and 3N
+// order lines over 120 menu items.
 #include <benchmark/benchmark.h>
 
 #include <random>
 
+#include "history_size.h"
 #include "reports/order_reports.h"
 
 namespace {
 
 using namespace mezalo;
-
-constexpr std::size_t kOrders = 200'000;
-constexpr std::size_t kLines = 600'000;
 
 struct History {
   std::vector<ReportOrder> orders;
@@ -22,21 +21,23 @@ struct History {
 const History& history() {
   static const History h = [] {
     History out;
+    const auto orderCount = static_cast<std::size_t>(bench_support::historySize());
+    const std::size_t lineCount = 3 * orderCount;
     std::mt19937_64 rng(42);
     const std::int64_t start = Timestamp::parse("2023-03-21T00:00:00Z")->msecsSinceEpoch();
     const std::int64_t span = 3LL * 365 * 24 * 3600 * 1000;
     const char* statuses[] = {"delivered", "delivered", "delivered", "pending", "canceled"};
-    out.orders.reserve(kOrders);
-    for (std::size_t i = 0; i < kOrders; ++i) {
+    out.orders.reserve(orderCount);
+    for (std::size_t i = 0; i < orderCount; ++i) {
       const std::int64_t ms = start + static_cast<std::int64_t>(rng() % span);
       const auto created = Timestamp::fromUtcMicros(ms * 1000);
       out.orders.push_back(makeReportOrder(static_cast<std::int64_t>(i + 1), statuses[rng() % 5],
                                            rng() % 4 == 0 ? "unpaid" : "paid", rng() % 50 == 0, created));
     }
-    out.lines.reserve(kLines);
-    for (std::size_t i = 0; i < kLines; ++i) {
-      out.lines.push_back({static_cast<std::int64_t>(rng() % kOrders + 1), static_cast<std::int64_t>(rng() % 120 + 1),
-                           static_cast<std::int64_t>(rng() % 4 + 1),
+    out.lines.reserve(lineCount);
+    for (std::size_t i = 0; i < lineCount; ++i) {
+      out.lines.push_back({static_cast<std::int64_t>(rng() % orderCount + 1),
+                           static_cast<std::int64_t>(rng() % 120 + 1), static_cast<std::int64_t>(rng() % 4 + 1),
                            static_cast<std::int64_t>(rng() % 500 + 1) * 1000});
     }
     for (std::int64_t food = 1; food <= 120; ++food) out.categoryOfFood.emplace(food, food % 12);
@@ -57,7 +58,7 @@ void BM_YearReport(benchmark::State& state) {
   const History& h = history();
   const ReportFilter f = yearFilter();
   for (auto _ : state) benchmark::DoNotOptimize(computeOrderMonthReport(h.orders, h.lines, f));
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kOrders + kLines));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(h.orders.size() + h.lines.size()));
 }
 BENCHMARK(BM_YearReport)->Unit(benchmark::kMillisecond);
 
@@ -121,4 +122,11 @@ BENCHMARK(BM_PrepareReportOrdersEachThroughTheSystemZone)->Unit(benchmark::kMill
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  bench_support::takeHistoryArgument(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

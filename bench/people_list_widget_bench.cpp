@@ -162,7 +162,8 @@ void BM_DebtorsAfterAnOrderChange(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     paid = !paid;
-    if (!db.execute("UPDATE orders SET payment_status = ? WHERE id = ?", {Json(paid ? "paid" : "unpaid"), Json(order)}) ||
+    if (!db.execute("UPDATE orders SET payment_status = ? WHERE id = ?",
+                    {Json(paid ? "paid" : "unpaid"), Json(order)}) ||
         db.changes() != 1)
       state.SkipWithError("write failed");
     // What the write left in the write-ahead log: its pages, or a fold.
