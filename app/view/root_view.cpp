@@ -154,7 +154,6 @@ void RootView::showFailure(const StartupSequence::Result& result) {
     failure_->setMessage(trKey(QStringLiteral("startup_failed")), result.error);
   }
   layers_->setCurrentWidget(failure_);
-  Q_EMIT startupStopped();
 }
 
 void RootView::rebuild() {
@@ -174,7 +173,6 @@ void RootView::rebuild() {
   navigator_->replaceAll(first);
   // Navigation asked for while loading follows the first page.
   host_.setNavigator(navigator_);
-  Q_EMIT frameShown();
 }
 
 void RootView::applyLanguageDirection() {

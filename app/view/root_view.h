@@ -54,10 +54,6 @@ public:
   static QString storageNoticeText();
   NoInternetScreen* failureView() const { return failure_; }
 
-Q_SIGNALS:
-  void frameShown();
-  void startupStopped();
-
 private:
   void route();
   void finished(const StartupSequence::Result& result);

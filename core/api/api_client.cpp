@@ -196,7 +196,6 @@ ApiClient::Headers ApiClient::updateHeader(std::optional<QString> restId, std::o
   add("App-Version", kAppVersion);
   addRestaurantId(&headers);
   mainHeaders_ = headers;
-  Q_EMIT headersChanged();
   return headers;
 }
 

@@ -146,10 +146,6 @@ public:
   // Requests sent and not yet answered.
   int pendingRequests() const { return pending_; }
 
-Q_SIGNALS:
-  // The headers were rebuilt.
-  void headersChanged();
-
 private:
   enum class Limit { Timed, Untimed };
 

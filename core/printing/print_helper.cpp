@@ -172,7 +172,6 @@ void PrintHelper::_timerMethod() {
       s.timerClock_ = &appClock();
       s.timer_ = appClock().callLater(kPollMs, &s, [] { _timerMethod(); });
     }
-    Q_EMIT s.tickEnded();
   };
 
   DatabaseHelper& db = state.db_ ? *state.db_ : DatabaseHelper::instance();

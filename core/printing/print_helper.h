@@ -31,8 +31,6 @@ public:
 
 Q_SIGNALS:
   void statusChanged(bool on);
-  // A tick has ended (what it printed has ended too).
-  void tickEnded();
 
 private:
   friend class PrintHelper;

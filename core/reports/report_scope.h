@@ -32,7 +32,6 @@ public:
   int selectedMonth() const { return filter_.month; }
   int selectedDay() const { return filter_.day; }
   JalaliDate firstSelectedDate() const { return filter_.first; }
-  JalaliDate secondSelectedDate() const { return filter_.second; }
   // The shared report date, also the date of new records in the office forms.
   JalaliDate selectedDate() const { return selectedDate_; }
   // Its time of day: the moment it was made, local midnight after

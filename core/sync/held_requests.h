@@ -83,7 +83,6 @@ public:
   // time of that post. False when the marks could not be written; the
   // requests must not leave then.
   bool markAttempts(const std::vector<std::int64_t>& requestIds);
-  bool markAttempt(std::int64_t requestId) { return markAttempts({requestId}); }
   // Whether the request is marked and needs no new mark to leave now.
   bool markedForPost(std::int64_t requestId) const;
   // The codes the next exchange may send at most (table -> code): empty

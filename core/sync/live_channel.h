@@ -54,16 +54,9 @@ public:
 
   bool isConnected() const { return isConnected_; }
   bool hasChannel() const;
-  bool isStopped() const { return stopped_; }
 
-  // Seams. The token source gives the login token (none when signed out);
-  // the applier stores one frame's list of live updates; the code source
-  // gives the outgoing "new_update" data (none on failure).
+  // The token source gives the login token (none when signed out).
   void setTokenSource(std::function<std::optional<QString>()> source) { tokenSource_ = std::move(source); }
-  // The applier answers whether the frame's rows were stored (false: the
-  // store could not write them).
-  void setUpdateApplier(std::function<bool(const Json&)> applier) { applier_ = std::move(applier); }
-  void setCodeSource(std::function<std::optional<Json>()> source) { codeSource_ = std::move(source); }
 
   // The address of a connection attempt (holds the token: never log it).
   QUrl connectionUrl() const;

@@ -100,12 +100,6 @@ public:
   // The queue's back-off: consecutive failures, and whether it is pausing.
   int failures() const { return failures_; }
 
-  // Seams: how requests are posted (the API client by default) and what runs
-  // at the end of each turn (the live channel's newUpdate by default; true
-  // when the update codes were sent).
-  void setPoster(Poster poster) { poster_ = std::move(poster); }
-  void setTurnEnd(std::function<bool()> end) { turnEnd_ = std::move(end); }
-
   // The live channel (connected to the SocketController when this worker is
   // made): a "new_update" frame was applied, or the connection ended.
   void liveUpdatesApplied(const Json& updates, bool stored = true);
@@ -118,10 +112,6 @@ public:
   // Whether queued requests can be neither stored nor sent for lack of
   // space (a full disk): what the counter shows as a lasting notice.
   bool storageBlocked() const { return storageBlocked_; }
-  // Whether a login is held (the API client's token by default). Without one
-  // nothing is posted: the service would refuse every request, and the queue
-  // waits until a sign-in instead of posting the same requests over and over.
-  void setLoginCheck(std::function<bool()> check) { loginCheck_ = std::move(check); }
 
 Q_SIGNALS:
   void changed();

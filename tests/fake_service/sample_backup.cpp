@@ -188,7 +188,7 @@ void Builder::venue() {
   restaurants.add(Json{{"id", rest},
                        {"vendor_type", 1},
                        {"name", "کافه نارنج"},
-                       {"phone", "+982122334455"},
+                       {"phone", "02122334455"},
                        {"email", "hello@narenj.example"},
                        {"logo", "2024-01-01-narenj-logo.png"},
                        {"latitude", "35.7575"},

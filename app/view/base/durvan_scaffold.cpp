@@ -48,14 +48,12 @@ void Drawer::open() {
   show();
   raise();
   slide_->animateTo(1, kSlideMs, ClockAnimation::Curve::EaseOut);
-  Q_EMIT openChanged(true);
 }
 
 void Drawer::close() {
   if (!open_) return;
   open_ = false;
   slide_->animateTo(0, kSlideMs, ClockAnimation::Curve::EaseOut);
-  Q_EMIT openChanged(false);
 }
 
 void Drawer::place() {

@@ -27,9 +27,6 @@ public:
   void close();
   bool isOpen() const { return open_; }
 
-Q_SIGNALS:
-  void openChanged(bool open);
-
 protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

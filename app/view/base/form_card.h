@@ -69,7 +69,6 @@ public:
   // Closing asked for by the user: at once without unsaved changes, else
   // after the confirmation's "بله" (dismissed, the dialog rejected).
   void requestClose();
-  bool isAskingToClose() const { return asking_; }
   // The confirmation's text under "آیا مطمئنید؟".
   static QString unsavedChangesText();
 

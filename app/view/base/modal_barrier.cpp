@@ -5,8 +5,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace mezalo {
 
@@ -62,16 +60,6 @@ QWidget* windowUnder(const QWidget* parent) {
 
 void dimBehind(QDialog* dialog, bool tapCloses, std::function<void()> onTap) {
   if (QWidget* window = windowBehind(dialog)) new ModalBarrier(window, dialog, tapCloses, std::move(onTap));
-}
-
-void fillWithScrolling(QWidget* owner, QWidget* body) {
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(body);
-  auto* layout = new QVBoxLayout(owner);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scroll);
 }
 
 }  // namespace mezalo

@@ -29,8 +29,4 @@ QWidget* windowBehind(const QDialog* dialog);
 // The same for a dialog about to open over `parent`.
 QWidget* windowUnder(const QWidget* parent);
 
-// A dialog card's contents: `body` in a frameless scroll area that fills
-// `owner`, so a tall form scrolls inside a window of any height.
-void fillWithScrolling(QWidget* owner, QWidget* body);
-
 }  // namespace mezalo

@@ -64,8 +64,7 @@ Expenses::Expenses(QWidget* parent)
     : ManagementListPage({QStringLiteral("expenses"), PageId::Expenses, 0, RoundAdd::OnMobileLike}, parent),
       money_(mezalo::find<RestaurantController>().money()),
       report_(mezalo::find<ReportScope>()),
-      people_(mezalo::find<UserController>()),
-      openForm_([](QWidget* p, std::int64_t id) { openAddExpense(p, id); }) {
+      people_(mezalo::find<UserController>()) {
   connect(&money_, &RestaurantMoney::changed, this, &Expenses::requestRebuild);
   connect(&report_, &ReportScope::changed, this, &Expenses::requestRebuild);
   setAboveTable(monthBar());
@@ -163,7 +162,7 @@ void Expenses::choose(bool year) {
 
 void Expenses::add() {
   prepareNewExpense(money_, people_, report_);
-  if (openForm_) openForm_(this, 0);
+  openAddExpense(this, 0);
 }
 
 void Expenses::edit(const VendorExpenseModel& expense) {
@@ -172,7 +171,7 @@ void Expenses::edit(const VendorExpenseModel& expense) {
     showCustomSnackBar(ErrorSnackBar::genericError(), true);
     return;
   }
-  if (openForm_) openForm_(this, expense.id.value_or(0));
+  openAddExpense(this, expense.id.value_or(0));
 }
 
 void Expenses::remove(std::int64_t expenseId) {

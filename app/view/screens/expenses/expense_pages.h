@@ -2,7 +2,6 @@
 
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 
 #include "controllers/money/expense_form.h"
 #include "controllers/money/expenses_list.h"
@@ -31,9 +30,6 @@ class UserController;
 class Expenses : public ManagementListPage {
   Q_OBJECT
 public:
-  // Opens the expense form (the expense's id, 0 for a new one).
-  using FormOpener = std::function<void(QWidget* parent, std::int64_t expenseId)>;
-
   explicit Expenses(QWidget* parent = nullptr);
 
   QToolButton* previousMonthButton() const { return previous_; }
@@ -41,8 +37,6 @@ public:
   QPushButton* yearButton() const { return year_; }
   QPushButton* monthButton() const { return month_; }
   std::vector<DurvanTableColumn<ExpenseRow>> tableColumns();
-  // Replaces the form's opener (tests record the calls).
-  void setFormOpener(FormOpener opener) { openForm_ = std::move(opener); }
 
   // The month bar's labels: " :سال" beside the year from 950 pixels on.
   static QString yearLabel() { return QStringLiteral(" :سال"); }
@@ -65,7 +59,6 @@ private:
   RestaurantMoney& money_;
   ReportScope& report_;
   UserController& people_;
-  FormOpener openForm_;
   QToolButton* previous_ = nullptr;
   QToolButton* next_ = nullptr;
   QPushButton* year_ = nullptr;

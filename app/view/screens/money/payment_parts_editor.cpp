@@ -148,7 +148,6 @@ void PaymentPartsEditor::rebuild() {
   }
   columns_ = wantedColumns();
   placeBlocks();
-  Q_EMIT partsChanged();
 }
 
 void PaymentPartsEditor::refreshAccounts() {

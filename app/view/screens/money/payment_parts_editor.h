@@ -45,10 +45,6 @@ public:
   // The account pickers take the accounts as they are loaded now.
   void refreshAccounts();
 
-Q_SIGNALS:
-  // A part was added or deleted, or the blocks were rebuilt.
-  void partsChanged();
-
 protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;

@@ -49,8 +49,6 @@ public:
   QPushButton* fromButton() const { return from_; }
   QPushButton* toButton() const { return to_; }
   QLabel* noDataLine() const { return noData_; }
-  const JalaliDate& fromDate() const { return fromDate_; }
-  const JalaliDate& toDate() const { return toDate_; }
   bool isWriting() const { return writing_; }
 
   // "دریافت رسید".

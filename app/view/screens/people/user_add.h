@@ -86,23 +86,15 @@ public:
   bool isAdvanced() const { return advanced_; }
   QPushButton* toggleLink() const { return toggle_; }
   CustomTextField* companyField() const { return company_; }
-  CustomTextField* titleField() const { return personTitle_; }
   SearchDropdown* aliasSearch() const { return alias_; }
   QComboBox* typeBox() const { return type_; }
   CustomTextField* creditField() const { return credit_; }
   QPushButton* provinceButton() const { return province_; }
   QPushButton* cityButton() const { return city_; }
   CustomTextField* addressField() const { return address_; }
-  CustomTextField* landPhoneField() const { return landPhone_; }
-  CustomTextField* economicField() const { return economic_; }
-  CustomTextField* registrationField() const { return registration_; }
-  CustomTextField* nationalIdField() const { return nationalId_; }
-  CustomTextField* postalCodeField() const { return postalCode_; }
   // The date buttons and the delete buttons of birth and marriage.
   QPushButton* birthButton() const { return birth_.button; }
   QPushButton* birthClear() const { return birth_.clear; }
-  QPushButton* marriageButton() const { return marriage_.button; }
-  QPushButton* marriageClear() const { return marriage_.clear; }
   QPushButton* membershipButton() const { return membership_.button; }
   // The sheet of the province or city choices while it is open.
   ChoiceSheet* openSheet() const { return sheet_; }

@@ -51,11 +51,9 @@ public:
   CustomTextField* phoneField() const { return phone_; }
   CustomTextField* taxField() const { return tax_; }
   QPlainTextEdit* addressField() const { return address_; }
-  QPlainTextEdit* footerField() const { return footer_; }
   QWidget* footerBlock() const { return footerBlock_; }
   RestaurantTime* restaurantTime() const { return time_; }
   QPushButton* logoButton() const { return logoButton_; }
-  CustomImage* logoImage() const { return logo_; }
   QLabel* logoHeading() const { return logoHeading_; }
   QPushButton* resetButton() const { return cancelButton(); }
 

@@ -252,7 +252,6 @@ void FileChips::rebuild() {
     flow_->addWidget(chip);
   }
   setVisible(!files_.isEmpty());
-  Q_EMIT filesChanged();
 }
 
 // ---- New ticket ------------------------------------------------------------------------

@@ -78,9 +78,6 @@ public:
   // Asks the file dialog for several files of the support types.
   void pick();
 
-Q_SIGNALS:
-  void filesChanged();
-
 private:
   void rebuild();
   QStringList files_;
