@@ -38,7 +38,7 @@ const History& history() {
     for (std::size_t i = 0; i < lineCount; ++i) {
       out.lines.push_back({static_cast<std::int64_t>(rng() % orderCount + 1),
                            static_cast<std::int64_t>(rng() % 120 + 1), static_cast<std::int64_t>(rng() % 4 + 1),
-                           static_cast<std::int64_t>(rng() % 500 + 1) * 1000});
+                           Money::whole(static_cast<std::int64_t>(rng() % 500 + 1) * 1000)});
     }
     for (std::int64_t food = 1; food <= 120; ++food) out.categoryOfFood.emplace(food, food % 12);
     return out;

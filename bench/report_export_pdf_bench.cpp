@@ -50,7 +50,7 @@ const Data& data() {
             if (!o) return;
             ReportOrder r = makeReportOrder(o->id.value_or(0), o->orderStatus.value_or(""),
                                             o->paymentStatus.value_or(""), o->isDeleted(), o->createdAt);
-            r.amount = o->orderAmount.wholeUnits();
+            r.amount = o->orderAmount;
             out.orders.push_back(std::move(r));
           } else if (t == "vendor_expenses") {
             if (auto e = VendorExpenseModel::fromJson(row)) out.expenses.push_back(std::move(*e));

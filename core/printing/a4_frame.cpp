@@ -128,7 +128,6 @@ std::vector<Block> signatureRow() {
 }
 
 QString moneyText(Money amount) { return PriceHelper::format(amount); }
-QString moneyText(std::int64_t amount) { return PriceHelper::format(amount); }
 
 QString symbolHead(const char* label) {
   return QStringLiteral("(") + PriceHelper::currencySymbol() + QStringLiteral(") ") + QString::fromUtf8(label);

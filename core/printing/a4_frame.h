@@ -95,7 +95,6 @@ std::vector<doc::Page> framePages(const Sheet& sheet);
 
 // An amount as shown (PriceHelper::format).
 QString moneyText(Money amount);
-QString moneyText(std::int64_t amount);
 // "(" + the currency symbol + ") " + the label: a money column's head.
 QString symbolHead(const char* label);
 

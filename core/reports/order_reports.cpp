@@ -135,32 +135,39 @@ LocalDay LocalTimeMap::localDayOf(const Timestamp& time) const {
   return out;
 }
 
-void OrderedCounts::add(std::int64_t key, std::int64_t amount) {
+template <class V>
+void OrderedSums<V>::add(std::int64_t key, V value) {
   auto [it, inserted] = index_.try_emplace(key, entries_.size());
   if (inserted) {
-    entries_.emplace_back(key, amount);
+    entries_.emplace_back(key, value);
   } else {
-    entries_[it->second].second += amount;
+    entries_[it->second].second += value;
   }
 }
 
-std::optional<std::int64_t> OrderedCounts::value(std::int64_t key) const {
+template <class V>
+std::optional<V> OrderedSums<V>::value(std::int64_t key) const {
   auto it = index_.find(key);
   if (it == index_.end()) return std::nullopt;
   return entries_[it->second].second;
 }
 
-std::vector<OrderedCounts::Entry> OrderedCounts::sortedByValue() const {
+template <class V>
+std::vector<typename OrderedSums<V>::Entry> OrderedSums<V>::sortedByValue() const {
   std::vector<Entry> sorted = entries_;
   std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.second > b.second; });
   return sorted;
 }
 
-OrderedCounts OrderedCounts::fromEntries(std::vector<Entry> entries) {
-  OrderedCounts out;
+template <class V>
+OrderedSums<V> OrderedSums<V>::fromEntries(std::vector<Entry> entries) {
+  OrderedSums out;
   for (const auto& [key, value] : entries) out.add(key, value);
   return out;
 }
+
+template class OrderedSums<std::int64_t>;
+template class OrderedSums<Money>;
 
 ReportOrder makeReportOrder(std::int64_t id, std::string orderStatus, std::string paymentStatus, bool deleted,
                             const std::optional<Timestamp>& createdAt) {
@@ -227,10 +234,6 @@ std::optional<std::pair<QDate, QDate>> SalesPeriod::days() const {
   return std::make_pair(first, last);
 }
 
-std::optional<std::int64_t> periodKeyOf(const ReportOrder& order, const ReportFilter& filter) {
-  return SalesPeriod(filter).keyOf(order);
-}
-
 OrderMonthReport computeOrderMonthReport(std::span<const ReportOrder> orders, std::span<const ReportLine> lines,
                                          const ReportFilter& filter) {
   OrderMonthReport out;
@@ -245,7 +248,7 @@ OrderMonthReport computeOrderMonthReport(std::span<const ReportOrder> orders, st
   }
   forLinesOfOrders(counted, lines, [&](const ReportLine& line) {
     out.allSells.add(line.foodId, line.quantity);
-    out.count.add(line.foodId, line.price * line.quantity);
+    out.amounts.add(line.foodId, line.price * line.quantity);
   });
   std::vector<OrderedCounts::Entry> best = out.allSells.sortedByValue();
   if (best.size() > kBestSellingLimit) best.resize(kBestSellingLimit);
@@ -268,7 +271,7 @@ CategoryReport computeCategoryReport(std::span<const ReportOrder> orders, std::s
     auto it = categoryOfFood.find(line.foodId);
     const std::int64_t category = it == categoryOfFood.end() ? 0 : it->second;
     out.bestSelling.add(category, line.quantity);
-    out.count.add(category, line.price * line.quantity);
+    out.amounts.add(category, line.price * line.quantity);
   });
   return out;
 }

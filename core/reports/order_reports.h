@@ -17,6 +17,7 @@
 
 #include <QDate>
 
+#include "util/money.h"
 #include "util/timestamp.h"
 
 namespace mezalo {
@@ -70,14 +71,16 @@ private:
   mutable JalaliDate lastJalali_;
 };
 
-// A map from whole number to whole number that remembers the order in which
-// its keys were first met.
-class OrderedCounts {
+// A map from whole number to a sum, a count (OrderedCounts) or an amount of
+// money (OrderedAmounts), that remembers the order in which its keys were
+// first met.
+template <class V>
+class OrderedSums {
 public:
-  using Entry = std::pair<std::int64_t, std::int64_t>;
+  using Entry = std::pair<std::int64_t, V>;
 
-  void add(std::int64_t key, std::int64_t amount);
-  std::optional<std::int64_t> value(std::int64_t key) const;
+  void add(std::int64_t key, V value);
+  std::optional<V> value(std::int64_t key) const;
   const std::vector<Entry>& entries() const { return entries_; }
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
@@ -85,14 +88,18 @@ public:
   // The entries by value, largest first; equal values keep their first-met order.
   std::vector<Entry> sortedByValue() const;
 
-  static OrderedCounts fromEntries(std::vector<Entry> entries);
+  static OrderedSums fromEntries(std::vector<Entry> entries);
 
-  bool operator==(const OrderedCounts& other) const { return entries_ == other.entries_; }
+  bool operator==(const OrderedSums& other) const { return entries_ == other.entries_; }
 
 private:
   std::vector<Entry> entries_;
   std::unordered_map<std::int64_t, std::size_t> index_;
 };
+using OrderedCounts = OrderedSums<std::int64_t>;
+using OrderedAmounts = OrderedSums<Money>;
+extern template class OrderedSums<std::int64_t>;
+extern template class OrderedSums<Money>;
 
 // The period kinds of the report filter.
 inline constexpr const char* kPeriodYear = "year";
@@ -118,7 +125,7 @@ struct ReportOrder {
   std::string paymentStatus;
   bool deleted = false;
   std::optional<LocalDay> day;
-  std::int64_t amount = 0;  // order_amount
+  Money amount;  // order_amount
 };
 // Builds the report view of an order, converting its creation time once.
 ReportOrder makeReportOrder(std::int64_t id, std::string orderStatus, std::string paymentStatus, bool deleted,
@@ -133,20 +140,20 @@ struct ReportLine {
   std::int64_t orderId = 0;
   std::int64_t foodId = 0;
   std::int64_t quantity = 0;
-  std::int64_t price = 0;  // unit price
+  Money price;  // unit price
 };
 
 struct OrderMonthReport {
   OrderedCounts report;       // sub-period (Jalali month, day or hour) -> orders
   OrderedCounts bestSelling;  // menu item -> quantity, the ten best, best first
   OrderedCounts allSells;     // menu item -> quantity, every item, first-met order
-  OrderedCounts count;        // menu item -> sales amount (price x quantity)
+  OrderedAmounts amounts;     // menu item -> sales amount (price x quantity)
   bool operator==(const OrderMonthReport&) const = default;
 };
 
 struct CategoryReport {
   OrderedCounts bestSelling;  // category -> quantity
-  OrderedCounts count;        // category -> sales amount (price x quantity)
+  OrderedAmounts amounts;     // category -> sales amount (price x quantity)
   bool operator==(const CategoryReport&) const = default;
 };
 
@@ -178,10 +185,6 @@ private:
   QDate first_;
   QDate second_;
 };
-
-// Whether an order falls in the filter's period, and its sub-period key.
-// Never for an order without a creation time.
-std::optional<std::int64_t> periodKeyOf(const ReportOrder& order, const ReportFilter& filter);
 
 // Sales of menu items over the filter's period: delivered orders that are
 // not deleted. Lines are taken per counted order, in the orders' order.

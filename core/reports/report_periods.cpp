@@ -79,8 +79,8 @@ IncomeReport getIncomeReport(std::span<const ReportOrder> orders, const ReportPe
     if (!o.day || o.deleted || o.paymentStatus != payment_status::kPaid || o.orderStatus == order_status::kCanceled)
       continue;
     if (!period.contains(businessDayOf(*o.day, period.closingHour))) continue;
-    out.rows.push_back({o.id, o.day->jalali, Money::whole(o.amount)});
-    out.total += Money::whole(o.amount);
+    out.rows.push_back({o.id, o.day->jalali, o.amount});
+    out.total += o.amount;
   }
   return out;
 }

@@ -53,19 +53,19 @@ void localHourFunction(sqlite3_context* context, int, sqlite3_value** args) {
     sqlite3_result_null(context);
 }
 
-// order_line_amount(price, quantity): the line's sales amount, price times
-// quantity, each read as the order line record reads it.
+// order_line_amount(price, quantity): the line's sales amount in whole
+// units, price times quantity, each read as the order line record reads it.
 void lineAmountFunction(sqlite3_context* context, int, sqlite3_value** args) {
-  std::int64_t price = 0;
+  Money price;
   if (sqlite3_value_type(args[0]) == SQLITE_INTEGER) {
-    price = sqlite3_value_int64(args[0]);
+    price = Money::whole(sqlite3_value_int64(args[0]));
   } else if (sqlite3_value_type(args[0]) == SQLITE_FLOAT) {
-    price = rule::WholeMoney{}.read(Json(sqlite3_value_double(args[0]))).value_or(0);
+    price = rule::WholeMoneyAmount{}.read(Json(sqlite3_value_double(args[0]))).value_or(Money());
   } else if (sqlite3_value_type(args[0]) == SQLITE_TEXT) {
-    price = rule::WholeMoney{}.read(Json(textOf(args[0]))).value_or(0);
+    price = rule::WholeMoneyAmount{}.read(Json(textOf(args[0]))).value_or(Money());
   }
   const std::int64_t quantity = sqlite3_value_type(args[1]) == SQLITE_INTEGER ? sqlite3_value_int64(args[1]) : 0;
-  sqlite3_result_int64(context, price * quantity);
+  sqlite3_result_int64(context, (price * quantity).wholeUnits());
 }
 
 // The local month of a local day: the days from the one its Jalali month

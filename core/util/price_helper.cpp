@@ -2,7 +2,6 @@
 
 #include "util/bidi_text.h"
 #include "util/input_formatter.h"
-#include "util/json.h"
 
 namespace mezalo {
 
@@ -71,22 +70,14 @@ QString PriceHelper::getPriceWord(Money amount) {
   return persianNumberWords(shown(amount).wholeUnits()) + QLatin1Char(' ') + currencySymbol();
 }
 
-double PriceHelper::priceToDouble(const QString& text) {
-  QString plain = text;
-  plain.remove(QLatin1Char(','));
-  plain = plain.trimmed();
-  if (plain.isEmpty()) return 0;
-  return parseDecimal(plain.toStdString()).value_or(0.0);
-}
-
 Money PriceHelper::typedNumber(const QString& text) {
   QString plain = text;
   plain.remove(QLatin1Char(','));
   return Money::parse(plain.trimmed().toStdString()).value_or(Money());
 }
 
-std::int64_t PriceHelper::toStoredAmount(const QString& shownText) {
-  return storedMoneyOf(shownText).value_or(Money()).wholeUnits();
+Money PriceHelper::toStoredWholeMoney(const QString& shownText) {
+  return Money::whole(storedMoneyOf(shownText).value_or(Money()).wholeUnits());
 }
 
 std::optional<Money> PriceHelper::storedMoneyOf(const QString& shownText) {

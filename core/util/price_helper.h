@@ -69,22 +69,19 @@ public:
   }
   template <std::floating_point F>
   static QString getPriceWord(F) = delete;
-  // The text without its "," separators as a decimal; 0 when empty or not a
-  // number ("1,234.5" gives 1234.5). For percentages and quantities typed in
-  // a price field; money goes through toStoredMoney.
-  static double priceToDouble(const QString& text);
-  // The same read exactly, as Money (a percentage typed in a price field: an
-  // order's or a menu item's discount); 0 when empty or not a number.
+  // The text without its "," separators, read exactly as Money (a
+  // percentage typed in a price field: an order's or a menu item's
+  // discount); 0 when empty or not a number ("1,234.5" gives 1234.5).
   static Money typedNumber(const QString& text);
 
   // The way back from a typed or shown text to a stored amount: the
   // separators removed and the value divided by the multiplier. Whole-number
   // money is cut toward zero ("125,000" in rial gives 12500); exact money
   // keeps its fraction ("125,005" in rial gives 12500.5), none when the text
-  // is empty or not a number.
-  static std::int64_t toStoredAmount(const QString& shownText);
-  // toStoredAmount held as Money (an order's amounts, kept in whole units).
-  static Money toStoredWholeMoney(const QString& shownText) { return Money::whole(toStoredAmount(shownText)); }
+  // is empty or not a number, where whole-number money is 0. Whole-number
+  // money: an order's amounts, a transfer's or a payment part's fee, a
+  // purchase's discount, a wallet (whole units in their bodies).
+  static Money toStoredWholeMoney(const QString& shownText);
   static std::optional<Money> storedMoneyOf(const QString& shownText);
   static Money toStoredMoney(const QString& shownText) { return storedMoneyOf(shownText).value_or(Money()); }
   // The stored amount times the multiplier, exact and without separators,

@@ -23,7 +23,7 @@ inline mezalo::Timestamp localAt(mezalo::JalaliDate day, int hour, int minute = 
 inline mezalo::ReportOrder reportOrder(std::int64_t id, const mezalo::Timestamp& at, std::int64_t amount,
                                        const char* payment = "paid", const char* status = "delivered") {
   mezalo::ReportOrder o = mezalo::makeReportOrder(id, status, payment, false, at);
-  o.amount = amount;
+  o.amount = mezalo::Money::whole(amount);
   return o;
 }
 

@@ -211,7 +211,7 @@ void PaymentParts::setFeeText(std::size_t index, const QString& text) {
   const QString plain = ppd::withoutSeparators(text).trimmed();
   if (plain.isEmpty()) return put(at(index), "fee", nullptr);
   if (!PriceHelper::storedMoneyOf(plain)) return;
-  put(at(index), "fee", std::to_string(PriceHelper::toStoredAmount(plain)));
+  put(at(index), "fee", PriceHelper::toStoredWholeMoney(plain).text());
 }
 
 void PaymentParts::setReferenceText(std::size_t index, const QString& text) {

@@ -139,7 +139,7 @@ Json TransferEditor::body() const {
   b["reference_number"] = texts_.reference.toStdString();
   b["amount"] = PriceHelper::toStoredMoney(texts_.amount).decimalText();
   b["date"] = Timestamp::fromDateTime(date_).toIso();
-  if (!texts_.fee.isEmpty()) b["fee"] = std::to_string(PriceHelper::toStoredAmount(texts_.fee));
+  if (!texts_.fee.isEmpty()) b["fee"] = PriceHelper::toStoredWholeMoney(texts_.fee).text();
   if (isEdit()) {
     b["id"] = std::to_string(entryId_);
     if (feeEntryId_) b["fee_id"] = std::to_string(*feeEntryId_);

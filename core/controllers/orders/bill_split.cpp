@@ -7,11 +7,14 @@
 
 namespace mezalo {
 
-std::vector<std::int64_t> splitByWeights(std::int64_t total, std::span<const std::int64_t> weights) {
+namespace {
+
+// splitByWeights on whole units and the weights' millionths.
+std::vector<std::int64_t> splitUnits(std::int64_t total, std::span<const std::int64_t> weights) {
   std::vector<std::int64_t> parts(weights.size(), 0);
   if (weights.empty()) return parts;
   if (total < 0) {
-    parts = splitByWeights(-total, weights);
+    parts = splitUnits(-total, weights);
     for (std::int64_t& p : parts) p = -p;
     return parts;
   }
@@ -41,10 +44,12 @@ std::vector<std::int64_t> splitByWeights(std::int64_t total, std::span<const std
   return parts;
 }
 
+}  // namespace
+
 std::vector<Money> splitByWeights(Money total, std::span<const Money> weights) {
   std::vector<std::int64_t> millionths(weights.size());
   std::transform(weights.begin(), weights.end(), millionths.begin(), [](Money w) { return w.millionths(); });
-  const std::vector<std::int64_t> units = splitByWeights(total.wholeUnits(), millionths);
+  const std::vector<std::int64_t> units = splitUnits(total.wholeUnits(), millionths);
   std::vector<Money> parts(units.size());
   std::transform(units.begin(), units.end(), parts.begin(), [](std::int64_t u) { return Money::whole(u); });
   return parts;

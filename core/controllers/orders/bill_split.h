@@ -38,16 +38,14 @@
 
 namespace mezalo {
 
-// Splits `total` into whole parts in proportion to `weights` by largest
-// remainder: each part is the floor of its exact share, and what the floors
-// leave goes one by one to the largest fractions, ties to the earlier weight.
-// Every weight 0 (or none below 0 counted: negative weights count as 0) gives
-// equal parts, the odd units to the earlier ones. A negative total is split
-// as its opposite and negated. The parts add up to `total` exactly.
-std::vector<std::int64_t> splitByWeights(std::int64_t total, std::span<const std::int64_t> weights);
-// The same over money: the whole units of `total` (its fraction cut toward
-// zero; an order's amounts have none) split by the weights' exact amounts,
-// each part a whole number of units.
+// Splits the whole units of `total` (its fraction cut toward zero; an
+// order's amounts have none) into parts of whole units in proportion to the
+// weights' exact amounts, by largest remainder: each part is the floor of its
+// exact share, and what the floors leave goes one unit at a time to the
+// largest fractions, ties to the earlier weight. Every weight 0 (or none
+// above 0: negative weights count as 0) gives equal parts, the odd units to
+// the earlier ones. A negative total is split as its opposite and negated.
+// The parts add up to those whole units exactly.
 std::vector<Money> splitByWeights(Money total, std::span<const Money> weights);
 
 class BillSplit {

@@ -24,7 +24,7 @@ DbResult<FinancialFigures> computeFinancialFigures(const IncomeOf& incomeOf,
         std::pair{kPeriodDay, &out.income.day}}) {
     auto got = incomeOf(ReportPeriod{kind, date, closingHour});
     if (!got) return std::unexpected(got.error());
-    *income = Money::whole(*got);
+    *income = *got;
   }
   out.expense.year = getExpensesReport(expenses, purchases, {}, year, &local).total;
   out.expense.month =
@@ -39,10 +39,8 @@ FinancialFigures computeFinancialFigures(std::span<const ReportOrder> orders,
                                          std::span<const InventoryModel> purchases, const JalaliDate& date,
                                          std::optional<int> closingHour) {
   auto figures = computeFinancialFigures(
-      [&](const ReportPeriod& period) -> DbResult<std::int64_t> {
-        return getIncomeReport(orders, period).total.wholeUnits();
-      },
-      expenses, purchases, date, closingHour);
+      [&](const ReportPeriod& period) -> DbResult<Money> { return getIncomeReport(orders, period).total; }, expenses,
+      purchases, date, closingHour);
   return figures ? *figures : FinancialFigures{};
 }
 
@@ -191,9 +189,9 @@ DbResult<FinancialFigures> FinancialReport::read(const Records& records, const J
   auto purchases = records.purchases ? records.purchases(days->first, days->second)
                                      : DbResult<std::vector<InventoryModel>>(std::vector<InventoryModel>{});
   if (!purchases) return std::unexpected(purchases.error());
-  const IncomeOf incomeOf = [&](const ReportPeriod& period) -> DbResult<std::int64_t> {
+  const IncomeOf incomeOf = [&](const ReportPeriod& period) -> DbResult<Money> {
     const auto hours = period.localHours();
-    if (!hours || !records.income) return 0;
+    if (!hours || !records.income) return Money();
     return records.income(hours->first, hours->second);
   };
   return computeFinancialFigures(incomeOf, *expenses, *purchases, date, closingHour);

@@ -50,7 +50,7 @@ struct FinancialFigures {
 };
 
 // The income of a period (its paid orders' amounts by business day).
-using IncomeOf = std::function<DbResult<std::int64_t>(const ReportPeriod& period)>;
+using IncomeOf = std::function<DbResult<Money>(const ReportPeriod& period)>;
 
 // The nine figures of `date`: the income of each period as `incomeOf` gives
 // it, the expense from the year's records (each record's period is checked
@@ -73,7 +73,7 @@ public:
   // What the figures read: the income of a range of local hours (the sales
   // sums), the expenses and purchases of the days from `first` to `last`.
   struct Records {
-    std::function<DbResult<std::int64_t>(std::int64_t fromHour, std::int64_t toHour)> income;
+    std::function<DbResult<Money>(std::int64_t fromHour, std::int64_t toHour)> income;
     std::function<DbResult<std::vector<VendorExpenseModel>>(QDate first, QDate last)> expenses;
     std::function<DbResult<std::vector<InventoryModel>>(QDate first, QDate last)> purchases;
     std::function<std::optional<std::string>()> closingTime;

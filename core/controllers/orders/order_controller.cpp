@@ -163,7 +163,7 @@ DbResult<std::vector<ReportOrder>> OrderController::paidOrdersAround(QDate first
   return queryPaidOrders(db_, first, last);
 }
 
-DbResult<std::int64_t> OrderController::incomeOfHours(std::int64_t fromHour, std::int64_t toHour) const {
+DbResult<Money> OrderController::incomeOfHours(std::int64_t fromHour, std::int64_t toHour) const {
   return queryIncome(db_, fromHour, toHour);
 }
 

@@ -110,7 +110,7 @@ public:
   // income report reads them (the caller checks each order's day).
   DbResult<std::vector<ReportOrder>> paidOrdersAround(QDate first, QDate last) const;
   // The income of the local hours from `fromHour` to `toHour` (excluded), from the sales sums.
-  DbResult<std::int64_t> incomeOfHours(std::int64_t fromHour, std::int64_t toHour) const;
+  DbResult<Money> incomeOfHours(std::int64_t fromHour, std::int64_t toHour) const;
   // An order by id: the held one, or else the one in the database.
   DbResult<std::optional<OrderModel>> findOrder(std::int64_t orderId) const;
 

@@ -43,30 +43,31 @@ private:
 class FirstMetTally {
 public:
   using At = std::pair<std::int64_t, std::int64_t>;
-  void add(std::int64_t key, std::int64_t quantity, std::int64_t amount, At at) {
-    auto [it, inserted] = tallies_.try_emplace(key, Tally{0, 0, at});
+  void add(std::int64_t key, std::int64_t quantity, Money amount, At at) {
+    auto [it, inserted] = tallies_.try_emplace(key, Tally{0, Money(), at});
     it->second.quantity += quantity;
     it->second.amount += amount;
     if (!inserted && at < it->second.first) it->second.first = at;
   }
-  OrderedCounts quantities() const { return counts(&Tally::quantity); }
-  OrderedCounts amounts() const { return counts(&Tally::amount); }
+  OrderedCounts quantities() const { return sums(&Tally::quantity); }
+  OrderedAmounts amounts() const { return sums(&Tally::amount); }
 
 private:
   struct Tally {
     std::int64_t quantity;
-    std::int64_t amount;
+    Money amount;
     At first;
   };
-  OrderedCounts counts(std::int64_t Tally::*field) const {
+  template <class V>
+  OrderedSums<V> sums(V Tally::*field) const {
     std::vector<const std::pair<const std::int64_t, Tally>*> order;
     order.reserve(tallies_.size());
     for (const auto& entry : tallies_) order.push_back(&entry);
     std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->second.first < b->second.first; });
-    std::vector<OrderedCounts::Entry> entries;
+    std::vector<typename OrderedSums<V>::Entry> entries;
     entries.reserve(order.size());
     for (auto* entry : order) entries.emplace_back(entry->first, entry->second.*field);
-    return OrderedCounts::fromEntries(std::move(entries));
+    return OrderedSums<V>::fromEntries(std::move(entries));
   }
   std::unordered_map<std::int64_t, Tally> tallies_;
 };
@@ -177,7 +178,7 @@ DbResult<void> forPeriodItems(DatabaseHelper& db, const SalesPeriod& period, int
   auto add = [&](const LocalDay& day, const DatabaseHelper::RowView& row) {
     if (!period.keyOf(day)) return true;
     const FirstMetTally::At at{row.isInteger(4) ? row.integer(4) : 0, row.isInteger(5) ? row.integer(5) : 0};
-    visit(row.integer(1), row.integer(2), row.integer(3), at);
+    visit(row.integer(1), row.integer(2), Money::whole(row.integer(3)), at);
     return true;
   };
   for (const auto& [from, to] : cut.edges()) {
@@ -211,7 +212,7 @@ OrderMonthReport itemsReport(OrderedCounts report, const FirstMetTally& foods) {
   OrderMonthReport out;
   out.report = std::move(report);
   out.allSells = foods.quantities();
-  out.count = foods.amounts();
+  out.amounts = foods.amounts();
   std::vector<OrderedCounts::Entry> best = out.allSells.sortedByValue();
   if (best.size() > kBestSellingLimit) best.resize(kBestSellingLimit);
   out.bestSelling = OrderedCounts::fromEntries(std::move(best));
@@ -266,7 +267,8 @@ DbResult<std::vector<ReportOrder>> queryPaidOrders(DatabaseHelper& db, QDate fir
         o.orderStatus = row.isText(2) ? row.text(2) : std::string();
         o.paymentStatus = payment_status::kPaid;
         o.day = local.localDayOf(created);
-        o.amount = row.isInteger(3) ? row.integer(3) : rule::WholeMoney{}.read(row.value(3)).value_or(0);
+        o.amount = row.isInteger(3) ? Money::whole(row.integer(3))
+                                    : rule::WholeMoneyAmount{}.read(row.value(3)).value_or(Money());
         out.push_back(std::move(o));
       });
   if (!done) return std::unexpected(done.error());
@@ -280,7 +282,7 @@ DbResult<OrderMonthReport> queryOrderMonthReport(DatabaseHelper& db, const Repor
   if (!report) return std::unexpected(report.error());
   FirstMetTally foods;
   auto done = forPeriodItems(db, period, kBasisDelivered,
-                             [&](std::int64_t food, std::int64_t quantity, std::int64_t amount, FirstMetTally::At at) {
+                             [&](std::int64_t food, std::int64_t quantity, Money amount, FirstMetTally::At at) {
                                foods.add(food, quantity, amount, at);
                              });
   if (!done) return std::unexpected(done.error());
@@ -293,14 +295,14 @@ DbResult<CategoryReport> queryCategoryReport(DatabaseHelper& db,
   const SalesPeriod period(filter);
   FirstMetTally categories;
   auto done = forPeriodItems(db, period, kBasisPaid,
-                             [&](std::int64_t food, std::int64_t quantity, std::int64_t amount, FirstMetTally::At at) {
+                             [&](std::int64_t food, std::int64_t quantity, Money amount, FirstMetTally::At at) {
                                auto it = categoryOfFood.find(food);
                                categories.add(it == categoryOfFood.end() ? 0 : it->second, quantity, amount, at);
                              });
   if (!done) return std::unexpected(done.error());
   CategoryReport out;
   out.bestSelling = categories.quantities();
-  out.count = categories.amounts();
+  out.amounts = categories.amounts();
   return out;
 }
 
@@ -318,22 +320,22 @@ namespace {
 
 // The paid amounts of the local hours [from, to) from the hourly sums, and
 // of the local months [from, to) from the monthly ones.
-DbResult<std::int64_t> sumOf(DatabaseHelper& db, const char* sql, std::int64_t from, std::int64_t to) {
-  if (from >= to) return 0;
+DbResult<Money> sumOf(DatabaseHelper& db, const char* sql, std::int64_t from, std::int64_t to) {
+  if (from >= to) return Money();
   auto sum = db.queryFirst(sql, {Json(kBasisPaid), Json(from), Json(to)});
   if (!sum) return std::unexpected(sum.error());
-  if (!*sum) return 0;
-  return wholeValue((**sum).value("exact", Json())).value_or(0);
+  if (!*sum) return Money();
+  return Money::whole(wholeValue((**sum).value("exact", Json())).value_or(0));
 }
 
-DbResult<std::int64_t> hoursIncome(DatabaseHelper& db, std::int64_t from, std::int64_t to) {
+DbResult<Money> hoursIncome(DatabaseHelper& db, std::int64_t from, std::int64_t to) {
   return sumOf(
       db, "SELECT SUM(amount) AS exact FROM order_hour_sums WHERE basis = ? AND local_hour >= ? AND local_hour < ?",
       from, to);
 }
 
 // The hours from `from` to `to`, taken away when `to` comes first.
-DbResult<std::int64_t> signedHoursIncome(DatabaseHelper& db, std::int64_t from, std::int64_t to) {
+DbResult<Money> signedHoursIncome(DatabaseHelper& db, std::int64_t from, std::int64_t to) {
   if (from <= to) return hoursIncome(db, from, to);
   auto back = hoursIncome(db, to, from);
   if (!back) return back;
@@ -356,7 +358,7 @@ std::int64_t nearestMonthOf(std::int64_t localHour) {
 // monthly sums, and the hours from each end to its month's edge are added
 // (the end lies beyond the edge) or taken away (before it). A period of a
 // day or two near no whole month reads its hours alone.
-DbResult<std::int64_t> queryIncome(DatabaseHelper& db, std::int64_t fromHour, std::int64_t toHour) {
+DbResult<Money> queryIncome(DatabaseHelper& db, std::int64_t fromHour, std::int64_t toHour) {
   const std::int64_t monthsFrom = nearestMonthOf(fromHour);
   const std::int64_t monthsTo = nearestMonthOf(toHour);
   if (fromHour >= toHour || monthsFrom >= monthsTo) return hoursIncome(db, fromHour, toHour);

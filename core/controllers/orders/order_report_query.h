@@ -24,6 +24,7 @@
 #include "reports/day_texts.h"
 #include "reports/order_reports.h"
 #include "storage/database_helper.h"
+#include "util/money.h"
 
 namespace mezalo {
 
@@ -47,7 +48,7 @@ DbResult<SalesReports> querySalesReports(DatabaseHelper& db,
 // The income (the paid orders' amounts, neither canceled nor deleted) of the
 // local hours from `fromHour` to `toHour` (excluded), from the sums: the
 // whole months of the span and the hours at its ends.
-DbResult<std::int64_t> queryIncome(DatabaseHelper& db, std::int64_t fromHour, std::int64_t toHour);
+DbResult<Money> queryIncome(DatabaseHelper& db, std::int64_t fromHour, std::int64_t toHour);
 
 // Visits the id and creation time of every order that meets `condition`
 // (SQL over the columns of "orders"; "" for none) and may have been created

@@ -136,7 +136,7 @@ void SalesReport::layRows() {
     if (p.deleted.value_or(0) != 0) row.name += QStringLiteral(" (حذف شده)");
     row.picture = pictureAddress(pictures_.items, p.image);
     row.quantity = items.allSells.value(row.id).value_or(0);
-    row.amount = items.count.value(row.id).value_or(0);
+    row.amount = items.amounts.value(row.id).value_or(Money());
     itemRows.push_back(std::move(row));
   }
   std::vector<SalesReportRow> categoryRows;
@@ -147,7 +147,7 @@ void SalesReport::layRows() {
     row.name = salesNameOf(c.name);
     row.picture = pictureAddress(pictures_.categories, c.image);
     row.quantity = categories.bestSelling.value(row.id).value_or(0);
-    row.amount = categories.count.value(row.id).value_or(0);
+    row.amount = categories.amounts.value(row.id).value_or(Money());
     categoryRows.push_back(std::move(row));
   }
   rows_[Items] = tableRowsOf(std::move(itemRows));
@@ -167,8 +167,7 @@ ColumnValue<SalesReportRow> SalesReport::quantityValue() {
 }
 
 ColumnValue<SalesReportRow> SalesReport::amountValue() {
-  return ColumnValue<SalesReportRow>::money(
-      [](const SalesReportRow& r) { return shownAmount(Money::whole(r.amount)); });
+  return ColumnValue<SalesReportRow>::money([](const SalesReportRow& r) { return shownAmount(r.amount); });
 }
 
 QString SalesReport::amountText(const SalesReportRow& row) { return PriceHelper::getPrice(row.amount); }

@@ -24,6 +24,7 @@
 #include "controllers/shell/table_rows.h"
 #include "reports/date_range_selection.h"
 #include "storage/database_helper.h"
+#include "util/money.h"
 
 namespace mezalo {
 
@@ -37,7 +38,7 @@ struct SalesReportRow {
   QString name;     // a deleted item's name ends in " (حذف شده)"
   QString picture;  // the picture's address; empty for none
   std::int64_t quantity = 0;
-  std::int64_t amount = 0;  // stored unit (toman)
+  Money amount;  // stored unit (toman)
 };
 
 class SalesReport : public QObject {

@@ -171,7 +171,7 @@ DbResult<std::vector<OrderToSettle>> ordersToSettle(DatabaseHelper& db, std::int
   sql.bind(text(payment_status::kPaid)) << " AND o.order_status IS NOT ";
   sql.bind(text(order_status::kCanceled)) << " ORDER BY o.id DESC";
   auto done = db.forEachRow(sql.text, sql.params, [&](const DatabaseHelper::RowView& row) {
-    out.push_back({row.integer(0), row.isNull(1) ? 0 : row.integer(1)});
+    out.push_back({row.integer(0), row.isNull(1) ? Money() : Money::whole(row.integer(1))});
     return true;
   });
   if (!done) return std::unexpected(done.error());

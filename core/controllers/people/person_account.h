@@ -103,7 +103,7 @@ DbResult<AccountTotals> personOrderTotals(DatabaseHelper& db, std::int64_t perso
 // canceled. In listed order (newest first), over every page.
 struct OrderToSettle {
   std::int64_t id = 0;
-  std::int64_t amount = 0;
+  Money amount;
   bool operator==(const OrderToSettle&) const = default;
 };
 DbResult<std::vector<OrderToSettle>> ordersToSettle(DatabaseHelper& db, std::int64_t personId, int filter);

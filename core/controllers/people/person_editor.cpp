@@ -95,7 +95,7 @@ Json personBody(const PersonForm& form, const std::optional<UserModel>& chosen) 
   body["zone_id"] = sent(form.postalCode);
   // The stored amount: separators removed, divided by the currency factor.
   body["wallet_balance"] =
-      form.walletBalance.isEmpty() ? std::string() : std::to_string(PriceHelper::toStoredAmount(form.walletBalance));
+      form.walletBalance.isEmpty() ? std::string() : PriceHelper::toStoredWholeMoney(form.walletBalance).text();
   body["company"] = sent(form.company);
   body["title"] = sent(form.title);
   body["alias"] = sent(form.alias);

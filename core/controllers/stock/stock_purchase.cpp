@@ -215,7 +215,7 @@ Json StockPurchase::body() const {
   b["unit_price"] = purchasePrice(texts_.unitPrice);
   b["total_price"] = purchasePrice(texts_.total);
   // Money taken off the total: stored units, like the prices.
-  b["total_discount"] = std::to_string(PriceHelper::toStoredAmount(texts_.discount));
+  b["total_discount"] = PriceHelper::toStoredWholeMoney(texts_.discount).text();
   b["date"] = report_.selectedDateTimeText();
   b["bank_type"] = std::string(payment_purpose::kStockPurchase);
   b["user_id"] = supplier ? purchaseIdText(supplier->id) : Json();

@@ -27,7 +27,7 @@ std::optional<SmsPlan> planFromJson(const Json& v) {
   SmsPlan plan;
   plan.planNumber = *number;
   plan.smsCount = *count;
-  plan.smsPrice = *price;
+  plan.smsPrice = Money::whole(*price);
   plan.totalPrice = *total;
   plan.argb = planColour(v.value("color", Json()));
   const Json custom = v.value("is_custom", Json());
@@ -67,7 +67,9 @@ SmsPlanCard::SmsPlanCard(SmsPlan plan) : plan_(plan), typed_(QString::number(pla
 
 QString SmsPlanCard::title() const { return QStringLiteral("طرح ") + QString::number(plan_.planNumber + 1); }
 QString SmsPlanCard::countText() const { return QStringLiteral("تعداد پیامک : ") + QString::number(plan_.smsCount); }
-QString SmsPlanCard::priceText() const { return QStringLiteral("قیمت هر پیامک: ") + QString::number(plan_.smsPrice); }
+QString SmsPlanCard::priceText() const {
+  return QStringLiteral("قیمت هر پیامک: ") + QString::fromStdString(plan_.smsPrice.text());
+}
 QString SmsPlanCard::totalText() const { return QStringLiteral("قیمت کل: ") + PriceHelper::getPrice(plan_.totalPrice); }
 
 bool SmsPlanCard::setTypedCount(const QString& text) {
@@ -75,7 +77,7 @@ bool SmsPlanCard::setTypedCount(const QString& text) {
   const std::int64_t n = parseWhole(text.trimmed().toStdString()).value_or(0);
   if (!plan_.isCustom || n < kMinimumCustomCount) return false;
   plan_.smsCount = n;
-  plan_.totalPrice = Money::whole(plan_.smsPrice) * n;
+  plan_.totalPrice = plan_.smsPrice * n;
   return true;
 }
 

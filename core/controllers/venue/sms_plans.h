@@ -20,7 +20,7 @@ namespace mezalo {
 struct SmsPlan {
   std::int64_t planNumber = 0;  // counted from 0
   std::int64_t smsCount = 0;    // messages in the package
-  std::int64_t smsPrice = 0;    // price of one message
+  Money smsPrice;               // price of one message, whole units
   Money totalPrice;
   // 0xFFRRGGBB from "#RRGGBB"; none for any other text (the card takes the
   // theme's primary colour).

@@ -21,7 +21,7 @@ struct RestaurantModel {
   std::optional<std::string> longitude;
   std::optional<std::string> address;
   Json footer_text;
-  std::int64_t minimum_order;  // whole money; a decimal is cut toward zero
+  Money minimum_order;  // whole money; a decimal is cut toward zero
   Json comission;
   std::optional<std::int64_t> schedule_order;
   std::optional<std::string> opening_time;  // "HH:MM:SS"
@@ -38,7 +38,7 @@ struct RestaurantModel {
   std::optional<std::int64_t> take_away;
   std::optional<std::int64_t> indoor;
   std::optional<std::int64_t> food_section;
-  std::int64_t tax;
+  std::int64_t tax;  // a percentage
   std::optional<std::int64_t> zone_id;
   std::optional<std::int64_t> reviews_section;
   std::optional<std::int64_t> active;
@@ -46,7 +46,7 @@ struct RestaurantModel {
   std::optional<std::string> gst;
   std::optional<std::int64_t> self_delivery_system;
   std::optional<std::int64_t> pos_system;
-  std::int64_t minimum_shipping_charge;
+  Money minimum_shipping_charge;  // whole money, as minimum_order
   std::optional<std::string> delivery_time;
   std::optional<std::int64_t> veg;
   std::optional<std::int64_t> non_veg;

@@ -8,6 +8,17 @@ namespace {
 
 using Entries = std::vector<OrderedCounts::Entry>;
 
+// Sales amounts in whole units, as the entries of OrderedAmounts.
+std::vector<OrderedAmounts::Entry> amounts(std::initializer_list<std::pair<std::int64_t, std::int64_t>> units) {
+  std::vector<OrderedAmounts::Entry> out;
+  for (const auto& [key, whole] : units) out.emplace_back(key, Money::whole(whole));
+  return out;
+}
+
+ReportLine line(std::int64_t orderId, std::int64_t foodId, std::int64_t quantity, std::int64_t price) {
+  return {orderId, foodId, quantity, Money::whole(price)};
+}
+
 std::optional<Timestamp> at(const char* iso) {
   if (!iso) return std::nullopt;
   auto t = Timestamp::parse(iso);
@@ -55,7 +66,7 @@ TEST(OrderReports, UtcTimesCountOnTheLocalDay) {
   EXPECT_EQ(d.hour, 0);
 
   const std::vector<ReportOrder> orders{order(1, "2024-03-20T21:00:00Z")};
-  const std::vector<ReportLine> lines{{1, 7, 1, 100}};
+  const std::vector<ReportLine> lines{line(1, 7, 1, 100)};
   EXPECT_EQ(computeOrderMonthReport(orders, lines, dayFilter(1403, 1, 2)).report.entries(), (Entries{{0, 1}}));
   EXPECT_TRUE(computeOrderMonthReport(orders, lines, dayFilter(1403, 1, 1)).report.empty());
 }
@@ -96,7 +107,7 @@ TEST(OrderReports, PeriodKindsChooseOrdersAndKeys) {
     std::vector<ReportLine> lines;
     for (std::size_t i = 0; i < c.created.size(); ++i) {
       orders.push_back(order(static_cast<std::int64_t>(i + 1), c.created[i]));
-      lines.push_back({static_cast<std::int64_t>(i + 1), 1, 1, 10});
+      lines.push_back(line(static_cast<std::int64_t>(i + 1), 1, 1, 10));
     }
     const OrderMonthReport r = computeOrderMonthReport(orders, lines, c.filter);
     EXPECT_EQ(r.report.entries(), c.report) << c.name;
@@ -112,28 +123,29 @@ TEST(OrderReports, DeletedCanceledAndUndeliveredOrdersNeverCount) {
       order(4, "2024-07-31T12:00:00", "delivered", "unpaid"),  // month report only
       order(5, "2024-07-31T12:00:00", "pending", "paid"),      // category report only
   };
-  const std::vector<ReportLine> lines{
-      {1, 10, 1, 100}, {2, 10, 5, 100}, {3, 10, 7, 100}, {4, 20, 2, 50}, {5, 30, 3, 40}};
+  const std::vector<ReportLine> lines{line(1, 10, 1, 100), line(2, 10, 5, 100), line(3, 10, 7, 100), line(4, 20, 2, 50),
+                                      line(5, 30, 3, 40)};
   const OrderMonthReport month = computeOrderMonthReport(orders, lines, yearFilter(1403));
   EXPECT_EQ(month.report.entries(), (Entries{{5, 2}}));
   EXPECT_EQ(month.allSells.entries(), (Entries{{10, 1}, {20, 2}}));
-  EXPECT_EQ(month.count.entries(), (Entries{{10, 100}, {20, 100}}));
+  EXPECT_EQ(month.amounts.entries(), amounts({{10, 100}, {20, 100}}));
 
   const std::unordered_map<std::int64_t, std::int64_t> categories{{10, 1}, {30, 3}};
   const CategoryReport cat = computeCategoryReport(orders, lines, categories, yearFilter(1403));
   EXPECT_EQ(cat.bestSelling.entries(), (Entries{{1, 1}, {3, 3}}));
-  EXPECT_EQ(cat.count.entries(), (Entries{{1, 100}, {3, 120}}));
+  EXPECT_EQ(cat.amounts.entries(), amounts({{1, 100}, {3, 120}}));
 }
 
 TEST(OrderReports, AmountIsPriceTimesQuantityAndUnknownItemsFallUnderCategoryZero) {
   const std::vector<ReportOrder> orders{order(1, "2024-07-31T12:00:00"), order(2, "2024-07-31T13:00:00")};
-  const std::vector<ReportLine> lines{{1, 10, 3, 2500}, {2, 10, 2, 2500}, {2, 99, 4, 1000}, {2, 0, 1, 300}};
+  const std::vector<ReportLine> lines{line(1, 10, 3, 2500), line(2, 10, 2, 2500), line(2, 99, 4, 1000),
+                                      line(2, 0, 1, 300)};
   const OrderMonthReport month = computeOrderMonthReport(orders, lines, yearFilter(1403));
-  EXPECT_EQ(month.count.entries(), (Entries{{10, 12500}, {99, 4000}, {0, 300}}));
+  EXPECT_EQ(month.amounts.entries(), amounts({{10, 12500}, {99, 4000}, {0, 300}}));
 
   const CategoryReport cat = computeCategoryReport(orders, lines, {{10, 4}}, yearFilter(1403));
   EXPECT_EQ(cat.bestSelling.entries(), (Entries{{4, 5}, {0, 5}}));
-  EXPECT_EQ(cat.count.entries(), (Entries{{4, 12500}, {0, 4300}}));
+  EXPECT_EQ(cat.amounts.entries(), amounts({{4, 12500}, {0, 4300}}));
 }
 
 TEST(OrderReports, BestSellingKeepsTheTopTenInFirstMetOrderOnTies) {
@@ -143,7 +155,7 @@ TEST(OrderReports, BestSellingKeepsTheTopTenInFirstMetOrderOnTies) {
   for (std::int64_t food = 1; food <= 11; ++food) {
     const std::int64_t qty = (food == 3 || food == 8) ? 5 : food;
     // Lines of the second order listed first: the first-met order follows the orders, not the lines.
-    lines.push_back({food <= 6 ? 1 : 2, food, qty, 10});
+    lines.push_back(line(food <= 6 ? 1 : 2, food, qty, 10));
   }
   std::reverse(lines.begin(), lines.end());
   const OrderMonthReport r = computeOrderMonthReport(orders, lines, yearFilter(1403));

@@ -17,7 +17,7 @@ Timestamp localAt(JalaliDate day, int hour, int minute = 0, int addDays = 0) {
 ReportOrder paidOrder(std::int64_t id, const Timestamp& at, std::int64_t amount = 1000,
                       const char* status = "delivered", bool deleted = false) {
   ReportOrder o = makeReportOrder(id, status, "paid", deleted, at);
-  o.amount = amount;
+  o.amount = Money::whole(amount);
   return o;
 }
 

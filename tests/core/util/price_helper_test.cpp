@@ -83,14 +83,17 @@ TEST_F(PriceHelperTest, AmountsInWords) {
 }
 
 TEST_F(PriceHelperTest, TypedTextBackToStoredAmounts) {
-  for (const char* text : {"", "abc", ",", " "})
-    EXPECT_EQ(PriceHelper::priceToDouble(QString::fromUtf8(text)), 0) << text;
-  EXPECT_EQ(PriceHelper::priceToDouble(QStringLiteral("1,234.5")), 1234.5);
-  EXPECT_EQ(PriceHelper::toStoredAmount(QStringLiteral("125,000")), 125000);
+  using mezalo::Money;
+  for (const char* text : {"", "abc", ",", " "}) {
+    EXPECT_EQ(PriceHelper::typedNumber(QString::fromUtf8(text)), Money()) << text;
+    EXPECT_EQ(PriceHelper::toStoredWholeMoney(QString::fromUtf8(text)), Money()) << text;
+  }
+  EXPECT_EQ(PriceHelper::typedNumber(QStringLiteral("1,234.5")), *Money::parse("1234.5"));
+  EXPECT_EQ(PriceHelper::toStoredWholeMoney(QStringLiteral("125,000")), Money::whole(125000));
   PriceHelper::setCurrency(Currency::rial);
-  EXPECT_EQ(PriceHelper::toStoredAmount(QStringLiteral("125,000")), 12500);
-  EXPECT_EQ(PriceHelper::toStoredAmount(QStringLiteral("125,009")), 12500);  // cut toward zero
-  EXPECT_EQ(PriceHelper::toStoredAmount(QStringLiteral("-15")), -1);
+  EXPECT_EQ(PriceHelper::toStoredWholeMoney(QStringLiteral("125,000")), Money::whole(12500));
+  EXPECT_EQ(PriceHelper::toStoredWholeMoney(QStringLiteral("125,009")), Money::whole(12500));  // cut toward zero
+  EXPECT_EQ(PriceHelper::toStoredWholeMoney(QStringLiteral("-15")), Money::whole(-1));
   // Exact money keeps the fraction the factor leaves: no 123.45000000000002.
   EXPECT_EQ(PriceHelper::toStoredMoney(QStringLiteral("1,234.5")).text(), "123.45");
   EXPECT_EQ(PriceHelper::toStoredMoney(QStringLiteral("125,005")).text(), "12500.5");
@@ -101,7 +104,7 @@ TEST_F(PriceHelperTest, TypedTextBackToStoredAmounts) {
   PriceHelper::setCurrency(Currency::toman);
   EXPECT_EQ(PriceHelper::plainShown(*mezalo::Money::parse("12500.5")), QStringLiteral("12500.5"));
   // What is shown reads back as the stored amount.
-  EXPECT_EQ(PriceHelper::toStoredAmount(PriceHelper::format(std::int64_t{12500})), 12500);
+  EXPECT_EQ(PriceHelper::toStoredWholeMoney(PriceHelper::format(Money::whole(12500))), Money::whole(12500));
 }
 
 }  // namespace

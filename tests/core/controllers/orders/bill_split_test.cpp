@@ -107,17 +107,25 @@ TEST(SplitByWeights, PartsAddUpAndTheRestGoesToTheLargestFractions) {
       {"nothing to split", 0, {3, 4}, {0, 0}},
       {"no weights", 7, {}, {}},
       {"no overflow on large amounts",
-       9'000'000'000'000'000,
+       9'000'000'000'000,
        {1'000'000'000, 3'000'000'000},
-       {2'250'000'000'000'000, 6'750'000'000'000'000}},
+       {2'250'000'000'000, 6'750'000'000'000}},
+  };
+  const auto whole = [](const std::vector<std::int64_t>& units) {
+    std::vector<Money> out;
+    for (std::int64_t u : units) out.push_back(Money::whole(u));
+    return out;
   };
   for (const Case& c : cases) {
-    const auto parts = splitByWeights(c.total, c.weights);
-    EXPECT_EQ(parts, c.expected) << c.name;
+    const auto parts = splitByWeights(Money::whole(c.total), whole(c.weights));
+    EXPECT_EQ(parts, whole(c.expected)) << c.name;
     if (!c.weights.empty()) {
-      EXPECT_EQ(std::accumulate(parts.begin(), parts.end(), std::int64_t{0}), c.total) << c.name;
+      EXPECT_EQ(std::accumulate(parts.begin(), parts.end(), Money()), Money::whole(c.total)) << c.name;
     }
   }
+  // The total's fraction is cut; the weights' fractions count.
+  EXPECT_EQ(splitByWeights(*Money::parse("10.9"), whole({1, 1})), whole({5, 5}));
+  EXPECT_EQ(splitByWeights(Money::whole(4), std::vector{*Money::parse("0.5"), *Money::parse("1.5")}), whole({1, 3}));
 }
 
 TEST_F(BillSplitTest, UnitsAreTheLinesCopiesWeighedAndSpreadOverTheOrderAmount) {

@@ -185,7 +185,7 @@ TEST(FinancialFigures, LongLifeSharesReachTheYearsOfTheirLifeOnly) {
 
   // Income 100 and expense 250 in a month: a negative profit, shown with its sign.
   ReportOrder paid = makeReportOrder(1, "delivered", "paid", false, at({1403, 5, 1}));
-  paid.amount = 100;
+  paid.amount = Money::whole(100);
   VendorExpenseModel rent;
   rent.amount = Money::whole(250);
   rent.type = 0;

@@ -344,7 +344,7 @@ TEST_F(OrderControllerTest, FiltersAndReportsLeaveDeletedOrdersOut) {
   c_.reportScope().setSelectedDay(2);
   ASSERT_TRUE(c_.getOrderMonth());
   EXPECT_EQ(c_.orderMonthReport().report.entries(), (std::vector<OrderedCounts::Entry>{{0, 1}}));
-  EXPECT_EQ(c_.orderMonthReport().count.entries(), (std::vector<OrderedCounts::Entry>{{11, 50000}}));
+  EXPECT_EQ(c_.orderMonthReport().amounts.entries(), (std::vector<OrderedAmounts::Entry>{{11, Money::whole(50000)}}));
   ASSERT_TRUE(c_.getCategoryReport({{11, 6}}));
   EXPECT_EQ(c_.categoryReport().bestSelling.entries(), (std::vector<OrderedCounts::Entry>{{6, 2}}));
 }

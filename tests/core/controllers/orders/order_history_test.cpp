@@ -201,9 +201,7 @@ protected:
     for (const Json& row : *rows) {
       auto l = OrderDetailModel::fromJson(row);
       EXPECT_TRUE(l) << l.error().message.toStdString();
-      if (l)
-        out.push_back(
-            {l->order_id.value_or(0), l->food_id.value_or(0), l->quantity.value_or(0), l->price.wholeUnits()});
+      if (l) out.push_back({l->order_id.value_or(0), l->food_id.value_or(0), l->quantity.value_or(0), l->price});
     }
     return out;
   }
@@ -330,7 +328,7 @@ TEST_P(OrderHistoryTest, ReportsOverTheDatabaseEqualTheInMemoryReports) {
     const OrderMonthReport expected = computeOrderMonthReport(orders, lines, f);
     EXPECT_EQ(month->report.entries(), expected.report.entries());
     EXPECT_EQ(month->allSells.entries(), expected.allSells.entries());
-    EXPECT_EQ(month->count.entries(), expected.count.entries());
+    EXPECT_EQ(month->amounts.entries(), expected.amounts.entries());
     EXPECT_EQ(month->bestSelling.entries(), expected.bestSelling.entries());
     auto category = queryCategoryReport(*db_, categories, f);
     ASSERT_TRUE(category);
@@ -362,7 +360,7 @@ TEST_P(OrderHistoryTest, RangesThatBeginAndEndWithinAMonthEqualTheInMemoryReport
     ASSERT_TRUE(both);
     const OrderMonthReport expected = computeOrderMonthReport(orders, lines, f);
     EXPECT_EQ(both->items.allSells.entries(), expected.allSells.entries());
-    EXPECT_EQ(both->items.count.entries(), expected.count.entries());
+    EXPECT_EQ(both->items.amounts.entries(), expected.amounts.entries());
     EXPECT_EQ(both->items.bestSelling.entries(), expected.bestSelling.entries());
     EXPECT_EQ(both->categories, computeCategoryReport(orders, lines, categories, f));
     nonEmpty += !expected.allSells.empty();
@@ -388,7 +386,7 @@ TEST_P(OrderHistoryTest, WholeYearsReadTheirItemsFromTheYearlySums) {
     const OrderMonthReport expected = computeOrderMonthReport(orders, lines, f);
     EXPECT_EQ(report->report.entries(), expected.report.entries());
     EXPECT_EQ(report->allSells.entries(), expected.allSells.entries());
-    EXPECT_EQ(report->count.entries(), expected.count.entries());
+    EXPECT_EQ(report->amounts.entries(), expected.amounts.entries());
   }
   if (GetParam() == "generated") {
     const ReportFilter months = range({1401, 1, 1}, {1401, 12, 1});
@@ -506,11 +504,11 @@ TEST_P(OrderHistoryTest, TheIncomeFollowsTheClosingTimeWithoutARebuild) {
           "local_hour < ?",
           {hours->first, hours->second});
       ASSERT_TRUE(ofHours && *ofHours);
-      EXPECT_EQ(Json(*income), (**ofHours)["n"]);
+      EXPECT_EQ(*income, Money::whole((**ofHours)["n"].get<std::int64_t>()));
       auto paid = queryPaidOrders(*db_, days->first, days->second);
       ASSERT_TRUE(paid);
-      EXPECT_EQ(*income, getIncomeReport(*paid, period).total.wholeUnits());
-      nonZero += *income != 0;
+      EXPECT_EQ(*income, getIncomeReport(*paid, period).total);
+      nonZero += !income->isZero();
     }
   }
   EXPECT_GE(nonZero, GetParam() == "generated" ? 30 : 8) << "the cases must reach the orders";

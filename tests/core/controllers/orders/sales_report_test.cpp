@@ -118,7 +118,7 @@ protected:
   }
   static Figures figures(const SalesReport& r) {
     auto q = [&](int tab, std::int64_t id) { return rowOf(r, tab, id) ? rowOf(r, tab, id)->quantity : -1; };
-    auto a = [&](int tab, std::int64_t id) { return rowOf(r, tab, id) ? rowOf(r, tab, id)->amount : -1; };
+    auto a = [&](int tab, std::int64_t id) { return rowOf(r, tab, id) ? rowOf(r, tab, id)->amount.wholeUnits() : -1; };
     using S = SalesReport;
     return {q(S::Items, 1),       a(S::Items, 1),       q(S::Items, 2),       a(S::Items, 2),      q(S::Items, 3),
             q(S::Categories, 10), a(S::Categories, 10), q(S::Categories, 20), a(S::Categories, 20)};
