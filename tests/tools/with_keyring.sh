@@ -9,7 +9,11 @@ if ! command -v dbus-run-session >/dev/null || ! command -v gnome-keyring-daemon
 fi
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
-HOME="$home" XDG_DATA_HOME="$home/data" dbus-run-session -- bash -c '
+# Each run has a runtime folder of its own: the daemons of runs side by side
+# (ctest runs several of these at once) find each other's control socket in a
+# shared one, and a run then talks to a daemon whose keyring it never unlocked.
+mkdir -m 700 "$home/run"
+HOME="$home" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run" dbus-run-session -- bash -c '
   mkdir -p "$XDG_DATA_HOME/keyrings"
   eval "$(printf "\n" | gnome-keyring-daemon --unlock)" >/dev/null 2>&1
   eval "$(printf "\n" | gnome-keyring-daemon --start --components=secrets)" >/dev/null 2>&1
