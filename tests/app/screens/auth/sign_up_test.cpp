@@ -409,6 +409,10 @@ TEST_F(SignUpPageTest, EnterRunsThroughTheFieldsAndEscapeAsksOnlyWithInput) {
 
   // Enter: from each field to the next, in the form's order.
   SignUpScreen& g = *page;
+  // The key focus is the active window's (the page opened second, under a
+  // real X server).
+  g.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
   fill(g);
   type(g.referrer(), QStringLiteral("9351112233"));
   const std::vector<CustomTextField*> order = {g.restaurantName(), g.address(),  g.firstName(),        g.lastName(),
