@@ -110,7 +110,13 @@ FormCard::FormCard(const QString& name, PageId page, QWidget* parent) : QWidget(
   pageStack_ = new QStackedWidget;
   cardScroll_ = buildCard(name);
   pageStack_->addWidget(cardScroll_);
-  auto* frame = new DurvanScaffold(pageStack_, new SideBarPanel(SideBar::selectionForPage(page)), this);
+  // A page outside the workspace (before sign-in) has no app bar and no
+  // side bar: only the body.
+  const bool workspace = isWorkspacePage(page);
+  auto* frame = new DurvanScaffold(
+      DurvanScaffold::Options{pageStack_, workspace ? new SideBarPanel(SideBar::selectionForPage(page)) : nullptr,
+                              workspace, QColor()},
+      this);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(frame);
@@ -132,6 +138,7 @@ QWidget* FormCard::buildCard(const QString& name) {
   auto* card = new RoundedBox;
   card->setFill(QColor(activeTheme().card));
   card->setRadius(10);
+  card_ = card;
   if (page_) {
     // On a page the card takes the height of its rows at the top of the
     // page's body; the body's margins around it.
@@ -143,6 +150,7 @@ QWidget* FormCard::buildCard(const QString& name) {
     column->setContentsMargins(20, 16, 20, 16);
     column->addWidget(card);
     column->addStretch(1);
+    bodyColumn_ = column;
     scroll->setWidget(body);
   } else {
     scroll->setWidget(card);
@@ -170,6 +178,23 @@ QWidget* FormCard::buildCard(const QString& name) {
 void FormCard::setTitle(const QString& title) {
   title_->setText(title);
   if (page_) title_->setVisible(!title.isEmpty());
+}
+
+void FormCard::setPageWidth(int width) {
+  if (!bodyColumn_ || card_->maximumWidth() == width) return;
+  card_->setMaximumWidth(width);
+  if (bodyColumn_->indexOf(card_) < 0) return;
+  // The card in a row between two empty stretches: it takes the row up to
+  // its width (its stretch is the row's only one), and what is left over is
+  // shared by the two sides.
+  bodyColumn_->removeWidget(card_);
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addStretch(0);
+  row->addWidget(card_, 1);
+  row->addStretch(0);
+  bodyColumn_->insertLayout(0, row);
 }
 
 void FormCard::keyPressEvent(QKeyEvent* event) {

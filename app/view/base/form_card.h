@@ -83,11 +83,14 @@ protected:
   // A dialog's card (openFormDialog frames it).
   FormCard(const QString& name, QWidget* parent);
   // A page's card: the card is the page (registered for `page`), its frame
-  // the page's (the app bar and `page`'s side bar), the card at the top of
-  // the page's body, scrolling with it. Without a title the title's row is
-  // not shown.
+  // the page's (the app bar and `page`'s side bar; neither for a page outside
+  // the workspace, the sign-up), the card at the top of the page's body,
+  // scrolling with it. Without a title the title's row is not shown.
   FormCard(const QString& name, PageId page, QWidget* parent);
   void setTitle(const QString& title);
+  // A page's card at most `width` wide, centred in the page's body (a short
+  // form on a wide window). Page cards only.
+  void setPageWidth(int width);
   // The column the rows go in (a form adds what the builder has not).
   QVBoxLayout* fieldColumn() const { return fields_; }
   // The title's row (a form adds a button beside the title).
@@ -196,6 +199,8 @@ private:
   // A page's body: the card's scroll area and the loading view.
   QStackedWidget* pageStack_ = nullptr;
   QWidget* cardScroll_ = nullptr;
+  QWidget* card_ = nullptr;
+  QVBoxLayout* bodyColumn_ = nullptr;
   QWidget* loadingView_ = nullptr;
   QVBoxLayout* column_;
   QVBoxLayout* fields_;

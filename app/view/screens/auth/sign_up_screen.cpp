@@ -1,14 +1,10 @@
 #include "view/screens/auth/sign_up_screen.h"
 
-#include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,51 +41,80 @@ QString configTerms() {
   return config ? QString::fromStdString(config->terms_and_conditions) : QString();
 }
 
+// A field of the card, framed as the card's rows are; its title is its hint.
 CustomTextField* signUpField(const QString& title, QWidget* parent, const QString& name, bool password = false,
                              bool phone = false, const QString& country = {}) {
   CustomTextField::Options o;
   o.title = title;
   o.showTitle = false;
   o.isPassword = password;
+  o.height = 45;
+  o.fontSize = 14;
+  o.showBorder = true;  // on the card the box's fill is the card's own
   if (phone) {
     o.inputType = CustomTextField::InputType::Phone;
     o.isPhone = true;
     o.countryDialCode = country;
   }
-  o.fillColor = QColor(activeTheme().background);
   auto* f = new CustomTextField(o, parent);
   f->setObjectName(name);
   return f;
 }
 
+// The body's and the card's side margins (see FormCard): what the page's
+// width leaves for the fields.
+constexpr int kPageSides = 2 * (20 + 20);
+
 }  // namespace
 
-// ---- The form --------------------------------------------------------------------
-
-SignUpWidget::SignUpWidget(RestaurantController& restaurant, const QString& country, QWidget* parent)
-    : QWidget(parent), flow_(restaurant) {
-  setObjectName(QStringLiteral("signUpWidget"));
-  setMaximumWidth(kMaxWidth);
+SignUpScreen::SignUpScreen(QWidget* parent)
+    : FormCard(QStringLiteral("signUp"), PageId::SignUpScreen, parent),
+      restaurant_(mezalo::find<RestaurantController>()),
+      flow_(restaurant_) {
+  SignUpSteps::pageOpened();
+  SignUpSteps::storeTerms(restaurant_, configTerms());
+  setPageWidth(kFormWidth + 2 * 20);
+  const QString country = configCountry();
   AuthController* auth =
       Registry::instance().isRegistered<AuthController>() ? &mezalo::find<AuthController>() : nullptr;
   dialCode_ = CountryCodes::formDialCode(auth ? auth->getUserCountryCode() : QString(), country);
   referrerDialCode_ = CountryCodes::formDialCode(QString(), country);
 
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(12);
+  // The title's row: the arrow, the steps, "بازگشت".
+  arrow_ = new QToolButton(this);
+  arrow_->setObjectName(QStringLiteral("signUpBackArrow"));
+  arrow_->setIcon(AppIcons::icon(AppIcon::ArrowForward, 24, QColor(activeTheme().schemeOnSurface)));
+  arrow_->setAutoRaise(true);
+  arrow_->setToolTip(QStringLiteral("بازگشت"));
+  connect(arrow_, &QToolButton::clicked, this, [] { uiHost().popRoute(); });
+  titleRow()->insertWidget(0, arrow_);
+  steps_ = new StepBar(registrationSteps(), 0, this);
+  titleRow()->addWidget(steps_, 1);
+  back_ = new QPushButton(QStringLiteral("بازگشت"), this);
+  back_->setObjectName(QStringLiteral("signUpBack"));
+  back_->setFixedHeight(45);
+  connect(back_, &QPushButton::clicked, this, [] { uiHost().popRoute(); });
+  titleRow()->addWidget(back_);
 
-  logo_ = new QPushButton(this);
+  // The logo, a press picks it.
+  auto* logoRow = new QWidget(this);
+  logoRow->setObjectName(QStringLiteral("signUpLogoRow"));
+  setRole(logoRow, "transparent");
+  auto* logoColumn = new QVBoxLayout(logoRow);
+  logoColumn->setContentsMargins(0, 0, 0, 0);
+  logoColumn->setSpacing(6);
+  logo_ = new QPushButton(logoRow);
   logo_->setObjectName(QStringLiteral("signUpLogo"));
   logo_->setFlat(true);
   logo_->setCursor(Qt::PointingHandCursor);
   logo_->setToolTip(QStringLiteral("لوگو رستوران"));
-  connect(logo_, &QPushButton::clicked, this, &SignUpWidget::pickLogo);
-  column->addWidget(logo_, 0, Qt::AlignHCenter);
-  logoCaption_ = new QLabel(QStringLiteral("لوگو رستوران"), this);
+  connect(logo_, &QPushButton::clicked, this, &SignUpScreen::pickLogo);
+  logoColumn->addWidget(logo_, 0, Qt::AlignHCenter);
+  logoCaption_ = new QLabel(QStringLiteral("لوگو رستوران"), logoRow);
   logoCaption_->setObjectName(QStringLiteral("signUpLogoCaption"));
   logoCaption_->setAlignment(Qt::AlignCenter);
-  column->addWidget(logoCaption_);
+  logoColumn->addWidget(logoCaption_);
+  fieldColumn()->addWidget(logoRow);
 
   name_ = signUpField(QStringLiteral("نام رستوران"), this, QStringLiteral("signUpName"));
   address_ = signUpField(QStringLiteral("آدرس رستوران"), this, QStringLiteral("signUpAddress"));
@@ -106,48 +131,41 @@ SignUpWidget::SignUpWidget(RestaurantController& restaurant, const QString& coun
           [this](const CountryCode& picked) { dialCode_ = picked.dialCode; });
   connect(referrer_, &CustomTextField::countryChanged, this,
           [this](const CountryCode& picked) { referrerDialCode_ = picked.dialCode; });
-  // Enter moves on in the form's order; the last two fields let go of the focus.
-  CustomTextField* const order[] = {name_, address_, firstName_, lastName_, phone_, password_, repeated_};
-  for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
-    CustomTextField* next = order[i + 1];
-    connect(order[i], &CustomTextField::submitted, next, [next] { next->lineEdit()->setFocus(Qt::TabFocusReason); });
-  }
-  for (CustomTextField* last : {repeated_, referrer_})
-    connect(last, &CustomTextField::submitted, last, [last] { last->lineEdit()->clearFocus(); });
+  // Enter moves on in the form's order and sends from the referrer's number.
+  for (CustomTextField* field : {name_, address_, firstName_, lastName_, phone_, password_, repeated_, referrer_})
+    addToEnterPath(field);
 
   grid_ = new QGridLayout;
   grid_->setHorizontalSpacing(12);
-  grid_->setVerticalSpacing(12);
-  column->addLayout(grid_);
+  grid_->setVerticalSpacing(10);
+  fieldColumn()->addLayout(grid_);
 
-  send_ = new CustomButton(CustomButton::Options{QStringLiteral("ثبت نام"), {}, 1170, 45, 5, true}, this);
-  send_->setObjectName(QStringLiteral("signUpSend"));
-  connect(send_, &QPushButton::clicked, this, &SignUpWidget::send);
-  column->addWidget(send_, 0, Qt::AlignHCenter);
-  connect(&flow_, &SignUpFlow::changed, this, [this] {
-    send_->setLoading(flow_.isBusy());
-    send_->setEnabled(!flow_.isBusy());
-  });
+  addButtons(QStringLiteral("ثبت نام"), false, {}, AppIcon::Check);
+  connect(&flow_, &SignUpFlow::changed, this, [this] { sendButton()->setLoading(flow_.isBusy()); });
 
   showLogo();
-  applyLayout(false);
+  applyWidth();
 }
 
-SignUpFields SignUpWidget::fields() const {
+SignUpScreen::~SignUpScreen() { SignUpSteps::pageClosed(restaurant_); }
+
+SignUpFields SignUpScreen::fields() const {
   return {name_->text(),  address_->text(),  firstName_->text(), lastName_->text(),
           phone_->text(), password_->text(), repeated_->text()};
 }
 
-void SignUpWidget::send() { flow_.send(fields(), dialCode_); }
+void SignUpScreen::send() { flow_.send(fields(), dialCode_); }
 
-void SignUpWidget::pickLogo() {
+bool SignUpScreen::hasUnsavedChanges() const { return FormCard::hasUnsavedChanges() || !logoPath_.isEmpty(); }
+
+void SignUpScreen::pickLogo() {
   const auto picked = fileDialog().pickFile(QStringLiteral("لوگو رستوران"), pictureExtensions());
   // A closed dialog removes the logo.
   logoPath_ = picked ? picked->path : QString();
   showLogo();
 }
 
-void SignUpWidget::showLogo() {
+void SignUpScreen::showLogo() {
   const QSize size = wide_ == 1 ? QSize(400, 200) : QSize(200, 100);
   // The default picture is the upload box ("assets/image/upload.png" of the
   // original artwork is drawn, so no file is needed).
@@ -161,7 +179,7 @@ void SignUpWidget::showLogo() {
   logo_->setProperty("picked", !logoPath_.isEmpty());
 }
 
-void SignUpWidget::applyLayout(bool wide) {
+void SignUpScreen::applyLayout(bool wide) {
   if (wide_ == int(wide)) return;
   wide_ = int(wide);
   while (grid_->count() > 0) delete grid_->takeAt(0);
@@ -178,77 +196,18 @@ void SignUpWidget::applyLayout(bool wide) {
     grid_->addWidget(first, row++, 0, 1, 2);
     if (second) grid_->addWidget(second, row++, 0, 1, 2);
   }
-  if (wide) {
-    send_->setFixedSize(180, 45);
-  } else {
-    send_->setMinimumSize(0, 45);
-    send_->setMaximumSize(kMaxWidth, 45);
-  }
   showLogo();
 }
-
-// ---- The page ------------------------------------------------------------------------
-
-SignUpScreen::SignUpScreen(QWidget* parent) : QWidget(parent), restaurant_(mezalo::find<RestaurantController>()) {
-  setObjectName(QStringLiteral("signUpScreen"));
-  SignUpSteps::pageOpened();
-  SignUpSteps::storeTerms(restaurant_, configTerms());
-
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("signUpScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  layout->addWidget(scroll);
-
-  auto* area = new QWidget(scroll);
-  auto* outer = new QVBoxLayout(area);
-  outer->setContentsMargins(16, 16, 16, 16);
-  auto* card = new QFrame(area);
-  card->setObjectName(QStringLiteral("signUpCard"));
-  setRole(card, "card");
-  auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(20, 20, 20, 20);
-  column->setSpacing(16);
-
-  auto* header = new QHBoxLayout;
-  arrow_ = new QToolButton(card);
-  arrow_->setObjectName(QStringLiteral("signUpBackArrow"));
-  arrow_->setIcon(AppIcons::icon(AppIcon::ArrowForward, 24, QColor(activeTheme().schemeOnSurface)));
-  arrow_->setAutoRaise(true);
-  arrow_->setToolTip(QStringLiteral("بازگشت"));
-  connect(arrow_, &QToolButton::clicked, this, [] { uiHost().popRoute(); });
-  header->addWidget(arrow_);
-  steps_ = new StepBar(registrationSteps(), 0, card);
-  header->addWidget(steps_, 1);
-  back_ = new QPushButton(QStringLiteral("بازگشت"), card);
-  back_->setObjectName(QStringLiteral("signUpBack"));
-  back_->setFixedHeight(45);
-  connect(back_, &QPushButton::clicked, this, [] { uiHost().popRoute(); });
-  header->addWidget(back_);
-  column->addLayout(header);
-
-  form_ = new SignUpWidget(restaurant_, configCountry(), card);
-  column->addWidget(form_, 0, Qt::AlignHCenter);
-  outer->addWidget(card);
-  outer->addStretch();
-  scroll->setWidget(area);
-  applyWidth();
-}
-
-SignUpScreen::~SignUpScreen() { SignUpSteps::pageClosed(restaurant_); }
 
 void SignUpScreen::applyWidth() {
   const int w = width();
   back_->setVisible(w >= 950);
   arrow_->setVisible(w < 600);
-  // The card's margins taken off: the form's available width.
-  form_->applyLayout(w - 2 * (16 + 20) > SignUpWidget::kMaxWidth);
+  applyLayout(w - kPageSides >= kFormWidth);
 }
 
 void SignUpScreen::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
+  FormCard::resizeEvent(event);
   applyWidth();
 }
 

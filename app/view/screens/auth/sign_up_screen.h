@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
-#include <QWidget>
-#include <memory>
 
 #include "controllers/auth/sign_up_flow.h"
+#include "view/base/form_card.h"
 
 class QGridLayout;
 class QLabel;
@@ -14,20 +12,31 @@ class QToolButton;
 
 namespace mezalo {
 
-class CustomButton;
 class CustomTextField;
 class RestaurantController;
 class StepBar;
 
-// The sign-up form: the logo, the restaurant's and the owner's fields (in
-// pairs when wider than 600), the two phone fields each with its own dial
-// code, and "ثبت نام", which sends through SignUpFlow.
-class SignUpWidget : public QWidget {
+// "/sign-up", a page's form card outside the workspace (no app bar, no side
+// bar), the fields at most 600 wide, centred. In the title's row: the back
+// arrow (below 600 wide), the step bar at "ثبت نام" and "بازگشت" (950 and
+// wider). The rows: the logo with its caption, the restaurant's and the
+// owner's fields (in pairs when the fields have their 600, one below the
+// other otherwise), the two phone fields each with its own dial code; then
+// "ثبت نام", which sends through SignUpFlow. Enter moves through the eight
+// fields in order and sends from the last (the referrer's); Escape leaves,
+// asking first once something is typed or a logo picked.
+class SignUpScreen : public FormCard {
   Q_OBJECT
 public:
-  static constexpr int kMaxWidth = 600;
+  static constexpr int kFormWidth = 600;
 
-  explicit SignUpWidget(RestaurantController& restaurant, const QString& country, QWidget* parent = nullptr);
+  explicit SignUpScreen(QWidget* parent = nullptr);
+  ~SignUpScreen() override;
+
+  StepBar* stepBar() const { return steps_; }
+  // "بازگشت" (950 and wider), the arrow (below 600), or none between.
+  QPushButton* backButton() const { return back_; }
+  QToolButton* backArrow() const { return arrow_; }
 
   CustomTextField* restaurantName() const { return name_; }
   CustomTextField* address() const { return address_; }
@@ -37,26 +46,39 @@ public:
   CustomTextField* password() const { return password_; }
   CustomTextField* repeatedPassword() const { return repeated_; }
   CustomTextField* referrer() const { return referrer_; }
-  CustomButton* sendButton() const { return send_; }
   QPushButton* logoButton() const { return logo_; }
   QString dialCode() const { return dialCode_; }
   QString referrerDialCode() const { return referrerDialCode_; }
+  // Whether the fields stand in pairs (they have their full 600).
   bool isWide() const { return wide_ == 1; }
-  // Fields in pairs (the available width is over 600), or one below the other.
-  void applyLayout(bool wide);
   SignUpFlow& flow() { return flow_; }
 
   SignUpFields fields() const;
   void send();
 
+  // Typed text (the remembered phone offered at the start is not) or a
+  // picked logo; a dial code alone is not.
+  bool hasUnsavedChanges() const override;
+
+protected:
+  void onSend() override { send(); }
+  void onCancel() override {}
+  void resizeEvent(QResizeEvent* event) override;
+
 private:
+  void applyWidth();
+  void applyLayout(bool wide);
   void pickLogo();
   void showLogo();
 
+  RestaurantController& restaurant_;
   SignUpFlow flow_;
   QString dialCode_;
   QString referrerDialCode_;
   QString logoPath_;
+  StepBar* steps_ = nullptr;
+  QPushButton* back_ = nullptr;
+  QToolButton* arrow_ = nullptr;
   QPushButton* logo_ = nullptr;
   QLabel* logoCaption_ = nullptr;
   CustomTextField* name_ = nullptr;
@@ -67,36 +89,8 @@ private:
   CustomTextField* password_ = nullptr;
   CustomTextField* repeated_ = nullptr;
   CustomTextField* referrer_ = nullptr;
-  CustomButton* send_ = nullptr;
   QGridLayout* grid_ = nullptr;
   int wide_ = -1;
-};
-
-// "/sign-up": the step bar at "ثبت نام" with the back control, over the form
-// (on a card when wider than 700).
-class SignUpScreen : public QWidget {
-  Q_OBJECT
-public:
-  explicit SignUpScreen(QWidget* parent = nullptr);
-  ~SignUpScreen() override;
-
-  SignUpWidget* form() const { return form_; }
-  StepBar* stepBar() const { return steps_; }
-  // "بازگشت" (950 and wider), the arrow (below 600), or none between.
-  QPushButton* backButton() const { return back_; }
-  QToolButton* backArrow() const { return arrow_; }
-
-protected:
-  void resizeEvent(QResizeEvent* event) override;
-
-private:
-  void applyWidth();
-
-  RestaurantController& restaurant_;
-  StepBar* steps_ = nullptr;
-  QPushButton* back_ = nullptr;
-  QToolButton* arrow_ = nullptr;
-  SignUpWidget* form_ = nullptr;
 };
 
 }  // namespace mezalo

@@ -15,6 +15,7 @@
 #include "fake_service/restaurant_routes.h"
 #include "fake_service/support_routes.h"
 #include "platform/clock.h"
+#include "platform/file_dialog.h"
 #include "sign_in_fixture.h"
 #include "support/fit_check.h"
 #include "support/legibility.h"
@@ -52,14 +53,14 @@ protected:
     SignInFixture::TearDown();
   }
 
-  SignUpWidget& openSignUp(int width = 1300) {
+  SignUpScreen& openSignUp(int width = 1300) {
     page = std::make_unique<SignUpScreen>();
     page->resize(width, 900);
     applyTheme(find<ThemeController>().currentTheme());
     page->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
     testing_support::pumpEvents(3);
-    return *page->form();
+    return *page;
   }
   Confirm& openConfirm(const QString& phone = QStringLiteral("9121234567")) {
     confirm = std::make_unique<Confirm>(phone);
@@ -68,7 +69,7 @@ protected:
     EXPECT_TRUE(QTest::qWaitForWindowExposed(confirm.get()));
     return *confirm;
   }
-  void fill(SignUpWidget& f, const QString& phone = QStringLiteral("09121234567"),
+  void fill(SignUpScreen& f, const QString& phone = QStringLiteral("09121234567"),
             const QString& password = QStringLiteral("narenj1234"),
             const QString& repeat = QStringLiteral("narenj1234"), const QString& name = QStringLiteral("کافه نارنج"),
             const QString& last = QStringLiteral("احمدی")) {
@@ -83,7 +84,7 @@ protected:
     type(f.password(), password);
     type(f.repeatedPassword(), repeat);
   }
-  void press(SignUpWidget& f) {
+  void press(SignUpScreen& f) {
     QTest::mouseClick(f.sendButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !f.flow().isBusy(); }));
   }
@@ -150,7 +151,7 @@ TEST(ProgressRingDrawing, TheValueStaysInsideTheHole) {
 TEST_F(SignUpPageTest, ChecksInOrderThenAsksForTheCodeAtTheFullNumber) {
   loadConfig(true);
   auth().saveUserNumberAndPassword(QStringLiteral("9121234567"), QStringLiteral("remembered1"), QStringLiteral("+98"));
-  SignUpWidget& f = openSignUp();
+  SignUpScreen& f = openSignUp();
   EXPECT_EQ(page->stepBar()->current(), 0);
   // The remembered phone may be offered; never the remembered password.
   EXPECT_EQ(f.phone()->text(), QStringLiteral("9121234567"));
@@ -218,7 +219,7 @@ TEST_F(SignUpPageTest, ChecksInOrderThenAsksForTheCodeAtTheFullNumber) {
 
 TEST_F(SignUpPageTest, ConfirmationRingResendAndRegistration) {
   loadConfig(true);
-  SignUpWidget& f = openSignUp();
+  SignUpScreen& f = openSignUp();
   fill(f);
   press(f);
   ASSERT_EQ(service.requestsTo(kConfirm).size(), 1);
@@ -344,11 +345,135 @@ TEST_F(SignUpPageTest, PagesAreWholeAtEveryWidth) {
     page->resize(s.w, s.h);
     confirm->resize(s.w, s.h);
     testing_support::pumpEvents(3);
-    EXPECT_EQ(page->form()->isWide(), s.w > 700);
+    EXPECT_EQ(page->isWide(), s.w > 700);
     EXPECT_EQ(page->backButton()->isVisible(), s.w >= 950);
     EXPECT_EQ(page->backArrow()->isVisible(), s.w < 600);
     EXPECT_TRUE(testing_support::isWhole(page.get()));
     EXPECT_TRUE(testing_support::isWhole(confirm.get()));
+  }
+}
+
+}  // namespace signup_test
+
+namespace signup_test {
+
+// The page is a page's form card: Enter moves through the eight fields in
+// order and sends from the referrer's; Escape leaves at once while nothing
+// is typed (the remembered phone and a dial code are no input), and asks
+// first once a field is typed in or a logo picked.
+TEST_F(SignUpPageTest, EnterRunsThroughTheFieldsAndEscapeAsksOnlyWithInput) {
+  loadConfig(true);
+  auth().saveUserNumberAndPassword(QStringLiteral("9121234567"), QStringLiteral("remembered1"), QStringLiteral("+98"));
+  ScriptedFileDialog files;
+  setFileDialog(&files);
+  struct Restore {
+    ~Restore() { setFileDialog(nullptr); }
+  } restore;
+  // "خیر" to every question: a page that asked stays.
+  ui.nextConfirmAnswer = false;
+  const auto escapeLeaves = [&](CustomTextField* from) {
+    ui.routes.clear();
+    QTest::keyClick(from->lineEdit(), Qt::Key_Escape);
+    return ui.routes == QList<QString>{QStringLiteral("pop")};
+  };
+
+  SignUpScreen& f = openSignUp();
+  ASSERT_TRUE(f.isPage());
+  EXPECT_EQ(f.sendButton()->objectName(), QStringLiteral("signUpSend"));
+  EXPECT_TRUE(escapeLeaves(f.restaurantName())) << "nothing typed: left without asking";
+  const auto& countries = CountryCodes::countryList();
+  Q_EMIT f.phone()->codePicker()->changed(countries.at(CountryCodes::selectionIndex(countries, QStringLiteral("DE"))));
+  EXPECT_TRUE(escapeLeaves(f.phone())) << "a dial code is no input";
+
+  type(f.address(), QStringLiteral("ت"));
+  EXPECT_FALSE(escapeLeaves(f.address())) << "typed: asked, and \"خیر\" keeps the page";
+  EXPECT_EQ(f.address()->text(), QStringLiteral("ت"));
+  ui.nextConfirmAnswer = true;
+  EXPECT_TRUE(escapeLeaves(f.address())) << "\"بله\" leaves";
+
+  // A picked logo asks too; the dialog closed without one takes it away.
+  openSignUp();
+  ui.nextConfirmAnswer = false;
+  const QString logo = paths.root() + QStringLiteral("/logo.png");
+  QImage picture(120, 120, QImage::Format_ARGB32);
+  picture.fill(QColor(0xF2, 0x8C, 0x28));
+  ASSERT_TRUE(picture.save(logo));
+  files.setNextFileName(logo);
+  QTest::mouseClick(page->logoButton(), Qt::LeftButton);
+  EXPECT_TRUE(page->logoButton()->property("picked").toBool());
+  EXPECT_FALSE(escapeLeaves(page->restaurantName())) << "a picked logo: asked";
+  files.setNextCancelled();
+  QTest::mouseClick(page->logoButton(), Qt::LeftButton);
+  EXPECT_FALSE(page->logoButton()->property("picked").toBool());
+  EXPECT_TRUE(escapeLeaves(page->restaurantName()));
+
+  // Enter: from each field to the next, in the form's order.
+  SignUpScreen& g = *page;
+  // The key focus is the active window's (the page opened second, under a
+  // real X server).
+  g.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+  fill(g);
+  type(g.referrer(), QStringLiteral("9351112233"));
+  const std::vector<CustomTextField*> order = {g.restaurantName(), g.address(),  g.firstName(),        g.lastName(),
+                                               g.phone(),          g.password(), g.repeatedPassword(), g.referrer()};
+  g.restaurantName()->lineEdit()->setFocus();
+  for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+    SCOPED_TRACE(order[i]->objectName().toStdString());
+    ASSERT_TRUE(waitUntil([&] { return order[i]->lineEdit()->hasFocus(); }));
+    QTest::keyClick(order[i]->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return order[i + 1]->lineEdit()->hasFocus(); }));
+  }
+  EXPECT_TRUE(service.requestsTo(kConfirm).isEmpty()) << "nothing sent before the last field";
+  ui.routes.clear();
+  // Enter in the last field sends what the page shows, once.
+  QTest::keyClick(g.referrer()->lineEdit(), Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return !g.flow().isBusy() && !service.requestsTo(kConfirm).isEmpty(); }));
+  EXPECT_EQ(service.requestsTo(kConfirm).size(), 1);
+  EXPECT_EQ(lastBody(kConfirm), Json({{"phone", "+989121234567"}}));
+  EXPECT_EQ(ui.routes, QList<QString>{QStringLiteral("push:/confirm?phoneNumber=9121234567")});
+}
+
+// The card at 1366x768, 1024x768 and 500x800, its fields typed in: whole, at
+// most the form's 600 (and the card's margins) wide and centred, the steps
+// and the back control in the card's title row, the fields on the card and
+// framed, "ثبت نام" the card's own. Saved under build/screenshots/support.
+TEST_F(SignUpPageTest, TheCardFitsAtThreeSizes) {
+  loadConfig(true);
+  SignUpScreen& f = openSignUp();
+  fill(f);
+  type(f.referrer(), QStringLiteral("9351112233"));
+  QWidget* card = f.sendButton()->parentWidget();
+  ASSERT_NE(card, nullptr);
+  auto* body = page->findChild<QWidget*>(QStringLiteral("signUpBody"));
+  ASSERT_NE(body, nullptr);
+  const struct { int w, h; } sizes[] = {{1366, 768}, {1024, 768}, {500, 800}};
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(s.w);
+    page->resize(s.w, s.h);
+    testing_support::pumpEvents(3);
+    EXPECT_TRUE(testing_support::isWhole(page.get()));
+    EXPECT_LE(card->width(), SignUpScreen::kFormWidth + 40);
+    EXPECT_EQ(card->width(), std::min(SignUpScreen::kFormWidth + 40, body->width() - 40));
+    const int left = card->geometry().left();
+    const int right = body->width() - card->geometry().right() - 1;
+    EXPECT_LE(std::abs(left - right), 1) << "centred: " << left << " and " << right;
+    for (QWidget* head : {static_cast<QWidget*>(page->stepBar()), static_cast<QWidget*>(page->backArrow()),
+                          static_cast<QWidget*>(page->backButton())})
+      EXPECT_EQ(head->parentWidget(), card);
+    EXPECT_LT(page->stepBar()->geometry().bottom(), f.logoButton()->mapTo(card, QPoint(0, 0)).y());
+    for (CustomTextField* field : {f.restaurantName(), f.address(), f.firstName(), f.lastName(), f.phone(),
+                                   f.password(), f.repeatedPassword(), f.referrer()}) {
+      EXPECT_EQ(field->parentWidget(), card) << field->objectName().toStdString();
+      EXPECT_TRUE(field->options().showBorder) << field->objectName().toStdString();
+      EXPECT_TRUE(field->isVisible()) << field->objectName().toStdString();
+    }
+    EXPECT_EQ(f.sendButton()->label(), QStringLiteral("ثبت نام"));
+    EXPECT_EQ(f.sendButton()->parentWidget(), card);
+    if (testing_support::isScreenshotRun()) {
+      EXPECT_TRUE(testing_support::saveScreenshot(page.get(), QStringLiteral("support"),
+                                                  QStringLiteral("sign_up_card_%1").arg(s.w)));
+    }
   }
 }
 
