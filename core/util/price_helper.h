@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <concepts>
 #include <cstdint>
 #include <optional>
 
@@ -32,43 +31,19 @@ public:
 
   // The amount times the multiplier, rounded half away from zero, grouped in
   // thousands with "," (ASCII digits): 12500 gives "12,500" in toman and
-  // "125,000" in rial; -1500 gives "-1,500". Whole-number money (an order's
-  // amounts) or exact money; never a floating-point number.
+  // "125,000" in rial; -1500 gives "-1,500". Money only: a whole number or a
+  // floating-point number does not convert to it.
   static QString format(Money amount);
-  template <std::integral I>
-  static QString format(I amount) {
-    return format(Money::whole(static_cast<std::int64_t>(amount)));
-  }
-  template <std::floating_point F>
-  static QString format(F) = delete;
   // format for a label, a cell or a document line: a negative amount is one
   // left-to-right run (leftToRightRun, util/bidi_text.h), so its minus stays
   // at the left of its digits in right-to-left text. Never for a field to
   // edit or a file's cell (format).
   static QString formatShown(Money amount);
-  template <std::integral I>
-  static QString formatShown(I amount) {
-    return formatShown(Money::whole(static_cast<std::int64_t>(amount)));
-  }
-  template <std::floating_point F>
-  static QString formatShown(F) = delete;
   // formatShown, a blank and the symbol: "12,500 تومان".
   static QString getPrice(Money amount);
-  template <std::integral I>
-  static QString getPrice(I amount) {
-    return getPrice(Money::whole(static_cast<std::int64_t>(amount)));
-  }
-  template <std::floating_point F>
-  static QString getPrice(F) = delete;
   // The whole part of the shown amount in Persian words, a blank and the
   // symbol: 12500 in rial gives "صد و بیست و پنج هزار ریال".
   static QString getPriceWord(Money amount);
-  template <std::integral I>
-  static QString getPriceWord(I amount) {
-    return getPriceWord(Money::whole(static_cast<std::int64_t>(amount)));
-  }
-  template <std::floating_point F>
-  static QString getPriceWord(F) = delete;
   // The text without its "," separators, read exactly as Money (a
   // percentage typed in a price field: an order's or a menu item's
   // discount); 0 when empty or not a number ("1,234.5" gives 1234.5).

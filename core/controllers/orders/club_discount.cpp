@@ -56,7 +56,8 @@ QString amount(const CrmWalletModel& discount) {
     return (hundredths < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + QLatin1Char('.') +
            QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0')) + QLatin1Char('%');
   }
-  return PriceHelper::format(value.wholeUnits());
+  // An amount off in whole units: a fraction is dropped toward zero.
+  return PriceHelper::format(Money::whole(value.wholeUnits()));
 }
 
 }  // namespace club_text

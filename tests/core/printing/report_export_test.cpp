@@ -103,7 +103,7 @@ TEST_F(ReportPagesTest, FiftyEightRecordsAPageAndTheTotalRowOnALastPageThatAlway
       first += records;
     }
     const std::int64_t total = 1000LL * k.records * (k.records + 1) / 2;
-    EXPECT_EQ(tableOf(got.back()).last(), PriceHelper::format(total) + qs(" |  |  | مجموع"));
+    EXPECT_EQ(tableOf(got.back()).last(), PriceHelper::format(Money::whole(total)) + qs(" |  |  | مجموع"));
   }
 }
 

@@ -49,17 +49,17 @@ TEST_F(PriceHelperTest, ShownAmountsInTomanAndRial) {
         << c.amount;
   }
   PriceHelper::setCurrency(Currency::toman);
-  EXPECT_EQ(PriceHelper::getPrice(std::int64_t{-1500}), marked("[-1,500] تومان"));
-  EXPECT_EQ(PriceHelper::formatShown(std::int64_t{-1500}), marked("[-1,500]"));
-  EXPECT_EQ(PriceHelper::formatShown(std::int64_t{1500}), QStringLiteral("1,500"));
+  EXPECT_EQ(PriceHelper::getPrice(Money::whole(-1500)), marked("[-1,500] تومان"));
+  EXPECT_EQ(PriceHelper::formatShown(Money::whole(-1500)), marked("[-1,500]"));
+  EXPECT_EQ(PriceHelper::formatShown(Money::whole(1500)), QStringLiteral("1,500"));
   PriceHelper::setCurrency(Currency::rial);
-  EXPECT_EQ(PriceHelper::format(std::int64_t{12500}), QStringLiteral("125,000"));
+  EXPECT_EQ(PriceHelper::format(Money::whole(12500)), QStringLiteral("125,000"));
   EXPECT_EQ(PriceHelper::currencySymbol(), QStringLiteral("ریال"));
 }
 
 TEST_F(PriceHelperTest, AmountsInWords) {
   PriceHelper::setCurrency(Currency::rial);
-  EXPECT_EQ(PriceHelper::getPriceWord(std::int64_t{12500}), QStringLiteral("صد و بیست و پنج هزار ریال"));
+  EXPECT_EQ(PriceHelper::getPriceWord(Money::whole(12500)), QStringLiteral("صد و بیست و پنج هزار ریال"));
   PriceHelper::setCurrency(Currency::toman);
   const struct {
     std::int64_t value;

@@ -166,7 +166,7 @@ TEST_F(ChequePaymentEndToEnd, AnIssuedChequePaidFromTheListArrivesOnItsTabAndEdi
   auto* row = rowOf(issued, "556677");
   EXPECT_EQ(cellText(row, 0), QStringLiteral("1403/2/12"));
   EXPECT_EQ(cellText(row, 2), QStringLiteral("1403009990001234"));
-  EXPECT_EQ(cellText(row, 3), mezalo::PriceHelper::getPrice(450000));
+  EXPECT_EQ(cellText(row, 3), mezalo::PriceHelper::getPrice(mezalo::Money::whole(450000)));
   EXPECT_EQ(cellText(row, 5), QStringLiteral("ملت مرکزی"));         // the issuing account
   EXPECT_EQ(shown(row, "chequeUpper"), QStringLiteral("پاس شده"));  // the form of a cheque not passed
   EXPECT_EQ(shown(row, "chequeLower"), QStringLiteral("decline"));

@@ -210,16 +210,17 @@ TEST_F(AccountsPages, TransferEndToEnd) {
   const auto cards = turnover->table()->rowCards();
   ASSERT_EQ(cards.size(), 2u);
   const QStringList fee = rowTexts(cards[0], 6);
-  EXPECT_EQ(fee[2], mezalo::PriceHelper::getPrice(1000));
-  EXPECT_EQ(fee[4], mezalo::PriceHelper::getPrice(50000 - 12500 - 1000));
-  EXPECT_EQ(rowTexts(cards[1], 6)[2], mezalo::PriceHelper::getPrice(12500));
+  EXPECT_EQ(fee[2], mezalo::PriceHelper::getPrice(mezalo::Money::whole(1000)));
+  EXPECT_EQ(fee[4], mezalo::PriceHelper::getPrice(mezalo::Money::whole(50000 - 12500 - 1000)));
+  EXPECT_EQ(rowTexts(cards[1], 6)[2], mezalo::PriceHelper::getPrice(mezalo::Money::whole(12500)));
   const QColor red(mezalo::activeTheme().schemeError);
   const QColor green(mezalo::activeTheme().canvas);
   EXPECT_EQ(inkOf(cards[0], 2), red);
   EXPECT_EQ(inkOf(cards[1], 2), red);
   auto* destination = openPage<mezalo::BankTurnover>(QStringLiteral("/bankTurnover?id=5"));
   ASSERT_EQ(destination->table()->rowCards().size(), 1u);
-  EXPECT_EQ(rowTexts(destination->table()->rowCards()[0], 6)[3], mezalo::PriceHelper::getPrice(12500));
+  EXPECT_EQ(rowTexts(destination->table()->rowCards()[0], 6)[3],
+            mezalo::PriceHelper::getPrice(mezalo::Money::whole(12500)));
   EXPECT_EQ(inkOf(destination->table()->rowCards()[0], 3), green);
   // The back arrow of a cash box's turnover opens the bank accounts.
   click(destination->findChild<QWidget*>(QStringLiteral("bankTurnoverBack")));

@@ -175,8 +175,9 @@ TEST_F(OrderHubTest, RowsShowTheOrderInLocalTimeAndItsLinesUnderThePointer) {
   EXPECT_EQ(page->incompleteTable()->rows()[1]->order().id, 702);
 
   const QStringList indoor = row(page, 701)->texts();
-  EXPECT_EQ(indoor, (QStringList{"701", "1403/1/2", "00:30:00", "مریم", mezalo::PriceHelper::getPrice(52000),
-                                 "پرداخت شده", "در انتظار", "درون مجموعه", "شماره میز : 5", "کنار پنجره"}))
+  EXPECT_EQ(indoor, (QStringList{"701", "1403/1/2", "00:30:00", "مریم",
+                                 mezalo::PriceHelper::getPrice(mezalo::Money::whole(52000)), "پرداخت شده", "در انتظار",
+                                 "درون مجموعه", "شماره میز : 5", "کنار پنجره"}))
       << indoor.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(row(page, 701)->paymentColour(), QStringLiteral("#66BB6A"));
   const QStringList takeAway = row(page, 702)->texts();

@@ -449,7 +449,7 @@ TEST_F(TurnoverGridPage, RowsAreTheAccountsTurnoverWithTheSameAmounts) {
   grid = page->grid();
   ASSERT_EQ(cards.size(), static_cast<std::size_t>(grid->state().pageRowCount()));
   const auto plain = [](const QString& shown) {
-    return shown == QStringLiteral("0") ? mezalo::PriceHelper::getPrice(0) : shown;
+    return shown == QStringLiteral("0") ? mezalo::PriceHelper::getPrice(mezalo::Money::whole(0)) : shown;
   };
   for (int r = 0; r < grid->state().pageRowCount(); ++r) {
     QStringList banked;

@@ -187,7 +187,7 @@ TEST_F(SettingScreenView, CurrencyAndStartPageTakeEffectWithoutASend) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->currencyBox()->currentText(), QStringLiteral("تومان"));
   choose(page->currencyBox(), QStringLiteral("ریال"));
-  EXPECT_EQ(mezalo::PriceHelper::getPrice(std::int64_t(12500)), QStringLiteral("125,000 ریال"));
+  EXPECT_EQ(mezalo::PriceHelper::getPrice(mezalo::Money::whole(12500)), QStringLiteral("125,000 ریال"));
 
   choose(page->startPageBox(), QStringLiteral("امور مالی"));
   auto rows = db().localConfigRows("default_page_index");

@@ -128,12 +128,12 @@ TEST_F(AccountsTest, TurnoverNewestFirstWithoutType5AndSearchValuesTimesTheFacto
   EXPECT_EQ(rows[2].entry.id, 10);
   // An income with an issued cheque: credit, red.
   EXPECT_EQ(rows[0].debit, QStringLiteral("0"));
-  EXPECT_EQ(rows[0].credit, PriceHelper::getPrice(7));
+  EXPECT_EQ(rows[0].credit, PriceHelper::getPrice(Money::whole(7)));
   EXPECT_TRUE(rows[0].place.red);
   // The fee: debit, red, with its recorded balance.
-  EXPECT_EQ(rows[1].debit, PriceHelper::getPrice(5));
+  EXPECT_EQ(rows[1].debit, PriceHelper::getPrice(Money::whole(5)));
   EXPECT_TRUE(rows[1].place.red);
-  EXPECT_EQ(rows[1].balance, PriceHelper::getPrice(95));
+  EXPECT_EQ(rows[1].balance, PriceHelper::getPrice(Money::whole(95)));
   EXPECT_EQ(rows[1].reference, QStringLiteral("R"));
   EXPECT_EQ(rows[2].reference, QStringLiteral("ندارد"));
   EXPECT_EQ(rows[2].amountValue, Money::whole(1000));  // both columns search what they show

@@ -106,7 +106,7 @@ TEST_F(ChequesTest, RouteTypeChoosesTheKindAndRowsCarryTheirSearchValues) {
   EXPECT_EQ(full.payee, QStringLiteral("محمد کاظمی"));
   EXPECT_EQ(full.bank, QStringLiteral("بانک ملت"));
   EXPECT_EQ(full.amountValue, Money::whole(9500));  // a rial search finds what is shown
-  EXPECT_EQ(full.amount, PriceHelper::getPrice(950));
+  EXPECT_EQ(full.amount, PriceHelper::getPrice(Money::whole(950)));
   EXPECT_EQ(full.statusText, QStringLiteral("پاس شده"));
   const ChequeRow& bare = issued[1];
   EXPECT_EQ(bare.payee, QStringLiteral("ندارد"));
