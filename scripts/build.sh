@@ -36,6 +36,8 @@ JOBS="${JOBS:-$(nproc)}"
 # Cache hits across clones of the project (CI builds a fresh clone).
 export CCACHE_BASEDIR="$(pwd)"
 export CCACHE_NOHASHDIR=1
+# The targets use precompiled headers, which the cache takes only with this.
+export CCACHE_SLOPPINESS=pch_defines,time_macros
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEZALO_DEBUG_INFO="$DEBUG_INFO" \
   -DMEZALO_ASAN="$ASAN" -DMEZALO_WERROR="$WERROR" -DMEZALO_BUILD_APP="$APP" -DMEZALO_BUILD_BENCH="$BENCH" >/dev/null
 [ "$CONFIGURE_ONLY" = 1 ] && exit 0

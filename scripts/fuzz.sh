@@ -9,6 +9,7 @@ BUILD_DIR=build-fuzz
 # At most 3 compile jobs: the machine is shared and CI has 2 cores.
 JOBS="${JOBS:-$(( $(nproc) < 3 ? $(nproc) : 3 ))}"
 export CCACHE_BASEDIR="$(pwd)" CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS=pch_defines,time_macros  # precompiled headers
 command -v clang++-19 >/dev/null || bash scripts/deps.sh
 # The archiver is binutils' (no LTO here): the same on every machine, whatever
 # other LLVM versions lie about.
