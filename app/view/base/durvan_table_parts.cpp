@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
+#include <cstdlib>
 
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
@@ -88,34 +90,66 @@ void HeadingTitle::setContent(const QString& title, bool searchMark) {
 
 void HeadingTitle::resizeEvent(QResizeEvent* event) {
   QAbstractButton::resizeEvent(event);
-  // Drawn elided when narrower than its text: the whole title is the hover.
-  setToolTip(sizeHint().width() > width() ? text() : QString());
+  // Drawn elided when even two smaller lines do not hold it: the whole title is the hover.
+  setToolTip(shape().elided ? text() : QString());
 }
 
 QSize HeadingTitle::sizeHint() const {
   return {fontMetrics().horizontalAdvance(text()) + (searchMark_ ? kSearchMark + 4 : 0), 24};
 }
 
+QRect HeadingTitle::textArea() const {
+  QRect area = rect();
+  if (!searchMark_) return area;
+  if (layoutDirection() == Qt::RightToLeft)
+    area.setRight(area.right() - kSearchMark - 4);
+  else
+    area.setLeft(area.left() + kSearchMark + 4);
+  return area;
+}
+
+HeadingTitle::Shape HeadingTitle::shape() const {
+  const QRect area = textArea();
+  const QString title = text();
+  if (fontMetrics().horizontalAdvance(title) <= area.width()) return {font(), {title}, false};
+  // Two lines, parted at the blank nearest the middle, a little smaller where
+  // they need it (down to kLeastScale of the size), within the title's height.
+  qsizetype cut = -1;
+  for (qsizetype i = 0; i < title.size(); ++i)
+    if (title[i] == QLatin1Char(' ') && (cut < 0 || std::abs(i - title.size() / 2) < std::abs(cut - title.size() / 2)))
+      cut = i;
+  if (cut > 0) {
+    const QStringList lines{title.left(cut).trimmed(), title.mid(cut + 1).trimmed()};
+    const int least = static_cast<int>(std::ceil(font().pixelSize() * kLeastScale));
+    for (int px = font().pixelSize(); px >= least; --px) {
+      QFont f = font();
+      f.setPixelSize(px);
+      const QFontMetrics m(f);
+      if (2 * m.height() <= area.height() + 2 && m.horizontalAdvance(lines[0]) <= area.width() &&
+          m.horizontalAdvance(lines[1]) <= area.width())
+        return {f, lines, false};
+    }
+  }
+  return {font(), {fontMetrics().elidedText(title, Qt::ElideRight, area.width())}, true};
+}
+
+QStringList HeadingTitle::drawnLines() const { return shape().lines; }
+
 void HeadingTitle::paintEvent(QPaintEvent*) {
   const ThemeData t = activeTheme();
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const bool rtl = layoutDirection() == Qt::RightToLeft;
-  QRect area = rect();
   if (searchMark_) {
     const QPixmap mark = AppIcons::pixmap(AppIcon::Search, kSearchMark, colour(t.schemeSecondary));
-    const int x = rtl ? area.right() - kSearchMark + 1 : area.left();
-    p.drawPixmap(x, area.center().y() - kSearchMark / 2, mark);
-    if (rtl)
-      area.setRight(area.right() - kSearchMark - 4);
-    else
-      area.setLeft(area.left() + kSearchMark + 4);
+    const int x = rtl ? rect().right() - kSearchMark + 1 : rect().left();
+    p.drawPixmap(x, rect().center().y() - kSearchMark / 2, mark);
   }
   p.setPen(colour(t.schemeSecondary));
-  p.setFont(font());
-  const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
-  p.drawText(area, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
-             shown);
+  const Shape drawn = shape();
+  p.setFont(drawn.font);
+  p.drawText(textArea(), Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+             drawn.lines.join(QLatin1Char('\n')));
   if (hasFocus()) {
     p.setPen(QPen(colour(t.schemePrimary), 1));
     p.setBrush(Qt::NoBrush);

@@ -159,8 +159,11 @@ CartTable::CartTable(OrderEntry& entry, CartTableModel& model, bool narrow, QWid
 
   connect(this, &QAbstractItemView::clicked, this,
           [this](const QModelIndex& index) { entry_.cart()._selectRow(index.row()); });
-  connect(&model_, &QAbstractItemModel::rowsInserted, this,
-          [this](const QModelIndex&, int first, int last) { makeCells(first, last); });
+  connect(&model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+    makeCells(first, last);
+    // A line just added is shown, with its code, price and total, wherever it went.
+    scrollTo(model_.index(last, CartTableModel::Name));
+  });
   connect(&model_, &QAbstractItemModel::modelReset, this, [this] { makeCells(0, model_.rowCount() - 1); });
   connect(&model_, &QAbstractItemModel::dataChanged, this,
           [this](const QModelIndex& from, const QModelIndex& to) { updateCells(from.row(), to.row()); });
@@ -318,7 +321,7 @@ void CartTable::makeCells(int first, int last) {
 }
 
 void CartTable::updateCells(int first, int last) {
-  fitColumns();
+  // The texts first: the rows are made as tall as the choices they now show.
   for (int row = std::max(first, 0); row <= last && row < model_.rowCount(); ++row) {
     if (QLabel* label = choiceLabel(row)) label->setText(model_.text(row, CartTableModel::Description));
     if (QAbstractButton* change = changeButton(row)) {
@@ -332,6 +335,7 @@ void CartTable::updateCells(int first, int last) {
       if (field->text() != text) field->setText(text);
     }
   }
+  fitColumns();
   viewport()->update();
 }
 
@@ -539,8 +543,18 @@ void OrderTotalsPanel::refresh() {
   percent_->setStatus(cart.percentDiscount());
   club_->setStatus(cart.clubOn());
   clubRow_->setVisible(entry_.showsClubSwitch());
-  listRow_->setVisible(entry_.showsClubRows());
-  rows_[Club]->setVisible(entry_.showsClubRows());
+  // Beside the cart the panel grows upwards: while the switch is shown, the
+  // club's rows keep their room when hidden, so the switch stays under the
+  // pointer that turned them off (a second tap finds it).
+  for (QWidget* clubPart : {listRow_, rows_[Club]}) {
+    QSizePolicy policy = clubPart->sizePolicy();
+    const bool keep = !narrow_ && entry_.showsClubSwitch();
+    if (policy.retainSizeWhenHidden() != keep) {
+      policy.setRetainSizeWhenHidden(keep);
+      clubPart->setSizePolicy(policy);
+    }
+    clubPart->setVisible(entry_.showsClubRows());
+  }
   const ThemeData th = activeTheme();
   const int sign = entry_.remainingSign();
   fields_[Remaining]->setFillColor(sign < 0 ? QColor(th.focus) : (sign > 0 ? QColor(th.canvas) : QColor()));
