@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -160,9 +161,15 @@ CartTable::CartTable(OrderEntry& entry, CartTableModel& model, bool narrow, QWid
   connect(this, &QAbstractItemView::clicked, this,
           [this](const QModelIndex& index) { entry_.cart()._selectRow(index.row()); });
   connect(&model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+    // A line just added is shown, with its code, price and total, wherever
+    // it went: again while its choice and the others make the rows taller.
+    addedKey_ = model_.lineKey(last);
     makeCells(first, last);
-    // A line just added is shown, with its code, price and total, wherever it went.
-    scrollTo(model_.index(last, CartTableModel::Name));
+    showAddedLine();
+    QTimer::singleShot(0, this, [this] {
+      showAddedLine();
+      addedKey_ = 0;
+    });
   });
   connect(&model_, &QAbstractItemModel::modelReset, this, [this] { makeCells(0, model_.rowCount() - 1); });
   connect(&model_, &QAbstractItemModel::dataChanged, this,
@@ -238,6 +245,12 @@ void CartTable::fitColumns() {
   if (!lay(false)) lay(true);
   verticalHeader()->setDefaultSectionSize(rowHeightNeeded());
   fitting_ = false;
+  showAddedLine();
+}
+
+void CartTable::showAddedLine() {
+  if (!addedKey_) return;
+  if (const int row = cartRowOfKey(model_, addedKey_); row >= 0) scrollTo(model_.index(row, CartTableModel::Name));
 }
 
 void CartTable::resizeEvent(QResizeEvent* event) {
