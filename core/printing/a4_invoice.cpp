@@ -13,6 +13,7 @@
 #include "printing/receipt.h"
 #include "records/venue/venue_codes.h"
 #include "reports/order_reports.h"
+#include "util/bidi_text.h"
 #include "util/price_helper.h"
 
 namespace mezalo {
@@ -101,9 +102,10 @@ std::vector<Block> Receipt::bottomInitials(const OrderModel& order, std::span<co
   std::vector<Block> blocks{a4::totalsWithWords(std::move(figures), words, a4::additionalDataText(sources))};
   if (order.orderNote) {
     blocks.push_back(Gap{6});
-    blocks.push_back(Paragraph{
-        {bold(QStringLiteral("توضیحات :"), 8), regular(QLatin1Char(' ') + QString::fromStdString(*order.orderNote), 8)},
-        Align::right});
+    blocks.push_back(
+        Paragraph{{bold(QStringLiteral("توضیحات :"), 8),
+                   regular(QLatin1Char(' ') + withNumbersLeftToRight(QString::fromStdString(*order.orderNote)), 8)},
+                  Align::right});
   }
   return blocks;
 }

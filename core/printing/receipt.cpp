@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/logging.h"
 #include "printing/document_data.h"
+#include "records/orders/order_codes.h"
 #include "reports/order_reports.h"
 #include "util/bidi_text.h"
 #include "util/price_helper.h"
@@ -58,7 +59,8 @@ Page rollPage(double height) {
 // The note of the order under its label; "ندارد" without one.
 void addNote(Page& page, const OrderModel& order) {
   page.blocks.push_back(Paragraph{{regular(QStringLiteral("یادداشت : "), 8)}, Align::center});
-  const QString note = order.orderNote ? q(*order.orderNote) : QStringLiteral("ندارد");
+  // A phone or a signed number typed in the note reads as typed.
+  const QString note = order.orderNote ? withNumbersLeftToRight(q(*order.orderNote)) : QStringLiteral("ندارد");
   page.blocks.push_back(Paragraph{{regular(note, 8)}, Align::center, 2});
 }
 
@@ -161,6 +163,12 @@ QString Receipt::tableText(const OrderModel& order, const ReceiptSources& source
   return QString::number(*order.tableNumber) + QLatin1Char(' ') + q(description);
 }
 
+bool Receipt::printsTable(const OrderModel& order) {
+  // Take-away is stored as table -1: no table at all, not a table numbered -1.
+  if (order.orderType && *order.orderType == order_type::kTakeAway) return false;
+  return !(order.tableNumber && *order.tableNumber < 0);
+}
+
 Money Receipt::linesTotal(std::span<const OrderDetailModel> lines) {
   Money total;
   for (const OrderDetailModel& line : lines) {
@@ -250,7 +258,8 @@ Document& Receipt::restaurantCustomerPdf(const OrderModel& order, std::span<cons
   if (const auto customer = contactPersonName(order))
     b.push_back(LabelledRow{regular(QStringLiteral("نام مشتری : "), 8), regular(*customer, 8)});
   b.push_back(LabelledRow{regular(QStringLiteral("شماره سفارش : "), 8), regular(orderNumberText(order), 8)});
-  b.push_back(LabelledRow{regular(QStringLiteral("شماره میز : "), 8), regular(tableText(order, sources), 8)});
+  if (printsTable(order))
+    b.push_back(LabelledRow{regular(QStringLiteral("شماره میز : "), 8), regular(tableText(order, sources), 8)});
   b.push_back(_cartTable(lines, sources));
   b.push_back(Divider{});
   addNote(page, order);
@@ -276,7 +285,8 @@ Document& Receipt::restaurantKitchenPdf(const OrderModel& order, std::span<const
   b.push_back(Paragraph{{bold(q(sources.restaurantName), 10)}});
   b.push_back(Divider{});
   b.push_back(LabelledRow{regular(QStringLiteral("شماره سفارش : "), 8), regular(orderNumberText(order), 8)});
-  b.push_back(LabelledRow{regular(QStringLiteral("شماره میز : "), 8), regular(tableText(order, sources), 8)});
+  if (printsTable(order))
+    b.push_back(LabelledRow{regular(QStringLiteral("شماره میز : "), 8), regular(tableText(order, sources), 8)});
   b.push_back(Gap{5});
   b.push_back(_restaurantCartTable(lines, sources));
   b.push_back(Divider{});

@@ -82,6 +82,9 @@ public:
   // "ندارد" without a table, "بیرون بر" for table 0, else the number, a blank
   // and the table's description.
   static QString tableText(const OrderModel& order, const ReceiptSources& sources);
+  // Whether the receipt and the ticket have a table line: not for a
+  // take-away order (its type, or the table -1 it is stored with).
+  static bool printsTable(const OrderModel& order);
 
   // What the customer pays for the lines: price x quantity of every line and
   // of every add-on (an add-on without a quantity counts once).

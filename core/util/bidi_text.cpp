@@ -1,5 +1,7 @@
 #include "util/bidi_text.h"
 
+#include <algorithm>
+
 namespace mezalo {
 
 QString leftToRightRun(const QString& run) {
@@ -39,6 +41,67 @@ QString withSignedNumbersLeftToRight(const QString& text) {
     if (changed) out += c;
   }
   return changed ? out : text;
+}
+
+namespace {
+
+bool isSign(QChar c) { return c == QLatin1Char('+') || c == QLatin1Char('-') || c.unicode() == 0x2212; }
+
+bool joinsDigits(QChar c) {
+  return c == QLatin1Char(',') || c == QLatin1Char('.') || c == QLatin1Char('/') || c == QLatin1Char(':') ||
+         c == QLatin1Char('-') || c == QLatin1Char(' ');
+}
+
+}  // namespace
+
+QString withNumbersLeftToRight(const QString& text) {
+  QString out;
+  qsizetype copied = 0;  // text before this position is in `out` already
+  int isolates = 0;      // depth of the isolates the scan is inside
+  qsizetype i = 0;
+  while (i < text.size()) {
+    const char16_t u = text[i].unicode();
+    if (u == kLeftToRightIsolate || u == 0x2067 || u == 0x2068) {
+      ++isolates;
+      ++i;
+      continue;
+    }
+    if (u == kPopDirectionalIsolate) {
+      isolates = std::max(0, isolates - 1);
+      ++i;
+      continue;
+    }
+    const bool opensAfterNothing = i == 0 || !text[i - 1].isLetterOrNumber();
+    const bool signed_ = isSign(text[i]) && i + 1 < text.size() && text[i + 1].isDigit() && opensAfterNothing;
+    if (isolates > 0 || !(signed_ || (text[i].isDigit() && opensAfterNothing))) {
+      ++i;
+      continue;
+    }
+    // The number: digits, and single separators between two digits.
+    qsizetype end = i + (signed_ ? 1 : 0);
+    bool parted = false;
+    while (end < text.size()) {
+      if (text[end].isDigit()) {
+        ++end;
+      } else if (joinsDigits(text[end]) && end + 1 < text.size() && text[end + 1].isDigit() &&
+                 text[end - 1].isDigit()) {
+        parted = parted || text[end] == QLatin1Char(' ');
+        ++end;
+      } else {
+        break;
+      }
+    }
+    if (signed_ || parted) {
+      if (out.isEmpty()) out.reserve(text.size() + 8);
+      out += QStringView(text).mid(copied, i - copied);
+      out += leftToRightRun(text.mid(i, end - i));
+      copied = end;
+    }
+    i = end;
+  }
+  if (copied == 0) return text;
+  out += QStringView(text).mid(copied);
+  return out;
 }
 
 }  // namespace mezalo

@@ -10,7 +10,10 @@
 // - leftToRightRun isolates a whole value (a phone, a signed amount, a time,
 //   a path) that a label, a cell or a document line shows;
 // - withSignedNumbersLeftToRight marks every minus that opens a number in a
-//   text assembled elsewhere (the PDF renderer applies it to every run).
+//   text assembled elsewhere (the PDF renderer applies it to every run);
+// - withNumbersLeftToRight isolates the phones and signed numbers inside a
+//   text someone typed (an order's note), where no caller knows where the
+//   value stands.
 
 #include <QString>
 
@@ -37,5 +40,15 @@ QString withoutDirectionMarks(const QString& text);
 // that opens a number (a digit follows, and no digit or letter precedes).
 // Text without such a sign comes back unchanged; marking twice adds nothing.
 QString withSignedNumbersLeftToRight(const QString& text);
+
+// The text with every number in it that the line's direction would reorder
+// made one left-to-right run (leftToRightRun): a number that opens with "+"
+// or a minus ("+989121112233", "-5"), or whose digit groups are parted by
+// single blanks ("0912 111 2233"). A number runs over digits and the
+// separators "," "." "/" ":" "-" and a blank, each between two digits; a sign
+// opens one only where no letter or digit stands before it. Other numbers
+// ("09121112233", "1403/05/01", "12,500") read as written already and stay
+// as they are, and so does text inside an isolate: marking twice adds nothing.
+QString withNumbersLeftToRight(const QString& text);
 
 }  // namespace mezalo

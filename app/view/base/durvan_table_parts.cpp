@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
+#include <cstdlib>
 
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
@@ -30,6 +32,18 @@ constexpr int kSortIcon = 20;
 constexpr int kBoxPadding = 6;  // under the search box
 
 QColor colour(const QString& text) { return QColor(text); }
+
+// The blank nearest the middle of a title, where it is parted in two lines; -1 for none.
+qsizetype middleBlank(const QString& title) {
+  qsizetype cut = -1;
+  for (qsizetype i = 0; i < title.size(); ++i)
+    if (title[i] == QLatin1Char(' ') && (cut < 0 || std::abs(i - title.size() / 2) < std::abs(cut - title.size() / 2)))
+      cut = i;
+  return cut;
+}
+
+// The distance between the two lines of a heading's title of `px` pixels.
+int titleLineStep(int px) { return static_cast<int>(std::ceil(px * 1.2)); }
 
 // The grey at 10 % over a row under the pointer.
 QColor hoverColour() {
@@ -71,7 +85,7 @@ HeadingTitle::HeadingTitle(QWidget* parent) : QAbstractButton(parent) {
   setObjectName(QStringLiteral("headingTitle"));
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::TabFocus);
-  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   QFont f = font();
   f.setPixelSize(Dimensions::fontSizeDefault());
   f.setWeight(QFont::Medium);
@@ -88,34 +102,87 @@ void HeadingTitle::setContent(const QString& title, bool searchMark) {
 
 void HeadingTitle::resizeEvent(QResizeEvent* event) {
   QAbstractButton::resizeEvent(event);
-  // Drawn elided when narrower than its text: the whole title is the hover.
-  setToolTip(sizeHint().width() > width() ? text() : QString());
+  // Drawn elided when even two smaller lines do not hold it: the whole title is the hover.
+  setToolTip(shape().elided ? text() : QString());
 }
 
 QSize HeadingTitle::sizeHint() const {
-  return {fontMetrics().horizontalAdvance(text()) + (searchMark_ ? kSearchMark + 4 : 0), 24};
+  // The least width that shows the title whole: one line, or two lines of
+  // the smallest size the heading's height takes.
+  const QString title = text();
+  int width = fontMetrics().horizontalAdvance(title);
+  const qsizetype cut = middleBlank(title);
+  if (cut > 0) {
+    QFont f = font();
+    f.setPixelSize(static_cast<int>(std::ceil(font().pixelSize() * kLeastScale)));
+    const QFontMetrics m(f);
+    if (2 * titleLineStep(f.pixelSize()) <= DurvanTable::kHeadingHeight + 2)
+      width = std::min(width, std::max(m.horizontalAdvance(title.left(cut).trimmed()),
+                                       m.horizontalAdvance(title.mid(cut + 1).trimmed())));
+  }
+  return {width + (searchMark_ ? kSearchMark + 4 : 0), 24};
 }
+
+QRect HeadingTitle::textArea() const {
+  QRect area = rect();
+  if (!searchMark_) return area;
+  if (layoutDirection() == Qt::RightToLeft)
+    area.setRight(area.right() - kSearchMark - 4);
+  else
+    area.setLeft(area.left() + kSearchMark + 4);
+  return area;
+}
+
+HeadingTitle::Shape HeadingTitle::shape() const {
+  const QRect area = textArea();
+  const QString title = text();
+  if (fontMetrics().horizontalAdvance(title) <= area.width()) return {font(), {title}, false};
+  // Two lines, parted at the blank nearest the middle, a little smaller where
+  // they need it (down to kLeastScale of the size), within the title's height.
+  const qsizetype cut = middleBlank(title);
+  if (cut > 0) {
+    const QStringList lines{title.left(cut).trimmed(), title.mid(cut + 1).trimmed()};
+    const int least = static_cast<int>(std::ceil(font().pixelSize() * kLeastScale));
+    for (int px = font().pixelSize(); px >= least; --px) {
+      QFont f = font();
+      f.setPixelSize(px);
+      const QFontMetrics m(f);
+      if (2 * titleLineStep(px) <= area.height() + 2 && m.horizontalAdvance(lines[0]) <= area.width() &&
+          m.horizontalAdvance(lines[1]) <= area.width())
+        return {f, lines, false};
+    }
+  }
+  return {font(), {fontMetrics().elidedText(title, Qt::ElideRight, area.width())}, true};
+}
+
+QStringList HeadingTitle::drawnLines() const { return shape().lines; }
 
 void HeadingTitle::paintEvent(QPaintEvent*) {
   const ThemeData t = activeTheme();
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const bool rtl = layoutDirection() == Qt::RightToLeft;
-  QRect area = rect();
   if (searchMark_) {
     const QPixmap mark = AppIcons::pixmap(AppIcon::Search, kSearchMark, colour(t.schemeSecondary));
-    const int x = rtl ? area.right() - kSearchMark + 1 : area.left();
-    p.drawPixmap(x, area.center().y() - kSearchMark / 2, mark);
-    if (rtl)
-      area.setRight(area.right() - kSearchMark - 4);
-    else
-      area.setLeft(area.left() + kSearchMark + 4);
+    const int x = rtl ? rect().right() - kSearchMark + 1 : rect().left();
+    p.drawPixmap(x, rect().center().y() - kSearchMark / 2, mark);
   }
   p.setPen(colour(t.schemeSecondary));
-  p.setFont(font());
-  const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
-  p.drawText(area, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
-             shown);
+  const Shape drawn = shape();
+  p.setFont(drawn.font);
+  const QRect area = textArea();
+  const int flags = Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine;
+  if (drawn.lines.size() < 2) {
+    p.drawText(area, flags, drawn.lines.value(0));
+  } else {
+    // Two lines a step apart about the middle (the face's own line height
+    // keeps room for marks Persian titles do not use).
+    const int step = titleLineStep(drawn.font.pixelSize());
+    for (int i = 0; i < 2; ++i) {
+      const int middle = area.center().y() + (i == 0 ? -step / 2 : step - step / 2);
+      p.drawText(QRect(area.left(), middle - area.height() / 2, area.width(), area.height()), flags, drawn.lines[i]);
+    }
+  }
   if (hasFocus()) {
     p.setPen(QPen(colour(t.schemePrimary), 1));
     p.setBrush(Qt::NoBrush);

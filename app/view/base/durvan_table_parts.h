@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <vector>
 
@@ -49,20 +50,34 @@ class CustomTextField;
 class DurvanTable;
 
 // The title area of a heading cell: a search mark (for a valued column) and
-// the title on one line, cut with an ellipsis; a tap toggles the search box.
+// the title on one line; a title longer than its column takes two lines,
+// parted at a blank and a little smaller where needed, and only beyond that
+// is cut with an ellipsis (the whole title its hover); a tap toggles the
+// search box.
 class HeadingTitle : public QAbstractButton {
   Q_OBJECT
 public:
+  static constexpr double kLeastScale = 0.8;
   explicit HeadingTitle(QWidget* parent = nullptr);
   void setContent(const QString& title, bool searchMark);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return {0, 24}; }
+  // The title's lines as drawn at the present size (one elided when cut).
+  QStringList drawnLines() const;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
 private:
+  struct Shape {
+    QFont font;
+    QStringList lines;
+    bool elided = false;
+  };
+  QRect textArea() const;
+  Shape shape() const;
+
   bool searchMark_ = false;
 };
 

@@ -35,7 +35,7 @@ std::vector<CartTableModel::Row> CartTableModel::readRows() const {
     Row row;
     row.key = cart.lineKey(i);
     row.kind = line.isAddOnLine() ? RowKind::addOn : (cart.selectedRow() == i ? RowKind::selected : RowKind::plain);
-    row.hasChoice = line.variant.has_value();
+    row.hasChoice = cart.choiceLineOf(i) >= 0;
     row.cells[Code] = QString::number(line.id);
     row.cells[Name] = entry_->lineName(line);
     row.cells[UnitPrice] = PriceHelper::getPrice(line.price);

@@ -24,7 +24,7 @@ public:
   enum class RowKind { plain, addOn, selected };
   enum Role {
     RowKindRole = Qt::UserRole + 1,  // a RowKind, as int
-    HasChoiceRole,                   // the line has a choice list: "تغییر" under its description
+    HasChoiceRole,                   // "تغییر" under the description changes a choice (OrderCart::choiceLineOf)
     LineKeyRole,                     // OrderCart::lineKey of the row's line
   };
 

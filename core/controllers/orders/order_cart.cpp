@@ -321,7 +321,17 @@ void OrderCart::_removeProductAddon(int position) {
   finish(true);
 }
 
+int OrderCart::choiceLineOf(int position) const {
+  if (!valid(position)) return -1;
+  if (!lines_[position].isAddOnLine()) return lines_[position].variant ? position : -1;
+  const int product = productLineOf(position);
+  if (product < 0) return -1;
+  return lines_[product].variations.empty() ? -1 : product;
+}
+
 void OrderCart::_changeProductVariations(int position) {
+  // An add-on line changes the choice of the line it was added under.
+  if (valid(position) && lines_[position].isAddOnLine()) position = choiceLineOf(position);
   if (!valid(position) || lines_[position].isAddOnLine()) return;
   const SelectedFood& line = lines_[position];
   std::optional<std::vector<Variant>> preset;

@@ -132,8 +132,13 @@ public:
   // the line, with its add-on lines when it is a product line.
   void _addProductAddon(int position);
   void _removeProductAddon(int position);
+  // The line whose choice the "تغییر" of a cart row changes: a product line
+  // with a choice its own, an add-on line the product line it was added under
+  // when that line's item has variation groups; -1 for none (no link shown).
+  int choiceLineOf(int position) const;
   // Asks the chooser to change a product line's choice, with copies of the
-  // line's groups and choice; only a confirmed choice reaches the line.
+  // line's groups and choice; only a confirmed choice reaches the line. On an
+  // add-on line: the choice of choiceLineOf, nothing without one.
   void _changeProductVariations(int position);
   // Re-prices a product line with a new choice from the item as the menu now
   // has it; nothing for an add-on line or an item no longer on the menu.

@@ -2,8 +2,6 @@
 
 #include <QStringList>
 
-#include <charconv>
-
 #include "controllers/orders/etc.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_rows.h"
@@ -18,6 +16,13 @@ namespace {
 
 QString detailsMoney(Money amount) { return PriceHelper::getPrice(amount); }
 
+// "- 2,500 تومان", "+ 2,565 تومان": the sign and the figure one left-to-right
+// run, so the sign stays at the left of the digits in the right-to-left row.
+QString detailsSignedMoney(const char* sign, Money amount) {
+  return leftToRightRun(QString::fromLatin1(sign) + QLatin1Char(' ') + PriceHelper::format(amount)) + QLatin1Char(' ') +
+         PriceHelper::currencySymbol();
+}
+
 std::vector<OrderDetailModel> detailsLinesOfOrder(std::span<const OrderDetailModel> lines, std::int64_t orderId) {
   std::vector<OrderDetailModel> out;
   for (const OrderDetailModel& line : lines)
@@ -27,14 +32,6 @@ std::vector<OrderDetailModel> detailsLinesOfOrder(std::span<const OrderDetailMod
 
 bool detailsMatches(const OrderModel& order, std::int64_t pageId) {
   return order.id == pageId || order.timestamp == pageId;
-}
-
-std::optional<std::int64_t> detailsWholeNumberIn(const std::string& text) {
-  std::int64_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
 }
 
 // One group with a choice: its name and the chosen labels.
@@ -111,21 +108,15 @@ DbResult<std::optional<ShownOrder>> findShownOrder(const OrderController& orders
 
 // ---- Head and contact -------------------------------------------------------------
 
-QString detailsName(const std::optional<std::string>& value, int kind, const AccountNameLookup& accountName) {
+QString detailsName(const std::optional<std::string>& value, int kind) {
   const std::string text = value.value_or(std::string());
   switch (kind) {
     case 0:
       return text == payment_status::kPaid ? QStringLiteral("پرداخت شده") : QStringLiteral("پرداخت نشده");
     case 1:
       return Etc::orderStatus(text);
-    case 2: {
-      if (text == "cash_on_delivery") return QStringLiteral("پرداخت موقع تحویل");
-      // A counter order keeps the id of the account that took the payment.
-      if (const auto id = detailsWholeNumberIn(text); id && accountName) {
-        if (auto name = accountName(*id)) return QString::fromStdString(*name);
-      }
-      return QStringLiteral("ندارد");
-    }
+    case 2:
+      return text == "cash_on_delivery" ? QStringLiteral("پرداخت موقع تحویل") : QStringLiteral("پرداخت با کارت");
     case 3:
       return text == order_type::kIndoor ? QStringLiteral("درون مجموعه") : QStringLiteral("بیرون بر");
     default:
@@ -133,12 +124,12 @@ QString detailsName(const std::optional<std::string>& value, int kind, const Acc
   }
 }
 
-std::array<HeadCell, 6> detailsHead(const OrderModel& order, const AccountNameLookup& accountName) {
+std::array<HeadCell, 6> detailsHead(const OrderModel& order) {
   return {{
       {QStringLiteral("شماره سفارش"), orderNumberText(order)},
       {QStringLiteral("شناسه سفارش"), order.id ? QString::number(*order.id) : QStringLiteral("null")},
       {QStringLiteral("وضعیت"), Etc::orderStatus(order.orderStatus)},
-      {QStringLiteral("روش پرداخت"), detailsName(order.paymentMethod, 2, accountName)},
+      {QStringLiteral("روش پرداخت"), detailsName(order.paymentMethod, 2)},
       {QStringLiteral("وضعیت پرداخت"), detailsName(order.paymentStatus, 0)},
       {QStringLiteral("نوع سفارش"), detailsName(order.orderType, 3)},
   }};
@@ -237,16 +228,17 @@ PriceBreakdown priceBreakdown(const OrderModel& order, std::span<const OrderDeta
   // The order's discount already holds the discounts of its lines.
   out.discount = -order.restaurantDiscountAmount;
   out.noteLabel = QStringLiteral(" یاداشت :");
-  out.note = Etc::nullCheck(order.orderNote);
+  // A phone or a signed number typed in the note reads as typed.
+  out.note = withNumbersLeftToRight(Etc::nullCheck(order.orderNote));
   out.rows = {{
       {QStringLiteral("مجموع قیمت :"), detailsMoney(out.itemsTotal)},
       {QStringLiteral("هزینه افزوده :"), detailsMoney(out.addOnsTotal)},
       {QStringLiteral("جمع کل :"), detailsMoney(out.itemsTotal + out.addOnsTotal)},
       {QStringLiteral("جمع تخفیف :"), detailsMoney(out.discount)},
-      {QStringLiteral("کوپن :"), QStringLiteral("- ") + detailsMoney(order.couponDiscountAmount)},
-      {QStringLiteral("کیف پول :"), QStringLiteral("- ") + PriceHelper::getPrice(order.crmWalletAmount)},
-      {QStringLiteral("مالیات بر ارزش افزوده :"), QStringLiteral("+ ") + detailsMoney(order.totalTaxAmount)},
-      {QStringLiteral("هزینه سرویس:"), QStringLiteral("+ ") + detailsMoney(order.deliveryCharge)},
+      {QStringLiteral("کوپن :"), detailsSignedMoney("-", order.couponDiscountAmount)},
+      {QStringLiteral("کیف پول :"), detailsSignedMoney("-", order.crmWalletAmount)},
+      {QStringLiteral("مالیات بر ارزش افزوده :"), detailsSignedMoney("+", order.totalTaxAmount)},
+      {QStringLiteral("هزینه سرویس:"), detailsSignedMoney("+", order.deliveryCharge)},
       {QStringLiteral(" کل:"), detailsMoney(order.orderAmount)},
   }};
   return out;

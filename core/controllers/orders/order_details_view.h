@@ -49,18 +49,16 @@ DbResult<std::optional<ShownOrder>> findShownOrder(const OrderController& orders
 
 // ---- Head and contact --------------------------------------------------------
 
-// The name of a money account by its id (RestaurantController::getBankById).
-using AccountNameLookup = std::function<std::optional<std::string>(std::int64_t accountId)>;
-
 // The display text of a coded field, by kind:
 //   0 payment status: "paid" gives "پرداخت شده", anything else "پرداخت نشده";
 //   1 order status: Etc::orderStatus;
-//   2 payment method: "cash_on_delivery" gives "پرداخت موقع تحویل"; text
-//     holding an account id gives that account's name; anything else "ندارد";
+//   2 payment method: "cash_on_delivery" gives "پرداخت موقع تحویل", anything
+//     else "پرداخت با کارت" (the kind of payment, never the account that
+//     took it);
 //   3 order type: "indoor" gives "درون مجموعه", anything else "بیرون بر";
 //   other kinds: the value unchanged.
 // A none value counts as the empty text.
-QString detailsName(const std::optional<std::string>& value, int kind, const AccountNameLookup& accountName = {});
+QString detailsName(const std::optional<std::string>& value, int kind);
 
 struct HeadCell {
   QString label;
@@ -68,7 +66,7 @@ struct HeadCell {
 };
 // The six columns of the head card: number, id, status, payment method,
 // payment status, order type.
-std::array<HeadCell, 6> detailsHead(const OrderModel& order, const AccountNameLookup& accountName);
+std::array<HeadCell, 6> detailsHead(const OrderModel& order);
 
 // "نام : " and the address's contact name, or "بدون اطلاعات".
 QString contactNameLine(const OrderModel& order);

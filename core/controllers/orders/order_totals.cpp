@@ -53,7 +53,10 @@ TotalsResult calculateTotals(std::span<const SelectedFood> lines, const TotalsIn
   }
   discount = std::clamp(discount, Money(), std::max(subtotal, Money()));
 
-  if (!in.percentMode && !in.keepDiscountText) {
+  // A typed amount beyond the subtotal counts as the subtotal: the field
+  // shows what counts (and what the order stores), not what was typed.
+  const bool typedBeyond = in.typedDiscount && discount != in.discount;
+  if (!in.percentMode && (!in.keepDiscountText || typedBeyond)) {
     p.discount = PriceHelper::format(discount);
     out.discountField = discount;
   }

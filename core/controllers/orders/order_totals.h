@@ -82,7 +82,8 @@ struct TotalsResult {
 // - payable t: l − h + o + service charge − m, at least 0;
 // - remaining: paid − t.
 // Outside percent mode and without `keepDiscountText` the discount field is
-// rewritten with h.
+// rewritten with h; so it is whenever a typed amount was more than h (more
+// than the subtotal): the field shows the discount that counts.
 TotalsResult calculateTotals(std::span<const SelectedFood> lines, const TotalsInput& input, TotalsPanel panel);
 
 }  // namespace mezalo

@@ -3,6 +3,8 @@
 // every row of the café's order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -10,6 +12,7 @@
 #include "printing/receipt.h"
 #include "support/receipt_fixture.h"
 #include "support/recording_renderer.h"
+#include "util/bidi_text.h"
 #include "util/price_helper.h"
 
 namespace {
@@ -284,6 +287,37 @@ TEST_F(ReceiptTest, KitchenTicketShowsQuantitiesAndNamesButNoMoney) {
   for (const TableRow& row : table.rows) EXPECT_EQ(row.cells.size(), 2u) << "no third column";
   EXPECT_EQ(table.rows[3].background, QStringLiteral("#d3d3d3"));
   EXPECT_EQ(table.rows[3].cells[0].runs, (Runs{regular(QStringLiteral("1"), 8)}));
+}
+
+// A take-away order has no table: neither its receipt nor its ticket has a
+// table line (it was "شماره میز : 1-", the -1 it is stored with). A phone
+// typed in the note is one left-to-right run on both.
+TEST_F(ReceiptTest, TakeAwayPrintsNoTableAndANotesPhoneReadsAsTyped) {
+  c.order.orderNote = "با +989121112233 تماس بگیرید";
+  const QString note = qs("با ") + leftToRightRun(QStringLiteral("+989121112233")) + qs(" تماس بگیرید");
+  const struct {
+    const char* what;
+    std::optional<std::string> type;
+    std::optional<std::int64_t> table;
+    bool tableLine;
+  } cases[] = {
+      {"take-away at table -1", "take_away", -1, false},    {"take-away by its type", "take_away", 0, false},
+      {"table -1 without a type", std::nullopt, -1, false}, {"indoor at a table", "indoor", 5, true},
+      {"indoor without a table", "indoor", 0, true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    c.order.orderType = k.type;
+    c.order.tableNumber = k.table;
+    for (const Page& page : {customerPage(), kitchenPage()}) {
+      const QStringList lines = pageLines(page);
+      const bool hasTable =
+          std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(qs("شماره میز")); });
+      EXPECT_EQ(hasTable, k.tableLine) << lines.join(QLatin1Char('\n')).toStdString();
+      EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("-1")));
+      EXPECT_TRUE(lines.contains(note)) << lines.join(QLatin1Char('\n')).toStdString();
+    }
+  }
 }
 
 TEST_F(ReceiptTest, ALogoThatCannotBeReadIsLeftOut) {

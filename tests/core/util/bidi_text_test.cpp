@@ -61,3 +61,40 @@ TEST(BidiText, AValueBecomesOneIsolatedLeftToRightRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// Typed text (an order's note): each phone or signed number that the line's
+// direction would reorder becomes one isolated run; numbers that read right
+// already, words and marked text stay as they are.
+TEST(BidiText, NumbersInTypedTextThatWouldBeReorderedAreIsolated) {
+  const auto run = [](const char* value) { return mezalo::leftToRightRun(QString::fromUtf8(value)); };
+  const struct {
+    QString in;
+    QString out;
+  } cases[] = {
+      {QString::fromUtf8("با +989121112233 تماس بگیرید"),
+       QString::fromUtf8("با ") + run("+989121112233") + QString::fromUtf8(" تماس بگیرید")},
+      {QString::fromUtf8("شماره 0912 111 2233 زنگ"),
+       QString::fromUtf8("شماره ") + run("0912 111 2233") + QString::fromUtf8(" زنگ")},
+      {QString::fromUtf8("-5 و +2"), run("-5") + QString::fromUtf8(" و ") + run("+2")},
+      {QString::fromUtf8("بدهی -1,250,000.5 تومان"),
+       QString::fromUtf8("بدهی ") + run("-1,250,000.5") + QString::fromUtf8(" تومان")},
+      // Left as they are: digits alone or with separators, a dash inside a
+      // word or after a digit, a sign with no digit, text isolated already.
+      {QString::fromUtf8("تحویل 12:30 روز 1403/05/01 به 09121112233"),
+       QString::fromUtf8("تحویل 12:30 روز 1403/05/01 به 09121112233")},
+      {QStringLiteral("A-1 and 3-4"), QStringLiteral("A-1 and 3-4")},
+      {QString::fromUtf8("بدون پیاز - سس جدا +"), QString::fromUtf8("بدون پیاز - سس جدا +")},
+      {QString::fromUtf8("2 عدد 3"), QString::fromUtf8("2 عدد 3")},
+      {run("+989121112233"), run("+989121112233")},
+      {QString(), QString()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(mezalo::withNumbersLeftToRight(c.in), c.out) << c.in.toStdString();
+    EXPECT_EQ(mezalo::withNumbersLeftToRight(c.out), c.out) << "twice: " << c.in.toStdString();
+    EXPECT_EQ(mezalo::withoutDirectionMarks(mezalo::withNumbersLeftToRight(c.in)), mezalo::withoutDirectionMarks(c.in));
+  }
+}
+
+}  // namespace

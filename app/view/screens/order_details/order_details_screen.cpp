@@ -1,6 +1,7 @@
 #include "view/screens/order_details/order_details_screen.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,7 +17,6 @@
 #include "controllers/orders/etc.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_rows.h"
-#include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/theme_controller.h"
 #include "platform/logging.h"
@@ -85,15 +85,6 @@ RoundedBox* detailsCard(QWidget* parent, const char* name) {
   return box;
 }
 
-AccountNameLookup detailsAccountNames() {
-  auto* venue = &mezalo::find<RestaurantController>().money();
-  return [venue](std::int64_t id) -> std::optional<std::string> {
-    auto account = venue->getBankById(id);
-    if (!account) return std::nullopt;
-    return account->name;
-  };
-}
-
 MenuItemNameLookup detailsMenuItemNames() {
   auto* menu = &mezalo::find<ProductController>();
   return [menu](std::int64_t id) -> std::optional<std::string> {
@@ -139,6 +130,7 @@ OrderDetailsScreen::OrderDetailsScreen(std::int64_t orderId, QWidget* parent) : 
       return;
     }
   });
+  sideBar_->installEventFilter(this);
   layout_ = currentLayout();
   rebuild();
 }
@@ -146,13 +138,23 @@ OrderDetailsScreen::OrderDetailsScreen(std::int64_t orderId, QWidget* parent) : 
 OrderDetailsScreen::Layout OrderDetailsScreen::currentLayout() const {
   const QWidget* top = window();
   const int width = top && top != this ? top->width() : this->width();
-  if (PlatformHelper::isDesktopLike(width)) return Layout::Wide;
+  if (PlatformHelper::isDesktopLike(width)) {
+    // The room beside the side bar as it stands (open, folded or moving).
+    const int beside = frame_ && sideBar_ && frame_->sideBarBesideBody() ? sideBar_->width() : 0;
+    return width - beside >= kWideBodyWidth ? Layout::Wide : Layout::NarrowTitled;
+  }
   return PlatformHelper::isMobileLike(width) ? Layout::Narrow : Layout::NarrowTitled;
 }
 
 void OrderDetailsScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (currentLayout() != layout_) rebuild();
+}
+
+bool OrderDetailsScreen::eventFilter(QObject* watched, QEvent* event) {
+  // The side bar opening or folding beside the page.
+  if (watched == sideBar_ && event->type() == QEvent::Resize && currentLayout() != layout_) scheduleRebuild();
+  return QWidget::eventFilter(watched, event);
 }
 
 void OrderDetailsScreen::showEvent(QShowEvent* event) {
@@ -280,7 +282,7 @@ QWidget* OrderDetailsScreen::buildBody(const ShownOrder& shown) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
   column->addWidget(buildHeader(content, layout_ != Layout::Narrow));
-  head_ = new DetailsHeadCard(detailsHead(shown.order, detailsAccountNames()), !wide, content);
+  head_ = new DetailsHeadCard(detailsHead(shown.order), !wide, content);
   column->addWidget(head_);
 
   auto* cards = new QWidget;

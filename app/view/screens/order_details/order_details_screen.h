@@ -31,7 +31,10 @@ class SideBarPanel;
 // head card in one row, the lines and price cards beside the 300-wide panel
 // "تنظیم سفارش" (contact, status drop-down, edit, print, completion).
 // Narrower: one scrolling column, the title only from 600, the head in two
-// rows, the cards, then the order card.
+// rows, the cards, then the order card. A wide window whose side bar, open,
+// leaves the page less room than a 950 window beside the folded side bar
+// (kWideBodyWidth) has the narrower layout too: beside the panel the lines'
+// totals and the amounts would be cut.
 //
 // Every action uses the shown order's current id: the drop-down changes only
 // the order status ("تحویل داده شده" goes out as "unpaid_delivered" for an
@@ -43,6 +46,8 @@ class OrderDetailsScreen : public QWidget {
   Q_OBJECT
 public:
   enum class Layout { Narrow, NarrowTitled, Wide };
+  // The least width of the page beside the side bar for the wide layout.
+  static constexpr int kWideBodyWidth = 870;
 
   explicit OrderDetailsScreen(std::int64_t orderId, QWidget* parent = nullptr);
 
@@ -70,6 +75,8 @@ public:
   QLabel* numberLine() const { return number_; }
   OrderCompletionDialog* completionDialog() const { return completion_; }
   SelectPrint* printDialog() const { return printDialog_; }
+  // The scroll area of the lines and prices (the whole page when narrow).
+  QScrollArea* mainScroll() const;
 
   // Builds the body again from the controller (its changes call it once per
   // pass of the event loop).
@@ -78,6 +85,7 @@ public:
 protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   std::optional<ShownOrder> findOrder() const;
@@ -96,8 +104,6 @@ private:
   void printOrder();
   void editOrder();
   void step(bool next);
-  // The scroll area of the lines and prices (the whole page when narrow).
-  QScrollArea* mainScroll() const;
 
   std::int64_t orderId_;
   DurvanScaffold* frame_;

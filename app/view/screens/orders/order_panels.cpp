@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -159,8 +160,17 @@ CartTable::CartTable(OrderEntry& entry, CartTableModel& model, bool narrow, QWid
 
   connect(this, &QAbstractItemView::clicked, this,
           [this](const QModelIndex& index) { entry_.cart()._selectRow(index.row()); });
-  connect(&model_, &QAbstractItemModel::rowsInserted, this,
-          [this](const QModelIndex&, int first, int last) { makeCells(first, last); });
+  connect(&model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+    // A line just added is shown, with its code, price and total, wherever
+    // it went: again while its choice and the others make the rows taller.
+    addedKey_ = model_.lineKey(last);
+    makeCells(first, last);
+    showAddedLine();
+    QTimer::singleShot(0, this, [this] {
+      showAddedLine();
+      addedKey_ = 0;
+    });
+  });
   connect(&model_, &QAbstractItemModel::modelReset, this, [this] { makeCells(0, model_.rowCount() - 1); });
   connect(&model_, &QAbstractItemModel::dataChanged, this,
           [this](const QModelIndex& from, const QModelIndex& to) { updateCells(from.row(), to.row()); });
@@ -235,6 +245,12 @@ void CartTable::fitColumns() {
   if (!lay(false)) lay(true);
   verticalHeader()->setDefaultSectionSize(rowHeightNeeded());
   fitting_ = false;
+  showAddedLine();
+}
+
+void CartTable::showAddedLine() {
+  if (!addedKey_) return;
+  if (const int row = cartRowOfKey(model_, addedKey_); row >= 0) scrollTo(model_.index(row, CartTableModel::Name));
 }
 
 void CartTable::resizeEvent(QResizeEvent* event) {
@@ -318,7 +334,7 @@ void CartTable::makeCells(int first, int last) {
 }
 
 void CartTable::updateCells(int first, int last) {
-  fitColumns();
+  // The texts first: the rows are made as tall as the choices they now show.
   for (int row = std::max(first, 0); row <= last && row < model_.rowCount(); ++row) {
     if (QLabel* label = choiceLabel(row)) label->setText(model_.text(row, CartTableModel::Description));
     if (QAbstractButton* change = changeButton(row)) {
@@ -332,6 +348,7 @@ void CartTable::updateCells(int first, int last) {
       if (field->text() != text) field->setText(text);
     }
   }
+  fitColumns();
   viewport()->update();
 }
 
@@ -539,8 +556,18 @@ void OrderTotalsPanel::refresh() {
   percent_->setStatus(cart.percentDiscount());
   club_->setStatus(cart.clubOn());
   clubRow_->setVisible(entry_.showsClubSwitch());
-  listRow_->setVisible(entry_.showsClubRows());
-  rows_[Club]->setVisible(entry_.showsClubRows());
+  // Beside the cart the panel grows upwards: while the switch is shown, the
+  // club's rows keep their room when hidden, so the switch stays under the
+  // pointer that turned them off (a second tap finds it).
+  for (QWidget* clubPart : {listRow_, rows_[Club]}) {
+    QSizePolicy policy = clubPart->sizePolicy();
+    const bool keep = !narrow_ && entry_.showsClubSwitch();
+    if (policy.retainSizeWhenHidden() != keep) {
+      policy.setRetainSizeWhenHidden(keep);
+      clubPart->setSizePolicy(policy);
+    }
+    clubPart->setVisible(entry_.showsClubRows());
+  }
   const ThemeData th = activeTheme();
   const int sign = entry_.remainingSign();
   fields_[Remaining]->setFillColor(sign < 0 ? QColor(th.focus) : (sign > 0 ? QColor(th.canvas) : QColor()));

@@ -85,10 +85,15 @@ private:
   int textColumnWidth(int column) const;
   int actionsWidth() const;
 
+  // Scrolls to the line just added, as often as the rows' heights change
+  // until the event loop has settled them.
+  void showAddedLine();
+
   OrderEntry& entry_;
   CartTableModel& model_;
   bool narrow_;
   bool fitting_ = false;
+  std::uint64_t addedKey_ = 0;  // the line just added, 0 for none
 };
 
 // The payment account, the order's status and its type.

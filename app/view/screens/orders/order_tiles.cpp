@@ -3,6 +3,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <algorithm>
+#include <cstdlib>
 
 #include <QEvent>
 #include <QGridLayout>
@@ -106,32 +107,73 @@ void OrderTile::setFixedTileSize(QSize size) {
 
 QSize OrderTile::sizeHint() const { return size_.isValid() ? size_ : QSize(100, 60); }
 
+QRect OrderTile::innerRect() const { return rect().adjusted(6, 4, -6, -4); }
+
+QStringList OrderTile::subtitleLines() const {
+  const QFontMetrics sm(subtitleFont_);
+  if (!subtitleFits_ || subtitleLines_ < 2 || sm.horizontalAdvance(subtitle_) <= innerRect().width())
+    return {subtitle_};
+  // Two lines, parted at the blank nearest the middle.
+  qsizetype best = -1;
+  for (qsizetype i = 0; i < subtitle_.size(); ++i)
+    if (subtitle_[i] == QLatin1Char(' ') &&
+        (best < 0 || std::abs(i - subtitle_.size() / 2) < std::abs(best - subtitle_.size() / 2)))
+      best = i;
+  if (best <= 0) return {subtitle_};
+  return {subtitle_.left(best), subtitle_.mid(best + 1)};
+}
+
+double OrderTile::subtitleScale() const {
+  if (!subtitleFits_ || subtitle_.isEmpty()) return 1.0;
+  int advance = 0;
+  for (const QString& line : subtitleLines())
+    advance = std::max(advance, QFontMetrics(subtitleFont_).horizontalAdvance(line));
+  const int room = innerRect().width();
+  return advance > room && advance > 0 ? static_cast<double>(room) / advance : 1.0;
+}
+
+QString OrderTile::drawnSubtitle() const {
+  if (subtitleFits_) return subtitleLines().join(QLatin1Char('\n'));  // scaled down whole, never cut
+  const int room = innerRect().width();
+  return QFontMetrics(subtitleFont_).elidedText(subtitle_, Qt::ElideRight, room);
+}
+
 void OrderTile::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   QPainterPath path;
   path.addRoundedRect(box, radius_, radius_);
   p.fillPath(path, fill_);
   if (border_.isValid()) p.strokePath(path, QPen(border_, 1));
-  const QRect inner = rect().adjusted(6, 4, -6, -4);
+  const QRect inner = innerRect();
   const QFont titleFont = titleFits_ ? fittedTileFont(titleFont_, title_, inner.width()) : titleFont_;
   const QFontMetrics tm(titleFont);
   const bool twoLines = !subtitle_.isEmpty();
-  const QFont subFont = subtitleFits_ ? fittedTileFont(subtitleFont_, subtitle_, inner.width()) : subtitleFont_;
-  const QFontMetrics sm(subFont);
-  const int height = tm.height() + (twoLines ? sm.height() : 0);
-  int y = inner.top() + (inner.height() - height) / 2;
+  const QFontMetrics sm(subtitleFont_);
+  const double scale = subtitleScale();
+  const QStringList lines = twoLines ? drawnSubtitle().split(QLatin1Char('\n')) : QStringList();
+  const double subHeight = sm.height() * scale * lines.size();
+  double y = inner.top() + (inner.height() - tm.height() - subHeight) / 2;
   p.setFont(titleFont);
   p.setPen(text_);
-  p.drawText(QRect(inner.left(), y, inner.width(), tm.height()), Qt::AlignCenter,
+  p.drawText(QRectF(inner.left(), y, inner.width(), tm.height()), Qt::AlignCenter,
              tm.elidedText(title_, Qt::ElideRight, inner.width()));
   if (twoLines) {
     y += tm.height();
-    p.setFont(subFont);
+    p.setFont(subtitleFont_);
     p.setPen(subtitleColour_);
-    p.drawText(QRect(inner.left(), y, inner.width(), sm.height()), Qt::AlignCenter,
-               sm.elidedText(subtitle_, Qt::ElideRight, inner.width()));
+    // Scaled about the line's centre: the whole text in the tile's width.
+    const double width = inner.width() / scale;
+    for (const QString& line : lines) {
+      p.save();
+      p.translate(inner.center().x() + 0.5, y + sm.height() * scale / 2);
+      p.scale(scale, scale);
+      p.drawText(QRectF(-width / 2, -sm.height() / 2.0, width, sm.height()), Qt::AlignCenter, line);
+      p.restore();
+      y += sm.height() * scale;
+    }
   }
 }
 
@@ -291,8 +333,10 @@ TablePicker::TablePicker(OrderEntry& entry, bool narrow, QWidget* parent)
       tile->setFixedTileSize(QSize(80, 80));
       tile->setTitleFont(14, true);
       tile->setSubtitleFont(12, false);
+      tile->setSubtitleLines(2);  // the square has room for two
     }
     tile->setSubtitleFits(true);
+    if (!description.isEmpty()) tile->setToolTip(description);
     connect(tile, &QAbstractButton::clicked, this, [this, i] { entry_.tapTable(i); });
     tilesLayout->addWidget(tile);
     tiles_ << tile;

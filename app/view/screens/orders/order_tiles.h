@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -42,8 +43,17 @@ public:
   QColor textColour() const { return text_; }
   void setTitleFont(int pixels, bool bold);
   void setSubtitleFont(int pixels, bool bold);
-  // The subtitle shrinks until it fits instead of being cut.
+  // The subtitle is scaled down to fit the tile's width, whole, instead of
+  // being cut.
   void setSubtitleFits(bool fits) { subtitleFits_ = fits; }
+  // A subtitle too long for one line may take this many (1 or 2), parted at
+  // a blank, before it is scaled.
+  void setSubtitleLines(int lines) { subtitleLines_ = lines; }
+  // The subtitle as drawn at the present size: its text (whole when it
+  // fits, its lines parted by "\n") and the scale of its font (1 when it
+  // needs none).
+  QString drawnSubtitle() const;
+  double subtitleScale() const;
   // The title shrinks until it fits instead of being cut.
   void setTitleFits(bool fits) { titleFits_ = fits; }
   void setRadius(int radius) { radius_ = radius; }
@@ -55,6 +65,9 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  QRect innerRect() const;
+  QStringList subtitleLines() const;
+
   QString title_;
   QString subtitle_;
   QColor fill_;
@@ -65,6 +78,7 @@ private:
   QFont subtitleFont_;
   bool subtitleFits_ = false;
   bool titleFits_ = false;
+  int subtitleLines_ = 1;
   int radius_ = 10;
   QSize size_;
 };

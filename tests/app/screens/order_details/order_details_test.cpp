@@ -14,8 +14,12 @@
 #include "app/screens/order_details/order_details_fixture.h"
 #include "controllers/orders/order_details_view.h"
 #include "records/orders/spend_model.h"
+#include "support/drawn_order.h"
+#include "support/fit_check.h"
+#include "support/screenshots.h"
 #include "sync/request_queue.h"
 #include "util/bidi_text.h"
+#include "util/price_helper.h"
 #include "view/base/durvan_scaffold.h"
 #include "view/base/side_bar.h"
 #include "view/screens/order_details/order_details_cards.h"
@@ -67,7 +71,7 @@ TEST_F(OrderDetailsTest, HeadLabelsContactAndTheLayoutsByWidth) {
   EXPECT_EQ(p->sideBar()->selection(), (mezalo::SideBarSelection{1, 0, 0}));
   EXPECT_TRUE(p->frame()->sideBarBesideBody());
   EXPECT_EQ(p->headCard()->texts(),
-            (QStringList{"شماره سفارش=811", "شناسه سفارش=811", "وضعیت=ندارد", "روش پرداخت=کارتخوان ملت",
+            (QStringList{"شماره سفارش=811", "شناسه سفارش=811", "وضعیت=ندارد", "روش پرداخت=پرداخت با کارت",
                          "وضعیت پرداخت=پرداخت نشده", "نوع سفارش=بیرون بر"}));
   ASSERT_NE(p->titleLabel(), nullptr);
   EXPECT_EQ(p->titleLabel()->text(), QStringLiteral("جزئیات سفارش"));
@@ -317,11 +321,12 @@ TEST_F(OrderDetailsTest, FromTheHubThroughStatusCompletionNextAndEdit) {
   OrderDetailsScreen* p = settled();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(nav->currentRoute(), route(921));
-  EXPECT_EQ(p->priceCard()->texts(),
-            (QStringList{" یاداشت :|ندارد", "مجموع قیمت :|30,000 تومان", "هزینه افزوده :|1,000 تومان",
-                         "جمع کل :|31,000 تومان", "جمع تخفیف :|\u2066-2,500\u2069 تومان", "کوپن :|- 0 تومان",
-                         "کیف پول :|- 0 تومان", "مالیات بر ارزش افزوده :|+ 2,565 تومان", "هزینه سرویس:|+ 5,000 تومان",
-                         " کل:|36,065 تومان"}));
+  EXPECT_EQ(
+      p->priceCard()->texts(),
+      (QStringList{" یاداشت :|ندارد", "مجموع قیمت :|30,000 تومان", "هزینه افزوده :|1,000 تومان",
+                   "جمع کل :|31,000 تومان", "جمع تخفیف :|\u2066-2,500\u2069 تومان", "کوپن :|\u2066- 0\u2069 تومان",
+                   "کیف پول :|\u2066- 0\u2069 تومان", "مالیات بر ارزش افزوده :|\u2066+ 2,565\u2069 تومان",
+                   "هزینه سرویس:|\u2066+ 5,000\u2069 تومان", " کل:|36,065 تومان"}));
 
   choose(p->statusBox(), 2);
   p = settled();
@@ -454,6 +459,83 @@ TEST_F(OrderDetailsTest, AnOrderNoListHoldsShowsTheLoadingView) {
   reloadOrders();
   p = settled();
   EXPECT_FALSE(p->isShowingLoading());
+}
+
+}  // namespace view_test
+
+namespace view_test {
+
+// At 1024 beside the open side bar the page takes the one-column layout: every
+// line total and every amount of the price breakdown lies inside the window
+// and the page's view, and the signed amounts, the phone and a phone typed in
+// the note read left to right in their right-to-left rows. At 1366 beside the
+// open side bar there is room for the wide layout.
+TEST_F(OrderDetailsTest, BesideTheOpenSideBarAmountsAreWholeAndSignsStayLeft) {
+  loadAccounts();
+  const Json contact = Json(R"({"contact_person_name":"مریم","contact_person_number":"+989121112233"})");
+  insertRow("orders", order(931, {{"created_at", minutesAgo(5)},
+                                  {"order_amount", 12345678},
+                                  {"restaurant_discount_amount", 140250},
+                                  {"coupon_discount_amount", 50000},
+                                  {"total_tax_amount", 1098765},
+                                  {"delivery_charge", 25000},
+                                  {"order_note", "با +989121112233 تماس بگیرید"},
+                                  {"delivery_address", contact}}));
+  fullLine(931, 71, "پیتزا مخصوص دو نفره با پنیر پیتزا، قارچ تازه و فلفل دلمه ای", 4550000, 2,
+           Json::array({Json{{"id", 1}, {"name", "پنیر گودا اضافه"}, {"price", 25000}, {"quantity", 3}}}));
+  fullLine(931, 72, "سالاد سزار با مرغ گریل شده", 3700000, 1);
+  reloadOrders();
+  for (const int width : {1024, 1366}) {
+    SCOPED_TRACE(width);
+    mezalo::SideBarShared::instance().setExpanded(false);
+    window->resize(width, 768);
+    ASSERT_TRUE(nav->replaceAll(route(931)));
+    showWindow();
+    mezalo::SideBarShared::instance().setExpanded(true);
+    settle();
+    settle();
+    OrderDetailsScreen* p = page();
+    ASSERT_NE(p, nullptr);
+    ASSERT_FALSE(p->isShowingLoading());
+    EXPECT_EQ(p->layout(), width == 1024 ? OrderDetailsScreen::Layout::NarrowTitled : OrderDetailsScreen::Layout::Wide);
+    EXPECT_TRUE(testing_support::isWhole(window.get()));
+    QWidget* view = p->mainScroll() ? p->mainScroll()->viewport() : nullptr;
+    ASSERT_NE(view, nullptr);
+    QList<QLabel*> amounts;
+    for (auto* entry : p->linesCard()->entries()) amounts << entry->findChild<QLabel*>(QStringLiteral("lineTotal"));
+    for (QLabel* label : p->priceCard()->findChildren<QLabel*>())
+      if (label->text().contains(mezalo::PriceHelper::currencySymbol())) amounts << label;
+    ASSERT_EQ(amounts.size(), 2 + 9);
+    for (QLabel* label : amounts) {
+      ASSERT_NE(label, nullptr);
+      const QRect inView(label->mapTo(view, QPoint(0, 0)), label->size());
+      const QRect inWindow(label->mapTo(window.get(), QPoint(0, 0)), label->size());
+      EXPECT_GE(inView.left(), 0) << label->text().toStdString();
+      EXPECT_LE(inView.right(), view->width()) << label->text().toStdString();
+      EXPECT_LE(inWindow.right(), window->width()) << label->text().toStdString();
+      EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+    }
+    const auto rowWith = [&](const char* value) -> QString {
+      for (QLabel* label : p->priceCard()->findChildren<QLabel*>())
+        if (label->text().contains(QString::fromLatin1(value))) return label->text();
+      return {};
+    };
+    for (const char* value : {"-140,250", "- 50,000", "+ 1,098,765", "+ 25,000"})
+      EXPECT_TRUE(testing_support::drawnAsWritten(rowWith(value), QString::fromLatin1(value))) << value;
+    EXPECT_TRUE(testing_support::drawnAsWritten(p->numberLine()->text(), QStringLiteral("+989121112233")));
+    QLabel* note = p->priceCard()->findChild<QLabel*>(QStringLiteral("priceNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(testing_support::drawnAsWritten(note->text(), QStringLiteral("+989121112233")));
+    if (testing_support::isScreenshotRun()) {
+      EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("counter_fixes"),
+                                                  QStringLiteral("details_side_bar_open_%1").arg(width)));
+      if (QScrollArea* scroll = p->mainScroll())
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+      EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("counter_fixes"),
+                                                  QStringLiteral("details_side_bar_open_%1_end").arg(width)));
+    }
+  }
+  mezalo::SideBarShared::instance().setExpanded(false);
 }
 
 }  // namespace view_test

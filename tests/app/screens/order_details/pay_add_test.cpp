@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include "pay_add_fixture.h"
+#include "support/drawn_order.h"
+#include "support/screenshots.h"
 #include "sync/live_channel.h"
 #include "sync/request_queue.h"
 
@@ -158,9 +160,16 @@ TEST_F(PayAddTest, TypedAmounts) {
   EXPECT_EQ(sendText(), BillSplit::remainingNotice());
   retype(amountEdit(1), QStringLiteral("23565"));
   EXPECT_EQ(sendText(), QStringLiteral("ثبت"));
-  // More than the order: refused, nothing sent.
+  // More than the order: refused, nothing sent; the remainder below zero
+  // keeps its minus at the left of its digits.
   type(amountEdit(1), QStringLiteral("0"));
   EXPECT_EQ(d->split().remaining(), mezalo::Money::whole(36065 - 12500 - 235650));
+  EXPECT_TRUE(testing_support::drawnAsWritten(d->remainingLabel()->text(), QStringLiteral("-212,085"),
+                                              d->remainingLabel()->font()));
+  if (testing_support::isScreenshotRun()) {
+    EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("counter_fixes"),
+                                                QStringLiteral("pay_add_overpaid")));
+  }
   EXPECT_EQ(sendText(), BillSplit::remainingNotice());
   click(d->sendButton());
   EXPECT_EQ(queued(), 0);

@@ -8,12 +8,14 @@
 
 #include "app/screens/order_lists/order_lists_fixture.h"
 #include "controllers/shell/table_page_controller.h"
+#include "support/screenshots.h"
 #include "sync/owed_rows.h"
 #include "sync/update_types.h"
 #include "util/price_helper.h"
 #include "view/base/durvan_table.h"
 #include "view/base/durvan_table_parts.h"
 #include "view/base/fitted_label.h"
+#include "view/base/side_bar.h"
 #include "view/screens/order_lists/orders_screen.h"
 
 namespace view_test {
@@ -270,6 +272,62 @@ TEST_F(OrdersScreenTest, OnANarrowWindowTheNewOrderButtonIsRoundAndClearsTheCust
   EXPECT_TRUE(orders.user().is_null());
   EXPECT_EQ(nav->currentRoute(), QStringLiteral("/order?order_id=0&table=0"));
   EXPECT_EQ(nav->depth(), 1);
+}
+
+}  // namespace view_test
+
+namespace view_test {
+
+// Beside an open side bar at 1366 and 1024, and at 500: every column title
+// read whole (in two lines where one is too short), and every amount, one over
+// a million included, whole and, at 1366 and at 1024, inside the list's view
+// without scrolling sideways.
+TEST_F(OrdersScreenTest, TitlesAndAmountsAreWholeBesideAnOpenSideBar) {
+  insertRow("orders", order(1, {{"order_amount", 686700}}));
+  insertRow("orders", order(2, {{"order_amount", 12345678}}));
+  reloadOrders();
+  const struct {
+    int width;
+    int height;
+    bool amountsInView;
+  } sizes[] = {{1366, 768, true}, {1024, 768, true}, {500, 800, false}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.width);
+    mezalo::SideBarShared::instance().setExpanded(false);
+    window->resize(size.width, size.height);
+    OrdersScreen* page = openType(2);
+    ASSERT_NE(page, nullptr);
+    if (page->frame()->sideBarBesideBody()) mezalo::SideBarShared::instance().setExpanded(true);
+    settle();
+    settle();
+    page = qobject_cast<OrdersScreen*>(nav->currentPage());
+    ASSERT_NE(page, nullptr);
+    mezalo::DurvanTable* table = page->table();
+    ASSERT_NE(table, nullptr);
+    for (int c = 1; c < 7; ++c) {
+      mezalo::HeadingTitle* title = table->headerCell(c)->titleButton();
+      EXPECT_EQ(title->drawnLines().join(QLatin1Char(' ')), title->text()) << "column " << c;
+      EXPECT_TRUE(title->toolTip().isEmpty()) << "column " << c;
+    }
+    ASSERT_EQ(table->rowCards().size(), 2u);
+    if (testing_support::isScreenshotRun()) {
+      EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("counter_fixes"),
+                                                  QStringLiteral("orders_list_%1").arg(size.width)));
+    }
+    QWidget* view = table->scrollArea()->viewport();
+    for (mezalo::TableRowCard* card : table->rowCards()) {
+      auto* amount = qobject_cast<mezalo::FittedLines*>(card->cell(4));
+      ASSERT_NE(amount, nullptr);
+      const auto& line = amount->lines().front();
+      EXPECT_EQ(amount->drawn(line).text, line.text);
+      if (size.amountsInView) {
+        const QRect at(amount->mapTo(view, QPoint(0, 0)), amount->size());
+        EXPECT_GE(at.left(), 0) << line.text.toStdString();
+        EXPECT_LE(at.right(), view->width()) << line.text.toStdString();
+      }
+    }
+  }
+  mezalo::SideBarShared::instance().setExpanded(false);
 }
 
 }  // namespace view_test

@@ -12,15 +12,19 @@
 
 #include "controllers/orders/cart_table_model.h"
 #include "order_screen_fixture.h"
+#include "support/screenshots.h"
 #include "view/base/active_theme.h"
 #include "view/base/custom_text_field.h"
 #include "view/base/durvan_scaffold.h"
 #include "view/base/durvan_switch.h"
 #include "view/base/page_factory.h"
 #include "view/base/search_dropdown.h"
+#include "view/screens/order_lists/hub_order_rows.h"
+#include "view/screens/order_lists/order_hub_screen.h"
 #include "view/screens/orders/cart_dialogs.h"
 #include "view/screens/orders/order_panels.h"
 #include "view/screens/orders/print_question.h"
+#include "view/screens/orders/select_variation_dialog.h"
 #include "view/screens/people/user_add.h"
 
 namespace order_screen_test {
@@ -28,6 +32,12 @@ namespace {
 
 class OrderScreenTest : public OrderScreenFixture {
 protected:
+  // The window's picture in the screenshot run (under Xvfb).
+  void shot(const QString& name) {
+    if (testing_support::isScreenshotRun()) {
+      EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("counter_fixes"), name));
+    }
+  }
   CustomTextField* totalsField(OrderScreen* page, OrderTotalsPanel::Field f) { return page->totals()->field(f); }
   QLineEdit* discountEdit(OrderScreen* page) { return totalsField(page, OrderTotalsPanel::Discount)->lineEdit(); }
 };
@@ -167,8 +177,36 @@ TEST_F(OrderScreenTest, TheDiscountFieldAndThePercentSwitch) {
   discountEdit(page)->selectAll();
   typeInto(discountEdit(page), QStringLiteral("12.5"));
   EXPECT_EQ(discountEdit(page)->text(), QStringLiteral("125"));
+  // One more digit makes 1,250 on a subtotal of 1,000: the field shows the 1,000 that counts.
   typeInto(discountEdit(page), QStringLiteral("0"));
-  EXPECT_EQ(discountEdit(page)->text(), QStringLiteral("1,250"));
+  EXPECT_EQ(discountEdit(page)->text(), QStringLiteral("1,000"));
+}
+
+// A discount typed larger than the subtotal shows, counts and is stored as
+// the subtotal: what the field shows is what the order keeps.
+TEST_F(OrderScreenTest, ADiscountBeyondTheSubtotalShowsWhatIsStored) {
+  venueWith({});
+  OrderScreen* page = openOrder();
+  for (int i = 0; i < 8; ++i) click(tileOf(page, kTea));
+  for (int i = 0; i < 5; ++i) click(tileOf(page, kCake));
+  ASSERT_EQ(page->totals()->field(OrderTotalsPanel::Subtotal)->text(), QStringLiteral("85,000"));
+  discountEdit(page)->setFocus();
+  discountEdit(page)->selectAll();
+  typeInto(discountEdit(page), QStringLiteral("100000"));
+  EXPECT_EQ(discountEdit(page)->text(), QStringLiteral("85,000"));
+  EXPECT_EQ(page->totals()->field(OrderTotalsPanel::Payable)->text(), QStringLiteral("0"));
+  shot(QStringLiteral("discount_beyond_subtotal"));
+  // Below the subtotal the typed amount stays as typed.
+  discountEdit(page)->selectAll();
+  typeInto(discountEdit(page), QStringLiteral("12500"));
+  EXPECT_EQ(discountEdit(page)->text(), QStringLiteral("12,500"));
+  discountEdit(page)->selectAll();
+  typeInto(discountEdit(page), QStringLiteral("100000"));
+  click(page->actionRow()->saveButton());
+  const auto row = *db().queryFirst("SELECT restaurant_discount_amount, order_amount FROM orders");
+  ASSERT_TRUE(row.has_value());
+  EXPECT_EQ((*row)["restaurant_discount_amount"], 85000);
+  EXPECT_EQ((*row)["order_amount"], 0);
 }
 
 TEST_F(OrderScreenTest, TheRemainingFieldIsColouredByItsSign) {
@@ -357,6 +395,33 @@ TEST_F(OrderScreenTest, TheTablePicker) {
       EXPECT_FALSE(page->tablePicker()->isMarked(0));
     }
   }
+  // A description longer than its tile is scaled down whole, wide and
+  // narrow, never cut; a short one keeps its size.
+  ASSERT_TRUE(db().execute("DELETE FROM rest_tables").has_value());
+  const QString longer = QStringLiteral("بالکن طبقه دوم رو به حیاط پشتی");
+  for (const auto& [number, description] : {std::pair<int, QString>{7, longer}, {8, QStringLiteral("حیاط")}})
+    insertRow("rest_tables", Json{{"id", 200 + number},
+                                  {"table_number", number},
+                                  {"table_description", description.toStdString()},
+                                  {"deleted", 0},
+                                  {"is_active", 1}});
+  ASSERT_TRUE(find<RestaurantController>().venue().getBusinessSetting().has_value());
+  for (const int width : {1366, 500}) {
+    SCOPED_TRACE(width);
+    OrderScreen* page = openOrder(0, 0, width, 768);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->tablePicker()->tiles().size(), 2);
+    const OrderTile* tile = page->tablePicker()->tiles()[0];
+    // Wide: two lines of the square; narrow: one line.
+    EXPECT_EQ(tile->drawnSubtitle().count(QLatin1Char('\n')), width > 600 ? 1 : 0);
+    EXPECT_EQ(QString(tile->drawnSubtitle()).replace(QLatin1Char('\n'), QLatin1Char(' ')), longer);
+    EXPECT_LT(tile->subtitleScale(), 1.0);
+    EXPECT_GT(tile->subtitleScale(), width > 600 ? 0.6 : 0.3);
+    EXPECT_EQ(tile->toolTip(), longer);
+    EXPECT_EQ(page->tablePicker()->tiles()[1]->drawnSubtitle(), QStringLiteral("حیاط"));
+    shot(QStringLiteral("table_picker_%1").arg(width));
+    EXPECT_DOUBLE_EQ(page->tablePicker()->tiles()[1]->subtitleScale(), 1.0);
+  }
   // Tapping the active tab reports the same index and changes nothing.
   int reported = -1;
   PostTabs tabs(0, Qt::Vertical, [&](int i) { reported = i; });
@@ -449,6 +514,174 @@ TEST_F(OrderScreenTest, TheCartTableModelFollowsTheCartRowByRow) {
   EXPECT_EQ(inserted, 3);
   EXPECT_EQ(removed, 2);
   EXPECT_EQ(resets, 0);
+}
+
+}  // namespace order_screen_test
+
+namespace order_screen_test {
+
+// A line added below the cart's visible rows is scrolled into view with its
+// code, price and total; a choice of three lines and more is whole in its
+// row from the moment the line is added (1366 and 500 wide).
+TEST_F(OrderScreenTest, ANewLineIsShownAndItsLongChoiceIsWhole) {
+  venueWith({});
+  VariationValue plain = option("معمولی", 0);
+  plain.defaultOptions = true;
+  food(item(31, "کباب برگ", 495000, 0, "amount",
+            std::vector<Variations>{
+                valueGroup("سرو", {option("با برنج ایرانی، گوجه کبابی، کره و زعفران و سبزی خوردن تازه", 0), plain})}),
+       41);
+  for (int i = 0; i < 10; ++i) food(item(40 + i, ("غذای شماره " + std::to_string(i + 1)).c_str(), 100000 + i), 41);
+  ASSERT_TRUE(find<ProductController>().getProducts().has_value());
+  for (const int width : {1366, 500}) {
+    SCOPED_TRACE(width);
+    OrderScreen* page = openOrder(0, 0, width, 768);
+    ASSERT_NE(page, nullptr);
+    CartTable* table = page->cartTable();
+    for (int i = 0; i < 10; ++i) {
+      click(tileOf(page, 40 + i));
+      const int last = table->model()->rowCount() - 1;
+      ASSERT_EQ(last, i);
+      for (int column : {CartTableModel::Code, CartTableModel::UnitPrice, CartTableModel::Total}) {
+        const QRect cell = table->visualRect(table->model()->index(last, column));
+        EXPECT_TRUE(table->viewport()->rect().contains(cell)) << "line " << i << " column " << column;
+      }
+    }
+    OrderCart& cart = page->entry().cart();
+    const auto& items = cart.shownProducts();
+    for (int i = 0; i < static_cast<int>(items.size()); ++i)
+      if (items[i].id == 31)
+        cart._addVariant(i, *items[i].variations,
+                         {valueChoice({option("با برنج ایرانی، گوجه کبابی، کره و زعفران و سبزی خوردن تازه", 0)})});
+    testing_support::pumpEvents(2);
+    const int last = table->model()->rowCount() - 1;
+    QLabel* choice = table->choiceLabel(last);
+    ASSERT_NE(choice, nullptr);
+    ASSERT_GE(choice->heightForWidth(choice->width()), 3 * choice->fontMetrics().lineSpacing());
+    EXPECT_GE(choice->height(), choice->heightForWidth(choice->width()));
+    EXPECT_GE(table->rowHeight(last), choice->height() + table->changeButton(last)->fontMetrics().height());
+    const QRect row = table->visualRect(table->model()->index(last, CartTableModel::Description));
+    // Its code, price and total stand in the middle of the row: in view.
+    EXPECT_GE(row.center().y(), 0);
+    EXPECT_LE(row.center().y(), table->viewport()->height());
+    shot(QStringLiteral("cart_long_choice_%1").arg(width));
+    click(tileOf(page, 40));  // an existing line grows: nothing jumps away from it
+    EXPECT_EQ(cart.lines().front().count, 2);
+  }
+}
+
+// The club switch stays where it was when the club's rows come and go, so
+// a second tap finds it (the totals beside the cart grow upwards).
+TEST_F(OrderScreenTest, TheClubSwitchStaysUnderThePointer) {
+  venueWith({});
+  OrderScreen* page = openOrder(0, 0, 1366, 768);
+  click(tileOf(page, kTea));
+  find<UserController>().setItem(find<UserController>().getUserById(kCustomer));
+  settle();
+  DurvanSwitch* sw = page->totals()->clubSwitch();
+  ASSERT_TRUE(sw->isVisible());
+  ASSERT_TRUE(page->entry().cart().clubOn());
+  const QPoint at = sw->mapTo(window.get(), QPoint(0, 0));
+  click(sw);
+  settle();
+  EXPECT_FALSE(page->entry().cart().clubOn());
+  EXPECT_FALSE(page->totals()->listRow()->isVisible());
+  EXPECT_EQ(sw->mapTo(window.get(), QPoint(0, 0)), at);
+  shot(QStringLiteral("club_off_1366"));
+  // The second tap where the first one was.
+  const QPoint centre = at + QPoint(sw->width() / 2, sw->height() / 2);
+  QWidget* under = window->childAt(centre);
+  ASSERT_TRUE(under == sw || sw->isAncestorOf(under));
+  QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window.get(), centre));
+  settle();
+  EXPECT_TRUE(page->entry().cart().clubOn());
+  EXPECT_EQ(sw->mapTo(window.get(), QPoint(0, 0)), at);
+}
+
+// "تغییر" under an add-on line opens the choice of the line it was added
+// under, and the confirmed choice re-prices that line; an add-on under an
+// item without choices has no link.
+TEST_F(OrderScreenTest, AnAddOnsChangeOpensItsLinesChoice) {
+  venueWith({});
+  OrderScreen* page = openOrder(0, 0, 1366, 768);
+  OrderCart& cart = page->entry().cart();
+  click(tileOf(page, kTea));
+  click(tileOf(page, kBurger));
+  QDialog* dialog = page->dialogs().openDialog();
+  ASSERT_NE(dialog, nullptr);
+  auto* chooser = dialog->findChild<SelectVariationDialog*>();
+  ASSERT_NE(chooser, nullptr);
+  click(chooser->confirmButton());  // the default: small
+  testing_support::pumpEvents(3);
+  ASSERT_EQ(cart.lines().size(), 2u);
+  CartTable* table = page->cartTable();
+  for (int row : {1, 0}) {  // cream under the burger, then under the tea
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(row, CartTableModel::Name)).center());
+    testing_support::pumpEvents(2);
+    ASSERT_EQ(cart.selectedRow(), row);
+    click(page->tabs()->tab(1));
+    click(page->addOnPicker()->tiles()[0]);
+    click(page->tabs()->tab(0));
+  }
+  // Tea, cream; burger, cream.
+  ASSERT_EQ(cart.lines().size(), 4u);
+  ASSERT_TRUE(cart.lines()[3].isAddOnLine());
+  EXPECT_FALSE(table->changeButton(1)->isVisibleTo(table));
+  ASSERT_TRUE(table->changeButton(3)->isVisibleTo(table));
+  click(table->changeButton(3));
+  dialog = page->dialogs().openDialog();
+  ASSERT_NE(dialog, nullptr);
+  chooser = dialog->findChild<SelectVariationDialog*>();
+  ASSERT_NE(chooser, nullptr);
+  shot(QStringLiteral("add_on_change_1366"));
+  click(chooser->optionBox(0, 1));  // large, 3,000 more
+  click(chooser->confirmButton());
+  testing_support::pumpEvents(3);
+  EXPECT_EQ(cart.lines()[2].price, Money::whole(8000));
+  EXPECT_EQ(cart.lines()[3].price, Money::whole(1000));
+  EXPECT_EQ(table->choiceLabel(2)->text(), QStringLiteral("بزرگ"));
+}
+
+}  // namespace order_screen_test
+
+namespace order_screen_test {
+
+// Right after a save the hub's list shows every order its pager counts, the
+// new one first, each row on screen in the list's view.
+TEST_F(OrderScreenTest, AfterASaveTheHubListsWhatItsPagerCounts) {
+  venueWith({});
+  for (std::int64_t id = 501; id <= 505; ++id)
+    insertRow("orders", Json{{"id", id},
+                             {"order_status", "pending"},
+                             {"order_type", "indoor"},
+                             {"payment_status", "unpaid"},
+                             {"order_amount", 1000 * id},
+                             {"restaurant_id", 1},
+                             {"update_code", id},
+                             {"deleted", 0}});
+  ASSERT_TRUE(find<OrderController>().getorders().has_value());
+  OrderScreen* page = openOrder(0, 0, 1366, 768);
+  click(tileOf(page, kTea));
+  click(page->actionRow()->saveButton());
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "at once" : "settled");
+    auto* hub = qobject_cast<OrderHubScreen*>(nav->currentPage());
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(hub->incompleteTable(), nullptr);
+    hub::IncompleteOrdersTable* list = hub->incompleteTable();
+    EXPECT_EQ(list->rangeLabel()->text(), QStringLiteral("1–6 از 6"));
+    ASSERT_EQ(list->rows().size(), 6u);
+    QWidget* view = list->scrollArea()->viewport();
+    for (hub::HoverableDataRow* row : list->rows()) {
+      EXPECT_TRUE(row->isVisibleTo(window.get()));
+      EXPECT_GT(row->height(), 0);
+    }
+    const QRect first(list->rows().front()->mapTo(view, QPoint(0, 0)), list->rows().front()->size());
+    EXPECT_TRUE(view->rect().intersects(first)) << first.top() << " in " << view->height();
+    if (pass == 0) shot(QStringLiteral("hub_after_save_1366"));
+    settle();
+  }
 }
 
 }  // namespace order_screen_test

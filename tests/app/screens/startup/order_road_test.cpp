@@ -205,14 +205,14 @@ TEST_F(OrderRoad, ANewOrderFromTheSideBarToTheServiceAndBack) {
   EXPECT_EQ(addOns[0]["id"], addOnId);
   EXPECT_EQ(addOns[0]["quantity"], 3);
 
-  // The details page names the order's account.
+  // The details page names the kind of payment, not the account that took it.
   host().pushRoute(mezalo::RouteHelper::getorderDetailsRoute(5001));
   ASSERT_TRUE(run([&] {
     auto* details = qobject_cast<mezalo::OrderDetailsScreen*>(nav().currentPage());
     return details && details->headCard() && !details->isShowingLoading();
   }));
   auto* details = qobject_cast<mezalo::OrderDetailsScreen*>(nav().currentPage());
-  EXPECT_EQ(details->headCard()->texts()[3], QStringLiteral("روش پرداخت=صندوق کافه"));
+  EXPECT_EQ(details->headCard()->texts()[3], QStringLiteral("روش پرداخت=پرداخت با کارت"));
 
   // The café makes its bank account the default: a live update of its row.
   mezalo::Json row = fake::sampleBackup()["restaurants"][0];

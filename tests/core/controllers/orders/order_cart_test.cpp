@@ -386,6 +386,34 @@ TEST(OrderCart, Operations) {
          c._changeVariant(0, {}, {valueChoice({option("بزرگ", 3000)})});
          EXPECT_EQ(c.lines(), before);
        }},
+      {"an add-on line's change asks for the choice of the line it was added under",
+       [](Env& e) {
+         OrderCart& c = e.open();
+         c._addProduct(kCoffee);
+         c._addProduct(kBurger);
+         e.chooser.confirm(bigWithCheese());
+         c._selectRow(0);
+         c._addAddOns(kSauce);  // under the coffee: a plain item, no choice to change
+         c._selectRow(2);
+         c._addAddOns(kCheese, 2);  // under the burger
+         ASSERT_EQ(ids(c), (std::vector<std::int64_t>{1, 10, 5, 11}));
+         EXPECT_EQ(c.choiceLineOf(0), -1);
+         EXPECT_EQ(c.choiceLineOf(1), -1);
+         EXPECT_EQ(c.choiceLineOf(2), 2);
+         EXPECT_EQ(c.choiceLineOf(3), 2);
+         c._changeProductVariations(1);
+         EXPECT_TRUE(e.chooser.requests.empty());
+         c._changeProductVariations(3);
+         ASSERT_EQ(e.chooser.requests.size(), 1u);
+         EXPECT_EQ(e.chooser.requests[0].groups.size(), 2u);
+         ASSERT_TRUE(e.chooser.requests[0].preset.has_value());
+         EXPECT_EQ(e.chooser.requests[0].preset->size(), 2u);
+         e.chooser.confirm({valueChoice({option("کوچک", 0)})});
+         // The burger is re-priced; the add-on stays as it was.
+         EXPECT_EQ(c.lines()[2].price, Money::whole(8000));
+         EXPECT_EQ(c.lines()[3].total, Money::whole(5000));
+         EXPECT_EQ(c.productLineOf(3), 2);
+       }},
       {"a written add-on line carries foodId and quantity",
        [](Env& e) {
          OrderCart& c = e.open();

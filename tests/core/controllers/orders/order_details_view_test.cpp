@@ -95,10 +95,6 @@ TEST(OrderDetailsLabels, StatusLabelsNullCheckAndTheCodedFields) {
   EXPECT_EQ(s(Etc::nullCheck(std::string())), "ندارد");
   EXPECT_EQ(s(Etc::nullCheck(std::string("بدون پیاز"))), "بدون پیاز");
 
-  const AccountNameLookup accounts = [](std::int64_t id) -> std::optional<std::string> {
-    if (id == 3) return "صندوق اصلی";
-    return std::nullopt;
-  };
   struct Case {
     std::optional<std::string> value;
     int kind;
@@ -108,46 +104,44 @@ TEST(OrderDetailsLabels, StatusLabelsNullCheckAndTheCodedFields) {
       {"paid", 0, "پرداخت شده"},
       {"unpaid", 0, "پرداخت نشده"},
       {std::nullopt, 0, "پرداخت نشده"},
-      // A counter order keeps its account's id as text.
-      {"3", 2, "صندوق اصلی"},
+      // The kind of payment, never the account: a counter order's account id
+      // reads as a card payment like any other value.
       {"cash_on_delivery", 2, "پرداخت موقع تحویل"},
-      {"99", 2, "ندارد"},
-      {"3x", 2, "ندارد"},
-      {"digital_payment", 2, "ندارد"},
-      {std::nullopt, 2, "ندارد"},
+      {"3", 2, "پرداخت با کارت"},
+      {"digital_payment", 2, "پرداخت با کارت"},
+      {"", 2, "پرداخت با کارت"},
+      {std::nullopt, 2, "پرداخت با کارت"},
       {"indoor", 3, "درون مجموعه"},
       {"take_away", 3, "بیرون بر"},
       {std::nullopt, 3, "بیرون بر"},
       {"anything", 7, "anything"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(s(detailsName(c.value, c.kind, accounts)), c.shown) << c.value.value_or("<none>") << " kind " << c.kind;
+    EXPECT_EQ(s(detailsName(c.value, c.kind)), c.shown) << c.value.value_or("<none>") << " kind " << c.kind;
 }
 
 TEST(OrderDetailsHead, SixColumnsContactAndTheEditLabel) {
-  const AccountNameLookup accounts = [](std::int64_t id) -> std::optional<std::string> {
-    return id == 4 ? std::optional<std::string>("کارتخوان ملت") : std::nullopt;
-  };
   const auto values = [&](const OrderModel& order) {
     std::vector<std::string> out;
-    for (const HeadCell& cell : detailsHead(order, accounts)) out.push_back(s(cell.label) + "=" + s(cell.value));
+    for (const HeadCell& cell : detailsHead(order)) out.push_back(s(cell.label) + "=" + s(cell.value));
     return out;
   };
-  EXPECT_EQ(values(orderOf({{"id", 812},
-                            {"order_number", 57},
-                            {"order_status", "processing"},
-                            {"payment_method", "4"},
-                            {"payment_status", "paid"},
-                            {"order_type", "indoor"}})),
-            (std::vector<std::string>{"شماره سفارش=57", "شناسه سفارش=812", "وضعیت=درحال پخت", "روش پرداخت=کارتخوان ملت",
-                                      "وضعیت پرداخت=پرداخت شده", "نوع سفارش=درون مجموعه"}));
+  EXPECT_EQ(
+      values(orderOf({{"id", 812},
+                      {"order_number", 57},
+                      {"order_status", "processing"},
+                      {"payment_method", "4"},
+                      {"payment_status", "paid"},
+                      {"order_type", "indoor"}})),
+      (std::vector<std::string>{"شماره سفارش=57", "شناسه سفارش=812", "وضعیت=درحال پخت", "روش پرداخت=پرداخت با کارت",
+                                "وضعیت پرداخت=پرداخت شده", "نوع سفارش=درون مجموعه"}));
   // Number 0 or none shows the id; an unknown status, a null payment status and type.
   for (const Json& number : {Json(0), Json()}) {
     const auto head = values(
         orderOf({{"id", 813}, {"order_number", number}, {"order_status", "accepted"}, {"payment_status", nullptr}}));
     EXPECT_EQ(head[0], "شماره سفارش=813");
     EXPECT_EQ(head[2], "وضعیت=ندارد");
-    EXPECT_EQ(head[3], "روش پرداخت=ندارد");
+    EXPECT_EQ(head[3], "روش پرداخت=پرداخت با کارت");
     EXPECT_EQ(head[4], "وضعیت پرداخت=پرداخت نشده");
     EXPECT_EQ(head[5], "نوع سفارش=بیرون بر");
   }
@@ -259,10 +253,11 @@ TEST(OrderDetailsPrices, TheBreakdownOfACounterOrder) {
   const PriceBreakdown b = priceBreakdown(order, lines);
   std::vector<std::string> rows;
   for (const PriceRow& row : b.rows) rows.push_back(s(row.label) + "|" + s(row.amount));
-  EXPECT_EQ(rows, (std::vector<std::string>{
-                      "مجموع قیمت :|30,000 تومان", "هزینه افزوده :|1,000 تومان", "جمع کل :|31,000 تومان",
-                      "جمع تخفیف :|\u2066-2,500\u2069 تومان", "کوپن :|- 0 تومان", "کیف پول :|- 0 تومان",
-                      "مالیات بر ارزش افزوده :|+ 2,565 تومان", "هزینه سرویس:|+ 5,000 تومان", " کل:|36,065 تومان"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"مجموع قیمت :|30,000 تومان", "هزینه افزوده :|1,000 تومان",
+                                            "جمع کل :|31,000 تومان", "جمع تخفیف :|\u2066-2,500\u2069 تومان",
+                                            "کوپن :|\u2066- 0\u2069 تومان", "کیف پول :|\u2066- 0\u2069 تومان",
+                                            "مالیات بر ارزش افزوده :|\u2066+ 2,565\u2069 تومان",
+                                            "هزینه سرویس:|\u2066+ 5,000\u2069 تومان", " کل:|36,065 تومان"}));
   EXPECT_EQ(s(b.noteLabel), " یاداشت :");
   EXPECT_EQ(s(b.note), "بدون پیاز");
 }
@@ -284,7 +279,7 @@ TEST(OrderDetailsPrices, AddOnsDiscountsAndNotesAtTheirEdges) {
   EXPECT_EQ(b.addOnsTotal, Money::whole(538));
   EXPECT_EQ(b.discount, Money::whole(-50));
   EXPECT_EQ(s(b.rows[3].amount), "\u2066-50\u2069 تومان");
-  EXPECT_EQ(s(b.rows[5].amount), "- 1,200 تومان");
+  EXPECT_EQ(s(b.rows[5].amount), "\u2066- 1,200\u2069 تومان");
 
   for (const Json& note : {Json(), Json("")})
     EXPECT_EQ(s(priceBreakdown(orderOf({{"order_note", note}}), {}).note), "ندارد");

@@ -155,7 +155,7 @@ TEST(OrderTotals, CartsGiveTheFieldTextsOfThePanel) {
   }
 }
 
-TEST(OrderTotals, DiscountFieldIsRewrittenOnlyOutsidePercentModeWithoutKeep) {
+TEST(OrderTotals, DiscountFieldIsRewrittenOutsidePercentModeWithoutKeepOrBeyondTheSubtotal) {
   const std::vector<SelectedFood> cart{cartLine(10000, 1)};
   TotalsPanel typed;
   typed.discount = QStringLiteral("2500");
@@ -170,11 +170,12 @@ TEST(OrderTotals, DiscountFieldIsRewrittenOnlyOutsidePercentModeWithoutKeep) {
        {.discount = Money::whole(2500), .typedDiscount = true, .keepDiscountText = true},
        "2500",
        2500},
-      // The typed amount stays held even where only part of it counts.
-      {"kept above the subtotal",
+      // Typed above the subtotal, even while typing: the field shows and holds
+      // what counts, never an amount the order does not store.
+      {"above the subtotal while typing",
        {.discount = Money::whole(25000), .typedDiscount = true, .keepDiscountText = true},
-       "2500",
-       25000},
+       "10,000",
+       10000},
       {"rewritten to what counts", {.discount = Money::whole(25000), .typedDiscount = true}, "10,000", 10000},
       {"percent mode keeps the percentage", {.discount = Money::whole(25), .percentMode = true}, "2500", 25},
       {"percent mode caps at 100",
