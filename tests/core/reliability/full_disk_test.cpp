@@ -167,7 +167,10 @@ TEST_F(FullDiskTest, TheServicesRowsThatCannotBeStoredKeepTheStateWithOneLineEac
   // A counter copy of an order the service holds too, with no request
   // queued: the service's row replaces it, a write.
   const std::int64_t orderId = 900'001;
-  ASSERT_TRUE(db().insert("orders", orderRow(orderId, 1, 1'250'000)));
+  Json local = orderRow(orderId, 1, 1'250'000);
+  for (const char* key : {"total", "wallet_amount"}) local.erase(key);  // the body's, not the table's
+  auto copy = db().insert("orders", local);
+  ASSERT_TRUE(copy) << copy.error().message.toStdString();
   pass(3000);
   log.clear();
 
