@@ -34,7 +34,7 @@ protected:
     startSession();
     ASSERT_TRUE(waitForStartup());
     ASSERT_FALSE(root().isShowingFailure()) << root().lastResult()->error.toStdString();
-    ASSERT_TRUE(run([&] { return mezalo::find<mezalo::SocketController>().isConnected(); }));
+    ASSERT_TRUE(run([&] { return mezalo::find<mezalo::SocketController>().hasChannel(); }));
   }
 
   // The program stops; its database closes.
