@@ -82,7 +82,8 @@ QString RootView::storageNoticeText() {
 void RootView::followStorage(const StorageSpace& space) {
   disconnect(storageLink_);
   // Changed inside the write that failed or stored: shown from the event loop.
-  storageLink_ = connect(&space, &StorageSpace::fullChanged, storageNotice_, &QWidget::setVisible, Qt::QueuedConnection);
+  storageLink_ =
+      connect(&space, &StorageSpace::fullChanged, storageNotice_, &QWidget::setVisible, Qt::QueuedConnection);
   storageNotice_->setVisible(space.full());
 }
 

@@ -90,7 +90,8 @@ TEST_F(StorageSpaceTest, EveryKindOfWriteFeedsTheStateAndEachChangeIsSaidOnce) {
   const std::size_t kinds = writes.size();
   ASSERT_EQ(told.size(), 2 * kinds) << "one signal each way per kind of write";
   for (std::size_t i = 0; i < told.size(); ++i) EXPECT_EQ(told[i], i % 2 == 0) << i;
-  EXPECT_EQ(log.count(QStringLiteral("the disk is full or failing")), int(kinds)) << log.lines().join('\n').toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("the disk is full or failing")), int(kinds))
+      << log.lines().join('\n').toStdString();
   EXPECT_EQ(log.count(QStringLiteral("database or disk is full")), int(kinds)) << "the store's own words, once";
   EXPECT_EQ(log.count(QStringLiteral("writes succeed again")), int(kinds));
 }
