@@ -80,6 +80,8 @@ Result<void> AppSession::build() {
   if (auto printing = PrintHelper::init(); !printing)
     qCDebug(lcUi).noquote() << "start-up: the local database could not be opened:" << printing.error().message;
   window_ = std::make_unique<MainWindow>(options_.hooks);
+  // The lasting notice of a full disk, whatever could not be stored.
+  window_->rootView()->followStorage(DatabaseHelper::instance().storageSpace());
   if (options_.showWindow) window_->show();
   logFirstPage();
   window_->rootView()->start();

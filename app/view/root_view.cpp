@@ -15,7 +15,7 @@
 #include "platform/translate.h"
 #include "registration.h"
 #include "routes/route_helper.h"
-#include "sync/request_queue.h"
+#include "storage/storage_space.h"
 #include "view/base/loading.h"
 #include "view/base/navigator.h"
 #include "view/base/qt_ui_host.h"
@@ -56,7 +56,6 @@ RootView::RootView(QtUiHost& host, Hooks hooks, QWidget* parent)
   navigator_ = new Navigator(pagesHolder_);
   column->addWidget(storageNotice_);
   column->addWidget(navigator_, 1);
-  connect(navigator_, &Navigator::currentChanged, this, &RootView::watchQueue);
   layers_->addWidget(loading_);
   layers_->addWidget(failure_);
   layers_->addWidget(pagesHolder_);
@@ -76,19 +75,16 @@ RootView::~RootView() = default;
 
 QString RootView::storageNoticeText() {
   return QStringLiteral(
-      "دیسک پر است: سفارش‌ها و درخواست‌های صف تا آزاد شدن جا ذخیره یا فرستاده نمی‌شوند. فضای دیسک را آزاد کنید.");
+      "دیسک پر است: تا آزاد شدن جا چیزی ذخیره نمی‌شود، نه سفارش‌ها و درخواست‌های صف و نه داده‌های تازه از سرور. "
+      "فضای دیسک را آزاد کنید.");
 }
 
-void RootView::watchQueue() {
-  auto* queue = Registry::instance().findIfCreated<SyncDataController>();
-  if (!queue) {
-    storageNotice_->hide();
-    return;
-  }
-  if (watchedQueue_ == queue) return;
-  watchedQueue_ = queue;
-  connect(queue, &SyncDataController::storageBlockedChanged, storageNotice_, &QWidget::setVisible);
-  storageNotice_->setVisible(queue->storageBlocked());
+void RootView::followStorage(const StorageSpace& space) {
+  disconnect(storageLink_);
+  // Changed inside the write that failed or stored: shown from the event loop.
+  storageLink_ =
+      connect(&space, &StorageSpace::fullChanged, storageNotice_, &QWidget::setVisible, Qt::QueuedConnection);
+  storageNotice_->setVisible(space.full());
 }
 
 void RootView::start() {
@@ -164,7 +160,6 @@ void RootView::rebuild() {
     return;
   }
   layers_->setCurrentWidget(pagesHolder_);
-  watchQueue();
   if (firstPageShown_) return;  // later rebuilds keep the page stack
   firstPageShown_ = true;
   const bool loggedIn = hooks_.isLoggedIn ? hooks_.isLoggedIn() : mezalo::find<AuthController>().isLoggedIn();

@@ -16,6 +16,7 @@ class Loading;
 class Navigator;
 class NoInternetScreen;
 class QtUiHost;
+class StorageSpace;
 
 // The root of the window: the loading view while the start-up steps run,
 // then the page stack with its first page ("/sign-in" without a stored
@@ -48,10 +49,13 @@ public:
   // How the last run of the steps ended; none before the first ends.
   const std::optional<StartupSequence::Result>& lastResult() const { return lastResult_; }
   Navigator* navigator() const { return navigator_; }
-  // The lasting notice over the pages while queued requests can be neither
-  // stored nor sent for lack of space; hidden otherwise.
+  // The lasting notice over the pages while the store cannot write for lack
+  // of space, whatever could not be stored; hidden otherwise.
   QLabel* storageNotice() const { return storageNotice_; }
   static QString storageNoticeText();
+  // The notice follows this state from now on, as it stands now (it may have
+  // begun before the window: a restart on a disk still full).
+  void followStorage(const StorageSpace& space);
   NoInternetScreen* failureView() const { return failure_; }
 
 private:
@@ -60,8 +64,6 @@ private:
   void showFailure(const StartupSequence::Result& result);
   void rebuild();
   void applyLanguageDirection();
-  // Follows the request queue of the signed-in session (made again at each sign-in).
-  void watchQueue();
 
   QtUiHost& host_;
   Hooks hooks_;
@@ -72,7 +74,7 @@ private:
   Navigator* navigator_;
   QWidget* pagesHolder_;
   QLabel* storageNotice_;
-  QPointer<QObject> watchedQueue_;
+  QMetaObject::Connection storageLink_;
   std::optional<StartupSequence::Result> lastResult_;
   bool running_ = false;
   bool restartedForSplash_ = false;

@@ -16,6 +16,7 @@
 #include "storage/database_schema.h"
 #include "storage/order_list_table.h"
 #include "storage/sales_sums.h"
+#include "storage/storage_space.h"
 #include "util/text.h"
 
 namespace mezalo {
@@ -108,8 +109,10 @@ struct StmtGuard {
 
 // ---- Construction and the process's helper -----------------------------------
 
-DatabaseHelper::DatabaseHelper(QString filePath) : path_(std::move(filePath)) {}
-DatabaseHelper::DatabaseHelper(QString filePath, Access access) : path_(std::move(filePath)), access_(access) {}
+DatabaseHelper::DatabaseHelper(QString filePath)
+    : path_(std::move(filePath)), space_(std::make_unique<StorageSpace>()) {}
+DatabaseHelper::DatabaseHelper(QString filePath, Access access)
+    : path_(std::move(filePath)), access_(access), space_(std::make_unique<StorageSpace>()) {}
 
 DatabaseHelper::~DatabaseHelper() {
   clearStatementCache();
@@ -141,25 +144,18 @@ DbError DatabaseHelper::sqlError(int code, std::string_view context) {
   return makeError(DbError::Kind::Sql, msg, code);
 }
 
+bool DatabaseHelper::outOfSpace() const { return space_->full(); }
+
 void DatabaseHelper::noteWrite(int code, bool changedRows) {
   const int primary = code & 0xff;
   if (primary == SQLITE_FULL || primary == SQLITE_IOERR) {
-    if (outOfSpace_) return;
-    outOfSpace_ = true;
-    const QString why = QString::fromUtf8(sqlite3_errstr(code));
-    qCWarning(lcStorage).noquote() << "the disk is full or failing: nothing is saved until a write succeeds again (" +
-                                          why + ")";
-    if (spaceListener_) spaceListener_(true);
+    if (!space_->full()) space_->writeFailed(QString::fromUtf8(sqlite3_errstr(code)));
     return;
   }
   // Only a write that stored something shows there is room again: a
   // statement that changed no row, or an empty transaction, writes nothing
   // even on a full disk.
-  if ((code == SQLITE_OK || code == SQLITE_DONE) && changedRows && outOfSpace_) {
-    outOfSpace_ = false;
-    qCInfo(lcStorage) << "writes succeed again";
-    if (spaceListener_) spaceListener_(false);
-  }
+  if ((code == SQLITE_OK || code == SQLITE_DONE) && changedRows) space_->writeStored();
 }
 
 namespace {
@@ -299,8 +295,9 @@ DbResult<void> DatabaseHelper::open() {
   if (auto r = exec("PRAGMA synchronous=FULL"); !r) return fail(r.error());
   foldWriteAheadLogOn(db_);
   if (lcSql().isDebugEnabled()) sqlite3_trace_v2(db_, SQLITE_TRACE_PROFILE, logSlowStatement, nullptr);
-  // A log an earlier run left large is folded in and cut back now.
-  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  // A log an earlier run left large is folded in and cut back now: the first
+  // write of a run, which a disk still full refuses.
+  noteWrite(sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr), false);
   if (auto r = exec("PRAGMA foreign_keys=OFF"); !r) return fail(r.error());
   // A page cache of 32 MiB (the default is 2): a search of the orders list
   // reads its whole table, which then stays in memory.

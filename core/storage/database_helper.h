@@ -59,6 +59,8 @@ struct sqlite3_stmt;
 
 namespace mezalo {
 
+class StorageSpace;
+
 // The storage layer's results carry the one error type (util/error.h).
 using DbError = Error;
 template <class T>
@@ -127,12 +129,12 @@ public:
   // version. Returns at once once open; after a failure the next call tries again.
   DbResult<void> initializeDatabase();
   bool isOpen() const { return db_ != nullptr; }
-  // Whether the last write failed for lack of space or an I/O error (SQLite's
-  // SQLITE_FULL, SQLITE_IOERR): set by such a failure, cleared by the next
-  // write that stores a row. Each change is logged once and told to the
-  // space listener (one at a time; the request queue).
-  bool outOfSpace() const { return outOfSpace_; }
-  void setSpaceListener(std::function<void(bool outOfSpace)> listener) { spaceListener_ = std::move(listener); }
+  // Whether the store cannot write for lack of space or an I/O error
+  // (SQLite's SQLITE_FULL, SQLITE_IOERR): begun by such a failure, ended by
+  // the next write that stores a row. The state, logged once per change and
+  // followed by the window's notice, is storageSpace() (storage_space.h).
+  bool outOfSpace() const;
+  StorageSpace& storageSpace() const { return *space_; }
   QString filePath() const { return path_; }
   // The file's user version (the schema version).
   DbResult<int> userVersion();
@@ -338,8 +340,7 @@ private:
   std::int64_t txStartChanges_ = 0;  // total changes when the outer transaction began
   std::uint64_t rowsRead_ = 0;
   std::unordered_map<std::string, std::unique_ptr<SqlFunction>> functions_;
-  bool outOfSpace_ = false;
-  std::function<void(bool)> spaceListener_;
+  std::unique_ptr<StorageSpace> space_;
   std::unordered_map<std::string, std::vector<std::string>> columnCache_;
   std::unordered_map<std::string, sqlite3_stmt*> stmtCache_;
   // The statements query() and execute() ran, prepared once.

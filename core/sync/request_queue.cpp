@@ -1,6 +1,5 @@
 #include "sync/request_queue.h"
 
-#include <QPointer>
 #include <memory>
 #include <set>
 
@@ -36,11 +35,6 @@ SyncDataController::SyncDataController(DatabaseHelper& db, const OwedRows& owed,
   connect(&live, &SocketController::updatesApplied, this, &SyncDataController::liveUpdatesApplied);
   connect(&live, &SocketController::channelLost, this, &SyncDataController::liveChannelLost);
   connect(&live, &SocketController::channelOpened, this, &SyncDataController::liveChannelOpened);
-  // The store tells when it fills and when it takes writes again; the state
-  // is looked at from the event loop, never inside the write that failed.
-  db_.setSpaceListener([self = QPointer<SyncDataController>(this)](bool) {
-    if (self) QMetaObject::invokeMethod(self, &SyncDataController::refreshStorageState, Qt::QueuedConnection);
-  });
   loginCheck_ = [api] { return api().token().has_value(); };
 }
 
@@ -316,7 +310,9 @@ void SyncDataController::settle(std::int64_t requestId, const QueueOperationInfo
       held_.holdCarriedOut(requestId, std::nullopt, true);
       return;
     }
-    if (auto d = RequestStore(db_).deleteRequestById(requestId); !d && d.error().kind != DbError::Kind::NotFound)
+    // A full disk is said once, by the store.
+    if (auto d = RequestStore(db_).deleteRequestById(requestId);
+        !d && d.error().kind != DbError::Kind::NotFound && !db_.outOfSpace())
       qCDebug(lcQueue).noquote() << "Error removing a settled request:" << d.error().message;
     return;
   }
@@ -397,7 +393,6 @@ void SyncDataController::liveUpdatesApplied(const Json& updates, bool stored) {
   storeOutcomes();
   const std::vector<std::int64_t> released = held_.answerReceived(updates, stored);
   if (!released.empty()) Q_EMIT changed();
-  refreshStorageState();
 }
 
 void SyncDataController::storeOutcomes() {
@@ -421,23 +416,19 @@ void SyncDataController::storeOutcomes() {
       if (auto d = store.deleteRequestById(id); !d && d.error().kind != DbError::Kind::NotFound) return d;
     return held_.saveMarksWithout(done);
   });
+  // Said once when they begin to wait and once when they are stored.
   if (!stored) {
-    qCDebug(lcQueue).noquote() << "the outcomes of" << done.size()
-                               << "requests wait to be stored:" << stored.error().message;
+    if (!outcomesUnstored_)
+      qCWarning(lcQueue).noquote() << "the outcomes of" << done.size()
+                                   << "requests wait to be stored:" << stored.error().message;
     outcomesUnstored_ = true;
     return;
   }
+  if (outcomesUnstored_) qCInfo(lcQueue) << "the outcomes of" << done.size() << "requests that waited are stored";
   outcomesUnstored_ = false;
   held_.forget(done);
   // A completion with no order to move (an empty batch) signals nothing.
   if (placed.empty()) Q_EMIT changed();
-}
-
-void SyncDataController::refreshStorageState() {
-  const bool blocked = marksBlocked_ || !held_.unstoredOutcomes().empty() || (db_.outOfSpace() && queuedCount() > 0);
-  if (blocked == storageBlocked_) return;
-  storageBlocked_ = blocked;
-  Q_EMIT storageBlockedChanged(blocked);
 }
 
 void SyncDataController::liveChannelLost() { held_.channelLost(); }
@@ -462,12 +453,13 @@ void SyncDataController::park(std::int64_t requestId, const Json& row, const QSt
   parked.push_back(std::move(entry));
   auto tx = db_.transaction();
   if (!tx) return;
+  // A full disk is said once, by the store.
   if (auto saved = db_.saveLocalConfig(kParkedConfigName, parked); !saved) {
-    qCDebug(lcQueue).noquote() << "Error parking a request:" << saved.error().message;
+    if (!db_.outOfSpace()) qCDebug(lcQueue).noquote() << "Error parking a request:" << saved.error().message;
     return;
   }
   if (auto d = RequestStore(db_).deleteRequestById(requestId); !d && d.error().kind != DbError::Kind::NotFound) {
-    qCDebug(lcQueue).noquote() << "Error parking a request:" << d.error().message;
+    if (!db_.outOfSpace()) qCDebug(lcQueue).noquote() << "Error parking a request:" << d.error().message;
     return;
   }
   if (auto c = tx->commit(); !c) return;
@@ -489,7 +481,6 @@ void SyncDataController::endTurn() {
   // The update codes go out once per turn; their answer settles held requests.
   if (turnEnd_ && turnEnd_()) held_.exchangeSent();
   updateRequest();
-  refreshStorageState();
   Q_EMIT turnFinished();
   if (stopped_ || inTurn_) return;
   if (failedThisTurn_) {

@@ -109,14 +109,10 @@ public:
   // Requests held because their outcome is unknown.
   std::size_t heldCount() const { return held_.heldCount(); }
   bool isHeld(std::int64_t requestId) const { return held_.isHeld(requestId); }
-  // Whether queued requests can be neither stored nor sent for lack of
-  // space (a full disk): what the counter shows as a lasting notice.
-  bool storageBlocked() const { return storageBlocked_; }
 
 Q_SIGNALS:
   void changed();
   void turnFinished();
-  void storageBlockedChanged(bool blocked);
   // The service accepted an order's status change and said this (its reply's
   // body: the messages or errors it holds are shown).
   void statusChangeAnswered(const QString& replyBody);
@@ -145,7 +141,6 @@ private:
   // The requests marked before `requestId` leaves: it and the guarded ones
   // the turn may post after it.
   std::vector<std::int64_t> toMark(std::int64_t requestId);
-  void refreshStorageState();
   void scheduleTurn(std::int64_t delayMs);
   void cancelNextTurn();
   // The oldest request that may leave now (none is held before it on its thing).
@@ -175,8 +170,7 @@ private:
   QString reachReason_;
   std::int64_t lastCountLogMs_ = 0;
   bool marksBlocked_ = false;
-  bool storageBlocked_ = false;
-  bool outcomesUnstored_ = false;  // the last try to store the outcomes failed
+  bool outcomesUnstored_ = false;  // the last try to store the outcomes failed (logged once)
   // The head of the queue as the turn read it, and the requests it posted.
   std::vector<Json> turnRows_;
   bool turnRowsRead_ = false;

@@ -38,7 +38,8 @@ void deleteUnconfirmed(DatabaseHelper& db, const std::string& table, const std::
       }
       sql += ")";
     }
-    if (auto r = db.execute(sql, params); !r)
+    // A full disk is said once, by the store; the next frame tries again.
+    if (auto r = db.execute(sql, params); !r && !db.outOfSpace())
       qCDebug(lcLive).noquote() << "Error removing superseded rows of" << qstr(table) << ":" << r.error().message;
   }
 }
@@ -63,7 +64,8 @@ void moveAsideUnconfirmedLines(DatabaseHelper& db, const std::set<std::int64_t>&
     const auto id = wholeValue(row.value("id", Json()));
     auto fresh = store.nextLineId();
     if (!id || !fresh) continue;
-    if (auto r = db.execute("UPDATE order_details SET id = ? WHERE id = ?", {Json(*fresh), Json(*id)}); !r)
+    if (auto r = db.execute("UPDATE order_details SET id = ? WHERE id = ?", {Json(*fresh), Json(*id)});
+        !r && !db.outOfSpace())
       qCDebug(lcLive).noquote() << "Error moving a counter line aside:" << r.error().message;
   }
 }
@@ -179,8 +181,11 @@ bool applyLiveUpdates(DatabaseHelper& db, OwedRows& owed, const Json& updates) {
       if (it == queued.end()) continue;
       if (auto done = completePlacedOrder(db, *localId, *serverId, row.value("created_at", Json()), it->second);
           !done) {
-        qCDebug(lcLive).noquote() << "Error completing an order placed earlier:" << done.error().message;
-        if (db.outOfSpace()) stored = false;
+        // A full disk is said once, by the store: the frame was not stored.
+        if (db.outOfSpace())
+          stored = false;
+        else
+          qCDebug(lcLive).noquote() << "Error completing an order placed earlier:" << done.error().message;
         continue;
       }
       queued.erase(it);

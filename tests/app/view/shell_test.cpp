@@ -17,10 +17,8 @@
 #include "platform/ui_host.h"
 #include "registration.h"
 #include "routes/route_helper.h"
-#include "storage/database_helper.h"
-#include "support/temp_paths.h"
+#include "storage/storage_space.h"
 #include "support/wait.h"
-#include "sync/request_queue.h"
 #include "view/base/durvan_scaffold.h"
 #include "view/base/loading.h"
 #include "view/base/navigator.h"
@@ -232,19 +230,18 @@ TEST_F(ShellTest, NavigationAskedBeforeTheFrameWaitsForIt) {
   EXPECT_EQ(nav().currentPageName(), QStringLiteral("SignInScreen"));
 }
 
-// While queued requests can be neither stored nor sent for lack of space, a
-// notice stands over every page (not a snack bar that goes), and it goes
-// when they can; the pages below it stay whole and usable.
+// While the store cannot write for lack of space, a notice stands over every
+// page (not a snack bar that goes), and it goes when a write stores; the
+// pages below it stay whole and usable. (The notice fed by real writes:
+// tests/app/screens/startup/full_disk_notice_test.cpp.)
 TEST_F(ShellTest, AFullDiskShowsALastingNoticeOverThePagesUntilWritesSucceed) {
-  testing_support::TempPaths paths;
-  DatabaseHelper::resetInstance();
-  ASSERT_TRUE(DatabaseHelper::instance().initializeDatabase());
-  SyncDataController& queue = find<SyncDataController>();
+  StorageSpace space;
   startWindow(false);
+  window->rootView()->followStorage(space);
   QLabel* notice = window->rootView()->storageNotice();
   ASSERT_NE(notice, nullptr);
   EXPECT_FALSE(notice->isVisible());
-  Q_EMIT queue.storageBlockedChanged(true);
+  space.writeFailed(QStringLiteral("database or disk is full"));
   nav().push(QStringLiteral("/language"));
   testing_support::pumpEvents();
   EXPECT_TRUE(notice->isVisible());
@@ -257,9 +254,7 @@ TEST_F(ShellTest, AFullDiskShowsALastingNoticeOverThePagesUntilWritesSucceed) {
     EXPECT_GE(notice->height(), notice->heightForWidth(notice->width())) << "its text is whole";
     saveShot(window.get(), QStringLiteral("mezalo_shell_full_disk_%1.png").arg(size.width()));
   }
-  Q_EMIT queue.storageBlockedChanged(false);
+  space.writeStored();
+  testing_support::pumpEvents();
   EXPECT_FALSE(notice->isVisible());
-  window.reset();
-  Registry::instance().clear();
-  DatabaseHelper::resetInstance();
 }

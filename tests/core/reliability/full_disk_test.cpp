@@ -1,7 +1,9 @@
 // The disk fills up while the counter works (an SQLite file system that
 // refuses every write while full, as a full file system does): a save says
-// so, nothing is lost or torn, the queue waits without filling the log, and
-// everything goes on once there is room again, without a restart.
+// so, nothing is lost or torn, the store's state of a full disk stands
+// whatever could not be stored, the log says each change once however many
+// turns pass, and everything goes on once there is room again, without a
+// restart.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -116,14 +118,20 @@ TEST_F(FullDiskTest, ADiskThatFillsAfterTheServiceCommittedNeverTurnsOneOrderInt
   ASSERT_EQ(service.requestsTo(reliability_test::kPlacePath).size(), 1);
   ASSERT_TRUE(disk->full());
   QObject::disconnect(fill);
-  EXPECT_TRUE(worker().storageBlocked());
+  EXPECT_TRUE(db().outOfSpace());
 
   // Two minutes of turns, exchanges and answers on a full disk.
+  const int turnsBefore = worker().turnsDone();
   pass(120'000);
   EXPECT_EQ(service.requestsTo(reliability_test::kPlacePath).size(), 1) << "never posted again";
   EXPECT_EQ(data.acceptedOrders(), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 1);
-  EXPECT_TRUE(worker().storageBlocked());
+  EXPECT_TRUE(db().outOfSpace());
+  ASSERT_GE(worker().turnsDone() - turnsBefore, 20);
+  // Each turn tried to store the outcome and the order's row again: said
+  // once, when it began.
+  EXPECT_EQ(log.count(QStringLiteral("wait to be stored")), 1) << log.lines().join('\n').toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("Error completing an order placed earlier")), 0);
 
   // Room again: the order is stored once, under the service's id.
   disk->setFull(false);
@@ -136,10 +144,61 @@ TEST_F(FullDiskTest, ADiskThatFillsAfterTheServiceCommittedNeverTurnsOneOrderInt
   const Json served = data.rows("orders").front();
   EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE id = ? AND update_code IS NOT NULL", {served["id"]}), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM order_details WHERE order_id = ?", {served["id"]}), 3);
-  EXPECT_FALSE(worker().storageBlocked());
+  EXPECT_FALSE(db().outOfSpace());
   EXPECT_EQ(worker().heldCount(), 0u);
 
   EXPECT_EQ(log.count(QStringLiteral("the disk is full or failing")), 1) << log.lines().join('\n').toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("writes succeed again")), 1);
+  EXPECT_EQ(log.count(QStringLiteral("wait to be stored")), 1);
+  EXPECT_EQ(log.count(QStringLiteral("that waited are stored")), 1);
+}
+
+// Nothing queued: what cannot be stored is the service's rows, pushed and
+// brought back by every exchange. The state stands for them as for a queued
+// request; over two minutes of turns the log says the full disk once and
+// names no failed write (a counter copy the service's order replaces, a row
+// the channel could not store); the first frame stored once there is room
+// ends the state, with one line.
+TEST_F(FullDiskTest, TheServicesRowsThatCannotBeStoredKeepTheStateWithOneLineEachWay) {
+  testing_support::LogCapture log;
+  socket().initSocket();
+  worker().init();
+  ASSERT_TRUE(testing_support::waitUntil([&] { return socket().hasChannel(); }));
+  // A counter copy of an order the service holds too, with no request
+  // queued: the service's row replaces it, a write.
+  const std::int64_t orderId = 900'001;
+  Json local = orderRow(orderId, 1, 1'250'000);
+  for (const char* key : {"total", "wallet_amount"}) local.erase(key);  // the body's, not the table's
+  auto copy = db().insert("orders", local);
+  ASSERT_TRUE(copy) << copy.error().message.toStdString();
+  pass(3000);
+  log.clear();
+
+  disk->setFull(true);
+  Json served = orderRow(orderId, 1, 1'250'000);
+  const std::int64_t code = data.putRow("orders", served);
+  const std::int64_t food =
+      data.putRow("food", Json{{"id", 71}, {"name", "دوغ"}, {"price", 1'500'000}, {"avg_rating", 0.0}});
+  live.pushUpdates(Json::array({Json{{"type", "orders"}, {"data", data.rowsAfter("orders", code - 1)}},
+                                Json{{"type", "food"}, {"data", data.rowsAfter("food", food - 1)}}}));
+  const int turnsBefore = worker().turnsDone();
+  pass(120'000);
+  ASSERT_GE(worker().turnsDone() - turnsBefore, 20);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 0);
+  EXPECT_TRUE(db().outOfSpace()) << "the rows that could not be stored keep the state";
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE id = ? AND update_code IS NULL", {Json(orderId)}), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM food"), 0);
+  EXPECT_EQ(log.count(QStringLiteral("the disk is full or failing")), 1) << log.lines().join('\n').toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("Error")), 0) << log.lines().join('\n').toStdString();
+  EXPECT_LT(log.lines().size(), 10) << log.lines().join('\n').toStdString();
+
+  // Room: the next exchange's answer is stored, and the state ends.
+  disk->setFull(false);
+  pass(2 * mezalo::SyncDataController::kTurnPauseMs);
+  EXPECT_FALSE(db().outOfSpace());
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE id = ? AND update_code = ?", {Json(orderId), Json(code)}), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM food WHERE id = 71"), 1);
+  EXPECT_EQ(log.count(QStringLiteral("the disk is full or failing")), 1);
   EXPECT_EQ(log.count(QStringLiteral("writes succeed again")), 1);
 }
 
