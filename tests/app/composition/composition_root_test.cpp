@@ -171,6 +171,13 @@ TEST_F(ComposedApplication, EverySeamHoldsItsProductionImplementation) {
   EXPECT_NE(dynamic_cast<mezalo::QtUiHost*>(&mezalo::uiHost()), nullptr);
   ASSERT_NE(mezalo::installedAppConnectivity(), nullptr);
   EXPECT_EQ(dynamic_cast<mezalo::FakeConnectivityMonitor*>(mezalo::installedAppConnectivity()), nullptr);
+  // Qt's own texts (a file dialog's, a standard button's) in the application's
+  // language, Persian at a first start.
+  EXPECT_EQ(mezalo::LocalizationController::locale().languageCode, QStringLiteral("fa"));
+  EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+  EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+  // The credential store answered: the login lasts across runs.
+  EXPECT_FALSE(mezalo::loginKeptForThisRunOnly());
 
   // Menu names come from the local table.
   ASSERT_TRUE(mezalo::DatabaseHelper::instance().insert("translations",
@@ -216,6 +223,13 @@ TEST_F(ComposedApplication, StartedByTheHostThePlugInSeamsWaitForTheirRegistrati
   EXPECT_NE(dynamic_cast<mezalo::TrayNotifier*>(&mezalo::appNotifier()), nullptr);
   ASSERT_NE(mezalo::installedAppConnectivity(), nullptr);
   EXPECT_EQ(dynamic_cast<mezalo::FakeConnectivityMonitor*>(mezalo::installedAppConnectivity()), nullptr);
+  // Qt's own texts (a file dialog's, a standard button's) in the application's
+  // language, Persian at a first start.
+  EXPECT_EQ(mezalo::LocalizationController::locale().languageCode, QStringLiteral("fa"));
+  EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+  EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+  // The credential store answered: the login lasts across runs.
+  EXPECT_FALSE(mezalo::loginKeptForThisRunOnly());
   root->installPrinters();  // bound once
   EXPECT_EQ(&mezalo::printerService(), printers);
 

@@ -181,6 +181,13 @@ TEST_F(StockPurchasePage, AcceptancePurchaseEndToEnd) {
   EXPECT_EQ(page->supplierPicker()->text(), QStringLiteral("علی رضایی"));
   EXPECT_EQ(people().selectedUser()->id, 34);
   EXPECT_TRUE(restaurant().selectedItem().empty());
+  // The emptied form opens no drop-down by itself over its fields: the send
+  // button handed its focus to none of them.
+  clock.advance(mezalo::SearchDropdown::kFocusMs + 10);
+  testing_support::pumpEvents(3);
+  EXPECT_FALSE(page->itemPicker()->isPanelShown());
+  EXPECT_FALSE(page->supplierPicker()->isPanelShown());
+  EXPECT_FALSE(page->itemPicker()->lineEdit()->hasFocus());
 
   // The live channel brings the purchase, its entry and the new stock amount.
   liveUpdate();
@@ -253,6 +260,10 @@ TEST_F(StockPurchasePage, ChecksRefusalAndOtherForms) {
   const Json rial = Json::parse(sentBodies("inventory/store")[1]);
   EXPECT_EQ(rial["unit_price"], "200.0");
   EXPECT_EQ(rial["total_discount"], "100");
+  // The cash box has no bank: the text "null", as the service reads it (the
+  // stand-in refuses a JSON null), and the purchase is taken.
+  EXPECT_EQ(Json::parse(rial["parts"].get<std::string>())[0]["bank_name_id"], "null");
+  EXPECT_TRUE(snackTexts().contains(QStringLiteral("با موفقیت ذخیره شد")));
 }
 
 TEST_F(StockPurchasePage, SelectionsDateAndANewSupplier) {
