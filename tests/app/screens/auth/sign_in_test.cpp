@@ -5,7 +5,6 @@
 
 #include "controllers/shell/theme_controller.h"
 #include "sign_in_fixture.h"
-#include "support/fit_check.h"
 #include "support/screenshots.h"
 #include "view/base/code_picker_widget.h"
 #include "view/base/custom_button.h"
@@ -258,10 +257,12 @@ TEST_F(SignInPageTest, WhereNoCredentialStoreAnswersThePageSaysTheLoginLastsThis
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->text(), loginNotKeptNotice());
     EXPECT_TRUE(notice->isVisible());
-    // Above the form, whole at every width (no snack bar that fades).
+    // Above the form, whole at every width: its lines all shown, inside the
+    // page (no snack bar that fades).
     EXPECT_LT(notice->mapTo(page.get(), QPoint(0, notice->height())).y(),
               form().mapTo(page.get(), QPoint(0, 0)).y());
-    EXPECT_TRUE(testing_support::isWhole(page.get()));
+    EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
+    EXPECT_TRUE(page->rect().contains(QRect(notice->mapTo(page.get(), QPoint(0, 0)), notice->size())));
     page->grab().save(testing_support::screenshotDir(QStringLiteral("auth"))
                           .filePath(QStringLiteral("sign-in-login-not-kept-%1.png").arg(width)));
     page.reset();

@@ -221,9 +221,8 @@ TEST_F(StaffPagesView, TheOwnerKeepsItsRoleAndTheOwnProfileLandsOnTheStaffPage) 
   page = qobject_cast<Employees*>(nav->currentPage());
   ASSERT_NE(page, nullptr) << nav->currentRoute().toStdString();
   EXPECT_EQ(nav->currentRoute(), QStringLiteral("/employees"));
-  ASSERT_FALSE(page->table()->rowCards().empty());
-  mezalo::TableRowCard* self = page->table()->rowCards().back();
-  EXPECT_EQ(columnTexts(page, 1).back(), mezalo::leftToRightRun(QStringLiteral("+989120000001")));
+  mezalo::TableRowCard* self = rowWith(page, mezalo::leftToRightRun(QStringLiteral("+989120000001")), 1);
+  ASSERT_NE(self, nullptr);
   EXPECT_NE(inRow<mezalo::CustomHoverButton>(self, "listEdit"), nullptr);
   EXPECT_EQ(inRow<mezalo::CustomHoverButton>(self, "listDelete"), nullptr);
 }

@@ -50,7 +50,8 @@ protected:
     grant({"inventory", "acounting"});
     insertRow("bank_names", Json{{"id", 7}, {"name", "ملت"}});
     both("banks", Json{{"id", 4}, {"type", 0}, {"bank_id", 7}, {"name", "ملت مرکزی"}, {"balance", 5000.0}});
-    both("banks", Json{{"id", 5}, {"type", 1}, {"name", "صندوق اصلی"}, {"balance", 0.0}});
+    // A cash box has no bank.
+    both("banks", Json{{"id", 5}, {"type", 1}, {"bank_id", nullptr}, {"name", "صندوق اصلی"}, {"balance", 0.0}});
     insertRow("inventory_units", Json{{"id", 1}, {"name", "کیلوگرم"}, {"symbol", "kg"}, {"deleted", 0}});
     insertRow("inventory_brands", Json{{"id", 3}, {"name", "گلستان"}, {"deleted", 0}});
     insertRow("inventory_items", Json{{"id", 12}, {"name", "آرد"}, {"brand_id", 3}, {"unit_id", 1}, {"deleted", 0}});
