@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "controllers/orders/order_entry.h"
+#include "controllers/shell/localization_controller.h"
 #include "platform/connectivity.h"
 #include "platform/credential_store.h"
 #include "platform/desktop_file_opener.h"
@@ -14,6 +15,7 @@
 #include "platform/notifier.h"
 #include "platform/qt_file_dialog.h"
 #include "platform/qt_printer_service.h"
+#include "platform/qt_translations.h"
 #include "platform/registry.h"
 #include "platform/tray_notifier.h"
 #include "platform/ui_host.h"
@@ -37,7 +39,7 @@ CompositionRoot::CompositionRoot(Options options) : arguments_(std::move(options
   } else {
     qCWarning(lcUi) << "no credential store answers: the login is kept for this run only";
     memorySecrets_ = std::make_unique<MemoryCredentialStore>();
-    setCredentialStore(memorySecrets_.get());
+    setCredentialStore(memorySecrets_.get(), SecretsKept::ThisRunOnly);
   }
 
   // Documents are drawn by the module itself, hosted or not.
@@ -94,18 +96,22 @@ CompositionRoot::~CompositionRoot() {
   setReceiptDispatch(nullptr);
   setPrinterService(nullptr);
   setCredentialStore(nullptr);
+  removeQtTranslations();
 }
 
-const QString& CompositionRoot::loginNotKeptNotice() {
-  static const QString text = QStringLiteral(
-      "ذخیره‌ی امن رمزها در دسترس نیست: ورود شما فقط تا بستن برنامه باقی می‌ماند");
-  return text;
+void CompositionRoot::installQtTexts() {
+  // The language the application was left in (the preferences), then each
+  // language chosen while it runs.
+  auto& localization = mezalo::find<LocalizationController>();
+  installQtTranslations(LocalizationController::locale().languageCode);
+  QObject::connect(&localization, &LocalizationController::changed, &localization,
+                   [] { installQtTranslations(LocalizationController::locale().languageCode); });
 }
 
 Result<void> CompositionRoot::start() {
   auto started = session_->start();
   if (!started) return started;
-  if (!keepsLogin()) showCustomSnackBar(loginNotKeptNotice(), true);
+  installQtTexts();
   return {};
 }
 

@@ -32,8 +32,8 @@ class TrayNotifier;
 // The seams, each wired here (add the next one to this list and to the
 // constructor):
 //  - credential store: the OS store through qtkeychain; only when none answers
-//    a store in memory, with a notice once per start that the login cannot be
-//    kept;
+//    a store in memory (SecretsKept::ThisRunOnly), and the sign-in page says,
+//    for as long as it is shown, that the login lasts this run only;
 //  - printers: QtPrinterService (CUPS, or the Windows spooler);
 //  - documents: PdfRenderer (the document model to PDF, with the bundled fonts);
 //  - receipt dispatch (Receipt::generateThermalPDF, an order printed on
@@ -59,6 +59,9 @@ class TrayNotifier;
 //  - UI host: the main window's QtUiHost (installed by the window it serves);
 //  - translation rows and category names: the local database and the menu
 //    (installed with the core's services, see registerServices);
+//  - Qt's own texts: Qt's translation of its base module for the
+//    application's language (installQtTranslations), installed at start and
+//    again when the language is chosen;
 //  - clock, paths, preferences, service settings: the system's own, read from
 //    QStandardPaths, the settings file and the environment (their defaults).
 class CompositionRoot {
@@ -92,9 +95,11 @@ public:
   // False when no OS credential store answered: the login lasts this run only.
   bool keepsLogin() const { return keychain_ != nullptr; }
 
-  static const QString& loginNotKeptNotice();
-
 private:
+  // Qt's own texts (its dialogs and standard buttons) in the application's
+  // language, now and whenever the language is chosen again.
+  void installQtTexts();
+
   QStringList arguments_;
   std::unique_ptr<KeychainCredentialStore> keychain_;
   std::unique_ptr<MemoryCredentialStore> memorySecrets_;

@@ -8,7 +8,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build ccache pkg-config git clang-format lld
   qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-httpserver-dev qt6-charts-dev
-  libqt6svg6 qt6-l10n-tools libgl-dev libegl-dev libglu1-mesa-dev libqt6opengl6-dev zlib1g-dev
+  libqt6svg6 qt6-l10n-tools qt6-translations-l10n libgl-dev libegl-dev libglu1-mesa-dev libqt6opengl6-dev zlib1g-dev
   libsqlite3-dev nlohmann-json3-dev libxlsxwriter-dev libqrencode-dev qtkeychain-qt6-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-material-design-icons-iconfont poppler-utils zbar-tools python3-openpyxl xvfb xauth dbus gnome-keyring cups cups-daemon cups-client cups-bsd

@@ -8,9 +8,13 @@ namespace mezalo {
 
 QImage smoothQrImage(const QrMatrix& matrix, int pixels) {
   if (matrix.size <= 0 || pixels <= 0) return {};
-  QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  const qreal module = qreal(pixels) / matrix.size;
+  // Opaque white under the symbol: a reader needs light modules that are
+  // light on any ground the picture is put on.
+  QImage image(pixels, pixels, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  // The quiet zone: four light modules on every side.
+  const qreal module = qreal(pixels) / (matrix.size + 2 * kQrQuietModules);
+  const qreal margin = module * kQrQuietModules;
   const qreal radius = module * 0.35;
   const auto dark = [&](int x, int y) {
     return x >= 0 && y >= 0 && x < matrix.size && y < matrix.size && matrix.isDark(x, y);
@@ -20,7 +24,7 @@ QImage smoothQrImage(const QrMatrix& matrix, int pixels) {
   for (int y = 0; y < matrix.size; ++y) {
     for (int x = 0; x < matrix.size; ++x) {
       if (!dark(x, y)) continue;
-      const QRectF cell(x * module, y * module, module, module);
+      const QRectF cell(margin + x * module, margin + y * module, module, module);
       path.addRoundedRect(cell, radius, radius);
       // A dark neighbour squares the shared side, so runs of modules join
       // smoothly and only outer corners stay round.

@@ -1,8 +1,8 @@
 #pragma once
 
 // A QR code drawn as a PNG picture for a screen or a file: black modules on
-// a transparent ground, the symbol filling the picture (no quiet zone),
-// neighbouring modules joined and the outer corners rounded.
+// an opaque white ground, within the standard quiet zone of four light modules
+// on every side, neighbouring modules joined and the outer corners rounded.
 
 #include <QByteArray>
 #include <QImage>
@@ -10,6 +10,9 @@
 #include "printing/qr_code.h"
 
 namespace mezalo {
+
+// The light modules around the symbol on each side.
+inline constexpr int kQrQuietModules = 4;
 
 // The picture, `pixels` a side; a null image for an empty matrix.
 QImage smoothQrImage(const QrMatrix& matrix, int pixels);

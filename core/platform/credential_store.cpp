@@ -4,6 +4,7 @@ namespace mezalo {
 
 namespace {
 CredentialStore* g_store = nullptr;
+SecretsKept g_kept = SecretsKept::AcrossRuns;
 }
 
 CredentialStore& credentialStore() {
@@ -11,6 +12,18 @@ CredentialStore& credentialStore() {
   return g_store ? *g_store : fallback;
 }
 
-void setCredentialStore(CredentialStore* store) { g_store = store; }
+void setCredentialStore(CredentialStore* store, SecretsKept kept) {
+  g_store = store;
+  g_kept = store ? kept : SecretsKept::AcrossRuns;
+}
+
+bool loginKeptForThisRunOnly() { return g_kept == SecretsKept::ThisRunOnly; }
+
+const QString& loginNotKeptNotice() {
+  static const QString text = QStringLiteral(
+      "ذخیره‌ی امن رمزها در دسترس نیست: ورود شما فقط تا بستن برنامه باقی می‌ماند و در هر بار اجرا باید دوباره وارد "
+      "شوید");
+  return text;
+}
 
 }  // namespace mezalo

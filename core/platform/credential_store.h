@@ -42,9 +42,21 @@ public:
   bool failing = false;  // behave like a store that does not answer
 };
 
+// How long the store in use keeps a secret: the OS store across runs; the
+// memory store the application falls back on when none answers, for this run
+// only.
+enum class SecretsKept { AcrossRuns, ThisRunOnly };
+
 // The store in use. Until one is installed a memory store serves.
 CredentialStore& credentialStore();
-// Installs a store; nullptr restores the memory store. The caller keeps ownership.
-void setCredentialStore(CredentialStore* store);
+// Installs a store; nullptr restores the memory store. The caller keeps
+// ownership. `kept` says how long the store keeps the login (nullptr: across
+// runs, as a test's memory store stands in for the OS one).
+void setCredentialStore(CredentialStore* store, SecretsKept kept = SecretsKept::AcrossRuns);
+// Whether the login lasts this run only (no OS credential store answered):
+// the sign-in page says so, for as long as it is shown.
+bool loginKeptForThisRunOnly();
+// What it says.
+const QString& loginNotKeptNotice();
 
 }  // namespace mezalo

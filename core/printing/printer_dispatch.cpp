@@ -61,6 +61,14 @@ QString print_text::documentName(Doc document) {
   return {};
 }
 
+QString print_text::kindPrintsNothing() {
+  return QStringLiteral("برای این نوع کسب و کار رسید و فیش چاپ نمی شود");
+}
+
+QString print_text::kindPrintsNothingOnPrinters() {
+  return kindPrintsNothing() + QStringLiteral(": پرینترهایی که اینجا تعیین شوند چیزی چاپ نمی کنند");
+}
+
 QString print_text::missedMessage(const QString& orderNumber, const std::vector<MissedDocument>& missed) {
   QStringList lines{QStringLiteral("چاپ سفارش %1 کامل نشد:").arg(orderNumber)};
   for (const MissedDocument& m : missed) {
@@ -117,7 +125,10 @@ PrinterDispatch::~PrinterDispatch() {
 
 void PrinterDispatch::generateThermalPDF(const OrderModel& order, std::span<const OrderDetailModel> lines,
                                          ReceiptKind kind, std::function<void()> done) {
-  printOrder(order, lines, kind, [done = std::move(done)](const PrintOutcome&) {
+  // A print asked for: one that makes nothing because of the restaurant's
+  // kind says why.
+  printOrder(order, lines, kind, [done = std::move(done)](const PrintOutcome& outcome) {
+    if (outcome.kindPrintsNothing) showCustomSnackBar(print_text::kindPrintsNothing(), true);
     if (done) done();
   });
 }
@@ -147,6 +158,9 @@ void PrinterDispatch::startNext() {
 void PrinterDispatch::run(Call& call) {
   call.sources = sources_();
   if (!vendor_type::printsThermalReceipts(call.sources.documents.vendorType())) {
+    qCDebug(lcPrinting) << "nothing printed: the restaurant's kind" << call.sources.documents.vendorType()
+                        << "prints no receipt";
+    call.outcome.kindPrintsNothing = true;
     finish(call);
     return;
   }

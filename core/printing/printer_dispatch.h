@@ -56,6 +56,11 @@ namespace print_text {
 QString documentName(MissedDocument::Document document);
 // One line per missed document, under a line that names the order.
 QString missedMessage(const QString& orderNumber, const std::vector<MissedDocument>& missed);
+// Why a print asked for makes nothing: the restaurant's kind prints no
+// receipt or ticket (vendor type other than 0).
+QString kindPrintsNothing();
+// The printer settings' lasting notice of the same: assigned printers print nothing.
+QString kindPrintsNothingOnPrinters();
 }  // namespace print_text
 
 class PrinterDispatch final : public QObject, public ReceiptDispatch {

@@ -45,6 +45,9 @@ struct PrintOutcome {
   bool failed = false;
   // Documents made but not printed, in the order of the sends.
   std::vector<MissedDocument> missed;
+  // Nothing was made because the restaurant's kind prints nothing (no
+  // failure: a print asked for says why, an automatic one is done with it).
+  bool kindPrintsNothing = false;
 
   bool complete() const { return !failed && missed.empty(); }
 };

@@ -37,6 +37,14 @@ Reply PurchaseRoutes::store(const RecordedRequest& request) {
   if (!quantity || !(*quantity > 0)) return validationRefusal("فیلد amount الزامی است");
   const auto parts = bodyParts(body);
   if (!parts) return validationRefusal("فیلد parts نامعتبر است");
+  // A part paid from an account names that account's bank as text: its id,
+  // or "null" for an account without a bank (a cash box). A JSON null or a
+  // number there is refused, as the service refuses it.
+  for (const Json& part : *parts) {
+    const Json account = bodyValue(part, "bank_id");
+    const Json bank = bodyValue(part, "bank_name_id");
+    if (!account.is_null() && !bank.is_string()) return validationRefusal("فیلد bank_name_id نامعتبر است");
+  }
   const auto sellerId = bodyWhole(body, "seller_id");
   const Json seller = sellerId && *sellerId > 0 ? Json(*sellerId) : Json();
   const Json date = bodyValue(body, "date");

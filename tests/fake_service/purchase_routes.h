@@ -21,6 +21,8 @@ class QueueRoutes;
 //    stock purchase, from id 73001; cheques from id 9501);
 //  - the item's stock row (`inventory_list`), raised by the quantity (a new
 //    row for an item without one).
+// A part with an account (`bank_id`) whose `bank_name_id` is not text (its
+// bank's id, or "null" for an account without a bank) is refused with 422.
 // An account the service holds (seeded with QueueRoutes::putRow("banks", ...))
 // loses the money paid from it; other accounts are left alone.
 class PurchaseRoutes {

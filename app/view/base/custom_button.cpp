@@ -66,6 +66,10 @@ QString CustomButton::label() const { return options_.label; }
 
 void CustomButton::setLoading(bool loading) {
   loading_ = loading;
+  // Disabled while it holds the focus, the button would hand the focus on
+  // to the next field of the form, and a drop-down there would open by
+  // itself over the form: the focus is let go first.
+  if (loading && hasFocus()) clearFocus();
   setEnabled(!loading);
   if (iconLabel_) iconLabel_->setVisible(!loading);
   label_->setVisible(!loading);

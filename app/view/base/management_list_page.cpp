@@ -304,9 +304,10 @@ QWidget* ManagementListPage::actionsCell(std::function<void()> edit, std::functi
   column->setSpacing(5);
   column->addWidget(actionButton(AppIcon::Edit, QStringLiteral("ویرایش"), t.primary, "listEdit", std::move(edit), cell),
                     0, Qt::AlignCenter);
-  column->addWidget(
-      actionButton(AppIcon::Delete, QStringLiteral("حذف"), t.schemeError, "listDelete", std::move(remove), cell), 0,
-      Qt::AlignCenter);
+  if (remove)
+    column->addWidget(
+        actionButton(AppIcon::Delete, QStringLiteral("حذف"), t.schemeError, "listDelete", std::move(remove), cell), 0,
+        Qt::AlignCenter);
   return cell;
 }
 

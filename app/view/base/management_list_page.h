@@ -163,7 +163,8 @@ protected:
                  std::function<std::optional<QString>(const T& row)> hoverText = {});
   // The shared cells.
   static QWidget* textCell(const QString& text, int maxLines);
-  // The edit and delete buttons, one under the other.
+  // The edit and delete buttons, one under the other (no delete button
+  // without `remove`).
   static QWidget* actionsCell(std::function<void()> edit, std::function<void()> remove);
   // The header's back arrow ("بازگشت" under the pointer), running `back`.
   static QToolButton* backArrow(const QString& name, std::function<void()> back, QWidget* parent);

@@ -6,9 +6,11 @@
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemDelegate>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
@@ -20,6 +22,24 @@
 #include "view/base/style_roles.h"
 
 namespace mezalo {
+
+namespace {
+
+// The grid's cells as the calendar draws them, its day numbers in the digits
+// the application writes everywhere (the range picker, the dates' buttons):
+// the Persian locale's own would draw them as Persian digits. The weekday
+// row keeps the locale's names.
+class LatinDayNumbers final : public QItemDelegate {
+public:
+  using QItemDelegate::QItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem latin(option);
+    if (index.data().typeId() == QMetaType::Int) latin.locale = QLocale::c();
+    QItemDelegate::paint(painter, latin, index);
+  }
+};
+
+}  // namespace
 
 std::pair<QPushButton*, QPushButton*> addPickerButtons(QWidget* card, QVBoxLayout* column, const QString& cancelText,
                                                        const QString& prefix) {
@@ -68,6 +88,10 @@ PersianDatePicker::PersianDatePicker(QDate initial, QDate first, QDate last, QWi
 
   calendar_ = new QCalendarWidget(card);
   calendar_->setObjectName(QStringLiteral("datePickerGrid"));
+  // The year's digits too (the year button shows its field's text); set
+  // before the calendar's locale, which the field then keeps out of.
+  if (auto* year = calendar_->findChild<QSpinBox*>()) year->setLocale(QLocale::c());
+  if (auto* grid = calendar_->findChild<QTableView*>()) grid->setItemDelegate(new LatinDayNumbers(grid));
   calendar_->setCalendar(QCalendar(QCalendar::System::Jalali));
   calendar_->setLocale(QLocale(QLocale::Persian, QLocale::Iran));
   calendar_->setFirstDayOfWeek(Qt::Saturday);

@@ -17,6 +17,7 @@ PaymentPartsSettings PaymentPartsSettings::stockPurchase() {
   s.kinds = paymentKindEntries();
   s.wording = Wording::StockPurchase;
   s.gridOnWideWindows = true;
+  s.bankLessAsNullText = true;
   return s;
 }
 

@@ -40,6 +40,10 @@ struct PaymentPartsSettings {
   // and its kind is kept beside the list (unsent); every value is text or
   // null; a cash box or petty-cash fund sends `bank_name_id` "0".
   bool purchasePaymentForms = false;
+  // The stock purchase: an account picked that has no bank (a cash box, a
+  // petty-cash fund) gives `bank_name_id` the text "null", which is what the
+  // service reads there; elsewhere it stays JSON null.
+  bool bankLessAsNullText = false;
   // An edited purchase payment: a pop-up pick sets the kind of its one part
   // instead of adding one, and the block has no header.
   bool editedPayment = false;

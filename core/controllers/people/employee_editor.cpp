@@ -10,6 +10,7 @@
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "routes/route_helper.h"
 #include "util/country_codes.h"
 
 namespace mezalo {
@@ -85,6 +86,12 @@ QString EmployeeEditor::buttonLabel() const {
 
 std::vector<EmployeeRoleModel> EmployeeEditor::roleChoices() const { return listedRoles(users_.roles()); }
 
+bool EmployeeEditor::keepsOwnerRole() const {
+  if (mode_ != EmployeeEditorMode::edit) return false;
+  const auto& employee = users_.selectedEmployee();
+  return employee && employee->role_id == kOwnerRoleId;
+}
+
 QString EmployeeEditor::chosenRoleName() const {
   const auto& role = users_.selectedRole();
   return role ? roleNameText(*role) : QString();
@@ -141,7 +148,11 @@ Json EmployeeEditor::body(const EmployeeForm& form) const {
 bool EmployeeEditor::save(const EmployeeForm& form, std::function<void(const Outcome&)> done) {
   if (isSending()) return false;
   auto report = std::make_shared<std::function<void(const Outcome&)>>(std::move(done));
-  const bool leavesToStaff = mode_ != EmployeeEditorMode::profile;
+  // Every save lands on the staff page, the own profile's too, where the
+  // account's rights open it; a profile saved without them only closes.
+  const bool leavesToStaff = mode_ != EmployeeEditorMode::profile ||
+                             RouteHelper::resolve(QString::fromLatin1(kStaffRoute)).outcome ==
+                                 RouteResolution::Outcome::Page;
   runSend({
       .check =
           [this, form, report] {

@@ -78,6 +78,10 @@ public:
   // the first choice with that name selects it.
   std::vector<EmployeeRoleModel> roleChoices() const;
   QString chosenRoleName() const;
+  // An edit of an employee holding the owner's role: the role field shows
+  // that role (chosenRoleName) and takes no choice, since the owner's role is
+  // never offered, and the save keeps it.
+  bool keepsOwnerRole() const;
   void chooseRole(const QString& name);
 
   // The first check the form fails (the message of the notice), none when it
@@ -90,8 +94,9 @@ public:
   // Checks and posts the form through the form protocol; `done` gets what
   // happened. A failed check shows the validation notice and posts nothing;
   // the reply is shown the forms' one way; a save that succeeded closes the
-  // dialog, one that failed keeps it with what was typed; a staff form saved
-  // opens the staff page anew (the own profile only closes). A press while a
+  // dialog, one that failed keeps it with what was typed; a save that
+  // succeeded opens the staff page anew, the own profile's too (only closing
+  // where the account has no right to that page). A press while a
   // save runs is ignored (returns false, `done` is not called).
   bool save(const EmployeeForm& form, std::function<void(const Outcome&)> done);
 

@@ -21,6 +21,11 @@ QString employeeRoleText(const UserController& users, const VendorEmployeeModel&
   return role ? roleNameText(*role) : QString();
 }
 
+bool employeeDeletable(const VendorEmployeeModel& employee, std::int64_t signedInId) {
+  if (employee.role_id == kOwnerRoleId) return false;
+  return signedInId == 0 || employee.id != signedInId;
+}
+
 std::vector<EmployeeRoleModel> listedRoles(const std::vector<EmployeeRoleModel>& roles) {
   std::vector<EmployeeRoleModel> out;
   for (const auto& role : roles)

@@ -36,6 +36,10 @@ QString employeePhoneText(const VendorEmployeeModel& employee);
 // absent), the owner's role included; empty when none has it.
 QString employeeRoleText(const UserController& users, const VendorEmployeeModel& employee);
 
+// Whether the staff list offers to delete the employee: never the owner (the
+// owner's role) nor the signed-in account itself (`signedInId`, 0 when none).
+bool employeeDeletable(const VendorEmployeeModel& employee, std::int64_t signedInId);
+
 // The loaded roles less the owner's, in their loaded order: the roles page's
 // rows and the employee editor's role choices.
 std::vector<EmployeeRoleModel> listedRoles(const std::vector<EmployeeRoleModel>& roles);

@@ -222,8 +222,17 @@ TEST_F(ComposedApplication, StartedByTheHostThePlugInSeamsWaitForTheirRegistrati
   // The session starts as without a host, and the shut-down unbinds them.
   auto started = root->start();
   ASSERT_TRUE(started.has_value()) << started.error().message.toStdString();
+  // Qt's own texts (a file dialog's, a standard button's) in the application's
+  // language, Persian at a first start.
+  EXPECT_EQ(mezalo::LocalizationController::locale().languageCode, QStringLiteral("fa"));
+  EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+  EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+  // The credential store answered: the login lasts across runs.
+  EXPECT_FALSE(mezalo::loginKeptForThisRunOnly());
   closeApplication();
   EXPECT_NE(dynamic_cast<mezalo::FakePrinterService*>(&mezalo::printerService()), nullptr);
+  // The shut-down takes Qt's translation away with the rest.
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
   EXPECT_EQ(mezalo::installedAppConnectivity(), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::InertFileOpener*>(&mezalo::fileOpener()), nullptr);
   EXPECT_NE(dynamic_cast<mezalo::InertUrlOpener*>(&mezalo::urlOpener()), nullptr);

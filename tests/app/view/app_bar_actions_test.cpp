@@ -152,7 +152,8 @@ TEST_F(AppBarActionsTest, OwnProfileSavesTheSignedInAccountAndTheDialogCloses) {
   ASSERT_FALSE(host->snackBars().isEmpty());
   EXPECT_EQ(host->snackBars().last().text, QStringLiteral("با موفقیت ذخیره شد"));
   EXPECT_FALSE(host->snackBars().last().isError());
-  // The page stays: nothing asked for another one.
+  // Without the right to the staff page the account's page stays: nothing
+  // asked for another one (with it, the staff page opens: the staff tests).
   EXPECT_EQ(host->takePendingRoutes(QStringLiteral("/employees")), 0);
   EXPECT_TRUE(page->isVisible());
 }

@@ -9,6 +9,10 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QCalendarWidget>
+#include <QItemDelegate>
+#include <QPainter>
+#include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -23,6 +27,8 @@
 #include "view/base/custom_hover_button.h"
 #include "view/base/custom_image.h"
 #include "view/base/custom_text_field.h"
+#include "view/base/jalali_range_picker.h"
+#include "view/base/persian_date_picker.h"
 #include "view/base/durvan_table_parts.h"
 #include "view/base/painted_icons.h"
 #include "view/base/side_bar_views.h"
@@ -44,6 +50,12 @@ struct Shown {
 };
 
 CustomTextField* field(const CustomTextField::Options& options) { return new CustomTextField(options); }
+
+bool hasPersianLetters(const QString& text) {
+  for (const QChar c : text)
+    if (c.unicode() >= 0x0620 && c.unicode() <= 0x06CC) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -250,6 +262,72 @@ TEST(TimePickerTest, HoursComeBeforeMinutesOverARightToLeftWindow) {
     EXPECT_EQ(edit->sectionAt(0), QDateTimeEdit::HourSection) << c.shown;
     EXPECT_EQ(picker.time(), c.time);
   }
+  QApplication::setLayoutDirection(before);
+}
+
+namespace {
+
+// Whether a text holds a Persian or Arabic-Indic digit.
+bool hasEasternDigits(const QString& text) {
+  for (const QChar c : text)
+    if ((c.unicode() >= 0x06F0 && c.unicode() <= 0x06F9) || (c.unicode() >= 0x0660 && c.unicode() <= 0x0669))
+      return true;
+  return false;
+}
+
+// A calendar cell drawn by `delegate` with the cell's option in `locale`.
+QImage drawnCell(const QAbstractItemDelegate& delegate, const QTableView& grid, const QModelIndex& index,
+                 const QLocale& locale) {
+  QStyleOptionViewItem option;
+  option.initFrom(&grid);
+  option.rect = QRect(0, 0, 48, 32);
+  option.locale = locale;
+  option.displayAlignment = Qt::AlignCenter;
+  QImage image(48, 32, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  delegate.paint(&painter, option, index);
+  painter.end();
+  return image;
+}
+
+}  // namespace
+
+TEST(DatePickersTest, BothPickersWriteTheSameDigits) {
+  const Qt::LayoutDirection before = QGuiApplication::layoutDirection();
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  QWidget window;
+  // 1403/1/16 within 1402/1/1 .. 1450/9/1.
+  const QDate day(2024, 4, 4);
+  PersianDatePicker single(day, QDate(2023, 3, 21), QDate(2071, 11, 22), &window);
+  JalaliRangePicker range(day, QDate(2023, 3, 21), QDate(2071, 11, 22), &window);
+
+  // What each shows in words and numbers: the same Latin digits.
+  auto* year = single.calendar()->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+  ASSERT_NE(year, nullptr);
+  EXPECT_EQ(year->text(), QStringLiteral("1403"));
+  EXPECT_EQ(single.titleLabel()->text(), QStringLiteral("16 فروردین 1403"));
+  EXPECT_EQ(range.monthLabel()->text(), QStringLiteral("فروردین 1403"));
+  for (const QString& text : {year->text(), single.titleLabel()->text(), range.monthLabel()->text()})
+    EXPECT_FALSE(hasEasternDigits(text)) << text.toStdString();
+
+  // The day numbers of the single picker's grid are drawn as the range
+  // picker draws its own (Latin), whatever the calendar's Persian locale
+  // would give; the weekdays keep their Persian names.
+  auto* grid = single.calendar()->findChild<QTableView*>();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->locale().language(), QLocale::Persian);
+  QModelIndex sixteen;
+  for (int row = 1; row < grid->model()->rowCount() && !sixteen.isValid(); ++row)
+    for (int col = 0; col < grid->model()->columnCount(); ++col)
+      if (grid->model()->index(row, col).data() == QVariant(16)) sixteen = grid->model()->index(row, col);
+  ASSERT_TRUE(sixteen.isValid());
+  QItemDelegate plain;
+  const QImage drawn = drawnCell(*grid->itemDelegate(), *grid, sixteen, grid->locale());
+  EXPECT_EQ(drawn, drawnCell(plain, *grid, sixteen, QLocale::c()));
+  EXPECT_NE(drawn, drawnCell(plain, *grid, sixteen, grid->locale()));
+  const QModelIndex weekday = grid->model()->index(0, 0);
+  EXPECT_TRUE(hasPersianLetters(weekday.data().toString())) << weekday.data().toString().toStdString();
   QApplication::setLayoutDirection(before);
 }
 

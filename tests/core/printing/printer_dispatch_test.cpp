@@ -277,12 +277,25 @@ TEST_F(PrinterDispatchTest, ARestaurantThatPrintsNoReceiptsAndAFailedBuildSendNo
       const PrintOutcome out = print(kind);
       EXPECT_EQ(out.path, QString());
       EXPECT_FALSE(out.failed);
+      EXPECT_TRUE(out.kindPrintsNothing);
     }
   }
   EXPECT_TRUE(printers.jobs.isEmpty());
   EXPECT_TRUE(opener.opened.isEmpty());
   EXPECT_TRUE(QDir(paths.paths().cacheDir()).isEmpty());
+  // Automatic printing is done with such an order without a word.
   EXPECT_TRUE(ui.snacks.isEmpty());
+  // A print asked for says why nothing comes out, in red, each time.
+  for (ReceiptKind kind : {ReceiptKind::Customer, ReceiptKind::A4Invoice}) {
+    bool ended = false;
+    dispatch->generateThermalPDF(c.order(), c.lines(), kind, [&] { ended = true; });
+    EXPECT_TRUE(ended);
+  }
+  ASSERT_EQ(ui.snacks.size(), 2);
+  EXPECT_EQ(ui.snacks.front().text, print_text::kindPrintsNothing());
+  EXPECT_TRUE(ui.snacks.front().isError);
+  EXPECT_TRUE(printers.jobs.isEmpty());
+  ui.snacks.clear();
 
   c.sources.restaurant->vendor_type = vendor_type::kRestaurant;
   rendered.refuse = true;

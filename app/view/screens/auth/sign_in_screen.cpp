@@ -7,6 +7,7 @@
 
 #include "controllers/auth/splash_controller.h"
 #include "controllers/shell/theme_controller.h"
+#include "platform/credential_store.h"
 #include "platform/registry.h"
 #include "platform/translate.h"
 #include "view/base/active_theme.h"
@@ -79,6 +80,17 @@ void SignInScreen::build() {
   title->setFont(titleFont);
   column->addWidget(title);
   column->addSpacing(10);
+
+  if (loginKeptForThisRunOnly()) {
+    // Why this page comes back at every start: said here, whole, for as long
+    // as the page is shown.
+    loginNotice_ = new QLabel(loginNotKeptNotice(), card_);
+    loginNotice_->setObjectName(QStringLiteral("signInLoginNotKept"));
+    setRole(loginNotice_, "windowNotice");
+    loginNotice_->setWordWrap(true);
+    loginNotice_->setAlignment(Qt::AlignCenter);
+    column->addWidget(loginNotice_);
+  }
 
   form_ = new SignInWidget(QString::fromStdString(config.country.value_or(std::string())),
                            config.customer_verification.value_or(false), card_);

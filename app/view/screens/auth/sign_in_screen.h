@@ -11,7 +11,8 @@ class SignInWidget;
 
 // The page of "/sign-in": the loading view until the service configuration
 // is loaded, then a centred card with the logo, the product name, the title
-// and the sign-in form.
+// and the sign-in form; where no credential store answers, a lasting notice
+// above the form that the login is kept for this run only.
 class SignInScreen : public QWidget {
   Q_OBJECT
 public:
@@ -20,6 +21,8 @@ public:
   SignInWidget* form() const { return form_; }
   QFrame* card() const { return card_; }
   QLabel* logo() const { return logo_; }
+  // None while the login is kept across runs.
+  QLabel* loginNotice() const { return loginNotice_; }
   bool isShowingLoading() const { return loading_ != nullptr; }
 
 protected:
@@ -34,6 +37,7 @@ private:
   QWidget* loading_ = nullptr;
   QFrame* card_ = nullptr;
   QLabel* logo_ = nullptr;
+  QLabel* loginNotice_ = nullptr;
   SignInWidget* form_ = nullptr;
 };
 

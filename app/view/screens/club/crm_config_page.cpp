@@ -179,6 +179,7 @@ void CrmConfig::refresh() {
     showLoadingView(true);
     return;
   }
+  const bool first = !built_;
   if (!built_) buildContent();
   showLoadingView(false);
   smsCount_->setText(settings_->smsCountText());
@@ -190,6 +191,9 @@ void CrmConfig::refresh() {
     if (field->text() != text) field->setText(text);
   }
   sendButton()->setLoading(settings_->isSending());
+  // The settings as they arrived (after the page was shown) are what leaving
+  // it keeps nothing of.
+  if (first) markSaved();
 }
 
 void registerClubPages() {

@@ -29,8 +29,15 @@ EmployeeAdd::EmployeeAdd(int profileFlag, std::int64_t employeeId, QWidget* open
 
   if (editor_->showsRole()) {
     role_ = addChoiceRow(QStringLiteral("نقش"), QStringLiteral("نقش را انتخاب کنید"), QStringLiteral("employeeRole"));
-    for (const auto& choice : editor_->roleChoices()) role_->addItem(QString::fromStdString(choice.name.value_or("")));
     const QString chosen = editor_->chosenRoleName();
+    if (editor_->keepsOwnerRole()) {
+      // The owner's role is shown, never offered: nothing else to choose.
+      if (!chosen.isEmpty()) role_->addItem(chosen);
+      role_->setEnabled(false);
+    } else {
+      for (const auto& choice : editor_->roleChoices())
+        role_->addItem(QString::fromStdString(choice.name.value_or("")));
+    }
     role_->setCurrentIndex(chosen.isEmpty() ? -1 : role_->findText(chosen, Qt::MatchExactly));
     connect(role_, &QComboBox::activated, this, [this](int index) { editor_->chooseRole(role_->itemText(index)); });
   }

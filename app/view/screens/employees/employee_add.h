@@ -16,11 +16,12 @@ class EmployeeEditor;
 
 // The employee editor (its logic is EmployeeEditor): the title of its mode,
 // the role drop-down "نقش" (the loaded roles but the owner's; none chosen on
-// a new form), first and last name, the phone with its dialling code, the
-// password with its eye, and the save button, on a card. The own profile
-// (profile flag 1) has no role field. A save that succeeded closes it (a
-// staff form then opens the staff page anew); one that failed, a failed check
-// or a press while a save runs leave it as it is.
+// a new form; an owner's edit shows the owner's role and takes no choice),
+// first and last name, the phone with its dialling code, the password with
+// its eye, and the save button, on a card. The own profile (profile flag 1)
+// has no role field. A save that succeeded closes it and opens the staff page
+// anew, from the own profile too; one that failed, a failed check or a press
+// while a save runs leave it as it is.
 class EmployeeAdd : public FormCard {
   Q_OBJECT
 public:

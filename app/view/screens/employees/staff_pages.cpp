@@ -97,14 +97,18 @@ std::vector<DurvanTableColumn<VendorEmployeeModel>> Employees::tableColumns() {
                [](const E& e) { return textCell(leftToRightRun(employeePhoneText(e)), 1); }});
   c.push_back({QStringLiteral("نقش"), V::text([users](const E& e) { return employeeRoleText(*users, e); }),
                [users](const E& e) { return textCell(employeeRoleText(*users, e), 1); }});
-  c.push_back({actionsTitle(), {}, [self](const E& e) {
+  const std::int64_t signedIn = users_.vendor() ? users_.vendor()->id.value_or(0) : 0;
+  c.push_back({actionsTitle(), {}, [self, signedIn](const E& e) {
+                 std::function<void()> remove;
+                 if (employeeDeletable(e, signedIn))
+                   remove = [self, id = e.id] {
+                     if (self) self->remove(id);
+                   };
                  return actionsCell(
                      [self, e] {
                        if (self) self->edit(e);
                      },
-                     [self, id = e.id] {
-                       if (self) self->remove(id);
-                     });
+                     std::move(remove));
                }});
   return c;
 }

@@ -96,11 +96,14 @@ QWidget* Expenses::monthBar() {
 
 void Expenses::refreshMonthBar() {
   if (!year_) return;
+  // Narrower than a desktop: the year and the month alone, without their titles.
+  const bool wide = PlatformHelper::isDesktopLike(window()->width());
   const QString year = QString::number(report_.selectedYear());
-  year_->setText(PlatformHelper::isDesktopLike(window()->width()) ? year + yearLabel() : year);
+  year_->setText(wide ? year + yearLabel() : year);
   const int month = report_.selectedMonth();
   const QStringList& names = SelectYearMonthSingle::monthNames();
-  month_->setText(monthLabel() + (month >= 1 && month <= 12 ? names.at(month - 1) : QString()));
+  const QString name = month >= 1 && month <= 12 ? names.at(month - 1) : QString();
+  month_->setText(wide ? monthLabel() + name : name);
 }
 
 void Expenses::resizeEvent(QResizeEvent* event) {
@@ -240,8 +243,13 @@ AddExpense::AddExpense(std::int64_t expenseId, QWidget* parent)
       &mezalo::find<UserController>(), &UserController::changed, this,
       [this] { person_->setItems(form_.peopleItems()); }, Qt::QueuedConnection);
   refresh();
-  // An edit is filled after the first frame.
-  if (form_.isEdit()) QTimer::singleShot(0, this, [this] { form_.prefill(); });
+  // An edit is filled after the first frame; what it is filled with is what
+  // closing it keeps nothing of (Escape asks nothing until something changes).
+  if (form_.isEdit())
+    QTimer::singleShot(0, this, [this] {
+      form_.prefill();
+      markSaved();
+    });
 }
 
 void AddExpense::refresh() {

@@ -14,6 +14,7 @@
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "printing/print_helper.h"
+#include "printing/printer_dispatch.h"
 #include "printing/printer_service.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
@@ -78,6 +79,14 @@ PrinterSetting::PrinterSetting(QWidget* parent) : QWidget(parent), restaurant_(m
   title_ = text(QStringLiteral("تنظیمات پرینتر"), true);
   title_->setObjectName(QStringLiteral("printerSettingTitle"));
   page->addWidget(title_);
+
+  // A kind of business that prints nothing: said before anything is assigned,
+  // for as long as the page is shown.
+  kindNotice_ = new QLabel(print_text::kindPrintsNothingOnPrinters());
+  kindNotice_->setObjectName(QStringLiteral("printerKindNotice"));
+  setRole(kindNotice_, "windowNotice");
+  kindNotice_->setWordWrap(true);
+  page->addWidget(kindNotice_);
 
   QVBoxLayout* column = nullptr;
   page->addWidget(card(column, QStringLiteral("printerKindCard")));
@@ -175,6 +184,7 @@ void PrinterSetting::rebuild() {
 
 void PrinterSetting::rebuildCards() {
   refreshKind();
+  kindNotice_->setVisible(!vendor_type::printsThermalReceipts(restaurant_.venue().vendorType()));
   const QColor primary(activeTheme().primary);
   // The per-kind switches.
   clearLayout(switches_->layout());

@@ -27,12 +27,16 @@ class RestaurantController;
 // type listing its printer assignments (a category printer with its
 // category's name), each with its delete button, and "+" opening AddPrinter.
 // Assignments whose printer is not installed are listed by their name too.
+// For a restaurant whose kind prints nothing, a lasting notice under the
+// title says that the printers assigned here print nothing.
 class PrinterSetting : public QWidget {
   Q_OBJECT
 public:
   explicit PrinterSetting(QWidget* parent = nullptr);
 
   QLabel* titleLabel() const { return title_; }
+  // Shown while the restaurant's kind prints nothing.
+  QLabel* kindNotice() const { return kindNotice_; }
   QComboBox* kindBox() const { return kind_; }
   DurvanSwitch* masterSwitch() const { return master_; }
   // The automatic-printing switch of a printing type's position.
@@ -50,6 +54,7 @@ private:
 
   RestaurantController& restaurant_;
   QLabel* title_ = nullptr;
+  QLabel* kindNotice_ = nullptr;
   QComboBox* kind_ = nullptr;
   DurvanSwitch* master_ = nullptr;
   QWidget* switches_ = nullptr;

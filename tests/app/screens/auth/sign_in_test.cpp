@@ -5,6 +5,7 @@
 
 #include "controllers/shell/theme_controller.h"
 #include "sign_in_fixture.h"
+#include "support/screenshots.h"
 #include "view/base/code_picker_widget.h"
 #include "view/base/custom_button.h"
 #include "view/base/theme_applier.h"
@@ -238,6 +239,36 @@ TEST_F(SignInPageTest, LayoutFollowsTheWindowWidth) {
   EXPECT_EQ(form().signInButton()->label(), trKey(QStringLiteral("sign_in")));
   EXPECT_GT(page->card()->width(), 400);
   page->grab().save(QDir::temp().filePath(QStringLiteral("mezalo_sign_in_page_narrow.png")));
+}
+
+TEST_F(SignInPageTest, WhereNoCredentialStoreAnswersThePageSaysTheLoginLastsThisRun) {
+  loadConfig(false);
+  // The OS store answered: nothing to say.
+  openPage(1366);
+  EXPECT_EQ(page->loginNotice(), nullptr);
+  page.reset();
+
+  setCredentialStore(&secrets, SecretsKept::ThisRunOnly);
+  for (const int width : {1366, 1024, 500}) {
+    SCOPED_TRACE(width);
+    openPage(width);
+    testing_support::pumpEvents();
+    QLabel* notice = page->loginNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), loginNotKeptNotice());
+    EXPECT_TRUE(notice->isVisible());
+    // Above the form, whole at every width: its lines all shown, inside the
+    // page (no snack bar that fades).
+    EXPECT_LT(notice->mapTo(page.get(), QPoint(0, notice->height())).y(),
+              form().mapTo(page.get(), QPoint(0, 0)).y());
+    EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
+    EXPECT_TRUE(page->rect().contains(QRect(notice->mapTo(page.get(), QPoint(0, 0)), notice->size())));
+    page->grab().save(testing_support::screenshotDir(QStringLiteral("auth"))
+                          .filePath(QStringLiteral("sign-in-login-not-kept-%1.png").arg(width)));
+    page.reset();
+  }
+  setCredentialStore(&secrets);
+  EXPECT_FALSE(loginKeptForThisRunOnly());
 }
 
 }  // namespace

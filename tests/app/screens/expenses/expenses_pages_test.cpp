@@ -255,10 +255,18 @@ TEST_F(ExpensesPages, MonthOfRowsAndItsColumns) {
   settle();
   EXPECT_EQ(shownDescriptions(), (QStringList{QStringLiteral("اول سال"), QStringLiteral("نیمه شب")}));
   EXPECT_EQ(current()->monthButton()->text(), QStringLiteral("  ماه : فروردین"));
-  // Narrower than 950: the year alone.
-  window->resize(900, 800);
+  // Narrower than 950: the year and the month alone, at 500 too.
+  for (const int width : {900, 500}) {
+    window->resize(width, 800);
+    settle();
+    EXPECT_EQ(current()->yearButton()->text(), QStringLiteral("1403"));
+    EXPECT_EQ(current()->monthButton()->text(), QStringLiteral("فروردین"));
+    window->grab().save(testing_support::screenshotDir(QStringLiteral("expenses"))
+                            .filePath(QStringLiteral("month-bar-%1.png").arg(width)));
+  }
+  window->resize(1366, 768);
   settle();
-  EXPECT_EQ(current()->yearButton()->text(), QStringLiteral("1403"));
+  EXPECT_EQ(current()->monthButton()->text(), QStringLiteral("  ماه : فروردین"));
 }
 
 TEST_F(ExpensesPages, MonthBarStepsAcrossYearsFromTheTop) {
@@ -351,6 +359,13 @@ TEST_F(ExpensesPages, EditThenNewOpenTheFormPrepared) {
   ASSERT_EQ(f->editor()->blockCount(), 2);
   EXPECT_EQ(f->editor()->block(0)->accountPicker()->text(), QStringLiteral("بانک ملت"));
   EXPECT_EQ(f->editor()->block(1)->accountPicker()->text(), QStringLiteral("صندوق سالن"));
+  // Filled after it opened, then left untouched: Escape closes it, nothing asked.
+  EXPECT_FALSE(f->hasUnsavedChanges());
+  QTest::keyClick(f->descriptionField()->lineEdit(), Qt::Key_Escape);
+  flushDeletes();
+  settle();
+  EXPECT_EQ(shownPopUp(), nullptr);
+  EXPECT_EQ(form(), nullptr);
   for (QDialog* d : window->findChildren<QDialog*>()) d->reject();
   flushDeletes();
 

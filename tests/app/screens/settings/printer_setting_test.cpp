@@ -4,6 +4,8 @@
 #include "api/restaurant_repo.h"
 #include "controllers/venue/printer_settings.h"
 #include "printing/print_helper.h"
+#include "printing/printer_dispatch.h"
+#include "support/screenshots.h"
 #include "settings_fixture.h"
 
 #include <QScrollArea>
@@ -219,6 +221,29 @@ TEST_F(PrinterSettingView, FitsAtThreeSizes) {
     EXPECT_TRUE(testing_support::isWhole(card->window()));
     click(card->saveButton());
     flushDeletes();
+  }
+}
+
+TEST_F(PrinterSettingView, AKindOfBusinessThatPrintsNothingSaysSoWherePrintersAreAssigned) {
+  // A restaurant prints: nothing to say.
+  auto* page = openPrinters();
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->kindNotice()->isVisible());
+
+  profile();  // vendor type 1: a shop
+  ASSERT_EQ(restaurant().venue().vendorType(), 1);
+  for (const auto& [width, height] : {std::pair{1366, 768}, std::pair{1024, 768}, std::pair{500, 800}}) {
+    SCOPED_TRACE(width);
+    page = openPrinters(width, height);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->kindNotice()->isVisible());
+    EXPECT_EQ(page->kindNotice()->text(), mezalo::print_text::kindPrintsNothingOnPrinters());
+    // Above the assignments, whole.
+    EXPECT_LT(page->kindNotice()->mapTo(window.get(), QPoint(0, 0)).y(),
+              page->addButton(0)->mapTo(window.get(), QPoint(0, 0)).y());
+    EXPECT_TRUE(testing_support::isWhole(window.get()));
+    window->grab().save(testing_support::screenshotDir(QStringLiteral("settings"))
+                            .filePath(QStringLiteral("printers-shop-%1.png").arg(width)));
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include "staff_fixture.h"
 #include "util/bidi_text.h"
+#include "support/screenshots.h"
+#include "view/base/custom_app_bar.h"
 
 namespace staff_view_test {
 namespace {
@@ -166,6 +168,63 @@ TEST_F(StaffPagesView, DeletingAnEmployeeAsksFirstAndTheRolesListOpens) {
   settle();
   EXPECT_EQ(nav->depth(), 1);
   EXPECT_NE(qobject_cast<EmployeesRoles*>(nav->currentPage()), nullptr);
+}
+
+TEST_F(StaffPagesView, TheOwnerKeepsItsRoleAndTheOwnProfileLandsOnTheStaffPage) {
+  auto* page = openPage<Employees>(QStringLiteral("/employees"));
+  ASSERT_NE(page, nullptr);
+  // The owner's row (the owner's role) offers no deletion; the others do.
+  mezalo::TableRowCard* owner = rowWith(page, QStringLiteral("رضا کریمی"), 0);
+  mezalo::TableRowCard* cashier = rowWith(page, QStringLiteral("مریم کاظمی"), 0);
+  ASSERT_NE(owner, nullptr);
+  EXPECT_NE(inRow<mezalo::CustomHoverButton>(owner, "listEdit"), nullptr);
+  EXPECT_EQ(inRow<mezalo::CustomHoverButton>(owner, "listDelete"), nullptr);
+  EXPECT_NE(inRow<mezalo::CustomHoverButton>(cashier, "listDelete"), nullptr);
+
+  // The owner's edit shows its role, offers no other and keeps it.
+  click(inRow<mezalo::CustomHoverButton>(owner, "listEdit"));
+  auto* form = dialog<EmployeeAdd>();
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(form->roleField(), nullptr);
+  EXPECT_EQ(form->roleField()->currentText(), QStringLiteral("مدیر"));
+  EXPECT_EQ(items(form->roleField()), QStringList{QStringLiteral("مدیر")});
+  EXPECT_FALSE(form->roleField()->isEnabled());
+  window->grab().save(testing_support::screenshotDir(QStringLiteral("staff")).filePath(QStringLiteral("staff-owner-row.png")));
+  form->window()->grab().save(
+      testing_support::screenshotDir(QStringLiteral("staff")).filePath(QStringLiteral("staff-owner-edit.png")));
+  click(form->saveButton());
+  ASSERT_TRUE(waitForPosts("store_employee", 1));
+  EXPECT_EQ(posted("store_employee").back()["role_id"], 1);
+  EXPECT_EQ(posted("store_employee").back()["id"], 8);
+  EXPECT_TRUE(waitClosed("employeeDialog"));
+
+  // The own profile saved from another page lands on the staff page, whose
+  // list then never offers to delete the account signed in.
+  ASSERT_NE(openPage<mezalo::EmployeesRoles>(QStringLiteral("/employees_roles")), nullptr);
+  both("vendor_employees", Json{{"id", 1},
+                                {"f_name", "رضا"},
+                                {"l_name", "کریمی"},
+                                {"phone", "+989120000001"},
+                                {"status", 1},
+                                {"deleted", 0}});
+  ASSERT_TRUE(users().getEmployees().has_value());
+  mezalo::CustomAppBar::openOwnProfile(nav->currentPage());
+  auto* profile = dialog<EmployeeAdd>();
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(profile->editor().mode(), mezalo::EmployeeEditorMode::profile);
+  type(profile->lastNameField(), QStringLiteral("Karimi"));
+  type(profile->phoneField(), QStringLiteral("9120000001"));
+  click(profile->saveButton());
+  ASSERT_TRUE(waitForPosts("store_employee", 2));
+  EXPECT_EQ(posted("store_employee").back()["id"], 1);
+  EXPECT_TRUE(waitClosed("employeeDialog"));
+  page = qobject_cast<Employees*>(nav->currentPage());
+  ASSERT_NE(page, nullptr) << nav->currentRoute().toStdString();
+  EXPECT_EQ(nav->currentRoute(), QStringLiteral("/employees"));
+  mezalo::TableRowCard* self = rowWith(page, mezalo::leftToRightRun(QStringLiteral("+989120000001")), 1);
+  ASSERT_NE(self, nullptr);
+  EXPECT_NE(inRow<mezalo::CustomHoverButton>(self, "listEdit"), nullptr);
+  EXPECT_EQ(inRow<mezalo::CustomHoverButton>(self, "listDelete"), nullptr);
 }
 
 TEST_F(StaffPagesView, ARoleIsMadeOnACopyAndSavedWithItsSwitches) {

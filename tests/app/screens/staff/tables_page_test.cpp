@@ -42,7 +42,10 @@ TEST_F(TablesPageView, TheRowsAndTheQrPictureOfATable) {
   EXPECT_EQ(opener.opened, QStringList{path});
   const QImage image(path);
   EXPECT_EQ(image.size(), QSize(512, 512));
-  EXPECT_TRUE(image.hasAlphaChannel());
+  // On its own white ground, white to the edges (the quiet zone).
+  EXPECT_FALSE(image.hasAlphaChannel());
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(511, 511), QColor(Qt::white));
   ASSERT_FALSE(host->snackBars().isEmpty());
   EXPECT_EQ(host->snackBars().last().text, mezalo::savedFileText(path));
   EXPECT_EQ(mezalo::withoutDirectionMarks(host->snackBars().last().text),

@@ -50,7 +50,8 @@ protected:
     grant({"inventory", "acounting"});
     insertRow("bank_names", Json{{"id", 7}, {"name", "ملت"}});
     both("banks", Json{{"id", 4}, {"type", 0}, {"bank_id", 7}, {"name", "ملت مرکزی"}, {"balance", 5000.0}});
-    both("banks", Json{{"id", 5}, {"type", 1}, {"name", "صندوق اصلی"}, {"balance", 0.0}});
+    // A cash box has no bank.
+    both("banks", Json{{"id", 5}, {"type", 1}, {"bank_id", nullptr}, {"name", "صندوق اصلی"}, {"balance", 0.0}});
     insertRow("inventory_units", Json{{"id", 1}, {"name", "کیلوگرم"}, {"symbol", "kg"}, {"deleted", 0}});
     insertRow("inventory_brands", Json{{"id", 3}, {"name", "گلستان"}, {"deleted", 0}});
     insertRow("inventory_items", Json{{"id", 12}, {"name", "آرد"}, {"brand_id", 3}, {"unit_id", 1}, {"deleted", 0}});
@@ -181,6 +182,13 @@ TEST_F(StockPurchasePage, AcceptancePurchaseEndToEnd) {
   EXPECT_EQ(page->supplierPicker()->text(), QStringLiteral("علی رضایی"));
   EXPECT_EQ(people().selectedUser()->id, 34);
   EXPECT_TRUE(restaurant().selectedItem().empty());
+  // The emptied form opens no drop-down by itself over its fields: the send
+  // button handed its focus to none of them.
+  clock.advance(mezalo::SearchDropdown::kFocusMs + 10);
+  testing_support::pumpEvents(3);
+  EXPECT_FALSE(page->itemPicker()->isPanelShown());
+  EXPECT_FALSE(page->supplierPicker()->isPanelShown());
+  EXPECT_FALSE(page->itemPicker()->lineEdit()->hasFocus());
 
   // The live channel brings the purchase, its entry and the new stock amount.
   liveUpdate();
@@ -253,6 +261,10 @@ TEST_F(StockPurchasePage, ChecksRefusalAndOtherForms) {
   const Json rial = Json::parse(sentBodies("inventory/store")[1]);
   EXPECT_EQ(rial["unit_price"], "200.0");
   EXPECT_EQ(rial["total_discount"], "100");
+  // The cash box has no bank: the text "null", as the service reads it (the
+  // stand-in refuses a JSON null), and the purchase is taken.
+  EXPECT_EQ(Json::parse(rial["parts"].get<std::string>())[0]["bank_name_id"], "null");
+  EXPECT_TRUE(snackTexts().contains(QStringLiteral("با موفقیت ذخیره شد")));
 }
 
 TEST_F(StockPurchasePage, SelectionsDateAndANewSupplier) {

@@ -187,6 +187,16 @@ TEST_F(PaymentPartsTest, EncodingKeepsKeysInOrderAndTheServicesValueForms) {
        },
        R"([{"type":1,"bank_id":5,"bank_name":"صندوق سالن","bank_name_id":null,"amount":0.0,"fee":null,)"
        R"("reference_number":null}])"},
+      {"stock purchase: a cash box without a bank names it \"null\"", PaymentPartsSettings::stockPurchase,
+       [](PaymentParts& p) {
+         add(p, 1);
+         ASSERT_TRUE(p.takeAccount(0, 5));
+         add(p, 0);
+         ASSERT_TRUE(p.takeAccount(1, 4));
+       },
+       R"([{"type":1,"bank_id":5,"bank_name":"صندوق سالن","bank_name_id":"null","amount":0.0,"fee":null,)"
+       R"("reference_number":null},{"type":0,"bank_id":4,"bank_name":"ملت مرکزی","bank_name_id":"7","amount":0.0,)"
+       R"("fee":null,"reference_number":null}])"},
       {"issued cheque, date untouched", PaymentPartsSettings::expense,
        [](PaymentParts& p) {
          add(p, 3);
