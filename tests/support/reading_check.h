@@ -204,7 +204,7 @@ inline std::vector<FitProblem> readingProblems(QWidget* root) {
       if (button->text().contains(QChar(0x2026)) && !button->toolTip().isEmpty())
         checkElision(pathOf(w), button->toolTip(), button->text(), out);
     } else if (auto* text = qobject_cast<mezalo::ElidedText*>(w)) {
-      checkDirection(w, pathOf(w), text->text(), text->font(), out);
+      for (const QString& line : text->shownLines()) checkDirection(w, pathOf(w), line, text->font(), out);
       if (text->isCut()) {
         const QString shown = text->shownLines().join(QLatin1Char(' '));
         if (isFigure(text->text()))

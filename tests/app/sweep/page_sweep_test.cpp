@@ -3,7 +3,9 @@
 // and 1024x768 (the side bar closed and open) and at 500x800: after arrival,
 // and after each distinct button of the page is pressed (the send of a form,
 // a list's add, edit and delete, a date field, a tab, a menu...), whatever it
-// opens (a dialog, a pop-up, a menu, another page) or changes in place.
+// opens (a dialog, a pop-up, a menu, another page) or changes in place; in a
+// window a press opens, each of its buttons in turn (a form's send with what
+// it holds, its date field's picker, its own lists...).
 // Each state must be whole (support/fit_check.h) and read right
 // (support/reading_check.h): no text cut or out of reach, no figure elided,
 // no number, phone, signed amount, time or path drawn right to left.
@@ -102,14 +104,6 @@ constexpr KnownFault kKnownFaults[] = {
     // The office.
     {"Cheques", "a figure elided to \"14", 12},       // Sayad numbers elided
     {"AccountingReport", "chartBestSellerName", 14},  // the best sellers' names under the strip's bar
-    // Not yet mended here.
-    {"UsersIncome", "elidedText", 0},
-    {"BankTurnover", "elidedText", 0},
-    {"TabelsList", "elidedText", 0},
-    {"Expenses", "elidedText", 0},
-    {"Confirm", "confirmInstruction", 0},
-    {"ProductReport", "a figure elided", 0},
-    {"SplashScreen", "splashName", 0},
 };
 
 bool isKnown(const QString& page, const FitProblem& p) {
@@ -280,18 +274,18 @@ protected:
     return QString::fromLatin1(b->metaObject()->className()) + QLatin1Char('|') + b->objectName();
   }
 
-  // The buttons a user can press on the page itself (not in its app bar or
-  // side bar, which every page shares), one per signature, each kind and
-  // name at most twice (a list's tiles or rows stand for each other).
-  QStringList pressable() const {
+  // The buttons a user can press in `scope` (the page, or a window over it),
+  // not in the app bar or the side bar every page shares; one per
+  // signature, each kind and name at most twice (a list's tiles or rows
+  // stand for each other).
+  static QStringList pressable(QWidget* scope) {
     QStringList out;
     QHash<QString, int> groups;
-    QWidget* page = nav->currentPage();
-    if (!page) return out;
-    for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
+    if (!scope) return out;
+    for (QAbstractButton* b : scope->findChildren<QAbstractButton*>()) {
       if (!b->isVisible() || !b->isEnabled() || testing_support::fit_detail::isQtInner(b)) continue;
       bool shared = false;
-      for (QWidget* p = b->parentWidget(); p && p != page; p = p->parentWidget())
+      for (QWidget* p = b->parentWidget(); p && p != scope; p = p->parentWidget())
         if (qobject_cast<mezalo::CustomAppBar*>(p) || qobject_cast<mezalo::SideBarPanel*>(p) ||
             qobject_cast<mezalo::Drawer*>(p))
           shared = true;
@@ -303,10 +297,9 @@ protected:
     return out;
   }
 
-  QAbstractButton* findButton(const QString& sig) const {
-    QWidget* page = nav->currentPage();
-    if (!page) return nullptr;
-    for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
+  static QAbstractButton* findButton(QWidget* scope, const QString& sig) {
+    if (!scope) return nullptr;
+    for (QAbstractButton* b : scope->findChildren<QAbstractButton*>())
       if (b->isVisible() && b->isEnabled() && signature(b) == sig) return b;
     return nullptr;
   }
@@ -318,39 +311,67 @@ protected:
     return QString(name + QLatin1Char('_') + words.left(24)).trimmed();
   }
 
-  // Presses each button of `presses` on the page as it arrives at `view`,
-  // and checks what follows. Returns the buttons that opened something or
-  // changed the page in place (the others lead to pages swept on their own).
-  QStringList pressEach(const View& view, const QStringList& presses) {
-    QStringList kept;
-    for (const QString& sig : presses) {
+  static QString nameOf(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+  }
+
+  // What a user may press next: the window on top, else the page.
+  QWidget* scope() const {
+    const QList<QWidget*> over = overWindow();
+    return over.isEmpty() ? nav->currentPage() : over.last();
+  }
+
+  // Whether a notice or a snack bar is showing.
+  bool saysSomething() const {
+    return (host->currentNotice() && host->currentNotice()->isVisible()) ||
+           (host->currentSnackBar() && host->currentSnackBar()->isVisible());
+  }
+
+  // Arrives at `view` and presses the buttons of `presses` in turn, each in
+  // the window on top after the one before; checks the state they leave.
+  // With `discover`, the buttons of a window the last press opens are
+  // pressed in turn too (one level down; not a confirmation's, which would
+  // delete the row the next sizes show). Returns the presses worth repeating
+  // at the other sizes: those that open a window or say something.
+  QList<QStringList> pressEach(const View& view, const QList<QStringList>& presses, bool discover) {
+    QList<QStringList> kept;
+    QList<QStringList> queue = presses;
+    for (int i = 0; i < queue.size(); ++i) {
       if (HasFatalFailure()) return kept;
-      QAbstractButton* button = findButton(sig);
-      if (!button) {
-        arrive(view);
-        button = findButton(sig);
+      const QStringList sequence = queue[i];
+      arrive(view);
+      QString before;
+      int depth = 0;
+      QWidget* page = nullptr;
+      bool pressed = true;
+      for (const QString& sig : sequence) {
+        QAbstractButton* button = findButton(scope(), sig);
+        if (!button) {
+          pressed = false;
+          break;
+        }
+        before = nav->currentRoute();
+        depth = nav->depth();
+        page = nav->currentPage();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        settleReplies();
       }
-      if (!button) continue;
-      const QString before = nav->currentRoute();
-      const int depth = nav->depth();
-      QWidget* page = nav->currentPage();
-      QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-      settleReplies();
+      if (!pressed) continue;
+      QStringList words;
+      for (const QString& sig : sequence) words << label(sig);
+      const QString pressedText = QStringLiteral("press_") + words.join(QStringLiteral("_then_"));
       const QList<QWidget*> over = overWindow();
       if (!over.isEmpty()) {
-        QString what = over.last()->objectName();
-        if (what.isEmpty()) what = QString::fromLatin1(over.last()->metaObject()->className());
-        checkState(view, QStringLiteral("press_%1_opens_%2").arg(label(sig), what));
-        kept << sig;
+        checkState(view, pressedText + QStringLiteral("_opens_") + nameOf(over.last()));
+        kept << sequence;
+        if (discover && sequence.size() == 1 && !qobject_cast<mezalo::PopUp*>(over.last()))
+          for (const QString& inner : pressable(over.last())) queue << (QStringList(sequence) << inner);
         closeOverWindow();
-        arrive(view);
       } else if (nav->currentRoute() != before || nav->depth() != depth || nav->currentPage() != page) {
-        checkState(view, QStringLiteral("press_%1_leads_to_%2").arg(label(sig), nav->currentPageName()));
-        arrive(view);
+        checkState(view, pressedText + QStringLiteral("_leads_to_") + nav->currentPageName());
       } else {
-        checkState(view, QStringLiteral("press_%1").arg(label(sig)));
-        kept << sig;
-        arrive(view);
+        checkState(view, pressedText);
+        if (saysSomething()) kept << sequence;
       }
     }
     return kept;
@@ -360,7 +381,7 @@ protected:
     route_ = routeText();
     shotDir_ = testing_support::screenshotDir(QStringLiteral("sweep/") + QString::fromStdString(caseName(GetParam())));
     for (const QString& old : shotDir_.entryList({QStringLiteral("*.png")}, QDir::Files)) shotDir_.remove(old);
-    QStringList presses;
+    QList<QStringList> presses;
     bool discovered = false;
     for (const View& view : kViews) {
       SCOPED_TRACE(view.name);
@@ -373,10 +394,12 @@ protected:
       checkState(view, QStringLiteral("arrival"));
       if (view.sideBarOpen) continue;
       if (!discovered) {
-        presses = pressEach(view, pressable());
+        QList<QStringList> first;
+        for (const QString& sig : pressable(nav->currentPage())) first << QStringList{sig};
+        presses = pressEach(view, first, true);
         discovered = true;
       } else {
-        pressEach(view, presses);
+        pressEach(view, presses, false);
       }
     }
     mezalo::SideBarShared::instance().setExpanded(false);
