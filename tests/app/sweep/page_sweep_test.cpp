@@ -270,8 +270,11 @@ protected:
     return QString::fromLatin1(b->metaObject()->className()) + QLatin1Char('|') + b->objectName() + QLatin1Char('|') +
            b->text() + QLatin1Char('|') + b->toolTip();
   }
+  // Its kind and name without numbers: the tiles of tables 1 to 12 are one kind.
   static QString groupOf(const QAbstractButton* b) {
-    return QString::fromLatin1(b->metaObject()->className()) + QLatin1Char('|') + b->objectName();
+    QString name = b->objectName();
+    name.remove(QRegularExpression(QStringLiteral("[0-9]+")));
+    return QString::fromLatin1(b->metaObject()->className()) + QLatin1Char('|') + name;
   }
 
   // The buttons a user can press in `scope` (the page, or a window over it),
@@ -297,11 +300,20 @@ protected:
     return out;
   }
 
+  // The button of `sig` in `scope`; else the one button of its kind and name
+  // (a button whose words change with the width, or a date field's day).
   static QAbstractButton* findButton(QWidget* scope, const QString& sig) {
     if (!scope) return nullptr;
-    for (QAbstractButton* b : scope->findChildren<QAbstractButton*>())
-      if (b->isVisible() && b->isEnabled() && signature(b) == sig) return b;
-    return nullptr;
+    QList<QAbstractButton*> named;
+    const QStringList parts = sig.split(QLatin1Char('|'));
+    for (QAbstractButton* b : scope->findChildren<QAbstractButton*>()) {
+      if (!b->isVisible() || !b->isEnabled()) continue;
+      if (signature(b) == sig) return b;
+      if (!parts.value(1).isEmpty() && b->objectName() == parts.value(1) &&
+          QLatin1String(b->metaObject()->className()) == parts.value(0))
+        named << b;
+    }
+    return named.size() == 1 ? named.front() : nullptr;
   }
 
   static QString label(const QString& sig) {
@@ -318,7 +330,10 @@ protected:
   // What a user may press next: the window on top, else the page.
   QWidget* scope() const {
     const QList<QWidget*> over = overWindow();
-    return over.isEmpty() ? nav->currentPage() : over.last();
+    if (over.isEmpty()) return nav->currentPage();
+    if (QWidget* popup = QApplication::activePopupWidget(); popup && over.contains(popup)) return popup;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && over.contains(modal)) return modal;
+    return over.last();
   }
 
   // Whether a notice or a snack bar is showing.
@@ -360,12 +375,12 @@ protected:
       QStringList words;
       for (const QString& sig : sequence) words << label(sig);
       const QString pressedText = QStringLiteral("press_") + words.join(QStringLiteral("_then_"));
-      const QList<QWidget*> over = overWindow();
-      if (!over.isEmpty()) {
-        checkState(view, pressedText + QStringLiteral("_opens_") + nameOf(over.last()));
+      if (!overWindow().isEmpty()) {
+        QWidget* top = scope();
+        checkState(view, pressedText + QStringLiteral("_opens_") + nameOf(top));
         kept << sequence;
-        if (discover && sequence.size() == 1 && !qobject_cast<mezalo::PopUp*>(over.last()))
-          for (const QString& inner : pressable(over.last())) queue << (QStringList(sequence) << inner);
+        if (discover && sequence.size() == 1 && !qobject_cast<mezalo::PopUp*>(top))
+          for (const QString& inner : pressable(top)) queue << (QStringList(sequence) << inner);
         closeOverWindow();
       } else if (nav->currentRoute() != before || nav->depth() != depth || nav->currentPage() != page) {
         checkState(view, pressedText + QStringLiteral("_leads_to_") + nav->currentPageName());
