@@ -29,8 +29,8 @@ QString withSignedNumbersLeftToRight(const QString& text) {
   bool changed = false;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
-    const bool minus = c == QLatin1Char('-') || c.unicode() == 0x2212;
-    const bool opensNumber = minus && i + 1 < text.size() && text[i + 1].isDigit() &&
+    const bool sign = c == QLatin1Char('-') || c == QLatin1Char('+') || c.unicode() == 0x2212;
+    const bool opensNumber = sign && i + 1 < text.size() && text[i + 1].isDigit() &&
                              (i == 0 || !(text[i - 1].isLetterOrNumber() || text[i - 1].unicode() == kLeftToRightMark));
     if (opensNumber && !changed) {
       out.reserve(text.size() + 4);

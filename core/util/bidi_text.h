@@ -9,8 +9,9 @@
 // left-to-right run, drawn as it is written wherever it stands:
 // - leftToRightRun isolates a whole value (a phone, a signed amount, a time,
 //   a path) that a label, a cell or a document line shows;
-// - withSignedNumbersLeftToRight marks every minus that opens a number in a
-//   text assembled elsewhere (the PDF renderer applies it to every run);
+// - withSignedNumbersLeftToRight marks every minus or plus that opens a number
+//   in a text assembled elsewhere or typed (the PDF renderer applies it to
+//   every run; a list's note cell to its note, a phone typed in it included);
 // - withNumbersLeftToRight isolates the phones and signed numbers inside a
 //   text someone typed (an order's note), where no caller knows where the
 //   value stands.
@@ -37,7 +38,8 @@ QString leftToRightRun(const QString& run);
 QString withoutDirectionMarks(const QString& text);
 
 // The text with a left-to-right mark before each minus sign ("-" or U+2212)
-// that opens a number (a digit follows, and no digit or letter precedes).
+// or plus sign (a phone "+98...") that opens a number (a digit follows, and
+// no digit or letter precedes).
 // Text without such a sign comes back unchanged; marking twice adds nothing.
 QString withSignedNumbersLeftToRight(const QString& text);
 

@@ -15,6 +15,7 @@
 #include "controllers/shell/theme_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "util/bidi_text.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_hover_button.h"
@@ -72,7 +73,11 @@ ElidedText::ElidedText(const QString& text, int maxLines, QWidget* parent)
   setFont(f);
 }
 
-QStringList ElidedText::shownLines() const { return wrappedLines(text_, font(), width(), maxLines_); }
+// A signed number or a phone in the text ("-50,000", "+98...") reads left to
+// right wherever it stands in a right-to-left line.
+QString ElidedText::drawnText() const { return withSignedNumbersLeftToRight(text_); }
+
+QStringList ElidedText::shownLines() const { return wrappedLines(drawnText(), font(), width(), maxLines_); }
 
 bool ElidedText::isCut() const {
   const QStringList lines = shownLines();
@@ -85,7 +90,7 @@ bool ElidedText::isCut() const {
       if (!c.isSpace()) out += c;
     return out;
   };
-  return squeezed(lines.join(QString())) != squeezed(text_);
+  return squeezed(lines.join(QString())) != squeezed(drawnText());
 }
 
 void ElidedText::setInk(const QColor& ink) {

@@ -37,6 +37,8 @@ class ElidedText : public QWidget {
 public:
   ElidedText(const QString& text, int maxLines, QWidget* parent = nullptr);
   QString text() const { return text_; }
+  // The text as drawn: its signed numbers and phones marked to read left to right.
+  QString drawnText() const;
   int maxLines() const { return maxLines_; }
   // The lines as drawn at the present width.
   QStringList shownLines() const;

@@ -10,6 +10,7 @@
 #include "controllers/restaurant/restaurant_controller.h"
 #include "platform/ui_host.h"
 #include "routes/route_helper.h"
+#include "util/bidi_text.h"
 
 namespace mezalo {
 
@@ -168,7 +169,8 @@ ConfirmFlow::ConfirmFlow(RestaurantController& restaurant, QString phoneNumber, 
 }
 
 QString ConfirmFlow::instruction() const {
-  return QStringLiteral("کد ارسال شده به شماره ") + phone_ + QStringLiteral(" را وارد کنید");
+  // The number as typed ("+98..." too) reads left to right in the sentence.
+  return QStringLiteral("کد ارسال شده به شماره ") + leftToRightRun(phone_) + QStringLiteral(" را وارد کنید");
 }
 
 QString ConfirmFlow::termsShown() const { return fullTerms_.isEmpty() ? shortTerms_ : fullTerms_; }

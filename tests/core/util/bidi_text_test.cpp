@@ -22,6 +22,10 @@ TEST(BidiText, AMinusThatOpensANumberIsMarked) {
        QString::fromUtf8("از ") + m + QStringLiteral("-5") + QString::fromUtf8(" تا ") + m + QStringLiteral("-7")},
       {QString(QChar(0x2212)) + QStringLiteral("3"), m + QChar(0x2212) + QStringLiteral("3")},
       {QString::fromUtf8("-۱۲"), m + QString::fromUtf8("-۱۲")},  // Persian digits too
+      // A plus that opens a number: a phone typed in a note.
+      {QString::fromUtf8("تماس با +989121112233 پیش از ارسال"),
+       QString::fromUtf8("تماس با ") + m + QStringLiteral("+989121112233") + QString::fromUtf8(" پیش از ارسال")},
+      {QStringLiteral("2+3"), QStringLiteral("2+3")},
       // Left as they are: no number after the dash, a dash between digits or
       // after a letter, and text marked already.
       {QStringLiteral("1403-12-23"), QStringLiteral("1403-12-23")},

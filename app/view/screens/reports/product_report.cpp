@@ -146,8 +146,9 @@ std::vector<DurvanTableColumn<SalesReportRow>> ProductReport::columns() {
                [](const SalesReportRow& r) { return new ElidedText(r.name, 2); }});
   c.push_back({QStringLiteral("تعداد فروش"), SalesReport::quantityValue(),
                [](const SalesReportRow& r) { return new ElidedText(QString::number(r.quantity), 1); }});
-  c.push_back({QStringLiteral("مقدار فروش"), SalesReport::amountValue(),
-               [](const SalesReportRow& r) { return new ElidedText(SalesReport::amountText(r), 1); }});
+  c.push_back({QStringLiteral("مقدار فروش"), SalesReport::amountValue(), [](const SalesReportRow& r) {
+                 return new ElidedText(SalesReport::amountText(r), 2);
+               }});  // the unit wraps, the figure whole
   return c;
 }
 

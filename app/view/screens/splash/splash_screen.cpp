@@ -70,7 +70,7 @@ SplashScreen::SplashScreen(std::optional<NotificationBody> notification, std::op
   auto* name = new QLabel(trKey(QStringLiteral("app_name")), logo_);
   name->setObjectName(QStringLiteral("splashName"));
   name->setAlignment(Qt::AlignCenter);
-  name->setFixedWidth(150);
+  name->setMinimumWidth(150);  // a longer name widens it, never cut
   QFont f = name->font();
   f.setPixelSize(34);
   f.setBold(true);

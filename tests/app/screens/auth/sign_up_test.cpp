@@ -20,6 +20,7 @@
 #include "support/fit_check.h"
 #include "support/legibility.h"
 #include "support/screenshots.h"
+#include "util/bidi_text.h"
 #include "view/base/code_picker_widget.h"
 #include "view/base/custom_button.h"
 #include "view/base/theme_applier.h"
@@ -226,7 +227,9 @@ TEST_F(SignUpPageTest, ConfirmationRingResendAndRegistration) {
 
   Confirm& c = openConfirm();
   EXPECT_EQ(c.stepBar()->current(), 1);
-  EXPECT_EQ(c.instruction()->text(), QStringLiteral("کد ارسال شده به شماره 9121234567 را وارد کنید"));
+  EXPECT_EQ(c.instruction()->text(), QStringLiteral("کد ارسال شده به شماره ") +
+                                         mezalo::leftToRightRun(QStringLiteral("9121234567")) +
+                                         QStringLiteral(" را وارد کنید"));
   EXPECT_EQ(c.ring()->value(), 0);
   // The resend is offered while the ring runs, and asks at the local number.
   EXPECT_TRUE(c.resendButton()->isEnabled());

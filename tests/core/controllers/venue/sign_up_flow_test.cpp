@@ -1,6 +1,7 @@
 #include "controllers/auth/sign_up_flow.h"
 #include "controllers/forms/form_editor.h"
 #include "restaurant_fixture.h"
+#include "util/bidi_text.h"
 
 using namespace restaurant_test;
 
@@ -114,7 +115,10 @@ TEST_F(SignUpFlowTest, ConfirmationRingResendTermsAndRegistration) {
   SignUpSteps::pageOpened();
 
   ConfirmFlow flow(c(), QStringLiteral("9121234567"));
-  EXPECT_EQ(flow.instruction(), QStringLiteral("کد ارسال شده به شماره 9121234567 را وارد کنید"));
+  // The number is one left-to-right run in the sentence.
+  EXPECT_EQ(flow.instruction(), QStringLiteral("کد ارسال شده به شماره ") +
+                                    mezalo::leftToRightRun(QStringLiteral("9121234567")) +
+                                    QStringLiteral(" را وارد کنید"));
   // The ring on the clock: 0 at opening, 45 after 45 s.
   EXPECT_EQ(flow.timer().elapsed(), 0);
   clock_.advance(45'000);
