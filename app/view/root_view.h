@@ -21,7 +21,8 @@ class QtUiHost;
 // then the page stack with its first page ("/sign-in" without a stored
 // login, else the dashboard of the current restaurant). When the steps stop
 // (no configuration, or a step failed) it shows why with a retry button that
-// runs them again, never an endless loading view.
+// runs them again, never an endless loading view; a refused service address
+// is shown with the setting and why, and no retry.
 class RootView : public QWidget {
   Q_OBJECT
 public:
@@ -52,6 +53,9 @@ public:
   // stored nor sent for lack of space; hidden otherwise.
   QLabel* storageNotice() const { return storageNotice_; }
   static QString storageNoticeText();
+  // The failure view's line when a service address of the settings is
+  // refused; the detail under it names the setting and why.
+  static QString addressRefusedText();
   NoInternetScreen* failureView() const { return failure_; }
 
 private:
