@@ -4,8 +4,8 @@ add_library(mezalo_options INTERFACE)
 target_compile_options(mezalo_options INTERFACE
   -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
   # Unity batches include the sources, so GCC takes a test file's fixture in an
-  # anonymous namespace for one declared in a header.
-  $<$<BOOL:${MEZALO_UNITY}>:-Wno-subobject-linkage>
+  # anonymous namespace for one declared in a header (clang has no such warning).
+  $<$<AND:$<BOOL:${MEZALO_UNITY}>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>
   $<$<BOOL:${MEZALO_WERROR}>:-Werror>)
 target_compile_definitions(mezalo_options INTERFACE
   QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER QT_NO_CAST_FROM_BYTEARRAY

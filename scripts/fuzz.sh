@@ -11,12 +11,15 @@ JOBS="${JOBS:-$(( $(nproc) < 3 ? $(nproc) : 3 ))}"
 export CCACHE_BASEDIR="$(pwd)" CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros  # precompiled headers
 command -v clang++-19 >/dev/null || bash scripts/deps.sh
+# Warnings are errors under CI, as in the other builds (scripts/build.sh).
+WERROR=OFF
+[ -n "${CI:-}" ] && WERROR=ON
 # The archiver is binutils' (no LTO here): the same on every machine, whatever
 # other LLVM versions lie about.
 CC=clang-19 CXX=clang++-19 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_AR=/usr/bin/ar -DCMAKE_RANLIB=/usr/bin/ranlib -DCMAKE_CXX_COMPILER_AR=/usr/bin/ar \
   -DCMAKE_CXX_COMPILER_RANLIB=/usr/bin/ranlib -DCMAKE_C_COMPILER_AR=/usr/bin/ar -DCMAKE_C_COMPILER_RANLIB=/usr/bin/ranlib \
-  -DMEZALO_FUZZ=ON -DMEZALO_BUILD_TESTS=OFF -DMEZALO_BUILD_BENCH=OFF -DMEZALO_DEBUG_INFO=lines >/dev/null
+  -DMEZALO_FUZZ=ON -DMEZALO_WERROR="$WERROR" -DMEZALO_BUILD_TESTS=OFF -DMEZALO_BUILD_BENCH=OFF -DMEZALO_DEBUG_INFO=lines >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 export QT_QPA_PLATFORM=offscreen TZ=Asia/Tehran
 export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"

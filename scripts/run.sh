@@ -2,31 +2,83 @@
 # Installs what is missing, builds, and starts the application: the host
 # program, which loads the application module from build/host/data/app.so.
 #
-# Usage: scripts/run.sh [--sample] [arguments of the program]
-#   --sample  against the local stand-in of the service with the sample café:
-#             the stand-in (build/tests/fake_service/fake_service_app) starts
-#             on free loopback ports, the program is pointed at it
-#             (MEZALO_API_URL, MEZALO_SOCKET_URL) with data, settings, cache
-#             and credential store of its own in a temporary folder, and the
-#             stand-in and that folder go when the program ends. The
-#             program's own data and login are not touched.
+# Usage: scripts/run.sh [--sample | --own-keyring] [arguments of the program]
+#   --sample       against the local stand-in of the service with the sample
+#                  café: the stand-in (build/tests/fake_service/fake_service_app)
+#                  starts on free loopback ports, the program is pointed at it
+#                  (MEZALO_API_URL, MEZALO_SOCKET_URL) with data, settings,
+#                  cache and credential store of its own in a temporary folder,
+#                  and the stand-in and that folder go when the program ends.
+#                  The program's own data and login are not touched.
+#   --own-keyring  the login kept in a credential store of the run's own, as
+#                  --sample does: a private D-Bus session with an unlocked
+#                  gnome-keyring under $XDG_DATA_HOME/keyrings (set
+#                  XDG_DATA_HOME to a data folder of its own; the keyring stays
+#                  there for the next run).
 # Without --sample the program talks to the service its settings name.
+# Without a display the window opens on a virtual one (xvfb-run); the script
+# then prints how to take a picture of it or watch it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sample=0
+own_keyring=0
 args=()
 for arg in "$@"; do
-  if [ "$arg" = --sample ]; then sample=1; else args+=("$arg"); fi
+  case "$arg" in
+    --sample) sample=1 ;;
+    --own-keyring) own_keyring=1 ;;
+    *) args+=("$arg") ;;
+  esac
 done
+if [ "$own_keyring" = 1 ] && [ -z "${XDG_DATA_HOME:-}" ]; then
+  echo "run.sh: --own-keyring keeps its keyring under XDG_DATA_HOME: set it to a data folder of its own" >&2
+  exit 2
+fi
 bash scripts/deps.sh
 bash scripts/build.sh
 
-# Without a display the window opens on a virtual one.
+# Without a display the window opens on a virtual one, whose display and
+# authority are printed for a look at it.
 display=()
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  display=(xvfb-run -a -s "-screen 0 1400x900x24 -dpi 96")
+  display=(xvfb-run -a -s "-screen 0 1400x900x24 -dpi 96" bash -c '
+    echo "run.sh: no display; the window is on the virtual display $DISPLAY. To see it, from another shell:" >&2
+    echo "  DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY import -window root shot.png   # a picture (imagemagick)" >&2
+    echo "  x11vnc -display $DISPLAY -auth $XAUTHORITY -localhost -once             # live, with a VNC viewer" >&2
+    exec "$@"' bash)
 fi
+
+# Runs the program in a private D-Bus session whose keyring (gnome-keyring,
+# unlocked, under $XDG_DATA_HOME/keyrings) keeps the login.
+keyring_runtime=""
+with_keyring() {
+  local status=0
+  keyring_runtime=$(mktemp -d "${TMPDIR:-/tmp}/mezalo-keyring.XXXXXX")
+  mkdir -p "$XDG_DATA_HOME/keyrings"
+  "${display[@]}" dbus-run-session -- bash -c '
+    keyring_run="$1"; shift
+    printf "\n" | XDG_RUNTIME_DIR="$keyring_run" gnome-keyring-daemon --unlock >/dev/null 2>&1
+    XDG_RUNTIME_DIR="$keyring_run" gnome-keyring-daemon --start --components=secrets >/dev/null 2>&1
+    # The unlocked keyring is written in the background; asked before, the
+    # store would wait for a prompt that never comes.
+    for _ in $(seq 600); do
+      [ -s "$XDG_DATA_HOME/keyrings/login.keyring" ] && break
+      sleep 0.05
+    done
+    exec "$@"' bash "$keyring_runtime" "$@" \
+    2> >(grep --line-buffered -v 'Failed to set fd limit' >&2) || status=$?
+  return "$status"
+}
+
 if [ "$sample" = 0 ]; then
+  if [ "$own_keyring" = 1 ]; then
+    trap 'rm -rf "$keyring_runtime"' EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM HUP
+    status=0
+    with_keyring build/host/mezalo_vendor "${args[@]}" || status=$?
+    exit "$status"
+  fi
   exec "${display[@]}" build/host/mezalo_vendor "${args[@]}"
 fi
 
@@ -40,7 +92,7 @@ finish() {
     for _ in $(seq 50); do kill -0 "$stand_in" 2>/dev/null || break; sleep 0.1; done
     kill -KILL "$stand_in" 2>/dev/null || true
   fi
-  rm -rf "$sample_dir"
+  rm -rf "$sample_dir" "$keyring_runtime"
 }
 trap finish EXIT
 trap 'exit 130' INT
@@ -81,21 +133,8 @@ export MEZALO_API_URL="$api_url" MEZALO_SOCKET_URL="$socket_url"
 unset MEZALO_FILES_URL  # attachments on the stand-in too
 export XDG_DATA_HOME="$sample_dir/data" XDG_CONFIG_HOME="$sample_dir/config" XDG_CACHE_HOME="$sample_dir/cache" \
   XDG_STATE_HOME="$sample_dir/state"
-mkdir -p "$XDG_DATA_HOME/keyrings" "$sample_dir/run"
-chmod 700 "$sample_dir/run"
-# The login is kept in a credential store of the sample's own: a private
-# D-Bus session with an unlocked keyring in the sample's data folder.
+# The login is kept in a credential store of the sample's own, in the
+# sample's data folder.
 status=0
-"${display[@]}" dbus-run-session -- bash -c '
-  keyring_run="$1"; shift
-  printf "\n" | XDG_RUNTIME_DIR="$keyring_run" gnome-keyring-daemon --unlock >/dev/null 2>&1
-  XDG_RUNTIME_DIR="$keyring_run" gnome-keyring-daemon --start --components=secrets >/dev/null 2>&1
-  # The unlocked keyring is written in the background; asked before, the
-  # store would wait for a prompt that never comes.
-  for _ in $(seq 600); do
-    [ -s "$XDG_DATA_HOME/keyrings/login.keyring" ] && break
-    sleep 0.05
-  done
-  exec "$@"' bash "$sample_dir/run" build/host/mezalo_vendor "${args[@]}" \
-  2> >(grep --line-buffered -v 'Failed to set fd limit' >&2) || status=$?
+with_keyring build/host/mezalo_vendor "${args[@]}" || status=$?
 exit "$status"

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -141,8 +142,17 @@ void RootView::finished(const StartupSequence::Result& result) {
   showFailure(result);
 }
 
+QString RootView::addressRefusedText() {
+  return QStringLiteral(
+      "نشانی سرویس در تنظیمات برنامه پذیرفته نیست: تا درست نشود، برنامه به هیچ سروری وصل نمی‌شود.");
+}
+
 void RootView::showFailure(const StartupSequence::Result& result) {
-  if (result.outcome == StartupSequence::Outcome::ConfigFailed && !result.hasConnection) {
+  // The settings are read once: running the steps again cannot help.
+  failure_->retryButton()->setVisible(result.outcome != StartupSequence::Outcome::AddressRefused);
+  if (result.outcome == StartupSequence::Outcome::AddressRefused) {
+    failure_->setMessage(addressRefusedText(), result.error);
+  } else if (result.outcome == StartupSequence::Outcome::ConfigFailed && !result.hasConnection) {
     failure_->setMessage(trKey(QStringLiteral("no_internet_connection")));
   } else if (result.outcome == StartupSequence::Outcome::ConfigFailed) {
     failure_->setMessage(trKey(QStringLiteral("config_not_loaded")));

@@ -22,7 +22,8 @@ class StorageSpace;
 // then the page stack with its first page ("/sign-in" without a stored
 // login, else the dashboard of the current restaurant). When the steps stop
 // (no configuration, or a step failed) it shows why with a retry button that
-// runs them again, never an endless loading view.
+// runs them again, never an endless loading view; a refused service address
+// is shown with the setting and why, and no retry.
 class RootView : public QWidget {
   Q_OBJECT
 public:
@@ -56,6 +57,9 @@ public:
   // The notice follows this state from now on, as it stands now (it may have
   // begun before the window: a restart on a disk still full).
   void followStorage(const StorageSpace& space);
+  // The failure view's line when a service address of the settings is
+  // refused; the detail under it names the setting and why.
+  static QString addressRefusedText();
   NoInternetScreen* failureView() const { return failure_; }
 
 private:

@@ -21,7 +21,7 @@ OnceBody::OnceBody(QObject* parent) : QIODevice(parent) {}
 
 OnceBody::OnceBody(QByteArray bytes, QObject* parent) : QIODevice(parent) {
   append(std::move(bytes));
-  open();
+  openForReading();
 }
 
 OnceBody::~OnceBody() = default;
@@ -44,7 +44,7 @@ void OnceBody::appendFile(std::unique_ptr<QIODevice> file) {
   pieces_.push_back(std::move(piece));
 }
 
-void OnceBody::open() { QIODevice::open(QIODevice::ReadOnly); }
+void OnceBody::openForReading() { QIODevice::open(QIODevice::ReadOnly); }
 
 qint64 OnceBody::bytesAvailable() const { return length_ - read_ + QIODevice::bytesAvailable(); }
 
@@ -103,7 +103,7 @@ QByteArray MultipartOnceBody::contentType() const { return "multipart/form-data;
 
 std::unique_ptr<OnceBody> MultipartOnceBody::finish() {
   body_->append("--" + boundary_ + "--\r\n");
-  body_->open();
+  body_->openForReading();
   return std::move(body_);
 }
 

@@ -25,12 +25,13 @@ public:
   explicit OnceBody(QByteArray bytes, QObject* parent = nullptr);
   ~OnceBody() override;
 
-  // Before open(): appends bytes, or the whole of an open file (read from
+  // Before openForReading(): appends bytes, or the whole of an open file (read from
   // its start; the body owns it).
   void append(QByteArray bytes);
   void appendFile(std::unique_ptr<QIODevice> file);
-  // Opens the body for reading; call once every piece is in.
-  void open();
+  // Opens the body for reading; call once every piece is in. (Not an
+  // overload of QIODevice::open: the mode is always read-only.)
+  void openForReading();
   // The body's length in bytes (the request's Content-Length).
   qint64 length() const { return length_; }
 

@@ -117,8 +117,8 @@ std::string orderListTabCondition(int tab, std::string_view row) {
 }
 
 std::string_view orderListCountColumn(int tab) {
-  static constexpr std::string_view kColumns[kOrderListTabs] = {"unpaid", "incomplete", "all_orders", "canceled"};
-  return tab >= 0 && tab < kOrderListTabs ? kColumns[tab] : std::string_view();
+  static constexpr std::string_view kCountColumns[kOrderListTabs] = {"unpaid", "incomplete", "all_orders", "canceled"};
+  return tab >= 0 && tab < kOrderListTabs ? kCountColumns[tab] : std::string_view();
 }
 
 int registerOrderListFunctions(sqlite3* db) {

@@ -2,6 +2,9 @@
 //
 //   fake_service_app [--port 8080] [--socket-port 3200]
 //                    [--sample [--orders 48] [--days 7] [--backup-file PATH]]
+//   fake_service_app --help
+//
+// An unknown option or an unreadable value is refused with the usage (exit 2).
 //
 // With --sample it serves the sample café: sign-in, configuration, the
 // vendor endpoints, the live channel and a first-run backup with a menu,
@@ -16,6 +19,7 @@
 #include <malloc.h>
 #endif
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
 #include <QSocketNotifier>
@@ -65,20 +69,59 @@ void quitOnSignals(QCoreApplication& app) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   quitOnSignals(app);
-  const QStringList args = app.arguments();
-  quint16 port = 8080, socketPort = 3200;
-  bool sample = false;
-  int orders = 48, days = 7;
-  QString backupFile;
-  for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == QStringLiteral("--sample")) sample = true;
-    if (i + 1 >= args.size()) continue;
-    if (args[i] == QStringLiteral("--port")) port = args[i + 1].toUShort();
-    if (args[i] == QStringLiteral("--socket-port")) socketPort = args[i + 1].toUShort();
-    if (args[i] == QStringLiteral("--orders")) orders = args[i + 1].toInt();
-    if (args[i] == QStringLiteral("--days")) days = args[i + 1].toInt();
-    if (args[i] == QStringLiteral("--backup-file")) backupFile = args[i + 1];
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("The stand-in of the service on 127.0.0.1, for trying the application by hand.\n"
+                     "Port 0 takes a free port; the first line printed names the addresses."));
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Prints this and exits."));
+  const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("The REST port (8080)."),
+                                      QStringLiteral("port"), QStringLiteral("8080"));
+  const QCommandLineOption socketOption(QStringLiteral("socket-port"),
+                                        QStringLiteral("The live channel's port (3200)."), QStringLiteral("port"),
+                                        QStringLiteral("3200"));
+  const QCommandLineOption sampleOption(QStringLiteral("sample"),
+                                        QStringLiteral("Serves the sample café, its login and its first-run backup."));
+  const QCommandLineOption ordersOption(QStringLiteral("orders"),
+                                        QStringLiteral("The sample's orders (48); 200000 for four years."),
+                                        QStringLiteral("count"), QStringLiteral("48"));
+  const QCommandLineOption daysOption(QStringLiteral("days"),
+                                      QStringLiteral("The days the sample's orders span, up to today (7)."),
+                                      QStringLiteral("days"), QStringLiteral("7"));
+  const QCommandLineOption backupOption(
+      QStringLiteral("backup-file"),
+      QStringLiteral("Writes the sample's backup to this file and keeps it (else a temporary one)."),
+      QStringLiteral("path"));
+  parser.addOptions({help, portOption, socketOption, sampleOption, ordersOption, daysOption, backupOption});
+  // Refused: an unknown option, a missing or unreadable value, an argument
+  // that is no option (exit 2, with the usage).
+  const auto refuse = [&](const QString& why) {
+    QTextStream(stderr) << why << "\n\n" << parser.helpText();
+    return 2;
+  };
+  if (!parser.parse(app.arguments())) return refuse(parser.errorText());
+  if (parser.isSet(help)) {
+    QTextStream(stdout) << parser.helpText();
+    return 0;
   }
+  if (!parser.positionalArguments().isEmpty())
+    return refuse(QStringLiteral("unexpected argument: ") + parser.positionalArguments().first());
+  const auto number = [&](const QCommandLineOption& option, int low, int high) -> std::optional<int> {
+    bool ok = false;
+    const int n = parser.value(option).toInt(&ok);
+    if (!ok || n < low || n > high) return std::nullopt;
+    return n;
+  };
+  const auto readPort = number(portOption, 0, 65535);
+  const auto readSocketPort = number(socketOption, 0, 65535);
+  const auto readOrders = number(ordersOption, 0, 100000000);
+  const auto readDays = number(daysOption, 1, 100000);
+  if (!readPort || !readSocketPort || !readOrders || !readDays)
+    return refuse(QStringLiteral("a port is 0..65535, the orders a count and the days 1 or more"));
+  const quint16 port = quint16(*readPort), socketPort = quint16(*readSocketPort);
+  const bool sample = parser.isSet(sampleOption);
+  const int orders = *readOrders, days = *readDays;
+  QString backupFile = parser.value(backupOption);
   fake::FakeService service;
   if (!service.start(port) || !service.startSocket(socketPort)) {
     QTextStream(stderr) << "could not listen on 127.0.0.1\n";

@@ -71,6 +71,37 @@ inline std::vector<KeptJob> waitForJobs(const QString& queue, std::size_t count,
   return keptJobs(queue);
 }
 
+// The jobs the queue kept before a marker job sent to it now. A queue prints
+// its jobs one at a time in the order it took them, so once the marker is
+// kept every job sent to the queue before it has been kept too: a test that
+// shows no job came waits for the marker, not for a while. The marker's own
+// files are removed.
+inline std::vector<KeptJob> jobsBeforeMarker(const QString& queue, int timeoutMs = 20000) {
+  static const QString kMarker = QStringLiteral("queue-marker");
+  QProcess lp;
+  lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), queue, QStringLiteral("-t"), kMarker});
+  lp.write("%PDF-1.4\n%%EOF\n");
+  lp.closeWriteChannel();
+  const bool sent = lp.waitForFinished(20000) && lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0;
+  EXPECT_TRUE(sent) << "lp refused the marker for " << queue.toStdString() << ": "
+                    << lp.readAllStandardError().toStdString();
+  const auto marked = [&] {
+    const auto jobs = keptJobs(queue);
+    return std::any_of(jobs.begin(), jobs.end(), [](const KeptJob& j) { return j.title == kMarker; });
+  };
+  EXPECT_TRUE(sent && waitUntil(marked, timeoutMs)) << "the marker did not reach " << queue.toStdString();
+  std::vector<KeptJob> before;
+  for (const KeptJob& job : keptJobs(queue)) {
+    if (job.title != kMarker) {
+      before.push_back(job);
+      continue;
+    }
+    QFile::remove(job.path);
+    QFile::remove(QDir(queueFolder(queue)).filePath(QStringLiteral("job-%1.title").arg(job.id)));
+  }
+  return before;
+}
+
 // Empties every queue's folder of kept jobs.
 inline void clearKeptJobs() {
   QDir root(qEnvironmentVariable("MEZALO_TEST_CUPS_OUT"));

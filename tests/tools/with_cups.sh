@@ -22,7 +22,7 @@ fi
 if [ "$(id -u)" -ne 0 ]; then
   MEZALO_TEST_PRINTER_SKIP="a private CUPS scheduler needs root" exec "$@"
 fi
-root=$(mktemp -d /tmp/mezalo-cups.XXXXXX)
+root=$(mktemp -d "${TMPDIR:-/tmp}/mezalo-cups.XXXXXX")
 chmod 755 "$root"
 pid=""
 cleanup() {

@@ -11,9 +11,11 @@
 #include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/localization_controller.h"
 #include "controllers/shell/theme_controller.h"
+#include "platform/app_settings.h"
 #include "platform/logging.h"
 #include "platform/session.h"
 #include "storage/backup_import/file_downloader.h"
+#include "storage/backup_import/installation_process.h"
 #include "storage/database_helper.h"
 #include "sync/live_channel.h"
 #include "sync/request_queue.h"
@@ -39,6 +41,12 @@ void StartupSequence::run(std::function<void(const Result&)> done) {
     running_ = false;
     done(r);
   };
+
+  if (const ServiceSettings& settings = serviceSettings(); !settings.refused.empty())
+    return finish({Outcome::AddressRefused, true, settings.refusalText()});
+  // The import of a backup always starts with its download: one that a run
+  // left behind (it ended during the import) is of no use.
+  InstallationProcess::removeLeftoverBackup();
 
   auto restId = services_.database().getRestId();
   if (!restId) return finish(failed(QStringLiteral("login record"), restId.error().message));

@@ -20,8 +20,11 @@ class ThemeController;
 class UserController;
 class WaiterCalls;
 
-// The steps after the first frame, in order: the current restaurant from the
-// stored login, the preference defaults, the restaurant-side lists, the
+// The steps after the first frame, in order: a check that the service's
+// addresses in the settings are in use (a refused one stops the start before
+// anything is sent, ServiceSettings), the removal of a backup that a run
+// which ended before its import did left behind, the current restaurant from
+// the stored login, the preference defaults, the restaurant-side lists, the
 // service configuration (local tables first, else the service), the order,
 // menu, translation and people lists and the request queue, then for a
 // signed-in user the live-update channel and the logo, and last the themes.
@@ -30,9 +33,10 @@ class StartupSequence : public QObject {
   Q_OBJECT
 public:
   enum class Outcome {
-    Ready,         // the themes are built: the application frame can show
-    ConfigFailed,  // no configuration (offline with empty tables, or refused)
-    Error,         // a step failed; `error` says which
+    Ready,           // the themes are built: the application frame can show
+    ConfigFailed,    // no configuration (offline with empty tables, or refused)
+    Error,           // a step failed; `error` says which
+    AddressRefused,  // a service address of the settings is refused; `error` names it and why
   };
   struct Result {
     Outcome outcome = Outcome::Error;

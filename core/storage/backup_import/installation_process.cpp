@@ -103,7 +103,7 @@ public:
     // Without a reading step the reader hands its events straight to the storing thread.
     FeedQueue* out = readBatch ? &raw_ : &ready_;
     const bool notifyOut = !readBatch;
-    reader_ = std::thread([this, out, notifyOut, path, isKnown = std::move(isKnown), batchSize, notify] {
+    reader_ = std::thread([out, notifyOut, path, isKnown = std::move(isKnown), batchSize, notify] {
       auto send = [&](FeedEvent e) {
         if (!out->push(std::move(e))) return false;
         if (notifyOut) notify();
@@ -276,10 +276,32 @@ InstallationProcess::InstallationProcess(Storage storage, QObject* parent)
 InstallationProcess::~InstallationProcess() {
   if (pauseTimer_) appClock().cancel(pauseTimer_);
   if (feed_) feed_->stop();
+  // Ended without finishing (a sign-out from the failure page): no retry
+  // will import the file.
+  if (stage_ != Stage::Finished) removeDownloaded();
 }
 
 QString InstallationProcess::backupPath() {
   return QDir(serviceFilesDir()).filePath(QStringLiteral("downloaded_file.json"));
+}
+
+bool InstallationProcess::removeLeftoverBackup() {
+  const QString path = backupPath();
+  if (!QFileInfo(path).isFile()) return false;
+  if (QFile::remove(path)) {
+    qCInfo(lcImport) << "removed the backup an earlier run left";
+    return true;
+  }
+  qCWarning(lcImport).noquote() << "the backup an earlier run left could not be removed:" << path;
+  return false;
+}
+
+void InstallationProcess::removeDownloaded() {
+  reusableFrom_.clear();
+  if (!deleteAfterImport_ || importPath_.isEmpty()) return;
+  deleteAfterImport_ = false;
+  if (QFileInfo(importPath_).isFile() && !QFile::remove(importPath_))
+    qCWarning(lcImport).noquote() << "the downloaded backup could not be removed:" << importPath_;
 }
 
 int InstallationProcess::downloadRemainingSeconds(qint64 received, qint64 total, std::int64_t elapsedMs) {
@@ -354,8 +376,7 @@ void InstallationProcess::onDownloaded(const QString& path) {
 }
 
 void InstallationProcess::importFile(const QString& path) {
-  deleteAfterImport_ = false;
-  reusableFrom_.clear();
+  removeDownloaded();
   beginImport(path);
 }
 
@@ -436,8 +457,7 @@ void InstallationProcess::pump() {
           showCustomSnackBar(skippedText(skipped), true);
         }
         // The backup holds every row of the restaurant: it does not stay on disk.
-        if (deleteAfterImport_ && !QFile::remove(importPath_))
-          qCWarning(lcImport).noquote() << "the imported backup could not be removed:" << importPath_;
+        removeDownloaded();
         stage_ = Stage::Finished;
         progress_ = 1;
         setStatus(QString::fromUtf8(kFinishedText));
@@ -458,9 +478,12 @@ void InstallationProcess::failImport(const QString& error, bool fileAtFault) {
     auto feed = std::move(feed_);
     feed->stop();
   }
-  // The downloaded file stays for a retry; it is imported again only when it
-  // was not the file that failed.
-  if (deleteAfterImport_ && !fileAtFault) reusableFrom_ = downloadUrl_;
+  // A sound downloaded file stays for a retry, which imports it again; one
+  // that was at fault goes (the retry downloads it anew).
+  if (fileAtFault)
+    removeDownloaded();
+  else if (deleteAfterImport_)
+    reusableFrom_ = downloadUrl_;
   stage_ = Stage::ImportFailed;
   setStatus(QString::fromUtf8(kImportErrorPrefix) + error);
   Q_EMIT failed(error);

@@ -26,11 +26,16 @@ class BackupFeed;
 // each step working on its own batch; memory is bounded by the batch size,
 // not by the file.
 //
-// After a failed import the file stays. A retry of the same address imports
-// it again without downloading when the file itself was sound (the rows could
-// not be stored: a full disk, a locked or broken database); when the file was
-// at fault (it cannot be read, is not JSON, or a table is not a list of rows)
-// the retry downloads it anew.
+// The downloaded file (as large as the restaurant's history: a gigabyte for
+// a few years) stays only while a retry of this process may import it: after
+// an import failed on a sound file (the rows could not be stored: a full
+// disk, a locked or broken database) a retry of the same address imports it
+// again without downloading. It is removed once the import has finished,
+// when the file itself was at fault (it cannot be read, is not JSON, or a
+// table is not a list of rows: the retry downloads it anew), and when the
+// process ends without finishing (sign-out). A retry never reaches a file of
+// an earlier run, so the start removes one that a run ending during its
+// import left behind (removeLeftoverBackup).
 class InstallationProcess : public QObject {
   Q_OBJECT
 public:
@@ -78,6 +83,9 @@ public:
 
   // The backup's path: "<data>/downloaded_file.json".
   static QString backupPath();
+  // Removes a backup left at backupPath() by an earlier run; true when one was
+  // there. Called at the start, before any import of this run.
+  static bool removeLeftoverBackup();
 
   // Starts (or restarts) the whole process for the download address. After
   // an import failed on a sound file from that address, imports the kept file
@@ -126,6 +134,8 @@ private:
   // `fileAtFault`: the file cannot be imported as it is (a retry downloads it).
   void failImport(const QString& error, bool fileAtFault);
   void setStatus(const QString& text);
+  // Removes the file this process downloaded, once no retry needs it.
+  void removeDownloaded();
 
   Storage storage_;
   Stage stage_ = Stage::Idle;

@@ -106,8 +106,6 @@ protected:
     QFile f(cached(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
-  // Lets a job that should not come have its chance to.
-  static void settle() { QTest::qWait(300); }
 
   TempPaths paths;
   RecordingUiHost ui;
@@ -137,8 +135,7 @@ TEST_F(CupsDispatch, KindZeroPrintsOnBothCounterQueuesAndNamesAStoppedOrRefusing
     EXPECT_TRUE(text.contains(QStringLiteral("57")));
     EXPECT_TRUE(text.contains(QStringLiteral("36,065")));
   }
-  settle();
-  for (const char* q : {"kitchen", "bar", "grill"}) EXPECT_TRUE(keptJobs(QLatin1String(q)).empty()) << q;
+  for (const char* q : {"kitchen", "bar", "grill"}) EXPECT_TRUE(jobsBeforeMarker(QLatin1String(q)).empty()) << q;
 
   const struct {
     const char* stop;
@@ -161,8 +158,7 @@ TEST_F(CupsDispatch, KindZeroPrintsOnBothCounterQueuesAndNamesAStoppedOrRefusing
     EXPECT_TRUE(ui.snacks[0].isError);
     EXPECT_TRUE(ui.snacks[0].text.contains(QStringLiteral("«counter2»")));
   }
-  settle();
-  EXPECT_TRUE(keptJobs(QStringLiteral("counter2")).empty());
+  EXPECT_TRUE(jobsBeforeMarker(QStringLiteral("counter2")).empty());
 }
 
 TEST_F(CupsDispatch, KindsTwoFourAndFiveOnTheirQueues) {
@@ -294,8 +290,7 @@ TEST_F(CupsDispatch, TheChoosersCustomerButtonPrintsOnTheCounterQueues) {
   ASSERT_TRUE(waitUntil([&] { return chooser.isNull() || !chooser->isVisible(); }, 30000));
   EXPECT_EQ(waitForJobs(QStringLiteral("counter"), 1).size(), 1u);
   EXPECT_EQ(waitForJobs(QStringLiteral("counter2"), 1).size(), 1u);
-  settle();
-  EXPECT_TRUE(keptJobs(QStringLiteral("kitchen")).empty());
+  EXPECT_TRUE(jobsBeforeMarker(QStringLiteral("kitchen")).empty());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/view/view_fixture.h"
-#include "support/qt_printers.h"
+#include "support/value_printers.h"
 #include "view/base/custom_text_field.h"
 #include "view/base/durvan_table.h"
 #include "view/base/durvan_table_parts.h"

@@ -14,8 +14,8 @@
 #include "printing/document_renderer.h"
 #include "printing/printer_service.h"
 #include "support/document_fixture.h"
-#include "support/qt_printers.h"
 #include "support/temp_paths.h"
+#include "support/value_printers.h"
 
 using namespace mezalo;
 using Doc = MissedDocument::Document;

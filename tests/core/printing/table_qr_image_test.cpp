@@ -103,7 +103,6 @@ TEST_F(TableQrImageTest, TheCodeLeadsToTheMenuSiteOverHttps) {
       {"", "https://menu.mezalo.ir/?rest_id=12&order=7"},
       {"menu.example.test", "https://menu.example.test/?rest_id=12&order=7"},
       {"https://menu.example.test/", "https://menu.example.test/?rest_id=12&order=7"},
-      {"http://menu.example.test", "https://menu.mezalo.ir/?rest_id=12&order=7"},  // plain http refused
   };
   const QByteArray held = qgetenv("MEZALO_MENU_URL");
   for (const auto& k : cases) {

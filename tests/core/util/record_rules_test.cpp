@@ -1,7 +1,7 @@
 // One table of cases per read rule, driven through a small record.
 #include <gtest/gtest.h>
 
-#include "support/qt_printers.h"
+#include "support/value_printers.h"
 #include "util/record.h"
 
 using mezalo::Json;

@@ -1,7 +1,9 @@
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include "app/screens/startup/startup_fixture.h"
+#include "storage/backup_import/installation_process.h"
 #include "sync/request_queue.h"
 #include "view/screens/splash/no_internet_screen.h"
 
@@ -122,6 +124,45 @@ TEST_F(StartupTest, ARefusedLoginAtTheConfigurationRequestEndsOnSignInInTheSameR
   EXPECT_FALSE(asked[1].hasHeader("Authorization"));
   testing_support::pumpEvents();
   EXPECT_EQ(service.socketConnections(), 0);
+}
+
+// A service address of the settings that is refused stops the start before
+// anything is sent, with the setting and why on screen and no retry.
+TEST_F(StartupTest, ARefusedServiceAddressStopsTheStartAndSaysWhichAndWhy) {
+  storeLogin(true, restaurant.token);
+  mezalo::ServiceSettings settings = mezalo::serviceSettings();
+  settings.menuSite = QUrl();
+  settings.refused.push_back(
+      {QStringLiteral("MEZALO_MENU_URL"), QStringLiteral("plain http is accepted only for a loopback host")});
+  mezalo::setServiceSettings(settings);
+  startSession();
+  ASSERT_TRUE(waitForStartup());
+  ASSERT_TRUE(root().isShowingFailure());
+  EXPECT_EQ(root().lastResult()->outcome, mezalo::StartupSequence::Outcome::AddressRefused);
+  EXPECT_EQ(root().failureView()->message(), mezalo::RootView::addressRefusedText());
+  auto* detail = root().failureView()->findChild<QLabel*>(QStringLiteral("noInternetDetail"));
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->text(), QStringLiteral("MEZALO_MENU_URL: plain http is accepted only for a loopback host"));
+  EXPECT_TRUE(root().failureView()->retryButton()->isHidden());
+  EXPECT_EQ(nav().depth(), 0);
+  settle(10);
+  EXPECT_TRUE(service.requests().isEmpty());
+  EXPECT_EQ(service.socketConnections(), 0);
+  saveShot(session->window(), QStringLiteral("mezalo_startup_address_refused.png"));
+}
+
+// The first-run import always starts with its download: a backup that a run
+// ending during its import left is removed at the next start.
+TEST_F(StartupTest, TheStartRemovesABackupAnEarlierRunLeft) {
+  const QString backup = mezalo::InstallationProcess::backupPath();
+  {
+    QFile left(backup);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write(R"({"orders":[{"id":1})");
+  }
+  startSession();
+  ASSERT_TRUE(waitForStartup());
+  EXPECT_FALSE(QFile::exists(backup));
 }
 
 }  // namespace

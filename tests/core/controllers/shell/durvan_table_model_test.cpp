@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "controllers/shell/durvan_table_model.h"
-#include "support/qt_printers.h"
+#include "support/value_printers.h"
 
 using namespace mezalo;
 

@@ -272,10 +272,11 @@ TEST_F(Installation, ABackupsLedgerIsWrittenBackByteForByte) {
   DatabaseHelper::resetInstance();
 }
 
-// After a failed import the downloaded file stays. When the rows could not be
-// stored (here the database is full) the file was sound: a retry imports it
-// again without downloading. When the file itself was at fault, a retry
-// downloads it anew.
+// After a failed import the downloaded file stays only while a retry may
+// import it. When the rows could not be stored (here the database is full)
+// the file was sound: a retry imports it again without downloading, and it
+// goes once imported, or when the process ends without a retry. When the file
+// itself was at fault it goes at once, and a retry downloads it anew.
 TEST_F(Installation, ARetryReimportsASoundKeptFileAndDownloadsAFaultyOneAgain) {
   using namespace mezalo;
   DatabaseHelper::resetInstance();
@@ -329,18 +330,38 @@ TEST_F(Installation, ARetryReimportsASoundKeptFileAndDownloadsAFaultyOneAgain) {
   EXPECT_EQ(count(), kUnits);
   EXPECT_FALSE(QFile::exists(InstallationProcess::backupPath()));
 
-  // A file that is not a backup stays too, but a retry fetches it again.
+  // A file that is not a backup goes at once; a retry fetches it again.
   const QUrl faulty = service.baseUrl().resolved(QUrl(QStringLiteral("/notlist.json")));
   InstallationProcess q(updateTypeStorage(mezalo::DatabaseHelper::instance()));
   q.start(faulty);
   runUntilSettled(q, clock);
   ASSERT_EQ(q.stage(), InstallationProcess::Stage::ImportFailed);
-  EXPECT_TRUE(QFile::exists(InstallationProcess::backupPath()));
+  EXPECT_FALSE(QFile::exists(InstallationProcess::backupPath()));
   q.start(faulty);
   runUntilSettled(q, clock);
   EXPECT_EQ(q.stage(), InstallationProcess::Stage::ImportFailed);
   EXPECT_TRUE(q.downloaded());
   EXPECT_EQ(service.requestsTo(QStringLiteral("/notlist.json")).size(), 2);
+
+  // A sound file kept for a retry that never comes (the user signs out from
+  // the failure page): it goes with the process.
+  {
+    Recorder refusing;
+    refusing.known.insert("inventory_units");
+    refusing.refuse = "inventory_units";
+    InstallationProcess r(refusing.storage());
+    r.start(address);
+    runUntilSettled(r, clock);
+    ASSERT_EQ(r.stage(), InstallationProcess::Stage::ImportFailed) << r.statusText().toStdString();
+    EXPECT_TRUE(QFile::exists(InstallationProcess::backupPath()));
+  }
+  EXPECT_FALSE(QFile::exists(InstallationProcess::backupPath()));
+
+  // A file a killed run left is of no use to this one: the start removes it.
+  writeFile(InstallationProcess::backupPath(), sound);
+  EXPECT_TRUE(InstallationProcess::removeLeftoverBackup());
+  EXPECT_FALSE(QFile::exists(InstallationProcess::backupPath()));
+  EXPECT_FALSE(InstallationProcess::removeLeftoverBackup());
 
   Registry::instance().reset();
   DatabaseHelper::resetInstance();
