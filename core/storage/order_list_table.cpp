@@ -197,17 +197,30 @@ const std::vector<std::string>& orderListTableStatements() {
         // The tabs.
         "CREATE INDEX order_list_payment ON order_list (payment_status, order_status, deleted)",
         "CREATE INDEX order_list_state ON order_list (order_status, deleted)",
-        // The sorts: a page is read along the column's index.
+        // The sorts: a page is read along the column's index. Ties keep the
+        // list's own order, newest first, in either direction: a sort
+        // descending reads (column, id) backwards, one ascending reads
+        // (column, id DESC) forwards, and the page read from the list's end
+        // each of them the other way. A column whose values repeat (the
+        // customer, above all the orders that name none; the amount; the
+        // status; a number the service may give again) has both, or a page
+        // would sort a whole run of equal values. The date is as good as
+        // unique (its microseconds): its few ties are sorted where they are.
         "CREATE INDEX order_list_number ON order_list (list_number)",
+        "CREATE INDEX order_list_number_ties ON order_list (list_number, id DESC)",
         "CREATE INDEX order_list_date ON order_list (list_date)",
         "CREATE INDEX order_list_customer ON order_list (list_customer)",
         "CREATE INDEX order_list_amount ON order_list (list_amount)",
+        "CREATE INDEX order_list_amount_ties ON order_list (list_amount, id DESC)",
         "CREATE INDEX order_list_status ON order_list (list_status)",
+        "CREATE INDEX order_list_status_ties ON order_list (list_status, id DESC)",
+        // The customer's ties, which also serves a customer search sorted by
+        // the customer ascending.
+        "CREATE INDEX order_list_customer_id ON order_list (list_customer, id DESC)",
         // A customer search's page: the orders of each customer found along
         // the sort, in both orders of the ties (id descending within a sort
         // ascending, and the same direction), so that a page reads its rows
         // and no more whatever the customers' histories.
-        "CREATE INDEX order_list_customer_id ON order_list (list_customer, id DESC) WHERE list_customer != ''",
         "CREATE INDEX order_list_customer_number ON order_list (list_customer, list_number, id) WHERE list_customer != ''",
         "CREATE INDEX order_list_customer_number_ties ON order_list (list_customer, list_number, id DESC) WHERE "
         "list_customer != ''",
