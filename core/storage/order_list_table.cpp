@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "records/orders/order_list_values.h"
 #include "util/json.h"
@@ -168,6 +169,13 @@ std::string customerCountStatements(const std::string& row, const char* sign) {
   return out;
 }
 
+// The sorted columns, by the name of their indexes.
+constexpr std::pair<const char*, const char*> kSortColumns[] = {{"number", "list_number"},
+                                                                {"date", "list_date"},
+                                                                {"customer", "list_customer"},
+                                                                {"amount", "list_amount"},
+                                                                {"status", "list_status"}};
+
 // Whether a row counts for its customer: one named, of an order not deleted.
 std::string countsForCustomer(const std::string& row) {
   return row + "list_customer IS NOT NULL AND " + row + "list_customer != '' AND " + row + "deleted IS NOT 1";
@@ -181,7 +189,7 @@ const std::vector<std::string>& orderListTableStatements() {
     // counts' triggers see it leave (a REPLACE would remove it unseen).
     const std::string insert = "DELETE FROM order_list WHERE id = new.id; INSERT INTO order_list (" +
                                std::string(kColumns) + ") VALUES (" + derivedValues("new.") + ");";
-    return std::vector<std::string>{
+    std::vector<std::string> out{
         // An index of every row's customer that earlier files kept.
         "DROP TABLE IF EXISTS order_list_search",
         "DROP TABLE IF EXISTS order_list",
@@ -201,22 +209,19 @@ const std::vector<std::string>& orderListTableStatements() {
         // list's own order, newest first, in either direction: a sort
         // descending reads (column, id) backwards, one ascending reads
         // (column, id DESC) forwards, and the page read from the list's end
-        // each of them the other way. A column whose values repeat (the
-        // customer, above all the orders that name none; the amount; the
-        // status; a number the service may give again) has both, or a page
-        // would sort a whole run of equal values. The date is as good as
-        // unique (its microseconds): its few ties are sorted where they are.
-        "CREATE INDEX order_list_number ON order_list (list_number)",
-        "CREATE INDEX order_list_number_ties ON order_list (list_number, id DESC)",
-        "CREATE INDEX order_list_date ON order_list (list_date)",
-        "CREATE INDEX order_list_customer ON order_list (list_customer)",
-        "CREATE INDEX order_list_amount ON order_list (list_amount)",
-        "CREATE INDEX order_list_amount_ties ON order_list (list_amount, id DESC)",
-        "CREATE INDEX order_list_status ON order_list (list_status)",
-        "CREATE INDEX order_list_status_ties ON order_list (list_status, id DESC)",
-        // The customer's ties, which also serves a customer search sorted by
-        // the customer ascending.
-        "CREATE INDEX order_list_customer_id ON order_list (list_customer, id DESC)",
+        // each of them the other way; so every column has both, or a page
+        // would sort a whole run of equal values (the customer of the orders
+        // that name none, an amount, a status). Each holds "deleted" too: the
+        // whole list's page is then read from the index alone, and a page
+        // far from either end steps over the rows before it without reading
+        // theirs.
+    };
+    for (const auto& [name, column] : kSortColumns) {
+      out.push_back("CREATE INDEX order_list_" + std::string(name) + " ON order_list (" + column + ", id, deleted)");
+      out.push_back("CREATE INDEX order_list_" + std::string(name) + "_ties ON order_list (" + column +
+                    ", id DESC, deleted)");
+    }
+    out.insert(out.end(), {
         // A customer search's page: the orders of each customer found along
         // the sort, in both orders of the ties (id descending within a sort
         // ascending, and the same direction), so that a page reads its rows
@@ -251,7 +256,8 @@ const std::vector<std::string>& orderListTableStatements() {
             insert + " END",
         "CREATE TRIGGER order_list_delete AFTER DELETE ON orders BEGIN DELETE FROM order_list WHERE id = old.id; END",
         std::string("INSERT INTO order_list (") + kColumns + ") SELECT " + derivedValues("") + " FROM orders",
-    };
+    });
+    return out;
   }();
   return statements;
 }

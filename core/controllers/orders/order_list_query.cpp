@@ -99,7 +99,7 @@ std::string_view customerPageIndex(const OrderListQuery& query) {
     case OrderListColumn::Date:
       return ascending ? "order_list_customer_date_ties" : "order_list_customer_date";
     case OrderListColumn::Customer:
-      return ascending ? "order_list_customer_id" : "order_list_customer";
+      return ascending ? "order_list_customer_ties" : "order_list_customer";
     case OrderListColumn::Amount:
       if (query.currencyMultiplier <= 0) return {};
       return ascending ? "order_list_customer_amount_ties" : "order_list_customer_amount";

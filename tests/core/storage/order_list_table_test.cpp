@@ -271,11 +271,14 @@ TEST(DatabaseOpen, TheStepFromVersion77CountsEachPersonsFiltersAndIndexesTheSort
                                            {"order_status", status}, {"order_amount", 1'250'000}}));
     ASSERT_TRUE(db.insert("orders", Json{{"id", ++id}, {"user_id", 7}, {"payment_status", "unpaid"}, {"deleted", 1}}));
   }
-  dbtest::rawExec(path,
-                  "DROP INDEX order_list_number_ties; DROP INDEX order_list_amount_ties; DROP INDEX "
-                  "order_list_status_ties; DROP TABLE person_order_sums; CREATE TABLE person_order_sums (user_id "
-                  "INTEGER PRIMARY KEY, orders INTEGER NOT NULL, paid INTEGER NOT NULL, debt INTEGER NOT NULL, owed "
-                  "INTEGER NOT NULL); PRAGMA user_version = 77;");
+  const char* const ties[] = {"order_list_number_ties", "order_list_date_ties", "order_list_customer_ties",
+                              "order_list_amount_ties", "order_list_status_ties"};
+  std::string old;
+  for (const char* index : ties) old += std::string("DROP INDEX ") + index + "; ";
+  dbtest::rawExec(path, old +
+                            "DROP TABLE person_order_sums; CREATE TABLE person_order_sums (user_id INTEGER PRIMARY KEY, "
+                            "orders INTEGER NOT NULL, paid INTEGER NOT NULL, debt INTEGER NOT NULL, owed INTEGER NOT "
+                            "NULL); PRAGMA user_version = 77;");
 
   DatabaseHelper db(path);
   ASSERT_TRUE(db.initializeDatabase());
@@ -284,7 +287,7 @@ TEST(DatabaseOpen, TheStepFromVersion77CountsEachPersonsFiltersAndIndexesTheSort
   EXPECT_EQ(**db.queryFirst(counts), (Json{{"orders", 6}, {"unpaid", 2}, {"canceled", 2}}));
   ASSERT_TRUE(db.execute("UPDATE orders SET order_status = 'canceled' WHERE id = 1"));
   EXPECT_EQ(**db.queryFirst(counts), (Json{{"orders", 6}, {"unpaid", 1}, {"canceled", 3}}));
-  for (const char* index : {"order_list_number_ties", "order_list_amount_ties", "order_list_status_ties"})
+  for (const char* index : ties)
     EXPECT_EQ((**db.queryFirst("SELECT COUNT(*) AS n FROM sqlite_master WHERE name = ?", {index}))["n"], 1) << index;
 }
 
