@@ -205,23 +205,23 @@ const std::vector<std::string>& orderListTableStatements() {
         // The tabs.
         "CREATE INDEX order_list_payment ON order_list (payment_status, order_status, deleted)",
         "CREATE INDEX order_list_state ON order_list (order_status, deleted)",
-        // The sorts: a page is read along the column's index. Ties keep the
-        // list's own order, newest first, in either direction: a sort
-        // descending reads (column, id) backwards, one ascending reads
-        // (column, id DESC) forwards, and the page read from the list's end
-        // each of them the other way; so every column has both, or a page
-        // would sort a whole run of equal values (the customer of the orders
-        // that name none, an amount, a status). Each holds "deleted" too: the
-        // whole list's page is then read from the index alone, and a page
-        // far from either end steps over the rows before it without reading
-        // theirs.
     };
+    // The sorts: a page is read along the column's index. Ties keep the
+    // list's own order, newest first, in either direction: a sort
+    // descending reads (column, id) backwards, one ascending reads
+    // (column, id DESC) forwards, and the page read from the list's end
+    // each of them the other way; so every column has both, or a page
+    // would sort a whole run of equal values (the customer of the orders
+    // that name none, an amount, a status). Each holds "deleted" too: the
+    // whole list's page is then read from the index alone, and a page
+    // far from either end steps over the rows before it without reading
+    // theirs.
     for (const auto& [name, column] : kSortColumns) {
       out.push_back("CREATE INDEX order_list_" + std::string(name) + " ON order_list (" + column + ", id, deleted)");
       out.push_back("CREATE INDEX order_list_" + std::string(name) + "_ties ON order_list (" + column +
                     ", id DESC, deleted)");
     }
-    out.insert(out.end(), {
+    const std::vector<std::string> rest{
         // A customer search's page: the orders of each customer found along
         // the sort, in both orders of the ties (id descending within a sort
         // ascending, and the same direction), so that a page reads its rows
@@ -256,7 +256,8 @@ const std::vector<std::string>& orderListTableStatements() {
             insert + " END",
         "CREATE TRIGGER order_list_delete AFTER DELETE ON orders BEGIN DELETE FROM order_list WHERE id = old.id; END",
         std::string("INSERT INTO order_list (") + kColumns + ") SELECT " + derivedValues("") + " FROM orders",
-    });
+    };
+    out.insert(out.end(), rest.begin(), rest.end());
     return out;
   }();
   return statements;

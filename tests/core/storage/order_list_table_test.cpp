@@ -267,18 +267,22 @@ TEST(DatabaseOpen, TheStepFromVersion77CountsEachPersonsFiltersAndIndexesTheSort
                                {"paid", "canceled"},    {"paid", "delivered"}, {"", "pending"}};
     std::int64_t id = 0;
     for (const auto& [payment, status] : states)
-      ASSERT_TRUE(db.insert("orders", Json{{"id", ++id}, {"user_id", 7}, {"payment_status", payment},
-                                           {"order_status", status}, {"order_amount", 1'250'000}}));
+      ASSERT_TRUE(db.insert("orders", Json{{"id", ++id},
+                                           {"user_id", 7},
+                                           {"payment_status", payment},
+                                           {"order_status", status},
+                                           {"order_amount", 1'250'000}}));
     ASSERT_TRUE(db.insert("orders", Json{{"id", ++id}, {"user_id", 7}, {"payment_status", "unpaid"}, {"deleted", 1}}));
   }
   const char* const ties[] = {"order_list_number_ties", "order_list_date_ties", "order_list_customer_ties",
                               "order_list_amount_ties", "order_list_status_ties"};
   std::string old;
   for (const char* index : ties) old += std::string("DROP INDEX ") + index + "; ";
-  dbtest::rawExec(path, old +
-                            "DROP TABLE person_order_sums; CREATE TABLE person_order_sums (user_id INTEGER PRIMARY KEY, "
-                            "orders INTEGER NOT NULL, paid INTEGER NOT NULL, debt INTEGER NOT NULL, owed INTEGER NOT "
-                            "NULL); PRAGMA user_version = 77;");
+  dbtest::rawExec(path,
+                  old +
+                      "DROP TABLE person_order_sums; CREATE TABLE person_order_sums (user_id INTEGER PRIMARY KEY, "
+                      "orders INTEGER NOT NULL, paid INTEGER NOT NULL, debt INTEGER NOT NULL, owed INTEGER NOT "
+                      "NULL); PRAGMA user_version = 77;");
 
   DatabaseHelper db(path);
   ASSERT_TRUE(db.initializeDatabase());

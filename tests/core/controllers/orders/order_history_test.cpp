@@ -650,8 +650,8 @@ TEST_P(OrderHistoryTest, CustomerSearchPagesEqualTheInMemoryListInEveryTabAndSor
   // Letter case counts, as in the in-memory list: the customers' trigram
   // index finds "Ali Rezaei" for "ALI" or "ali", and the exact match after it
   // must drop it; two letters are matched without the index.
-  for (const char* text : {"مشتری 1", "ی 1", "12", "no such customer", "Ali", "ALI", "ali", "i Rez", "I REZ", "aEi",
-                           "Al", "AL"}) {
+  for (const char* text :
+       {"مشتری 1", "ی 1", "12", "no such customer", "Ali", "ALI", "ali", "i Rez", "I REZ", "aEi", "Al", "AL"}) {
     for (int type : {0, 1, 2, 3}) {
       for (int page : {0, 1, 4, 99}) {
         for (std::size_t c = 0; c <= kOrderListColumns; ++c) {
@@ -726,17 +726,16 @@ TEST(OrderListPages, ASortedPageReadsItsRowsAlongAnIndexInBothDirections) {
   for (int i = 0; i < kRows; ++i) {
     char created[40];
     std::snprintf(created, sizeof created, "2024-05-01T%02d:%02d:00.000000Z", 8 + i / 60, i % 60);
-    ASSERT_TRUE(db.insert(
-        "orders",
-        Json{{"id", 1000 + i},
-             {"order_number", 1 + i % 3},
-             {"order_amount", 2'500'000 + i % 2 * 1'000'000},
-             {"payment_status", "paid"},
-             {"order_status", "delivered"},
-             {"order_type", "take_away"},
-             {"created_at", created},
-             {"delivery_address", i < 60 ? Json() : Json(encodeCompact(Json{{"contact_person_name", "Ali"}}))},
-             {"update_code", i + 1}}));
+    ASSERT_TRUE(db.insert("orders", Json{{"id", 1000 + i},
+                                         {"order_number", 1 + i % 3},
+                                         {"order_amount", 2'500'000 + i % 2 * 1'000'000},
+                                         {"payment_status", "paid"},
+                                         {"order_status", "delivered"},
+                                         {"order_type", "take_away"},
+                                         {"created_at", created},
+                                         {"delivery_address",
+                                          i < 60 ? Json() : Json(encodeCompact(Json{{"contact_person_name", "Ali"}}))},
+                                         {"update_code", i + 1}}));
   }
   const auto rowsReadWhole = [&] {
     static const QRegularExpression line(QStringLiteral("([0-9]+) rows read whole: (.*)$"));
