@@ -1,7 +1,11 @@
-// The financial report's nine figures at a busy restaurant's scale: 200,000
-// orders, 20,000 expenses (every tenth long-life) and 20,000 stock purchases
-// from the backup generator, stored in the local database (closing time
-// "02:00"). Measured for the report date 1403/7/12:
+// The financial report's nine figures at a busy restaurant's scale: a
+// history of 200,000 orders (or --history=N), 300 a day up to 2025-03-10
+// (1403/12/20), so that every size holds the report's month and day alike and
+// only its year grows (67 days of 1403 at 20,000 orders, 355 at 200,000);
+// 20,000 expenses (every tenth long-life) and 20,000 stock purchases over
+// the years 1403 and 1404, the same at every size; all from the backup
+// generator, stored in the local database (closing time "02:00"). Measured
+// for the report date 1403/12/15:
 // - BM_Floor: a bare read of the same orders' amount and creation time (the
 //   year's paid orders through the creation-time index) and a bare loop over
 //   the year's expenses and purchases reading each date and amount;
@@ -37,7 +41,7 @@ using mezalo::Json;
 
 constexpr std::int64_t kExpenses = 20'000;
 constexpr std::int64_t kPurchases = 20'000;
-constexpr mezalo::JalaliDate kDate{1403, 7, 12};
+constexpr mezalo::JalaliDate kDate{1403, 12, 15};
 
 struct Books {
   QTemporaryDir dir;
@@ -78,17 +82,19 @@ bool useBooks(benchmark::State& state) {
     }
   };
   std::size_t n = 0;
-  bench_backup::forEachRow(
-      bench_support::historySize(),
-      [&](const char* type, const Json& row) {
-        const std::string t(type);
-        if (t != "orders" && t != "vendor_expenses" && t != "inventory") return;
-        auto read = mezalo::rowReaderFor(type)(row);
-        if (!read) return;
-        batch[t].push_back(std::move(*read));
-        if (++n % 20'000 == 0) flush();
-      },
-      kExpenses, kPurchases);
+  const auto add = [&](const char* type, const Json& row) {
+    const std::string t(type);
+    if (t != "orders" && t != "vendor_expenses" && t != "inventory") return;
+    auto read = mezalo::rowReaderFor(type)(row);
+    if (!read) return;
+    batch[t].push_back(std::move(*read));
+    if (++n % 20'000 == 0) flush();
+  };
+  bench_backup::History history;
+  history.orders = bench_support::historySize();
+  bench_backup::forEachHistoryRow(history, add);
+  for (std::int64_t k = 0; k < kExpenses; ++k) add("vendor_expenses", bench_backup::expenseRow(k));
+  for (std::int64_t k = 0; k < kPurchases; ++k) add("inventory", bench_backup::purchaseRow(k));
   flush();
   if (!ok || !db.insert("restaurants", Json{{"id", bench_backup::kRestId},
                                             {"name", "رستوران نمونه"},

@@ -1,6 +1,7 @@
 // The counter over a long order history: the whole start-up (over as many
 // ledger entries as orders), placing an order, a live update, one page of the
-// orders list, the year report, an account's turnover page.
+// orders list (searched, and sorted by each column both ways), the year
+// report, an account's turnover page.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -270,6 +271,27 @@ void BM_ListPage(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(total);
 }
 
+// One page of the all-orders tab sorted by a column, without a search:
+// range(1) the column (OrderListColumn), range(2) 1 descending, range(3) the
+// page (0, or 500: 10,000 rows along the sort at both sizes, read from the
+// list's end at 20,000). QT_LOGGING_RULES="mezalo.sql.debug=true" shows the
+// rows each page's statement reads.
+void BM_ListSortedPage(benchmark::State& state) {
+  useHistory(state.range(0), state);
+  mezalo::registerServices();
+  if (!controller().init()) state.SkipWithError("init failed");
+  mezalo::OrderListQuery query;
+  query.type = static_cast<int>(mezalo::OrderListType::All);
+  query.sortColumn = static_cast<mezalo::OrderListColumn>(state.range(1));
+  query.sortOrder = state.range(2) == 1 ? mezalo::SortOrder::dec : mezalo::SortOrder::inc;
+  query.page = static_cast<int>(state.range(3));
+  for (auto _ : state) {
+    auto page = controller().ordersPage(query);
+    if (!page || page->orders.size() != 20) state.SkipWithError("no page");
+    benchmark::DoNotOptimize(page);
+  }
+}
+
 // The report of the year 1403, and with range(1) 1 of its month Bahman
 // (2025-01-20 to 2025-02-18), which both histories hold whole: the year holds
 // 67 days at 20,000 orders and 355 at 200,000, the month 30 in both.
@@ -289,20 +311,32 @@ void BM_YearReport(benchmark::State& state) {
 
 // An account's turnover (account 1, a third of the orders' income and a
 // quarter of the other entries), newest first, as its page opens: range(1)
-// 0 the first page, 1 the last one.
+// 0 the first page, 1 the last whole one (the oldest 20 entries but the few
+// of a last page that is not whole: that page holds 9 entries at 20,000
+// orders and 2 at 200,000, so both sizes read a page of 20 this way).
 void BM_TurnoverPage(benchmark::State& state) {
   useHistory(state.range(0), state);
   mezalo::LedgerQuery ledger(mezalo::DatabaseHelper::instance());
   mezalo::ListPageQuery query;
-  query.page = state.range(1) == 0 ? 0 : std::numeric_limits<int>::max();
+  if (state.range(1) == 1) {
+    auto first = ledger.page(mezalo::LedgerFilter::ofAccount(1), query, {}, mezalo::LedgerQuery::Order::NewestFirst);
+    if (!first || first->total < query.pageSize) {
+      state.SkipWithError("no whole page");
+      return;
+    }
+    query.page = static_cast<int>(first->total / query.pageSize) - 1;
+  }
   std::int64_t total = 0;
+  std::size_t shown = 0;
   for (auto _ : state) {
     auto page = ledger.page(mezalo::LedgerFilter::ofAccount(1), query, {}, mezalo::LedgerQuery::Order::NewestFirst);
     if (!page || page->entries.empty()) state.SkipWithError("no page");
     total = page ? page->total : 0;
+    shown = page ? page->entries.size() : 0;
     benchmark::DoNotOptimize(page);
   }
   state.counters["entries"] = static_cast<double>(total);
+  state.counters["shown"] = static_cast<double>(shown);
 }
 
 #define HISTORY_SIZES ->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond)
@@ -317,6 +351,10 @@ BENCHMARK(BM_ListPage)
     ->Args({200'000, 0, 0})
     ->Args({20'000, 0, 999})
     ->Args({200'000, 0, 9999})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListSortedPage)
+    ->ArgNames({"orders", "column", "desc", "page"})
+    ->ArgsProduct({{20'000, 200'000}, {0, 1, 2, 3, 4}, {0, 1}, {0, 500}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearReport)
     ->ArgNames({"orders", "month"})

@@ -9,8 +9,10 @@
 //  - beside it the floor of reading every debtor from the orders: one bare
 //    pass of SQL over the orders' person, payment and status columns;
 //  - the account of a person with 5,000 of those orders ("/usersOrder" on
-//    the sales under "همه"): opening it (the cards' totals and the first
-//    page of the table), and moving to another page of its table.
+//    the sales): opening it (the cards' totals, the filter's count and the
+//    first page of the table) under "پرداخت نشده", as a person's row opens
+//    it, and under "همه", again and again and first after a restart; and
+//    moving to another page of its table.
 // Run with TZ unset, as on a user's machine.
 #include <benchmark/benchmark.h>
 
@@ -117,9 +119,15 @@ Venue& venue() {
   return *v;
 }
 
+// The people list's pages, by tab.
+std::map<int, mezalo::UsersList*>& listPages() {
+  static std::map<int, mezalo::UsersList*> pages;
+  return pages;
+}
+
 // The page of `tab` with a search on the name column.
 mezalo::UsersList& list(int tab) {
-  static std::map<int, mezalo::UsersList*> pages;
+  auto& pages = listPages();
   auto& page = pages[tab];
   if (!page) {
     Venue& v = venue();
@@ -151,9 +159,18 @@ void BM_DebtorsAfterAnOrderChange(benchmark::State& state) {
   const mezalo::ListPageQuery first{{}, -1, mezalo::SortOrder::none, 0, mezalo::ManagementListPage::kPageSize};
   std::int64_t debtors = 0;
   std::size_t rows = 0;
-  bool paid = false;
-  // An order a thousand before the newest, so both histories hold it.
-  const std::int64_t order = bench_backup::orderId(bench_support::historySize() - 1000);
+  // An order a thousand before the newest, so both histories hold it: paid,
+  // and of a person who owes nothing in either history (person 8,999), so
+  // that each write (owed, then paid again) makes the person a debtor or
+  // takes them off the list at both sizes.
+  const std::int64_t order = bench_backup::orderId(bench_support::historySize() - 1001);
+  auto stored = db.queryFirst("SELECT payment_status FROM orders WHERE id = ?", {Json(order)});
+  if (!stored || !*stored) {
+    state.SkipWithError("no such order");
+    return;
+  }
+  // Each write changes the order: the first owes what the history paid.
+  bool paid = (**stored).value("payment_status", std::string()) == "paid";
   const QString walFile = mezalo::DatabaseHelper::defaultFilePath() + QStringLiteral("-wal");
   constexpr double kWalFrameBytes = 4096 + 24;
   qint64 walSize = QFileInfo(walFile).size();
@@ -243,23 +260,25 @@ void giveOrdersToHeavyPerson() {
   (void)done;
 }
 
-mezalo::UsersOrders* openAccount() {
+mezalo::UsersOrders* openAccount(int filter) {
   Venue& v = venue();
   for (QWidget* w : v.window.findChildren<mezalo::ManagementListPage*>(Qt::FindDirectChildrenOnly)) w->hide();
-  auto* page =
-      new mezalo::UsersOrders(kHeavyPerson, mezalo::account_filter::kAll, mezalo::account_page::kSales, &v.window);
+  auto* page = new mezalo::UsersOrders(kHeavyPerson, filter, mezalo::account_page::kSales, &v.window);
   v.window.layout()->addWidget(page);
   page->show();
   settle(v.window);
   return page;
 }
 
-// Opening the account: the totals, the count and the first page, built and drawn.
+// Opening the account under a filter: the totals, the count and the first
+// page, built and drawn, again and again (SQLite's pages of the person's
+// orders in its cache). range(0), the filter: 0 "unpaid", as a person's row opens it,
+// or 1 "all".
 void BM_PersonAccountOpen(benchmark::State& state) {
   giveOrdersToHeavyPerson();
   std::size_t rows = 0;
   for (auto _ : state) {
-    mezalo::UsersOrders* page = openAccount();
+    mezalo::UsersOrders* page = openAccount(static_cast<int>(state.range(0)));
     state.PauseTiming();
     rows = page->table() ? page->table()->rowCards().size() : 0;
     delete page;
@@ -268,12 +287,12 @@ void BM_PersonAccountOpen(benchmark::State& state) {
   }
   state.counters["rows_shown"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_PersonAccountOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PersonAccountOpen)->ArgName("filter")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Another page of the account's table (pages 1 to 20 in turn), read and drawn.
 void BM_PersonAccountPageChange(benchmark::State& state) {
   giveOrdersToHeavyPerson();
-  mezalo::UsersOrders* page = openAccount();
+  mezalo::UsersOrders* page = openAccount(mezalo::account_filter::kAll);
   if (!page->table()) {
     state.SkipWithError("no table");
     return;
@@ -289,6 +308,45 @@ void BM_PersonAccountPageChange(benchmark::State& state) {
   settle(venue().window);
 }
 BENCHMARK(BM_PersonAccountPageChange)->Unit(benchmark::kMillisecond);
+
+// The program started again over the same file: the connection closed and
+// opened anew, so SQLite's page cache is empty (the system's file cache
+// stays as warm as a restart leaves it), the services made again and their
+// first loads done (the held orders, the people).
+void restart() {
+  for (auto& [tab, page] : listPages()) delete page;
+  listPages().clear();
+  mezalo::Registry::instance().reset();
+  mezalo::DatabaseHelper::resetInstance();
+  if (!mezalo::DatabaseHelper::instance().initializeDatabase()) std::abort();
+  mezalo::registerServices();
+  if (!mezalo::find<mezalo::OrderController>().init()) std::abort();
+  auto& users = mezalo::find<mezalo::UserController>();
+  if (!users.getUsers()) std::abort();
+  users.setSignedInCheck([] { return true; });
+  settle(venue().window);
+}
+
+// The account's first opening after a restart, on "unpaid" as a person's row
+// opens it: the totals, the count and the first page read from a cold cache,
+// built and drawn. Last, since it makes the services again.
+void BM_PersonAccountFirstOpenAfterRestart(benchmark::State& state) {
+  giveOrdersToHeavyPerson();
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    restart();
+    state.ResumeTiming();
+    mezalo::UsersOrders* page = openAccount(mezalo::account_filter::kUnpaid);
+    state.PauseTiming();
+    rows = page->table() ? page->table()->rowCards().size() : 0;
+    delete page;
+    settle(venue().window);
+    state.ResumeTiming();
+  }
+  state.counters["rows_shown"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_PersonAccountFirstOpenAfterRestart)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

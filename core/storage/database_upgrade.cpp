@@ -81,6 +81,9 @@ DbResult<void> DatabaseHelper::upgradeStep(int fromVersion) {
           !r)
         return r;
       return createSalesSums();
+    case 77:  // the orders list's indexes of each sort's ties, newest first; the counts of a person's account's
+              // filters beside the person's sums; both built anew from the orders
+      return createIndexes();
     default:
       return std::unexpected(
           DbError{DbError::Kind::Schema, QStringLiteral("no upgrade step from version %1").arg(fromVersion), 0});

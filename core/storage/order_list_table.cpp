@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "records/orders/order_list_values.h"
 #include "util/json.h"
@@ -168,6 +169,13 @@ std::string customerCountStatements(const std::string& row, const char* sign) {
   return out;
 }
 
+// The sorted columns, by the name of their indexes.
+constexpr std::pair<const char*, const char*> kSortColumns[] = {{"number", "list_number"},
+                                                                {"date", "list_date"},
+                                                                {"customer", "list_customer"},
+                                                                {"amount", "list_amount"},
+                                                                {"status", "list_status"}};
+
 // Whether a row counts for its customer: one named, of an order not deleted.
 std::string countsForCustomer(const std::string& row) {
   return row + "list_customer IS NOT NULL AND " + row + "list_customer != '' AND " + row + "deleted IS NOT 1";
@@ -181,7 +189,7 @@ const std::vector<std::string>& orderListTableStatements() {
     // counts' triggers see it leave (a REPLACE would remove it unseen).
     const std::string insert = "DELETE FROM order_list WHERE id = new.id; INSERT INTO order_list (" +
                                std::string(kColumns) + ") VALUES (" + derivedValues("new.") + ");";
-    return std::vector<std::string>{
+    std::vector<std::string> out{
         // An index of every row's customer that earlier files kept.
         "DROP TABLE IF EXISTS order_list_search",
         "DROP TABLE IF EXISTS order_list",
@@ -197,17 +205,27 @@ const std::vector<std::string>& orderListTableStatements() {
         // The tabs.
         "CREATE INDEX order_list_payment ON order_list (payment_status, order_status, deleted)",
         "CREATE INDEX order_list_state ON order_list (order_status, deleted)",
-        // The sorts: a page is read along the column's index.
-        "CREATE INDEX order_list_number ON order_list (list_number)",
-        "CREATE INDEX order_list_date ON order_list (list_date)",
-        "CREATE INDEX order_list_customer ON order_list (list_customer)",
-        "CREATE INDEX order_list_amount ON order_list (list_amount)",
-        "CREATE INDEX order_list_status ON order_list (list_status)",
+    };
+    // The sorts: a page is read along the column's index. Ties keep the
+    // list's own order, newest first, in either direction: a sort
+    // descending reads (column, id) backwards, one ascending reads
+    // (column, id DESC) forwards, and the page read from the list's end
+    // each of them the other way; so every column has both, or a page
+    // would sort a whole run of equal values (the customer of the orders
+    // that name none, an amount, a status). Each holds "deleted" too: the
+    // whole list's page is then read from the index alone, and a page
+    // far from either end steps over the rows before it without reading
+    // theirs.
+    for (const auto& [name, column] : kSortColumns) {
+      out.push_back("CREATE INDEX order_list_" + std::string(name) + " ON order_list (" + column + ", id, deleted)");
+      out.push_back("CREATE INDEX order_list_" + std::string(name) + "_ties ON order_list (" + column +
+                    ", id DESC, deleted)");
+    }
+    const std::vector<std::string> rest{
         // A customer search's page: the orders of each customer found along
         // the sort, in both orders of the ties (id descending within a sort
         // ascending, and the same direction), so that a page reads its rows
         // and no more whatever the customers' histories.
-        "CREATE INDEX order_list_customer_id ON order_list (list_customer, id DESC) WHERE list_customer != ''",
         "CREATE INDEX order_list_customer_number ON order_list (list_customer, list_number, id) WHERE list_customer != ''",
         "CREATE INDEX order_list_customer_number_ties ON order_list (list_customer, list_number, id DESC) WHERE "
         "list_customer != ''",
@@ -239,6 +257,8 @@ const std::vector<std::string>& orderListTableStatements() {
         "CREATE TRIGGER order_list_delete AFTER DELETE ON orders BEGIN DELETE FROM order_list WHERE id = old.id; END",
         std::string("INSERT INTO order_list (") + kColumns + ") SELECT " + derivedValues("") + " FROM orders",
     };
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
   }();
   return statements;
 }

@@ -210,17 +210,25 @@ std::string lineRow(const std::string& l, const std::string& from, const char* s
 }
 
 // The person's share of order row `o`: one order, its amount as paid or as
-// owed (not paid, not canceled), and one owed order; counted or taken away.
+// owed (not paid, not canceled), one owed order, and one order under the
+// account's filters "unpaid" (unpaid, not canceled) and "canceled"; counted
+// or taken away.
 std::string personRow(const std::string& o, const std::string& from, const std::string& where, const char* sign) {
   const std::string amount = "CAST(" + o + "order_amount AS INTEGER)";
   const std::string owed = "(" + o + "payment_status IS NOT 'paid' AND " + o + "order_status IS NOT 'canceled')";
-  return "INSERT INTO person_order_sums (user_id, orders, paid, debt, owed) SELECT " + o + "user_id, " + sign + "1, " +
-         sign + "(CASE WHEN " + o + "payment_status = 'paid' THEN COALESCE(" + amount + ", 0) ELSE 0 END), " + sign +
-         "(CASE WHEN " + owed + " THEN COALESCE(" + amount + ", 0) ELSE 0 END), " + sign + "(CASE WHEN " + owed +
-         " THEN 1 ELSE 0 END) FROM " + from + " WHERE typeof(" + o + "user_id) = 'integer' AND " + o +
-         "deleted IS NOT 1" + where +
+  const std::string unpaid = "(" + o + "payment_status = 'unpaid' AND " + o + "order_status IS NOT 'canceled')";
+  const std::string canceled = "(" + o + "order_status = 'canceled')";
+  const auto one = [&](const std::string& condition) {
+    return std::string(sign) + "(CASE WHEN " + condition + " THEN 1 ELSE 0 END)";
+  };
+  return "INSERT INTO person_order_sums (user_id, orders, paid, debt, owed, unpaid, canceled) SELECT " + o +
+         "user_id, " + sign + "1, " + sign + "(CASE WHEN " + o + "payment_status = 'paid' THEN COALESCE(" + amount +
+         ", 0) ELSE 0 END), " + sign + "(CASE WHEN " + owed + " THEN COALESCE(" + amount + ", 0) ELSE 0 END), " +
+         one(owed) + ", " + one(unpaid) + ", " + one(canceled) + " FROM " + from + " WHERE typeof(" + o +
+         "user_id) = 'integer' AND " + o + "deleted IS NOT 1" + where +
          " ON CONFLICT (user_id) DO UPDATE SET orders = orders + excluded.orders, paid = paid + excluded.paid, debt = "
-         "debt + excluded.debt, owed = owed + excluded.owed;";
+         "debt + excluded.debt, owed = owed + excluded.owed, unpaid = unpaid + excluded.unpaid, canceled = canceled + "
+         "excluded.canceled;";
 }
 
 // The turnover's entry of ledger row `e`, counted or taken away under its
@@ -507,7 +515,7 @@ const std::vector<std::string>& salesSumsStatements() {
         "NULL, PRIMARY KEY (local_month, basis, food_id)) WITHOUT ROWID",
         "CREATE TABLE sales_sums_zone (zone TEXT)",
         "CREATE TABLE person_order_sums (user_id INTEGER PRIMARY KEY, orders INTEGER NOT NULL, paid INTEGER NOT NULL, "
-        "debt INTEGER NOT NULL, owed INTEGER NOT NULL)",
+        "debt INTEGER NOT NULL, owed INTEGER NOT NULL, unpaid INTEGER NOT NULL, canceled INTEGER NOT NULL)",
         "CREATE TABLE account_entry_counts (bank_id INTEGER PRIMARY KEY, entries INTEGER NOT NULL)",
         "CREATE TABLE people_list_counts (people INTEGER NOT NULL, debtors INTEGER NOT NULL)",
         // The debtors in person order, a page of them read along it.

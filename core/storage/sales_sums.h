@@ -26,9 +26,10 @@
 //   first order (and line) of the months that hold orders (a sale); so a
 //   year's row stands for its months' rows as a report reads them;
 //   "person_order_sums": per person (`user_id`), the orders not deleted, the
-//   sum of those paid, the sum of those owed (neither paid nor canceled) and
-//   how many are owed: a person's account totals and the debtors in a row
-//   each, whatever the person's history;
+//   sum of those paid, the sum of those owed (neither paid nor canceled), how
+//   many are owed, and how many the account's filters list ("unpaid": unpaid
+//   and not canceled; "canceled"): a person's account totals and counts and
+//   the debtors in a row each, whatever the person's history;
 //   "account_entry_counts": per account (`bank_id`), the ledger entries of its
 //   turnover (not deleted, not of the type left out of it): the turnover's
 //   page count;

@@ -63,7 +63,11 @@ std::string ftsPhrase(const std::string& text) {
 
 // The customers in the customers' search whose text holds `text`, as a
 // condition over it: one of three characters or more is looked up in its
-// trigram index (which ignores case), then matched exactly.
+// trigram index, then matched exactly. Letter case counts, as in every
+// column's search (matchesSearch): "Ali" finds "Ali Rezaei", "ALI" and "ali"
+// do not. The trigram index ignores case, so the exact match (instr) is what
+// keeps the rule; it also stands alone for a text under three characters,
+// which the index cannot look up.
 void appendCustomerMatch(Sql& sql, const std::string& text) {
   sql << " WHERE instr(list_customer, ";
   sql.bind(text) << ") > 0";
@@ -95,7 +99,7 @@ std::string_view customerPageIndex(const OrderListQuery& query) {
     case OrderListColumn::Date:
       return ascending ? "order_list_customer_date_ties" : "order_list_customer_date";
     case OrderListColumn::Customer:
-      return ascending ? "order_list_customer_id" : "order_list_customer";
+      return ascending ? "order_list_customer_ties" : "order_list_customer";
     case OrderListColumn::Amount:
       if (query.currencyMultiplier <= 0) return {};
       return ascending ? "order_list_customer_amount_ties" : "order_list_customer_amount";

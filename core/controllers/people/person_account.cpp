@@ -43,6 +43,21 @@ bool appendOrderFilter(BoundSql& sql, std::int64_t personId, int filter) {
   return true;
 }
 
+// The column of "person_order_sums" that counts the orders a filter lists;
+// none for a filter that lists nothing.
+const char* keptCountColumn(int filter) {
+  switch (filter) {
+    case account_filter::kUnpaid:
+      return "unpaid";
+    case account_filter::kAll:
+      return "orders";
+    case account_filter::kCanceled:
+      return "canceled";
+    default:
+      return nullptr;
+  }
+}
+
 template <class R>
 DbResult<std::vector<R>> sellerRecords(DatabaseHelper& db, const char* table, std::int64_t personId, const char* who) {
   BoundSql sql;
@@ -91,9 +106,9 @@ SqlList personOrderList(std::int64_t personId, int filter, int currencyMultiplie
   // The list values of the orders list's own table (one row per order).
   list.from = "orders o LEFT JOIN order_list l ON l.id = o.id";
   if (!appendOrderFilter(list.where, personId, filter)) list.where << "0";
-  // All of a person's orders are counted as they are written.
-  if (filter == account_filter::kAll) {
-    list.keptTotal << "SELECT orders AS n FROM person_order_sums WHERE user_id = ";
+  // The orders of each filter are counted as they are written.
+  if (const char* column = keptCountColumn(filter)) {
+    list.keptTotal << "SELECT " << column << " AS n FROM person_order_sums WHERE user_id = ";
     list.keptTotal.bind(personId);
   }
   auto column = [](std::string_view sql, ColumnKind kind) {
@@ -137,9 +152,12 @@ DbResult<ListRowsPage<OrderModel>> readPersonOrders(DatabaseHelper& db, std::int
 }
 
 DbResult<std::int64_t> countPersonOrders(DatabaseHelper& db, std::int64_t personId, int filter) {
+  // Kept per person as the orders change (storage/sales_sums.h).
+  const char* column = keptCountColumn(filter);
+  if (!column) return 0;
   BoundSql sql;
-  sql << "SELECT COUNT(*) AS n FROM orders o WHERE ";
-  if (!appendOrderFilter(sql, personId, filter)) return 0;
+  sql << "SELECT " << column << " AS n FROM person_order_sums WHERE user_id = ";
+  sql.bind(personId);
   auto row = db.queryFirst(sql.text, sql.params);
   if (!row) return std::unexpected(row.error());
   return *row ? wholeAt(**row, "n").value_or(0) : 0;

@@ -8,8 +8,10 @@
 // the records of a statement's date range.
 //
 // The orders are read from the database through the person's index
-// (`orders_user`), a page at a time, and their totals in one aggregate
-// query: never the counter's held set, never every order in memory. A
+// (`orders_user`), a page at a time; their totals and the number each filter
+// lists are kept beside them per person ("person_order_sums",
+// storage/sales_sums.h), so an opening costs a page whatever the person's
+// history: never the counter's held set, never every order in memory. A
 // person's purchases and expenses are few beside the orders; the page reads
 // the person's own (through `seller_id`) with their paid amounts, the sum of
 // the ledger entries their `cycle_ids` names, read by id in one query.
@@ -93,10 +95,11 @@ inline constexpr int kPersonOrderColumns = 7;
 SqlList personOrderList(std::int64_t personId, int filter, int currencyMultiplier);
 DbResult<ListRowsPage<OrderModel>> readPersonOrders(DatabaseHelper& db, std::int64_t personId, int filter,
                                                     const ListPageQuery& query, int currencyMultiplier = 1);
+// The orders `filter` lists, from the person's kept counts.
 DbResult<std::int64_t> countPersonOrders(DatabaseHelper& db, std::int64_t personId, int filter);
-// Over every order of the person but the deleted ones, in one aggregate
-// query: a paid order adds its amount to the paid total (a canceled one
-// too), an order neither paid nor canceled to the debt.
+// Over every order of the person but the deleted ones, from the person's kept
+// sums: a paid order adds its amount to the paid total (a canceled one too),
+// an order neither paid nor canceled to the debt.
 DbResult<AccountTotals> personOrderTotals(DatabaseHelper& db, std::int64_t personId);
 
 // An order settling would pay: listed under the filter, neither paid nor

@@ -254,6 +254,47 @@ TEST(DatabaseOpen, TheStepFromVersion76CountsThePeopleAndTheDebtors) {
   EXPECT_EQ((**db.queryFirst("SELECT COUNT(*) AS n FROM sqlite_master WHERE name = 'person_order_sums_owed'"))["n"], 1);
 }
 
+// A file of version 77 kept no counts of a person's account's filters and no
+// index of each sort's ties: the step counts the filters from the orders and
+// builds the indexes, and the triggers keep the counts from there.
+TEST(DatabaseOpen, TheStepFromVersion77CountsEachPersonsFiltersAndIndexesTheSortsTies) {
+  QTemporaryDir dir;
+  const QString path = dbtest::dbPathIn(dir);
+  {
+    DatabaseHelper db(path);
+    ASSERT_TRUE(db.initializeDatabase());
+    const char* states[][2] = {{"unpaid", "delivered"}, {"unpaid", "pending"}, {"unpaid", "canceled"},
+                               {"paid", "canceled"},    {"paid", "delivered"}, {"", "pending"}};
+    std::int64_t id = 0;
+    for (const auto& [payment, status] : states)
+      ASSERT_TRUE(db.insert("orders", Json{{"id", ++id},
+                                           {"user_id", 7},
+                                           {"payment_status", payment},
+                                           {"order_status", status},
+                                           {"order_amount", 1'250'000}}));
+    ASSERT_TRUE(db.insert("orders", Json{{"id", ++id}, {"user_id", 7}, {"payment_status", "unpaid"}, {"deleted", 1}}));
+  }
+  const char* const ties[] = {"order_list_number_ties", "order_list_date_ties", "order_list_customer_ties",
+                              "order_list_amount_ties", "order_list_status_ties"};
+  std::string old;
+  for (const char* index : ties) old += std::string("DROP INDEX ") + index + "; ";
+  dbtest::rawExec(path,
+                  old +
+                      "DROP TABLE person_order_sums; CREATE TABLE person_order_sums (user_id INTEGER PRIMARY KEY, "
+                      "orders INTEGER NOT NULL, paid INTEGER NOT NULL, debt INTEGER NOT NULL, owed INTEGER NOT "
+                      "NULL); PRAGMA user_version = 77;");
+
+  DatabaseHelper db(path);
+  ASSERT_TRUE(db.initializeDatabase());
+  EXPECT_EQ(*db.userVersion(), kSchemaVersion);
+  const std::string counts = "SELECT orders, unpaid, canceled FROM person_order_sums WHERE user_id = 7";
+  EXPECT_EQ(**db.queryFirst(counts), (Json{{"orders", 6}, {"unpaid", 2}, {"canceled", 2}}));
+  ASSERT_TRUE(db.execute("UPDATE orders SET order_status = 'canceled' WHERE id = 1"));
+  EXPECT_EQ(**db.queryFirst(counts), (Json{{"orders", 6}, {"unpaid", 1}, {"canceled", 3}}));
+  for (const char* index : ties)
+    EXPECT_EQ((**db.queryFirst("SELECT COUNT(*) AS n FROM sqlite_master WHERE name = ?", {index}))["n"], 1) << index;
+}
+
 namespace {
 
 // Rows by their column "k", each the compact text of its other columns.

@@ -55,8 +55,8 @@ Rows keptRows(DatabaseHelper& db) {
   add("SELECT json_array(local_year, basis, food_id) AS k, quantity, amount, days FROM item_year_sums WHERE quantity "
       "!= 0 OR amount != 0 OR days != 0",
       "item year");
-  add("SELECT user_id AS k, orders, paid, debt, owed FROM person_order_sums WHERE orders != 0 OR paid != 0 OR debt "
-      "!= 0 OR owed != 0",
+  add("SELECT user_id AS k, orders, paid, debt, owed, unpaid, canceled FROM person_order_sums WHERE orders != 0 OR "
+      "paid != 0 OR debt != 0 OR owed != 0 OR unpaid != 0 OR canceled != 0",
       "person");
   add("SELECT 0 AS k, people, debtors FROM people_list_counts WHERE people != 0 OR debtors != 0", "people list");
   return out;
@@ -148,15 +148,16 @@ void expectSumsInStep(DatabaseHelper& db) {
   auto people = db.query(
       "SELECT user_id, COUNT(*) AS orders, SUM(CASE WHEN payment_status = 'paid' THEN CAST(order_amount AS INTEGER) "
       "ELSE 0 END) AS paid, SUM(CASE WHEN payment_status IS NOT 'paid' AND order_status IS NOT 'canceled' THEN "
-      "CAST(order_amount AS INTEGER) ELSE 0 END) AS debt FROM orders WHERE deleted IS NOT 1 AND user_id IS NOT NULL "
-      "GROUP BY user_id");
+      "CAST(order_amount AS INTEGER) ELSE 0 END) AS debt, SUM(payment_status = 'unpaid' AND order_status IS NOT "
+      "'canceled') AS unpaid, SUM(order_status = 'canceled') AS canceled FROM orders WHERE deleted IS NOT 1 AND "
+      "user_id IS NOT NULL GROUP BY user_id");
   ASSERT_TRUE(people);
   for (const Json& p : *people) {
-    auto kept = db.queryFirst("SELECT orders, paid, debt FROM person_order_sums WHERE user_id = ?", {p["user_id"]});
+    auto kept = db.queryFirst("SELECT orders, paid, debt, unpaid, canceled FROM person_order_sums WHERE user_id = ?",
+                              {p["user_id"]});
     ASSERT_TRUE(kept && *kept) << encodeCompact(p);
-    EXPECT_EQ((**kept)["orders"], p["orders"]) << encodeCompact(p);
-    EXPECT_EQ((**kept)["paid"], p["paid"]) << encodeCompact(p);
-    EXPECT_EQ((**kept)["debt"], p["debt"]) << encodeCompact(p);
+    for (const char* column : {"orders", "paid", "debt", "unpaid", "canceled"})
+      EXPECT_EQ((**kept)[column], p[column]) << column << " " << encodeCompact(p);
   }
 }
 

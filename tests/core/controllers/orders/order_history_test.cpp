@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -20,6 +22,7 @@
 #include "reports/order_reports.h"
 #include "reports/report_periods.h"
 #include "storage/database_schema.h"
+#include "support/log_capture.h"
 
 using namespace mezalo;
 
@@ -74,8 +77,8 @@ Json addressOf(std::int64_t i) {
     case 1:
       return encodeCompact(Json{{"contact_person_name", "مشتری " + std::to_string(i % 20)},
                                 {"contact_person_number", "0912" + std::to_string(i)}});
-    case 2:
-      return encodeCompact(Json{{"contact_person_name", "علی رضایی"}});
+    case 2:  // a name in Persian, and one in Latin letters of mixed case
+      return encodeCompact(Json{{"contact_person_name", i % 4 == 0 ? "علی رضایی" : "Ali Rezaei"}});
     case 3:
       return encodeCompact(Json{{"contact_person_number", 9121234}, {"floor", 2}});
     case 4:
@@ -575,6 +578,8 @@ TEST_P(OrderHistoryTest, OrdersListPagesEqualTheInMemoryList) {
       {OrderListColumn::Customer, "ی 1"},
       {OrderListColumn::Customer, "\"مشتری\" OR 1"},
       {OrderListColumn::Customer, "12"},
+      {OrderListColumn::Customer, "Rezaei"},
+      {OrderListColumn::Customer, "REZAEI"},
       {OrderListColumn::Status, "درون مجموعه"},
       {OrderListColumn::Status, "شماره میز : 7"},
       {OrderListColumn::Status, "شماره میز : null"},
@@ -642,7 +647,11 @@ TEST_P(OrderHistoryTest, OrdersListPagesEqualTheInMemoryList) {
 // also searches another column.
 TEST_P(OrderHistoryTest, CustomerSearchPagesEqualTheInMemoryListInEveryTabAndSort) {
   std::vector<OrderListQuery> cases;
-  for (const char* text : {"مشتری 1", "ی 1", "12", "no such customer"}) {
+  // Letter case counts, as in the in-memory list: the customers' trigram
+  // index finds "Ali Rezaei" for "ALI" or "ali", and the exact match after it
+  // must drop it; two letters are matched without the index.
+  for (const char* text :
+       {"مشتری 1", "ی 1", "12", "no such customer", "Ali", "ALI", "ali", "i Rez", "I REZ", "aEi", "Al", "AL"}) {
     for (int type : {0, 1, 2, 3}) {
       for (int page : {0, 1, 4, 99}) {
         for (std::size_t c = 0; c <= kOrderListColumns; ++c) {
@@ -687,9 +696,75 @@ TEST_P(OrderHistoryTest, CustomerSearchPagesEqualTheInMemoryListInEveryTabAndSor
     }
     nonEmpty += !expected.orders.empty();
   }
-  // The generated history names its customers; the sample café's orders name none that match.
+  // The generated history names its customers (five of the texts find none
+  // by design); the sample café's orders name none that match.
   if (std::string(GetParam()) == "generated") {
-    EXPECT_GT(nonEmpty, static_cast<int>(cases.size() / 2));
+    EXPECT_GT(nonEmpty, static_cast<int>(cases.size() / 3));
+    // The Latin name is there, and only its own case finds it.
+    OrderListQuery q;
+    q.type = 2;
+    for (const auto& [text, found] : {std::pair{"Ali", true}, {"ALI", false}, {"Al", true}, {"AL", false}}) {
+      q.search[static_cast<std::size_t>(OrderListColumn::Customer)] = text;
+      EXPECT_EQ(expectedPage(q).total > 0, found) << text;
+    }
+  }
+}
+
+// A sorted page of the whole list reads its rows along the sort's index and
+// no more, in both directions, from either end, however long the runs of
+// equal values: most orders name no customer, the amounts and numbers repeat,
+// every order has the same status. (A sort whose ties run against its index
+// reads and sorts a whole run of them: 60 or 80 rows here, 150,000 in a
+// history of 200,000 orders.) The rows each statement steps through along a
+// table or an index read from its start are what its log line counts.
+TEST(OrderListPages, ASortedPageReadsItsRowsAlongAnIndexInBothDirections) {
+  QTemporaryDir dir;
+  testing_support::LogCapture log;  // before opening: the statements are traced from then on
+  DatabaseHelper db(dir.path() + QStringLiteral("/list.db"));
+  ASSERT_TRUE(db.initializeDatabase());
+  constexpr int kRows = 80;
+  for (int i = 0; i < kRows; ++i) {
+    char created[40];
+    std::snprintf(created, sizeof created, "2024-05-01T%02d:%02d:00.000000Z", 8 + i / 60, i % 60);
+    ASSERT_TRUE(db.insert("orders", Json{{"id", 1000 + i},
+                                         {"order_number", 1 + i % 3},
+                                         {"order_amount", 2'500'000 + i % 2 * 1'000'000},
+                                         {"payment_status", "paid"},
+                                         {"order_status", "delivered"},
+                                         {"order_type", "take_away"},
+                                         {"created_at", created},
+                                         {"delivery_address",
+                                          i < 60 ? Json() : Json(encodeCompact(Json{{"contact_person_name", "Ali"}}))},
+                                         {"update_code", i + 1}}));
+  }
+  const auto rowsReadWhole = [&] {
+    static const QRegularExpression line(QStringLiteral("([0-9]+) rows read whole: (.*)$"));
+    int most = 0;
+    for (const QString& l : log.lines()) {
+      const auto m = line.match(l);
+      if (m.hasMatch() && m.captured(2).contains(QStringLiteral("FROM order_list ")))
+        most = std::max(most, m.captured(1).toInt());
+    }
+    return most;
+  };
+  for (std::size_t c = 0; c < kOrderListColumns; ++c) {
+    for (SortOrder order : {SortOrder::inc, SortOrder::dec}) {
+      for (int page : {0, 1000}) {  // the first, and the last (read from the list's end)
+        OrderListQuery q;
+        q.type = static_cast<int>(OrderListType::All);
+        q.sortColumn = static_cast<OrderListColumn>(c);
+        q.sortOrder = order;
+        q.pageSize = 5;
+        q.page = page;
+        SCOPED_TRACE("column " + std::to_string(c) + " order " + std::to_string(order.index()) + " page " +
+                     std::to_string(page));
+        log.clear();
+        auto read = readOrderPage(db, q);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->orders.size(), 5u);
+        EXPECT_LE(rowsReadWhole(), 2 * q.pageSize) << log.lines().join(u'\n').toStdString();
+      }
+    }
   }
 }
 
