@@ -1,5 +1,7 @@
 #include "view/base/durvan_table_parts.h"
 
+#include <climits>
+
 #include <QResizeEvent>
 
 #include <QEnterEvent>
@@ -88,8 +90,52 @@ void HeadingTitle::setContent(const QString& title, bool searchMark) {
 
 void HeadingTitle::resizeEvent(QResizeEvent* event) {
   QAbstractButton::resizeEvent(event);
-  // Drawn elided when narrower than its text: the whole title is the hover.
-  setToolTip(sizeHint().width() > width() ? text() : QString());
+  // Drawn elided when even two lines cannot hold it: the whole title is the hover.
+  setToolTip(drawn().elided ? text() : QString());
+}
+
+QRect HeadingTitle::textArea() const {
+  QRect area = rect();
+  if (!searchMark_) return area;
+  if (layoutDirection() == Qt::RightToLeft)
+    area.setRight(area.right() - kSearchMark - 4);
+  else
+    area.setLeft(area.left() + kSearchMark + 4);
+  return area;
+}
+
+HeadingTitle::Drawn HeadingTitle::drawn() const {
+  const QRect area = textArea();
+  const QString title = text();
+  Drawn out{font(), {title}, false};
+  if (QFontMetrics(out.font).horizontalAdvance(title) <= area.width()) return out;
+  // Two lines, split at the space that leaves the longer line shortest, in a
+  // font whose lines both fit the height (down to 85 % of its size).
+  const QStringList words = title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (words.size() > 1) {
+    QFont small = font();
+    const int px = font().pixelSize() > 0 ? font().pixelSize() : QFontInfo(font()).pixelSize();
+    for (int size = px; size >= px * 85 / 100; --size) {
+      small.setPixelSize(size);
+      const QFontMetrics fm(small);
+      if (fm.height() * 2 > area.height() && size > px * 85 / 100) continue;
+      QStringList best;
+      int longest = INT_MAX;
+      for (int cut = 1; cut < words.size(); ++cut) {
+        const QString first = words.mid(0, cut).join(QLatin1Char(' '));
+        const QString second = words.mid(cut).join(QLatin1Char(' '));
+        const int wide = std::max(fm.horizontalAdvance(first), fm.horizontalAdvance(second));
+        if (wide < longest) {
+          longest = wide;
+          best = {first, second};
+        }
+      }
+      if (longest <= area.width()) return {small, best, false};
+    }
+  }
+  out.lines = {QFontMetrics(out.font).elidedText(title, Qt::ElideRight, area.width())};
+  out.elided = true;
+  return out;
 }
 
 QSize HeadingTitle::sizeHint() const {
@@ -112,10 +158,17 @@ void HeadingTitle::paintEvent(QPaintEvent*) {
       area.setLeft(area.left() + kSearchMark + 4);
   }
   p.setPen(colour(t.schemeSecondary));
-  p.setFont(font());
-  const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
-  p.drawText(area, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
-             shown);
+  const Drawn shown = drawn();
+  p.setFont(shown.font);
+  const QFontMetrics fm(shown.font);
+  const int lineHeight = std::min(fm.height(), area.height() / int(shown.lines.size()));
+  int y = area.top() + (area.height() - lineHeight * int(shown.lines.size())) / 2;
+  for (const QString& line : shown.lines) {
+    p.drawText(QRect(area.left(), y, area.width(), lineHeight),
+               Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
+               line);
+    y += lineHeight;
+  }
   if (hasFocus()) {
     p.setPen(QPen(colour(t.schemePrimary), 1));
     p.setBrush(Qt::NoBrush);

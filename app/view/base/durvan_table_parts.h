@@ -58,11 +58,24 @@ public:
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return {0, 24}; }
 
+  // The title as drawn at the present size: one line, or two lines of a
+  // title of several words too long for one (in a font made a little
+  // smaller when two lines need it), and only beyond that elided (the whole
+  // title is then the hover).
+  struct Drawn {
+    QFont font;
+    QStringList lines;
+    bool elided = false;
+  };
+  Drawn drawn() const;
+
 protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
 private:
+  QRect textArea() const;
+
   bool searchMark_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "view/base/snack_bars.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -7,6 +9,7 @@
 #include "controllers/shell/theme_controller.h"
 #include "view/base/active_theme.h"
 #include "view/base/clock_animation.h"
+#include "view/base/modal_barrier.h"
 #include "view/base/qt_ui_host.h"
 #include "view/base/style_roles.h"
 
@@ -15,6 +18,15 @@ namespace mezalo {
 namespace {
 const QColor kRed(0xF4, 0x43, 0x36);
 const QColor kGreen(0x4C, 0xAF, 0x50);
+
+// Whether a dialog stands over `window` now (its dim darkens the window).
+bool dialogOver(const QWidget* window) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(top);
+    if (dialog && dialog->isVisible() && windowBehind(dialog) == window) return true;
+  }
+  return false;
+}
 }  // namespace
 
 SnackBar::SnackBar(const QString& text, Look look, QWidget* window)
@@ -39,6 +51,10 @@ SnackBar::SnackBar(const QString& text, Look look, QWidget* window)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label_);
   layout->setContentsMargins(look == Look::Plain ? QMargins(20, 10, 20, 10) : QMargins(16, 14, 16, 14));
+  // A dialog that opens while the strip is shown must not dim it.
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+    if (isVisible()) place();
+  });
 }
 
 QString SnackBar::text() const { return label_->text(); }
@@ -54,13 +70,31 @@ QRect SnackBar::floatingGeometry(QSize windowSize, int height) {
 void SnackBar::place() {
   QWidget* window = parentWidget();
   if (!window) return;
+  // Over an open dialog the strip is a window of its own above it (a child
+  // of the window would lie under the dialog's dim); otherwise a child of
+  // the window, at its foot.
+  const bool above = dialogOver(window);
+  if (above != isWindow()) {
+    const bool wasShown = isVisible();
+    setParent(window, above
+                          ? Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+                          : Qt::Widget);
+    setAttribute(Qt::WA_ShowWithoutActivating, above);
+    if (wasShown) show();
+  }
   const int width = look_ == Look::Plain ? window->width() : floatingGeometry(window->size(), 0).width();
   const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
-  if (look_ == Look::Plain)
-    setGeometry(0, window->height() - height, width, height);
-  else
-    setGeometry(floatingGeometry(window->size(), height));
+  QRect box = look_ == Look::Plain ? QRect(0, window->height() - height, width, height)
+                                   : floatingGeometry(window->size(), height);
+  if (above) box.moveTopLeft(window->mapToGlobal(box.topLeft()));
+  setGeometry(box);
   raise();
+}
+
+QRect SnackBar::boxInWindow() const {
+  QWidget* window = parentWidget();
+  if (!isWindow() || !window) return geometry();
+  return {window->mapFromGlobal(geometry().topLeft()), geometry().size()};
 }
 
 void SnackBar::start() {

@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "app/view/pages_fixture.h"
+#include "controllers/forms/form_editor.h"
 #include "controllers/shell/table_page_controller.h"
 #include "fake_service/expense_routes.h"
 #include "reports/report_periods.h"
@@ -496,6 +497,15 @@ TEST_F(ExpensesPages, ChecksRefusalsAndOnePostForTwoPresses) {
   pressSend(f);
   EXPECT_EQ(sentBodies(kStore).size(), 2);
   ASSERT_TRUE(shown && shown->isVisible());
+  // The lists read again do not show it: a notice stands on the form,
+  // whole, and the button is offered as a deliberate second send.
+  EXPECT_FALSE(snackTexts().contains(mezalo::FormEditor::unknownOutcomeMessage()));
+  QLabel* notice = f->outcomeNoticeLabel();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->text(), mezalo::FormEditor::notFoundText());
+  EXPECT_TRUE(testing_support::isWhole(f->window()));
+  EXPECT_EQ(f->sendButton()->label(), mezalo::FormCard::sendAgainLabel());
 
   // Two presses while the service is slow: one request, then only "/expenses".
   nav->push(QStringLiteral("/expenses"));
@@ -514,6 +524,51 @@ TEST_F(ExpensesPages, ChecksRefusalsAndOnePostForTwoPresses) {
   for (const auto& strip : host->snackBars())
     green = green || (!strip.isError() && strip.text == QStringLiteral("با موفقیت ذخیره شد"));
   EXPECT_TRUE(green);
+}
+
+// The reply of a new expense is lost after the service stored it: the form
+// says so while the lists are read again, sends nothing more, and once the
+// live channel has brought the expense says it was saved and closes, at each
+// size the notice standing whole on the form.
+TEST_F(ExpensesPages, ALostReplyWhoseExpenseTheListsShowClosesAsSaved) {
+  for (const QSize size : {QSize(1366, 768), QSize(500, 800)}) {
+    SCOPED_TRACE(size.width());
+    auto* page = open(size.width(), size.height());
+    ASSERT_NE(page, nullptr);
+    liveUpdate();
+    click(page->addButton());
+    auto* f = form();
+    ASSERT_NE(f, nullptr);
+    fillGas(f);
+    const QString description = QStringLiteral("قبض گاز %1").arg(size.width());
+    typeOver(f->descriptionField(), description);
+    const auto posts = sentBodies(kStore).size();
+    service.setOverride([](const fake::RecordedRequest& request) -> std::optional<fake::Reply> {
+      if (!request.path.endsWith(QStringLiteral("store_expense"))) return std::nullopt;
+      fake::Reply dropped;
+      dropped.dropAfterCommit = true;
+      return dropped;
+    });
+    // The channel answers later: the form waits, busy, its notice whole.
+    const QPointer<AddExpense> shown(f);
+    click(f->sendButton());
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return !shown || shown->form().outcome() != mezalo::FormEditor::Outcome::Known; }));
+    if (shown && shown->form().outcome() == mezalo::FormEditor::Outcome::Checking) {
+      EXPECT_TRUE(shown->outcomeNoticeLabel()->isVisible());
+      EXPECT_EQ(shown->outcomeNoticeLabel()->text(), mezalo::FormEditor::checkingText());
+      EXPECT_TRUE(testing_support::isWhole(shown->window()));
+      click(shown->sendButton());  // ignored while the lists are read
+    }
+    ASSERT_TRUE(waitForEvents([&] { return !shown || !shown->isVisible(); }));
+    service.setOverride({});
+    EXPECT_EQ(sentBodies(kStore).size(), posts + 1) << "never posted again";
+    EXPECT_TRUE(snackTexts().contains(mezalo::FormEditor::foundSavedText()));
+    EXPECT_FALSE(snackTexts().contains(mezalo::FormEditor::unknownOutcomeMessage()));
+    EXPECT_TRUE(shownDescriptions().contains(description));
+    for (QDialog* d : window->findChildren<QDialog*>()) d->reject();
+    flushDeletes();
+  }
 }
 
 TEST_F(ExpensesPages, AnEditWhoseEntriesAreNotLoadedIsRefused) {

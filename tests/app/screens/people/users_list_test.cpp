@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include "app/view/pages_fixture.h"
+#include "controllers/forms/form_editor.h"
+#include "view/base/side_bar.h"
 #include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/sort_order.h"
 #include "controllers/shell/table_page_controller.h"
@@ -324,6 +326,27 @@ TEST_F(PeoplePages, DeleteAsksFirstPostsAndShowsTheReply) {
   EXPECT_TRUE(snackTexts().contains(QStringLiteral("با موفقیت حذف شد")));
   liveUpdate();
   EXPECT_EQ(rowOf(current(), kAli), nullptr);
+
+  // The reply lost after the service deleted the person: said as the
+  // expense delete says it, never the generic failure; sent once.
+  service.setOverride([](const fake::RecordedRequest& request) -> std::optional<fake::Reply> {
+    if (!request.path.endsWith(QStringLiteral("delete_user"))) return std::nullopt;
+    fake::Reply dropped;
+    dropped.dropAfterCommit = true;
+    return dropped;
+  });
+  ASSERT_NE(rowOf(current(), kSara), nullptr);
+  click(rowOf(current(), kSara)->findChild<mezalo::CustomHoverButton*>(QStringLiteral("listDelete")));
+  ASSERT_NE(shownPopUp(), nullptr);
+  click(shownPopUp()->yesButton());
+  ASSERT_TRUE(testing_support::waitUntil([&] { return posted("delete_user").size() == 2 && !host->isLoading(); }));
+  settle();
+  service.setOverride({});
+  EXPECT_TRUE(snackTexts().contains(mezalo::ErrorSnackBar::deleteOutcomeUnknown()));
+  EXPECT_FALSE(snackTexts().contains(mezalo::ErrorSnackBar::genericError()));
+  EXPECT_EQ(posted("delete_user").size(), 2u);
+  liveUpdate();
+  EXPECT_EQ(rowOf(current(), kSara), nullptr) << "it was deleted";
 }
 
 TEST_F(PeoplePages, TheStatusSwitchIsAwaitedAndShowsTheRowThatComesBack) {
@@ -603,6 +626,50 @@ TEST_F(PeoplePages, WholeAtEverySize) {
     for (QDialog* d : window->findChildren<QDialog*>()) d->reject();
     flushDeletes();
   }
+}
+
+// Beside the open side bar at 1366 every column title is shown (two lines
+// where one is too short) and no column lies beyond the left edge.
+TEST_F(PeoplePages, TitlesWholeBesideTheOpenSideBarAt1366) {
+  mezalo::SideBarShared::instance().setExpanded(true);
+  for (int tab : {0, 1}) {
+    auto* page = open(tab, 1366);
+    ASSERT_NE(page, nullptr);
+    window->resize(1366, 768);
+    settle();
+    for (auto* heading : page->table()->findChildren<mezalo::HeadingTitle*>())
+      EXPECT_FALSE(heading->drawn().elided) << tab << ": " << heading->text().toStdString();
+    for (auto* card : page->table()->rowCards()) EXPECT_GE(card->mapTo(window.get(), QPoint()).x(), 0) << tab;
+  }
+  mezalo::SideBarShared::instance().setExpanded(false);
+}
+
+// A new person whose reply is lost after the service stored them: the
+// dialog never sends again by itself; once the lists read again show the
+// person it says so and closes.
+TEST_F(PeoplePages, ALostReplyWhosePersonTheListsShowClosesAsSaved) {
+  auto* page = open(0);
+  ASSERT_NE(page, nullptr);
+  liveUpdate();
+  click(page->addButton());
+  UserAdd* editor = addDialog();
+  ASSERT_NE(editor, nullptr);
+  type(editor->lastNameField()->lineEdit(), QStringLiteral("کریمی"));
+  type(editor->phoneSearch()->lineEdit(), QStringLiteral("09127654321"));
+  settle();
+  service.setOverride([](const fake::RecordedRequest& request) -> std::optional<fake::Reply> {
+    if (!request.path.endsWith(QStringLiteral("add_user"))) return std::nullopt;
+    fake::Reply dropped;
+    dropped.dropAfterCommit = true;
+    return dropped;
+  });
+  QPointer<UserAdd> shown(editor);
+  click(editor->sendButton());
+  ASSERT_TRUE(waitForEvents([&] { return !shown || !shown->isVisible(); }));
+  service.setOverride({});
+  EXPECT_EQ(posted("add_user").size(), 1u) << "never posted again";
+  EXPECT_TRUE(snackTexts().contains(mezalo::FormEditor::foundSavedText()));
+  EXPECT_FALSE(snackTexts().contains(mezalo::FormEditor::unknownOutcomeMessage()));
 }
 
 // ---- Screenshots (Xvfb) ---------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "printing/document_sources.h"
 #include "staff_fixture.h"
 #include "util/bidi_text.h"
+#include "view/base/side_bar.h"
 
 namespace staff_view_test {
 namespace {
@@ -194,6 +195,24 @@ TEST_F(TablesPageView, WholeAtEveryWidth) {
     QTest::keyClick(dialog<TableAdd>(), Qt::Key_Escape);
     flushDeletes();
   }
+  // Beside the open side bar at 1024 every column stands inside the window,
+  // the edit and delete column included, with nothing to scroll sideways.
+  mezalo::SideBarShared::instance().setExpanded(true);
+  auto* page = open(1024, 768);
+  ASSERT_NE(page, nullptr);
+  settle();
+  auto* card = row(page, "7");
+  ASSERT_NE(card, nullptr);
+  const int columns = int(page->tableColumns().size());
+  for (int column = 0; column < columns; ++column) {
+    QWidget* cell = card->cell(column);
+    if (!cell) continue;
+    const QRect box(cell->mapTo(window.get(), QPoint()), cell->size());
+    EXPECT_GE(box.left(), 0) << column;
+    EXPECT_LE(box.right(), window->width()) << column;
+  }
+  EXPECT_TRUE(testing_support::isWhole(window.get()));
+  mezalo::SideBarShared::instance().setExpanded(false);
 }
 
 }  // namespace
