@@ -76,9 +76,9 @@ void SnackBar::place() {
   const bool above = dialogOver(window);
   if (above != isWindow()) {
     const bool wasShown = isVisible();
-    setParent(window, above
-                          ? Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
-                          : Qt::Widget);
+    const Qt::WindowFlags ownWindow =
+        Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+    setParent(window, above ? ownWindow : Qt::WindowFlags(Qt::Widget));
     setAttribute(Qt::WA_ShowWithoutActivating, above);
     if (wasShown) show();
   }

@@ -12,7 +12,6 @@
 #include <QToolButton>
 
 #include "app/view/pages_fixture.h"
-#include "view/base/side_bar.h"
 #include "fake_service/cheque_routes.h"
 #include "support/fit_check.h"
 #include "support/ledger_reads.h"
@@ -24,6 +23,7 @@
 #include "view/base/persian_date_picker.h"
 #include "view/base/pop_up.h"
 #include "view/base/search_dropdown.h"
+#include "view/base/side_bar.h"
 #include "view/screens/cheques/cheque_pages.h"
 
 namespace cheques_view_test {
@@ -196,6 +196,9 @@ TEST_F(ChequesPages, WholeBesideTheOpenSideBarAt1366) {
     EXPECT_GE(cell->mapTo(window.get(), QPoint()).x(), 0) << column;
   }
   EXPECT_TRUE(testing_support::isWhole(window.get()));
+  if (testing_support::isScreenshotRun())
+    EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
+                                                QStringLiteral("cheques_1366_side_bar_open")));
   mezalo::SideBarShared::instance().setExpanded(false);
 }
 

@@ -506,6 +506,14 @@ TEST_F(ExpensesPages, ChecksRefusalsAndOnePostForTwoPresses) {
   EXPECT_EQ(notice->text(), mezalo::FormEditor::notFoundText());
   EXPECT_TRUE(testing_support::isWhole(f->window()));
   EXPECT_EQ(f->sendButton()->label(), mezalo::FormCard::sendAgainLabel());
+  if (testing_support::isScreenshotRun())
+    for (const QSize size : {QSize(1366, 768), QSize(1024, 768), QSize(500, 800)}) {
+      window->resize(size);
+      settle();
+      EXPECT_TRUE(testing_support::isWhole(f->window()));
+      EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
+                                                  QStringLiteral("expense_lost_reply_%1").arg(size.width())));
+    }
 
   // Two presses while the service is slow: one request, then only "/expenses".
   nav->push(QStringLiteral("/expenses"));

@@ -14,7 +14,6 @@
 
 #include "app/view/pages_fixture.h"
 #include "controllers/forms/form_editor.h"
-#include "view/base/side_bar.h"
 #include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/sort_order.h"
 #include "controllers/shell/table_page_controller.h"
@@ -32,6 +31,7 @@
 #include "view/base/durvan_table_parts.h"
 #include "view/base/pop_up.h"
 #include "view/base/search_dropdown.h"
+#include "view/base/side_bar.h"
 #include "view/screens/people/user_add.h"
 #include "view/screens/people/users_list.h"
 
@@ -640,6 +640,9 @@ TEST_F(PeoplePages, TitlesWholeBesideTheOpenSideBarAt1366) {
     for (auto* heading : page->table()->findChildren<mezalo::HeadingTitle*>())
       EXPECT_FALSE(heading->drawn().elided) << tab << ": " << heading->text().toStdString();
     for (auto* card : page->table()->rowCards()) EXPECT_GE(card->mapTo(window.get(), QPoint()).x(), 0) << tab;
+    if (testing_support::isScreenshotRun())
+      EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
+                                                  QStringLiteral("people_%1_1366_side_bar_open").arg(tab)));
   }
   mezalo::SideBarShared::instance().setExpanded(false);
 }

@@ -510,8 +510,15 @@ TEST_F(UsersOrdersTest, TitlesWholeBesideTheOpenSideBarAt1366) {
     settle();
     for (auto* heading : page->table()->findChildren<mezalo::HeadingTitle*>())
       EXPECT_FALSE(heading->drawn().elided) << "page " << p << ": " << heading->text().toStdString();
-    for (auto* card : page->table()->rowCards())
-      EXPECT_GE(card->mapTo(window.get(), QPoint()).x(), 0) << "page " << p;
+    for (auto* card : page->table()->rowCards()) EXPECT_GE(card->mapTo(window.get(), QPoint()).x(), 0) << "page " << p;
+    if (testing_support::isScreenshotRun())
+      EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
+                                                  QStringLiteral("account_%1_1366_side_bar_open").arg(p)));
+  }
+  mezalo::SideBarShared::instance().setExpanded(false);
+  if (testing_support::isScreenshotRun()) {
+    open(1, 0, 15, 500, 800);
+    EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"), QStringLiteral("account_500")));
   }
   mezalo::SideBarShared::instance().setExpanded(false);
 }

@@ -389,6 +389,13 @@ TEST_F(AccountingReportPages, TheChartsControlsAndBestSellers) {
     ASSERT_NE(name, nullptr);
     EXPECT_LE(name->mapTo(strip, QPoint(0, name->height())).y(), barTop) << tile->seller().foodId;
   }
+  if (testing_support::isScreenshotRun()) {
+    for (auto* scroll : page->findChildren<QScrollArea*>())
+      if (scroll != strip && scroll->isAncestorOf(strip)) scroll->ensureWidgetVisible(strip);
+    settle();
+    EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
+                                                QStringLiteral("best_sellers_strip_700")));
+  }
   window->resize(wide);
   settle();
   // Item 1 deleted from the menu since: its tile says so.

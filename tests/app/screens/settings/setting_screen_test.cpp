@@ -500,6 +500,9 @@ TEST_F(SettingScreenView, FitsAtThreeSizes) {
     for (QWidget* button : {static_cast<QWidget*>(card->saveButton()), static_cast<QWidget*>(card->cancelButton())})
       EXPECT_LE(button->mapTo(box, QPoint(0, button->height())).y(), box->height())
           << button->objectName().toStdString();
+    if (testing_support::isScreenshotRun())
+      EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
+                                                  QStringLiteral("opening_hours_dialog_%1").arg(s.width)));
     click(card->cancelButton());
     flushDeletes();
   }

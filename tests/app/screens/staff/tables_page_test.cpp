@@ -7,6 +7,7 @@
 
 #include "printing/document_sources.h"
 #include "staff_fixture.h"
+#include "support/screenshots.h"
 #include "util/bidi_text.h"
 #include "view/base/side_bar.h"
 
@@ -212,6 +213,9 @@ TEST_F(TablesPageView, WholeAtEveryWidth) {
     EXPECT_LE(box.right(), window->width()) << column;
   }
   EXPECT_TRUE(testing_support::isWhole(window.get()));
+  if (testing_support::isScreenshotRun())
+    EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
+                                                QStringLiteral("tables_1024_side_bar_open")));
   mezalo::SideBarShared::instance().setExpanded(false);
 }
 
