@@ -56,6 +56,15 @@ TEST_F(TablesPageView, TheRowsAndTheQrPictureOfATable) {
   ASSERT_EQ(renderer.documents.size(), 1u);
   EXPECT_EQ(opener.opened.size(), 2);
   EXPECT_TRUE(opener.opened.last().endsWith(QStringLiteral("/a4QrCode.pdf")));
+  // Right after the picture's strip the sheet's follows it, neither lost.
+  QStringList strips;
+  for (const auto& strip : host->snackBars()) strips << strip.text;
+  ASSERT_GE(strips.size(), 2);
+  EXPECT_EQ(strips.mid(strips.size() - 2),
+            (QStringList{mezalo::savedFileText(path), mezalo::savedFileText(opener.opened.last())}));
+  for (int i = 0; i < strips.size() - 1; ++i) clock.advance(mezalo::SnackBar::kFloatingMs);
+  ASSERT_NE(host->currentSnackBar(), nullptr);
+  EXPECT_EQ(host->currentSnackBar()->text(), mezalo::savedFileText(opener.opened.last()));
 }
 
 class TablesWithoutProfile : public TablesPageView {
