@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "controllers/shell/theme_controller.h"
 #include "view/base/active_theme.h"

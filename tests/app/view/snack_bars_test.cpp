@@ -104,9 +104,10 @@ TEST_F(SnackBarsTest, StripsShownOverADialogStandAboveItInTurn) {
     const QRect box = bar->boxInWindow();
     EXPECT_EQ(box, SnackBar::floatingGeometry(window->size(), box.height()));
     EXPECT_GE(box.height(), bar->label()->heightForWidth(box.width() - 32)) << "its text whole";
-    if (testing_support::isScreenshotRun())
+    if (testing_support::isScreenshotRun()) {
       EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
                                                   QStringLiteral("snack_bar_over_dialog_%1").arg(i)));
+    }
     clock.advance(SnackBar::kFloatingMs);
   }
   EXPECT_EQ(shown, (QStringList{QStringLiteral("فایل ذخیره شد در اول"), QStringLiteral("فایل ذخیره شد در دوم")}));

@@ -196,9 +196,10 @@ TEST_F(ChequesPages, WholeBesideTheOpenSideBarAt1366) {
     EXPECT_GE(cell->mapTo(window.get(), QPoint()).x(), 0) << column;
   }
   EXPECT_TRUE(testing_support::isWhole(window.get()));
-  if (testing_support::isScreenshotRun())
+  if (testing_support::isScreenshotRun()) {
     EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
                                                 QStringLiteral("cheques_1366_side_bar_open")));
+  }
   mezalo::SideBarShared::instance().setExpanded(false);
 }
 

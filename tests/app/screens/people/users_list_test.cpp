@@ -640,9 +640,10 @@ TEST_F(PeoplePages, TitlesWholeBesideTheOpenSideBarAt1366) {
     for (auto* heading : page->table()->findChildren<mezalo::HeadingTitle*>())
       EXPECT_FALSE(heading->drawn().elided) << tab << ": " << heading->text().toStdString();
     for (auto* card : page->table()->rowCards()) EXPECT_GE(card->mapTo(window.get(), QPoint()).x(), 0) << tab;
-    if (testing_support::isScreenshotRun())
+    if (testing_support::isScreenshotRun()) {
       EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
                                                   QStringLiteral("people_%1_1366_side_bar_open").arg(tab)));
+    }
   }
   mezalo::SideBarShared::instance().setExpanded(false);
 }

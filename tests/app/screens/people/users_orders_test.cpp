@@ -511,9 +511,10 @@ TEST_F(UsersOrdersTest, TitlesWholeBesideTheOpenSideBarAt1366) {
     for (auto* heading : page->table()->findChildren<mezalo::HeadingTitle*>())
       EXPECT_FALSE(heading->drawn().elided) << "page " << p << ": " << heading->text().toStdString();
     for (auto* card : page->table()->rowCards()) EXPECT_GE(card->mapTo(window.get(), QPoint()).x(), 0) << "page " << p;
-    if (testing_support::isScreenshotRun())
+    if (testing_support::isScreenshotRun()) {
       EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
                                                   QStringLiteral("account_%1_1366_side_bar_open").arg(p)));
+    }
   }
   mezalo::SideBarShared::instance().setExpanded(false);
   if (testing_support::isScreenshotRun()) {

@@ -481,9 +481,12 @@ TEST_F(SettingScreenView, FitsAtThreeSizes) {
     const auto sameRow = [&](QWidget* a, QWidget* b) {
       return a->mapTo(window.get(), QPoint()).y() == b->mapTo(window.get(), QPoint()).y();
     };
-    if (sameRow(page->startTile(), page->endTile())) EXPECT_GT(centreX(page->startTile()), centreX(page->endTile()));
-    if (sameRow(page->takeAwaySwitch(), page->indoorSwitch()))
+    if (sameRow(page->startTile(), page->endTile())) {
+      EXPECT_GT(centreX(page->startTile()), centreX(page->endTile()));
+    }
+    if (sameRow(page->takeAwaySwitch(), page->indoorSwitch())) {
       EXPECT_GT(centreX(page->takeAwaySwitch()), centreX(page->indoorSwitch()));
+    }
     if (s.width == 1366) {
       EXPECT_TRUE(sameRow(page->startTile(), page->endTile()));
       EXPECT_TRUE(sameRow(page->takeAwaySwitch(), page->indoorSwitch()));
@@ -500,9 +503,10 @@ TEST_F(SettingScreenView, FitsAtThreeSizes) {
     for (QWidget* button : {static_cast<QWidget*>(card->saveButton()), static_cast<QWidget*>(card->cancelButton())})
       EXPECT_LE(button->mapTo(box, QPoint(0, button->height())).y(), box->height())
           << button->objectName().toStdString();
-    if (testing_support::isScreenshotRun())
+    if (testing_support::isScreenshotRun()) {
       EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
                                                   QStringLiteral("opening_hours_dialog_%1").arg(s.width)));
+    }
     click(card->cancelButton());
     flushDeletes();
   }

@@ -222,9 +222,10 @@ TEST_F(TablesPageView, WholeAtEveryWidth) {
     EXPECT_LE(box.right(), window->width()) << column;
   }
   EXPECT_TRUE(testing_support::isWhole(window.get()));
-  if (testing_support::isScreenshotRun())
+  if (testing_support::isScreenshotRun()) {
     EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
                                                 QStringLiteral("tables_1024_side_bar_open")));
+  }
   mezalo::SideBarShared::instance().setExpanded(false);
 }
 
