@@ -53,9 +53,14 @@ SnackBar::SnackBar(const QString& text, Look look, QWidget* window)
   layout->addWidget(label_);
   layout->setContentsMargins(look == Look::Plain ? QMargins(20, 10, 20, 10) : QMargins(16, 14, 16, 14));
   // A dialog that opens while the strip is shown must not dim it.
-  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
-    if (isVisible()) place();
-  });
+  // Queued: the change arrives inside the window system's event, and placing
+  // may turn the strip's own window into a child again.
+  connect(
+      qApp, &QGuiApplication::focusWindowChanged, this,
+      [this] {
+        if (isVisible()) place();
+      },
+      Qt::QueuedConnection);
 }
 
 QString SnackBar::text() const { return label_->text(); }
