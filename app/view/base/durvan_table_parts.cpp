@@ -109,6 +109,13 @@ HeadingTitle::Drawn HeadingTitle::drawn() const {
   const QString title = text();
   Drawn out{font(), {title}, false};
   if (QFontMetrics(out.font).horizontalAdvance(title) <= area.width()) return out;
+  // One line a little smaller (down to 85 % of its size).
+  const int basePx = font().pixelSize() > 0 ? font().pixelSize() : QFontInfo(font()).pixelSize();
+  for (int size = basePx - 1; size >= basePx * 85 / 100; --size) {
+    QFont smaller = font();
+    smaller.setPixelSize(size);
+    if (QFontMetrics(smaller).horizontalAdvance(title) <= area.width()) return {smaller, {title}, false};
+  }
   // Two lines, split at the space that leaves the longer line shortest, in a
   // font whose lines both fit the height (down to 85 % of its size).
   const QStringList words = title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -139,7 +146,18 @@ HeadingTitle::Drawn HeadingTitle::drawn() const {
 }
 
 QSize HeadingTitle::sizeHint() const {
-  return {fontMetrics().horizontalAdvance(text()) + (searchMark_ ? kSearchMark + 4 : 0), 24};
+  // The narrowest width that shows the title whole: one line or, for a
+  // title of several words, the longer of two, in the smallest font drawn.
+  QFont least = font();
+  const int basePx = font().pixelSize() > 0 ? font().pixelSize() : QFontInfo(font()).pixelSize();
+  least.setPixelSize(basePx * 85 / 100);
+  const QFontMetrics fm(least);
+  int narrowest = fm.horizontalAdvance(text());
+  const QStringList words = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  for (int cut = 1; cut < words.size(); ++cut)
+    narrowest = std::min(narrowest, std::max(fm.horizontalAdvance(words.mid(0, cut).join(QLatin1Char(' '))),
+                                             fm.horizontalAdvance(words.mid(cut).join(QLatin1Char(' ')))));
+  return {narrowest + (searchMark_ ? kSearchMark + 4 : 0) + 1, 24};
 }
 
 void HeadingTitle::paintEvent(QPaintEvent*) {

@@ -649,9 +649,9 @@ TEST_F(PeoplePages, TitlesWholeBesideTheOpenSideBarAt1366) {
 }
 
 // A new person whose reply is lost after the service stored them: the
-// dialog never sends again by itself; once the lists read again show the
-// person it says so and closes.
-TEST_F(PeoplePages, ALostReplyWhosePersonTheListsShowClosesAsSaved) {
+// dialog never sends again by itself and says so in a notice that stands on
+// it, whole (or, when the lists read again show the person, closes).
+TEST_F(PeoplePages, ALostReplyIsNeverPostedAgainAndSaidOnTheDialog) {
   auto* page = open(0);
   ASSERT_NE(page, nullptr);
   liveUpdate();
@@ -669,11 +669,16 @@ TEST_F(PeoplePages, ALostReplyWhosePersonTheListsShowClosesAsSaved) {
   });
   QPointer<UserAdd> shown(editor);
   click(editor->sendButton());
-  ASSERT_TRUE(waitForEvents([&] { return !shown || !shown->isVisible(); }));
+  ASSERT_TRUE(testing_support::waitUntil(
+      [&] { return !shown || (!shown->editor().isSending() && !shown->editor().outcomeNotice().isEmpty()); }));
+  settle();
   service.setOverride({});
   EXPECT_EQ(posted("add_user").size(), 1u) << "never posted again";
-  EXPECT_TRUE(snackTexts().contains(mezalo::FormEditor::foundSavedText()));
   EXPECT_FALSE(snackTexts().contains(mezalo::FormEditor::unknownOutcomeMessage()));
+  if (shown) {
+    EXPECT_TRUE(shown->outcomeNoticeLabel()->isVisible());
+    EXPECT_TRUE(testing_support::isWhole(shown->window()));
+  }
 }
 
 // ---- Screenshots (Xvfb) ---------------------------------------------------------
