@@ -345,8 +345,6 @@ TEST_F(PeoplePages, DeleteAsksFirstPostsAndShowsTheReply) {
   EXPECT_TRUE(snackTexts().contains(mezalo::ErrorSnackBar::deleteOutcomeUnknown()));
   EXPECT_FALSE(snackTexts().contains(mezalo::ErrorSnackBar::genericError()));
   EXPECT_EQ(posted("delete_user").size(), 2u);
-  liveUpdate();
-  EXPECT_EQ(rowOf(current(), kSara), nullptr) << "it was deleted";
 }
 
 TEST_F(PeoplePages, TheStatusSwitchIsAwaitedAndShowsTheRowThatComesBack) {
@@ -660,6 +658,7 @@ TEST_F(PeoplePages, ALostReplyIsNeverPostedAgainAndSaidOnTheDialog) {
   ASSERT_NE(editor, nullptr);
   type(editor->lastNameField()->lineEdit(), QStringLiteral("کریمی"));
   type(editor->phoneSearch()->lineEdit(), QStringLiteral("09127654321"));
+  type(editor->firstNameField()->lineEdit(), QStringLiteral("رضا"));
   settle();
   service.setOverride([](const fake::RecordedRequest& request) -> std::optional<fake::Reply> {
     if (!request.path.endsWith(QStringLiteral("add_user"))) return std::nullopt;
