@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -298,6 +299,14 @@ void FormCard::showOutcome(const QString& notice, bool offerAgain) {
     send_->setLabel(offerAgain ? sendAgainLabel() : sendLabel_);
   }
   if (notice.isEmpty()) return;
+  // Brought into sight where the card scrolls.
+  QTimer::singleShot(0, outcomeNotice_, [notice = QPointer<QLabel>(outcomeNotice_)] {
+    for (QWidget* w = notice ? notice->parentWidget() : nullptr; w; w = w->parentWidget())
+      if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+        scroll->ensureWidgetVisible(notice);
+        break;
+      }
+  });
   // A dialog grows to show the notice whole (its card scrolls when the
   // window is lower still).
   if (auto* dialog = qobject_cast<QDialog*>(window()); dialog && layout()) {

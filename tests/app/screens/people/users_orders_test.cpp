@@ -505,9 +505,11 @@ TEST_F(UsersOrdersTest, WholeAtEverySize) {
 TEST_F(UsersOrdersTest, TitlesWholeBesideTheOpenSideBarAt1366) {
   mezalo::SideBarShared::instance().setExpanded(true);
   for (int p = 0; p < 3; ++p) {
-    UsersOrders* page = open(1, p, 15, 1366, 768);
-    ASSERT_NE(page, nullptr);
+    ASSERT_NE(open(1, p, 15, 1366, 768), nullptr);
     settle();
+    // The page on top once the side bar has settled.
+    auto* page = qobject_cast<UsersOrders*>(nav->currentPage());
+    ASSERT_NE(page, nullptr);
     for (auto* heading : page->table()->findChildren<mezalo::HeadingTitle*>())
       EXPECT_FALSE(heading->drawn().elided) << "page " << p << ": " << heading->text().toStdString();
     for (auto* card : page->table()->rowCards()) EXPECT_GE(card->mapTo(window.get(), QPoint()).x(), 0) << "page " << p;
