@@ -507,9 +507,12 @@ TEST_F(UsersOrdersTest, TitlesWholeBesideTheOpenSideBarAt1366) {
   for (int p = 0; p < 3; ++p) {
     ASSERT_NE(open(1, p, 15, 1366, 768), nullptr);
     settle();
-    // The page on top once the side bar has settled.
-    auto* page = qobject_cast<UsersOrders*>(nav->currentPage());
+    // The page shown once the side bar has settled.
+    UsersOrders* page = nullptr;
+    for (auto* shown : window->findChildren<UsersOrders*>())
+      if (shown->isVisible()) page = shown;
     ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->table(), nullptr);
     for (auto* heading : page->table()->findChildren<mezalo::HeadingTitle*>())
       EXPECT_FALSE(heading->drawn().elided) << "page " << p << ": " << heading->text().toStdString();
     for (auto* card : page->table()->rowCards()) EXPECT_GE(card->mapTo(window.get(), QPoint()).x(), 0) << "page " << p;
