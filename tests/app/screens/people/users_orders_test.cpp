@@ -512,10 +512,10 @@ TEST_F(UsersOrdersTest, TitlesWholeBesideTheOpenSideBarAt1366) {
     for (auto* shown : window->findChildren<UsersOrders*>())
       if (shown->isVisible()) page = shown;
     ASSERT_NE(page, nullptr);
-    ASSERT_NE(page->table(), nullptr);
-    for (auto* heading : page->table()->findChildren<mezalo::HeadingTitle*>())
+    for (auto* heading : page->findChildren<mezalo::HeadingTitle*>())
       EXPECT_FALSE(heading->drawn().elided) << "page " << p << ": " << heading->text().toStdString();
-    for (auto* card : page->table()->rowCards()) EXPECT_GE(card->mapTo(window.get(), QPoint()).x(), 0) << "page " << p;
+    for (auto* card : page->findChildren<mezalo::TableRowCard*>())
+      EXPECT_GE(card->mapTo(window.get(), QPoint()).x(), 0) << "page " << p;
     if (testing_support::isScreenshotRun()) {
       EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
                                                   QStringLiteral("account_%1_1366_side_bar_open").arg(p)));
