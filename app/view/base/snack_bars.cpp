@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -86,7 +87,9 @@ void SnackBar::place() {
         Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
     setParent(window, above ? ownWindow : Qt::WindowFlags(Qt::Widget));
     setAttribute(Qt::WA_ShowWithoutActivating, above);
+    const QPointer<QWidget> active = QApplication::activeWindow();
     if (wasShown) show();
+    if (above && active && active != this && QApplication::activeWindow() != active) active->activateWindow();
   }
   const int width = look_ == Look::Plain ? window->width() : floatingGeometry(window->size(), 0).width();
   const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
@@ -104,9 +107,12 @@ QRect SnackBar::boxInWindow() const {
 }
 
 void SnackBar::start() {
+  // A strip never takes the keyboard from the window the user types in.
+  const QPointer<QWidget> active = QApplication::activeWindow();
   place();
   show();
   raise();
+  if (isWindow() && active && active != this && QApplication::activeWindow() != active) active->activateWindow();
   appClock().callLater(durationMs(), this, [this] { dismiss(); });
 }
 
