@@ -1,10 +1,15 @@
 #include "printing/a4_qr_code.h"
 
+#include <QDir>
+
 #include "platform/app_settings.h"
+#include "platform/file_opener.h"
 #include "platform/logging.h"
+#include "platform/paths.h"
 #include "platform/ui_host.h"
 #include "printing/a4_frame.h"
 #include "printing/document_data.h"
+#include "printing/document_renderer.h"
 #include "printing/document_sources.h"
 #include "printing/qr_code.h"
 
@@ -86,11 +91,16 @@ QString A4QrCode::generateA4QrCode(std::span<const RestTableModel> tables) const
     return {};
   }
   const Document document{std::move(*built)};
-  auto written = writeAndOpen(PageStream::of(document), QString::fromLatin1(kSheetFile));
+  auto written =
+      writePages(PageStream::of(document), QDir(appPaths().cacheDir()).filePath(QString::fromLatin1(kSheetFile)));
   if (!written) {
     reportDocumentFailure(QStringLiteral("the sheet of table codes"), written.error().message);
     return {};
   }
+  // Said whether or not a program opens it, as a table's picture is: pressed
+  // right after a table's picture, its strip follows that one's.
+  showCustomSnackBar(savedFileText(*written), false);
+  fileOpener().openFile(*written);
   return *written;
 }
 

@@ -81,6 +81,8 @@ std::optional<char16_t> glyphOf(AppIcon icon) {
       return 0xe92b;  // delete_forever
     case AppIcon::ArrowForward:
       return rtl ? 0xe5c4 : 0xe5c8;  // arrow_back : arrow_forward
+    case AppIcon::Back:
+      return rtl ? 0xe5c8 : 0xe5c4;  // arrow_forward : arrow_back
     case AppIcon::Profile:
     case AppIcon::LogOut:
     case AppIcon::Eye:

@@ -54,11 +54,12 @@ enum class AppIcon {
   Bell,       // the table-needs counter
   // The order screen's.
   DeleteForever,  // clearing the cart
-  ArrowForward,   // the narrow order screen's way out, pointing along the reading direction
+  ArrowForward,   // pointing along the reading direction (the next step)
+  Back,           // a way back: pointing against the reading direction (right in right-to-left)
 };
 
 // The last id (tests go through every one).
-inline constexpr AppIcon kLastAppIcon = AppIcon::ArrowForward;
+inline constexpr AppIcon kLastAppIcon = AppIcon::Back;
 
 namespace AppIcons {
 // The icon `size` pixels square in `colour`.

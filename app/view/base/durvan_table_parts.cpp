@@ -1,5 +1,7 @@
 #include "view/base/durvan_table_parts.h"
 
+#include <climits>
+
 #include <QResizeEvent>
 
 #include <QEnterEvent>
@@ -103,19 +105,19 @@ void HeadingTitle::setContent(const QString& title, bool searchMark) {
 void HeadingTitle::resizeEvent(QResizeEvent* event) {
   QAbstractButton::resizeEvent(event);
   // Drawn elided when even two smaller lines do not hold it: the whole title is the hover.
-  setToolTip(shape().elided ? text() : QString());
+  setToolTip(drawn().elided ? text() : QString());
 }
 
 QSize HeadingTitle::sizeHint() const {
   // The least width that shows the title whole: one line, or two lines of
   // the smallest size the heading's height takes.
   const QString title = text();
-  int width = fontMetrics().horizontalAdvance(title);
+  QFont f = font();
+  f.setPixelSize(static_cast<int>(std::ceil(font().pixelSize() * kLeastScale)));
+  const QFontMetrics m(f);
+  int width = m.horizontalAdvance(title);
   const qsizetype cut = middleBlank(title);
   if (cut > 0) {
-    QFont f = font();
-    f.setPixelSize(static_cast<int>(std::ceil(font().pixelSize() * kLeastScale)));
-    const QFontMetrics m(f);
     if (2 * titleLineStep(f.pixelSize()) <= DurvanTable::kHeadingHeight + 2)
       width = std::min(width, std::max(m.horizontalAdvance(title.left(cut).trimmed()),
                                        m.horizontalAdvance(title.mid(cut + 1).trimmed())));
@@ -133,16 +135,22 @@ QRect HeadingTitle::textArea() const {
   return area;
 }
 
-HeadingTitle::Shape HeadingTitle::shape() const {
+HeadingTitle::Drawn HeadingTitle::drawn() const {
   const QRect area = textArea();
   const QString title = text();
   if (fontMetrics().horizontalAdvance(title) <= area.width()) return {font(), {title}, false};
+  const int least = static_cast<int>(std::ceil(font().pixelSize() * kLeastScale));
+  // One line a little smaller, where that is enough.
+  for (int px = font().pixelSize() - 1; px >= least; --px) {
+    QFont f = font();
+    f.setPixelSize(px);
+    if (QFontMetrics(f).horizontalAdvance(title) <= area.width()) return {f, {title}, false};
+  }
   // Two lines, parted at the blank nearest the middle, a little smaller where
   // they need it (down to kLeastScale of the size), within the title's height.
   const qsizetype cut = middleBlank(title);
   if (cut > 0) {
     const QStringList lines{title.left(cut).trimmed(), title.mid(cut + 1).trimmed()};
-    const int least = static_cast<int>(std::ceil(font().pixelSize() * kLeastScale));
     for (int px = font().pixelSize(); px >= least; --px) {
       QFont f = font();
       f.setPixelSize(px);
@@ -155,7 +163,6 @@ HeadingTitle::Shape HeadingTitle::shape() const {
   return {font(), {fontMetrics().elidedText(title, Qt::ElideRight, area.width())}, true};
 }
 
-QStringList HeadingTitle::drawnLines() const { return shape().lines; }
 
 void HeadingTitle::paintEvent(QPaintEvent*) {
   const ThemeData t = activeTheme();
@@ -168,7 +175,7 @@ void HeadingTitle::paintEvent(QPaintEvent*) {
     p.drawPixmap(x, rect().center().y() - kSearchMark / 2, mark);
   }
   p.setPen(colour(t.schemeSecondary));
-  const Shape drawn = shape();
+  const Drawn drawn = this->drawn();
   p.setFont(drawn.font);
   const QRect area = textArea();
   const int flags = Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine;

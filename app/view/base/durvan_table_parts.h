@@ -62,21 +62,25 @@ public:
   void setContent(const QString& title, bool searchMark);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return {0, 24}; }
+  // The title as drawn at the present size: one line (a little smaller where
+  // that is enough), or two lines of a title of several words too long for
+  // one (a little smaller where they need it), and only beyond that elided
+  // (the whole title is then the hover).
+  struct Drawn {
+    QFont font;
+    QStringList lines;
+    bool elided = false;
+  };
+  Drawn drawn() const;
   // The title's lines as drawn at the present size (one elided when cut).
-  QStringList drawnLines() const;
+  QStringList drawnLines() const { return drawn().lines; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
 private:
-  struct Shape {
-    QFont font;
-    QStringList lines;
-    bool elided = false;
-  };
   QRect textArea() const;
-  Shape shape() const;
 
   bool searchMark_ = false;
 };

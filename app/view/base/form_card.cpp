@@ -12,9 +12,11 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "controllers/forms/form_editor.h"
 #include "platform/ui_host.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
@@ -261,6 +263,60 @@ void FormCard::requestClose() {
 }
 
 int FormCard::naturalHeight() const { return column_->sizeHint().height(); }
+
+QString FormCard::sendAgainLabel() { return QStringLiteral("ارسال دوباره"); }
+
+void FormCard::followOutcome(FormEditor& editor) {
+  if (!outcomeNotice_) {
+    outcomeNotice_ = new QLabel(card_);
+    outcomeNotice_->setObjectName(objectName() + QStringLiteral("OutcomeNotice"));
+    outcomeNotice_->setWordWrap(true);
+    outcomeNotice_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    outcomeNotice_->setContentsMargins(12, 10, 12, 10);
+    setRole(outcomeNotice_, "outcomeNotice");
+    outcomeNotice_->hide();
+    // Above the send button, or last when the buttons are not there yet.
+    const int at = send_ ? column_->indexOf(send_) : -1;
+    if (at >= 0)
+      column_->insertWidget(at, outcomeNotice_);
+    else
+      column_->addWidget(outcomeNotice_);
+  }
+  QPointer<FormEditor> watched(&editor);
+  connect(&editor, &FormEditor::outcomeChanged, this, [this, watched] {
+    if (!watched) return;
+    const auto outcome = watched->outcome();
+    showOutcome(watched->outcomeNotice(),
+                outcome == FormEditor::Outcome::NotFound || outcome == FormEditor::Outcome::Unchecked);
+  });
+}
+
+void FormCard::showOutcome(const QString& notice, bool offerAgain) {
+  outcomeNotice_->setText(notice);
+  outcomeNotice_->setVisible(!notice.isEmpty());
+  if (send_) {
+    if (sendLabel_.isEmpty()) sendLabel_ = send_->label();
+    send_->setLabel(offerAgain ? sendAgainLabel() : sendLabel_);
+  }
+  if (notice.isEmpty()) return;
+  // Brought into sight where the card scrolls.
+  QTimer::singleShot(0, outcomeNotice_, [notice = QPointer<QLabel>(outcomeNotice_)] {
+    for (QWidget* w = notice ? notice->parentWidget() : nullptr; w; w = w->parentWidget())
+      if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+        scroll->ensureWidgetVisible(notice);
+        break;
+      }
+  });
+  // A dialog grows to show the notice whole (its card scrolls when the
+  // window is lower still).
+  if (auto* dialog = qobject_cast<QDialog*>(window()); dialog && layout()) {
+    layout()->activate();
+    const int width = card_->width();
+    const int wanted =
+        column_->hasHeightForWidth() && width > 0 ? column_->totalHeightForWidth(width) : naturalHeight();
+    if (wanted > dialog->height()) placeDialog(dialog, QSize(dialog->width(), wanted));
+  }
+}
 
 void FormCard::fitDialogHeight() {
   // None while the card is not in a dialog (its own window).

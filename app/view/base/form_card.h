@@ -41,6 +41,7 @@ namespace mezalo {
 class CustomButton;
 class CustomTextField;
 class DurvanSwitch;
+class FormEditor;
 
 class FormCard : public QWidget {
   Q_OBJECT
@@ -71,6 +72,16 @@ public:
   void requestClose();
   // The confirmation's text under "آیا مطمئنید؟".
   static QString unsavedChangesText();
+
+  // The notice of a send whose reply was lost: it stands above the send
+  // button, wrapped whole, while `editor` says so (FormEditor::outcomeNotice),
+  // and the send button reads "ارسال دوباره" once it is offered again after
+  // one (a dialog grows to show it, kept inside its window). Each card
+  // follows its editor once.
+  void followOutcome(FormEditor& editor);
+  // None until the card follows an editor.
+  QLabel* outcomeNoticeLabel() const { return outcomeNotice_; }
+  static QString sendAgainLabel();
 
 Q_SIGNALS:
   // The dialog holding the card closes (accepted): a save or a choice made.
@@ -194,8 +205,12 @@ private:
   // What every control that holds a value shows, in the card's order.
   QStringList shownValues() const;
 
+  void showOutcome(const QString& notice, bool offerAgain);
+
   QLabel* title_;
   QHBoxLayout* head_;
+  QLabel* outcomeNotice_ = nullptr;
+  QString sendLabel_;
   // A page's body: the card's scroll area and the loading view.
   QStackedWidget* pageStack_ = nullptr;
   QWidget* cardScroll_ = nullptr;

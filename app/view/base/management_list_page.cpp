@@ -267,7 +267,7 @@ QToolButton* ManagementListPage::backArrow(const QString& name, std::function<vo
   button->setObjectName(name);
   button->setAutoRaise(true);
   button->setToolTip(QStringLiteral("بازگشت"));
-  button->setIcon(AppIcons::icon(AppIcon::ArrowForward, 26, QColor(activeTheme().schemeSecondary)));
+  button->setIcon(AppIcons::icon(AppIcon::Back, 26, QColor(activeTheme().schemeSecondary)));
   button->setIconSize(QSize(26, 26));
   button->setCursor(Qt::PointingHandCursor);
   setRole(button, "bareTool");

@@ -80,6 +80,9 @@ public:
   static constexpr int kRowHeight = 100;
   static constexpr int kPageSize = 20;
   static constexpr int kMinWidth = 1000;
+  // The least width of a list meant to stand whole beside the open side bar
+  // on a window 1366 wide.
+  static constexpr int kNarrowListWidth = 900;
   static constexpr int kTitlePx = 20;
   static constexpr int kAddIconPx = 18;
 

@@ -1,12 +1,17 @@
 #include "view/base/snack_bars.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "controllers/shell/theme_controller.h"
 #include "view/base/active_theme.h"
 #include "view/base/clock_animation.h"
+#include "view/base/modal_barrier.h"
 #include "view/base/qt_ui_host.h"
 #include "view/base/style_roles.h"
 
@@ -15,6 +20,15 @@ namespace mezalo {
 namespace {
 const QColor kRed(0xF4, 0x43, 0x36);
 const QColor kGreen(0x4C, 0xAF, 0x50);
+
+// Whether a dialog stands over `window` now (its dim darkens the window).
+bool dialogOver(const QWidget* window) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(top);
+    if (dialog && dialog->isVisible() && windowBehind(dialog) == window) return true;
+  }
+  return false;
+}
 }  // namespace
 
 SnackBar::SnackBar(const QString& text, Look look, QWidget* window)
@@ -39,6 +53,15 @@ SnackBar::SnackBar(const QString& text, Look look, QWidget* window)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label_);
   layout->setContentsMargins(look == Look::Plain ? QMargins(20, 10, 20, 10) : QMargins(16, 14, 16, 14));
+  // A dialog that opens while the strip is shown must not dim it.
+  // Queued: the change arrives inside the window system's event, and placing
+  // may turn the strip's own window into a child again.
+  connect(
+      qApp, &QGuiApplication::focusWindowChanged, this,
+      [this] {
+        if (isVisible()) place();
+      },
+      Qt::QueuedConnection);
 }
 
 QString SnackBar::text() const { return label_->text(); }
@@ -54,19 +77,42 @@ QRect SnackBar::floatingGeometry(QSize windowSize, int height) {
 void SnackBar::place() {
   QWidget* window = parentWidget();
   if (!window) return;
+  // Over an open dialog the strip is a window of its own above it (a child
+  // of the window would lie under the dialog's dim); otherwise a child of
+  // the window, at its foot.
+  const bool above = dialogOver(window);
+  if (above != isWindow()) {
+    const bool wasShown = isVisible();
+    const Qt::WindowFlags ownWindow =
+        Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+    setParent(window, above ? ownWindow : Qt::WindowFlags(Qt::Widget));
+    setAttribute(Qt::WA_ShowWithoutActivating, above);
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    if (wasShown) show();
+    if (above && active && active != this && QApplication::activeWindow() != active) active->activateWindow();
+  }
   const int width = look_ == Look::Plain ? window->width() : floatingGeometry(window->size(), 0).width();
   const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
-  if (look_ == Look::Plain)
-    setGeometry(0, window->height() - height, width, height);
-  else
-    setGeometry(floatingGeometry(window->size(), height));
+  QRect box = look_ == Look::Plain ? QRect(0, window->height() - height, width, height)
+                                   : floatingGeometry(window->size(), height);
+  if (above) box.moveTopLeft(window->mapToGlobal(box.topLeft()));
+  setGeometry(box);
   raise();
 }
 
+QRect SnackBar::boxInWindow() const {
+  QWidget* window = parentWidget();
+  if (!isWindow() || !window) return geometry();
+  return {window->mapFromGlobal(geometry().topLeft()), geometry().size()};
+}
+
 void SnackBar::start() {
+  // A strip never takes the keyboard from the window the user types in.
+  const QPointer<QWidget> active = QApplication::activeWindow();
   place();
   show();
   raise();
+  if (isWindow() && active && active != this && QApplication::activeWindow() != active) active->activateWindow();
   appClock().callLater(durationMs(), this, [this] { dismiss(); });
 }
 

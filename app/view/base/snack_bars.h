@@ -19,7 +19,8 @@ class ClockAnimation;
 //  - Plain (CustomSnackBar::show): red, the whole width at the foot, 20
 //    pixels of inner space left and right and 10 above and below; 4 seconds.
 // A sideways swipe dismisses it. The UI host queues them: one on screen at a
-// time, the next when it goes.
+// time, the next when it goes. Shown while a dialog is open, it stands above
+// the dialog, never dimmed under it.
 class SnackBar : public QWidget {
   Q_OBJECT
 public:
@@ -40,8 +41,12 @@ public:
   int durationMs() const { return durationMs_; }
   // How long it stays once started (3 or 4 seconds by its look).
   void setDuration(int ms) { durationMs_ = ms; }
-  // Places the strip over its window's current size.
+  // Places the strip over its window's current size: a child at the
+  // window's foot or, while a dialog stands over the window, a window of its
+  // own above the dialog at the same place.
   void place();
+  // Where it stands in its window's coordinates, either way.
+  QRect boxInWindow() const;
   // Starts its time on the application's clock.
   void start();
   // Takes it away now (once).

@@ -72,7 +72,11 @@ QString applicationStyleSheet(const ThemeData& t) {
              "QPushButton[role=\"planBuy\"] { background: white; color: black; border-radius: 8px; padding: 0 12px; }"
              "QPushButton[role=\"planBuy\"]:disabled { background: #DDDDDD; color: #777777; }"
              // A lasting notice across the window (the disk is full): white on red.
-             "QLabel[role=\"windowNotice\"] { background: #C62828; color: white; padding: 6px 12px; }") +
+             "QLabel[role=\"windowNotice\"] { background: #C62828; color: white; padding: 6px 12px; }"
+             // A form's lasting notice (a send whose reply was lost): dark red
+             // on a pale ground, across the card above its send button.
+             "QLabel[role=\"outcomeNotice\"] { background: #FFEBEE; color: #B71C1C; border: 1px solid #EF9A9A; "
+             "border-radius: 8px; }") +
          QStringLiteral(
              // A list's kind tabs (the accounts', the people's) on the card
              // colour, the cheques' clear; the current one (`current`) in

@@ -40,6 +40,24 @@ void showUnreachable(const ApiResponse& response) {
 
 }  // namespace
 
+QString unknownSignUpText() {
+  return QStringLiteral(
+      "پاسخ سرور نرسید و معلوم نیست کد تایید فرستاده شد یا نه. اگر پیامکی رسید، آن را در صفحه "
+      "بعد وارد کنید؛ وگرنه دوباره بفرستید.");
+}
+
+QString unknownResendText() {
+  return QStringLiteral(
+      "پاسخ سرور نرسید و معلوم نیست کد دوباره فرستاده شد یا نه. چند لحظه پیامک‌ها را ببینید، "
+      "پیش از آنکه دوباره بخواهید.");
+}
+
+QString unknownRegistrationText() {
+  return QStringLiteral(
+      "پاسخ سرور نرسید و معلوم نیست ثبت نام انجام شد یا نه. پیش از ثبت نام دوباره، با همین شماره "
+      "و رمز عبور وارد شوید.");
+}
+
 QString SignUpSteps::check(const SignUpFields& f) {
   const QString password = f.password.trimmed();
   if (password != f.repeatedPassword.trimmed() || password.size() < kMinPassword)
@@ -120,6 +138,7 @@ void SignUpFlow::send(const SignUpFields& fields, const QString& dialCode) {
             if (response.isUnreachable()) showUnreachable(response);
           },
       .accepts = [](const ApiResponse& response) { return response.isOk(); },
+      .unknownText = unknownSignUpText(),
   });
 }
 
@@ -199,9 +218,14 @@ void ConfirmFlow::resend() {
   Q_EMIT changed();
   // The local number, as the page shows it; the sign-up form's first request
   // sent the full one.
+  notice_.clear();
   restaurant_.repo().confirmPhone(Json{{"phone", utf8(phone_)}}, this, [this](const ApiResponse& response) {
     resending_ = false;
-    if (response.isUnreachable()) showUnreachable(response);
+    // A lost reply stands on the page until the next press.
+    if (response.outcomeUnknown())
+      notice_ = unknownResendText();
+    else if (response.isUnreachable())
+      showUnreachable(response);
     if (response.isOk()) timer_.restart();
     Q_EMIT changed();
   });
@@ -215,10 +239,16 @@ void ConfirmFlow::registerVendor(const QString& code) {
   Json body = *kept;
   body["otp"] = utf8(code);
   busy_ = true;
+  notice_.clear();
   Q_EMIT changed();
   restaurant_.repo().registerVendor(body, this, [this](const ApiResponse& response) {
     busy_ = false;
-    if (response.isUnreachable()) showUnreachable(response);
+    // The restaurant may be registered: signing in tells, a second
+    // registration would not.
+    if (response.outcomeUnknown())
+      notice_ = unknownRegistrationText();
+    else if (response.isUnreachable())
+      showUnreachable(response);
     if (response.isOk()) {
       SignUpSteps::clearRegistration(restaurant_);
       uiHost().replaceAllRoutes(QStringLiteral("/sign-in"));

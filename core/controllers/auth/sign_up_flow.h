@@ -105,6 +105,13 @@ private:
 };
 
 // The phone confirmation page's state.
+// The lasting notices of a lost reply on the sign-up pages: the sign-up
+// form's (the code may have been sent), a resend's and a registration's (the
+// restaurant may be registered: sign in).
+QString unknownSignUpText();
+QString unknownResendText();
+QString unknownRegistrationText();
+
 class ConfirmFlow : public QObject {
   Q_OBJECT
 public:
@@ -127,6 +134,9 @@ public:
   bool canRegister() const { return agreed_ && !busy_; }
   // Whether a new code is being asked for (a press meanwhile is ignored).
   bool isResending() const { return resending_; }
+  // What stands on the page after a resend or a registration whose reply was
+  // lost (what to do now), until the next press; "" for none.
+  const QString& outcomeNotice() const { return notice_; }
 
   // Asks for a new code, whether or not the ring has run its course, at the
   // local number the page was opened with (without its dial code); a 200
@@ -149,6 +159,7 @@ private:
   bool agreed_ = false;
   bool busy_ = false;
   bool resending_ = false;
+  QString notice_;
 };
 
 }  // namespace mezalo

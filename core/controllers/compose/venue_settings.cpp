@@ -248,6 +248,10 @@ void VenueSettings::send() {
   };
   s.leave = [] { uiHost().replaceAllRoutes(QStringLiteral("/setting")); };
   s.overlay = true;
+  // No list to look in: "بازنشانی" reads what the service holds.
+  s.unknownText = QStringLiteral(
+      "پاسخ سرور نرسید و معلوم نیست تنظیمات ذخیره شد یا نه. «بازنشانی» تنظیماتی را که "
+      "ذخیره شده است دوباره می‌خواند؛ پیش از ارسال دوباره آن را ببینید.");
   runSend(std::move(s));
 }
 

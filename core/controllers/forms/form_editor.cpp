@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "api/api_response.h"
+#include "platform/logging.h"
 #include "platform/ui_host.h"
 #include "util/json.h"
 
@@ -58,6 +59,51 @@ QString FormEditor::unknownOutcomeMessage() {
 
 void FormEditor::setOutcomeCheck(OutcomeCheck check) { outcomeCheck() = std::move(check); }
 
+QString FormEditor::checkingText() {
+  return QStringLiteral(
+      "پاسخ سرور نرسید و معلوم نیست ذخیره شد یا نه. فهرست دوباره خوانده می‌شود؛ تا آن زمان دوباره "
+      "نفرستید.");
+}
+
+QString FormEditor::notFoundText() {
+  return QStringLiteral(
+      "پاسخ سرور نرسید و فهرستی که دوباره خوانده شد آن را نشان نمی‌دهد. اگر ذخیره نشده است، "
+      "دوباره بفرستید.");
+}
+
+QString FormEditor::foundSavedText() {
+  return QStringLiteral(
+      "پاسخ سرور نرسید، ولی فهرست نشان می‌دهد ذخیره شده است.");
+}
+
+QString FormEditor::outcomeNotice() const {
+  switch (outcome_) {
+    case Outcome::Checking:
+      return checkingText();
+    case Outcome::NotFound:
+      return notFoundText();
+    case Outcome::Unchecked:
+      return unknownText_.isEmpty() ? unknownOutcomeMessage() : unknownText_;
+    case Outcome::Known:
+      break;
+  }
+  return {};
+}
+
+void FormEditor::setOutcome(Outcome outcome, QString unknownText) {
+  if (outcome_ == outcome && unknownText_ == unknownText) return;
+  // A lasting state: said in the log when it begins and when it ends.
+  if (outcome_ == Outcome::Known && outcome != Outcome::Known)
+    qCInfo(lcUi).noquote() << metaObject()->className() << "send: the reply was lost, its outcome is unknown";
+  else if (outcome_ != Outcome::Known && outcome == Outcome::Known)
+    qCInfo(lcUi).noquote() << metaObject()->className() << "send: the lost reply's notice ends";
+  else if (outcome == Outcome::NotFound)
+    qCInfo(lcUi).noquote() << metaObject()->className() << "send: the lists read again do not show what was sent";
+  outcome_ = outcome;
+  unknownText_ = std::move(unknownText);
+  Q_EMIT outcomeChanged();
+}
+
 QString replyBodyText(const ApiResponse& reply) {
   if (!reply.bodyString.isEmpty()) return reply.bodyString;
   if (reply.body.is_null()) return {};
@@ -92,30 +138,62 @@ void FormEditor::runSend(Send send) {
     }
   }
   sending_ = true;
+  // The next send ends what a lost reply said.
+  setOutcome(Outcome::Known);
   Q_EMIT changed();
   auto busy = send.overlay ? std::make_shared<LoadingGuard>() : nullptr;
   auto shared = std::make_shared<Send>(std::move(send));
   QPointer<FormEditor> self(this);
   shared->post([self, busy, shared](const ApiResponse& reply) {
     if (busy) busy->release();
-    if (shared->show)
-      shared->show(reply);
-    else
-      showFormReply(reply);
-    if (!reply.outcomeUnknown() || !outcomeCheck()) {
+    if (!reply.outcomeUnknown()) {
+      if (shared->show)
+        shared->show(reply);
+      else
+        showFormReply(reply);
       if (self) self->finishSend(*shared, reply);
       return;
     }
+    const QString unknownText = shared->unknownText.isEmpty() ? unknownOutcomeMessage() : shared->unknownText;
+    if (!self) {
+      // The form has gone: nothing stands to carry the notice.
+      showCustomSnackBar(unknownText, true);
+      return;
+    }
+    if (!shared->found) {
+      // Nothing to look in: the page's words stand on the form.
+      self->setOutcome(Outcome::Unchecked, unknownText);
+      if (outcomeCheck())
+        outcomeCheck()([self, shared, reply] {
+          if (self) self->finishSend(*shared, reply);
+        });
+      else
+        self->finishSend(*shared, reply);
+      return;
+    }
     // The send button stays busy until the lists show what the service has.
-    outcomeCheck()([self, shared, reply] {
-      if (self) self->finishSend(*shared, reply);
-    });
+    self->setOutcome(Outcome::Checking);
+    const auto look = [self, shared, reply] {
+      if (!self) return;
+      if (shared->found()) {
+        self->setOutcome(Outcome::Known);
+        showCustomSnackBar(foundSavedText(), false);
+        self->finishSend(*shared, reply, /*savedAfterLoss=*/true);
+        return;
+      }
+      self->setOutcome(Outcome::NotFound);
+      self->finishSend(*shared, reply);
+    };
+    if (outcomeCheck())
+      outcomeCheck()(look);
+    else
+      look();
   });
 }
 
-void FormEditor::finishSend(const Send& send, const ApiResponse& reply) {
+void FormEditor::finishSend(const Send& send, const ApiResponse& reply, bool savedAfterLoss) {
   sending_ = false;
-  const bool accepted = send.accepts ? send.accepts(reply) : isAccepted(reply);
+  const bool accepted = savedAfterLoss || (send.accepts ? send.accepts(reply) : isAccepted(reply));
   if (accepted && send.accepted) send.accepted();
   Q_EMIT changed();
   // A copy: the handlers of sendFinished may delete this editor.

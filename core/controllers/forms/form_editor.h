@@ -17,9 +17,15 @@
 //   with sendFinished(false);
 // - a reply lost on the way (the connection closed, a time-out: the service
 //   may or may not have carried the send out) is never sent again by itself:
-//   the form says the outcome is not known, reads the lists again (the
-//   outcome check, the live channel's exchange in the application) and only
-//   then offers the send button again, with everything typed kept.
+//   the form says so in a notice that stands on the form (`outcomeNotice`,
+//   not a snack bar that fades), reads the lists again (the outcome check,
+//   the live channel's exchange in the application) and then looks: where
+//   the lists show what was sent (`Send::found`) the send counts as saved
+//   (said in green; the form closes as after an accepted reply); where they
+//   do not, the notice says so and only then is the send button offered
+//   again, with everything typed kept; a form with no list to look in keeps
+//   its own words (`Send::unknownText`: what to do on that page). The notice
+//   stands until the next send.
 
 #include <QObject>
 #include <QString>
@@ -77,7 +83,33 @@ public:
     // Which replies count as accepted when not `isAccepted` (a form that
     // moves on after any answer, or after any 200).
     std::function<bool(const ApiResponse&)> accepts = {};
+    // After a lost reply, once the lists are read again: whether they show
+    // what was sent (the same person, expense, payment). Built before the
+    // post, so it can tell a record that was there already from a new one.
+    // None: the form has no list to look in.
+    std::function<bool()> found = {};
+    // The notice of a lost reply on a form with no list to look in, in the
+    // page's words (what to do now); empty: unknownOutcomeMessage().
+    QString unknownText = {};
   };
+
+  // Where a send whose reply was lost stands.
+  enum class Outcome {
+    Known,      // no reply was lost (or the next send began)
+    Checking,   // the lists are being read again; the send button stays busy
+    NotFound,   // the lists were read and do not show what was sent
+    Unchecked,  // the form has no list to look in
+  };
+  Outcome outcome() const { return outcome_; }
+  // The notice the form shows while a lost reply's outcome stands ("" for
+  // none); it changes with outcomeChanged().
+  QString outcomeNotice() const;
+
+  // The notice's texts.
+  static QString checkingText();
+  static QString notFoundText();
+  // The green message of a send the lists show saved.
+  static QString foundSavedText();
 
   bool isSending() const { return sending_; }
 
@@ -92,6 +124,7 @@ public:
 Q_SIGNALS:
   void changed();
   void sendFinished(bool accepted);
+  void outcomeChanged();
 
 protected:
   explicit FormEditor(QObject* parent = nullptr) : QObject(parent) {}
@@ -100,9 +133,12 @@ protected:
   void runSend(Send send);
 
 private:
-  void finishSend(const Send& send, const ApiResponse& reply);
+  void finishSend(const Send& send, const ApiResponse& reply, bool savedAfterLoss = false);
+  void setOutcome(Outcome outcome, QString unknownText = {});
 
   bool sending_ = false;
+  Outcome outcome_ = Outcome::Known;
+  QString unknownText_;
 };
 
 }  // namespace mezalo

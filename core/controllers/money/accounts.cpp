@@ -113,9 +113,10 @@ std::vector<SqlListColumn> turnoverColumns() {
 std::vector<SqlListColumn> transferColumns() {
   std::vector<SqlListColumn> c;
   c.push_back(textColumn(LedgerQuery::jalaliDayOf("financial_cycle.date")));
+  c.push_back(textColumn("COALESCE(financial_cycle.description, '')"));
+  c.push_back(moneyColumn("amount"));
   c.push_back(accountNameColumn("bank_id"));
   c.push_back(accountNameColumn("to_bank_id"));
-  c.push_back(moneyColumn("amount"));
   c.push_back({});  // the actions
   return c;
 }
@@ -176,10 +177,11 @@ DbResult<LedgerRowsPage<TransferRow>> transferPage(const RestaurantMoney& money,
   auto out = rowsPageOf<TransferRow>(*page);
   for (auto& entry : page->entries) {
     const Money amount = entry.amount.value_or(Money());
-    TransferRow row{std::move(entry), {}, {}, PriceHelper::getPrice(amount), PriceHelper::shown(amount), {}};
+    TransferRow row{std::move(entry), {}, {}, PriceHelper::getPrice(amount), PriceHelper::shown(amount), {}, {}};
     row.source = accountName(money, row.entry.bank_id);
     row.destination = accountName(money, row.entry.to_bank_id);
     row.date = dateText(row.entry.date);
+    row.description = plainField(row.entry.description);
     out.rows.push_back(std::move(row));
   }
   return out;

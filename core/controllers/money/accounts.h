@@ -90,10 +90,11 @@ struct TransferRow {
   QString amount;
   Money amountValue;
   QString date;
+  QString description;
 };
 // The transfers list's columns, in the table's order (the last one, the
 // actions, is neither searched nor sorted).
-enum class TransferColumn { Date, Source, Destination, Amount, Actions };
+enum class TransferColumn { Date, Description, Amount, Source, Destination, Actions };
 // One page of the transfers (entries of type 1 without a person), lowest id
 // first unless a column sorts them; read through SQL.
 DbResult<LedgerRowsPage<TransferRow>> transferPage(const RestaurantMoney& money, const ListPageQuery& query);

@@ -144,6 +144,13 @@ std::optional<QString> ExpenseForm::refusal() const {
   return parts_->sendRefusal();
 }
 
+std::function<bool()> ExpenseForm::newExpenseProbe() const {
+  const auto& type = money_.selectedExpenseType();
+  return newRowProbe(
+      money_.database(), "vendor_expenses",
+      {{"expense_type", Json(type ? type->id.value_or(0) : 0)}, {"description", Json(description_.toStdString())}});
+}
+
 Json ExpenseForm::body() const {
   const auto& type = money_.selectedExpenseType();
   const QString subject = typeName();
@@ -184,6 +191,8 @@ void ExpenseForm::send() {
             Q_EMIT fieldsFilled();
           },
       .leave = [] { uiHost().replaceAllRoutes(QStringLiteral("/expenses")); },
+      // A lost reply: a new expense of this type and description means it was saved.
+      .found = isEdit() ? std::function<bool()>() : newExpenseProbe(),
   });
 }
 

@@ -114,6 +114,8 @@ Q_SIGNALS:
   void fieldsFilled();
 
 private:
+  // Whether a new expense like the one sent is stored since this call.
+  std::function<bool()> newExpenseProbe() const;
   RestaurantMoney& money_;
   UserController& people_;
   ReportScope& report_;

@@ -202,6 +202,12 @@ std::optional<FormRefusal> PurchasePayment::refusal() const {
   return std::nullopt;
 }
 
+std::function<bool()> PurchasePayment::newPaymentProbe() const {
+  const auto p = purchase();
+  if (isChange() || !p || !p->seller_id) return {};
+  return newRowProbe(money_.database(), "financial_cycle", {{"user_id", Json(*p->seller_id)}});
+}
+
 Json PurchasePayment::body() const {
   PaymentParts sent = *parts_;
   sent.fillDescriptions(QString());
@@ -226,6 +232,8 @@ void PurchasePayment::send() {
               stock_.updateInventoryCycles(body(), std::move(done));
           },
       .overlay = true,
+      // A lost reply: a new ledger entry of the purchase's seller means it was saved.
+      .found = newPaymentProbe(),
   });
 }
 

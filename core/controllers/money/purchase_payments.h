@@ -137,6 +137,8 @@ public:
   void send();
 
 private:
+  // Whether a new payment of the purchase's seller is stored since this call.
+  std::function<bool()> newPaymentProbe() const;
   RestaurantMoney& money_;
   RestaurantStock& stock_;
   UserController& people_;

@@ -157,6 +157,10 @@ void UserTransaction::send() {
             return outright ? FormRefusal::snackBar(why) : FormRefusal::notice(why);
           },
       .post = [this](ReplyHandler done) { money_.addUserTransaction(body(), std::move(done)); },
+      // A lost reply: a new ledger entry of this person means it was saved.
+      .found = isEdit() || !person()
+                   ? std::function<bool()>()
+                   : newRowProbe(money_.database(), "financial_cycle", {{"user_id", Json(person()->id.value_or(0))}}),
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include "controllers/orders/order_controller.h"
 #include "controllers/people/people_list.h"
+#include "controllers/restaurant/ledger_query.h"
 #include "controllers/restaurant/user_controller.h"
 #include "platform/ui_host.h"
 #include "util/price_helper.h"
@@ -208,12 +209,18 @@ PersonEditor::SendOutcome PersonEditor::send() {
     outcome.posted = needsPost;
     return outcome;
   }
+  // A lost reply: a new person of this phone means it was saved (an edit
+  // has nothing new to look for).
+  std::function<bool()> found;
+  if (!chosen && body.contains("phone") && body["phone"].is_string() && !body["phone"].get<std::string>().empty())
+    found = newRowProbe(users_.database(), "users", {{"phone", body["phone"]}});
   runSend({
       .post = [this, body](ReplyHandler done) { post(body, std::move(done)); },
       .leave =
           [toPeople = from_ == EditorOpenedFrom::List] {
             if (toPeople) uiHost().replaceAllRoutes(QStringLiteral("/users?page=0"));
           },
+      .found = std::move(found),
   });
   outcome.posted = true;
   return outcome;

@@ -58,6 +58,8 @@ public:
   const LedgerQuery& ledger() const { return ledger_; }
   const ChequeQuery& chequeQuery() const { return cheques_; }
   const ExpenseQuery& expenseQuery() const { return expenses_; }
+  // The database the reads go to (a lost reply's look for a new row).
+  DatabaseHelper& database() const { return db_; }
   // The views of the ledger and the cheques, one page each (ledger_query.h):
   // the entries of one LedgerEntryType; an account's turnover (its entries but
   // type 5); the people's receipts (true) or payments (false); the cheques of

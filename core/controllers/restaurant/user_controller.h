@@ -35,6 +35,8 @@ class UserRepo;
 class UserController : public QObject, public RouteRights {
   Q_OBJECT
 public:
+  // The database the people are read from (a lost reply's look for a new row).
+  DatabaseHelper& database() const { return db_; }
   using Callback = ApiClient::Callback;
 
   static constexpr const char* kProvincesAsset = ":/assets/iran/iran_provinces.json";

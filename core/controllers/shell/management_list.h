@@ -51,7 +51,8 @@ private:
 // shows a refusal itself (the row stays), so its lists show only an accepted
 // reply's body (a green message) and, for an unreachable service (the row is
 // queued), the generic failure; lists whose controller shows nothing pass
-// every reply's body text, "" when it has none.
+// every reply's body text, "" when it has none. A lost reply (the service may
+// have deleted it) says so, whoever shows refusals.
 enum class RefusalShown { ByController, ByList };
 void showDeleteReply(const ApiResponse& reply, RefusalShown refusal);
 

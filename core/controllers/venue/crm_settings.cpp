@@ -210,6 +210,9 @@ void CrmSettings::send() {
             ErrorSnackBar::showErrorSnackBar(QString::fromStdString(reply.body.dump()));
           },
       .accepts = answered,
+      // No list to look in: the club's settings come back with the live update.
+      .unknownText = QStringLiteral("پاسخ سرور نرسید و معلوم نیست تنظیمات باشگاه ذخیره شد یا نه. پس از به روز "
+                                    "رسانی بعدی صفحه را دوباره باز کنید و پیش از ارسال دوباره آن را ببینید."),
   });
 }
 

@@ -53,7 +53,8 @@ OpeningHours::TimeOfDay OpeningHours::dialogStart() const {
 OpeningHours::TimeOfDay OpeningHours::dialogEnd() const { return venue_.newIntervalEnd().value_or(TimeOfDay{23, 59}); }
 
 QString OpeningHours::dialogTimeText(TimeOfDay time) {
-  return QString::number(time.hour) + QLatin1Char(':') + QString::number(time.minute);
+  // Two digits each: "19:5" would read as ten to eight.
+  return QStringLiteral("%1:%2").arg(time.hour, 2, 10, QLatin1Char('0')).arg(time.minute, 2, 10, QLatin1Char('0'));
 }
 
 void OpeningHours::pickDialogTime(bool end) {

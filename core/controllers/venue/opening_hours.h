@@ -35,7 +35,7 @@ public:
   // (0:00 and 23:59 at start-up).
   TimeOfDay dialogStart() const;
   TimeOfDay dialogEnd() const;
-  // The dialog's box text: hour ":" minute without leading zeros ("9:5").
+  // The dialog's box text: hour ":" minute, two digits each ("09:05", "19:05").
   static QString dialogTimeText(TimeOfDay time);
   // Opens the time picker at the dialog's start (or end); a picked time replaces it.
   void pickDialogTime(bool end);

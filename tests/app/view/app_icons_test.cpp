@@ -63,6 +63,13 @@ TEST(AppIconsTest, ThePagerMarksFollowTheReadingDirection) {
   const QImage firstLtr = image(AppIcon::FirstPage);
   QApplication::setLayoutDirection(Qt::RightToLeft);
   EXPECT_EQ(image(AppIcon::PreviousPage), nextLtr);
+  // A way back points against the reading direction: right in right-to-left,
+  // as the arrow forward does in left-to-right, and never as the forward one.
+  EXPECT_NE(image(AppIcon::Back), image(AppIcon::ArrowForward));
+  QApplication::setLayoutDirection(Qt::LeftToRight);
+  const QImage forwardLtr = image(AppIcon::ArrowForward);
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  EXPECT_EQ(image(AppIcon::Back), forwardLtr);
   EXPECT_EQ(image(AppIcon::LastPage), firstLtr);
   EXPECT_NE(image(AppIcon::SortAscending), image(AppIcon::SortDescending));
 }

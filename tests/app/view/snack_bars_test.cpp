@@ -1,7 +1,11 @@
+#include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include "app/view/view_fixture.h"
+#include "support/screenshots.h"
+#include "view/base/form_card.h"
 #include "view/base/snack_bars.h"
 
 namespace view_test {
@@ -74,6 +78,45 @@ TEST_F(SnackBarsTest, TheStripKeepsToTheLeftOnDesktopWidths) {
   mezalo::showCustomSnackBar(QStringLiteral("پیام"));
   window->resize(1000, 600);
   EXPECT_EQ(host->currentSnackBar()->geometry().right() + 1, 300);
+}
+
+// A strip shown while a dialog stands over the window lies above the dialog,
+// never under its dim: a window of its own at the window's foot, the same box
+// as without the dialog. Two messages in a row both show, in turn; once the
+// dialog has gone the next strip is the window's child again.
+TEST_F(SnackBarsTest, StripsShownOverADialogStandAboveItInTurn) {
+  showWindow();
+  auto* content = new QLabel(QStringLiteral("کارت"));
+  QPointer<QDialog> dialog = mezalo::openFormDialog(window.get(), content, QSize(400, 300), QStringLiteral("d"));
+  testing_support::pumpEvents();
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  mezalo::showCustomSnackBar(QStringLiteral("فایل ذخیره شد در اول"), false);
+  mezalo::showCustomSnackBar(QStringLiteral("فایل ذخیره شد در دوم"), false);
+  QStringList shown;
+  for (int i = 0; i < 2; ++i) {
+    SnackBar* bar = host->currentSnackBar();
+    ASSERT_NE(bar, nullptr) << i;
+    shown << bar->text();
+    EXPECT_TRUE(bar->isWindow()) << "not a child under the dim";
+    EXPECT_TRUE(bar->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->parentWidget(), window.get());
+    const QRect box = bar->boxInWindow();
+    EXPECT_EQ(box, SnackBar::floatingGeometry(window->size(), box.height()));
+    EXPECT_GE(box.height(), bar->label()->heightForWidth(box.width() - 32)) << "its text whole";
+    if (testing_support::isScreenshotRun()) {
+      EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
+                                                  QStringLiteral("snack_bar_over_dialog_%1").arg(i)));
+    }
+    clock.advance(SnackBar::kFloatingMs);
+  }
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("فایل ذخیره شد در اول"), QStringLiteral("فایل ذخیره شد در دوم")}));
+  dialog->reject();
+  flushDeletes();
+  testing_support::pumpEvents();
+  mezalo::showCustomSnackBar(QStringLiteral("پیام"));
+  ASSERT_NE(host->currentSnackBar(), nullptr);
+  EXPECT_FALSE(host->currentSnackBar()->isWindow());
 }
 
 TEST_F(SnackBarsTest, APagesPlainStripAndTheValidationNotice) {

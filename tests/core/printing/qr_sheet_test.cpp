@@ -125,6 +125,7 @@ TEST_F(QrSheetTest, TheSheetIsWrittenAndOpenedNeverWithoutTablesOrARestaurant) {
   ASSERT_EQ(renderer.documents.size(), 1u);
   EXPECT_EQ(renderer.documents[0].pages.size(), 2u);
   QFile::remove(path);
+  ui.snacks.clear();
 
   EXPECT_EQ(sheet.generateA4QrCode({}), QString());
   EXPECT_FALSE(QFile::exists(path));
@@ -144,10 +145,11 @@ TEST_F(QrSheetTest, TheSheetIsWrittenAndOpenedNeverWithoutTablesOrARestaurant) {
   EXPECT_FALSE(QFile::exists(path));
 }
 
-// With no program for PDF files the sheet is still written, and the green
-// strip says where (its path one left-to-right run); a program that opens it
-// needs no strip.
-TEST_F(QrSheetTest, ASheetNoProgramOpensSaysWhereItWasWritten) {
+// The sheet is written and the green strip says where (its path one
+// left-to-right run), whether or not a program opens it: as a table's
+// picture says it, so a sheet asked for right after a picture is never left
+// without its strip.
+TEST_F(QrSheetTest, ASheetSaysWhereItWasWrittenOpenedOrNot) {
   const QString path = QDir(appPaths().cacheDir()).filePath(QStringLiteral("a4QrCode.pdf"));
   opener.answer = false;
   EXPECT_EQ(sheet.generateA4QrCode(tables(2)), path);
@@ -158,7 +160,8 @@ TEST_F(QrSheetTest, ASheetNoProgramOpensSaysWhereItWasWritten) {
   EXPECT_FALSE(ui.snacks[0].isError);
   opener.answer = true;
   EXPECT_EQ(sheet.generateA4QrCode(tables(2)), path);
-  EXPECT_EQ(ui.snacks.size(), 1);
+  ASSERT_EQ(ui.snacks.size(), 2);
+  EXPECT_EQ(ui.snacks[1].text, savedFileText(path));
   EXPECT_EQ(opener.opened, (QStringList{path, path}));
 }
 

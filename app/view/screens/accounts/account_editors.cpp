@@ -157,6 +157,7 @@ TransferDialog::TransferDialog(std::int64_t sourceKind, std::int64_t destination
   addButtons(editor_.sendLabel(), false);
 
   connect(&editor_, &TransferEditor::changed, this, &TransferDialog::refresh);
+  followOutcome(editor_);
   connect(&editor_, &TransferEditor::sendFinished, this, [this](bool accepted) {
     if (accepted) Q_EMIT closeRequested();
   });

@@ -165,7 +165,7 @@ void BankTurnover::add() { openTransferDialog(this, 0, 0, 0); }
 void BankTurnover::extendHeader(QHBoxLayout* row) {
   auto* back = new QToolButton;
   back->setObjectName(QStringLiteral("bankTurnoverBack"));
-  back->setIcon(AppIcons::icon(AppIcon::ArrowForward, 24, QColor(activeTheme().schemeSecondary)));
+  back->setIcon(AppIcons::icon(AppIcon::Back, 24, QColor(activeTheme().schemeSecondary)));
   back->setToolTip(QStringLiteral("بازگشت"));
   back->setAutoRaise(true);
   back->setCursor(Qt::PointingHandCursor);
@@ -222,10 +222,11 @@ std::vector<DurvanTableColumn<TransferRow>> BankTransition::tableColumns() {
                  [field, lines](const TransferRow& r) { return textCell(r.*field, lines); }});
   };
   column("تاریخ", &TransferRow::date, 1);
-  column("از", &TransferRow::source, 2);
-  column("به", &TransferRow::destination, 2);
+  column("شرح", &TransferRow::description, 2);
   c.push_back({QStringLiteral("مبلغ"), V::money([](const TransferRow& r) { return r.amountValue; }),
                [](const TransferRow& r) { return textCell(r.amount, 1); }});
+  column("از", &TransferRow::source, 2);
+  column("به", &TransferRow::destination, 2);
   c.push_back({actionsTitle(), {}, [self](const TransferRow& row) {
                  const std::int64_t id = row.entry.id.value_or(0);
                  return actionsCell(

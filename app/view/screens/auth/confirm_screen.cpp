@@ -61,7 +61,7 @@ Confirm::Confirm(const QString& phoneNumber, QWidget* parent)
   back_ = new QPushButton(QStringLiteral("بازگشت"), card);
   back_->setObjectName(QStringLiteral("confirmBack"));
   back_->setFixedHeight(45);
-  back_->setIcon(AppIcons::icon(AppIcon::ArrowForward, 20, QColor(activeTheme().schemeOnSurface)));
+  back_->setIcon(AppIcons::icon(AppIcon::Back, 20, QColor(activeTheme().schemeOnSurface)));
   connect(back_, &QPushButton::clicked, this, [] { uiHost().popRoute(); });
   header->addWidget(back_);
   column->addLayout(header);
@@ -110,6 +110,12 @@ Confirm::Confirm(const QString& phoneNumber, QWidget* parent)
   send_->setFixedSize(180, 45);
   connect(send_, &QPushButton::clicked, this, [this] { flow_.registerVendor(code_->text()); });
   column->addWidget(send_, 0, Qt::AlignHCenter);
+  notice_ = new QLabel(card);
+  notice_->setObjectName(QStringLiteral("confirmOutcomeNotice"));
+  notice_->setWordWrap(true);
+  notice_->setContentsMargins(12, 10, 12, 10);
+  setRole(notice_, "outcomeNotice");
+  column->addWidget(notice_);
 
   outer->addWidget(card);
   outer->addStretch();
@@ -130,6 +136,8 @@ void Confirm::refresh() {
   // box left unticked keeps it disabled.
   send_->setLoading(flow_.isBusy());
   send_->setEnabled(flow_.canRegister());
+  notice_->setText(flow_.outcomeNotice());
+  notice_->setVisible(!flow_.outcomeNotice().isEmpty());
 }
 
 void Confirm::resizeEvent(QResizeEvent* event) {

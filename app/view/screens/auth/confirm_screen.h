@@ -37,6 +37,8 @@ public:
   QCheckBox* agreeBox() const { return agree_; }
   CustomButton* sendButton() const { return send_; }
   QPushButton* backButton() const { return back_; }
+  // A lost resend's or registration's notice (ConfirmFlow::outcomeNotice).
+  QLabel* outcomeNotice() const { return notice_; }
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -56,6 +58,7 @@ private:
   QPushButton* toggle_ = nullptr;
   QCheckBox* agree_ = nullptr;
   CustomButton* send_ = nullptr;
+  QLabel* notice_ = nullptr;
 };
 
 }  // namespace mezalo

@@ -83,7 +83,7 @@ SignUpScreen::SignUpScreen(QWidget* parent)
   // The title's row: the arrow, the steps, "بازگشت".
   arrow_ = new QToolButton(this);
   arrow_->setObjectName(QStringLiteral("signUpBackArrow"));
-  arrow_->setIcon(AppIcons::icon(AppIcon::ArrowForward, 24, QColor(activeTheme().schemeOnSurface)));
+  arrow_->setIcon(AppIcons::icon(AppIcon::Back, 24, QColor(activeTheme().schemeOnSurface)));
   arrow_->setAutoRaise(true);
   arrow_->setToolTip(QStringLiteral("بازگشت"));
   connect(arrow_, &QToolButton::clicked, this, [] { uiHost().popRoute(); });
@@ -141,6 +141,7 @@ SignUpScreen::SignUpScreen(QWidget* parent)
   fieldColumn()->addLayout(grid_);
 
   addButtons(QStringLiteral("ثبت نام"), false, {}, AppIcon::Check);
+  followOutcome(flow_);
   connect(&flow_, &SignUpFlow::changed, this, [this] { sendButton()->setLoading(flow_.isBusy()); });
 
   showLogo();

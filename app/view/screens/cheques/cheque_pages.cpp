@@ -91,7 +91,15 @@ QAbstractButton* chequeControlButton(const ChequeControlLook& look, const QStrin
 // ---- Cheques list -------------------------------------------------------------
 
 Cheques::Cheques(int type, QWidget* parent)
-    : ManagementListPage({QStringLiteral("cheques"), PageId::Cheques, type, RoundAdd::BelowListWidth}, parent),
+    : ManagementListPage(
+          [type] {
+            Config c{QStringLiteral("cheques"), PageId::Cheques, type, RoundAdd::BelowListWidth};
+            // Whole beside the open side bar at 1366: the titles take two
+            // lines and the Sayad number wraps rather than go off the edge.
+            c.tableMinWidth = kNarrowListWidth;
+            return c;
+          }(),
+          parent),
       type_(type),
       money_(mezalo::find<RestaurantController>().money()),
       users_(mezalo::find<UserController>()),
@@ -125,7 +133,14 @@ std::vector<DurvanTableColumn<ChequeRow>> Cheques::tableColumns() {
   };
   column("تاریخ", &ChequeRow::date, &ChequeRow::dateValue, 2);
   column("شماره", &ChequeRow::number, &ChequeRow::number, 2);
-  column("شماره صیاد", &ChequeRow::serialNumber, &ChequeRow::serialNumber, 1);
+  // A number is never elided: the Sayad number's digits go on to a second
+  // line, read left to right, when the column is narrower than all of them.
+  c.push_back({QStringLiteral("شماره صیاد"), V::text([](const ChequeRow& r) { return r.serialNumber; }),
+               [](const ChequeRow& r) {
+                 QWidget* cell = textCell(r.serialNumber, 2);
+                 cell->setLayoutDirection(Qt::LeftToRight);
+                 return cell;
+               }});
   c.push_back({QStringLiteral("مبلغ"), V::money([](const ChequeRow& r) { return r.amountValue; }),
                [](const ChequeRow& r) { return textCell(r.amount, 1); }});
   column("در وجه", &ChequeRow::payee, &ChequeRow::payee, 2);
@@ -219,6 +234,7 @@ ChequePassDialog::ChequePassDialog(std::int64_t chequeId, QWidget* parent)
   addButtons(ChequePassForm::sendLabel(), false);
 
   connect(&form_, &ChequePassForm::changed, this, &ChequePassDialog::refresh);
+  followOutcome(form_);
   connect(&form_, &ChequePassForm::sendFinished, this, [this](bool accepted) {
     if (accepted) Q_EMIT closeRequested();
   });

@@ -50,6 +50,7 @@ CrmConfig::CrmConfig(QWidget* parent)
   loading_->setObjectName(QStringLiteral("crmConfigLoading"));
   setLoadingView(loading_);
 
+  followOutcome(*settings_);
   connect(settings_.get(), &CrmSettings::changed, this, &CrmConfig::refresh);
   refresh();
   // After the first frame: the creation post, or the fields filled.

@@ -57,6 +57,7 @@ EmployeeAdd::EmployeeAdd(int profileFlag, std::int64_t employeeId, QWidget* open
   lastName_->setText(initial.lastName);
   phone_->setText(initial.phone);
 
+  followOutcome(*editor_);
   connect(editor_, &EmployeeEditor::busyChanged, sendButton(), &CustomButton::setLoading);
 }
 

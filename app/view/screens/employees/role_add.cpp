@@ -58,6 +58,7 @@ RoleAdd::RoleAdd(UserController& users, int mode, QWidget* parent)
       it.value()->setStatus(editor_.flagOn(it.key().toStdString()));
     if (name_->text() != editor_.name()) name_->setText(editor_.name());
   });
+  followOutcome(editor_);
   connect(&editor_, &RoleEditor::sendFinished, this, [this](bool accepted) {
     sendButton()->setLoading(false);
     if (accepted) Q_EMIT closeRequested();

@@ -13,6 +13,7 @@
 #include "api/api_response.h"
 #include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/restaurant/user_controller.h"
+#include "controllers/shell/management_list.h"
 #include "controllers/shell/theme_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
@@ -181,7 +182,10 @@ void Expenses::remove(std::int64_t expenseId) {
   confirmDeletion([&money = money_, expenseId](PopUp::Done done) {
     money.deleteExpense(expenseDeletionBody(expenseId), [done = std::move(done)](const ApiResponse& reply) {
       // The row goes when the live channel brings the deletion.
-      showFormReply(reply);
+      if (reply.outcomeUnknown())
+        showDeleteReply(reply, RefusalShown::ByList);
+      else
+        showFormReply(reply);
       done();
     });
   });
@@ -231,6 +235,7 @@ AddExpense::AddExpense(std::int64_t expenseId, QWidget* parent)
 
   connect(&form_, &ExpenseForm::changed, this, &AddExpense::refresh);
   connect(&form_, &ExpenseForm::fieldsFilled, this, &AddExpense::fillFields);
+  followOutcome(form_);
   connect(&form_, &ExpenseForm::sendFinished, this, [this](bool accepted) {
     if (accepted) Q_EMIT closeRequested();
   });

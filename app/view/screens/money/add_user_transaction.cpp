@@ -50,6 +50,7 @@ AddUserTransaction::AddUserTransaction(int formType, std::int64_t entryId, QWidg
   addButtons(form_.sendLabel(), false);
 
   connect(&form_, &UserTransaction::changed, this, &AddUserTransaction::refresh);
+  followOutcome(form_);
   connect(&form_, &UserTransaction::sendFinished, this, [this](bool accepted) {
     if (accepted) Q_EMIT closeRequested();
   });

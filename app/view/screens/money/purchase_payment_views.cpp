@@ -135,6 +135,7 @@ AddUserPayDetail::AddUserPayDetail(PurchasePayment::Mode mode, std::int64_t purc
   addButtons(form_.sendLabel(), false);
 
   connect(&form_, &PurchasePayment::changed, this, [this] { sendButton()->setLoading(form_.isSending()); });
+  followOutcome(form_);
   connect(&form_, &PurchasePayment::sendFinished, this, [this](bool accepted) {
     if (accepted) Q_EMIT closeRequested();
   });

@@ -260,7 +260,7 @@ QWidget* OrderScreen::buildNarrow() {
   title->setObjectName(QStringLiteral("orderTitle"));
   auto* back = new QToolButton(column);
   back->setObjectName(QStringLiteral("orderBack"));
-  back->setIcon(AppIcons::icon(AppIcon::ArrowForward, 24, QColor(activeTheme().schemeSecondary)));
+  back->setIcon(AppIcons::icon(AppIcon::Back, 24, QColor(activeTheme().schemeSecondary)));
   back->setToolTip(QStringLiteral("بازگشت"));
   back->setIconSize(QSize(24, 24));
   back->setCursor(Qt::PointingHandCursor);

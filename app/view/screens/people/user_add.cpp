@@ -225,6 +225,7 @@ UserAdd::UserAdd(PersonEditorMode mode, UserController& users, OrderController* 
   connect(&users, &UserController::changed, this, [this] {
     if (editor_.syncWithChosenPerson()) showForm();
   });
+  followOutcome(editor_);
   connect(&editor_, &PersonEditor::sendFinished, this, [this](bool accepted) {
     sendButton()->setLoading(false);
     // A refused save keeps the dialog with its input.

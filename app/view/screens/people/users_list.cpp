@@ -69,7 +69,14 @@ void TimeWidget::paintEvent(QPaintEvent*) {
 // ---- UsersList ----------------------------------------------------------------
 
 UsersList::UsersList(int tab, QWidget* parent)
-    : ManagementListPage({QStringLiteral("usersList"), PageId::UsersList, 0, RoundAdd::OnMobileLike}, parent),
+    : ManagementListPage(
+          [] {
+            Config c{QStringLiteral("usersList"), PageId::UsersList, 0, RoundAdd::OnMobileLike};
+            // Whole beside the open side bar at 1366 (the titles take two lines).
+            c.tableMinWidth = kNarrowListWidth;
+            return c;
+          }(),
+          parent),
       tab_(tab),
       users_(mezalo::find<UserController>()),
       list_(new PeopleList(tab == 0 ? PeopleTab::all : PeopleTab::debtors, this)),

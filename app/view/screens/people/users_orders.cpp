@@ -82,8 +82,11 @@ UsersOrders::UsersOrders(std::int64_t personId, int filter, int page, QWidget* p
             c.rowHeight = kRowHeight;
             c.emptyText = accountEmptyText(page);
             c.titleWhenRound = true;
-            // The statement button and the back arrow keep the narrow header.
-            c.titleOnMobileLike = false;
+            // The title stays on a narrow window too, wrapped beside the
+            // statement button and the back arrow.
+            c.titleOnMobileLike = true;
+            // Whole beside the open side bar at 1366 (the titles take two lines).
+            c.tableMinWidth = kNarrowListWidth;
             return c;
           }(),
           parent),
@@ -177,6 +180,11 @@ QWidget* UsersOrders::makeAboveTable() {
 
 void UsersOrders::extendHeader(QHBoxLayout* row) {
   if (QAbstractButton* statement = addButton()) statement->setVisible(offersStatement(page()));
+  if (QLabel* title = titleLabel()) {
+    title->setWordWrap(true);
+    title->setMinimumWidth(0);
+    title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  }
   auto* back = backArrow(
       QStringLiteral("usersOrdersBack"), [] { uiHost().popRoute(); }, row->parentWidget());
   // The arrow leads the header, at the start side.

@@ -72,6 +72,7 @@ CategoryAdd::CategoryAdd(ProductController& products, std::optional<CategoryMode
     priority_->setText(editor_.texts().priority);
     showPicture();
   });
+  followOutcome(editor_);
   connect(&editor_, &CategoryEditor::sendFinished, this, [this](bool accepted) {
     sendButton()->setLoading(false);
     if (accepted) Q_EMIT closeRequested();
@@ -152,6 +153,7 @@ AddOnsAdd::AddOnsAdd(ProductController& products, std::optional<AddOnModel> addO
     name_->setText(editor_.texts().name);
     price_->setText(editor_.texts().price);
   });
+  followOutcome(editor_);
   connect(&editor_, &AddOnEditor::sendFinished, this, [this](bool accepted) {
     sendButton()->setLoading(false);
     if (accepted) Q_EMIT closeRequested();

@@ -93,6 +93,7 @@ ProductsScreen::ProductsScreen(std::int64_t productId, QWidget* parent)
     if (QLabel* icon = sendButton()->iconLabel()) icon->hide();
   }
   connect(editor_, &ProductEditor::changed, this, &ProductsScreen::requestRebuild);
+  followOutcome(*editor_);
   connect(editor_, &ProductEditor::sendFinished, this, [this] { sendButton()->setLoading(false); });
   connect(&products, &ProductController::changed, this, &ProductsScreen::requestRebuild);
   if (Registry::instance().isRegistered<RestaurantController>())

@@ -11,6 +11,8 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -268,6 +270,11 @@ void OrderNumberChart::showBestSellers() {
   row->addStretch(1);
   strip_->setWidget(body);  // the previous strip is deleted
   stripBody_ = body;
+  // The tiles whole above the scroll bar, which takes its own height below
+  // them when the strip is wider than the page.
+  const int scrollBar =
+      strip_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, strip_->horizontalScrollBar());
+  strip_->setFixedHeight(std::max(kStripHeight, body->sizeHint().height() + scrollBar + 2));
   noData_->setVisible(sellers.empty());
   strip_->setVisible(!sellers.empty());
 }

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -235,12 +236,20 @@ void PrinterSetting::rebuildCards() {
       setRole(row, "transparent");
       auto* line = new QHBoxLayout(row);
       line->setContentsMargins(0, 0, 0, 0);
+      // A printer's name is often Latin: its line still starts where the
+      // page reads from, not where its own letters would put it.
+      const auto readingStart = [](QLabel* label) {
+        label->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
+                            (QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+      };
       auto* name = text(assignment.name);
       name->setObjectName(QStringLiteral("printerRowName"));
+      readingStart(name);
       line->addWidget(name, 1);
       if (type.isCategory()) {
         auto* category = text(assignment.categoryName);
         category->setObjectName(QStringLiteral("printerRowCategory"));
+        readingStart(category);
         line->addWidget(category, 1);
       }
       auto* remove = new QPushButton;

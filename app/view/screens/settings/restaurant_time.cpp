@@ -140,8 +140,11 @@ void RestaurantTime::rebuild() {
 }
 
 QDialog* RestaurantTime::openAddDialog(int day) {
-  return openFormDialog(this, new AddTimeDialog(hours_, restaurant_.venue(), day), QSize(420, 330),
-                        QStringLiteral("addTimeDialog"));
+  auto* card = new AddTimeDialog(hours_, restaurant_.venue(), day);
+  QDialog* dialog = openFormDialog(this, card, QSize(420, 330), QStringLiteral("addTimeDialog"));
+  // As high as its rows and both buttons ("لغو" included), not a fixed 330.
+  card->fitToRows();
+  return dialog;
 }
 
 AddTimeDialog::AddTimeDialog(OpeningHours& hours, RestaurantVenue& venue, int day, QWidget* parent)

@@ -53,6 +53,8 @@ public:
   QPushButton* endBox() const { return end_; }
   QPushButton* saveButton() const;
   bool hasUnsavedChanges() const override { return false; }
+  // Its dialog takes the height of its rows and both buttons (kept inside the window).
+  void fitToRows() { fitDialogHeight(); }
 
 protected:
   void onSend() override;

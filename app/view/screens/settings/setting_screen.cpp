@@ -252,6 +252,7 @@ SettingScreen::SettingScreen(QWidget* parent)
   // What the page shows. Only a profile read from its table refills the
   // text fields; every other change leaves what was typed.
   connect(settings_.get(), &VenueSettings::textsReplaced, this, &SettingScreen::writeTexts);
+  followOutcome(*settings_);
   connect(settings_.get(), &VenueSettings::changed, this, &SettingScreen::refresh);
   connect(&restaurant.venue(), &RestaurantVenue::changed, this, &SettingScreen::refresh);
   connect(&restaurant.money(), &RestaurantMoney::changed, this, &SettingScreen::refresh);
@@ -335,8 +336,9 @@ void SettingScreen::arrange() {
   if (width == arrangedWidth_) return;
   arrangedWidth_ = width;
   const bool mobile = PlatformHelper::isMobileLike(width);
-  salesRows_->setDirection(width >= kSalesSideBySide ? QBoxLayout::RightToLeft : QBoxLayout::TopToBottom);
-  tiles_->setDirection(PlatformHelper::isDesktopLike(width) ? QBoxLayout::RightToLeft : QBoxLayout::TopToBottom);
+  // Side by side in reading order (the box mirrors LeftToRight in right-to-left).
+  salesRows_->setDirection(width >= kSalesSideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+  tiles_->setDirection(PlatformHelper::isDesktopLike(width) ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
   if (QLabel* taxTitle = tax_->titleLabel())
     taxTitle->setText(mobile ? QStringLiteral("مالیات (درصد)") : QStringLiteral("مالیات"));
   QWidget* column[] = {name_, phone_, tax_};

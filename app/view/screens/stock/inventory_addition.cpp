@@ -126,6 +126,7 @@ InventoryAddition::InventoryAddition(QWidget* parent)
   connect(price, &CustomTextField::changed, this, [this](const QString& s) { purchase_.setUnitPrice(s); });
   connect(total, &CustomTextField::changed, this, [this](const QString& s) { purchase_.setTotal(s); });
   connect(discount, &CustomTextField::changed, this, [this](const QString& s) { purchase_.setDiscount(s); });
+  followOutcome(purchase_);
   connect(&purchase_, &StockPurchase::totalComputed, total, &CustomTextField::setText);
   connect(&purchase_, &StockPurchase::changed, this, &InventoryAddition::refresh);
   connect(&purchase_, &StockPurchase::formEmptied, this, &InventoryAddition::showEmptiedForm);

@@ -62,6 +62,7 @@ StockNameAdd::StockNameAdd(RestaurantStock& restaurant, StockNameEditor::Kind ki
     name_->setText(editor_.name());
     if (symbol_) symbol_->setText(editor_.symbol());
   });
+  followOutcome(editor_);
   connect(&editor_, &StockNameEditor::sendFinished, this, [this](bool accepted) {
     sendButton()->setLoading(false);
     if (accepted) Q_EMIT closeRequested();
@@ -101,6 +102,7 @@ InventoryItemAdd::InventoryItemAdd(RestaurantStock& restaurant, std::int64_t ite
   brand_ = addPicker(true, addBrand_);
   unit_ = addPicker(false, addUnit_);
   connect(&restaurant_, &RestaurantStock::changed, this, &InventoryItemAdd::offerRows);
+  followOutcome(editor_);
   connect(&editor_, &StockItemEditor::changed, this, [this] { name_->setText(editor_.name()); });
   connect(&editor_, &StockItemEditor::sendFinished, this, [this](bool accepted) {
     sendButton()->setLoading(false);

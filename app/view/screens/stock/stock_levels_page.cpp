@@ -125,6 +125,7 @@ InventoryUpdate::InventoryUpdate(RestaurantStock& restaurant, Json row, QWidget*
   fieldColumn()->addWidget(field_);
   connect(field_->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) { count_.typed() = text; });
   connect(field_, &CustomTextField::submitted, this, [this] { onSend(); });
+  followOutcome(count_);
   connect(&count_, &StockCount::sendFinished, this, [this](bool accepted) {
     sendButton()->setLoading(false);
     if (accepted) Q_EMIT closeRequested();

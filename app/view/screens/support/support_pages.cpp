@@ -292,6 +292,7 @@ NewTicketScreen::NewTicketScreen(QWidget* parent)
   fieldColumn()->addWidget(upload_, 0, Qt::AlignLeading);
   addButtons(QStringLiteral("ارسال"), false, {}, AppIcon::Check);
   connect(upload_, &QPushButton::clicked, chips_, &FileChips::pick);
+  followOutcome(sender_);
   connect(&sender_, &SupportSender::changed, this, [this] { sendButton()->setLoading(sender_.isBusy()); });
 }
 

@@ -31,6 +31,7 @@ constexpr int kTableDialogWidth = 500;
 constexpr int kTableDialogHeight = 470;
 // The header's buttons turn round below this width.
 constexpr int kRoundBelow = 500;
+constexpr int kTableMinWidth = 600;
 
 // DownloadQR: the download icon in a frame with curved corners, lit while
 // the pointer is over it.
@@ -62,7 +63,10 @@ TabelsList::TabelsList(QWidget* parent)
                           .page = PageId::TablesList,
                           .roundAdd = RoundAdd::BelowWidth,
                           .roundBelowWidth = kRoundBelow,
-                          .titleOnMobileLike = false},
+                          .titleOnMobileLike = false,
+                          // Six short columns: whole beside the open side
+                          // bar on a window 1024 wide.
+                          .tableMinWidth = kTableMinWidth},
                          parent),
       venue_(mezalo::find<RestaurantController>().venue()) {
   connect(&venue_, &RestaurantVenue::changed, this, &TabelsList::requestRebuild);
@@ -179,6 +183,7 @@ TableAdd::TableAdd(RestaurantVenue& venue, std::optional<RestTableModel> table, 
   follow(number_, &TableEditor::Texts::number);
   follow(description_, &TableEditor::Texts::description);
   follow(capacity_, &TableEditor::Texts::capacity);
+  followOutcome(editor_);
   connect(&editor_, &TableEditor::sendFinished, this, [this](bool accepted) {
     sendButton()->setLoading(false);
     if (accepted) Q_EMIT closeRequested();

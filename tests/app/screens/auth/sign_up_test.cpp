@@ -214,8 +214,14 @@ TEST_F(SignUpPageTest, ChecksInOrderThenAsksForTheCodeAtTheFullNumber) {
     return std::optional<fake::Reply>(dropped);
   });
   press(f);
-  ASSERT_EQ(ui.snacks.size(), 1);
-  EXPECT_EQ(ui.snacks[0].text, FormEditor::unknownOutcomeMessage());
+  // A notice that stands on the form, whole, in the page's words.
+  EXPECT_TRUE(ui.snacks.isEmpty());
+  QLabel* notice = f.outcomeNoticeLabel();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(notice->isHidden());
+  EXPECT_EQ(notice->text(), mezalo::unknownSignUpText());
+  EXPECT_TRUE(notice->wordWrap());
+  EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
 }
 
 TEST_F(SignUpPageTest, ConfirmationRingResendAndRegistration) {

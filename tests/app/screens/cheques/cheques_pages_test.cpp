@@ -23,6 +23,7 @@
 #include "view/base/persian_date_picker.h"
 #include "view/base/pop_up.h"
 #include "view/base/search_dropdown.h"
+#include "view/base/side_bar.h"
 #include "view/screens/cheques/cheque_pages.h"
 
 namespace cheques_view_test {
@@ -168,6 +169,38 @@ TEST_F(ChequesPages, KindsTabsColumnsAndTheAddControl) {
   EXPECT_EQ(qobject_cast<mezalo::Cheques*>(nav->currentPage())->place().kind(), std::nullopt);
   EXPECT_EQ(opened.size(), 3u);
   EXPECT_EQ(opened.back(), (std::pair<int, std::int64_t>{0, 0}));
+}
+
+// At 1366 beside the open side bar the list stands whole: every column title
+// shown (in two lines where one is too short), the Sayad number never elided
+// (its digits wrap, read left to right), and no column beyond the left edge.
+TEST_F(ChequesPages, WholeBesideTheOpenSideBarAt1366) {
+  mezalo::SideBarShared::instance().setExpanded(true);
+  auto* page = open(0, 1366);
+  ASSERT_NE(page, nullptr);
+  window->resize(1366, 768);
+  settle();
+  const auto headings = page->table()->findChildren<mezalo::HeadingTitle*>();
+  ASSERT_EQ(headings.size(), 8);
+  for (auto* heading : headings) EXPECT_FALSE(heading->drawn().elided) << heading->text().toStdString();
+  auto* row = rowOf(page, "441002");
+  ASSERT_NE(row, nullptr);
+  auto* sayad = qobject_cast<mezalo::ElidedText*>(row->cell(2));
+  ASSERT_NE(sayad, nullptr);
+  EXPECT_EQ(sayad->text(), QStringLiteral("1403005550001112"));
+  EXPECT_FALSE(sayad->isCut()) << sayad->shownLines().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(sayad->layoutDirection(), Qt::LeftToRight);
+  for (int column = 0; column < 8; ++column) {
+    QWidget* cell = row->cell(column);
+    ASSERT_NE(cell, nullptr) << column;
+    EXPECT_GE(cell->mapTo(window.get(), QPoint()).x(), 0) << column;
+  }
+  EXPECT_TRUE(testing_support::isWhole(window.get()));
+  if (testing_support::isScreenshotRun()) {
+    EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
+                                                QStringLiteral("cheques_1366_side_bar_open")));
+  }
+  mezalo::SideBarShared::instance().setExpanded(false);
 }
 
 TEST_F(ChequesPages, StatusControlsPostOnTheIssuedListAndOpenThePassOnReceivedOnes) {

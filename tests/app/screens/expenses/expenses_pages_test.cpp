@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "app/view/pages_fixture.h"
+#include "controllers/forms/form_editor.h"
 #include "controllers/shell/table_page_controller.h"
 #include "fake_service/expense_routes.h"
 #include "reports/report_periods.h"
@@ -511,6 +512,23 @@ TEST_F(ExpensesPages, ChecksRefusalsAndOnePostForTwoPresses) {
   pressSend(f);
   EXPECT_EQ(sentBodies(kStore).size(), 2);
   ASSERT_TRUE(shown && shown->isVisible());
+  // The lists read again do not show it: a notice stands on the form,
+  // whole, and the button is offered as a deliberate second send.
+  EXPECT_FALSE(snackTexts().contains(mezalo::FormEditor::unknownOutcomeMessage()));
+  QLabel* notice = f->outcomeNoticeLabel();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->text(), mezalo::FormEditor::notFoundText());
+  EXPECT_TRUE(testing_support::isWhole(f->window()));
+  EXPECT_EQ(f->sendButton()->label(), mezalo::FormCard::sendAgainLabel());
+  if (testing_support::isScreenshotRun())
+    for (const QSize size : {QSize(1366, 768), QSize(1024, 768), QSize(500, 800)}) {
+      window->resize(size);
+      settle();
+      EXPECT_TRUE(testing_support::isWhole(f->window()));
+      EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
+                                                  QStringLiteral("expense_lost_reply_%1").arg(size.width())));
+    }
 
   // Two presses while the service is slow: one request, then only "/expenses".
   nav->push(QStringLiteral("/expenses"));
@@ -529,6 +547,76 @@ TEST_F(ExpensesPages, ChecksRefusalsAndOnePostForTwoPresses) {
   for (const auto& strip : host->snackBars())
     green = green || (!strip.isError() && strip.text == QStringLiteral("با موفقیت ذخیره شد"));
   EXPECT_TRUE(green);
+}
+
+// A new expense's reply is lost: the form never posts it again and says so
+// in a notice that stands whole on the form (no fading strip). Where the
+// service had not stored it the lists read again do not show it: the notice
+// says so and the button offers a deliberate second send. Where it had, the
+// live channel's answer shows it: the form says it was saved and closes.
+TEST_F(ExpensesPages, ALostReplyStandsOnTheFormUntilTheListsReadAgainDecide) {
+  for (const bool stored : {false, true}) {
+    for (const QSize size : {QSize(1366, 768), QSize(500, 800)}) {
+      SCOPED_TRACE(size.width());
+      SCOPED_TRACE(stored);
+      auto* page = open(size.width(), size.height());
+      ASSERT_NE(page, nullptr);
+      liveUpdate();
+      click(page->addButton());
+      auto* f = form();
+      ASSERT_NE(f, nullptr);
+      fillGas(f);
+      const QString description = QStringLiteral("قبض گاز %1 %2").arg(size.width()).arg(stored);
+      typeOver(f->descriptionField(), description);
+      const auto posts = sentBodies(kStore).size();
+      const std::int64_t id = size.width() == 500 ? 901 : 900;
+      service.setOverride(
+          [this, stored, id, description](const fake::RecordedRequest& request) -> std::optional<fake::Reply> {
+            if (!request.path.endsWith(QStringLiteral("store_expense"))) return std::nullopt;
+            // The service stores it, then its reply is cut.
+            if (stored)
+              data.putRow("vendor_expenses", Json{{"id", id},
+                                                  {"type", 0},
+                                                  {"life_time", 0},
+                                                  {"expense_type", 3},
+                                                  {"description", description.toStdString()},
+                                                  {"amount", 250000},
+                                                  {"date", "2024-09-21T00:00:00.000"},
+                                                  {"cycle_ids", "[]"},
+                                                  {"seller_id", 15},
+                                                  {"deleted", 0}});
+            fake::Reply dropped;
+            dropped.dropAfterCommit = true;
+            return dropped;
+          });
+      const QPointer<AddExpense> shown(f);
+      click(f->sendButton());
+      ASSERT_TRUE(testing_support::waitUntil([&] {
+        return !shown || (!shown->form().isSending() && shown->form().outcome() != mezalo::FormEditor::Outcome::Known);
+      }));
+      settle();
+      service.setOverride({});
+      EXPECT_EQ(sentBodies(kStore).size(), posts + 1) << "never posted again";
+      EXPECT_FALSE(snackTexts().contains(mezalo::FormEditor::unknownOutcomeMessage()));
+      if (stored) {
+        EXPECT_FALSE(shown && shown->isVisible()) << "closed as saved";
+        EXPECT_TRUE(snackTexts().contains(mezalo::FormEditor::foundSavedText()));
+        EXPECT_TRUE(shownDescriptions().contains(description));
+      } else {
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(shown->outcomeNoticeLabel()->isVisible());
+        EXPECT_EQ(shown->outcomeNoticeLabel()->text(), mezalo::FormEditor::notFoundText());
+        EXPECT_EQ(shown->sendButton()->label(), mezalo::FormCard::sendAgainLabel());
+        EXPECT_TRUE(testing_support::isWhole(shown->window()));
+        if (testing_support::isScreenshotRun()) {
+          EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
+                                                      QStringLiteral("expense_not_found_%1").arg(size.width())));
+        }
+      }
+      for (QDialog* d : window->findChildren<QDialog*>()) d->reject();
+      flushDeletes();
+    }
+  }
 }
 
 TEST_F(ExpensesPages, AnEditWhoseEntriesAreNotLoadedIsRefused) {

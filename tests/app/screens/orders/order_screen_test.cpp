@@ -2,6 +2,7 @@
 // crossing between them, the menu side, the cart rows, the totals panel and
 // its fields, the drop-downs, the table picker and the tabs, and saving.
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -259,7 +260,9 @@ TEST_F(OrderScreenTest, TheCustomerFieldOpensThePersonDialog) {
   // No last name: refused with its message.
   click(person->sendButton());
   EXPECT_TRUE(dialog->isVisible());
-  // Found by part of the phone and picked: the chosen person, its names shown.
+  // Found by part of the phone and picked: the chosen person, its names shown
+  // (the dialog is the window typed in, whatever window the refusal's strip took).
+  QApplication::setActiveWindow(person->window());
   person->phoneSearch()->lineEdit()->setFocus();
   QTest::keyClicks(person->phoneSearch()->lineEdit(), QStringLiteral("1234"));
   clock.advance(SearchDropdown::kFocusMs);

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "app/view/pages_fixture.h"
+#include "controllers/forms/form_editor.h"
 #include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/sort_order.h"
 #include "controllers/shell/table_page_controller.h"
@@ -30,6 +31,7 @@
 #include "view/base/durvan_table_parts.h"
 #include "view/base/pop_up.h"
 #include "view/base/search_dropdown.h"
+#include "view/base/side_bar.h"
 #include "view/screens/people/user_add.h"
 #include "view/screens/people/users_list.h"
 
@@ -324,6 +326,25 @@ TEST_F(PeoplePages, DeleteAsksFirstPostsAndShowsTheReply) {
   EXPECT_TRUE(snackTexts().contains(QStringLiteral("با موفقیت حذف شد")));
   liveUpdate();
   EXPECT_EQ(rowOf(current(), kAli), nullptr);
+
+  // The reply lost after the service deleted the person: said as the
+  // expense delete says it, never the generic failure; sent once.
+  service.setOverride([](const fake::RecordedRequest& request) -> std::optional<fake::Reply> {
+    if (!request.path.endsWith(QStringLiteral("delete_user"))) return std::nullopt;
+    fake::Reply dropped;
+    dropped.dropAfterCommit = true;
+    return dropped;
+  });
+  ASSERT_NE(rowOf(current(), kSara), nullptr);
+  click(rowOf(current(), kSara)->findChild<mezalo::CustomHoverButton*>(QStringLiteral("listDelete")));
+  ASSERT_NE(shownPopUp(), nullptr);
+  click(shownPopUp()->yesButton());
+  ASSERT_TRUE(testing_support::waitUntil([&] { return posted("delete_user").size() == 2 && !host->isLoading(); }));
+  settle();
+  service.setOverride({});
+  EXPECT_TRUE(snackTexts().contains(mezalo::ErrorSnackBar::deleteOutcomeUnknown()));
+  EXPECT_FALSE(snackTexts().contains(mezalo::ErrorSnackBar::genericError()));
+  EXPECT_EQ(posted("delete_user").size(), 2u);
 }
 
 TEST_F(PeoplePages, TheStatusSwitchIsAwaitedAndShowsTheRowThatComesBack) {
@@ -602,6 +623,60 @@ TEST_F(PeoplePages, WholeAtEverySize) {
     EXPECT_TRUE(testing_support::isWhole(editor->window()));
     for (QDialog* d : window->findChildren<QDialog*>()) d->reject();
     flushDeletes();
+  }
+}
+
+// Beside the open side bar at 1366 every column title is shown (two lines
+// where one is too short) and no column lies beyond the left edge.
+TEST_F(PeoplePages, TitlesWholeBesideTheOpenSideBarAt1366) {
+  mezalo::SideBarShared::instance().setExpanded(true);
+  for (int tab : {0, 1}) {
+    auto* page = open(tab, 1366);
+    ASSERT_NE(page, nullptr);
+    window->resize(1366, 768);
+    settle();
+    for (auto* heading : page->table()->findChildren<mezalo::HeadingTitle*>())
+      EXPECT_FALSE(heading->drawn().elided) << tab << ": " << heading->text().toStdString();
+    for (auto* card : page->table()->rowCards()) EXPECT_GE(card->mapTo(window.get(), QPoint()).x(), 0) << tab;
+    if (testing_support::isScreenshotRun()) {
+      EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
+                                                  QStringLiteral("people_%1_1366_side_bar_open").arg(tab)));
+    }
+  }
+  mezalo::SideBarShared::instance().setExpanded(false);
+}
+
+// A new person whose reply is lost after the service stored them: the
+// dialog never sends again by itself and says so in a notice that stands on
+// it, whole (or, when the lists read again show the person, closes).
+TEST_F(PeoplePages, ALostReplyIsNeverPostedAgainAndSaidOnTheDialog) {
+  auto* page = open(0);
+  ASSERT_NE(page, nullptr);
+  liveUpdate();
+  click(page->addButton());
+  UserAdd* editor = addDialog();
+  ASSERT_NE(editor, nullptr);
+  type(editor->lastNameField()->lineEdit(), QStringLiteral("کریمی"));
+  type(editor->phoneSearch()->lineEdit(), QStringLiteral("09127654321"));
+  type(editor->firstNameField()->lineEdit(), QStringLiteral("رضا"));
+  settle();
+  service.setOverride([](const fake::RecordedRequest& request) -> std::optional<fake::Reply> {
+    if (!request.path.endsWith(QStringLiteral("add_user"))) return std::nullopt;
+    fake::Reply dropped;
+    dropped.dropAfterCommit = true;
+    return dropped;
+  });
+  QPointer<UserAdd> shown(editor);
+  click(editor->sendButton());
+  ASSERT_TRUE(testing_support::waitUntil(
+      [&] { return !shown || (!shown->editor().isSending() && !shown->editor().outcomeNotice().isEmpty()); }));
+  settle();
+  service.setOverride({});
+  EXPECT_EQ(posted("add_user").size(), 1u) << "never posted again";
+  EXPECT_FALSE(snackTexts().contains(mezalo::FormEditor::unknownOutcomeMessage()));
+  if (shown) {
+    EXPECT_TRUE(shown->outcomeNoticeLabel()->isVisible());
+    EXPECT_TRUE(testing_support::isWhole(shown->window()));
   }
 }
 

@@ -21,6 +21,7 @@
 #include "view/base/custom_hover_button.h"
 #include "view/base/durvan_table_parts.h"
 #include "view/base/pop_up.h"
+#include "view/base/side_bar.h"
 #include "view/screens/money/purchase_payment_views.h"
 #include "view/screens/people/get_recipt.h"
 #include "view/screens/people/users_orders.h"
@@ -479,6 +480,11 @@ TEST_F(UsersOrdersTest, WholeAtEverySize) {
       UsersOrders* page = open(1, p, 15, s.width, s.height);
       ASSERT_NE(page, nullptr);
       EXPECT_TRUE(testing_support::isWhole(window.get())) << "page " << p;
+      // The account keeps its title at every size, whole.
+      ASSERT_NE(page->titleLabel(), nullptr) << "page " << p;
+      EXPECT_TRUE(page->titleLabel()->isVisible()) << "page " << p;
+      EXPECT_GE(page->titleLabel()->height(), page->titleLabel()->heightForWidth(page->titleLabel()->width()))
+          << "page " << p;
       // The page itself asks no more than the width (the window's frame may ask more).
       EXPECT_LE(page->minimumSizeHint().width(), s.width) << "page " << p;
     }
@@ -492,6 +498,35 @@ TEST_F(UsersOrdersTest, WholeAtEverySize) {
     for (QDialog* d : window->findChildren<QDialog*>()) d->reject();
     flushDeletes();
   }
+}
+
+// Beside the open side bar at 1366: every column title shown (two lines
+// where one is too short), no column beyond the left edge.
+TEST_F(UsersOrdersTest, TitlesWholeBesideTheOpenSideBarAt1366) {
+  mezalo::SideBarShared::instance().setExpanded(true);
+  for (int p = 0; p < 3; ++p) {
+    ASSERT_NE(open(1, p, 15, 1366, 768), nullptr);
+    settle();
+    // The page shown once the side bar has settled.
+    UsersOrders* page = nullptr;
+    for (auto* shown : window->findChildren<UsersOrders*>())
+      if (shown->isVisible()) page = shown;
+    ASSERT_NE(page, nullptr);
+    for (auto* heading : page->findChildren<mezalo::HeadingTitle*>())
+      EXPECT_FALSE(heading->drawn().elided) << "page " << p << ": " << heading->text().toStdString();
+    for (auto* card : page->findChildren<mezalo::TableRowCard*>())
+      EXPECT_GE(card->mapTo(window.get(), QPoint()).x(), 0) << "page " << p;
+    if (testing_support::isScreenshotRun()) {
+      EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
+                                                  QStringLiteral("account_%1_1366_side_bar_open").arg(p)));
+    }
+  }
+  mezalo::SideBarShared::instance().setExpanded(false);
+  if (testing_support::isScreenshotRun()) {
+    open(1, 0, 15, 500, 800);
+    EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"), QStringLiteral("account_500")));
+  }
+  mezalo::SideBarShared::instance().setExpanded(false);
 }
 
 // ---- Screenshots (Xvfb) ---------------------------------------------------------

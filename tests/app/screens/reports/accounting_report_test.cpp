@@ -18,6 +18,8 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -373,6 +375,29 @@ TEST_F(AccountingReportPages, TheChartsControlsAndBestSellers) {
   }
   EXPECT_EQ(sellers[0]->shownName(), qs("غذای 1"));
   EXPECT_FALSE(chart->noDataLabel()->isVisible());
+  // Ten tiles are wider than the page: every name stands whole above the
+  // strip's scroll bar, none under it.
+  auto* strip = chart->findChild<QScrollArea*>(QStringLiteral("orderNumberChartStrip"));
+  ASSERT_NE(strip, nullptr);
+  const QSize wide = window->size();
+  window->resize(700, wide.height());
+  settle();
+  ASSERT_TRUE(strip->horizontalScrollBar()->isVisible());
+  const int barTop = strip->horizontalScrollBar()->mapTo(strip, QPoint(0, 0)).y();
+  for (auto* tile : sellers) {
+    auto* name = tile->findChild<QWidget*>(QStringLiteral("chartBestSellerName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_LE(name->mapTo(strip, QPoint(0, name->height())).y(), barTop) << tile->seller().foodId;
+  }
+  if (testing_support::isScreenshotRun()) {
+    for (auto* scroll : page->findChildren<QScrollArea*>())
+      if (scroll != strip && scroll->isAncestorOf(strip)) scroll->ensureWidgetVisible(strip);
+    settle();
+    EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
+                                                QStringLiteral("best_sellers_strip_700")));
+  }
+  window->resize(wide);
+  settle();
   // Item 1 deleted from the menu since: its tile says so.
   ASSERT_TRUE(db().execute("UPDATE food SET deleted = 1 WHERE id = 1"));
   ASSERT_TRUE(mezalo::find<mezalo::ProductController>().getProducts());

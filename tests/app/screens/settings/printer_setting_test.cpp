@@ -1,6 +1,7 @@
 // The printer settings page driven as a user drives it, with a printer seam
 // offering "Kitchen-1" and "Front" and a stored assignment of "Old", which
 // is not installed.
+#include <QImage>
 #include "api/restaurant_repo.h"
 #include "controllers/venue/printer_settings.h"
 #include "printing/print_helper.h"
@@ -129,6 +130,18 @@ TEST_F(PrinterSettingView, AssignmentsAreAddedOnceAndDeletedOneRowAtATime) {
   add(page, 2, QStringLiteral("Kitchen-1"), QStringLiteral("نوشیدنی"));
   add(page, 2, QStringLiteral("Kitchen-1"), QStringLiteral("کیک"));
   EXPECT_EQ(rowTexts(page, 2), (QStringList{QStringLiteral("Kitchen-1/نوشیدنی"), QStringLiteral("Kitchen-1/کیک")}));
+  // A Latin name still starts where the page reads from: drawn in the right
+  // half of its label, beside the row's start, not at the far left.
+  settle();
+  auto* name = page->assignmentRows(0).first()->findChild<QLabel*>(QStringLiteral("printerRowName"));
+  ASSERT_NE(name, nullptr);
+  const QImage drawn = name->grab().toImage();
+  const QRgb ground = drawn.pixel(drawn.width() / 2, 1);
+  int leftmostInk = drawn.width();
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x)
+      if (drawn.pixel(x, y) != ground) leftmostInk = std::min(leftmostInk, x);
+  EXPECT_GT(leftmostInk, drawn.width() / 2) << "ink from x " << leftmostInk << " of " << drawn.width();
   // The same assignment again changes nothing; incomplete choices add nothing.
   add(page, 2, QStringLiteral("Kitchen-1"), QStringLiteral("نوشیدنی"));
   add(page, 2, QStringLiteral("Front"));

@@ -312,11 +312,16 @@ TEST_F(SettingScreenView, ARefusalKeepsTheTextAndTheStalledUploadEndsAfterAMinut
   EXPECT_FALSE(*accepted);
   EXPECT_FALSE(host->isLoading());
   settle();
-  ASSERT_FALSE(queued().isEmpty());
   // The upload may have reached the service: the outcome is said to be
-  // unknown, and nothing is sent again.
-  EXPECT_EQ(queued().last(), mezalo::FormEditor::unknownOutcomeMessage());
-  EXPECT_TRUE(lastQueuedIsError());
+  // unknown in a notice that stands on the page, in its words (no list to
+  // look in: "بازنشانی" reads what was saved), and nothing is sent again.
+  EXPECT_FALSE(queued().contains(mezalo::FormEditor::unknownOutcomeMessage()));
+  QLabel* notice = page->outcomeNoticeLabel();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(notice->isHidden());
+  EXPECT_EQ(notice->text(), page->settings().outcomeNotice());
+  EXPECT_TRUE(notice->text().contains(QStringLiteral("بازنشانی")));
+  EXPECT_EQ(page->sendButton()->label(), mezalo::FormCard::sendAgainLabel());
   EXPECT_EQ(service.requestsTo(vendorPath(kSetup)).size(), 2);
   EXPECT_EQ(page->nameField()->text(), QStringLiteral("کافه تازه"));
 }
@@ -362,8 +367,8 @@ TEST_F(SettingScreenView, OpeningHoursRefuseBadIntervalsKeepTheDialogsTimesAndRe
   click(page->restaurantTime()->addButton(0));
   auto* card = dialog<mezalo::AddTimeDialog>();
   ASSERT_NE(card, nullptr);
-  EXPECT_EQ(card->startBox()->text(), QStringLiteral("10:0"));
-  EXPECT_EQ(card->endBox()->text(), QStringLiteral("12:0"));
+  EXPECT_EQ(card->startBox()->text(), QStringLiteral("10:00"));
+  EXPECT_EQ(card->endBox()->text(), QStringLiteral("12:00"));
   click(card->cancelButton());
   flushDeletes();
 
@@ -470,6 +475,22 @@ TEST_F(SettingScreenView, FitsAtThreeSizes) {
     auto* page = openSetting(s.width, s.height);
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(testing_support::isWhole(window.get()));
+    // Side by side they stand in reading order: the start (and the take-away
+    // switch) at the right, where a right-to-left page begins.
+    const auto centreX = [&](QWidget* w) { return w->mapTo(window.get(), w->rect().center()).x(); };
+    const auto sameRow = [&](QWidget* a, QWidget* b) {
+      return a->mapTo(window.get(), QPoint()).y() == b->mapTo(window.get(), QPoint()).y();
+    };
+    if (sameRow(page->startTile(), page->endTile())) {
+      EXPECT_GT(centreX(page->startTile()), centreX(page->endTile()));
+    }
+    if (sameRow(page->takeAwaySwitch(), page->indoorSwitch())) {
+      EXPECT_GT(centreX(page->takeAwaySwitch()), centreX(page->indoorSwitch()));
+    }
+    if (s.width == 1366) {
+      EXPECT_TRUE(sameRow(page->startTile(), page->endTile()));
+      EXPECT_TRUE(sameRow(page->takeAwaySwitch(), page->indoorSwitch()));
+    }
     EXPECT_EQ(page->logoHeading()->isVisible(), s.width < 700);
     EXPECT_EQ(page->taxField()->titleLabel()->text(),
               s.width < 600 ? QStringLiteral("مالیات (درصد)") : QStringLiteral("مالیات"));
@@ -477,6 +498,15 @@ TEST_F(SettingScreenView, FitsAtThreeSizes) {
     auto* card = dialog<mezalo::AddTimeDialog>();
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(testing_support::isWhole(card->window()));
+    // Both buttons in sight without scrolling the card.
+    QWidget* box = card->window();
+    for (QWidget* button : {static_cast<QWidget*>(card->saveButton()), static_cast<QWidget*>(card->cancelButton())})
+      EXPECT_LE(button->mapTo(box, QPoint(0, button->height())).y(), box->height())
+          << button->objectName().toStdString();
+    if (testing_support::isScreenshotRun()) {
+      EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
+                                                  QStringLiteral("opening_hours_dialog_%1").arg(s.width)));
+    }
     click(card->cancelButton());
     flushDeletes();
   }

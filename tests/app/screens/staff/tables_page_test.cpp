@@ -7,7 +7,9 @@
 
 #include "printing/document_sources.h"
 #include "staff_fixture.h"
+#include "support/screenshots.h"
 #include "util/bidi_text.h"
+#include "view/base/side_bar.h"
 
 namespace staff_view_test {
 namespace {
@@ -57,6 +59,15 @@ TEST_F(TablesPageView, TheRowsAndTheQrPictureOfATable) {
   ASSERT_EQ(renderer.documents.size(), 1u);
   EXPECT_EQ(opener.opened.size(), 2);
   EXPECT_TRUE(opener.opened.last().endsWith(QStringLiteral("/a4QrCode.pdf")));
+  // Right after the picture's strip the sheet's follows it, neither lost.
+  QStringList strips;
+  for (const auto& strip : host->snackBars()) strips << strip.text;
+  ASSERT_GE(strips.size(), 2);
+  EXPECT_EQ(strips.mid(strips.size() - 2),
+            (QStringList{mezalo::savedFileText(path), mezalo::savedFileText(opener.opened.last())}));
+  for (int i = 0; i < strips.size() - 1; ++i) clock.advance(mezalo::SnackBar::kFloatingMs);
+  ASSERT_NE(host->currentSnackBar(), nullptr);
+  EXPECT_EQ(host->currentSnackBar()->text(), mezalo::savedFileText(opener.opened.last()));
 }
 
 class TablesWithoutProfile : public TablesPageView {
@@ -197,6 +208,28 @@ TEST_F(TablesPageView, WholeAtEveryWidth) {
     QTest::keyClick(dialog<TableAdd>(), Qt::Key_Escape);
     flushDeletes();
   }
+  // Beside the open side bar at 1024 every column stands inside the window,
+  // the edit and delete column included, with nothing to scroll sideways.
+  mezalo::SideBarShared::instance().setExpanded(true);
+  auto* page = open(1024, 768);
+  ASSERT_NE(page, nullptr);
+  settle();
+  auto* card = row(page, "7");
+  ASSERT_NE(card, nullptr);
+  const int columns = int(page->tableColumns().size());
+  for (int column = 0; column < columns; ++column) {
+    QWidget* cell = card->cell(column);
+    if (!cell) continue;
+    const QRect box(cell->mapTo(window.get(), QPoint()), cell->size());
+    EXPECT_GE(box.left(), 0) << column;
+    EXPECT_LE(box.right(), window->width()) << column;
+  }
+  EXPECT_TRUE(testing_support::isWhole(window.get()));
+  if (testing_support::isScreenshotRun()) {
+    EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),
+                                                QStringLiteral("tables_1024_side_bar_open")));
+  }
+  mezalo::SideBarShared::instance().setExpanded(false);
 }
 
 }  // namespace

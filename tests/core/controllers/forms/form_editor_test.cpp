@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "api/api_response.h"
@@ -26,6 +28,9 @@ public:
   int posts = 0;
   ReplyHandler pending;
   QStringList steps;
+  // After a lost reply: what the lists show (none: no list to look in).
+  std::function<bool()> found;
+  QString unknownText;
 
   void send() {
     runSend({
@@ -38,6 +43,8 @@ public:
         .accepted = [this] { steps << QStringLiteral("accepted"); },
         .leave = [] { uiHost().replaceAllRoutes(QStringLiteral("/list")); },
         .overlay = overlay,
+        .found = found,
+        .unknownText = unknownText,
     });
   }
 };
@@ -173,43 +180,118 @@ TEST_F(FormEditorTest, AReplyAfterTheFormIsGoneIsStillShown) {
   EXPECT_TRUE(ui.routes.isEmpty());
 }
 
-// A reply lost on the way (the connection closed after the body left): the
-// service may have saved it. The form says the outcome is not known, never
-// sends again by itself, reads the lists again, and only then offers the send
-// button, with what was typed kept. A send that never left is only a failure.
-TEST_F(FormEditorTest, ALostReplyIsNeverSentAgainAndTheListsAreReadBeforeTheFormIsOffered) {
-  std::vector<std::function<void()>> checks;
-  FormEditor::setOutcomeCheck([&](std::function<void()> done) { checks.push_back(std::move(done)); });
-  ScriptedEditor editor;
-  editor.send();
+ApiResponse lostReply() {
   ApiResponse lost;
   lost.statusCode = 1;
   lost.delivery = ApiResponse::Delivery::Unknown;
   lost.failure = QStringLiteral("closed");
   lost.statusText = QStringLiteral("ارتباط با سرور برقرار نشد");
-  editor.pending(lost);
-  ASSERT_EQ(ui.snacks.size(), 1);
-  EXPECT_EQ(ui.snacks[0].text, FormEditor::unknownOutcomeMessage());
-  EXPECT_TRUE(ui.snacks[0].isError);
-  ASSERT_EQ(checks.size(), 1u);
-  EXPECT_TRUE(editor.isSending()) << "not offered before the lists are read";
-  EXPECT_TRUE(editor.finished.empty());
-  editor.send();  // a press meanwhile sends nothing
-  EXPECT_EQ(editor.posts, 1);
-  checks[0]();
-  EXPECT_FALSE(editor.isSending());
-  EXPECT_EQ(editor.finished, std::vector<bool>{false});
-  EXPECT_EQ(editor.posts, 1) << "never sent again by itself";
-  EXPECT_TRUE(editor.steps.isEmpty());
+  return lost;
+}
 
-  // Refused before it left: the plain failure, no check.
+// A reply lost on the way (the connection closed after the body left): the
+// service may have saved it. The form never sends again by itself: a notice
+// stands on it (no snack bar that fades) while the lists are read again, the
+// send button busy; then the lists decide. Where they show the record the
+// send counts as saved (green, the form closes and leaves); where they do
+// not, the notice says so and the button is offered again. A form without a
+// list keeps its own words. The next send ends the notice.
+TEST_F(FormEditorTest, ALostReplyStandsOnTheFormUntilTheListsReadAgainDecide) {
+  struct Case {
+    const char* name;
+    std::optional<bool> inLists;  // none: no list to look in
+    FormEditor::Outcome after;
+    bool saved;
+  } cases[] = {
+      {"shown in the lists", true, FormEditor::Outcome::Known, true},
+      {"not in the lists", false, FormEditor::Outcome::NotFound, false},
+      {"no list", std::nullopt, FormEditor::Outcome::Unchecked, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingUiHost host;
+    setUiHost(&host);
+    std::vector<std::function<void()>> checks;
+    FormEditor::setOutcomeCheck([&](std::function<void()> done) { checks.push_back(std::move(done)); });
+    ScriptedEditor editor;
+    bool inLists = false;
+    if (c.inLists) editor.found = [&inLists] { return inLists; };
+    editor.unknownText = QStringLiteral("پیش از ارسال دوباره وارد شوید");
+    QStringList notices;
+    QObject::connect(&editor, &FormEditor::outcomeChanged, [&] { notices << editor.outcomeNotice(); });
+    editor.send();
+    editor.pending(lostReply());
+    EXPECT_TRUE(host.snacks.isEmpty()) << "a lasting notice, not a snack bar";
+    ASSERT_EQ(checks.size(), 1u);
+    if (c.inLists) {
+      EXPECT_EQ(editor.outcome(), FormEditor::Outcome::Checking);
+      EXPECT_EQ(editor.outcomeNotice(), FormEditor::checkingText());
+      EXPECT_TRUE(editor.isSending()) << "not offered before the lists are read";
+    } else {
+      EXPECT_EQ(editor.outcomeNotice(), QStringLiteral("پیش از ارسال دوباره وارد شوید"));
+    }
+    editor.send();  // a press meanwhile sends nothing
+    EXPECT_EQ(editor.posts, 1);
+    EXPECT_TRUE(editor.finished.empty());
+
+    inLists = c.inLists.value_or(false);
+    checks[0]();
+    EXPECT_FALSE(editor.isSending());
+    EXPECT_EQ(editor.outcome(), c.after);
+    EXPECT_EQ(editor.finished, std::vector<bool>{c.saved});
+    EXPECT_EQ(editor.posts, 1) << "never sent again by itself";
+    if (c.saved) {
+      EXPECT_EQ(editor.steps, QStringList{QStringLiteral("accepted")});
+      EXPECT_EQ(host.routes, QStringList{QStringLiteral("replaceAll:/list")});
+      ASSERT_EQ(host.snacks.size(), 1);
+      EXPECT_EQ(host.snacks[0].text, FormEditor::foundSavedText());
+      EXPECT_FALSE(host.snacks[0].isError);
+      EXPECT_TRUE(editor.outcomeNotice().isEmpty());
+      continue;
+    }
+    EXPECT_TRUE(editor.steps.isEmpty());
+    EXPECT_TRUE(host.routes.isEmpty());
+    EXPECT_TRUE(host.snacks.isEmpty());
+    EXPECT_EQ(editor.outcomeNotice(),
+              c.inLists ? FormEditor::notFoundText() : QStringLiteral("پیش از ارسال دوباره وارد شوید"));
+    // Sent again by hand: the notice ends with the press.
+    editor.send();
+    EXPECT_EQ(editor.posts, 2);
+    EXPECT_EQ(editor.outcome(), FormEditor::Outcome::Known);
+    EXPECT_TRUE(notices.last().isEmpty());
+    FormEditor::setOutcomeCheck(nullptr);
+  }
+  FormEditor::setOutcomeCheck(nullptr);
+  setUiHost(&ui);
+}
+
+// Refused before it left: the plain failure, no check, no notice; a lost
+// reply whose form has gone meanwhile is said in a snack bar.
+TEST_F(FormEditorTest, ARequestThatNeverLeftIsAFailureAndAGoneFormsLossASnackBar) {
+  int checks = 0;
+  FormEditor::setOutcomeCheck([&](std::function<void()> done) {
+    ++checks;
+    done();
+  });
+  ScriptedEditor editor;
   editor.send();
-  ApiResponse refused = lost;
+  ApiResponse refused = lostReply();
   refused.delivery = ApiResponse::Delivery::NotSent;
   editor.pending(refused);
+  ASSERT_EQ(ui.snacks.size(), 1);
   EXPECT_EQ(ui.snacks.last().text, QStringLiteral("ارتباط با سرور برقرار نشد"));
-  EXPECT_EQ(checks.size(), 1u);
-  EXPECT_FALSE(editor.isSending());
+  EXPECT_EQ(checks, 0);
+  EXPECT_EQ(editor.outcome(), FormEditor::Outcome::Known);
+  EXPECT_EQ(editor.finished, std::vector<bool>{false});
+
+  auto gone = std::make_unique<ScriptedEditor>();
+  gone->send();
+  auto pending = gone->pending;
+  gone.reset();
+  pending(lostReply());
+  ASSERT_EQ(ui.snacks.size(), 2);
+  EXPECT_EQ(ui.snacks[1].text, FormEditor::unknownOutcomeMessage());
+  EXPECT_TRUE(ui.snacks[1].isError);
   FormEditor::setOutcomeCheck(nullptr);
 }
 

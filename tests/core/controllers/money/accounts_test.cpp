@@ -218,7 +218,12 @@ TEST_F(AccountsTest, TurnoverSearchesAndSortsInSqlAsTheTableDoesOverItsRows) {
 }
 
 TEST_F(AccountsTest, TransfersListAndItsEditSteps) {
-  cycle(Json{{"id", 21}, {"type", 1}, {"bank_id", 4}, {"to_bank_id", 5}, {"amount", 10.0}});
+  cycle(Json{{"id", 21},
+             {"type", 1},
+             {"bank_id", 4},
+             {"to_bank_id", 5},
+             {"amount", 10.0},
+             {"description", "شارژ صندوق شعبه"}});
   cycle(Json{{"id", 20}, {"type", 1}, {"bank_id", 4}, {"to_bank_id", 77}, {"amount", 10.0}});
   cycle(Json{{"id", 22}, {"type", 1}, {"user_id", 3}, {"bank_id", 4}, {"amount", 10.0}});
   cycle(Json{{"id", 23}, {"type", 2}, {"bank_id", 5}, {"amount", 10.0}});
@@ -228,6 +233,15 @@ TEST_F(AccountsTest, TransfersListAndItsEditSteps) {
   EXPECT_EQ(rows[0].entry.id, 20);
   EXPECT_EQ(rows[0].destination, QStringLiteral("وارد نشده"));
   EXPECT_EQ(rows[1].source, QStringLiteral("ملت مرکزی"));
+  // "شرح": the description, searched in its own column.
+  EXPECT_EQ(rows[0].description, QString());
+  EXPECT_EQ(rows[1].description, QStringLiteral("شارژ صندوق شعبه"));
+  ListPageQuery byDescription;
+  byDescription.search.resize(std::size_t(TransferColumn::Actions) + 1);
+  byDescription.search[std::size_t(TransferColumn::Description)] = QStringLiteral("صندوق");
+  const auto found = transferPage(c().money(), byDescription)->rows;
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].entry.id, 21);
 
   EXPECT_EQ(selectTransferForEdit(c().money(), 20), std::nullopt);
   EXPECT_FALSE(c().money().selectedCycle());

@@ -82,7 +82,9 @@ TEST_F(OpeningHoursTest, AddingRefusesAnEndNotAfterTheStartAndIntervalsThatMeet)
                                      "update_code":null})"));
   // The dialog keeps the last times for its next opening.
   EXPECT_EQ(hours_->dialogStart(), (Time{11, 0}));
-  EXPECT_EQ(OpeningHours::dialogTimeText({9, 5}), QStringLiteral("9:5"));
+  for (const auto& [time, shown] :
+       {std::pair{Time{9, 5}, "09:05"}, {Time{19, 5}, "19:05"}, {Time{0, 0}, "00:00"}, {Time{23, 59}, "23:59"}})
+    EXPECT_EQ(OpeningHours::dialogTimeText(time), QString::fromLatin1(shown));
 }
 
 TEST_F(OpeningHoursTest, ARemovalIsMarkedUnderTheOverlayAndStillSent) {

@@ -101,9 +101,10 @@ TEST_F(SignUpFlowTest, SendsTheFullPhoneAndOpensTheConfirmationWithTheLocalNumbe
   });
   const auto before = service_.requests().size();
   signUp(flow, filled());
-  ASSERT_EQ(ui_.snacks.size(), 1);
-  EXPECT_TRUE(ui_.snacks[0].isError);
-  EXPECT_EQ(ui_.snacks[0].text, FormEditor::unknownOutcomeMessage());
+  // It stands on the form in the page's words, not in a fading strip.
+  EXPECT_TRUE(ui_.snacks.isEmpty());
+  EXPECT_EQ(flow.outcome(), FormEditor::Outcome::Unchecked);
+  EXPECT_EQ(flow.outcomeNotice(), unknownSignUpText());
   EXPECT_EQ(service_.requests().size(), before + 1);
   EXPECT_TRUE(ui_.routes.isEmpty());
 }
@@ -173,6 +174,33 @@ TEST_F(SignUpFlowTest, ConfirmationRingResendTermsAndRegistration) {
   EXPECT_TRUE(flow.agreed());
   EXPECT_TRUE(SignUpSteps::hasRegistration(c()));
 
+  // Lost replies: a resend's and a registration's notices stand on the page
+  // (the restaurant may be registered: sign in first), nothing is sent again
+  // and the page stays; the next press ends them.
+  service_.setOverride([](const fake::RecordedRequest&) {
+    fake::Reply dropped;
+    dropped.dropAfterCommit = true;
+    return std::optional<fake::Reply>(dropped);
+  });
+  ui_.snacks.clear();
+  ui_.routes.clear();
+  const auto confirms = service_.requestsTo(kConfirm).size();
+  flow.resend();
+  ASSERT_TRUE(testing_support::waitUntil([&] { return !flow.isResending(); }));
+  EXPECT_EQ(flow.outcomeNotice(), unknownResendText());
+  EXPECT_EQ(service_.requestsTo(kConfirm).size(), confirms + 1);
+  const auto registrations = service_.requestsTo(kRegister).size();
+  flow.registerVendor(QStringLiteral("1234"));
+  EXPECT_TRUE(flow.outcomeNotice().isEmpty()) << "a press ends the last notice";
+  ASSERT_TRUE(testing_support::waitUntil([&] { return !flow.isBusy(); }));
+  EXPECT_EQ(flow.outcomeNotice(), unknownRegistrationText());
+  EXPECT_TRUE(flow.outcomeNotice().contains(QStringLiteral("وارد شوید")));
+  EXPECT_EQ(service_.requestsTo(kRegister).size(), registrations + 1);
+  EXPECT_TRUE(ui_.snacks.isEmpty());
+  EXPECT_TRUE(ui_.routes.isEmpty());
+  EXPECT_TRUE(SignUpSteps::hasRegistration(c()));
+  service_.setOverride({});
+
   // The code is sent as typed, after the kept body's keys in order.
   ui_.routes.clear();
   flow.registerVendor(QStringLiteral(" 1234 "));
@@ -188,7 +216,7 @@ TEST_F(SignUpFlowTest, ConfirmationRingResendTermsAndRegistration) {
   again.setAgreed(true);
   again.registerVendor(QStringLiteral("1234"));
   EXPECT_FALSE(again.isBusy());
-  EXPECT_EQ(service_.requestsTo(kRegister).size(), 2);
+  EXPECT_EQ(service_.requestsTo(kRegister).size(), 3);
   SignUpSteps::pageClosed(c());
 }
 
