@@ -86,36 +86,6 @@ constexpr View kViews[] = {{1366, 768, false, "1366x768"},
                            {1024, 768, true, "1024x768_side_bar_open"},
                            {500, 800, false, "500x800"}};
 
-// ---- Faults known and being mended elsewhere ----------------------------------------
-//
-// Each entry tolerates the problems on one page whose widget path or text
-// holds `where`; the number is the item of the fault list that mends it.
-// Remove an entry once its fix is in: the sweep then holds it.
-struct KnownFault {
-  const char* page;   // the page's class name (PageEntry::name), "*" for any
-  const char* where;  // part of the widget path, the text or the problem
-  int item;
-};
-constexpr KnownFault kKnownFaults[] = {
-    // The counter.
-    {"OrderDetailsScreen", "priceNote", 3},                 // a phone typed in the note, drawn mirrored
-    {"OrderDetailsScreen", "orderLineEntry/lineTotal", 2},  // cut at 1024 with the side bar open
-    {"OrderDetailsScreen", "priceAmountsCard", 2},
-    // The office.
-    {"Cheques", "a figure elided to \"14", 12},       // Sayad numbers elided
-    {"AccountingReport", "chartBestSellerName", 14},  // the best sellers' names under the strip's bar
-};
-
-bool isKnown(const QString& page, const FitProblem& p) {
-  for (const KnownFault& k : kKnownFaults) {
-    if (!*k.where) continue;
-    if (QLatin1String(k.page) != QLatin1String("*") && page != QLatin1String(k.page)) continue;
-    const QString where = QString::fromUtf8(k.where);
-    if (p.widget.contains(where) || p.text.contains(where) || p.problem.contains(where)) return true;
-  }
-  return false;
-}
-
 // ---- The sweep --------------------------------------------------------------------
 
 class PageSweep : public SweepFixture, public ::testing::WithParamInterface<SweptPage> {
@@ -244,18 +214,10 @@ protected:
       for (auto& list : {testing_support::fitProblems(top), testing_support::readingProblems(top)})
         problems.insert(problems.end(), list.begin(), list.end());
     }
-    std::vector<FitProblem> faults;
-    int tolerated = 0;
-    for (const FitProblem& p : problems) {
-      if (isKnown(pageName(), p))
-        ++tolerated;
-      else
-        faults.push_back(p);
-    }
+    const std::vector<FitProblem>& faults = problems;
     const QString name =
         QStringLiteral("%1_%2_%3").arg(++states_, 2, 10, QLatin1Char('0')).arg(QString::fromLatin1(view.name), state);
-    visited_ << name + (tolerated ? QStringLiteral(" (%1 known)").arg(tolerated) : QString()) +
-                    (faults.empty() ? QString() : QStringLiteral(" FAILED"));
+    visited_ << name + (faults.empty() ? QString() : QStringLiteral(" FAILED"));
     EXPECT_TRUE(faults.empty()) << route_.toStdString() << " at " << view.name << ", " << state.toStdString() << ": "
                                 << faults.size() << " problem(s)\n"
                                 << testing_support::describeFit(faults).toStdString();
