@@ -62,6 +62,7 @@ TEST_F(StopLoop, ThirtyStopsLeaveEachOrderOnceAndTheNewOrdersInTheOrderMade) {
   ASSERT_TRUE(testing_support::waitUntil([&] { return socket().hasChannel(); }));
 
   std::map<std::int64_t, std::int64_t> placedAt;  // local id -> clock
+  int stopsWithHeld = 0;                          // stops after which a placement was held
   for (int i = 0; i < kOrders; ++i) {
     const std::int64_t id = placeNew(1 + i % 3);
     placedAt[id] = clock.nowMs();
@@ -71,6 +72,7 @@ TEST_F(StopLoop, ThirtyStopsLeaveEachOrderOnceAndTheNewOrdersInTheOrderMade) {
       const std::int64_t before = std::uniform_int_distribution<std::int64_t>(0, gap)(rng);
       walk(before);
       restart();
+      if (worker().heldCount() > 0) ++stopsWithHeld;
       walk(gap - before);
     } else {
       walk(gap);
@@ -97,15 +99,19 @@ TEST_F(StopLoop, ThirtyStopsLeaveEachOrderOnceAndTheNewOrdersInTheOrderMade) {
   for (std::size_t i = 0; i < stored.size(); ++i)
     for (std::size_t j = i + 1; j < stored.size(); ++j)
       if (stored[i] > stored[j]) ++inversions;
-  std::int64_t longest = 0;
+  std::vector<std::int64_t> delays;
   for (std::size_t i = 0; i < stored.size() && i < storedAt.size(); ++i)
-    if (auto at = placedAt.find(stored[i]); at != placedAt.end()) longest = std::max(longest, storedAt[i] - at->second);
+    if (auto at = placedAt.find(stored[i]); at != placedAt.end()) delays.push_back(storedAt[i] - at->second);
+  std::sort(delays.begin(), delays.end());
+  const std::int64_t longest = delays.empty() ? 0 : delays.back();
+  const std::int64_t median = delays.empty() ? 0 : delays[delays.size() / 2];
   const fake::FaultMode::Counts injected = faults.counts();
   std::printf(
-      "[ figures  ] %d orders, %d stops, %d placements answered 500, %d connections closed after storing: %d "
-      "duplicates, %d lost, %d inversions, longest from saving to stored %.1f s\n",
-      kOrders, kStops, injected.serverErrors, injected.closesAfterCommit, duplicates, lost, inversions,
-      double(longest) / 1000.0);
+      "[ figures  ] %d orders, %d stops (%d with a placement held after them), %d placements answered 500, %d "
+      "connections closed after storing: %d duplicates, %d lost, %d inversions; from saving to stored: median "
+      "%.1f s, longest %.1f s\n",
+      kOrders, kStops, stopsWithHeld, injected.serverErrors, injected.closesAfterCommit, duplicates, lost, inversions,
+      double(median) / 1000.0, double(longest) / 1000.0);
   EXPECT_EQ(duplicates, 0);
   EXPECT_EQ(lost, 0);
   EXPECT_EQ(inversions, 0);
