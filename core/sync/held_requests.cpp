@@ -160,9 +160,10 @@ void HeldRequests::hold(std::int64_t requestId, std::int64_t postedAtMs, bool se
   // Unanswered, the service may work on it until the time limit has passed.
   const std::int64_t from = serviceAnswered ? now : std::max(now, postedAtMs + kRequestTimeLimitMs);
   held_[requestId] = newHold(requestId, from + kSettleGraceMs);
-  qCInfo(lcQueue).noquote() << "request" << requestId << "has an unknown outcome (" + why +
-                                                            "): held until the live channel shows whether the "
-                                                            "service has it";
+  qCInfo(lcQueue).noquote() << "request" << requestId
+                            << "has an unknown outcome (" + why +
+                                   "): held until the live channel shows whether the "
+                                   "service has it";
 }
 
 void HeldRequests::holdCarriedOut(std::int64_t requestId, std::optional<Placed> placed, bool dropRequest) {

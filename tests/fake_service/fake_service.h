@@ -48,8 +48,8 @@ struct Reply {
   // (after clockDelayMs), whether or not the client still waits, and gives
   // the reply (a service slow over a request stores it only then).
   std::function<Reply()> work;
-  QByteArray raw;     // when set, written to the socket as the whole response, then closed
-  QString file;       // when set, the body: this file, read as the client takes it (large backups)
+  QByteArray raw;  // when set, written to the socket as the whole response, then closed
+  QString file;    // when set, the body: this file, read as the client takes it (large backups)
 
   static Reply json(int status, const QByteArray& body) {
     Reply r;

@@ -102,8 +102,8 @@ TEST_P(HeldPlacementOrder, LaterNewOrdersWaitBehindItAndEachOrderArrivesOnceInOr
   // Two newer orders, and a switch of the menu (another thing) between them.
   const std::int64_t second = placeNew(1);
   pass(1000);
-  ASSERT_TRUE(mezalo::RequestStore(db()).addRequest(mezalo::QueueOperation::ProductStatus, 9,
-                                                    Json{{"id", 9}, {"status", 1}}));
+  ASSERT_TRUE(
+      mezalo::RequestStore(db()).addRequest(mezalo::QueueOperation::ProductStatus, 9, Json{{"id", 9}, {"status", 1}}));
   worker().updateRequest();
   const std::int64_t third = placeNew(3);
   pass(5000);
@@ -114,14 +114,7 @@ TEST_P(HeldPlacementOrder, LaterNewOrdersWaitBehindItAndEachOrderArrivesOnceInOr
     EXPECT_EQ(placementsPosted(), (std::vector<std::int64_t>{first})) << "the newer orders wait behind the held one";
   }
   EXPECT_EQ(service.requestsTo(QStringLiteral("/api/v1/vendor/product/status")).size(), 1)
-      << "a request on another thing goes on; turns " << worker().turnsDone() << " in turn "
-      << worker().turnInProgress() << " failures " << worker().failures() << " held " << worker().heldCount()
-      << " queued " << count("SELECT COUNT(*) FROM requests") << " pending " << api().pendingRequests() << " service saw " << [&] {
-           std::string seen;
-           for (const auto& r : service.requests()) seen += " " + r.path.toStdString();
-           return seen;
-         }() << "\n"
-      << log.lines().join('\n').toStdString();
+      << "a request on another thing goes on";
   drain();
 
   const std::vector<std::int64_t> inOrder{first, second, third};
