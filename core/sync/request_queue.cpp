@@ -140,14 +140,18 @@ std::optional<Json> SyncDataController::nextDue() {
       }
       turnRows_ = std::move(*rows);
       turnRowsRead_ = true;
+      // Which of them place a new order, read once per reading of the queue.
+      turnNewOrders_.clear();
+      for (const Json& row : turnRows_) turnNewOrders_.push_back(placesNewOrder(row));
     }
     std::set<std::string> subjects;  // things an older request in the queue changes
     bool placementUnknown = false;   // an older new order's outcome is unknown
-    for (const Json& row : turnRows_) {
+    for (std::size_t i = 0; i < turnRows_.size(); ++i) {
+      const Json& row = turnRows_[i];
       auto id = wholeValue(row.value("id", Json()));
       if (!id) continue;
       const auto subject = subjectOf(row);
-      const bool newOrder = placesNewOrder(row);
+      const bool newOrder = turnNewOrders_[i];
       // Held: it keeps its subject's later requests waiting, and while its
       // outcome is unknown a new order keeps every later new order waiting.
       if (held_.outcomeUnknown(*id) && newOrder) placementUnknown = true;
@@ -185,6 +189,7 @@ void SyncDataController::turn() {
   failedThisTurn_ = false;
   turnRowsRead_ = false;
   turnRows_.clear();
+  turnNewOrders_.clear();
   triedThisTurn_.clear();
   storeOutcomes();
   updateRequest();

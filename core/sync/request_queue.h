@@ -198,6 +198,7 @@ private:
   bool outcomesUnstored_ = false;  // the last try to store the outcomes failed
   // The head of the queue as the turn read it, and the requests it posted.
   std::vector<Json> turnRows_;
+  std::vector<bool> turnNewOrders_;  // which of turnRows_ place a new order
   bool turnRowsRead_ = false;
   std::set<std::int64_t> triedThisTurn_;
 };
