@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "api/api_client.h"
 #include "platform/clock.h"
 #include "platform/logging.h"
 #include "sync/owed_rows.h"
 #include "sync/request_store.h"
 
 namespace mezalo {
+
+static_assert(HeldRequests::kRequestTimeLimitMs == ApiClient::kJsonTimeoutMs);
 
 namespace {
 
@@ -67,11 +70,15 @@ void HeldRequests::restore() {
       dropped = true;
       continue;
     }
-    // The wait counts from the post; a mark without its time, or with a time
-    // ahead of the clock (set back since), waits from now.
+    // The wait counts from the post: its time limit, then the grace, as long
+    // as it could have been without the stop. A mark without its time, or
+    // with a time ahead of the clock (set back since), waits from now.
     const std::int64_t posted = it->second.postedAtMs;
-    held_[it->first] = newHold(it->first, posted > 0 && posted <= now ? posted : now);
-    qCDebug(lcQueue) << "request" << it->first << "was out when the program stopped: held until the service shows it";
+    const std::int64_t from = posted > 0 && posted <= now ? posted : now;
+    held_[it->first] = newHold(it->first, from + kMarkFreshMs + kRequestTimeLimitMs + kSettleGraceMs);
+    qCInfo(lcQueue) << "request" << it->first
+                    << "was out when the program stopped: held until the live channel shows whether the service has "
+                       "it";
     ++it;
   }
   if (dropped) saveMarks();
@@ -79,7 +86,7 @@ void HeldRequests::restore() {
 
 bool HeldRequests::markedForPost(std::int64_t requestId) const {
   const auto it = marks_.find(requestId);
-  return it != marks_.end() && !it->second.released;
+  return it != marks_.end() && !it->second.released && appClock().nowMs() - it->second.postedAtMs <= kMarkFreshMs;
 }
 
 bool HeldRequests::markAttempts(const std::vector<std::int64_t>& requestIds) {
@@ -89,7 +96,8 @@ bool HeldRequests::markAttempts(const std::vector<std::int64_t>& requestIds) {
   for (std::int64_t id : requestIds) {
     if (markedForPost(id)) continue;
     if (auto known = marks_.find(id); known != marks_.end()) {
-      // Posted again (released): the same codes, the time of this post.
+      // Posted again (released), or its mark grew old: the same codes, the
+      // time of this post.
       before.emplace(id, known->second);
       known->second.postedAtMs = now;
       known->second.released = false;
@@ -138,8 +146,8 @@ void HeldRequests::clearAttempt(std::int64_t requestId) {
   if (marks_.erase(requestId)) saveMarks();
 }
 
-HeldRequests::Held HeldRequests::newHold(std::int64_t requestId, std::int64_t sinceMs) const {
-  Held held{exchangesSent_, sinceMs + kSettleGraceMs, Json(), false, std::nullopt};
+HeldRequests::Held HeldRequests::newHold(std::int64_t requestId, std::int64_t waitEndMs) const {
+  Held held{exchangesSent_, waitEndMs, Json(), false, std::nullopt};
   auto order = db_.queryFirst(
       "SELECT o.update_code FROM orders o JOIN requests r ON r.data_id = o.id WHERE r.id = ? AND r.name = ?",
       {Json(requestId), Json(std::string(operationName(QueueOperation::OrderStatus)))});
@@ -147,18 +155,25 @@ HeldRequests::Held HeldRequests::newHold(std::int64_t requestId, std::int64_t si
   return held;
 }
 
-void HeldRequests::hold(std::int64_t requestId) {
-  held_[requestId] = newHold(requestId, appClock().nowMs());
-  qCDebug(lcQueue) << "request" << requestId << "has an unknown outcome: held until the live channel answers";
+void HeldRequests::hold(std::int64_t requestId, std::int64_t postedAtMs, bool serviceAnswered, const QString& why) {
+  const std::int64_t now = appClock().nowMs();
+  // Unanswered, the service may work on it until the time limit has passed.
+  const std::int64_t from = serviceAnswered ? now : std::max(now, postedAtMs + kRequestTimeLimitMs);
+  held_[requestId] = newHold(requestId, from + kSettleGraceMs);
+  qCInfo(lcQueue).noquote() << "request" << requestId
+                            << "has an unknown outcome (" + why +
+                                   "): held until the live channel shows whether the "
+                                   "service has it";
 }
 
 void HeldRequests::holdCarriedOut(std::int64_t requestId, std::optional<Placed> placed, bool dropRequest) {
-  Held held = newHold(requestId, appClock().nowMs());
+  // Its success is said when it is stored (completePlacedOrders), or by the
+  // caller when the reply named no order.
+  Held held = newHold(requestId, appClock().nowMs() + kSettleGraceMs);
   held.carriedOut = true;
   held.placed = std::move(placed);
   held.dropRequest = dropRequest;
   held_[requestId] = std::move(held);
-  qCDebug(lcQueue) << "request" << requestId << "was carried out: held until its outcome is stored";
 }
 
 std::vector<HeldRequests::Unstored> HeldRequests::unstoredOutcomes() const {
@@ -231,8 +246,13 @@ void HeldRequests::settleCarriedOut(const Json& updates) {
     }
     if (!*row) {
       // Completed by the frame itself (the placed order arrived).
+      // Its hold ends here when it was unknown, or accepted with no order named;
+      // an accepted order said so when it was stored.
+      const Held& ended = it->second;
+      const bool sayEnd = !ended.carriedOut || (!ended.placed && !ended.dropRequest);
       it = held_.erase(it);
       clearAttempt(id);
+      if (sayEnd) qCInfo(lcQueue) << "request" << id << "was carried out: the live channel shows its order";
       continue;
     }
     if (statusChangeArrived(**row, it->second, updates)) {
@@ -240,7 +260,7 @@ void HeldRequests::settleCarriedOut(const Json& updates) {
       if (auto gone = RequestStore(db_).deleteRequestById(id); !gone)
         qCWarning(lcQueue).noquote() << "cannot drop a completed request:" << gone.error().message;
       clearAttempt(id);
-      qCDebug(lcQueue) << "request" << id << "was carried out: the service shows the order's status and payments";
+      qCInfo(lcQueue) << "request" << id << "was carried out: the live channel shows the order's status and payments";
       continue;
     }
     ++it;
@@ -274,7 +294,8 @@ std::vector<std::int64_t> HeldRequests::answerReceived(const Json& updates, bool
       ++it;
       continue;
     }
-    qCDebug(lcQueue) << "request" << it->first << "was not carried out: released for one more post";
+    qCInfo(lcQueue) << "request" << it->first
+                    << "was not carried out: the live channel shows no trace of it; released for one more post";
     if (auto mark = marks_.find(it->first); mark != marks_.end()) mark->second.released = true;
     released.push_back(it->first);
     it = held_.erase(it);

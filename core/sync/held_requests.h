@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -51,8 +52,33 @@ class OwedRows;
 // service said (its id and date) until the completion is stored, and is never
 // released.
 //
-// The mark holds the time of the post: the grace of a request that was out
-// when the program stopped counts from it, across restarts.
+// How long a held request waits. An exchange answered before the wait ends
+// releases nothing (an order the service is still working on may yet be
+// stored); a frame that shows the request carried out settles it whenever it
+// comes. The wait counts from the post, never from a start of the program:
+//  - after an answer of the service's own (a 5xx other than a gateway's 502
+//    or 504, or 408), the service is done with the request: kSettleGraceMs
+//    from the answer;
+//  - after no answer (a time-out, a reset, a closed connection, a gateway's
+//    502 or 504) the service may still be working on it: kSettleGraceMs from
+//    the later of the failure and the end of the request's own time limit
+//    (kRequestTimeLimitMs after the post);
+//  - after a restart, from the stored time of the post (the mark, never more
+//    than kMarkFreshMs before the post itself): the request's time limit and
+//    then kSettleGraceMs, the longest wait the same post could have had
+//    without the restart.
+// So a held placement is never posted again sooner after a restart than
+// without one, and a service slower than the grace alone (one that stores an
+// order 45 s after it came) is still shown by the live channel before the
+// wait ends.
+//
+// What a held request does to the requests behind it is the queue's one rule
+// (request_queue.h), the same after a lost reply, a 5xx and a stop: its own
+// order's later requests wait for it, and a held new order (outcomeUnknown)
+// keeps every later new order waiting until its hold ends; other things go on.
+//
+// The log says when a request is held (with why) and when its hold ends
+// (carried out, or released): one line each, never one per turn.
 //
 // Status changes without payment lines, edits of an order the service knows
 // (same id, replaced) and the menu switches set a value: posting them twice is
@@ -64,6 +90,12 @@ public:
   // the network or the service's own queue: only an exchange sent this long
   // after the failure can show that it was not carried out.
   static constexpr std::int64_t kSettleGraceMs = 30'000;
+  // The time limit of a JSON request (ApiClient::kJsonTimeoutMs): a post
+  // without an answer may be worked on by the service until then.
+  static constexpr std::int64_t kRequestTimeLimitMs = 30'000;
+  // A mark older than this is written again (with the time) before its
+  // request leaves, so the stored time of a post is at most this before it.
+  static constexpr std::int64_t kMarkFreshMs = 5'000;
 
   // `owed`: the live channel's rows still owed, which lower an exchange.
   HeldRequests(DatabaseHelper& db, const OwedRows& owed) : db_(db), owed_(owed) {}
@@ -83,7 +115,8 @@ public:
   // time of that post. False when the marks could not be written; the
   // requests must not leave then.
   bool markAttempts(const std::vector<std::int64_t>& requestIds);
-  // Whether the request is marked and needs no new mark to leave now.
+  // Whether the request is marked, not released, and its mark fresh
+  // (kMarkFreshMs): it needs no new mark to leave now.
   bool markedForPost(std::int64_t requestId) const;
   // The codes the next exchange may send at most (table -> code): empty
   // when no request is marked; otherwise below what the device had when the
@@ -91,8 +124,11 @@ public:
   Json exchangeCeiling();
   // The outcome is known (answered, refused, never sent): the mark goes.
   void clearAttempt(std::int64_t requestId);
-  // The outcome is unknown: held until an exchange sent from now on is answered.
-  void hold(std::int64_t requestId);
+  // The outcome is unknown: held until an exchange sent from now on, and
+  // after the wait (above), is answered. `postedAtMs`: when it left;
+  // `serviceAnswered`: the service's own answer came (a 5xx, 408), not a
+  // lost connection or a gateway's; `why` for the log.
+  void hold(std::int64_t requestId, std::int64_t postedAtMs, bool serviceAnswered, const QString& why);
   // What the service said of a placement it accepted: its id and date there.
   using Placed = PlacedOrder;
   // The service carried the request out, but its outcome could not be stored:
@@ -114,6 +150,11 @@ public:
   void forget(const std::vector<std::int64_t>& requestIds);
 
   bool isHeld(std::int64_t requestId) const { return held_.contains(requestId); }
+  // Held with its outcome unknown (not carried out and waiting to be stored).
+  bool outcomeUnknown(std::int64_t requestId) const {
+    const auto it = held_.find(requestId);
+    return it != held_.end() && !it->second.carriedOut;
+  }
   std::size_t heldCount() const { return held_.size(); }
 
   // The live channel sent the codes of the last exchangeCeiling().
@@ -142,7 +183,8 @@ private:
   };
   bool saveMarks();
   Json marksJson(const std::vector<std::int64_t>& without = {}) const;
-  Held newHold(std::int64_t requestId, std::int64_t sinceMs) const;
+  // A hold whose wait ends at `waitEndMs`.
+  Held newHold(std::int64_t requestId, std::int64_t waitEndMs) const;
   // A held status change with payments: complete when its order comes back
   // from the service (a newer update code) with that status and payments.
   // The order is read from the frame first: while the order has a later

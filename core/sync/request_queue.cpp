@@ -23,6 +23,18 @@ namespace {
 // the held requests and the later requests on their things.
 constexpr int kReadAhead = 4 * SyncDataController::kBatchSize;
 
+// Whether a queued row places a new order (one the service numbers as it
+// comes, and would place twice if posted twice).
+bool placesNewOrder(const Json& row) {
+  const Json name = row.value("name", Json());
+  if (!name.is_string() || name.get_ref<const std::string&>() != operationName(QueueOperation::PlaceOrder))
+    return false;
+  const Json data = row.value("data", Json());
+  auto decoded = data.is_string() ? decodeJson(data.get<std::string>()) : Result<Json>(data);
+  return decoded && decoded->is_array() && !decoded->empty() &&
+         HeldRequests::isGuarded(queueOperation(QueueOperation::PlaceOrder), (*decoded)[0]);
+}
+
 }  // namespace
 
 SyncDataController::SyncDataController(DatabaseHelper& db, const OwedRows& owed, SocketController& live,
@@ -122,14 +134,22 @@ std::optional<Json> SyncDataController::nextDue() {
       }
       turnRows_ = std::move(*rows);
       turnRowsRead_ = true;
+      // Which of them place a new order, read once per reading of the queue.
+      turnNewOrders_.clear();
+      for (const Json& row : turnRows_) turnNewOrders_.push_back(placesNewOrder(row));
     }
     std::set<std::string> subjects;  // things an older request in the queue changes
-    for (const Json& row : turnRows_) {
+    bool placementUnknown = false;   // an older new order's outcome is unknown
+    for (std::size_t i = 0; i < turnRows_.size(); ++i) {
+      const Json& row = turnRows_[i];
       auto id = wholeValue(row.value("id", Json()));
       if (!id) continue;
       const auto subject = subjectOf(row);
-      // Posted this turn: gone from the queue unless held (a held request
-      // keeps its subject's later requests waiting).
+      const bool newOrder = turnNewOrders_[i];
+      // Held: it keeps its subject's later requests waiting, and while its
+      // outcome is unknown a new order keeps every later new order waiting.
+      if (held_.outcomeUnknown(*id) && newOrder) placementUnknown = true;
+      // Posted this turn: gone from the queue unless held.
       if (triedThisTurn_.contains(*id)) {
         if (held_.isHeld(*id) && subject) subjects.insert(*subject);
         continue;
@@ -137,6 +157,7 @@ std::optional<Json> SyncDataController::nextDue() {
       const bool behindAnother = subject && !subjects.insert(*subject).second;
       if (held_.isHeld(*id)) continue;
       if (behindAnother) continue;
+      if (newOrder && placementUnknown) continue;
       // The row as it stands now: the live channel may have completed it, or
       // the counter changed its order, since the turn read the queue.
       auto now = RequestStore(db_).requestById(*id);
@@ -162,6 +183,7 @@ void SyncDataController::turn() {
   failedThisTurn_ = false;
   turnRowsRead_ = false;
   turnRows_.clear();
+  turnNewOrders_.clear();
   triedThisTurn_.clear();
   storeOutcomes();
   updateRequest();
@@ -232,10 +254,10 @@ bool SyncDataController::post(const Json& row) {
   }
   awaitingReply_ = true;
   poster_(QString::fromLatin1(operation->path), *request, this,
-          [this, id = *requestId, operation, body, guarded](const ApiResponse& reply) {
+          [this, id = *requestId, operation, body, guarded, postedAt = appClock().nowMs()](const ApiResponse& reply) {
             awaitingReply_ = false;
             if (stopped_) return;
-            settle(id, *operation, body, guarded, reply);
+            settle(id, *operation, body, guarded, postedAt, reply);
             // The next request leaves from the event loop, not from inside
             // this reply's handling.
             QMetaObject::invokeMethod(this, &SyncDataController::postNext, Qt::QueuedConnection);
@@ -266,7 +288,7 @@ std::vector<std::int64_t> SyncDataController::toMark(std::int64_t requestId) {
 }
 
 void SyncDataController::settle(std::int64_t requestId, const QueueOperationInfo& operation, const Json& body,
-                                bool guarded, const ApiResponse& reply) {
+                                bool guarded, std::int64_t postedAtMs, const ApiResponse& reply) {
   using Delivery = ApiResponse::Delivery;
   if (reply.statusCode == 200) {
     succeeded();
@@ -333,8 +355,9 @@ void SyncDataController::settle(std::int64_t requestId, const QueueOperationInfo
   const bool notCarriedOut = reply.delivery == Delivery::NotSent || (answered && (s == 401 || s == 429));
   if (guarded && !notCarriedOut) {
     // No answer, a time-out, a closed connection, a 5xx or 408: the service
-    // may have it.
-    held_.hold(requestId);
+    // may have it. A gateway's 502 or 504 is no answer of the service's own:
+    // it may still be working on it.
+    held_.hold(requestId, postedAtMs, answered && s != 502 && s != 504, why);
     Q_EMIT changed();
     // A connection lost on the way is no sign of a service that cannot be
     // reached: the others go on (a refused one stops the queue).
@@ -390,9 +413,13 @@ void SyncDataController::liveUpdatesApplied(const Json& updates, bool stored) {
   // The frame may have completed queued requests and moved others to new
   // ids: the turn reads the queue again.
   turnRowsRead_ = false;
+  const std::size_t heldBefore = held_.heldCount();
   storeOutcomes();
   const std::vector<std::int64_t> released = held_.answerReceived(updates, stored);
   if (!released.empty()) Q_EMIT changed();
+  // A hold ended (released, or shown carried out): what waited behind it goes
+  // now rather than after the pause (never inside a back-off).
+  if (held_.heldCount() < heldBefore && isRunning_ && !inTurn_ && !timerIsBackOff_) scheduleTurn(0);
 }
 
 void SyncDataController::storeOutcomes() {

@@ -44,18 +44,37 @@ struct QueueOperationInfo;
 //  - a request whose outcome is unknown (no answer, a time-out, a connection
 //    closed before the reply, a 5xx or 408): when posting it twice could do
 //    it twice (a new order, a status change with payments: HeldRequests), it
-//    is held until the live channel shows whether the service has it, and
-//    keeps the later requests on its order waiting; the transport never posts
-//    it a second time on its own. Held after a lost
-//    connection (no answer at all), the requests on other things go on at
-//    once. Any other request sets a value and is simply posted again;
+//    is held until the live channel shows whether the service has it (the
+//    wait counts from its post, across restarts: HeldRequests); the
+//    transport never posts it a second time on its own. Any other request
+//    sets a value and is simply posted again;
 //  - a malformed row, an unknown operation or a refusal as invalid (another
 //    4xx) is parked: taken out of the queue into the device's
 //    "parked_requests" settings and shown to the user, never retried.
 //
+// What a held request does to the requests behind it is one rule, whatever
+// made its outcome unknown (a lost reply, a 5xx, or a stop of the program
+// while it was out):
+//  - the later requests on its own thing (its order's status changes) wait
+//    until it is settled or posted again;
+//  - a held new order keeps every later new order waiting, so the service
+//    takes the new orders in the order they were made (it numbers them as
+//    they come, and the kitchen's tickets follow). The hold ends as soon as
+//    the evidence allows: the frame that shows the order settles it, an
+//    answer past its wait releases it, and the queue goes on at once;
+//  - requests on other things (a status change of an order the service
+//    already has, a menu switch) go on meanwhile; after a lost connection at
+//    once, after an answer of the service (a 5xx) after the back-off, like
+//    any failure.
+// An accepted placement waiting for its outcome to be stored is no held
+// request in this sense: it was carried out, and nothing waits for it but
+// its own order's later requests.
+//
 // The log says when the service stops answering and why (refused, timed out,
 // TLS, DNS, a status), when it answers again, and once a minute meanwhile how
-// many requests wait: never a line per attempt. What the user is told (the
+// many requests wait; when a request is held and when its hold ends; and,
+// for an accepted placement, one line: the order is placed as its number on
+// the service. Never a line per attempt or per turn. What the user is told (the
 // service's answer to a status change, a parked request) the queue reports
 // through its signals; the window shows it (app/app_session.cpp).
 class SyncDataController : public QObject {
@@ -129,7 +148,7 @@ private:
   // not be written).
   bool post(const Json& row);
   void settle(std::int64_t requestId, const QueueOperationInfo& operation, const Json& body, bool guarded,
-              const ApiResponse& reply);
+              std::int64_t postedAtMs, const ApiResponse& reply);
   // A failure: the queue stops for its back-off.
   void backOff(const QString& reason);
   void succeeded();
@@ -173,6 +192,7 @@ private:
   bool outcomesUnstored_ = false;  // the last try to store the outcomes failed (logged once)
   // The head of the queue as the turn read it, and the requests it posted.
   std::vector<Json> turnRows_;
+  std::vector<bool> turnNewOrders_;  // which of turnRows_ place a new order
   bool turnRowsRead_ = false;
   std::set<std::int64_t> triedThisTurn_;
 };

@@ -140,6 +140,17 @@ void FakeService::suspend() {
   suspended_ = true;
   if (restListener_) restListener_->close();
   if (socketListener_) socketListener_->close();
+  cutClients();
+}
+
+int FakeService::heldOnClock() const {
+  int n = 0;
+  for (const auto& socket : heldOnClock_)
+    if (socket && socket->state() == QAbstractSocket::ConnectedState) ++n;
+  return n;
+}
+
+void FakeService::cutClients() {
   for (const auto& client : clients_)
     if (client) client->abort();
   clients_.clear();
@@ -259,9 +270,12 @@ void FakeService::missingHandler(const QHttpServerRequest& request, QTcpSocket* 
 void FakeService::answer(const QHttpServerRequest& request, QTcpSocket* socket, const Reply& reply) {
   if (reply.hold) return;
   QPointer<QTcpSocket> guard(socket);
-  auto respond = [guard, reply, responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket))] {
-    if (!guard) return;
-    if (reply.dropAfterCommit) {
+  auto respond = [guard, planned = reply,
+                  responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket))] {
+    // The work stands whether or not the client still waits for its reply.
+    const Reply due = planned.work ? planned.work() : planned;
+    if (!guard || guard->state() != QAbstractSocket::ConnectedState) return;
+    if (due.dropAfterCommit) {
       // Start the answer, then cut it: the client sees a broken reply (and,
       // unlike a connection closed before any byte, does not resend it).
       guard->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 64\r\n\r\n{");
@@ -269,30 +283,30 @@ void FakeService::answer(const QHttpServerRequest& request, QTcpSocket* socket, 
       guard->abort();
       return;
     }
-    if (reply.closeUnanswered) {
+    if (due.closeUnanswered) {
       guard->disconnectFromHost();
       return;
     }
-    if (!reply.raw.isEmpty()) {
-      guard->write(reply.raw);
+    if (!due.raw.isEmpty()) {
+      guard->write(due.raw);
       guard->flush();
       guard->disconnectFromHost();
       return;
     }
-    if (!reply.file.isEmpty()) {
-      sendFile(guard, reply);
+    if (!due.file.isEmpty()) {
+      sendFile(guard, due);
       return;
     }
-    responder->writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
-    responder->writeHeader("Content-Type", reply.contentType);
-    responder->writeHeader("Content-Length", QByteArray::number(reply.body.size()));
-    for (const auto& h : reply.headers) responder->writeHeader(h.first, h.second);
-    responder->writeBody(reply.body);
+    responder->writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(due.status));
+    responder->writeHeader("Content-Type", due.contentType);
+    responder->writeHeader("Content-Length", QByteArray::number(due.body.size()));
+    for (const auto& h : due.headers) responder->writeHeader(h.first, h.second);
+    responder->writeBody(due.body);
   };
   if (reply.clockDelayMs > 0) {
-    ++heldOnClock_;
-    mezalo::appClock().callLater(reply.clockDelayMs, this, [this, respond] {
-      --heldOnClock_;
+    heldOnClock_.append(guard);
+    mezalo::appClock().callLater(reply.clockDelayMs, this, [this, respond, guard] {
+      heldOnClock_.removeOne(guard);
       respond();
     });
   } else if (reply.delayMs > 0) {

@@ -44,8 +44,12 @@ struct Reply {
   // single byte of the reply (a crashed server, a cut proxy).
   bool closeUnanswered = false;
   bool hold = false;  // never answer (the client's time limit must act)
-  QByteArray raw;     // when set, written to the socket as the whole response, then closed
-  QString file;       // when set, the body: this file, read as the client takes it (large backups)
+  // When set, the handler's work itself: it runs only when the reply is due
+  // (after clockDelayMs), whether or not the client still waits, and gives
+  // the reply (a service slow over a request stores it only then).
+  std::function<Reply()> work;
+  QByteArray raw;  // when set, written to the socket as the whole response, then closed
+  QString file;    // when set, the body: this file, read as the client takes it (large backups)
 
   static Reply json(int status, const QByteArray& body) {
     Reply r;
@@ -80,6 +84,9 @@ public:
   void suspend();
   bool resume();
   bool suspended() const { return suspended_; }
+  // The client was killed: the system closes its connections (REST and live
+  // channel), and the stand-in goes on with the work it received.
+  void cutClients();
   QUrl baseUrl() const;    // http://127.0.0.1:<port>
   QUrl socketUrl() const;  // ws://127.0.0.1:<port>
 
@@ -96,8 +103,9 @@ public:
   const QList<RecordedRequest>& requests() const { return requests_; }
   QList<RecordedRequest> requestsTo(const QString& path) const;
   void clearRecord();
-  // Replies waiting on appClock() (Reply::clockDelayMs) that have not gone out.
-  int heldOnClock() const { return heldOnClock_; }
+  // Replies waiting on appClock() (Reply::clockDelayMs) that have not gone
+  // out, to clients still connected (the work for a client gone still runs).
+  int heldOnClock() const;
 
   // Live channel.
   const QList<RecordedFrame>& frames() const { return frames_; }
@@ -146,7 +154,7 @@ private:
   QList<QString> socketQueries_;
   int socketConnections_ = 0;
   int refusedHandshakes_ = 0;
-  int heldOnClock_ = 0;
+  QList<QPointer<QTcpSocket>> heldOnClock_;  // the connection of each reply waiting on the clock
   std::function<void(QWebSocket*, const QString&)> frameHandler_;
 };
 

@@ -46,8 +46,13 @@ const std::vector<Json>& emptyRows() {
 }  // namespace
 
 QueueRoutes::QueueRoutes(FakeService& service) {
-  service.route("POST", QStringLiteral("/api/v1/vendor/pos/place-order"),
-                [this](const RecordedRequest& r) { return placeOrder(r); });
+  service.route("POST", QStringLiteral("/api/v1/vendor/pos/place-order"), [this](const RecordedRequest& r) {
+    if (placementMs_ <= 0) return placeOrder(r);
+    Reply slow;
+    slow.clockDelayMs = placementMs_;
+    slow.work = [this, r] { return placeOrder(r); };
+    return slow;
+  });
   service.route("POST", QStringLiteral("/api/v1/vendor/pos/order-status"),
                 [this](const RecordedRequest& r) { return statusUpdate(r); });
   service.route("POST", QStringLiteral("/api/v1/vendor/product/status"),

@@ -73,6 +73,11 @@ public:
   // Replies go out `ms` after the request on appClock() (a test's ManualClock):
   // none arrives until the test moves its clock on.
   void holdRepliesOnClock(std::int64_t ms) { clockDelayMs_ = ms; }
+  // The service takes `ms` over each placement (on appClock()): it stores the
+  // order and answers only then, whether or not the client still waits (a
+  // service slower than the client's time limit stores it after the client
+  // gave up). 0: at once.
+  void setPlacementTime(std::int64_t ms) { placementMs_ = ms; }
   // A seeded fault mode deciding every request's fate (none: no faults).
   void setFaultMode(FaultMode* faults) { faults_ = faults; }
 
@@ -112,6 +117,7 @@ private:
   QHash<QString, int> accepted_;
   int delayMs_ = 0;
   std::int64_t clockDelayMs_ = 0;
+  std::int64_t placementMs_ = 0;
   FaultMode* faults_ = nullptr;
   FaultKind planned_ = FaultKind::None;  // the fault mode's decision for the request being handled
 };

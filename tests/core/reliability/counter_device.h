@@ -83,6 +83,18 @@ protected:
     }
   }
 
+  // The program stops and starts again: the queue, the live channel and the
+  // controllers anew over the same database (what was in flight is cut off;
+  // the service goes on with what it received).
+  void restart() {
+    mezalo::Registry::instance().reset();
+    service.cutClients();
+    testing_support::pumpEvents(3);
+    socket().initSocket();
+    worker().init();
+    settle();
+  }
+
   static Json orderRow(std::int64_t id, std::int64_t lines, std::int64_t amount) {
     return Json{{"id", id},
                 {"order_amount", amount},

@@ -26,16 +26,6 @@ protected:
   }
   void TearDown() override { stop(); }
 
-  // The program stops and starts again: the queue, the live channel and the
-  // controllers anew over the same database.
-  void restart() {
-    mezalo::Registry::instance().reset();
-    testing_support::pumpEvents(3);
-    socket().initSocket();
-    worker().init();
-    settle();
-  }
-
   // Restarts every 10 s (a third of the grace) for `runs` runs.
   void restartEveryTenSeconds(int runs) {
     for (int i = 0; i < runs; ++i) {
@@ -123,5 +113,39 @@ TEST_F(RestartTest, ALoginKeptForThisRunOnlyOpensTheLiveChannel) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE update_code IS NOT NULL"), 1);
   secrets.failing = false;
 }
+
+}  // namespace
+
+namespace {
+
+// The service takes 45 s over a placement: longer than the client's time
+// limit, and longer than the grace alone. Whether the program stops 8 s after
+// the post and starts again or runs on, the placement waits from its post
+// until the live channel shows the order the service stored meanwhile: one
+// post, one order on each side.
+class SlowServiceRestart : public RestartTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SlowServiceRestart, APlacementTheServiceTakes45SecondsOverIsPostedOnce) {
+  data.setPlacementTime(45'000);
+  socket().initSocket();
+  worker().init();
+  ASSERT_TRUE(testing_support::waitUntil([&] { return socket().hasChannel(); }));
+  placeNew(2);
+  ASSERT_TRUE(placementPosted());
+  pass(8'000);
+  if (GetParam()) restart();
+  pass(120'000);
+  drain();
+  EXPECT_EQ(postsTo(kPlacePath), 1);
+  EXPECT_EQ(data.acceptedOrders(), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE update_code IS NOT NULL"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoppedEightSecondsAfterThePostOrNot, SlowServiceRestart, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return std::string(param.param ? "Stopped" : "RunningOn");
+                         });
 
 }  // namespace

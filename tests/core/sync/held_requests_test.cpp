@@ -171,10 +171,15 @@ TEST_F(HeldRequestsTest, APaymentWhoseReplyIsLostIsRecordedOnce) {
   queue(1700000000010, "order_status_update",
         Json{{"order_id", 5001}, {"status", "completed"}, {"cycle_ids", "null"}, {"timestamp", kLocal}});
   data.failNext(kStatusPath, 500);
-  nextTurn(7);
+  // A turn at a time (a hold that ended may have brought one on at once)
+  // until it has met the 500.
+  for (int turn = worker().turnsDone() + 1; service.requestsTo(kStatusPath).size() < 2 && turn < 20; ++turn)
+    nextTurn(turn);
+  ASSERT_EQ(service.requestsTo(kStatusPath).size(), 2);
   EXPECT_FALSE(worker().isHeld(count("SELECT id FROM requests")));
-  nextTurn(8);
-  ASSERT_TRUE(waitUntil([&] { return queued() == 0; }));
+  for (int turn = worker().turnsDone() + 1; queued() != 0 && turn < 20; ++turn) nextTurn(turn);
+  EXPECT_EQ(queued(), 0);
+  EXPECT_EQ(service.requestsTo(kStatusPath).size(), 3);
   EXPECT_EQ(data.paymentsOf(5001), 1);
 }
 

@@ -1,0 +1,93 @@
+// A held placement is released for one more post only on evidence that the
+// service lacks it. Each guard of that rule on its own, against a service that
+// applies every placement it receives (a second post is a second order):
+//  - a 200 whose body names no order says the service did it: never released,
+//    however many answers come without the order;
+//  - a frame the store could not write shows nothing: a full disk releases
+//    nothing, and the order's row, stored once there is room, settles it.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/reliability/counter_device.h"
+#include "support/full_disk.h"
+
+namespace release_guard {
+namespace {
+
+using mezalo::Json;
+using reliability_test::CounterDevice;
+using reliability_test::kPlacePath;
+
+class ReleaseGuards : public ::testing::Test, protected CounterDevice {
+protected:
+  // In place before the database opens, and until every connection closed.
+  static void SetUpTestSuite() { disk = std::make_unique<testing_support::FullDisk>(); }
+  static void TearDownTestSuite() { disk.reset(); }
+  void SetUp() override {
+    start();
+    if (HasFatalFailure()) return;
+    data.setRecognizesRepeats(false);
+    socket().initSocket();
+    worker().init();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return socket().hasChannel(); }));
+  }
+  void TearDown() override {
+    disk->setFull(false);
+    stop();
+  }
+
+  int posts() const { return int(service.requestsTo(kPlacePath).size()); }
+  // A second at a time until the placement has reached the service.
+  bool placementPosted() {
+    return testing_support::waitUntil(
+        [&] {
+          pass(1000);
+          return posts() > 0;
+        },
+        60'000);
+  }
+
+  static inline std::unique_ptr<testing_support::FullDisk> disk;
+};
+
+TEST_F(ReleaseGuards, AnAcceptedPlacementWhoseReplyNamesNoOrderIsNeverPostedAgain) {
+  // Accepted, but the body names no order (and the order never shows on the
+  // live channel): two minutes of turns and answers.
+  service.script("POST", kPlacePath, fake::Reply::json(200, R"({"message":"Order placed"})"));
+  const std::int64_t id = placeNew(2);
+  ASSERT_TRUE(placementPosted());
+  pass(120'000);
+  EXPECT_EQ(posts(), 1) << "a reply that named no order is no proof the service lacks it";
+  EXPECT_EQ(data.acceptedOrders(), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE id = ?", {Json(id)}), 1) << "the order stays at the counter";
+  EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 1);
+}
+
+TEST_F(ReleaseGuards, ALostReplyAndThenAFullDiskGiveOnePostAndOneOrder) {
+  // The service stores the order and the reply is lost; the disk fills as the
+  // placement arrives, so no frame of the live channel can be stored.
+  data.dropNextReplyAfterCommit(kPlacePath);
+  auto fill = QObject::connect(&service, &fake::FakeService::requestReceived, [&](const fake::RecordedRequest& r) {
+    if (r.path == kPlacePath) disk->setFull(true);
+  });
+  const std::int64_t id = placeNew(3);
+  ASSERT_TRUE(placementPosted());
+  QObject::disconnect(fill);
+  ASSERT_TRUE(disk->full());
+  pass(120'000);
+  EXPECT_EQ(posts(), 1) << "a store that could not write is no proof the service lacks it";
+  EXPECT_EQ(worker().heldCount(), 1u);
+
+  disk->setFull(false);
+  drain();
+  EXPECT_EQ(posts(), 1);
+  EXPECT_EQ(data.acceptedOrders(), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE id = ?", {Json(id)}), 0) << "moved to the service's id";
+  EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 0);
+  EXPECT_EQ(worker().heldCount(), 0u);
+}
+
+}  // namespace
+}  // namespace release_guard
