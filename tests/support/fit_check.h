@@ -165,7 +165,11 @@ inline void checkComboBox(QComboBox* box, std::vector<FitProblem>& out) {
         {pathOf(box), text, QStringLiteral("drop-down text needs %1 px, has %2").arg(needed).arg(field.width())});
 }
 
-inline void checkItemView(QAbstractItemView* view, std::vector<FitProblem>& out) {
+// Calls `cell(row, column, index, rect, text, font, margin)` for each cell of `view`
+// with a text, shown in its viewport and drawn by the view (no widget of its
+// own over it).
+template <typename Cell>
+void forEachShownCell(QAbstractItemView* view, Cell&& cell) {
   QAbstractItemModel* model = view->model();
   if (!model) return;
   const QRect shown = view->viewport()->rect();
@@ -175,18 +179,26 @@ inline void checkItemView(QAbstractItemView* view, std::vector<FitProblem>& out)
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       const QModelIndex index = model->index(r, c, view->rootIndex());
-      const QRect cell = view->visualRect(index);
-      if (!cell.isValid() || !cell.intersects(shown) || view->indexWidget(index)) continue;
+      const QRect rect = view->visualRect(index);
+      if (!rect.isValid() || !rect.intersects(shown) || view->indexWidget(index)) continue;
       const QString text = index.data(Qt::DisplayRole).toString();
-      if (text.isEmpty() || !index.data(Qt::ToolTipRole).toString().isEmpty()) continue;
+      if (text.isEmpty()) continue;
       QFont font = view->font();
       if (const QVariant f = index.data(Qt::FontRole); f.isValid()) font = f.value<QFont>();
-      const int needed = textWidth(font, text) + 2 * margin;
-      if (needed > cell.width() + kTolerance)
-        out.push_back({pathOf(view) + QStringLiteral("[%1,%2]").arg(r).arg(c), text,
-                       QStringLiteral("cell text needs %1 px, has %2, no hover").arg(needed).arg(cell.width())});
+      cell(r, c, index, rect, text, font, margin);
     }
   }
+}
+
+inline void checkItemView(QAbstractItemView* view, std::vector<FitProblem>& out) {
+  forEachShownCell(view, [&](int r, int c, const QModelIndex& index, const QRect& cell, const QString& text,
+                             const QFont& font, int margin) {
+    if (!index.data(Qt::ToolTipRole).toString().isEmpty()) return;
+    const int needed = textWidth(font, text) + 2 * margin;
+    if (needed > cell.width() + kTolerance)
+      out.push_back({pathOf(view) + QStringLiteral("[%1,%2]").arg(r).arg(c), text,
+                     QStringLiteral("cell text needs %1 px, has %2, no hover").arg(needed).arg(cell.width())});
+  });
 }
 
 inline void checkFittedLines(mezalo::FittedLines* cell, std::vector<FitProblem>& out) {

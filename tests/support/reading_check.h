@@ -155,28 +155,14 @@ inline void checkDirection(const QWidget* w, const QString& path, const QString&
 }
 
 inline void checkItemView(QAbstractItemView* view, std::vector<FitProblem>& out) {
-  QAbstractItemModel* model = view->model();
-  if (!model) return;
-  const QRect shown = view->viewport()->rect();
-  const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-  const int rows = model->rowCount(view->rootIndex());
-  const int columns = model->columnCount(view->rootIndex());
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      const QModelIndex index = model->index(r, c, view->rootIndex());
-      const QRect cell = view->visualRect(index);
-      if (!cell.isValid() || !cell.intersects(shown) || view->indexWidget(index)) continue;
-      const QString text = index.data(Qt::DisplayRole).toString();
-      if (text.isEmpty()) continue;
-      QFont font = view->font();
-      if (const QVariant f = index.data(Qt::FontRole); f.isValid()) font = f.value<QFont>();
-      const QString where = fit_detail::pathOf(view) + QStringLiteral("[%1,%2]").arg(r).arg(c);
-      checkDirection(view, where, text, font, out);
-      // A figure too wide for its cell is elided by the view, hover or not.
-      if (isFigure(text) && fit_detail::textWidth(font, text) + 2 * margin > cell.width() + fit_detail::kTolerance)
-        out.push_back({where, text, QStringLiteral("a figure cut by its cell (%1 px wide)").arg(cell.width())});
-    }
-  }
+  fit_detail::forEachShownCell(view, [&](int r, int c, const QModelIndex&, const QRect& cell, const QString& text,
+                                         const QFont& font, int margin) {
+    const QString where = fit_detail::pathOf(view) + QStringLiteral("[%1,%2]").arg(r).arg(c);
+    checkDirection(view, where, text, font, out);
+    // A figure too wide for its cell is elided by the view, hover or not.
+    if (isFigure(text) && fit_detail::textWidth(font, text) + 2 * margin > cell.width() + fit_detail::kTolerance)
+      out.push_back({where, text, QStringLiteral("a figure cut by its cell (%1 px wide)").arg(cell.width())});
+  });
 }
 
 }  // namespace reading_detail
