@@ -5,7 +5,7 @@ namespace mezalo {
 namespace {
 CredentialStore* g_store = nullptr;
 SecretsKept g_kept = SecretsKept::AcrossRuns;
-}
+}  // namespace
 
 CredentialStore& credentialStore() {
   static MemoryCredentialStore fallback;

@@ -61,9 +61,7 @@ QString print_text::documentName(Doc document) {
   return {};
 }
 
-QString print_text::kindPrintsNothing() {
-  return QStringLiteral("برای این نوع کسب و کار رسید و فیش چاپ نمی شود");
-}
+QString print_text::kindPrintsNothing() { return QStringLiteral("برای این نوع کسب و کار رسید و فیش چاپ نمی شود"); }
 
 QString print_text::kindPrintsNothingOnPrinters() {
   return kindPrintsNothing() + QStringLiteral(": پرینترهایی که اینجا تعیین شوند چیزی چاپ نمی کنند");

@@ -163,7 +163,6 @@ HeadingTitle::Drawn HeadingTitle::drawn() const {
   return {font(), {fontMetrics().elidedText(title, Qt::ElideRight, area.width())}, true};
 }
 
-
 void HeadingTitle::paintEvent(QPaintEvent*) {
   const ThemeData t = activeTheme();
   QPainter p(this);

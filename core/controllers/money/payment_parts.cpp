@@ -230,7 +230,7 @@ bool PaymentParts::takeAccount(std::size_t index, std::int64_t accountId) {
   const auto account = context_.accountById(accountId);
   if (!account || !account->id) return false;
   Json& part = at(index);
-  const Json bankOfAccount = account->bank_id         ? Json(std::to_string(*account->bank_id))
+  const Json bankOfAccount = account->bank_id               ? Json(std::to_string(*account->bank_id))
                              : settings_.bankLessAsNullText ? Json("null")
                                                             : Json();
   if (settings_.purchasePaymentForms) {

@@ -150,9 +150,9 @@ bool EmployeeEditor::save(const EmployeeForm& form, std::function<void(const Out
   auto report = std::make_shared<std::function<void(const Outcome&)>>(std::move(done));
   // Every save lands on the staff page, the own profile's too, where the
   // account's rights open it; a profile saved without them only closes.
-  const bool leavesToStaff = mode_ != EmployeeEditorMode::profile ||
-                             RouteHelper::resolve(QString::fromLatin1(kStaffRoute)).outcome ==
-                                 RouteResolution::Outcome::Page;
+  const bool leavesToStaff =
+      mode_ != EmployeeEditorMode::profile ||
+      RouteHelper::resolve(QString::fromLatin1(kStaffRoute)).outcome == RouteResolution::Outcome::Page;
   runSend({
       .check =
           [this, form, report] {

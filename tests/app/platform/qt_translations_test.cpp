@@ -52,8 +52,8 @@ TEST(QtTranslations, QtsOwnDialogsSpeakTheApplicationsLanguage) {
     shown.setOption(QFileDialog::DontUseNativeDialog);
     shown.setLayoutDirection(Qt::RightToLeft);
     shown.resize(700, 420);
-    shown.grab().save(testing_support::screenshotDir(QStringLiteral("platform"))
-                          .filePath(QStringLiteral("file-dialog-fa.png")));
+    shown.grab().save(
+        testing_support::screenshotDir(QStringLiteral("platform")).filePath(QStringLiteral("file-dialog-fa.png")));
   }
 
   // Another language takes the previous one away: English needs none.

@@ -2,17 +2,17 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCalendarWidget>
 #include <QEnterEvent>
 #include <QFile>
+#include <QItemDelegate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QCalendarWidget>
-#include <QItemDelegate>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -27,10 +27,10 @@
 #include "view/base/custom_hover_button.h"
 #include "view/base/custom_image.h"
 #include "view/base/custom_text_field.h"
-#include "view/base/jalali_range_picker.h"
-#include "view/base/persian_date_picker.h"
 #include "view/base/durvan_table_parts.h"
+#include "view/base/jalali_range_picker.h"
 #include "view/base/painted_icons.h"
+#include "view/base/persian_date_picker.h"
 #include "view/base/side_bar_views.h"
 #include "view/base/spinner.h"
 #include "view/base/time_picker.h"

@@ -259,8 +259,7 @@ TEST_F(SignInPageTest, WhereNoCredentialStoreAnswersThePageSaysTheLoginLastsThis
     EXPECT_TRUE(notice->isVisible());
     // Above the form, whole at every width: its lines all shown, inside the
     // page (no snack bar that fades).
-    EXPECT_LT(notice->mapTo(page.get(), QPoint(0, notice->height())).y(),
-              form().mapTo(page.get(), QPoint(0, 0)).y());
+    EXPECT_LT(notice->mapTo(page.get(), QPoint(0, notice->height())).y(), form().mapTo(page.get(), QPoint(0, 0)).y());
     EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
     EXPECT_TRUE(page->rect().contains(QRect(notice->mapTo(page.get(), QPoint(0, 0)), notice->size())));
     page->grab().save(testing_support::screenshotDir(QStringLiteral("auth"))

@@ -6,8 +6,8 @@
 #include "controllers/venue/printer_settings.h"
 #include "printing/print_helper.h"
 #include "printing/printer_dispatch.h"
-#include "support/screenshots.h"
 #include "settings_fixture.h"
+#include "support/screenshots.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

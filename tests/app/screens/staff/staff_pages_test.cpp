@@ -4,8 +4,8 @@
 #include <QLoggingCategory>
 
 #include "staff_fixture.h"
-#include "util/bidi_text.h"
 #include "support/screenshots.h"
+#include "util/bidi_text.h"
 #include "view/base/custom_app_bar.h"
 
 namespace staff_view_test {
@@ -189,7 +189,8 @@ TEST_F(StaffPagesView, TheOwnerKeepsItsRoleAndTheOwnProfileLandsOnTheStaffPage) 
   EXPECT_EQ(form->roleField()->currentText(), QStringLiteral("مدیر"));
   EXPECT_EQ(items(form->roleField()), QStringList{QStringLiteral("مدیر")});
   EXPECT_FALSE(form->roleField()->isEnabled());
-  window->grab().save(testing_support::screenshotDir(QStringLiteral("staff")).filePath(QStringLiteral("staff-owner-row.png")));
+  window->grab().save(
+      testing_support::screenshotDir(QStringLiteral("staff")).filePath(QStringLiteral("staff-owner-row.png")));
   form->window()->grab().save(
       testing_support::screenshotDir(QStringLiteral("staff")).filePath(QStringLiteral("staff-owner-edit.png")));
   click(form->saveButton());
