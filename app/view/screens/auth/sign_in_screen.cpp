@@ -128,6 +128,16 @@ void SignInScreen::applyLayout() {
     outer->setAlignment(card_, Qt::Alignment());
   }
   form_->applyLayout(desktop);
+  if (loginNotice_) {
+    // The scroll area sizes the card without asking a wrapped text how tall
+    // it is at the card's width, and the fields under it would be squeezed:
+    // the notice takes the height of its lines at that width.
+    const auto* scroll = findChild<QScrollArea*>(QStringLiteral("signInScroll"));
+    const int cardWidth = wide ? 500 : (scroll ? scroll->viewport()->width() : width());
+    const QMargins m = card_->layout()->contentsMargins();
+    loginNotice_->setMinimumHeight(0);  // a label's height for a width never falls below its least height
+    loginNotice_->setMinimumHeight(loginNotice_->heightForWidth(std::max(1, cardWidth - m.left() - m.right())));
+  }
 }
 
 void SignInScreen::resizeEvent(QResizeEvent* event) {

@@ -23,9 +23,9 @@ const QString kLoginPath = QStringLiteral("/api/v1/auth/vendor/login");
 class SignInPageTest : public SignInFixture {
 protected:
   // The page in a window of `width` logical pixels, shown.
-  SignInScreen& openPage(int width = 1300) {
+  SignInScreen& openPage(int width = 1300, int height = 800) {
     page = std::make_unique<SignInScreen>();
-    page->resize(width, 800);
+    page->resize(width, height);
     applyTheme(find<ThemeController>().currentTheme());
     page->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
@@ -261,9 +261,21 @@ TEST_F(SignInPageTest, WhereNoCredentialStoreAnswersThePageSaysTheLoginLastsThis
     // page (no snack bar that fades).
     EXPECT_LT(notice->mapTo(page.get(), QPoint(0, notice->height())).y(), form().mapTo(page.get(), QPoint(0, 0)).y());
     EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
-    EXPECT_TRUE(page->rect().contains(QRect(notice->mapTo(page.get(), QPoint(0, 0)), notice->size())));
+    EXPECT_TRUE(page->rect().contains(QRect(notice->mapTo(page.get(), QPoint(0, 0)), notice->size())))
+        << notice->mapTo(page.get(), QPoint(0, 0)).y() << " " << notice->height() << " " << page->height();
     page->grab().save(testing_support::screenshotDir(QStringLiteral("auth"))
                           .filePath(QStringLiteral("sign-in-login-not-kept-%1.png").arg(width)));
+    page.reset();
+    // In a window too low for the card, the notice's lines take their room
+    // from the page (which scrolls), never from the fields under it: each
+    // field's box stands whole inside its field.
+    openPage(width, 700);
+    testing_support::pumpEvents();
+    for (CustomTextField* field : {form().phoneField(), form().passwordField()}) {
+      const QWidget* box = field->findChild<QWidget*>(QStringLiteral("fieldBox"));
+      ASSERT_NE(box, nullptr);
+      EXPECT_LE(box->geometry().bottom(), field->rect().bottom()) << field->objectName().toStdString();
+    }
     page.reset();
   }
   setCredentialStore(&secrets);
