@@ -270,6 +270,17 @@ mezalo::UsersOrders* openAccount(int filter) {
   return page;
 }
 
+// Closes an account opened by openAccount, untimed, and gives the rows it
+// showed.
+std::size_t closeAccount(benchmark::State& state, mezalo::UsersOrders* page) {
+  state.PauseTiming();
+  const std::size_t rows = page->table() ? page->table()->rowCards().size() : 0;
+  delete page;
+  settle(venue().window);
+  state.ResumeTiming();
+  return rows;
+}
+
 // Opening the account under a filter: the totals, the count and the first
 // page, built and drawn, again and again (SQLite's pages of the person's
 // orders in its cache). range(0), the filter: 0 "unpaid", as a person's row opens it,
@@ -279,11 +290,7 @@ void BM_PersonAccountOpen(benchmark::State& state) {
   std::size_t rows = 0;
   for (auto _ : state) {
     mezalo::UsersOrders* page = openAccount(static_cast<int>(state.range(0)));
-    state.PauseTiming();
-    rows = page->table() ? page->table()->rowCards().size() : 0;
-    delete page;
-    settle(venue().window);
-    state.ResumeTiming();
+    rows = closeAccount(state, page);
   }
   state.counters["rows_shown"] = static_cast<double>(rows);
 }
@@ -338,11 +345,7 @@ void BM_PersonAccountFirstOpenAfterRestart(benchmark::State& state) {
     restart();
     state.ResumeTiming();
     mezalo::UsersOrders* page = openAccount(mezalo::account_filter::kUnpaid);
-    state.PauseTiming();
-    rows = page->table() ? page->table()->rowCards().size() : 0;
-    delete page;
-    settle(venue().window);
-    state.ResumeTiming();
+    rows = closeAccount(state, page);
   }
   state.counters["rows_shown"] = static_cast<double>(rows);
 }
