@@ -143,11 +143,6 @@ void DurvanScaffold::openDrawer() {
   if (drawer_->content()) drawer_->open();
 }
 
-int DurvanScaffold::windowWidth() const {
-  const QWidget* top = window();
-  return top ? top->width() : width();
-}
-
 void DurvanScaffold::arrange() {
   const bool beside = sideBarBesideBody();
   if (sideBar_) {
@@ -177,18 +172,30 @@ void DurvanScaffold::resizeEvent(QResizeEvent* event) {
 
 void DurvanScaffold::showEvent(QShowEvent* event) {
   // The window's width decides the layout: follow its resizes.
-  if (QWidget* top = window(); top != watchedWindow_) {
-    if (watchedWindow_) watchedWindow_->removeEventFilter(this);
-    watchedWindow_ = top;
-    if (top && top != this) top->installEventFilter(this);
-  }
+  windowWatch_.watchWindow();
   arrange();
   QWidget::showEvent(event);
 }
 
-bool DurvanScaffold::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == watchedWindow_ && event->type() == QEvent::Resize) arrange();
-  return QWidget::eventFilter(watched, event);
+WindowResizeWatch::WindowResizeWatch(QWidget* owner, std::function<void()> resized)
+    : QObject(owner), owner_(owner), resized_(std::move(resized)) {}
+
+void WindowResizeWatch::watchWindow() {
+  QWidget* top = owner_->window();
+  if (top == window_) return;
+  if (window_) window_->removeEventFilter(this);
+  window_ = top;
+  if (top && top != owner_) top->installEventFilter(this);
+}
+
+int WindowResizeWatch::windowWidth() const {
+  const QWidget* top = owner_->window();
+  return top ? top->width() : owner_->width();
+}
+
+bool WindowResizeWatch::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_ && event->type() == QEvent::Resize && resized_) resized_();
+  return QObject::eventFilter(watched, event);
 }
 
 }  // namespace mezalo

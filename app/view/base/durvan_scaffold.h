@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 namespace mezalo {
 
@@ -39,6 +40,26 @@ private:
   QPointer<QWidget> content_;
   ClockAnimation* slide_;
   bool open_ = false;
+};
+
+// Follows the resizes of the window a widget is shown in, for a widget whose
+// layout the window's width chooses (the page frame, the order page): `resized`
+// runs on each. The widget calls watchWindow() as it is shown (it may have
+// moved to another window meanwhile).
+class WindowResizeWatch : public QObject {
+public:
+  WindowResizeWatch(QWidget* owner, std::function<void()> resized);
+  void watchWindow();
+  // The width of the owner's window (its own when it is the window).
+  int windowWidth() const;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  QWidget* owner_;
+  std::function<void()> resized_;
+  QPointer<QWidget> window_;
 };
 
 // The frame of a page: the app bar on top (a CustomAppBar for the page by
@@ -93,12 +114,11 @@ public:
 protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
 private:
   void arrange();
-  int windowWidth() const;
+  int windowWidth() const { return windowWatch_.windowWidth(); }
 
   QColor background_;
   bool ownBackground_;
@@ -110,7 +130,7 @@ private:
   LoadingContainer* container_ = nullptr;
   CustomAppBar* appBar_ = nullptr;
   Drawer* drawer_;
-  QPointer<QWidget> watchedWindow_;
+  WindowResizeWatch windowWatch_{this, [this] { arrange(); }};
 };
 
 }  // namespace mezalo

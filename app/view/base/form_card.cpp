@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include "controllers/forms/form_editor.h"
+#include "controllers/restaurant/user_controller.h"
+#include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
@@ -266,15 +268,39 @@ int FormCard::naturalHeight() const { return column_->sizeHint().height(); }
 
 QString FormCard::sendAgainLabel() { return QStringLiteral("ارسال دوباره"); }
 
+OutcomeNotice::OutcomeNotice(const QString& objectName, QWidget* parent) : QLabel(parent) {
+  setObjectName(objectName);
+  setWordWrap(true);
+  setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+  setContentsMargins(12, 10, 12, 10);
+  setRole(this, "outcomeNotice");
+  hide();
+}
+
+void OutcomeNotice::follow(FormEditor& editor) {
+  QPointer<FormEditor> watched(&editor);
+  connect(&editor, &FormEditor::outcomeChanged, this, [this, watched] {
+    if (watched) showNotice(watched->outcomeNotice());
+  });
+}
+
+void OutcomeNotice::showNotice(const QString& notice) {
+  setText(notice);
+  setVisible(!notice.isEmpty());
+  if (notice.isEmpty()) return;
+  // Brought into sight where it scrolls.
+  QTimer::singleShot(0, this, [this] {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+      if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+        scroll->ensureWidgetVisible(this);
+        break;
+      }
+  });
+}
+
 void FormCard::followOutcome(FormEditor& editor) {
   if (!outcomeNotice_) {
-    outcomeNotice_ = new QLabel(card_);
-    outcomeNotice_->setObjectName(objectName() + QStringLiteral("OutcomeNotice"));
-    outcomeNotice_->setWordWrap(true);
-    outcomeNotice_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    outcomeNotice_->setContentsMargins(12, 10, 12, 10);
-    setRole(outcomeNotice_, "outcomeNotice");
-    outcomeNotice_->hide();
+    outcomeNotice_ = new OutcomeNotice(objectName() + QStringLiteral("OutcomeNotice"), card_);
     // Above the send button, or last when the buttons are not there yet.
     const int at = send_ ? column_->indexOf(send_) : -1;
     if (at >= 0)
@@ -292,21 +318,12 @@ void FormCard::followOutcome(FormEditor& editor) {
 }
 
 void FormCard::showOutcome(const QString& notice, bool offerAgain) {
-  outcomeNotice_->setText(notice);
-  outcomeNotice_->setVisible(!notice.isEmpty());
+  outcomeNotice_->showNotice(notice);
   if (send_) {
     if (sendLabel_.isEmpty()) sendLabel_ = send_->label();
     send_->setLabel(offerAgain ? sendAgainLabel() : sendLabel_);
   }
   if (notice.isEmpty()) return;
-  // Brought into sight where the card scrolls.
-  QTimer::singleShot(0, outcomeNotice_, [notice = QPointer<QLabel>(outcomeNotice_)] {
-    for (QWidget* w = notice ? notice->parentWidget() : nullptr; w; w = w->parentWidget())
-      if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
-        scroll->ensureWidgetVisible(notice);
-        break;
-      }
-  });
   // A dialog grows to show the notice whole (its card scrolls when the
   // window is lower still).
   if (auto* dialog = qobject_cast<QDialog*>(window()); dialog && layout()) {
@@ -389,6 +406,24 @@ SearchDropdown* FormCard::addPickerRow(const SearchDropdown::Options& options, c
   auto* picker = new SearchDropdown(options, this);
   picker->setObjectName(objectName);
   fields_->addWidget(picker);
+  return picker;
+}
+
+SearchDropdown* FormCard::addPersonPickerRow(const QString& initialText, std::function<std::vector<Json>()> items,
+                                             std::function<void(const QString&)> typed, const QString& objectName) {
+  SearchDropdown::Options o;
+  o.label = QStringLiteral("نام شخص");
+  o.hint = QStringLiteral("نام شخص را وارد کنید ");
+  o.kind = SearchKind::userName;
+  o.items = items();
+  o.initialText = initialText;
+  SearchDropdown* picker = addPickerRow(o, objectName);
+  connect(picker, &SearchDropdown::changed, this, std::move(typed));
+  // Queued: a pick selects its person, and the picker's list must not be
+  // refilled inside its own click.
+  connect(
+      &mezalo::find<UserController>(), &UserController::changed, picker,
+      [picker, items = std::move(items)] { picker->setItems(items()); }, Qt::QueuedConnection);
   return picker;
 }
 

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,20 @@ class CustomButton;
 class CustomTextField;
 class DurvanSwitch;
 class FormEditor;
+
+// The notice of a send whose reply was lost (FormEditor::outcomeNotice): a
+// label in the notice's role, wrapped whole, shown while there is one and
+// brought into sight where it scrolls. A form card keeps one above its send
+// button (FormCard::followOutcome); a form laid out around a card of its own
+// (the sign-in, the confirmation's resend) places one itself.
+class OutcomeNotice : public QLabel {
+  Q_OBJECT
+public:
+  OutcomeNotice(const QString& objectName, QWidget* parent);
+  // Shows what `editor` says from now on.
+  void follow(FormEditor& editor);
+  void showNotice(const QString& notice);
+};
 
 class FormCard : public QWidget {
   Q_OBJECT
@@ -127,6 +142,13 @@ protected:
   QPushButton* addDateRow(const QString& objectName);
   // A titled field that searches a list as typed and picks from it.
   SearchDropdown* addPickerRow(const SearchDropdown::Options& options, const QString& objectName);
+  // The person picker of a form that names a person (an expense, a person's
+  // payment): "نام شخص" searching the people `items` gives, starting at
+  // `initialText`; each edit goes to `typed` (a pick hands the person to the
+  // people's controller itself; typing without a pick may let the selected
+  // person go), and the list follows the people's changes.
+  SearchDropdown* addPersonPickerRow(const QString& initialText, std::function<std::vector<Json>()> items,
+                                     std::function<void(const QString&)> typed, const QString& objectName);
   // A titled phone field: the dialling code's picker showing `dialCode`
   // beside the number.
   CustomTextField* addPhoneRow(const QString& title, const QString& hint, const QString& dialCode,
@@ -209,7 +231,7 @@ private:
 
   QLabel* title_;
   QHBoxLayout* head_;
-  QLabel* outcomeNotice_ = nullptr;
+  OutcomeNotice* outcomeNotice_ = nullptr;
   QString sendLabel_;
   // A page's body: the card's scroll area and the loading view.
   QStackedWidget* pageStack_ = nullptr;

@@ -1,9 +1,14 @@
 #include "view/base/rounded_box.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
+#include <QVBoxLayout>
+
+#include "view/base/active_theme.h"
+#include "view/base/style_roles.h"
 
 namespace mezalo {
 
@@ -62,5 +67,32 @@ private:
 }  // namespace
 
 void keepRoundedShape(QWidget* window, qreal radius) { new RoundedShape(window, radius); }
+
+QVBoxLayout* framePaymentCard(RoundedBox* card) {
+  const ThemeData t = activeTheme();
+  card->setFill(QColor(t.background));
+  card->setBorder(QColor(t.secondaryHeader));
+  card->setRadius(10);
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(14, 10, 14, 14);
+  column->setSpacing(6);
+  return column;
+}
+
+QLabel* addNumberCircle(QBoxLayout* row, QWidget* parent, const QString& number, const QString& circleName) {
+  auto* circle = new RoundedBox(parent);
+  if (!circleName.isEmpty()) circle->setObjectName(circleName);
+  circle->setFill(QColor(activeTheme().primary));
+  circle->setRadius(14);
+  circle->setFixedSize(28, 28);
+  auto* inner = new QVBoxLayout(circle);
+  inner->setContentsMargins(0, 0, 0, 0);
+  auto* label = new QLabel(number, circle);
+  label->setAlignment(Qt::AlignCenter);
+  setTextRole(label, "onPrimary");
+  inner->addWidget(label);
+  row->addWidget(circle);
+  return label;
+}
 
 }  // namespace mezalo

@@ -29,13 +29,19 @@ void AuthController::toggleRememberMe() {
 }
 
 void AuthController::login(const QString& phone, const QString& password, const QString& restId, LoginCallback done) {
+  signIn(phone, password, restId, [done = std::move(done)](const ApiResponse&, const ResponseModel& result) {
+    if (done) done(result);
+  });
+}
+
+void AuthController::signIn(const QString& phone, const QString& password, const QString& restId, SignInCallback done) {
   loading_ = true;
   Q_EMIT changed();
   repo_.login(phone, password, restId, this, [this, done = std::move(done)](const ApiResponse& response) {
     const ResponseModel result = finishSignIn(response);
     loading_ = false;
     Q_EMIT changed();
-    if (done) done(result);
+    if (done) done(response, result);
   });
 }
 

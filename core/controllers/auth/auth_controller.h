@@ -37,6 +37,10 @@ public:
   //  - anything else: failure with the response's status text.
   // The loading flag is off again before `done` runs, in every case.
   void login(const QString& phone, const QString& password, const QString& restId, LoginCallback done);
+  // The same, `done` given the service's reply as well (a form's send tells
+  // a lost reply from a refusal by it).
+  using SignInCallback = std::function<void(const ApiResponse&, const ResponseModel&)>;
+  void signIn(const QString& phone, const QString& password, const QString& restId, SignInCallback done);
 
   Result<void> saveLogin(const Json& reply) { return repo_.saveLogin(reply); }
   bool isLoggedIn() const { return repo_.isLoggedIn(); }

@@ -1,6 +1,16 @@
 #include "controllers/auth/sign_in_steps.h"
 
+#include <QCoreApplication>
+#include <memory>
+
+#include "api/api_response.h"
+#include "controllers/auth/auth_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
+#include "platform/registry.h"
+#include "platform/session.h"
+#include "platform/translate.h"
+#include "platform/ui_host.h"
 #include "routes/route_helper.h"
 #include "util/json.h"
 
@@ -42,6 +52,62 @@ SignInSteps::Outcome SignInSteps::afterSignIn(const ResponseModel& result, bool 
   if (!decoded) qCDebug(lcAuth).noquote() << "sign_in_widget: " << decoded.error().message;
   if (!customerVerification) return {Outcome::Kind::Leave, {}, verification, false};
   return {Outcome::Kind::Leave, {}, RouteHelper::getInitialRoute(restId, false, true), true};
+}
+
+QString unknownSignInText() {
+  return QStringLiteral("پاسخ سرور نرسید و ورود در این دستگاه انجام نشد. چند لحظه بعد دوباره وارد شوید.");
+}
+
+SignInForm::SignInForm(AuthController& auth, bool customerVerification, QObject* parent)
+    : FormEditor(parent), auth_(auth), customerVerification_(customerVerification) {}
+
+void SignInForm::send(const QString& typedPhone, const QString& typedPassword, const QString& dialCode) {
+  const QString phone = typedPhone.trimmed();
+  const QString password = typedPassword.trimmed();
+  const QString fullPhone = SignInSteps::fullPhone(dialCode, phone);
+  // Where the service's answer leads, worked out when it arrives.
+  auto outcome = std::make_shared<SignInSteps::Outcome>();
+  AuthController* auth = &auth_;
+  runSend({
+      .check =
+          [phone, password] {
+            const QString key = SignInSteps::checkFields(phone, password);
+            return FormRefusal::snackBar(key.isEmpty() ? QString() : trKey(key));
+          },
+      .post =
+          [auth, outcome, fullPhone, password, verification = customerVerification_](ReplyHandler done) {
+            auth->signIn(fullPhone, password, QString::number(currentRestId()),
+                         [outcome, verification, fullPhone, done = std::move(done)](const ApiResponse& response,
+                                                                                    const ResponseModel& result) {
+                           *outcome = SignInSteps::afterSignIn(result, verification, fullPhone, currentRestId());
+                           done(response);
+                         });
+          },
+      .leave =
+          [auth, outcome, phone, password, dialCode] {
+            if (auth->isActiveRememberMe())
+              auth->saveUserNumberAndPassword(phone, password, dialCode);
+            else
+              auth->clearUserNumberAndPassword();
+            if (outcome->loadUsers) {
+              // Started, not awaited: the dashboard opens at once.
+              QMetaObject::invokeMethod(
+                  QCoreApplication::instance(),
+                  [] {
+                    if (auto loaded = mezalo::find<UserController>().init(); !loaded)
+                      qCDebug(lcUi) << "sign-in: the people and rights could not be loaded";
+                  },
+                  Qt::QueuedConnection);
+            }
+            uiHost().replaceAllRoutes(outcome->route);
+          },
+      .show =
+          [outcome](const ApiResponse&) {
+            if (outcome->kind == SignInSteps::Outcome::Kind::ShowError) showCustomSnackBar(outcome->text, true);
+          },
+      .accepts = [outcome](const ApiResponse&) { return outcome->kind == SignInSteps::Outcome::Kind::Leave; },
+      .unknownText = unknownSignInText(),
+  });
 }
 
 }  // namespace mezalo

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "controllers/forms/form_editor.h"
 #include "records/service/response_model.h"
 
 namespace mezalo {
@@ -47,5 +48,32 @@ Outcome afterSignIn(const ResponseModel& result, bool customerVerification, cons
                     std::int64_t restId);
 
 }  // namespace SignInSteps
+
+class AuthController;
+
+// The lasting notice of a sign-in whose reply was lost: nothing is stored on
+// this device, so the page asks for another sign-in.
+QString unknownSignInText();
+
+// The sign-in form's send through the form protocol (`FormEditor::runSend`):
+// the check (its first failure in a red snack bar), AuthController's
+// sign-in, a refusal's text in red (nothing for 406: the number must
+// register first), a lost reply's notice on the page (unknownSignInText), and
+// on success the remembered login updated, the people and rights started
+// loading when the start page needs them, and the whole stack replaced with
+// where the result leads. A press while one runs is ignored.
+class SignInForm : public FormEditor {
+  Q_OBJECT
+public:
+  SignInForm(AuthController& auth, bool customerVerification, QObject* parent = nullptr);
+
+  bool isBusy() const { return isSending(); }
+  // `phone` and `password` as typed (trimmed here), `dialCode` the picker's.
+  void send(const QString& phone, const QString& password, const QString& dialCode);
+
+private:
+  AuthController& auth_;
+  bool customerVerification_;
+};
 
 }  // namespace mezalo

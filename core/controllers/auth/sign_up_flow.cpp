@@ -176,15 +176,36 @@ void CountUpTimer::schedule() {
 
 // ---- Confirmation ------------------------------------------------------------------
 
+ConfirmResend::ConfirmResend(RestaurantController& restaurant, QObject* parent)
+    : FormEditor(parent), restaurant_(restaurant) {}
+
+void ConfirmResend::send(const QString& phone, std::function<void()> restarted) {
+  runSend({
+      .post =
+          [this, phone](ReplyHandler done) {
+            restaurant_.repo().confirmPhone(Json{{"phone", utf8(phone)}}, this, std::move(done));
+          },
+      .accepted = std::move(restarted),
+      .show =
+          [](const ApiResponse& response) {
+            if (response.isUnreachable()) showUnreachable(response);
+          },
+      .accepts = [](const ApiResponse& response) { return response.isOk(); },
+      .unknownText = unknownResendText(),
+  });
+}
+
 ConfirmFlow::ConfirmFlow(RestaurantController& restaurant, QString phoneNumber, QObject* parent)
-    : QObject(parent),
+    : FormEditor(parent),
       restaurant_(restaurant),
       phone_(std::move(phoneNumber)),
       timer_(kResendSeconds),
+      resend_(restaurant),
       shortTerms_(detailValue(restaurant, SignUpSteps::kShortTermsKey)) {
   connect(&timer_, &CountUpTimer::ticked, this, [this](int elapsed) {
     if (elapsed == timer_.duration()) Q_EMIT changed();
   });
+  connect(&resend_, &FormEditor::changed, this, &FormEditor::changed);
 }
 
 QString ConfirmFlow::instruction() const {
@@ -213,22 +234,9 @@ void ConfirmFlow::setAgreed(bool agreed) {
 }
 
 void ConfirmFlow::resend() {
-  if (resending_) return;
-  resending_ = true;
-  Q_EMIT changed();
   // The local number, as the page shows it; the sign-up form's first request
   // sent the full one.
-  notice_.clear();
-  restaurant_.repo().confirmPhone(Json{{"phone", utf8(phone_)}}, this, [this](const ApiResponse& response) {
-    resending_ = false;
-    // A lost reply stands on the page until the next press.
-    if (response.outcomeUnknown())
-      notice_ = unknownResendText();
-    else if (response.isUnreachable())
-      showUnreachable(response);
-    if (response.isOk()) timer_.restart();
-    Q_EMIT changed();
-  });
+  resend_.send(phone_, [this] { timer_.restart(); });
 }
 
 void ConfirmFlow::registerVendor(const QString& code) {
@@ -238,22 +246,21 @@ void ConfirmFlow::registerVendor(const QString& code) {
   if (kept == details.end() || !kept->is_object()) return;
   Json body = *kept;
   body["otp"] = utf8(code);
-  busy_ = true;
-  notice_.clear();
-  Q_EMIT changed();
-  restaurant_.repo().registerVendor(body, this, [this](const ApiResponse& response) {
-    busy_ = false;
-    // The restaurant may be registered: signing in tells, a second
-    // registration would not.
-    if (response.outcomeUnknown())
-      notice_ = unknownRegistrationText();
-    else if (response.isUnreachable())
-      showUnreachable(response);
-    if (response.isOk()) {
-      SignUpSteps::clearRegistration(restaurant_);
-      uiHost().replaceAllRoutes(QStringLiteral("/sign-in"));
-    }
-    Q_EMIT changed();
+  runSend({
+      .post = [this, body = std::move(body)](
+                  ReplyHandler done) { restaurant_.repo().registerVendor(body, this, std::move(done)); },
+      .accepted = [this] { SignUpSteps::clearRegistration(restaurant_); },
+      .leave = [] { uiHost().replaceAllRoutes(QStringLiteral("/sign-in")); },
+      // The repository shows the service's answer; here only a reply that
+      // never came.
+      .show =
+          [](const ApiResponse& response) {
+            if (response.isUnreachable()) showUnreachable(response);
+          },
+      .accepts = [](const ApiResponse& response) { return response.isOk(); },
+      // The restaurant may be registered: signing in tells, a second
+      // registration would not.
+      .unknownText = unknownRegistrationText(),
   });
 }
 

@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "controllers/forms/form_editor.h"
 #include "platform/clock.h"
@@ -104,7 +105,6 @@ private:
   Clock::TimerId timer_ = 0;
 };
 
-// The phone confirmation page's state.
 // The lasting notices of a lost reply on the sign-up pages: the sign-up
 // form's (the code may have been sent), a resend's and a registration's (the
 // restaurant may be registered: sign in).
@@ -112,7 +112,26 @@ QString unknownSignUpText();
 QString unknownResendText();
 QString unknownRegistrationText();
 
-class ConfirmFlow : public QObject {
+// The confirmation page's request for a new code, through the form protocol:
+// a press while one is asked is ignored, a 200 restarts the ring, an
+// unreachable service is said in red, and a lost reply stands on the page in
+// its own words (unknownResendText) until the next press.
+class ConfirmResend : public FormEditor {
+  Q_OBJECT
+public:
+  explicit ConfirmResend(RestaurantController& restaurant, QObject* parent = nullptr);
+  // Asks at `phone`; `restarted` runs after a 200.
+  void send(const QString& phone, std::function<void()> restarted);
+
+private:
+  RestaurantController& restaurant_;
+};
+
+// The phone confirmation page's state. Its registration goes through the
+// form protocol (`FormEditor::runSend`, this editor), its resend through
+// `resender()`: each ignores presses while it runs, and each says a lost
+// reply in a notice of its own that stands until its next press.
+class ConfirmFlow : public FormEditor {
   Q_OBJECT
 public:
   static constexpr int kResendSeconds = 180;
@@ -130,36 +149,30 @@ public:
 
   bool agreed() const { return agreed_; }
   void setAgreed(bool agreed);
-  bool isBusy() const { return busy_; }
-  bool canRegister() const { return agreed_ && !busy_; }
+  bool isBusy() const { return isSending(); }
+  bool canRegister() const { return agreed_ && !isSending(); }
   // Whether a new code is being asked for (a press meanwhile is ignored).
-  bool isResending() const { return resending_; }
-  // What stands on the page after a resend or a registration whose reply was
-  // lost (what to do now), until the next press; "" for none.
-  const QString& outcomeNotice() const { return notice_; }
+  bool isResending() const { return resend_.isSending(); }
+  // The resend's editor: its outcome and notice (a lost resend's).
+  FormEditor& resender() { return resend_; }
 
   // Asks for a new code, whether or not the ring has run its course, at the
   // local number the page was opened with (without its dial code); a 200
-  // restarts the ring. An unreachable service is said in red. Ignored while
-  // one is asked.
+  // restarts the ring. Ignored while one is asked.
   void resend();
   // Sends the kept body with `otp` = `code` as typed. On 200 the body is
-  // cleared and the whole stack becomes the sign-in page. Nothing without a body.
+  // cleared and the whole stack becomes the sign-in page. Nothing without a
+  // body or the terms agreed to, or while a registration runs.
   void registerVendor(const QString& code);
-
-Q_SIGNALS:
-  void changed();
 
 private:
   RestaurantController& restaurant_;
   QString phone_;
   CountUpTimer timer_;
+  ConfirmResend resend_;
   QString shortTerms_;
   QString fullTerms_;
   bool agreed_ = false;
-  bool busy_ = false;
-  bool resending_ = false;
-  QString notice_;
 };
 
 }  // namespace mezalo

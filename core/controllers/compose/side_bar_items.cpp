@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/ui_host.h"
+#include "routes/permission_rights.h"
 #include "routes/route_helper.h"
 
 namespace mezalo {
@@ -15,33 +16,42 @@ bool tapNavigates(TapRule rule) { return rule != TapRule::Toggle && rule != TapR
 
 namespace {
 
-bool isListed(Listed when, const Permission& p) {
+// The module right an entry's listing needs.
+ModuleRight rightOf(Listed when) {
   switch (when) {
     case Listed::Always:
-      return true;
+      return ModuleRight::None;
     case Listed::Pos:
-      return p.pos;
+      return ModuleRight::Pos;
     case Listed::Waiter:
-      return p.waiter;
+      return ModuleRight::Waiter;
     case Listed::Orders:
-      return p.orders;
+      return ModuleRight::Orders;
     case Listed::Accounting:
-      return p.accounting;
+      return ModuleRight::Accounting;
     case Listed::Reports:
-      return p.reports;
+      return ModuleRight::Reports;
     case Listed::Customers:
-      return p.customers;
+      return ModuleRight::Customers;
     case Listed::Inventory:
-      return p.inventory;
+      return ModuleRight::Inventory;
     case Listed::Setting:
-      return p.setting;
+      return ModuleRight::Setting;
     case Listed::MenuType0:
-      return p.food && p.vendorType == 0;
     case Listed::MenuType1:
-      // The menu pages need `food` for every vendor type.
-      return p.food && p.vendorType == 1;
+      return ModuleRight::Food;
   }
-  return false;
+  return ModuleRight::None;
+}
+
+// Whether an entry is listed: the route gate's own rule (permissionGrants)
+// for its right; the menu's two entries also follow the vendor type (the
+// menu pages need `food` for every vendor type).
+bool isListed(Listed when, const Permission& p) {
+  if (!permissionGrants(p, rightOf(when))) return false;
+  if (when == Listed::MenuType0) return p.vendorType == 0;
+  if (when == Listed::MenuType1) return p.vendorType == 1;
+  return true;
 }
 
 struct EntryRow {

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "controllers/auth/sign_up_flow.h"
+#include "view/base/form_card.h"
 
 class QCheckBox;
 class QLabel;
@@ -17,10 +18,13 @@ class ProgressRing;
 class RestaurantController;
 class StepBar;
 
-// "/confirm?phoneNumber=": the step bar at "تایید", the instruction, the
-// code with the ring, the resend (once the ring has run), the terms with
-// their toggle, the agreement and "ثبت نام".
-class Confirm : public QWidget {
+// "/confirm?phoneNumber=", a page's form card outside the workspace, as wide
+// as the sign-up's: in the title's row the step bar at "تایید" and "بازگشت";
+// the rows: the instruction, the code with the ring, the resend (with the
+// notice of a lost resend under it), the terms with their toggle, the
+// agreement; then "ثبت نام", which registers through ConfirmFlow (the notice
+// of a lost registration above it). Enter in the code presses it.
+class Confirm : public FormCard {
   Q_OBJECT
 public:
   Confirm(const QString& phoneNumber, QWidget* parent = nullptr);
@@ -35,12 +39,14 @@ public:
   QLabel* termsLabel() const { return terms_; }
   QPushButton* termsToggle() const { return toggle_; }
   QCheckBox* agreeBox() const { return agree_; }
-  CustomButton* sendButton() const { return send_; }
   QPushButton* backButton() const { return back_; }
-  // A lost resend's or registration's notice (ConfirmFlow::outcomeNotice).
-  QLabel* outcomeNotice() const { return notice_; }
+  // A lost registration's notice (the card's), and a lost resend's.
+  QLabel* outcomeNotice() const { return outcomeNoticeLabel(); }
+  QLabel* resendNotice() const { return resendNotice_; }
 
 protected:
+  void onSend() override;
+  void onCancel() override {}
   void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -57,8 +63,7 @@ private:
   QLabel* terms_ = nullptr;
   QPushButton* toggle_ = nullptr;
   QCheckBox* agree_ = nullptr;
-  CustomButton* send_ = nullptr;
-  QLabel* notice_ = nullptr;
+  OutcomeNotice* resendNotice_ = nullptr;
 };
 
 }  // namespace mezalo

@@ -96,6 +96,9 @@ void SignInScreen::build() {
                            config.customer_verification.value_or(false), card_);
   column->addWidget(form_);
 
+  // A lost reply's notice appears in the form: its lines take their height.
+  connect(&form_->sender(), &FormEditor::outcomeChanged, this, &SignInScreen::applyLayout);
+
   outer->addWidget(card_, 0, Qt::AlignHCenter);
   outer->addStretch();
   scroll->setWidget(area);
@@ -128,15 +131,17 @@ void SignInScreen::applyLayout() {
     outer->setAlignment(card_, Qt::Alignment());
   }
   form_->applyLayout(desktop);
-  if (loginNotice_) {
-    // The scroll area sizes the card without asking a wrapped text how tall
-    // it is at the card's width, and the fields under it would be squeezed:
-    // the notice takes the height of its lines at that width.
-    const auto* scroll = findChild<QScrollArea*>(QStringLiteral("signInScroll"));
-    const int cardWidth = wide ? 500 : (scroll ? scroll->viewport()->width() : width());
-    const QMargins m = card_->layout()->contentsMargins();
-    loginNotice_->setMinimumHeight(0);  // a label's height for a width never falls below its least height
-    loginNotice_->setMinimumHeight(loginNotice_->heightForWidth(std::max(1, cardWidth - m.left() - m.right())));
+  // The scroll area sizes the card without asking a wrapped text how tall it
+  // is at the card's width, and the fields under it would be squeezed: each
+  // notice takes the height of its lines at that width.
+  const auto* scroll = findChild<QScrollArea*>(QStringLiteral("signInScroll"));
+  const int cardWidth = wide ? 500 : (scroll ? scroll->viewport()->width() : width());
+  const QMargins m = card_->layout()->contentsMargins();
+  for (QLabel* notice : {loginNotice_, form_->outcomeNotice()}) {
+    if (!notice) continue;
+    notice->setMinimumHeight(0);  // a label's height for a width never falls below its least height
+    if (!notice->text().isEmpty())
+      notice->setMinimumHeight(notice->heightForWidth(std::max(1, cardWidth - m.left() - m.right())));
   }
 }
 

@@ -1,26 +1,21 @@
 #include "view/screens/auth/sign_in_widget.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "controllers/auth/auth_controller.h"
-#include "controllers/auth/sign_in_steps.h"
-#include "controllers/restaurant/user_controller.h"
-#include "platform/logging.h"
 #include "platform/registry.h"
-#include "platform/session.h"
 #include "platform/translate.h"
 #include "platform/ui_host.h"
 #include "util/country_codes.h"
 #include "view/base/active_theme.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
+#include "view/base/form_card.h"
 #include "view/base/painted_icons.h"
 #include "view/base/style_roles.h"
 
@@ -40,7 +35,7 @@ QPushButton* makeLink(const QString& text, const QString& name, QWidget* parent)
 }  // namespace
 
 SignInWidget::SignInWidget(const QString& country, bool customerVerification, QWidget* parent)
-    : QWidget(parent), auth_(mezalo::find<AuthController>()), customerVerification_(customerVerification) {
+    : QWidget(parent), auth_(mezalo::find<AuthController>()), sender_(auth_, customerVerification) {
   setObjectName(QStringLiteral("signInWidget"));
   const ThemeData t = activeTheme();
 
@@ -78,11 +73,9 @@ SignInWidget::SignInWidget(const QString& country, bool customerVerification, QW
   column->addWidget(password_);
   // Enter in the phone field moves on to the password; Enter there signs in.
   connect(phone_, &CustomTextField::submitted, this, [this] { password_->lineEdit()->setFocus(Qt::TabFocusReason); });
-  connect(password_, &CustomTextField::submitted, this, [this] {
-    if (!auth_.isLoading()) login(dialCode_);
-  });
+  connect(password_, &CustomTextField::submitted, this, [this] { login(dialCode_); });
 
-  if (!customerVerification_) {
+  if (!customerVerification) {
     auto* row = new QHBoxLayout;
     remember_ = new QCheckBox(trKey(QStringLiteral("remember_me")), this);
     remember_->setObjectName(QStringLiteral("signInRemember"));
@@ -96,6 +89,11 @@ SignInWidget::SignInWidget(const QString& country, bool customerVerification, QW
     row->addWidget(forgot_);
     column->addLayout(row);
   }
+
+  // A lost reply's notice stands above the button until the next press.
+  notice_ = new OutcomeNotice(QStringLiteral("signInOutcomeNotice"), this);
+  notice_->follow(sender_);
+  column->addWidget(notice_);
 
   button_ = new CustomButton(CustomButton::Options{trKey(QStringLiteral("sign_in")), {}, 1170, 50, 5, true}, this);
   button_->setObjectName(QStringLiteral("signInButton"));
@@ -114,8 +112,11 @@ SignInWidget::SignInWidget(const QString& country, bool customerVerification, QW
   column->addLayout(signUpRow);
 
   connect(&auth_, &AuthController::changed, this, &SignInWidget::syncWithController);
+  connect(&sender_, &FormEditor::changed, this, &SignInWidget::syncWithController);
   syncWithController();
 }
+
+QLabel* SignInWidget::outcomeNotice() const { return notice_; }
 
 void SignInWidget::applyLayout(bool desktopLike) {
   for (CustomTextField* field : {phone_, password_})
@@ -130,7 +131,7 @@ void SignInWidget::applyLayout(bool desktopLike) {
 }
 
 void SignInWidget::syncWithController() {
-  const bool busy = auth_.isLoading();
+  const bool busy = sender_.isBusy() || auth_.isLoading();
   button_->setLoading(busy);
   signUp_->setEnabled(!busy);
   if (remember_ && remember_->isChecked() != auth_.isActiveRememberMe()) {
@@ -139,45 +140,6 @@ void SignInWidget::syncWithController() {
   }
 }
 
-void SignInWidget::login(const QString& dialCode) {
-  const QString phone = phone_->text().trimmed();
-  const QString password = password_->text().trimmed();
-  const QString restText = QString::number(currentRestId());
-  const QString fullPhone = SignInSteps::fullPhone(dialCode, phone);
-  if (const QString key = SignInSteps::checkFields(phone, password); !key.isEmpty()) {
-    showCustomSnackBar(trKey(key), true);
-    return;
-  }
-  const bool verification = customerVerification_;
-  AuthController* auth = &auth_;
-  auth_.login(fullPhone, password, restText,
-              [auth, verification, phone, password, dialCode, fullPhone](const ResponseModel& result) {
-                const auto outcome = SignInSteps::afterSignIn(result, verification, fullPhone, currentRestId());
-                switch (outcome.kind) {
-                  case SignInSteps::Outcome::Kind::ShowError:
-                    showCustomSnackBar(outcome.text, true);
-                    return;
-                  case SignInSteps::Outcome::Kind::Stay:
-                    return;
-                  case SignInSteps::Outcome::Kind::Leave:
-                    break;
-                }
-                if (auth->isActiveRememberMe())
-                  auth->saveUserNumberAndPassword(phone, password, dialCode);
-                else
-                  auth->clearUserNumberAndPassword();
-                if (outcome.loadUsers) {
-                  // Started, not awaited: the dashboard opens at once.
-                  QMetaObject::invokeMethod(
-                      QCoreApplication::instance(),
-                      [] {
-                        if (auto loaded = mezalo::find<UserController>().init(); !loaded)
-                          qCDebug(lcUi) << "sign-in: the people and rights could not be loaded";
-                      },
-                      Qt::QueuedConnection);
-                }
-                uiHost().replaceAllRoutes(outcome.route);
-              });
-}
+void SignInWidget::login(const QString& dialCode) { sender_.send(phone_->text(), password_->text(), dialCode); }
 
 }  // namespace mezalo

@@ -217,16 +217,9 @@ AddExpense::AddExpense(std::int64_t expenseId, QWidget* parent)
   date_ = addDateRow(QStringLiteral("addExpenseDate"));
   connect(date_, &QPushButton::clicked, this, [this] { form_.pickDate(); });
 
-  SearchDropdown::Options o;
-  o.label = QStringLiteral("نام شخص");
-  o.hint = QStringLiteral("نام شخص را وارد کنید ");
-  o.kind = SearchKind::userName;
-  o.items = form_.peopleItems();
-  o.initialText = form_.personText();
-  person_ = addPickerRow(o, QStringLiteral("addExpensePerson"));
-  // A pick hands the person to the people's controller itself; typing
-  // without a pick may let the selected person go.
-  connect(person_, &SearchDropdown::changed, this, [this](const QString& text) { form_.typePerson(text); });
+  person_ = addPersonPickerRow(
+      form_.personText(), [this] { return form_.peopleItems(); },
+      [this](const QString& text) { form_.typePerson(text); }, QStringLiteral("addExpensePerson"));
 
   editor_ = new PaymentPartsEditor(form_.parts(), this);
   fieldColumn()->addWidget(editor_);
@@ -242,11 +235,6 @@ AddExpense::AddExpense(std::int64_t expenseId, QWidget* parent)
   auto& restaurant = mezalo::find<RestaurantController>();
   connect(&restaurant.money(), &RestaurantMoney::changed, this, &AddExpense::refresh);
   connect(&mezalo::find<ReportScope>(), &ReportScope::changed, this, &AddExpense::refresh);
-  // Queued: a pick selects its person, and the picker's list must not be
-  // refilled inside its own click.
-  connect(
-      &mezalo::find<UserController>(), &UserController::changed, this,
-      [this] { person_->setItems(form_.peopleItems()); }, Qt::QueuedConnection);
   refresh();
   // An edit is filled after the first frame; what it is filled with is what
   // closing it keeps nothing of (Escape asks nothing until something changes).

@@ -34,16 +34,9 @@ AddUserTransaction::AddUserTransaction(int formType, std::int64_t entryId, QWidg
   date_ = addDateRow(QStringLiteral("addUserTransactionDate"));
   connect(date_, &QPushButton::clicked, this, [this] { form_.pickDate(); });
 
-  SearchDropdown::Options o;
-  o.label = QStringLiteral("نام شخص");
-  o.hint = QStringLiteral("نام شخص را وارد کنید ");
-  o.kind = SearchKind::userName;
-  o.items = form_.peopleItems();
-  o.initialText = form_.initialPersonText();
-  person_ = addPickerRow(o, QStringLiteral("addUserTransactionPerson"));
-  // A pick hands the person to the people's controller itself; typing
-  // without a pick may let the selected person go.
-  connect(person_, &SearchDropdown::changed, this, [this](const QString& text) { form_.typePerson(text); });
+  person_ = addPersonPickerRow(
+      form_.initialPersonText(), [this] { return form_.peopleItems(); },
+      [this](const QString& text) { form_.typePerson(text); }, QStringLiteral("addUserTransactionPerson"));
 
   editor_ = new PaymentPartsEditor(form_.parts(), this);
   fieldColumn()->addWidget(editor_);
@@ -55,11 +48,6 @@ AddUserTransaction::AddUserTransaction(int formType, std::int64_t entryId, QWidg
     if (accepted) Q_EMIT closeRequested();
   });
   connect(&mezalo::find<ReportScope>(), &ReportScope::changed, this, &AddUserTransaction::refresh);
-  // Queued: a pick selects its person, and the picker's list must not be
-  // refilled inside its own click.
-  connect(
-      &mezalo::find<UserController>(), &UserController::changed, this,
-      [this] { person_->setItems(form_.peopleItems()); }, Qt::QueuedConnection);
   refresh();
 }
 

@@ -58,14 +58,7 @@ QString PaymentPartBlock::accountHint(std::int64_t kind) {
 PaymentPartBlock::PaymentPartBlock(PaymentParts& parts, std::size_t index, QWidget* parent)
     : RoundedBox(parent), parts_(parts), index_(index), block_(parts.blockOf(index)) {
   setObjectName(QStringLiteral("paymentPartBlock"));
-  const ThemeData t = activeTheme();
-  // The page's colour inside a frame, so the fields' card-coloured boxes stand out.
-  setFill(QColor(t.background));
-  setBorder(QColor(t.secondaryHeader));
-  setRadius(10);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(14, 10, 14, 14);
-  column->setSpacing(6);
+  QVBoxLayout* column = framePaymentCard(this);
   if (block_ == PaymentParts::Block::None) return;
   if (parts_.hasHeader(index_)) column->addWidget(header());
   if (block_ == PaymentParts::Block::Account)
@@ -82,18 +75,7 @@ QWidget* PaymentPartBlock::header() {
   const ThemeData t = activeTheme();
   const QString number = QString::number(index_ + 1);
   if (parts_.settings().numberInCircle) {
-    auto* circle = new RoundedBox(row);
-    circle->setObjectName(QStringLiteral("paymentPartCircle"));
-    circle->setFill(QColor(t.primary));
-    circle->setRadius(14);
-    circle->setFixedSize(28, 28);
-    auto* inner = new QVBoxLayout(circle);
-    inner->setContentsMargins(0, 0, 0, 0);
-    number_ = new QLabel(number, circle);
-    number_->setAlignment(Qt::AlignCenter);
-    setTextRole(number_, "onPrimary");
-    inner->addWidget(number_);
-    layout->addWidget(circle);
+    number_ = addNumberCircle(layout, row, number, QStringLiteral("paymentPartCircle"));
   } else {
     number_ = new QLabel(number, row);
     QFont f = number_->font();

@@ -46,13 +46,7 @@ std::vector<BankModel> payAddAccounts() {
 PayerCard::PayerCard(BillSplit& split, std::size_t index, QWidget* parent)
     : RoundedBox(parent), split_(split), index_(index) {
   setObjectName(QStringLiteral("payerCard%1").arg(index + 1));
-  const ThemeData t = activeTheme();
-  setFill(QColor(t.background));
-  setBorder(QColor(t.secondaryHeader));
-  setRadius(10);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(14, 10, 14, 14);
-  column->setSpacing(6);
+  QVBoxLayout* column = framePaymentCard(this);
   column->addWidget(header());
   if (split_.payerCount() > 1) buildUnitPanel();
   buildAccountField();
@@ -64,18 +58,8 @@ QWidget* PayerCard::header() {
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   const ThemeData t = activeTheme();
-  auto* circle = new RoundedBox(row);
-  circle->setFill(QColor(t.primary));
-  circle->setRadius(14);
-  circle->setFixedSize(28, 28);
-  auto* inner = new QVBoxLayout(circle);
-  inner->setContentsMargins(0, 0, 0, 0);
-  number_ = new QLabel(QString::number(index_ + 1), circle);
+  number_ = addNumberCircle(layout, row, QString::number(index_ + 1));
   number_->setObjectName(QStringLiteral("payerNumber"));
-  number_->setAlignment(Qt::AlignCenter);
-  setTextRole(number_, "onPrimary");
-  inner->addWidget(number_);
-  layout->addWidget(circle);
   layout->addStretch();
   delete_ = iconButton(AppIcon::Delete, QColor(t.schemeError), QStringLiteral("حذف"), row);
   delete_->setObjectName(QStringLiteral("payerDelete"));

@@ -65,6 +65,8 @@ QScrollArea* orderScroll(QWidget* content, Qt::Orientation direction) {
 
 OrderScreen::OrderScreen(OrderEntry::Route route, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("orderScreen"));
+  // The window's width chooses the layout: follow its resizes.
+  windowWatch_ = new WindowResizeWatch(this, [this] { arrange(); });
   auto& products = mezalo::find<ProductController>();
   auto& venue = mezalo::find<RestaurantController>();
   auto& people = mezalo::find<UserController>();
@@ -103,24 +105,12 @@ OrderScreen::~OrderScreen() {
   frame_ = nullptr;
 }
 
-int OrderScreen::windowWidth() const {
-  const QWidget* top = window();
-  return top && top != this ? top->width() : width();
-}
+int OrderScreen::windowWidth() const { return windowWatch_->windowWidth(); }
 
 void OrderScreen::showEvent(QShowEvent* event) {
-  if (QWidget* top = window(); top != watchedWindow_) {
-    if (watchedWindow_) watchedWindow_->removeEventFilter(this);
-    watchedWindow_ = top;
-    if (top && top != this) top->installEventFilter(this);
-  }
+  windowWatch_->watchWindow();
   arrange();
   QWidget::showEvent(event);
-}
-
-bool OrderScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == watchedWindow_ && event->type() == QEvent::Resize) arrange();
-  return QWidget::eventFilter(watched, event);
 }
 
 void OrderScreen::arrange() {

@@ -20,6 +20,7 @@ class CartTableModel;
 class CategoryStrip;
 class ControllerCartContext;
 class DurvanScaffold;
+class WindowResizeWatch;
 class MenuGrid;
 class NoteField;
 class OrderActionRow;
@@ -79,7 +80,6 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void arrange();
@@ -98,7 +98,8 @@ private:
   std::unique_ptr<CartTableModel> model_;
   DurvanScaffold* frame_;
   SideBarPanel* sideBar_;
-  QPointer<QWidget> watchedWindow_;
+  // Made in the constructor (the frame's type is complete there).
+  WindowResizeWatch* windowWatch_ = nullptr;
   bool narrow_ = false;
   bool built_ = false;
 

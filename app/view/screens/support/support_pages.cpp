@@ -317,8 +317,39 @@ void NewTicketScreen::submit() {
 
 // ---- The conversation --------------------------------------------------------------------
 
+TicketReplyForm::TicketReplyForm(std::int64_t ticketId, RestaurantSupport& support, QWidget* parent)
+    : FormCard(QStringLiteral("ticketReply"), parent), ticketId_(ticketId), sender_(support) {
+  titleLabel()->hide();
+  // As tall as its rows: the conversation above takes the rest.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  reply_ = messageEdit(QStringLiteral("ticketReplyText"), 3, this);
+  fieldColumn()->addWidget(reply_);
+  error_ = fieldError(QStringLiteral("ticketReplyError"), this);
+  fieldColumn()->addWidget(error_);
+  chips_ = new FileChips(this);
+  fieldColumn()->addWidget(chips_);
+  upload_ = actionButton(QStringLiteral("آپلود فایل"), AppIcon::Download, QStringLiteral("ticketReplyUpload"), this);
+  fieldColumn()->addWidget(upload_, 0, Qt::AlignLeading);
+  addButtons(QStringLiteral("ارسال"), false, {}, AppIcon::Check);
+  connect(upload_, &QPushButton::clicked, chips_, &FileChips::pick);
+  followOutcome(sender_);
+  connect(&sender_, &SupportSender::changed, this, [this] { sendButton()->setLoading(sender_.isBusy()); });
+}
+
+void TicketReplyForm::onSend() {
+  const QString text = reply_->toPlainText();
+  showError(error_, text.isEmpty() ? ST::emptyReplyMessage() : QString());
+  if (text.isEmpty()) return;
+  QPointer<TicketReplyForm> self(this);
+  sender_.sendReply(ticketId_, text, chips_->files(), [self](bool accepted) {
+    if (!self || !accepted) return;
+    self->reply_->clear();
+    self->chips_->clear();
+  });
+}
+
 TicketPage::TicketPage(std::int64_t id, QWidget* parent)
-    : QWidget(parent), id_(id), support_(mezalo::find<RestaurantController>().support()), sender_(support_) {
+    : QWidget(parent), id_(id), support_(mezalo::find<RestaurantController>().support()) {
   setObjectName(QStringLiteral("ticketPage"));
   body_ = new QWidget;
   column_ = new QVBoxLayout(body_);
@@ -341,26 +372,8 @@ TicketPage::TicketPage(std::int64_t id, QWidget* parent)
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
           [this](int v) { atEnd_ = v >= scroll_->verticalScrollBar()->maximum(); });
 
-  form_ = roundedFrame(QStringLiteral("ticketReplyForm"), "ticketReplyForm", body_);
-  auto* formColumn = new QVBoxLayout(form_);
-  formColumn->setContentsMargins(12, 12, 12, 12);
-  reply_ = messageEdit(QStringLiteral("ticketReplyText"), 3, form_);
-  formColumn->addWidget(reply_);
-  replyError_ = fieldError(QStringLiteral("ticketReplyError"), form_);
-  formColumn->addWidget(replyError_);
-  chips_ = new FileChips(form_);
-  formColumn->addWidget(chips_);
-  auto* buttons = new QHBoxLayout;
-  send_ = actionButton(QStringLiteral("ارسال"), AppIcon::Check, QStringLiteral("ticketReplySend"), form_);
-  upload_ = actionButton(QStringLiteral("آپلود فایل"), AppIcon::Download, QStringLiteral("ticketReplyUpload"), form_);
-  buttons->addWidget(send_);
-  buttons->addWidget(upload_);
-  buttons->addStretch();
-  formColumn->addLayout(buttons);
+  form_ = new TicketReplyForm(id_, support_, body_);
   column_->addWidget(form_);
-  connect(send_, &QPushButton::clicked, this, &TicketPage::submit);
-  connect(upload_, &QPushButton::clicked, chips_, &FileChips::pick);
-  connect(&sender_, &SupportSender::changed, this, [this] { send_->setEnabled(!sender_.isBusy()); });
 
   frame_ = new DurvanScaffold(body_, new SideBarPanel(SideBar::selectionForPage(PageId::TicketPage)), this);
   auto* layout = new QVBoxLayout(this);
@@ -454,19 +467,6 @@ void TicketPage::rebuild() {
   column->addStretch();
   atEnd_ = true;
   scroll_->setWidget(list_);  // the old list is deleted
-}
-
-void TicketPage::submit() {
-  const QString text = reply_->toPlainText();
-  showError(replyError_, text.isEmpty() ? ST::emptyReplyMessage() : QString());
-  if (text.isEmpty()) return;
-  QPointer<TicketPage> self(this);
-  sender_.sendReply(id_, text, chips_->files(), [self](bool accepted) {
-    // Cleared only when the service took the reply; otherwise kept for another try.
-    if (!self || !accepted) return;
-    self->reply_->clear();
-    self->chips_->clear();
-  });
 }
 
 void registerSupportPages() {

@@ -22,6 +22,7 @@ class QVBoxLayout;
 
 namespace mezalo {
 
+class CustomButton;
 class CustomTextField;
 class DurvanScaffold;
 class FlowLayout;
@@ -121,6 +122,35 @@ private:
   QPushButton* upload_ = nullptr;
 };
 
+// The reply form under a ticket's conversation, a form card: the message
+// (its message under it when empty), the picked files, "آپلود فایل" and
+// "ارسال", which sends through its SupportSender (the busy button ignores
+// presses; a lost reply's notice stands above it). Cleared once the service
+// took the reply; otherwise kept for another try.
+class TicketReplyForm : public FormCard {
+  Q_OBJECT
+public:
+  TicketReplyForm(std::int64_t ticketId, RestaurantSupport& support, QWidget* parent = nullptr);
+
+  QTextEdit* replyField() const { return reply_; }
+  QLabel* errorLabel() const { return error_; }
+  FileChips* chips() const { return chips_; }
+  QPushButton* uploadButton() const { return upload_; }
+  SupportSender& sender() { return sender_; }
+
+protected:
+  void onSend() override;
+  void onCancel() override {}
+
+private:
+  std::int64_t ticketId_;
+  SupportSender sender_;
+  QTextEdit* reply_ = nullptr;
+  QLabel* error_ = nullptr;
+  FileChips* chips_ = nullptr;
+  QPushButton* upload_ = nullptr;
+};
+
 // "/ticket?id=": the ticket with the files sent with it, its replies as
 // bubbles with their attachments, and, while the ticket is open, the reply
 // form. "Ticket not found" for an
@@ -132,12 +162,12 @@ public:
 
   QLabel* notFound() const { return notFound_; }
   QScrollArea* conversation() const { return scroll_; }
-  QWidget* replyForm() const { return form_; }
-  QTextEdit* replyField() const { return reply_; }
-  FileChips* chips() const { return chips_; }
-  QPushButton* sendButton() const { return send_; }
-  QPushButton* uploadButton() const { return upload_; }
-  SupportSender& sender() { return sender_; }
+  TicketReplyForm* replyForm() const { return form_; }
+  QTextEdit* replyField() const { return form_->replyField(); }
+  FileChips* chips() const { return form_->chips(); }
+  CustomButton* sendButton() const { return form_->sendButton(); }
+  QPushButton* uploadButton() const { return form_->uploadButton(); }
+  SupportSender& sender() { return form_->sender(); }
 
   // Opens an attachment at the file store; the red snack bar when it cannot.
   static void openAttachment(const AttachmentModel& attachment);
@@ -147,23 +177,16 @@ private:
   QWidget* bubble(const TicketReplyModel& reply, const std::vector<AttachmentModel>& files);
   // The files of a message as a grid of two columns of tiles, each opening its file.
   static QGridLayout* attachmentGrid(const std::vector<AttachmentModel>& files, QWidget* parent);
-  void submit();
 
   std::int64_t id_;
   RestaurantSupport& support_;
-  SupportSender sender_;
   DurvanScaffold* frame_ = nullptr;
   QWidget* body_ = nullptr;
   QVBoxLayout* column_ = nullptr;
   QLabel* notFound_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QWidget* list_ = nullptr;
-  QWidget* form_ = nullptr;
-  QTextEdit* reply_ = nullptr;
-  QLabel* replyError_ = nullptr;
-  FileChips* chips_ = nullptr;
-  QPushButton* send_ = nullptr;
-  QPushButton* upload_ = nullptr;
+  TicketReplyForm* form_ = nullptr;
   bool atEnd_ = true;
 };
 

@@ -158,16 +158,60 @@ TEST_F(SignInPageTest, FormChecksStopTheRequestAndServiceErrorsShow) {
   EXPECT_TRUE(ui.snacks.isEmpty());
   EXPECT_TRUE(ui.routes.isEmpty());
 
-  // The service cannot be reached.
-  service.setOverride([](const fake::RecordedRequest&) {
-    fake::Reply dropped;
-    dropped.dropAfterCommit = true;
-    return std::optional<fake::Reply>(dropped);
-  });
-  signIn(QStringLiteral("9121234567"), QStringLiteral("narenj1234"));
-  ASSERT_EQ(ui.snacks.size(), 1);
-  EXPECT_EQ(ui.snacks[0].text, trKey(QStringLiteral("connection_to_api_server_failed")));
-  EXPECT_TRUE(ui.routes.isEmpty());
+  EXPECT_TRUE(form().outcomeNotice()->isHidden()) << "no notice for an answer that came";
+}
+
+// The reply to a sign-in lost after the service took it: a notice that
+// stands on the page in its words (nothing is stored on this device: sign in
+// again), never a snack bar that fades; nothing is sent by itself, a press
+// meanwhile sends nothing, and the next sign-in ends the notice. Whole at
+// every width.
+TEST_F(SignInPageTest, ALostReplyStandsOnThePageUntilTheNextPress) {
+  loadConfig(true);
+  for (const int width : {1366, 1024, 500}) {
+    SCOPED_TRACE(width);
+    openPage(width, 768);
+    ui.snacks.clear();
+    ui.routes.clear();
+    const qsizetype before = service.requestsTo(kLoginPath).size();
+    service.setOverride([](const fake::RecordedRequest&) {
+      fake::Reply dropped;
+      dropped.dropAfterCommit = true;
+      return std::optional<fake::Reply>(dropped);
+    });
+    type(form().phoneField(), QStringLiteral("9121234567"));
+    type(form().passwordField(), QStringLiteral("narenj1234"));
+    QTest::mouseClick(form().signInButton(), Qt::LeftButton);
+    ASSERT_TRUE(form().sender().isBusy());
+    QTest::keyClick(form().passwordField()->lineEdit(), Qt::Key_Return);  // ignored while busy
+    ASSERT_TRUE(waitUntil([&] { return !form().sender().isBusy(); }));
+    testing_support::pumpEvents();
+    service.setOverride({});
+
+    EXPECT_EQ(service.requestsTo(kLoginPath).size(), before + 1);
+    EXPECT_TRUE(ui.snacks.isEmpty());
+    EXPECT_TRUE(ui.routes.isEmpty());
+    EXPECT_FALSE(auth().isLoggedIn());
+    QLabel* notice = form().outcomeNotice();
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), unknownSignInText());
+    EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
+    EXPECT_LT(notice->mapTo(page.get(), QPoint(0, notice->height())).y(),
+              form().signInButton()->mapTo(page.get(), QPoint(0, 0)).y())
+        << "above the button";
+    EXPECT_TRUE(form().signInButton()->isEnabled());
+    page->grab().save(testing_support::screenshotDir(QStringLiteral("auth"))
+                          .filePath(QStringLiteral("sign-in-reply-lost-%1.png").arg(width)));
+
+    // The next press ends it and signs in.
+    QTest::mouseClick(form().signInButton(), Qt::LeftButton);
+    EXPECT_TRUE(notice->isHidden());
+    ASSERT_TRUE(waitUntil([&] { return !form().sender().isBusy(); }));
+    EXPECT_EQ(service.requestsTo(kLoginPath).size(), before + 2);
+    EXPECT_EQ(ui.routes.size(), 1);
+    page.reset();
+    auth().clearSharedData();
+  }
 }
 
 TEST_F(SignInPageTest, RememberedLoginFillsTheFormAndLeadsToVerification) {

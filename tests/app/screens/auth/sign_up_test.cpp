@@ -23,6 +23,7 @@
 #include "util/bidi_text.h"
 #include "view/base/code_picker_widget.h"
 #include "view/base/custom_button.h"
+#include "view/base/form_card.h"
 #include "view/base/theme_applier.h"
 #include "view/screens/auth/confirm_screen.h"
 #include "view/screens/auth/progress_ring.h"
@@ -301,6 +302,79 @@ TEST_F(SignUpPageTest, ConfirmationRingResendAndRegistration) {
 namespace signup_test {
 
 // The steps' labels read against the page on both themes.
+// The confirmation page is a page's form card: its resend and its
+// registration go through the form protocol. A press while one runs sends
+// nothing; a refusal keeps what was typed; a reply lost after the service
+// took the request stands on the page in the page's words (the resend's
+// under the resend, the registration's above "ثبت نام", which then reads
+// "ارسال دوباره"), never a snack bar, and nothing is sent by itself.
+TEST_F(SignUpPageTest, TheConfirmationSaysALostReplyOnThePageAndSendsOnce) {
+  loadConfig(true);
+  SignUpScreen& f = openSignUp();
+  fill(f);
+  press(f);
+  Confirm& c = openConfirm();
+  ASSERT_TRUE(c.isPage());
+  EXPECT_EQ(c.sendButton()->objectName(), QStringLiteral("confirmSend"));
+  const QString sendLabel = c.sendButton()->label();
+  c.agreeBox()->setChecked(true);
+  type(c.codeField(), QStringLiteral("1234"));
+
+  service.setOverride([](const fake::RecordedRequest&) {
+    fake::Reply dropped;
+    dropped.dropAfterCommit = true;
+    return std::optional<fake::Reply>(dropped);
+  });
+  ui.snacks.clear();
+  const qsizetype confirms = service.requestsTo(kConfirm).size();
+  QTest::mouseClick(c.resendButton(), Qt::LeftButton);
+  QTest::mouseClick(c.resendButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !c.flow().isResending(); }));
+  testing_support::pumpEvents();
+  EXPECT_EQ(service.requestsTo(kConfirm).size(), confirms + 1);
+  EXPECT_TRUE(c.resendNotice()->isVisible());
+  EXPECT_EQ(c.resendNotice()->text(), unknownResendText());
+  EXPECT_TRUE(c.outcomeNotice()->isHidden()) << "the registration's notice is its own";
+  EXPECT_EQ(c.sendButton()->label(), sendLabel);
+
+  // Twice "ثبت نام" (once by Enter in the code): one registration.
+  QTest::mouseClick(c.sendButton(), Qt::LeftButton);
+  QTest::keyClick(c.codeField()->lineEdit(), Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return !c.flow().isBusy(); }));
+  testing_support::pumpEvents();
+  EXPECT_EQ(service.requestsTo(kRegister).size(), 1);
+  EXPECT_TRUE(ui.snacks.isEmpty());
+  EXPECT_TRUE(ui.routes.isEmpty() || ui.routes.last() != QStringLiteral("replaceAll:/sign-in"));
+  QLabel* notice = c.outcomeNotice();
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->text(), unknownRegistrationText());
+  EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
+  EXPECT_LT(notice->mapTo(&c, QPoint(0, notice->height())).y(), c.sendButton()->mapTo(&c, QPoint(0, 0)).y());
+  EXPECT_EQ(c.sendButton()->label(), FormCard::sendAgainLabel());
+  EXPECT_EQ(c.codeField()->text(), QStringLiteral("1234"));
+  EXPECT_TRUE(c.resendNotice()->isVisible()) << "until the resend's next press";
+  for (const int width : {1366, 1024, 500}) {
+    confirm->resize(width, 768);
+    testing_support::pumpEvents(3);
+    EXPECT_TRUE(testing_support::isWhole(confirm.get())) << width;
+    confirm->grab().save(testing_support::screenshotDir(QStringLiteral("auth"))
+                             .filePath(QStringLiteral("confirm-reply-lost-%1.png").arg(width)));
+  }
+  service.setOverride({});
+
+  // A refused code: the service's message; the code stays and the notice goes.
+  c.codeField()->lineEdit()->clear();
+  type(c.codeField(), QStringLiteral("9999"));
+  QTest::mouseClick(c.sendButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !c.flow().isBusy(); }));
+  ASSERT_FALSE(ui.snacks.isEmpty());
+  EXPECT_TRUE(ui.snacks.last().isError);
+  EXPECT_TRUE(c.outcomeNotice()->isHidden());
+  EXPECT_EQ(c.sendButton()->label(), sendLabel);
+  EXPECT_EQ(c.codeField()->text(), QStringLiteral("9999"));
+  EXPECT_EQ(service.requestsTo(kRegister).size(), 2);
+}
+
 TEST_F(SignUpPageTest, TheStepLabelsStandOutOnBothThemes) {
   loadConfig(true);
   auto& theme = mezalo::find<mezalo::ThemeController>();

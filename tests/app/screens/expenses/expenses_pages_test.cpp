@@ -23,6 +23,7 @@
 #include "support/fit_check.h"
 #include "support/legibility.h"
 #include "support/screenshots.h"
+#include "support/type_keys.h"
 #include "util/price_helper.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_hover_button.h"
@@ -153,22 +154,13 @@ protected:
     click(card->findChild<mezalo::CustomHoverButton*>(QString::fromLatin1(name)));
   }
   AddExpense* form() { return dialog<AddExpense>(); }
-  // Key by key; Persian letters as key events carrying their text.
-  static void keys(QWidget* target, const QString& text) {
-    for (const QChar c : text) {
-      if (c.unicode() < 128)
-        QTest::keyClick(target, c.toLatin1());
-      else
-        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-  }
   static void typeOver(mezalo::CustomTextField* field, const QString& text) {
     field->lineEdit()->setFocus();
     field->lineEdit()->selectAll();
     if (text.isEmpty())
       QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
     else
-      keys(field->lineEdit(), text);
+      testing_support::typeKeys(field->lineEdit(), text);
   }
   // Down the closed drop-down until it shows `name`.
   void chooseType(AddExpense* f, const QString& name) {
@@ -184,7 +176,7 @@ protected:
     QApplication::setActiveWindow(picker->window());
     picker->lineEdit()->setFocus();
     picker->lineEdit()->selectAll();
-    keys(picker->lineEdit(), typed);
+    testing_support::typeKeys(picker->lineEdit(), typed);
     clock.advance(mezalo::SearchDropdown::kFocusMs);
     testing_support::pumpEvents(3);
     ASSERT_TRUE(picker->isPanelShown());
@@ -697,7 +689,7 @@ TEST_F(ExpensesScreenshots, ListAndForm) {
   addPart(f->editor(), QStringLiteral("چک"));
   f->personPicker()->lineEdit()->setFocus();
   f->personPicker()->lineEdit()->selectAll();
-  keys(f->personPicker()->lineEdit(), QStringLiteral("ی"));
+  testing_support::typeKeys(f->personPicker()->lineEdit(), QStringLiteral("ی"));
   clock.advance(mezalo::SearchDropdown::kFocusMs);
   settle();
   atThreeSizes(QStringLiteral("form"));

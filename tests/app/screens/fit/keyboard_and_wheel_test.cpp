@@ -14,6 +14,7 @@
 #include "app/screens/order_details/order_details_fixture.h"
 #include "app/screens/order_details/pay_add_fixture.h"
 #include "app/screens/orders/order_screen_fixture.h"
+#include "support/type_keys.h"
 #include "support/wheel.h"
 #include "view/base/pop_up.h"
 #include "view/screens/orders/order_panels.h"
@@ -223,8 +224,7 @@ TEST_F(OrderScreenKeys, EnterSavesTheOrderButNotFromTheNote) {
   settle();
   QPlainTextEdit* note = page->noteField()->editor();
   note->setFocus();
-  for (const QChar c : QStringLiteral("بدون شکر"))
-    QTest::sendKeyEvent(QTest::Click, note, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  testing_support::typeKeys(note, QStringLiteral("بدون شکر"));
   QTest::keyClick(note, Qt::Key_Return);
   testing_support::pumpEvents(2);
   EXPECT_EQ(nav->currentRoute(), QStringLiteral("/order?order_id=0&table=0"));

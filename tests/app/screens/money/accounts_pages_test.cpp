@@ -16,6 +16,7 @@
 #include "support/fit_check.h"
 #include "support/ledger_reads.h"
 #include "support/screenshots.h"
+#include "support/type_keys.h"
 #include "util/price_helper.h"
 #include "view/base/active_theme.h"
 #include "view/base/custom_button.h"
@@ -117,7 +118,7 @@ protected:
   }
   // Types `text` key by key (Persian letters too) where the cursor is.
   void typeText(QLineEdit* edit, const QString& text) {
-    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    testing_support::typeKeys(edit, text);
     testing_support::pumpEvents(3);
   }
   std::vector<Json> waitPosted(const char* tail, std::size_t count) {

@@ -20,6 +20,7 @@
 #include "controllers/restaurant/restaurant_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "support/type_keys.h"
 #include "util/price_helper.h"
 #include "view/base/custom_text_field.h"
 #include "view/base/search_dropdown.h"
@@ -141,13 +142,7 @@ protected:
   static void type(CustomTextField* field, const QString& text) {
     field->lineEdit()->setFocus();
     field->lineEdit()->end(false);
-    // Key by key; Persian letters as key events carrying their text.
-    for (const QChar c : text) {
-      if (c.unicode() < 128)
-        QTest::keyClick(field->lineEdit(), c.toLatin1());
-      else
-        QTest::sendKeyEvent(QTest::Click, field->lineEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    testing_support::typeKeys(field->lineEdit(), text);
   }
   static void clear(CustomTextField* field) {
     field->lineEdit()->setFocus();

@@ -18,6 +18,7 @@
 #include "controllers/orders/order_controller.h"
 #include "controllers/restaurant/restaurant_controller.h"
 #include "platform/registry.h"
+#include "support/type_keys.h"
 #include "util/price_helper.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
@@ -171,12 +172,7 @@ protected:
   static void type(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->end(false);
-    for (const QChar c : text) {
-      if (c.unicode() < 128)
-        QTest::keyClick(edit, c.toLatin1());
-      else
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    testing_support::typeKeys(edit, text);
   }
   static void retype(QLineEdit* edit, const QString& text) {
     edit->setFocus();

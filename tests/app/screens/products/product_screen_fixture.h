@@ -16,12 +16,15 @@
 #include "fake_service/multipart.h"
 #include "fake_service/product_routes.h"
 #include "platform/file_dialog.h"
+#include "support/type_keys.h"
 #include "util/price_helper.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
 #include "view/screens/products/product_screen.h"
 
 namespace product_view_test {
+
+using testing_support::typeKeys;
 
 using mezalo::Json;
 
@@ -102,15 +105,6 @@ protected:
     return page;
   }
 
-  // Types `text` key by key (Persian letters too, which QTest::keyClicks
-  // cannot send).
-  static void typeKeys(QWidget* target, const QString& text) {
-    for (const QChar c : text) {
-      const Qt::Key key = c.isDigit() && c.unicode() < 128 ? Qt::Key(Qt::Key_0 + c.digitValue()) : Qt::Key_unknown;
-      QTest::sendKeyEvent(QTest::Press, target, key, QString(c), Qt::NoModifier);
-      QTest::sendKeyEvent(QTest::Release, target, key, QString(c), Qt::NoModifier);
-    }
-  }
   // Replaces the field's text by typing.
   static void type(mezalo::CustomTextField* field, const QString& text) {
     ASSERT_NE(field, nullptr);

@@ -19,6 +19,7 @@
 #include "printing/document_renderer.h"
 #include "support/fit_check.h"
 #include "support/recording_renderer.h"
+#include "support/type_keys.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_hover_button.h"
 #include "view/base/custom_text_field.h"
@@ -33,6 +34,8 @@
 #include "view/screens/tables/tables_pages.h"
 
 namespace staff_view_test {
+
+using testing_support::typeKeys;
 
 using mezalo::Json;
 
@@ -128,13 +131,6 @@ protected:
     return card ? card->findChild<W*>(QString::fromLatin1(objectName)) : nullptr;
   }
 
-  static void typeKeys(QWidget* target, const QString& text) {
-    for (const QChar c : text) {
-      const Qt::Key key = c.isDigit() && c.unicode() < 128 ? Qt::Key(Qt::Key_0 + c.digitValue()) : Qt::Key_unknown;
-      QTest::sendKeyEvent(QTest::Press, target, key, QString(c), Qt::NoModifier);
-      QTest::sendKeyEvent(QTest::Release, target, key, QString(c), Qt::NoModifier);
-    }
-  }
   // Replaces the field's text by typing.
   static void type(mezalo::CustomTextField* field, const QString& text) {
     ASSERT_NE(field, nullptr);

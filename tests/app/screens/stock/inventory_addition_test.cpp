@@ -18,6 +18,7 @@
 #include "fake_service/purchase_routes.h"
 #include "support/fit_check.h"
 #include "support/screenshots.h"
+#include "support/type_keys.h"
 #include "util/price_helper.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
@@ -84,15 +85,6 @@ protected:
     return openPage<InventoryAddition>(QStringLiteral("/inventoryAddition"), width, 900);
   }
 
-  // Key by key; Persian letters as key events carrying their text.
-  static void keys(QWidget* target, const QString& text) {
-    for (const QChar c : text) {
-      if (c.unicode() < 128)
-        QTest::keyClick(target, c.toLatin1());
-      else
-        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-  }
   // Replaces a field's text by typing, as a person selects it and types over it.
   static void typeOver(mezalo::CustomTextField* field, const QString& text) {
     field->lineEdit()->setFocus();
@@ -100,7 +92,7 @@ protected:
     if (text.isEmpty())
       QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
     else
-      keys(field->lineEdit(), text);
+      testing_support::typeKeys(field->lineEdit(), text);
   }
   // Types into a picker and clicks the line that reads `line`.
   void pickIn(mezalo::SearchDropdown* picker, const QString& typed, const QString& line) {
@@ -110,7 +102,7 @@ protected:
     QApplication::setActiveWindow(window.get());
     picker->lineEdit()->setFocus();
     picker->lineEdit()->selectAll();
-    keys(picker->lineEdit(), typed);
+    testing_support::typeKeys(picker->lineEdit(), typed);
     clock.advance(mezalo::SearchDropdown::kFocusMs);
     testing_support::pumpEvents(3);
     ASSERT_TRUE(picker->isPanelShown());
@@ -335,13 +327,13 @@ TEST_F(StockPurchasePage, SelectionsDateAndANewSupplier) {
   EXPECT_EQ(editor->titleLabel()->text(), QStringLiteral(" افزودن شخص جدید"));
   EXPECT_TRUE(editor->phoneSearch()->text().isEmpty());
   EXPECT_TRUE(editor->lastNameField()->text().isEmpty());
-  keys(editor->phoneSearch()->lineEdit(), QStringLiteral("09127654321"));
+  testing_support::typeKeys(editor->phoneSearch()->lineEdit(), QStringLiteral("09127654321"));
   editor->firstNameField()->lineEdit()->setFocus();
-  keys(editor->firstNameField()->lineEdit(), QStringLiteral("رضا"));
+  testing_support::typeKeys(editor->firstNameField()->lineEdit(), QStringLiteral("رضا"));
   click(editor->sendButton());  // no last name
   EXPECT_TRUE(snackTexts().contains(QStringLiteral("نام خانوادگی شخص نمیتواند خالی باشد")));
   editor->lastNameField()->lineEdit()->setFocus();
-  keys(editor->lastNameField()->lineEdit(), QStringLiteral("کاظمی"));
+  testing_support::typeKeys(editor->lastNameField()->lineEdit(), QStringLiteral("کاظمی"));
   QPointer<mezalo::UserAdd> shown(editor);
   click(editor->sendButton());
   ASSERT_TRUE(waitForEvents([&] { return !shown || !shown->isVisible(); }));
@@ -424,7 +416,7 @@ TEST_F(StockPurchaseScreenshots, FormWideWithTwoPartsAndNarrow) {
   settle();
   if (auto* person = window->findChild<mezalo::UserAdd*>()) {
     person->firstNameField()->lineEdit()->setFocus();
-    keys(person->firstNameField()->lineEdit(), QStringLiteral("رضا"));
+    testing_support::typeKeys(person->firstNameField()->lineEdit(), QStringLiteral("رضا"));
     settle();
   }
   testing_support::saveScreenshot(window.get(), QStringLiteral("stock_purchase"), QStringLiteral("supplier_dialog"));

@@ -29,6 +29,7 @@
 #include "view/base/custom_button.h"
 #include "view/base/durvan_table.h"
 #include "view/base/durvan_table_parts.h"
+#include "view/base/form_card.h"
 #include "view/base/theme_applier.h"
 #include "view/screens/support/support_pages.h"
 
@@ -347,6 +348,71 @@ TEST_F(SupportPagesTest, ConversationBubblesAttachmentsAndReplies) {
   EXPECT_TRUE(unknown->notFound()->isVisible());
   EXPECT_EQ(unknown->notFound()->text(), QStringLiteral("Ticket not found"));
   EXPECT_FALSE(unknown->conversation()->isVisible());
+}
+
+// The reply form is a form card sending through the form protocol: a second
+// press while a reply is out sends nothing; a reply whose answer is lost
+// after the service took it is never sent again by itself, the form keeps the
+// text and files and says so in a notice that stands above its send button
+// (which reads "ارسال دوباره"), not in a snack bar; the next press ends it.
+TEST_F(SupportPagesTest, AReplyIsSentOnceAndALostAnswerStandsOnTheForm) {
+  insertRow("tickets", ticketRow(12, 1, "چاپگر"));
+  reload();
+  auto* page = openPage<TicketPage>(QStringLiteral("/ticket?id=12"));
+  ASSERT_NE(page, nullptr);
+  mezalo::TicketReplyForm* form = page->replyForm();
+  EXPECT_EQ(page->sendButton(), form->sendButton());
+  const QString sendLabel = page->sendButton()->label();
+
+  // Empty: said under the field, nothing sent.
+  click(page->sendButton());
+  EXPECT_TRUE(form->errorLabel()->isVisible());
+  EXPECT_TRUE(service.requestsTo(vendorPath("create-reply")).isEmpty());
+
+  page->replyField()->setPlainText(QStringLiteral("هنوز چاپ نمی‌کند"));
+  files.setNextFileNames({file(QStringLiteral("x.png"))});
+  click(page->uploadButton());
+  service.setOverride([](const fake::RecordedRequest& request) -> std::optional<fake::Reply> {
+    if (!request.path.endsWith(QStringLiteral("create-reply"))) return std::nullopt;
+    fake::Reply dropped;
+    dropped.dropAfterCommit = true;
+    return dropped;
+  });
+  QTest::mouseClick(page->sendButton(), Qt::LeftButton);
+  EXPECT_TRUE(page->sendButton()->isLoading());
+  QTest::mouseClick(page->sendButton(), Qt::LeftButton);
+  ASSERT_TRUE(testing_support::waitUntil(
+      [&] { return !page->sender().isBusy() && page->sender().outcome() != mezalo::FormEditor::Outcome::Known; }));
+  settle();
+  service.setOverride({});
+  EXPECT_EQ(service.requestsTo(vendorPath("create-reply")).size(), 1);
+  EXPECT_FALSE(snackTexts().contains(mezalo::FormEditor::unknownOutcomeMessage()));
+  QLabel* notice = form->outcomeNoticeLabel();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->text(), mezalo::FormEditor::unknownOutcomeMessage());
+  EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
+  EXPECT_EQ(page->sendButton()->label(), mezalo::FormCard::sendAgainLabel());
+  EXPECT_EQ(page->replyField()->toPlainText(), QStringLiteral("هنوز چاپ نمی‌کند"));
+  EXPECT_EQ(page->chips()->files().size(), 1);
+  for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1024, 768}, std::pair{500, 800}}) {
+    window->resize(w, h);
+    settle();
+    EXPECT_TRUE(testing_support::isWhole(page)) << w;
+    if (testing_support::isScreenshotRun()) {
+      EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("support"),
+                                                  QStringLiteral("reply_lost_%1").arg(w)));
+    }
+  }
+
+  // Sent again by hand and taken: the notice goes, the form is emptied.
+  click(page->sendButton());
+  ASSERT_TRUE(testing_support::waitUntil([&] { return page->replyField()->toPlainText().isEmpty(); }));
+  settle();
+  EXPECT_TRUE(notice->isHidden());
+  EXPECT_EQ(page->sendButton()->label(), sendLabel);
+  EXPECT_TRUE(page->chips()->files().isEmpty());
+  EXPECT_EQ(service.requestsTo(vendorPath("create-reply")).size(), 2);
 }
 
 // On the dark theme: every tab of the list reads against the page (the

@@ -186,19 +186,28 @@ TEST_F(SignUpFlowTest, ConfirmationRingResendTermsAndRegistration) {
   ui_.routes.clear();
   const auto confirms = service_.requestsTo(kConfirm).size();
   flow.resend();
+  flow.resend();  // ignored while the first one runs
   ASSERT_TRUE(testing_support::waitUntil([&] { return !flow.isResending(); }));
-  EXPECT_EQ(flow.outcomeNotice(), unknownResendText());
+  EXPECT_EQ(flow.resender().outcome(), FormEditor::Outcome::Unchecked);
+  EXPECT_EQ(flow.resender().outcomeNotice(), unknownResendText());
   EXPECT_EQ(service_.requestsTo(kConfirm).size(), confirms + 1);
   const auto registrations = service_.requestsTo(kRegister).size();
   flow.registerVendor(QStringLiteral("1234"));
-  EXPECT_TRUE(flow.outcomeNotice().isEmpty()) << "a press ends the last notice";
+  EXPECT_FALSE(flow.canRegister()) << "busy: a second press sends nothing";
+  flow.registerVendor(QStringLiteral("1234"));
   ASSERT_TRUE(testing_support::waitUntil([&] { return !flow.isBusy(); }));
+  EXPECT_EQ(flow.outcome(), FormEditor::Outcome::Unchecked);
   EXPECT_EQ(flow.outcomeNotice(), unknownRegistrationText());
   EXPECT_TRUE(flow.outcomeNotice().contains(QStringLiteral("وارد شوید")));
   EXPECT_EQ(service_.requestsTo(kRegister).size(), registrations + 1);
   EXPECT_TRUE(ui_.snacks.isEmpty());
   EXPECT_TRUE(ui_.routes.isEmpty());
   EXPECT_TRUE(SignUpSteps::hasRegistration(c()));
+  // Each notice stands until its own next press.
+  flow.resend();
+  EXPECT_TRUE(flow.resender().outcomeNotice().isEmpty()) << "a press ends its last notice";
+  EXPECT_EQ(flow.outcomeNotice(), unknownRegistrationText());
+  ASSERT_TRUE(testing_support::waitUntil([&] { return !flow.isResending(); }));
   service_.setOverride({});
 
   // The code is sent as typed, after the kept body's keys in order.
