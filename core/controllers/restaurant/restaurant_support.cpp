@@ -42,7 +42,8 @@ ApiClient::Callback afterNewTicket(ApiClient::Callback done) {
       uiHost().replaceRoute(QStringLiteral("/tickets?type=0"));
     } else if (response.isOk()) {
       ErrorSnackBar::showErrorSnackBar(response.bodyString);
-    } else {
+    } else if (!response.outcomeUnknown()) {
+      // A lost reply is the form's to say, in a notice that stands.
       RestaurantController::showFailure(response);
     }
     if (done) done(response);
@@ -61,7 +62,8 @@ void RestaurantSupport::createTicket(const ApiClient::Fields& fields, const QStr
 void RestaurantSupport::createTicketReply(const ApiClient::Fields& fields, const QStringList& filePaths,
                                           Callback done) {
   repo_.createTicketReply(fields, filePaths, this, [done = std::move(done)](const ApiResponse& response) {
-    if (!isAccepted(response)) RestaurantController::showFailure(response);
+    // A lost reply is the form's to say, in a notice that stands.
+    if (!isAccepted(response) && !response.outcomeUnknown()) RestaurantController::showFailure(response);
     if (done) done(response);
   });
 }

@@ -320,8 +320,7 @@ void NewTicketScreen::submit() {
 TicketReplyForm::TicketReplyForm(std::int64_t ticketId, RestaurantSupport& support, QWidget* parent)
     : FormCard(QStringLiteral("ticketReply"), parent), ticketId_(ticketId), sender_(support) {
   titleLabel()->hide();
-  // As tall as its rows: the conversation above takes the rest.
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   reply_ = messageEdit(QStringLiteral("ticketReplyText"), 3, this);
   fieldColumn()->addWidget(reply_);
   error_ = fieldError(QStringLiteral("ticketReplyError"), this);
@@ -334,6 +333,23 @@ TicketReplyForm::TicketReplyForm(std::int64_t ticketId, RestaurantSupport& suppo
   connect(upload_, &QPushButton::clicked, chips_, &FileChips::pick);
   followOutcome(sender_);
   connect(&sender_, &SupportSender::changed, this, [this] { sendButton()->setLoading(sender_.isBusy()); });
+  // The card's rows change (files picked, the notice shown) or its width
+  // does: the form's height follows.
+  reply_->parentWidget()->installEventFilter(this);
+}
+
+QSize TicketReplyForm::sizeHint() const {
+  const QWidget* card = reply_->parentWidget();
+  QLayout* rows = card->layout();
+  const int width = card->width() > 0 ? card->width() : rows->totalSizeHint().width();
+  const int height = rows->hasHeightForWidth() ? rows->totalHeightForWidth(width) : rows->totalSizeHint().height();
+  return {FormCard::sizeHint().width(), height};
+}
+
+bool TicketReplyForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == reply_->parentWidget() && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+    updateGeometry();
+  return FormCard::eventFilter(watched, event);
 }
 
 void TicketReplyForm::onSend() {

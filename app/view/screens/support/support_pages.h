@@ -138,9 +138,15 @@ public:
   QPushButton* uploadButton() const { return upload_; }
   SupportSender& sender() { return sender_; }
 
+  // As tall as its card's rows at its width, the notice's lines included:
+  // the conversation above takes the rest, and the form never scrolls
+  // inside itself.
+  QSize sizeHint() const override;
+
 protected:
   void onSend() override;
   void onCancel() override {}
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   std::int64_t ticketId_;
