@@ -5,9 +5,7 @@
 
 #include "api/api_response.h"
 #include "controllers/auth/auth_controller.h"
-#include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
-#include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/translate.h"
 #include "platform/ui_host.h"
@@ -58,8 +56,9 @@ QString unknownSignInText() {
   return QStringLiteral("پاسخ سرور نرسید و ورود در این دستگاه انجام نشد. چند لحظه بعد دوباره وارد شوید.");
 }
 
-SignInForm::SignInForm(AuthController& auth, bool customerVerification, QObject* parent)
-    : FormEditor(parent), auth_(auth), customerVerification_(customerVerification) {}
+SignInForm::SignInForm(AuthController& auth, bool customerVerification, std::function<void()> loadUsers,
+                       QObject* parent)
+    : FormEditor(parent), auth_(auth), customerVerification_(customerVerification), loadUsers_(std::move(loadUsers)) {}
 
 void SignInForm::send(const QString& typedPhone, const QString& typedPassword, const QString& dialCode) {
   const QString phone = typedPhone.trimmed();
@@ -84,21 +83,14 @@ void SignInForm::send(const QString& typedPhone, const QString& typedPassword, c
                          });
           },
       .leave =
-          [auth, outcome, phone, password, dialCode] {
+          [auth, outcome, phone, password, dialCode, loadUsers = loadUsers_] {
             if (auth->isActiveRememberMe())
               auth->saveUserNumberAndPassword(phone, password, dialCode);
             else
               auth->clearUserNumberAndPassword();
-            if (outcome->loadUsers) {
-              // Started, not awaited: the dashboard opens at once.
-              QMetaObject::invokeMethod(
-                  QCoreApplication::instance(),
-                  [] {
-                    if (auto loaded = mezalo::find<UserController>().init(); !loaded)
-                      qCDebug(lcUi) << "sign-in: the people and rights could not be loaded";
-                  },
-                  Qt::QueuedConnection);
-            }
+            // Started, not awaited: the dashboard opens at once.
+            if (outcome->loadUsers && loadUsers)
+              QMetaObject::invokeMethod(QCoreApplication::instance(), loadUsers, Qt::QueuedConnection);
             uiHost().replaceAllRoutes(outcome->route);
           },
       .show =

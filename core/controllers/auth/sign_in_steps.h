@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "controllers/forms/form_editor.h"
 #include "records/service/response_model.h"
@@ -65,7 +66,10 @@ QString unknownSignInText();
 class SignInForm : public FormEditor {
   Q_OBJECT
 public:
-  SignInForm(AuthController& auth, bool customerVerification, QObject* parent = nullptr);
+  // `loadUsers` starts loading the people, staff and rights (run queued,
+  // after a sign-in whose start page needs them).
+  SignInForm(AuthController& auth, bool customerVerification, std::function<void()> loadUsers,
+             QObject* parent = nullptr);
 
   bool isBusy() const { return isSending(); }
   // `phone` and `password` as typed (trimmed here), `dialCode` the picker's.
@@ -74,6 +78,7 @@ public:
 private:
   AuthController& auth_;
   bool customerVerification_;
+  std::function<void()> loadUsers_;
 };
 
 }  // namespace mezalo

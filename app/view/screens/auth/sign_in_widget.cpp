@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include "controllers/auth/auth_controller.h"
+#include "controllers/restaurant/user_controller.h"
+#include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/translate.h"
 #include "platform/ui_host.h"
@@ -35,7 +37,10 @@ QPushButton* makeLink(const QString& text, const QString& name, QWidget* parent)
 }  // namespace
 
 SignInWidget::SignInWidget(const QString& country, bool customerVerification, QWidget* parent)
-    : QWidget(parent), auth_(mezalo::find<AuthController>()), sender_(auth_, customerVerification) {
+    : QWidget(parent), auth_(mezalo::find<AuthController>()), sender_(auth_, customerVerification, [] {
+        if (auto loaded = mezalo::find<UserController>().init(); !loaded)
+          qCDebug(lcUi) << "sign-in: the people and rights could not be loaded";
+      }) {
   setObjectName(QStringLiteral("signInWidget"));
   const ThemeData t = activeTheme();
 
