@@ -133,16 +133,16 @@ TEST_F(RestaurantFixture, NewTicketLeavesForTheListOnlyWhenSaved) {
   EXPECT_TRUE(ui_.snacks[0].isError);
 
   // The reply lost after the service took the ticket: its outcome is not
-  // known, which is not a failure to connect.
+  // known, which is not a failure to connect. The form says so in a notice
+  // that stands (its editor's outcome), not here in a snack bar that fades.
   fake::Reply dropped;
   dropped.dropAfterCommit = true;
   service_.script("POST", QStringLiteral("/api/v1/vendor/create-ticket"), dropped);
   const ApiResponse lost = call([&](auto done) { c().support().createTicket(ticket, done); });
   EXPECT_TRUE(lost.isUnreachable());
+  EXPECT_TRUE(lost.outcomeUnknown());
   EXPECT_EQ(ui_.routes.size(), 1);
-  ASSERT_EQ(ui_.snacks.size(), 2);
-  EXPECT_EQ(ui_.snacks[1].text, FormEditor::unknownOutcomeMessage());
-  EXPECT_TRUE(ui_.snacks[1].isError);
+  EXPECT_EQ(ui_.snacks.size(), 1);
   EXPECT_EQ(service_.requestsTo(QStringLiteral("/api/v1/vendor/create-ticket")).size(), 3u);
 }
 
