@@ -9,6 +9,7 @@
 #include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
+#include "registration.h"
 #include "reports/report_scope.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
@@ -28,8 +29,9 @@ constexpr int kUserTxDialogHeight = 760;
 
 }  // namespace
 
-AddUserTransaction::AddUserTransaction(int formType, std::int64_t entryId, QWidget* parent)
-    : FormCard(QStringLiteral("addUserTransaction"), parent), form_(formType, entryId) {
+AddUserTransaction::AddUserTransaction(const Services& services, int formType, std::int64_t entryId, QWidget* parent)
+    : FormCard(QStringLiteral("addUserTransaction"), parent),
+      form_(services.restaurant().money(), services.users(), services.reportScope(), formType, entryId) {
   setTitle(form_.title());
   date_ = addDateRow(QStringLiteral("addUserTransactionDate"));
   connect(date_, &QPushButton::clicked, this, [this] { form_.pickDate(); });
@@ -45,7 +47,7 @@ AddUserTransaction::AddUserTransaction(int formType, std::int64_t entryId, QWidg
   // without a pick may let the selected person go.
   connect(person_, &SearchDropdown::changed, this, [this](const QString& text) { form_.typePerson(text); });
 
-  editor_ = new PaymentPartsEditor(form_.parts(), this);
+  editor_ = new PaymentPartsEditor(form_.parts(), &services.restaurant().money(), this);
   fieldColumn()->addWidget(editor_);
   addButtons(form_.sendLabel(), false);
 
@@ -54,12 +56,12 @@ AddUserTransaction::AddUserTransaction(int formType, std::int64_t entryId, QWidg
   connect(&form_, &UserTransaction::sendFinished, this, [this](bool accepted) {
     if (accepted) Q_EMIT closeRequested();
   });
-  connect(&mezalo::find<ReportScope>(), &ReportScope::changed, this, &AddUserTransaction::refresh);
+  connect(&services.reportScope(), &ReportScope::changed, this, &AddUserTransaction::refresh);
   // Queued: a pick selects its person, and the picker's list must not be
   // refilled inside its own click.
   connect(
-      &mezalo::find<UserController>(), &UserController::changed, this,
-      [this] { person_->setItems(form_.peopleItems()); }, Qt::QueuedConnection);
+      &services.users(), &UserController::changed, this, [this] { person_->setItems(form_.peopleItems()); },
+      Qt::QueuedConnection);
   refresh();
 }
 
@@ -68,15 +70,15 @@ void AddUserTransaction::refresh() {
   sendButton()->setLoading(form_.isSending());
 }
 
-QDialog* openAddUserTransaction(QWidget* parent, int formType, std::int64_t entryId) {
+QDialog* openAddUserTransaction(QWidget* parent, const Services& services, int formType, std::int64_t entryId) {
   if (entryId > 0) {
-    auto stored = mezalo::find<RestaurantController>().money().ledger().entry(entryId);
+    auto stored = services.restaurant().money().ledger().entry(entryId);
     if (!stored || !*stored) {
       qCDebug(lcVenue) << "person transaction: entry" << entryId << "is not loaded; nothing opens";
       return nullptr;
     }
   }
-  return openFormDialog(parent, new AddUserTransaction(formType, entryId),
+  return openFormDialog(parent, new AddUserTransaction(services, formType, entryId),
                         QSize(AddUserTransaction::kCardWidth, kUserTxDialogHeight),
                         QStringLiteral("addUserTransactionDialog"));
 }

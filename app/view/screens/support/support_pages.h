@@ -22,6 +22,8 @@ class QVBoxLayout;
 
 namespace mezalo {
 
+struct Services;
+
 class CustomTextField;
 class DurvanScaffold;
 class FlowLayout;
@@ -33,7 +35,7 @@ class RestaurantSupport;
 class TicketsScreen : public ManagementListPage {
   Q_OBJECT
 public:
-  TicketsScreen(int type, QWidget* parent = nullptr);
+  TicketsScreen(const Services& services, int type, QWidget* parent = nullptr);
   int type() const { return type_; }
   std::vector<DurvanTableColumn<TicketModel>> tableColumns();
 
@@ -167,6 +169,6 @@ private:
   bool atEnd_ = true;
 };
 
-void registerSupportPages();
+void registerSupportPages(const Services& services);
 
 }  // namespace mezalo

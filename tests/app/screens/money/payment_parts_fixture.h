@@ -50,7 +50,11 @@ public:
       column->addWidget(total);
       parts.setTotalSource([this] { return total->text(); });
     }
-    editor = new PaymentPartsEditor(parts, this);
+    editor = new PaymentPartsEditor(parts,
+                                    mezalo::Registry::instance().isRegistered<mezalo::RestaurantController>()
+                                        ? &mezalo::find<mezalo::RestaurantController>().money()
+                                        : nullptr,
+                                    this);
     column->addWidget(editor, 1);
     sendButton = new QPushButton(QStringLiteral("ثبت"), this);
     column->addWidget(sendButton);
