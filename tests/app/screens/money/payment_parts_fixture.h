@@ -18,6 +18,7 @@
 #include "app/view/view_fixture.h"
 #include "controllers/money/payment_parts.h"
 #include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "util/price_helper.h"
@@ -74,7 +75,8 @@ public:
     sent = parts.encode();
   }
 
-  ControllerPaymentPartsContext context;
+  ControllerPaymentPartsContext context{mezalo::find<mezalo::RestaurantController>().money(),
+                                        mezalo::find<mezalo::UserController>()};
   PaymentParts parts;
   CustomTextField* total = nullptr;
   PaymentPartsEditor* editor = nullptr;
