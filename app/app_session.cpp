@@ -77,11 +77,12 @@ Result<void> AppSession::build() {
   if (!tables) return std::unexpected(tables.error());
   registerWiring();
   // The local database opens (created or upgraded) before anything reads it.
-  if (auto printing = PrintHelper::init(); !printing)
+  const Services services = mezalo::services();
+  if (auto printing = PrintHelper::init(services.database()); !printing)
     qCDebug(lcUi).noquote() << "start-up: the local database could not be opened:" << printing.error().message;
-  window_ = std::make_unique<MainWindow>(options_.hooks);
+  window_ = std::make_unique<MainWindow>(services, options_.hooks);
   // The lasting notice of a full disk, whatever could not be stored.
-  window_->rootView()->followStorage(DatabaseHelper::instance().storageSpace());
+  window_->rootView()->followStorage(services.database().storageSpace());
   if (options_.showWindow) window_->show();
   logFirstPage();
   window_->rootView()->start();
@@ -96,18 +97,19 @@ void AppSession::logFirstPage() {
   auto* navigator = window_->rootView()->navigator();
   auto link = std::make_shared<QMetaObject::Connection>();
   *link = QObject::connect(
-      navigator, &Navigator::currentChanged, navigator, [shown, link, navigator](const QString&, const QString& page) {
+      navigator, &Navigator::currentChanged, navigator,
+      [shown, link, navigator, database = services().database](const QString&, const QString& page) {
         // The dashboard opens as "/" (with the start's query) or "/main".
         if (page != pageName(PageId::Dashboard)) return;
         QObject::disconnect(*link);
         // After the page's first layout and paint.
-        QTimer::singleShot(0, navigator, [shown, page] {
+        QTimer::singleShot(0, navigator, [shown, page, database] {
           qCInfo(lcUi).noquote() << "start-up: the first page (" + page + ") is on screen" << shown->elapsed()
                                  << "ms after the window opened; the database holds"
                                  << DatabaseHelper::memoryInUse() / 1024 << "KiB of memory";
           // What the start (a first run's import above all) freed goes back
           // to the system now that the page is read and drawn.
-          DatabaseHelper::instance().releaseMemory();
+          database().releaseMemory();
         });
       });
 }

@@ -26,6 +26,7 @@
 #include "controllers/compose/startup_sequence.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/orders/order_controller.h"
+#include "controllers/orders/waiter_calls.h"
 #include "controllers/restaurant/ledger_query.h"
 #include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/restaurant/user_controller.h"
@@ -151,7 +152,8 @@ void BM_StartUp(benchmark::State& state) {
       state.SkipWithError("restaurant lists failed");
     if (mezalo::StartupSequence::loadLocalLists(mezalo::startupServices())) state.SkipWithError("local lists failed");
     // The first page: the dashboard's models.
-    const auto snapshot = mezalo::DashboardOrders::read();
+    const auto snapshot =
+        mezalo::DashboardOrders::read(mezalo::find<mezalo::OrderController>(), mezalo::find<mezalo::WaiterCalls>());
     const auto& restaurant = mezalo::find<mezalo::RestaurantController>();
     const auto board = mezalo::dashboardTiles(restaurant.venue().restTables(), snapshot, mezalo::appClock().nowMs());
     const auto counters = mezalo::dashboardCounters(mezalo::find<mezalo::UserController>().users(), snapshot);

@@ -132,7 +132,7 @@ Venue& venue() {
 mezalo::OrderHubScreen& hub() {
   static mezalo::OrderHubScreen* page = [] {
     Venue& v = venue();
-    auto* p = new mezalo::OrderHubScreen(&v.window);
+    auto* p = new mezalo::OrderHubScreen(mezalo::services(), &v.window);
     v.window.layout()->addWidget(p);
     p->show();
     settle(v.window);
@@ -182,7 +182,7 @@ mezalo::OrdersScreen& list(int type) {
   if (!page) {
     Venue& v = venue();
     hub().hide();
-    page = new mezalo::OrdersScreen(type, &v.window);
+    page = new mezalo::OrdersScreen(mezalo::services(), type, &v.window);
     v.window.layout()->addWidget(page);
     page->show();
     if (page->table()) {

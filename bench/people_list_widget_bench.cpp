@@ -131,7 +131,7 @@ mezalo::UsersList& list(int tab) {
   auto& page = pages[tab];
   if (!page) {
     Venue& v = venue();
-    page = new mezalo::UsersList(tab, &v.window);
+    page = new mezalo::UsersList(mezalo::services(), tab, &v.window);
     v.window.layout()->addWidget(page);
     page->show();
     if (page->table()) page->table()->searchTextChanged(1, QStringLiteral("شماره 1"));
@@ -263,7 +263,8 @@ void giveOrdersToHeavyPerson() {
 mezalo::UsersOrders* openAccount(int filter) {
   Venue& v = venue();
   for (QWidget* w : v.window.findChildren<mezalo::ManagementListPage*>(Qt::FindDirectChildrenOnly)) w->hide();
-  auto* page = new mezalo::UsersOrders(kHeavyPerson, filter, mezalo::account_page::kSales, &v.window);
+  auto* page =
+      new mezalo::UsersOrders(mezalo::services(), kHeavyPerson, filter, mezalo::account_page::kSales, &v.window);
   v.window.layout()->addWidget(page);
   page->show();
   settle(v.window);

@@ -122,7 +122,7 @@ Venue& venue() {
 
 mezalo::ProductReport* openPage() {
   Venue& v = venue();
-  auto* page = new mezalo::ProductReport(&v.window);
+  auto* page = new mezalo::ProductReport(mezalo::services(), &v.window);
   v.window.layout()->addWidget(page);
   page->show();
   settle(v.window);

@@ -9,7 +9,10 @@
 #include "controllers/auth/auth_controller.h"
 #include "controllers/auth/splash_controller.h"
 #include "controllers/compose/controller_document_data.h"
+#include "controllers/compose/dashboard_model.h"
 #include "controllers/compose/page_helper.h"
+#include "controllers/compose/search_choice.h"
+#include "controllers/compose/side_bar_items.h"
 #include "controllers/forms/form_editor.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/orders/order_controller.h"
@@ -25,6 +28,7 @@
 #include "platform/preferences.h"
 #include "platform/registry.h"
 #include "printing/document_data.h"
+#include "printing/print_helper.h"
 #include "reports/report_scope.h"
 #include "routes/route_helper.h"
 #include "storage/database_helper.h"
@@ -244,6 +248,29 @@ StartupSequence::Services startupServices() {
   };
 }
 
+Services services() {
+  return {
+      .database = []() -> DatabaseHelper& { return DatabaseHelper::instance(); },
+      .restaurant = current<RestaurantController>(),
+      .users = current<UserController>(),
+      .orders = current<OrderController>(),
+      .waiterCalls = current<WaiterCalls>(),
+      .products = current<ProductController>(),
+      .splash = current<SplashController>(),
+      .auth = current<AuthController>(),
+      .theme = current<ThemeController>(),
+      .localization = current<LocalizationController>(),
+      .reportScope = current<ReportScope>(),
+      .pageHelper = current<PageHelper>(),
+      .startPage = current<StartPageStep>(),
+      .tablePages = current<TablePageController>(),
+      .live = current<SocketController>(),
+  };
+}
+
+// The change signals every layer emits: the registered instance.
+SyncEvents& syncEvents() { return find<SyncEvents>(); }
+
 std::unique_ptr<SyncDataController> makeRequestQueue() {
   return std::make_unique<SyncDataController>(DatabaseHelper::instance(), find<OwedRows>(), find<SocketController>(),
                                               current<ApiClient>());
@@ -259,8 +286,10 @@ void registerServices() {
   r.lazyPut<PageHelper>([] { return std::make_unique<PageHelper>(DatabaseHelper::instance()); });
   // Made again at each sign-in, so the start page opens once per sign-in.
   r.lazyPut<StartPageStep>([] { return std::make_unique<StartPageStep>(find<UserController>(), find<PageHelper>()); });
-  r.lazyPut<SplashRepo>([] { return std::make_unique<SplashRepo>(find<ApiClient>(), appPreferences()); });
-  r.lazyPut<AuthRepo>([] { return std::make_unique<AuthRepo>(find<ApiClient>(), appPreferences()); });
+  r.lazyPut<SplashRepo>(
+      [] { return std::make_unique<SplashRepo>(find<ApiClient>(), appPreferences(), DatabaseHelper::instance()); });
+  r.lazyPut<AuthRepo>(
+      [] { return std::make_unique<AuthRepo>(find<ApiClient>(), appPreferences(), DatabaseHelper::instance()); });
   r.lazyPut<AuthController>([] { return std::make_unique<AuthController>(find<AuthRepo>()); });
   r.lazyPut<SplashController>([] {
     auto splash =
@@ -319,6 +348,20 @@ void registerServices() {
       .products = current<ProductController>(),
   });
   setDocumentData(&documents);
+  // The search drop-down hands a pick to the controller its form reads.
+  SearchChoice::setControllers({
+      .restaurant = current<RestaurantController>(),
+      .users = current<UserController>(),
+      .products = current<ProductController>(),
+  });
+  // The switches of automatic printing and their poll work on the process's database.
+  PrintHelper::setDatabaseSource([]() -> DatabaseHelper& { return DatabaseHelper::instance(); });
+  // The side bar's taps that act on the orders and the menu.
+  SideBar::setTapActions({
+      .clearOrderCustomer = [] { DashboardOrders::clearOrderCustomer(find<OrderController>()); },
+      .openWaiterCalls = [] { DashboardOrders::openWaiterCalls(find<WaiterCalls>()); },
+      .openNewProduct = [] { find<ProductController>().getProduct(0, true); },
+  });
   // A form whose reply was lost reads the lists again before it is offered.
   FormEditor::setOutcomeCheck(readListsAgain);
   // A 401 the API layer reports signs the expired login out.

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <expected>
+#include <functional>
 #include <memory>
 
 #include "util/error.h"
@@ -25,6 +26,45 @@ void registerServices();
 StartupSequence::Services startupServices();
 
 class SyncDataController;
+class AuthController;
+class DatabaseHelper;
+class OrderController;
+class PageHelper;
+class ProductController;
+class ReportScope;
+class RestaurantController;
+class SocketController;
+class SplashController;
+class StartPageStep;
+class TablePageController;
+class ThemeController;
+class UserController;
+class WaiterCalls;
+
+// How the application's objects reach the long-lived services: each the
+// registered instance at the time of the call (made on first use, made again
+// after a sign-out). Built here (services()), handed to the window and from
+// it to the screens' page builders, which give each page what it uses; a test
+// builds its pages with the same.
+struct Services {
+  std::function<DatabaseHelper&()> database;
+  std::function<RestaurantController&()> restaurant;
+  std::function<UserController&()> users;
+  std::function<OrderController&()> orders;
+  std::function<WaiterCalls&()> waiterCalls;
+  std::function<ProductController&()> products;
+  std::function<SplashController&()> splash;
+  std::function<AuthController&()> auth;
+  std::function<ThemeController&()> theme;
+  std::function<LocalizationController&()> localization;
+  std::function<ReportScope&()> reportScope;
+  std::function<PageHelper&()> pageHelper;
+  std::function<StartPageStep&()> startPage;
+  std::function<TablePageController&()> tablePages;
+  std::function<SocketController&()> live;
+};
+Services services();
+
 // The request queue over the local database, as registerServices registers
 // it; the application adds what it shows of the queue's reports.
 std::unique_ptr<SyncDataController> makeRequestQueue();

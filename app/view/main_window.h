@@ -13,7 +13,9 @@ class QtUiHost;
 class MainWindow : public QMainWindow {
   Q_OBJECT
 public:
-  explicit MainWindow(RootView::Hooks hooks = {}, QWidget* parent = nullptr);
+  // `services`: what the pages are built with (registerScreenPages) and the
+  // root view follows.
+  explicit MainWindow(const Services& services, RootView::Hooks hooks = {}, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   RootView* rootView() const { return root_; }

@@ -30,9 +30,10 @@ namespace {
 const QString kSplashPath = QStringLiteral("/splash");
 }  // namespace
 
-RootView::RootView(QtUiHost& host, Hooks hooks, QWidget* parent)
+RootView::RootView(QtUiHost& host, const Services& services, Hooks hooks, QWidget* parent)
     : QWidget(parent),
       host_(host),
+      services_(services),
       hooks_(std::move(hooks)),
       sequence_(new StartupSequence(startupServices(), this)),
       layers_(new QStackedLayout(this)) {
@@ -64,8 +65,8 @@ RootView::RootView(QtUiHost& host, Hooks hooks, QWidget* parent)
   connect(failure_, &NoInternetScreen::retryRequested, this, &RootView::retry);
 
   // The first frame looks these up, so they are made now.
-  ThemeController& theme = mezalo::find<ThemeController>();
-  LocalizationController& localization = mezalo::find<LocalizationController>();
+  ThemeController& theme = services_.theme();
+  LocalizationController& localization = services_.localization();
   connect(&theme, &ThemeController::changed, this, &RootView::rebuild);
   connect(&localization, &LocalizationController::changed, this, &RootView::applyLanguageDirection);
   applyLanguageDirection();
@@ -121,7 +122,7 @@ void RootView::finished(const StartupSequence::Result& result) {
   lastResult_ = result;
   if (result.outcome == StartupSequence::Outcome::Ready) {
     // The steps build the themes last; building them shows the frame.
-    ThemeController& theme = mezalo::find<ThemeController>();
+    ThemeController& theme = services_.theme();
     if (theme.themesPending())
       theme.getTheme();
     else
@@ -163,7 +164,7 @@ void RootView::showFailure(const StartupSequence::Result& result) {
 }
 
 void RootView::rebuild() {
-  const ThemeController& theme = mezalo::find<ThemeController>();
+  const ThemeController& theme = services_.theme();
   applyTheme(theme.currentTheme());
   if (theme.themesPending()) {
     if (!isShowingFailure()) layers_->setCurrentWidget(loading_);
@@ -172,7 +173,7 @@ void RootView::rebuild() {
   layers_->setCurrentWidget(pagesHolder_);
   if (firstPageShown_) return;  // later rebuilds keep the page stack
   firstPageShown_ = true;
-  const bool loggedIn = hooks_.isLoggedIn ? hooks_.isLoggedIn() : mezalo::find<AuthController>().isLoggedIn();
+  const bool loggedIn = hooks_.isLoggedIn ? hooks_.isLoggedIn() : services_.auth().isLoggedIn();
   const QString first =
       loggedIn ? RouteHelper::getInitialRoute(currentRestId(), false, true) : QStringLiteral("/sign-in");
   navigator_->replaceAll(first);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "controllers/compose/startup_sequence.h"
+#include "registration.h"
 
 class QLabel;
 class QStackedLayout;
@@ -36,7 +37,8 @@ public:
     std::function<bool()> isLoggedIn;
   };
 
-  RootView(QtUiHost& host, Hooks hooks, QWidget* parent = nullptr);
+  // `services`: the theme, the language and the login the frame follows.
+  RootView(QtUiHost& host, const Services& services, Hooks hooks, QWidget* parent = nullptr);
   ~RootView() override;
 
   // Schedules the steps after the first frame.
@@ -70,6 +72,7 @@ private:
   void applyLanguageDirection();
 
   QtUiHost& host_;
+  Services services_;
   Hooks hooks_;
   StartupSequence* sequence_;
   QStackedLayout* layers_;

@@ -55,8 +55,8 @@ Result<std::vector<Json>> recordRows(const char* table, const Json& list, const 
 
 }  // namespace
 
-AuthRepo::AuthRepo(ApiClient& client, Preferences& preferences, QObject* parent)
-    : QObject(parent), client_(client), preferences_(preferences) {}
+AuthRepo::AuthRepo(ApiClient& client, Preferences& preferences, DatabaseHelper& db, QObject* parent)
+    : QObject(parent), client_(client), preferences_(preferences), db_(db) {}
 
 void AuthRepo::login(const QString& phone, const QString& password, const QString& restId, QObject* context,
                      ApiClient::Callback done) {
@@ -83,7 +83,7 @@ Result<void> AuthRepo::saveUserToken(const QString& token) {
 }
 
 Result<void> AuthRepo::saveLogin(const Json& reply) {
-  auto& db = DatabaseHelper::instance();
+  DatabaseHelper& db = db_;
   if (auto open = db.initializeDatabase(); !open) return std::unexpected(open.error());
   if (!reply.is_object()) return failure(Error::Kind::BadRow, QStringLiteral("login reply is not an object"));
 

@@ -11,6 +11,7 @@
 
 namespace mezalo {
 
+class DatabaseHelper;
 class Preferences;
 
 // The sign-in state on this device: the sign-in request, the login token (in
@@ -24,7 +25,8 @@ public:
   static constexpr const char* kTokenKey = "login_token";
   static constexpr const char* kPasswordKey = "user_password";
 
-  AuthRepo(ApiClient& client, Preferences& preferences, QObject* parent = nullptr);
+  // `db` is where a sign-in stores its session, account and restaurant rows.
+  AuthRepo(ApiClient& client, Preferences& preferences, DatabaseHelper& db, QObject* parent = nullptr);
 
   ApiClient& apiClient() { return client_; }
 
@@ -65,6 +67,7 @@ public:
 private:
   ApiClient& client_;
   Preferences& preferences_;
+  DatabaseHelper& db_;
 };
 
 }  // namespace mezalo

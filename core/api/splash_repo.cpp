@@ -37,7 +37,7 @@ bool SplashRepo::initSharedData() {
       language = preferences_.string(QStringLiteral("language_code"));
     client_.updateHeader(restId, client_.token(), language);
   };
-  auto rows = DatabaseHelper::instance().getdata();
+  auto rows = db_.getdata();
   if (!rows) {
     qCDebug(lcApi).noquote() << "init shared data: cannot read the login record:" << rows.error().message;
   }

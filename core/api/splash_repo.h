@@ -7,13 +7,16 @@
 
 namespace mezalo {
 
+class DatabaseHelper;
 class Preferences;
 
 // The repository side of start-up: the preference defaults, the login token
 // of the stored login record, the configuration request, and sign-out.
 class SplashRepo {
 public:
-  SplashRepo(ApiClient& client, Preferences& preferences) : client_(client), preferences_(preferences) {}
+  // `db` holds the stored login (apps_sessions) the start reads.
+  SplashRepo(ApiClient& client, Preferences& preferences, DatabaseHelper& db)
+      : client_(client), preferences_(preferences), db_(db) {}
 
   ApiClient& client() { return client_; }
   Preferences& preferences() { return preferences_; }
@@ -33,6 +36,7 @@ public:
 private:
   ApiClient& client_;
   Preferences& preferences_;
+  DatabaseHelper& db_;
 };
 
 }  // namespace mezalo

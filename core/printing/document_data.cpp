@@ -30,6 +30,9 @@ public:
   JalaliDate reportDate() const override { return jalaliToday(); }
   std::string reportPeriodKind() const override { return kPeriodYear; }
   Result<std::vector<ReportOrder>> paidOrdersAround(QDate, QDate) const override { return std::vector<ReportOrder>{}; }
+  Result<std::vector<OrderDetailModel>> orderLines(std::span<const std::int64_t>) const override {
+    return std::vector<OrderDetailModel>{};
+  }
 };
 
 const DocumentData* g_data = nullptr;

@@ -19,6 +19,7 @@
 
 #include "records/money/financial_cycle_model.h"
 #include "records/money/vendor_expense_model.h"
+#include "records/orders/order_detail_model.h"
 #include "records/people/user_model.h"
 #include "records/stock/inventory_model.h"
 #include "records/venue/printer_model.h"
@@ -77,6 +78,11 @@ public:
   // may have been created on a local day from `first` to `last` (the caller
   // checks each order's day).
   virtual Result<std::vector<ReportOrder>> paidOrdersAround(QDate first, QDate last) const = 0;
+
+  // ---- Orders ----------------------------------------------------------------
+  // The stored lines of these orders that are still part of them (not
+  // deleted, quantity not -1), one per line id, in the order stored.
+  virtual Result<std::vector<OrderDetailModel>> orderLines(std::span<const std::int64_t> orderIds) const = 0;
 };
 
 // The installed data; with none installed, data where nothing is loaded (the

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QPointer>
 #include <QUrl>
-#include <unordered_set>
 
 #include "platform/file_opener.h"
 #include "platform/logging.h"
@@ -12,42 +11,10 @@
 #include "printing/document_data.h"
 #include "printing/document_renderer.h"
 #include "storage/backup_import/file_downloader.h"
-#include "storage/database_helper.h"
 #include "util/bidi_text.h"
 #include "util/json.h"
 
 namespace mezalo {
-
-namespace {
-
-std::vector<OrderDetailModel> storedLinesOf(const std::vector<std::int64_t>& orderIds) {
-  std::vector<OrderDetailModel> out;
-  if (orderIds.empty()) return out;
-  Json ids = Json::array();
-  for (std::int64_t id : orderIds) ids.push_back(id);
-  // One bound list of ids, whatever their number; rows in their stored order.
-  auto rows = DatabaseHelper::instance().query(
-      "SELECT * FROM order_details WHERE order_id IN (SELECT value FROM json_each(?)) AND COALESCE(deleted, 0) = 0 "
-      "AND COALESCE(quantity, 0) != -1 ORDER BY rowid",
-      {encodeCompact(ids)});
-  if (!rows) {
-    qCWarning(lcPrinting) << "the order lines cannot be read:" << rows.error().message;
-    return out;
-  }
-  std::unordered_set<std::int64_t> seen;
-  for (const Json& row : *rows) {
-    auto line = OrderDetailModel::fromJson(row);
-    if (!line) {
-      qCDebug(lcPrinting).noquote() << "an unreadable order line is left out:" << line.error().message;
-      continue;
-    }
-    if (line->id && !seen.insert(*line->id).second) continue;
-    out.push_back(std::move(*line));
-  }
-  return out;
-}
-
-}  // namespace
 
 DocumentSources DocumentSources::from(const DocumentData& data) {
   DocumentSources s;
@@ -70,7 +37,14 @@ DocumentSources DocumentSources::from(const DocumentData& data) {
   s.walletBalanceOf = [source](std::int64_t id) { return source->walletBalance(id); };
   s.configLoaded = data.configLoaded();
   if (s.configLoaded) s.restaurantImageUrl = data.restaurantImageUrl();
-  s.linesOfOrders = storedLinesOf;
+  s.linesOfOrders = [source](const std::vector<std::int64_t>& orderIds) {
+    auto lines = source->orderLines(orderIds);
+    if (!lines) {
+      qCWarning(lcPrinting) << "the order lines cannot be read:" << lines.error().message;
+      return std::vector<OrderDetailModel>{};
+    }
+    return std::move(*lines);
+  };
   return s;
 }
 

@@ -54,10 +54,10 @@ struct DocumentSources : ReceiptSources {
   std::int64_t vendorType() const { return restaurant ? restaurant->vendor_type.value_or(0) : 0; }
 
   // The document data's profile, ledger (read by id), stock names, people,
-  // owner's phone and configuration, the order lines of the local database,
-  // and what the receipts read (ReceiptSources::from). People, wallets, ledger
-  // entries and stock names are read from `data` when asked: it outlives the
-  // sources.
+  // owner's phone and configuration, the orders' stored lines, and what the
+  // receipts read (ReceiptSources::from). People, wallets, ledger entries,
+  // stock names and order lines are read from `data` when asked: it outlives
+  // the sources.
   static DocumentSources from(const DocumentData& data);
 };
 

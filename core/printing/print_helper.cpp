@@ -106,6 +106,24 @@ QString PrintHelper::autoPrintFailedText(const QString& orderNumber) {
       .arg(orderNumber);
 }
 
+namespace {
+std::function<DatabaseHelper&()>& databaseSource() {
+  static std::function<DatabaseHelper&()> source;
+  return source;
+}
+}  // namespace
+
+void PrintHelper::setDatabaseSource(std::function<DatabaseHelper&()> source) { databaseSource() = std::move(source); }
+
+DbResult<void> PrintHelper::setAutoPrintStatus(bool on) {
+  if (!on) return switchAutoPrint(false, nullptr);
+  if (!databaseSource()) return failure(Error::Kind::Open, QStringLiteral("no database to print from"));
+  auto switched = switchAutoPrint(true, &databaseSource()());
+  // The poll asks the source at each tick.
+  if (switched) autoPrintState().db_ = nullptr;
+  return switched;
+}
+
 DbResult<void> PrintHelper::start(DatabaseHelper& db) {
   AutoPrintState& state = autoPrintState();
   auto synced = getAllSyncedOrders(db);
@@ -116,7 +134,7 @@ DbResult<void> PrintHelper::start(DatabaseHelper& db) {
   if (*top && (**top)["top"].is_number_integer()) state.highestCode_ = (**top)["top"].get<std::int64_t>();
   state.printed_ = std::move(*synced);
   state.recheck_.clear();
-  state.db_ = &db == &DatabaseHelper::instance() ? nullptr : &db;
+  state.db_ = &db;
   if (!state.timer_ && !state.ticking_) {
     state.timerClock_ = &appClock();
     state.timer_ = appClock().callLater(kPollMs, &state, [] { _timerMethod(); });
@@ -124,17 +142,23 @@ DbResult<void> PrintHelper::start(DatabaseHelper& db) {
   return {};
 }
 
-DbResult<void> PrintHelper::setAutoPrintStatus(bool on, DatabaseHelper& db) {
+DbResult<void> PrintHelper::setAutoPrintStatus(bool on, DatabaseHelper& db) { return switchAutoPrint(on, &db); }
+
+DbResult<void> PrintHelper::switchAutoPrint(bool on, DatabaseHelper* db) {
   AutoPrintState& state = autoPrintState();
   if (on) {
-    if (auto started = start(db); !started) {
+    if (auto started = start(*db); !started) {
       qCWarning(lcPrinting).noquote() << "automatic printing stays off: the confirmed orders cannot be read:"
                                       << started.error().message;
       return started;
     }
-  } else if (state.timer_) {
-    if (&appClock() == state.timerClock_) appClock().cancel(state.timer_);
-    state.timer_ = 0;
+  } else {
+    if (state.timer_) {
+      if (&appClock() == state.timerClock_) appClock().cancel(state.timer_);
+      state.timer_ = 0;
+    }
+    // A tick reads only when it starts: none reads after this one.
+    state.db_ = nullptr;
   }
   if (state.on_ == on) return {};
   state.on_ = on;
@@ -174,7 +198,12 @@ void PrintHelper::_timerMethod() {
     }
   };
 
-  DatabaseHelper& db = state.db_ ? *state.db_ : DatabaseHelper::instance();
+  DatabaseHelper* from = state.db_ ? state.db_ : databaseSource() ? &databaseSource()() : nullptr;
+  if (!from) {
+    state.ticking_ = false;
+    return;
+  }
+  DatabaseHelper& db = *from;
   // Two bound reads, each on an index: the orders confirmed or changed since
   // the last tick, then those put back or still waiting for their lines.
   auto rows =

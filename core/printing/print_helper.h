@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -45,7 +46,8 @@ private:
   const void* timerClock_ = nullptr;
   bool ticking_ = false;
   int ticks_ = 0;
-  // The database of the poll; none: DatabaseHelper::instance() at each tick.
+  // The database the poll was started on; none: the installed source's at
+  // each tick (PrintHelper::setDatabaseSource).
   DatabaseHelper* db_ = nullptr;
 };
 
@@ -62,7 +64,7 @@ public:
   // row that cannot be read leaves every kind on as well and is reported in
   // LoadReport::problem (and on the debug console). Fails only when the
   // database cannot be opened or read.
-  static DbResult<LoadReport> init(DatabaseHelper& db = DatabaseHelper::instance());
+  static DbResult<LoadReport> init(DatabaseHelper& db);
 
   // The shared switch list (the defaults until init has run).
   static const std::vector<AutoPrinter>& autoPrinters();
@@ -71,8 +73,7 @@ public:
   static bool isOn(PrintingType type);
 
   // Stores the switches as the "print_helper" row and makes them the shared list.
-  static DbResult<void> saveAutoPrinters(std::vector<AutoPrinter> switches,
-                                         DatabaseHelper& db = DatabaseHelper::instance());
+  static DbResult<void> saveAutoPrinters(std::vector<AutoPrinter> switches, DatabaseHelper& db);
 
   // ---- Automatic printing ----------------------------------------------------
   // The one switch of the process (its signal tells the screens).
@@ -82,12 +83,18 @@ public:
   // runs ends, and arms no next one); the sets stay. A read that fails
   // leaves the switch as it was (so no confirmed order is ever taken as
   // unprinted).
-  static DbResult<void> setAutoPrintStatus(bool on, DatabaseHelper& db = DatabaseHelper::instance());
+  static DbResult<void> setAutoPrintStatus(bool on, DatabaseHelper& db);
+  // The same over the installed source's database, which the poll then asks
+  // for at each tick (the switches of the screens).
+  static DbResult<void> setAutoPrintStatus(bool on);
+  // Where the switches of the screens and their poll find the database: the
+  // registration installs the process's. None installed: switching on fails.
+  static void setDatabaseSource(std::function<DatabaseHelper&()> source);
   // Takes every order the service has confirmed (it has an update code) as
   // printed, keeps the do-not-print set (an order saved without printing and
   // not yet confirmed stays unprinted), and arms the poll unless it is armed
   // or a tick runs: one poll however often it is called.
-  static DbResult<void> start(DatabaseHelper& db = DatabaseHelper::instance());
+  static DbResult<void> start(DatabaseHelper& db);
   // A new order saved without printing: the poll never prints it, before or
   // after the service renumbers it (its timestamp keeps this id).
   static void addToDontPrint(std::int64_t localOrderId);
@@ -95,7 +102,7 @@ public:
   // next finds it confirmed.
   static void removePrintedId(std::int64_t orderId);
   // The ids of the orders that carry an update code.
-  static DbResult<std::set<std::int64_t>> getAllSyncedOrders(DatabaseHelper& db = DatabaseHelper::instance());
+  static DbResult<std::set<std::int64_t>> getAllSyncedOrders(DatabaseHelper& db);
 
   // One tick of the poll: reads the orders confirmed or changed since the
   // last tick and those put back, marks each printable one printed before
@@ -111,6 +118,9 @@ public:
 
   // The stored row's name.
   static constexpr const char* kConfigName = "print_helper";
+
+private:
+  static DbResult<void> switchAutoPrint(bool on, DatabaseHelper* db);
 };
 
 }  // namespace mezalo

@@ -27,17 +27,19 @@
 //   decimals -> REAL; text -> TEXT; a list or map -> its compact JSON text.
 //   SQL always binds values: never splice a value into a statement.
 //
-// Typical use
-//   auto& db = DatabaseHelper::instance();
-//   auto rows = db.query("SELECT * FROM orders WHERE id = ?", {orderId});
+// Typical use: an object is given the helper it works on where it is made
+// (the registration hands the process's helper to each service; a test, a
+// tool or a benchmark its own), and keeps it:
+//   explicit LineStore(DatabaseHelper& db) : db_(db) {}   // a class of its own
+//   auto rows = db_.query("SELECT * FROM orders WHERE id = ?", {orderId});
 //   if (!rows) report(rows.error().message);
 //
 //   // An order, its lines and its queue request, all or nothing:
-//   auto tx = db.transaction();
+//   auto tx = db_.transaction();
 //   if (!tx) return std::unexpected(tx.error());
-//   if (auto r = db.insert("orders", order.toJson()); !r) return std::unexpected(r.error());
-//   if (auto r = db.insertAll("order_details", lineRows); !r) return std::unexpected(r.error());
-//   if (auto r = RequestStore(db).addRequest(QueueOperation::PlaceOrder, order.id, body); !r) ...;
+//   if (auto r = db_.insert("orders", order.toJson()); !r) return std::unexpected(r.error());
+//   if (auto r = db_.insertAll("order_details", lineRows); !r) return std::unexpected(r.error());
+//   if (auto r = RequestStore(db_).addRequest(QueueOperation::PlaceOrder, order.id, body); !r) ...;
 //   if (auto r = tx->commit(); !r) ...;   // leaving the scope without commit() rolls back
 
 #include <QString>
@@ -111,6 +113,8 @@ public:
 
   // The process's helper, on appPaths().databaseDir() + "/mezalo_db.db". It
   // lives until the process ends; sign-out empties tables, never closes it.
+  // Only the registration and the composition root call this: everything
+  // else is given its helper.
   static DatabaseHelper& instance();
   // Closes and forgets the process's helper, so the next instance() opens the
   // file under the current appPaths() again. For tests.

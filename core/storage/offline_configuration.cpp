@@ -236,8 +236,6 @@ GetData& GetData::instance() {
   return data;
 }
 
-Result<std::optional<Json>> GetData::getConfig() { return getConfig(DatabaseHelper::instance()); }
-
 Result<Json> GetData::getsetting(DatabaseHelper& db, const std::string& key, SettingKind kind) {
   auto row = db.queryFirst("SELECT \"key\", value FROM data_settings WHERE \"key\" = ? ", {Json(key)});
   if (!row) return std::unexpected(row.error());

@@ -20,7 +20,6 @@ class GetData {
 public:
   static GetData& instance();
 
-  Result<std::optional<Json>> getConfig();
   Result<std::optional<Json>> getConfig(DatabaseHelper& db);
 
   // The first data_settings row of that key ({key, value}), or 0 / "" when

@@ -17,7 +17,6 @@ namespace mezalo {
 class RequestStore {
 public:
   explicit RequestStore(DatabaseHelper& db) : db_(db) {}
-  RequestStore() : RequestStore(DatabaseHelper::instance()) {}
 
   // A fresh queue id: max(now in ms, highest id + 1), using appClock(): two
   // requests queued in one millisecond still get two ids.

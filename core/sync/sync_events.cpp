@@ -1,9 +1,3 @@
 #include "sync/sync_events.h"
 
-#include "platform/registry.h"
-
-namespace mezalo {
-
-SyncEvents& syncEvents() { return find<SyncEvents>(); }
-
-}  // namespace mezalo
+// syncEvents() is the registered instance: the registration (core/registration.cpp) defines it.

@@ -77,6 +77,20 @@ if [ -n "$gui" ]; then
   echo "core/ includes Gui or Widgets headers:"; echo "$gui"; fail=1
 fi
 
+# Services are looked up where they are made: core/ reaches the registry only
+# in the registration, and the process's database is named only there and in
+# the composition root; everything else is given what it uses.
+lookups=$(grep -rnE '\bfind<[A-Za-z_:]+>\(\)' core --include='*.h' --include='*.cpp' 2>/dev/null |
+  grep -vE '^core/(registration\.(h|cpp)|platform/registry\.h):')
+if [ -n "$lookups" ]; then
+  echo "Registry look-ups in core/ outside the registration:"; echo "$lookups"; fail=1
+fi
+globaldb=$(grep -rnE 'DatabaseHelper::(instance|resetInstance)\(\)' core app host --include='*.h' --include='*.cpp' 2>/dev/null |
+  grep -vE '^(core/registration\.cpp|core/storage/database_helper\.cpp|app/composition_root\.cpp):')
+if [ -n "$globaldb" ]; then
+  echo "The process's database named outside the registration and the composition root:"; echo "$globaldb"; fail=1
+fi
+
 # Patterns are assembled so this file does not match itself.
 doc="spec""ification"
 pc="pie""ce-0[0-9]"

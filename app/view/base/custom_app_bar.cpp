@@ -10,6 +10,7 @@
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "registration.h"
 #include "view/base/active_theme.h"
 #include "view/base/durvan_scaffold.h"
 #include "view/base/pop_up.h"
@@ -127,7 +128,7 @@ void CustomAppBar::openOwnProfile(QWidget* page) {
     id = vendor->id.value_or(0);
   }
   users.setEmployee(std::move(selected));
-  EmployeeAdd::openDialog(page, 1, id);
+  EmployeeAdd::openDialog(page, services(), 1, id);
 }
 
 void CustomAppBar::confirmSignOut(QWidget* page) {

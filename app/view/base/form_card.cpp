@@ -409,7 +409,8 @@ SearchDropdown* FormCard::addPickerRow(const SearchDropdown::Options& options, c
   return picker;
 }
 
-SearchDropdown* FormCard::addPersonPickerRow(const QString& initialText, std::function<std::vector<Json>()> items,
+SearchDropdown* FormCard::addPersonPickerRow(UserController& people, const QString& initialText,
+                                             std::function<std::vector<Json>()> items,
                                              std::function<void(const QString&)> typed, const QString& objectName) {
   SearchDropdown::Options o;
   o.label = QStringLiteral("نام شخص");
@@ -422,8 +423,8 @@ SearchDropdown* FormCard::addPersonPickerRow(const QString& initialText, std::fu
   // Queued: a pick selects its person, and the picker's list must not be
   // refilled inside its own click.
   connect(
-      &mezalo::find<UserController>(), &UserController::changed, picker,
-      [picker, items = std::move(items)] { picker->setItems(items()); }, Qt::QueuedConnection);
+      &people, &UserController::changed, picker, [picker, items = std::move(items)] { picker->setItems(items()); },
+      Qt::QueuedConnection);
   return picker;
 }
 

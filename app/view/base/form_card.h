@@ -147,7 +147,8 @@ protected:
   // `initialText`; each edit goes to `typed` (a pick hands the person to the
   // people's controller itself; typing without a pick may let the selected
   // person go), and the list follows the people's changes.
-  SearchDropdown* addPersonPickerRow(const QString& initialText, std::function<std::vector<Json>()> items,
+  SearchDropdown* addPersonPickerRow(UserController& people, const QString& initialText,
+                                     std::function<std::vector<Json>()> items,
                                      std::function<void(const QString&)> typed, const QString& objectName);
   // A titled phone field: the dialling code's picker showing `dialCode`
   // beside the number.

@@ -129,10 +129,11 @@ void ElidedText::paintEvent(QPaintEvent*) {
   }
 }
 
-ManagementListPage::ManagementListPage(Config config, QWidget* parent)
+ManagementListPage::ManagementListPage(const Services& services, Config config, QWidget* parent)
     : QWidget(parent),
+      services_(services),
       config_(std::move(config)),
-      place_(PageTable::listKind(config_.page, config_.listType)),
+      place_(services_.tablePages, PageTable::listKind(config_.page, config_.listType)),
       scroll_(new TableScrollController(this)) {
   setObjectName(config_.name);
   auto* body = new QWidget;
@@ -165,7 +166,7 @@ ManagementListPage::ManagementListPage(Config config, QWidget* parent)
 
   connect(scroll_, &TableScrollController::offsetChanged, this, [this](double at) { place_.storeOffset(at); });
   if (Registry::instance().isRegistered<ThemeController>())
-    connect(&mezalo::find<ThemeController>(), &ThemeController::changed, this, [this] {
+    connect(&services_.theme(), &ThemeController::changed, this, [this] {
       roundShown_ = -1;
       requestRebuild();
     });

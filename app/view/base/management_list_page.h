@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "registration.h"
 #include "view/base/custom_hover_button.h"
 
 #include "controllers/compose/side_bar_items.h"
@@ -120,7 +121,9 @@ public:
     double desktopTableShare = 1.0;
   };
 
-  ManagementListPage(Config config, QWidget* parent = nullptr);
+  // `services`: the list's remembered place (TablePageController), the
+  // theme, and what the page itself reads (services()).
+  ManagementListPage(const Services& services, Config config, QWidget* parent = nullptr);
   ~ManagementListPage() override;
 
   DurvanScaffold* frame() const { return frame_; }
@@ -144,6 +147,8 @@ public:
   static QString actionsTitle() { return QStringLiteral("عملیات"); }
 
 protected:
+  // What the page was built with.
+  const Services& pageServices() const { return services_; }
   // The list's part of a build: setHeader, then showRows.
   virtual void build() = 0;
   // The add control's action.
@@ -200,6 +205,7 @@ private:
   template <class T>
   DurvanTableArgs<T> tableArgs();
 
+  Services services_;
   Config config_;
   ListPlace place_;
   DurvanScaffold* frame_;

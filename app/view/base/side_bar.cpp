@@ -1,4 +1,5 @@
 #include "view/base/side_bar.h"
+#include "registration.h"
 #include "view/base/clear_layout.h"
 
 #include <QEvent>
@@ -122,7 +123,8 @@ SideBarPanel::SideBarPanel(SideBarSelection selection, QWidget* parent)
 
   if (servicesRegistered()) {
     connect(&mezalo::find<UserController>(), &UserController::changed, this, [this] { rebuild(); });
-    DashboardOrders::onChange(this, [this] { rebuild(); });
+    const Services reach = services();
+    DashboardOrders::onChange(reach.orders(), reach.waiterCalls(), this, [this] { rebuild(); });
     connect(&mezalo::find<SocketController>(), &SocketController::changed, this, [this] { refreshFooter(); });
     connect(&mezalo::find<RestaurantController>().venue(), &RestaurantVenue::changed, this,
             [this] { refreshFooter(); });

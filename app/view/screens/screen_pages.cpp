@@ -1,5 +1,6 @@
 #include "view/screens/screen_pages.h"
 
+#include "registration.h"
 #include "view/screens/accounts/account_pages.h"
 #include "view/screens/auth/auth_pages.h"
 #include "view/screens/cheques/cheque_pages.h"
@@ -14,11 +15,11 @@
 #include "view/screens/order_lists/order_lists_pages.h"
 #include "view/screens/orders/order_pages.h"
 #include "view/screens/people/people_pages.h"
+#include "view/screens/placeholder/placeholder_pages.h"
 #include "view/screens/products/product_pages.h"
 #include "view/screens/reports/product_report.h"
 #include "view/screens/settings/setting_screen.h"
 #include "view/screens/splash/splash_pages.h"
-#include "view/screens/stock/inventory_addition.h"
 #include "view/screens/stock/stock_list_pages.h"
 #include "view/screens/support/support_pages.h"
 #include "view/screens/tables/tables_pages.h"
@@ -26,30 +27,30 @@
 
 namespace mezalo {
 
-void registerScreenPages() {
-  registerAuthPages();
-  registerSplashPages();
-  registerInstallationPages();
-  registerLanguagePages();
-  registerUpdatePages();
-  registerDashboardPages();
-  registerOrderListPages();
-  registerOrderDetailsPages();
-  registerOrderPages();
-  registerProductPages();
-  registerAccountPages();
-  registerChequePages();
-  registerStockPages();
-  registerStockPurchasePages();
-  registerReportPages();
-  registerPeoplePages();
-  registerStaffPages();
-  registerTablePages();
-  registerClubPages();
-  registerPurchasePaymentPages();
-  registerSettingPages();
-  registerSupportPages();
-  registerExpensePages();
+void registerScreenPages(const Services& services) {
+  registerAuthPages(services);
+  registerPlaceholderPages(services);
+  registerSplashPages(services);
+  registerInstallationPages(services);
+  registerLanguagePages(services);
+  registerUpdatePages(services);
+  registerDashboardPages(services);
+  registerOrderListPages(services);
+  registerOrderDetailsPages(services);
+  registerOrderPages(services);
+  registerProductPages(services);
+  registerAccountPages(services);
+  registerChequePages(services);
+  registerStockPages(services);
+  registerReportPages(services);
+  registerPeoplePages(services);
+  registerStaffPages(services);
+  registerTablePages(services);
+  registerClubPages(services);
+  registerPurchasePaymentPages(services);
+  registerSettingPages(services);
+  registerSupportPages(services);
+  registerExpensePages(services);
 }
 
 }  // namespace mezalo

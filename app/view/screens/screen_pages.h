@@ -2,8 +2,10 @@
 
 namespace mezalo {
 
+struct Services;
+
 // Registers every feature folder's pages with the page factory (once per
 // window; registering again replaces the builders).
-void registerScreenPages();
+void registerScreenPages(const Services& services);
 
 }  // namespace mezalo

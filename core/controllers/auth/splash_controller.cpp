@@ -39,7 +39,7 @@ QString SplashController::unsentMessage(std::int64_t count) {
 
 void SplashController::getConfigData(QObject* context, ConfigDone done) {
   hasConnection_ = true;
-  auto offline = GetData::instance().getConfig();
+  auto offline = GetData::instance().getConfig(db_);
   if (!offline) {
     // The local tables hold something unreadable: fall back to the service.
     qCDebug(lcAuth).noquote() << "offline configuration unreadable:" << offline.error().message;

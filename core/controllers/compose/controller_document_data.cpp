@@ -82,4 +82,8 @@ Result<std::vector<ReportOrder>> ControllerDocumentData::paidOrdersAround(QDate 
   return controllers_.orders().paidOrdersAround(first, last);
 }
 
+Result<std::vector<OrderDetailModel>> ControllerDocumentData::orderLines(std::span<const std::int64_t> orderIds) const {
+  return controllers_.orders().storedLinesOf(orderIds);
+}
+
 }  // namespace mezalo

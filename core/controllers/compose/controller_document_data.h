@@ -2,8 +2,8 @@
 
 // The documents' data (printing/document_data.h) as the registered
 // controllers hold it: RestaurantController's profile, printers, ledger,
-// expenses and stock; OrderController's tables and report date and the paid
-// orders of the history; ProductController's menu; UserController's people
+// expenses and stock; OrderController's tables and report date, the paid
+// orders of the history and the stored lines of orders; ProductController's menu; UserController's people
 // and owner; SplashController's configuration. It is given how to reach each
 // controller and reaches it at each call: the controllers are made again
 // after a sign-out, and one instance serves across them.
@@ -50,6 +50,7 @@ public:
   JalaliDate reportDate() const override;
   std::string reportPeriodKind() const override;
   Result<std::vector<ReportOrder>> paidOrdersAround(QDate first, QDate last) const override;
+  Result<std::vector<OrderDetailModel>> orderLines(std::span<const std::int64_t> orderIds) const override;
 
 private:
   Controllers controllers_;

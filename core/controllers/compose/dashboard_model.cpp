@@ -3,7 +3,6 @@
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/waiter_calls.h"
 #include "platform/logging.h"
-#include "platform/registry.h"
 #include "records/venue/calling_waiter_model.h"
 
 namespace mezalo::DashboardOrders {
@@ -24,25 +23,26 @@ OrdersSnapshot read(const OrderController& orders, const WaiterCalls& waiterCall
   return out;
 }
 
-OrdersSnapshot read() { return read(find<OrderController>(), find<WaiterCalls>()); }
-
-QMetaObject::Connection onChange(QObject* context, std::function<void()> fn) {
-  QObject::connect(&find<WaiterCalls>(), &WaiterCalls::changed, context, fn);
-  return QObject::connect(&find<OrderController>(), &OrderController::changed, context, std::move(fn));
+QMetaObject::Connection onChange(OrderController& orders, WaiterCalls& waiterCalls, QObject* context,
+                                 std::function<void()> fn) {
+  QObject::connect(&waiterCalls, &WaiterCalls::changed, context, fn);
+  return QObject::connect(&orders, &OrderController::changed, context, std::move(fn));
 }
 
-void openOrderDetails(std::int64_t orderId) {
-  if (auto r = find<OrderController>().getOrderDetails(orderId, true); !r)
+void openOrderDetails(OrderController& orders, std::int64_t orderId) {
+  if (auto r = orders.getOrderDetails(orderId, true); !r)
     qCWarning(lcOrders).noquote() << "the order could not be opened:" << r.error().message;
 }
 
-void openWaiterCalls() {
-  if (auto r = find<WaiterCalls>().getWaiterCalls(true); !r)
+void openWaiterCalls(WaiterCalls& waiterCalls) {
+  if (auto r = waiterCalls.getWaiterCalls(true); !r)
     qCWarning(lcOrders).noquote() << "the waiter calls could not be reloaded:" << r.error().message;
 }
 
-DbResult<void> finishCall(std::int64_t callId) { return find<WaiterCalls>().finishCall(Json{{"id", callId}}); }
+DbResult<void> finishCall(WaiterCalls& waiterCalls, std::int64_t callId) {
+  return waiterCalls.finishCall(Json{{"id", callId}});
+}
 
-void clearOrderCustomer() { find<OrderController>().setUser(Json()); }
+void clearOrderCustomer(OrderController& orders) { orders.setUser(Json()); }
 
 }  // namespace mezalo::DashboardOrders

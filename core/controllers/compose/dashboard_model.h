@@ -49,20 +49,19 @@ struct OrdersSnapshot {
 namespace DashboardOrders {
 
 OrdersSnapshot read(const OrderController& orders, const WaiterCalls& waiterCalls);
-// The registered order controller's and waiter calls'.
-OrdersSnapshot read();
 
 // Calls `fn` whenever the orders or the calls change, while `context` lives.
-QMetaObject::Connection onChange(QObject* context, std::function<void()> fn);
+QMetaObject::Connection onChange(OrderController& orders, WaiterCalls& waiterCalls, QObject* context,
+                                 std::function<void()> fn);
 
 // Loads the order and pushes its details page.
-void openOrderDetails(std::int64_t orderId);
+void openOrderDetails(OrderController& orders, std::int64_t orderId);
 // Reloads the pending calls and replaces all pages with the waiter-call page.
-void openWaiterCalls();
+void openWaiterCalls(WaiterCalls& waiterCalls);
 // Marks the call done, queues its request and reloads the calls.
-DbResult<void> finishCall(std::int64_t callId);
+DbResult<void> finishCall(WaiterCalls& waiterCalls, std::int64_t callId);
 // Clears the customer of the next order.
-void clearOrderCustomer();
+void clearOrderCustomer(OrderController& orders);
 
 }  // namespace DashboardOrders
 

@@ -4,7 +4,6 @@
 #include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
-#include "platform/registry.h"
 #include "storage/local_records.h"
 #include "util/json_keys.h"
 #include "util/price_helper.h"
@@ -17,7 +16,14 @@ QString fullName(const Json& item) { return textAt(item, "f_name") + QLatin1Char
 
 bool isPeople(SearchKind kind) { return kind == SearchKind::user || kind == SearchKind::userName; }
 
+SearchChoice::Controllers& controllers() {
+  static SearchChoice::Controllers installed;
+  return installed;
+}
+
 }  // namespace
+
+void SearchChoice::setControllers(Controllers installed) { controllers() = std::move(installed); }
 
 SearchKind searchKindFrom(std::string_view text) {
   if (text == "user") return SearchKind::user;
@@ -53,9 +59,9 @@ QString SearchChoice::lineText(SearchKind kind, const Json& item) {
   if (isPeople(kind)) return fullName(item);
   if (kind == SearchKind::item || kind == SearchKind::productItem) {
     std::string brand;
-    if (Registry::instance().isRegistered<RestaurantController>()) {
+    if (controllers().restaurant) {
       if (auto id = item.is_object() && item.contains("id") ? wholeOf(item.at("id")) : std::nullopt)
-        brand = find<RestaurantController>().stock().inventoryName(*id, "brand");
+        brand = controllers().restaurant().stock().inventoryName(*id, "brand");
     }
     return textAt(item, "name") + QLatin1Char(' ') + QString::fromStdString(brand);
   }
@@ -70,8 +76,8 @@ SearchChoice::AccountLine SearchChoice::accountLine(const Json& item) {
     if (auto it = item.find("balance"); it != item.end()) balance = Money::fromJson(*it).value_or(Money());
   line.balance = PriceHelper::formatShown(balance);
   line.positive = balance > Money();
-  if (Registry::instance().isRegistered<RestaurantController>() && item.is_object() && item.contains("bank_id")) {
-    if (auto bank = find<RestaurantController>().money().getBankNameById(wholeOf(item.at("bank_id")));
+  if (controllers().restaurant && item.is_object() && item.contains("bank_id")) {
+    if (auto bank = controllers().restaurant().money().getBankNameById(wholeOf(item.at("bank_id")));
         bank && bank->logo_url)
       line.logoUrl = QString::fromStdString(*bank->logo_url);
   }
@@ -83,17 +89,22 @@ QString SearchChoice::emptyText(SearchKind kind) {
 }
 
 void SearchChoice::handOver(SearchKind kind, const Json& item) {
+  const Controllers& to = controllers();
+  if (!to.restaurant || !to.users || !to.products) {
+    qCDebug(lcUi) << "search: no controllers installed; the pick is handed to nobody";
+    return;
+  }
   switch (kind) {
     case SearchKind::user:
     case SearchKind::userName: {
       auto person = UserModel::fromJson(item);
       if (!person) qCDebug(lcUi).noquote() << "search: the picked person cannot be read:" << person.error().message;
-      find<UserController>().setItem(person ? std::optional<UserModel>(std::move(*person)) : std::nullopt);
+      to.users().setItem(person ? std::optional<UserModel>(std::move(*person)) : std::nullopt);
       return;
     }
     case SearchKind::bank:
     case SearchKind::toBank: {
-      RestaurantMoney& restaurant = find<RestaurantController>().money();
+      RestaurantMoney& restaurant = to.restaurant().money();
       const std::int64_t which = kind == SearchKind::toBank ? 1 : 0;
       const auto id = item.is_object() && item.contains("id") ? wholeOf(item.at("id")) : std::nullopt;
       if (!id || !restaurant.getBankById(id)) {
@@ -105,16 +116,16 @@ void SearchChoice::handOver(SearchKind kind, const Json& item) {
       return;
     }
     case SearchKind::unit:
-      find<RestaurantController>().stock().setunit(item);
+      to.restaurant().stock().setunit(item);
       return;
     case SearchKind::brand:
-      find<RestaurantController>().stock().setBrand(item);
+      to.restaurant().stock().setBrand(item);
       return;
     case SearchKind::item:
-      find<RestaurantController>().stock().setItem(item);
+      to.restaurant().stock().setItem(item);
       return;
     case SearchKind::productItem:
-      find<ProductController>().setItem(item);
+      to.products().setItem(item);
       return;
     case SearchKind::other:
       return;

@@ -6,6 +6,7 @@
 // lays these out and times them.
 
 #include <QString>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +20,21 @@ namespace mezalo {
 enum class SearchKind { user, userName, bank, toBank, unit, brand, item, productItem, other };
 SearchKind searchKindFrom(std::string_view text);
 
+class ProductController;
+class RestaurantController;
+class UserController;
+
 namespace SearchChoice {
+
+// The controllers a pick is handed to and the lines read names from, each
+// the current instance when asked; the registration installs them. Without
+// them a line shows no brand or bank logo and a pick is handed to nobody.
+struct Controllers {
+  std::function<RestaurantController&()> restaurant;
+  std::function<UserController&()> users;
+  std::function<ProductController&()> products;
+};
+void setControllers(Controllers controllers);
 
 // Whether `item` matches the typed text, ignoring letter case. People are
 // matched on first name, last name, alias, both names and (kind user only)

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "controllers/compose/dashboard_model.h"
-#include "controllers/menu/product_controller.h"
-#include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/ui_host.h"
 #include "routes/permission_rights.h"
@@ -225,13 +222,25 @@ QString titleForRoute(const QString& path) {
   return {};
 }
 
+namespace {
+TapActions& tapActions() {
+  static TapActions actions;
+  return actions;
+}
+void run(const std::function<void()>& action) {
+  if (action) action();
+}
+}  // namespace
+
+void setTapActions(TapActions actions) { tapActions() = std::move(actions); }
+
 void runTap(TapRule rule, const QString& route, int id, const EntryHandler& handler) {
   const auto notify = [&] {
     if (handler) handler(id);
   };
   switch (rule) {
     case TapRule::NewOrder:
-      DashboardOrders::clearOrderCustomer();
+      run(tapActions().clearOrderCustomer);
       uiHost().replaceAllRoutes(route);
       notify();
       return;
@@ -242,10 +251,10 @@ void runTap(TapRule rule, const QString& route, int id, const EntryHandler& hand
     case TapRule::WaiterCalls:
       // The handler saves the scroll offset before the reload opens the page.
       notify();
-      DashboardOrders::openWaiterCalls();
+      run(tapActions().openWaiterCalls);
       return;
     case TapRule::NewProduct:
-      find<ProductController>().getProduct(0, true);
+      run(tapActions().openNewProduct);
       notify();
       return;
     case TapRule::ToggleAndNotify:

@@ -75,6 +75,18 @@ SideBarSelection selectionForRoute(const QString& path);
 // The title of that entry; empty when no entry leads to the path.
 QString titleForRoute(const QString& path);
 
+// What the taps that act on the orders and the menu ask of them: the next
+// order's customer cleared (TapRule::NewOrder), the pending calls read again
+// and their page opened (WaiterCalls), an empty product opened in its editor
+// (NewProduct). The registration installs them over its services; none
+// installed, such a tap only navigates and notifies.
+struct TapActions {
+  std::function<void()> clearOrderCustomer;
+  std::function<void()> openWaiterCalls;
+  std::function<void()> openNewProduct;
+};
+void setTapActions(TapActions actions);
+
 // Carries out a tap rule for the entry `id` (what onTap does).
 void runTap(TapRule rule, const QString& route, int id, const EntryHandler& handler);
 

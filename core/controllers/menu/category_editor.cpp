@@ -47,8 +47,8 @@ CategoryEditor::Picture CategoryEditor::pictureShown() const {
   return mode_ == Mode::Update ? Picture::Stored : Picture::Upload;
 }
 
-QString CategoryEditor::storedPictureUrl() const {
-  return category_ ? pictureAddress(categoryPictureBase(), category_->image) : QString();
+QString CategoryEditor::storedPictureUrl(const std::optional<std::string>& baseUrl) const {
+  return category_ ? pictureAddress(baseUrl, category_->image) : QString();
 }
 
 void CategoryEditor::send() {

@@ -52,7 +52,7 @@ public:
   const std::optional<XFile>& picture() const { return picture_; }
   Picture pictureShown() const;
   // The stored picture's address (update mode; "" when none).
-  QString storedPictureUrl() const;
+  QString storedPictureUrl(const std::optional<std::string>& baseUrl) const;
 
   // Checks and posts (store, or update with the category's id); presses
   // while a send runs are ignored. An accepted reply empties the form and

@@ -5,7 +5,6 @@
 
 #include "controllers/auth/splash_controller.h"
 #include "controllers/shell/localization_controller.h"
-#include "platform/registry.h"
 #include "records/venue/venue_codes.h"
 #include "util/price_helper.h"
 
@@ -41,27 +40,26 @@ QString pictureAddress(const std::optional<std::string>& base, const std::option
 
 namespace {
 
-const BaseUrls* baseUrls() {
-  if (!Registry::instance().isRegistered<SplashController>()) return nullptr;
-  const auto& config = find<SplashController>().configModel();
+const BaseUrls* baseUrls(const SplashController& splash) {
+  const auto& config = splash.configModel();
   return config && config->base_urls ? &*config->base_urls : nullptr;
 }
 
 }  // namespace
 
-std::optional<std::string> productPictureBase() {
-  const BaseUrls* urls = baseUrls();
+std::optional<std::string> productPictureBase(const SplashController& splash) {
+  const BaseUrls* urls = baseUrls(splash);
   return urls ? urls->product_image_url : std::nullopt;
 }
 
-std::optional<std::string> categoryPictureBase() {
-  const BaseUrls* urls = baseUrls();
+std::optional<std::string> categoryPictureBase(const SplashController& splash) {
+  const BaseUrls* urls = baseUrls(splash);
   return urls ? urls->category_image_url : std::nullopt;
 }
 
-QString categoryNameOf(const ProductModel& item) {
-  if (!item.category_id || !Registry::instance().isRegistered<LocalizationController>()) return {};
-  return find<LocalizationController>().translate(*item.category_id, item.toJson(), QStringLiteral("catagory"));
+QString categoryNameOf(const ProductModel& item, const LocalizationController& localization) {
+  if (!item.category_id) return {};
+  return localization.translate(*item.category_id, item.toJson(), QStringLiteral("catagory"));
 }
 
 Json deletionBody(std::int64_t id) { return Json{{"id", id}}; }

@@ -15,6 +15,9 @@
 
 namespace mezalo {
 
+class LocalizationController;
+class SplashController;
+
 // Whether a record's status reads as on (1; anything else is off).
 inline bool isSwitchedOn(const std::optional<std::int64_t>& status) { return status == 1; }
 
@@ -44,13 +47,13 @@ Money shownAmount(Money stored);
 QString pictureAddress(const std::optional<std::string>& base, const std::optional<std::string>& image);
 // The configured base addresses of menu-item and category pictures (none
 // while the configuration is not loaded or names none).
-std::optional<std::string> productPictureBase();
-std::optional<std::string> categoryPictureBase();
+std::optional<std::string> productPictureBase(const SplashController& splash);
+std::optional<std::string> categoryPictureBase(const SplashController& splash);
 
 // The category column of a menu item: the category's name in the current
 // language from the stored translations, else the listed category's name,
 // else empty (an item without a category shows an empty cell too).
-QString categoryNameOf(const ProductModel& item);
+QString categoryNameOf(const ProductModel& item, const LocalizationController& localization);
 
 // The body of a row's deletion: {"id": id}, the id as a number.
 Json deletionBody(std::int64_t id);

@@ -7,7 +7,6 @@
 #include "controllers/restaurant/restaurant_money.h"
 #include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
-#include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"
 #include "reports/order_reports.h"
@@ -29,10 +28,6 @@ ExpenseForm::ExpenseForm(RestaurantMoney& money, UserController& people, ReportS
       parts_(std::make_unique<PaymentParts>(PaymentPartsSettings::expense(), context_)) {
   parts_->setTotalSource([this] { return amount_; });
 }
-
-ExpenseForm::ExpenseForm(std::int64_t expenseId, QObject* parent)
-    : ExpenseForm(find<RestaurantController>().money(), find<UserController>(), find<ReportScope>(), expenseId,
-                  parent) {}
 
 ExpenseForm::~ExpenseForm() = default;
 

@@ -39,8 +39,6 @@ public:
   // `expenseId` 0 for a new expense; an edit names the expense the list selected.
   ExpenseForm(RestaurantMoney& money, UserController& people, ReportScope& report, std::int64_t expenseId,
               QObject* parent = nullptr);
-  // The registered controllers.
-  explicit ExpenseForm(std::int64_t expenseId, QObject* parent = nullptr);
   ~ExpenseForm() override;
 
   std::int64_t expenseId() const { return expenseId_; }

@@ -4,16 +4,12 @@
 #include "controllers/restaurant/restaurant_money.h"
 #include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
-#include "platform/registry.h"
 #include "records/orders/order_codes.h"
 
 namespace mezalo {
 
 ControllerPaymentPartsContext::ControllerPaymentPartsContext(RestaurantMoney& restaurant, UserController& people)
     : restaurant_(restaurant), people_(people) {}
-
-ControllerPaymentPartsContext::ControllerPaymentPartsContext()
-    : ControllerPaymentPartsContext(find<RestaurantController>().money(), find<UserController>()) {}
 
 std::vector<BankModel> ControllerPaymentPartsContext::accountsOfKind(std::int64_t kind) const {
   return restaurant_.getBankTypes(kind);

@@ -46,8 +46,6 @@ public:
 class ControllerPaymentPartsContext : public PaymentPartsContext {
 public:
   ControllerPaymentPartsContext(RestaurantMoney& restaurant, UserController& people);
-  // The registered controllers.
-  ControllerPaymentPartsContext();
 
   std::vector<BankModel> accountsOfKind(std::int64_t kind) const override;
   std::optional<BankModel> accountById(std::optional<std::int64_t> id) const override;

@@ -9,7 +9,6 @@
 #include "controllers/restaurant/restaurant_stock.h"
 #include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
-#include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "reports/day_texts.h"
 #include "reports/order_reports.h"
@@ -93,10 +92,6 @@ PurchasePayments::PurchasePayments(RestaurantMoney& money, RestaurantStock& stoc
   connect(&stock_, &RestaurantStock::changed, this, &PurchasePayments::changed);
 }
 
-PurchasePayments::PurchasePayments(std::int64_t purchaseId, std::optional<std::string> openerCycleIds, QObject* parent)
-    : PurchasePayments(find<RestaurantController>().money(), find<RestaurantController>().stock(), purchaseId,
-                       std::move(openerCycleIds), parent) {}
-
 CycleIdList PurchasePayments::ids() const {
   auto stored = ppPurchase(money_, purchaseId_);
   if (stored && *stored) return readCycleIdListTolerant((*stored)->cycle_ids);
@@ -169,10 +164,6 @@ PurchasePayment::PurchasePayment(RestaurantMoney& money, RestaurantStock& stock,
   if (isChange()) parts_->prefillPurchasePayment(entryId_);
 }
 
-PurchasePayment::PurchasePayment(Mode mode, std::int64_t purchaseId, std::int64_t entryId, QObject* parent)
-    : PurchasePayment(find<RestaurantController>().money(), find<RestaurantController>().stock(),
-                      find<UserController>(), mode, purchaseId, entryId, parent) {}
-
 PurchasePayment::~PurchasePayment() = default;
 
 QString PurchasePayment::title() const {
@@ -243,9 +234,6 @@ SaleDetails::SaleDetails(RestaurantMoney& money, QString cycleIdText, QObject* p
     : QObject(parent), money_(money), text_(std::move(cycleIdText)) {
   connect(&money_, &RestaurantMoney::changed, this, &SaleDetails::changed);
 }
-
-SaleDetails::SaleDetails(QString cycleIdText, QObject* parent)
-    : SaleDetails(find<RestaurantController>().money(), std::move(cycleIdText), parent) {}
 
 QString SaleDetails::title() { return QStringLiteral("جزیات خرید"); }
 QString SaleDetails::emptyText() { return QStringLiteral("جزییاتی وجود ندارد"); }

@@ -52,8 +52,6 @@ public:
   // the purchase is not stored any more.
   PurchasePayments(RestaurantMoney& money, RestaurantStock& stock, std::int64_t purchaseId,
                    std::optional<std::string> openerCycleIds, QObject* parent = nullptr);
-  // The registered controllers.
-  PurchasePayments(std::int64_t purchaseId, std::optional<std::string> openerCycleIds, QObject* parent = nullptr);
 
   std::int64_t purchaseId() const { return purchaseId_; }
   // The ids the purchase names now.
@@ -102,8 +100,6 @@ public:
   // fee); a new payment starts without parts.
   PurchasePayment(RestaurantMoney& money, RestaurantStock& stock, UserController& people, Mode mode,
                   std::int64_t purchaseId, std::int64_t entryId, QObject* parent = nullptr);
-  // The registered controllers.
-  PurchasePayment(Mode mode, std::int64_t purchaseId, std::int64_t entryId, QObject* parent = nullptr);
   ~PurchasePayment() override;
 
   Mode mode() const { return mode_; }
@@ -154,7 +150,6 @@ class SaleDetails : public QObject {
 public:
   // `cycleIdText` is the route's `cycleId` ("0" when absent).
   SaleDetails(RestaurantMoney& money, QString cycleIdText, QObject* parent = nullptr);
-  SaleDetails(QString cycleIdText, QObject* parent = nullptr);
 
   static QString title();      // "جزیات خرید"
   static QString emptyText();  // "جزییاتی وجود ندارد"

@@ -8,7 +8,6 @@
 #include "controllers/restaurant/restaurant_money.h"
 #include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
-#include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"
 #include "reports/order_reports.h"
@@ -57,10 +56,6 @@ UserTransaction::UserTransaction(RestaurantMoney& money, UserController& people,
   }
   parts_->prefillTransaction(entryId_, formType_);
 }
-
-UserTransaction::UserTransaction(int formType, std::int64_t entryId, QObject* parent)
-    : UserTransaction(find<RestaurantController>().money(), find<UserController>(), find<ReportScope>(), formType,
-                      entryId, parent) {}
 
 UserTransaction::~UserTransaction() = default;
 

@@ -41,8 +41,6 @@ public:
   // part (a cheque part for form types 3 and 4).
   UserTransaction(RestaurantMoney& money, UserController& people, ReportScope& report, int formType,
                   std::int64_t entryId, QObject* parent = nullptr);
-  // The registered controllers.
-  UserTransaction(int formType, std::int64_t entryId, QObject* parent = nullptr);
   ~UserTransaction() override;
 
   int formType() const { return formType_; }

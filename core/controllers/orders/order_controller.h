@@ -117,6 +117,10 @@ public:
   // The lines of an order (not deleted, not detached), ascending line id:
   // the held ones, or else those in the database (order_controller_details.cpp).
   DbResult<std::vector<OrderDetailModel>> linesOf(std::int64_t orderId) const;
+  // The stored lines of these orders, held or not, that are still part of
+  // them (not deleted, quantity not -1), one per line id, in stored order:
+  // what the documents print (DocumentData::orderLines).
+  DbResult<std::vector<OrderDetailModel>> storedLinesOf(std::span<const std::int64_t> orderIds) const;
   // The order just after (`next`) or just before `orderId` in ascending id
   // over the whole local table, deleted orders stepped over; none at either end.
   DbResult<std::optional<std::int64_t>> neighbourOrderId(std::int64_t orderId, bool next) const;

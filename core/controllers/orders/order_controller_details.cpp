@@ -1,7 +1,13 @@
 // What the order details page reads beyond the held orders: the lines of an
-// order of the history, and its neighbours in the local table.
+// order of the history, and its neighbours in the local table; the stored
+// lines the documents print.
 
 #include "controllers/orders/order_controller.h"
+
+#include <unordered_set>
+
+#include "platform/logging.h"
+#include "util/json.h"
 
 namespace mezalo {
 
@@ -14,6 +20,30 @@ DbResult<std::vector<OrderDetailModel>> OrderController::linesOf(std::int64_t or
   }
   const std::int64_t ids[] = {orderId};
   return workingSet_.readLines(ids);
+}
+
+DbResult<std::vector<OrderDetailModel>> OrderController::storedLinesOf(std::span<const std::int64_t> orderIds) const {
+  std::vector<OrderDetailModel> out;
+  if (orderIds.empty()) return out;
+  Json ids = Json::array();
+  for (std::int64_t id : orderIds) ids.push_back(id);
+  // One bound list of ids, whatever their number; rows in their stored order.
+  auto rows = db_.query(
+      "SELECT * FROM order_details WHERE order_id IN (SELECT value FROM json_each(?)) AND COALESCE(deleted, 0) = 0 "
+      "AND COALESCE(quantity, 0) != -1 ORDER BY rowid",
+      {encodeCompact(ids)});
+  if (!rows) return std::unexpected(rows.error());
+  std::unordered_set<std::int64_t> seen;
+  for (const Json& row : *rows) {
+    auto line = OrderDetailModel::fromJson(row);
+    if (!line) {
+      qCDebug(lcOrders).noquote() << "an unreadable order line is left out:" << line.error().message;
+      continue;
+    }
+    if (line->id && !seen.insert(*line->id).second) continue;
+    out.push_back(std::move(*line));
+  }
+  return out;
 }
 
 DbResult<std::optional<std::int64_t>> OrderController::neighbourOrderId(std::int64_t orderId, bool next) const {

@@ -8,7 +8,6 @@
 #include "controllers/people/staff_lists.h"
 #include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
-#include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "routes/route_helper.h"
 #include "util/country_codes.h"
@@ -56,15 +55,11 @@ EmployeeEditor::EmployeeEditor(int profileFlag, std::int64_t employeeId, UserCon
   }
 }
 
-QString EmployeeEditor::defaultDialCode() {
-  Registry& registry = Registry::instance();
-  QString remembered;
-  if (registry.isRegistered<AuthController>()) remembered = registry.find<AuthController>().getUserCountryCode();
+QString EmployeeEditor::defaultDialCode(const AuthController& auth, const SplashController& splash) {
+  const QString remembered = auth.getUserCountryCode();
   QString country;
-  if (registry.isRegistered<SplashController>()) {
-    const auto& config = registry.find<SplashController>().configModel();
-    if (config && config->country) country = QString::fromStdString(*config->country);
-  }
+  const auto& config = splash.configModel();
+  if (config && config->country) country = QString::fromStdString(*config->country);
   return CountryCodes::formDialCode(remembered, country);
 }
 

@@ -19,6 +19,8 @@
 
 namespace mezalo {
 
+class AuthController;
+class SplashController;
 class UserController;
 
 // new: an employee to add; edit: a listed employee; profile: the signed-in
@@ -62,7 +64,7 @@ public:
 
   // The remembered dialling code of the sign-in, else the one of the
   // service's country (CountryCodes::formDialCode).
-  static QString defaultDialCode();
+  static QString defaultDialCode(const AuthController& auth, const SplashController& splash);
 
   EmployeeEditorMode mode() const { return mode_; }
   QString title() const;

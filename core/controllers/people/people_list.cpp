@@ -4,7 +4,6 @@
 
 #include "controllers/orders/order_controller.h"
 #include "platform/logging.h"
-#include "platform/registry.h"
 #include "storage/local_records.h"
 #include "sync/sync_events.h"
 #include "util/record.h"
@@ -127,10 +126,6 @@ PeopleList::PeopleList(PeopleTab tab, OrderController* orders, DatabaseHelper& d
     if (type == "orders") ordersChanged();
   });
 }
-
-PeopleList::PeopleList(PeopleTab tab, QObject* parent)
-    : PeopleList(tab, Registry::instance().isRegistered<OrderController>() ? &mezalo::find<OrderController>() : nullptr,
-                 DatabaseHelper::instance(), parent) {}
 
 void PeopleList::ordersChanged() { Q_EMIT changed(); }
 

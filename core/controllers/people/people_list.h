@@ -76,8 +76,6 @@ public:
   // Over `db`; `orders` (may be none) and the process's live-update events
   // say when the orders changed.
   PeopleList(PeopleTab tab, OrderController* orders, DatabaseHelper& db, QObject* parent = nullptr);
-  // Over the process's database and the registered order controller.
-  explicit PeopleList(PeopleTab tab, QObject* parent = nullptr);
 
   PeopleTab tab() const { return tab_; }
   DbResult<PeoplePage> page(const ListPageQuery& query) const { return readPeoplePage(db_, tab_, query); }

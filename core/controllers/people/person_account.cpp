@@ -11,7 +11,6 @@
 #include "controllers/restaurant/restaurant_money.h"
 #include "controllers/restaurant/restaurant_stock.h"
 #include "platform/logging.h"
-#include "platform/registry.h"
 #include "records/orders/order_codes.h"
 #include "routes/route_helper.h"
 #include "storage/bound_sql.h"
@@ -339,10 +338,6 @@ PersonAccount::PersonAccount(OrderController& orders, RestaurantMoney& money, Re
   if (auto r = read(); !r)
     qCWarning(lcStorage).noquote() << "the person's account cannot be read:" << r.error().message;
 }
-
-PersonAccount::PersonAccount(std::int64_t personId, int page, int filter, QObject* parent)
-    : PersonAccount(find<OrderController>(), find<RestaurantController>().money(), find<RestaurantController>().stock(),
-                    DatabaseHelper::instance(), personId, page, filter, parent) {}
 
 QString PersonAccount::tabRoute(int page) const {
   return RouteHelper::getUserOrderRoute(personId_, account_filter::kUnpaid, page);

@@ -170,8 +170,6 @@ class PersonAccount : public QObject {
 public:
   PersonAccount(OrderController& orders, RestaurantMoney& money, RestaurantStock& stock, DatabaseHelper& db,
                 std::int64_t personId, int page, int filter, QObject* parent = nullptr);
-  // The registered controllers and the process's database.
-  PersonAccount(std::int64_t personId, int page, int filter, QObject* parent = nullptr);
 
   std::int64_t personId() const { return personId_; }
   int page() const { return page_; }

@@ -1,7 +1,6 @@
 #include "controllers/shell/management_list.h"
 
 #include "api/api_response.h"
-#include "platform/registry.h"
 #include "platform/ui_host.h"
 
 namespace mezalo {
@@ -73,10 +72,12 @@ ListPlace::ListPlace(std::optional<ListKind> kind) : kind_(kind) {}
 
 ListPlace::ListPlace(TablePageController& places, std::optional<ListKind> kind) : places_(&places), kind_(kind) {}
 
+ListPlace::ListPlace(std::function<TablePageController&()> reach, std::optional<ListKind> kind)
+    : reach_(std::move(reach)), kind_(kind) {}
+
 TablePageController* ListPlace::places() const {
   if (places_) return places_;
-  if (!Registry::instance().isRegistered<TablePageController>()) return nullptr;
-  return &find<TablePageController>();
+  return reach_ ? &reach_() : nullptr;
 }
 
 int ListPlace::page() const {

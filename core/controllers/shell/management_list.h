@@ -28,11 +28,12 @@ ListPlaceEntries listPlaceEntries(ListKind kind);
 // remembers nothing. Reading and writing notify nobody.
 class ListPlace {
 public:
-  // Over the registered TablePageController, looked up at each use (sign-out
-  // replaces it).
+  // Over no places: starts at page 0 and the top and remembers nothing.
   explicit ListPlace(std::optional<ListKind> kind);
   // Over `places`, which outlives this.
   ListPlace(TablePageController& places, std::optional<ListKind> kind);
+  // Over the places `reach` gives at each use (a sign-out makes them again).
+  ListPlace(std::function<TablePageController&()> reach, std::optional<ListKind> kind);
 
   std::optional<ListKind> kind() const { return kind_; }
   int page() const;
@@ -44,6 +45,7 @@ private:
   TablePageController* places() const;
 
   TablePageController* places_ = nullptr;
+  std::function<TablePageController&()> reach_;
   std::optional<ListKind> kind_;
 };
 

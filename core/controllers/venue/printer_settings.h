@@ -41,7 +41,7 @@ std::vector<Row> rowsOf(const RestaurantVenue& venue, PrintingType type, const s
 QString typeTitle(PrintingType type);
 
 // Flips the automatic printing of the switch at `index` and stores the whole list.
-DbResult<void> flipAutoPrinter(std::size_t index, DatabaseHelper& db = DatabaseHelper::instance());
+DbResult<void> flipAutoPrinter(std::size_t index, DatabaseHelper& db);
 
 // The add dialog's "ذخیره": adds the chosen printer (and, for the category
 // type, the chosen category); an incomplete choice adds nothing. True when added.

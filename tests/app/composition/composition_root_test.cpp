@@ -306,7 +306,9 @@ TEST_F(ComposedApplication, OrdersQueuedWhenTheApplicationClosedAreSentAfterTheN
   startApplication();
   ASSERT_EQ(nav().currentRoute(), dashboard());
   ASSERT_TRUE(waitUntil([&] { return queue.acceptedOrders() == 1; }, 20000));
-  ASSERT_TRUE(waitUntil([&] { return mezalo::RequestStore().pendingRequestCount().value_or(-1) == 0; }, 20000));
+  ASSERT_TRUE(waitUntil(
+      [&] { return mezalo::RequestStore(mezalo::DatabaseHelper::instance()).pendingRequestCount().value_or(-1) == 0; },
+      20000));
   EXPECT_EQ(service.requestsTo(place).size(), 1);
   EXPECT_EQ(service.requestsTo(place).first().header("Authorization"),
             QByteArray("Bearer ") + restaurant.token.toUtf8());

@@ -18,6 +18,7 @@
 #include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/restaurant/user_controller.h"
 #include "printing/print_helper.h"
+#include "registration.h"
 #include "sync/live_channel.h"
 #include "util/json.h"
 #include "view/base/custom_app_bar.h"
@@ -42,7 +43,7 @@ protected:
     nav = new mezalo::Navigator(window.get());
     layout->addWidget(nav);
     host->setNavigator(nav);
-    mezalo::registerScreenPages();
+    mezalo::registerScreenPages(mezalo::services());
     window->resize(1300, 800);
   }
   void TearDown() override {

@@ -75,7 +75,7 @@ protected:
 
   // The window, started and shown with its first page.
   void startWindow(bool loggedIn) {
-    window = std::make_unique<MainWindow>(hooksFor(loggedIn));
+    window = std::make_unique<MainWindow>(services(), hooksFor(loggedIn));
     window->show();
     window->rootView()->start();
     ASSERT_TRUE(waitUntil([&] { return !window->rootView()->isShowingLoading(); }));
@@ -96,7 +96,7 @@ protected:
 }  // namespace
 
 TEST_F(ShellTest, StartsOnTheLoadingViewThenSignInWithoutLogin) {
-  window = std::make_unique<MainWindow>(hooksFor(false));
+  window = std::make_unique<MainWindow>(services(), hooksFor(false));
   window->show();
   window->rootView()->start();
   EXPECT_TRUE(window->rootView()->isShowingLoading());
@@ -141,7 +141,7 @@ TEST_F(ShellTest, StoredLoginOpensTheDashboardAndStartupFailureOffersRetry) {
 
   window.reset();
   Registry::instance().reset();
-  window = std::make_unique<MainWindow>(hooksFor(false, StartupSequence::Outcome::Error));
+  window = std::make_unique<MainWindow>(services(), hooksFor(false, StartupSequence::Outcome::Error));
   window->show();
   window->rootView()->start();
   testing_support::pumpEvents();
@@ -219,7 +219,7 @@ TEST_F(ShellTest, LanguagePageChoosesAndContinuesToSignIn) {
 }
 
 TEST_F(ShellTest, NavigationAskedBeforeTheFrameWaitsForIt) {
-  window = std::make_unique<MainWindow>(hooksFor(false));
+  window = std::make_unique<MainWindow>(services(), hooksFor(false));
   window->host().pushRoute(QStringLiteral("/tickets?type=0"));
   window->show();
   window->rootView()->start();

@@ -42,14 +42,14 @@ protected:
 
 TEST_F(OfflineConfig, NothingWithoutTheOwnerAccount) {
   setting("business_name", "کافه");
-  auto got = GetData::instance().getConfig();
+  auto got = GetData::instance().getConfig(DatabaseHelper::instance());
   ASSERT_TRUE(got);
   EXPECT_FALSE(got->has_value());
 }
 
 TEST_F(OfflineConfig, MinimalTablesGiveTheWholeMapWithDefaults) {
   minimal();
-  auto got = GetData::instance().getConfig();
+  auto got = GetData::instance().getConfig(DatabaseHelper::instance());
   ASSERT_TRUE(got) << got.error().message.toStdString();
   ASSERT_TRUE(got->has_value());
   const Json& m = **got;
@@ -82,7 +82,7 @@ TEST_F(OfflineConfig, MinimalTablesGiveTheWholeMapWithDefaults) {
     auto settings = before;
     settings.apiBase = QUrl(QString::fromLatin1(api));
     mezalo::setServiceSettings(settings);
-    auto again = GetData::instance().getConfig();
+    auto again = GetData::instance().getConfig(DatabaseHelper::instance());
     ASSERT_TRUE(again && again->has_value());
     EXPECT_EQ((**again)["base_urls"]["restaurant_image_url"].get<std::string>(), std::string(expected) + "restaurant");
   }
@@ -108,7 +108,7 @@ TEST_F(OfflineConfig, StoredTextsBecomeWhatTheRecordReads) {
   ASSERT_TRUE(db().insert("data_settings", Json{{"id", 1}, {"key", "refund_policy_status"}, {"value", "1"}}));
   ASSERT_TRUE(db().insert("data_settings", Json{{"id", 2}, {"key", "about_us"}, {"value", "درباره ما"}}));
 
-  auto got = GetData::instance().getConfig();
+  auto got = GetData::instance().getConfig(DatabaseHelper::instance());
   ASSERT_TRUE(got && got->has_value());
   const Json& m = **got;
   EXPECT_EQ(m["take_away"], true);
@@ -141,13 +141,13 @@ TEST_F(OfflineConfig, RefusesWhatItCannotRead) {
     ASSERT_TRUE(db().execute("DELETE FROM vendors"));
     minimal();
     setting(key, value);
-    EXPECT_FALSE(GetData::instance().getConfig()) << key;
+    EXPECT_FALSE(GetData::instance().getConfig(DatabaseHelper::instance())) << key;
   }
   DatabaseHelper::resetInstance();
   ASSERT_TRUE(db().initializeDatabase());
   ASSERT_TRUE(db().execute("DELETE FROM business_settings"));
   vendor();
-  EXPECT_FALSE(GetData::instance().getConfig());  // no payment or language settings
+  EXPECT_FALSE(GetData::instance().getConfig(DatabaseHelper::instance()));  // no payment or language settings
 }
 
 // Whatever the tables hold within what the reader accepts, the map it gives
@@ -210,7 +210,7 @@ TEST_F(OfflineConfig, OutputAlwaysReadsBackAsAConfiguration) {
       ASSERT_TRUE(
           db().insert("data_settings", Json{{"id", ++id}, {"key", key}, {"value", values[rng() % values.size()]}}));
     }
-    auto got = GetData::instance().getConfig();
+    auto got = GetData::instance().getConfig(DatabaseHelper::instance());
     ASSERT_TRUE(got) << got.error().message.toStdString();
     ASSERT_TRUE(got->has_value());
     auto config = mezalo::ConfigModel::fromJson(**got);

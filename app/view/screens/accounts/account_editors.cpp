@@ -39,10 +39,8 @@ QString editorRouteOf(std::int64_t kind) { return AccountEditor::editorRoute(kin
 
 // ---- Account editor -----------------------------------------------------------
 
-AddBankPage::AddBankPage(std::int64_t kind, std::int64_t id, QWidget* parent)
-    : FormCard(QStringLiteral("addBank"), PageId::AddBank, parent),
-      editor_(mezalo::find<RestaurantController>().money(), kind, id) {
-  auto& money = mezalo::find<RestaurantController>().money();
+AddBankPage::AddBankPage(RestaurantMoney& money, std::int64_t kind, std::int64_t id, QWidget* parent)
+    : FormCard(QStringLiteral("addBank"), PageId::AddBank, parent), editor_(money, kind, id) {
   fieldColumn()->addWidget(accountKindTabs(kind, &editorRouteOf, QStringLiteral("addBankTab")));
   if (kind < 0 || kind > 2) return;
 
@@ -126,11 +124,11 @@ void AddBankPage::syncFields() {
 
 // ---- Transfer dialog ------------------------------------------------------------
 
-TransferDialog::TransferDialog(std::int64_t sourceKind, std::int64_t destinationKind, std::int64_t entryId,
-                               QWidget* parent)
+TransferDialog::TransferDialog(RestaurantMoney& money, ReportScope& report, std::int64_t sourceKind,
+                               std::int64_t destinationKind, std::int64_t entryId, QWidget* parent)
     : FormCard(QStringLiteral("addTransaction"), parent),
-      editor_(mezalo::find<RestaurantController>().money(), mezalo::find<ReportScope>(), sourceKind, destinationKind,
-              entryId) {
+      money_(money),
+      editor_(money, report, sourceKind, destinationKind, entryId) {
   setTitle(editor_.title());
   date_ = addDateRow(QStringLiteral("addTransactionDate"));
   connect(date_, &QPushButton::clicked, this, [this] { editor_.pickDate(); });
@@ -161,7 +159,7 @@ TransferDialog::TransferDialog(std::int64_t sourceKind, std::int64_t destination
   connect(&editor_, &TransferEditor::sendFinished, this, [this](bool accepted) {
     if (accepted) Q_EMIT closeRequested();
   });
-  connect(&mezalo::find<RestaurantController>().money(), &RestaurantMoney::changed, this, &TransferDialog::refresh);
+  connect(&money_, &RestaurantMoney::changed, this, &TransferDialog::refresh);
   refresh();
 }
 
@@ -216,7 +214,7 @@ void TransferDialog::refresh() {
       const bool current = editor_.kind(s) == kind;
       setCurrent(kinds_[at][kind], current);
     }
-    picker(s)->setItems(dropdownItems(mezalo::find<RestaurantController>().money().getBankTypes(editor_.kind(s))));
+    picker(s)->setItems(dropdownItems(money_.getBankTypes(editor_.kind(s))));
   }
   if (editor_.texts().amount.isEmpty() && !amount_->text().isEmpty()) {
     // An accepted send emptied the form.
@@ -228,9 +226,9 @@ void TransferDialog::refresh() {
   }
 }
 
-QDialog* openTransferDialog(QWidget* parent, std::int64_t sourceKind, std::int64_t destinationKind,
-                            std::int64_t entryId) {
-  return openFormDialog(parent, new TransferDialog(sourceKind, destinationKind, entryId), kTransferArea,
+QDialog* openTransferDialog(QWidget* parent, RestaurantMoney& money, ReportScope& report, std::int64_t sourceKind,
+                            std::int64_t destinationKind, std::int64_t entryId) {
+  return openFormDialog(parent, new TransferDialog(money, report, sourceKind, destinationKind, entryId), kTransferArea,
                         QStringLiteral("addTransactionDialog"));
 }
 

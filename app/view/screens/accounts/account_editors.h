@@ -14,6 +14,10 @@ class QVBoxLayout;
 
 namespace mezalo {
 
+class ReportScope;
+
+class RestaurantMoney;
+
 class CustomButton;
 class CustomImage;
 class CustomTextField;
@@ -27,7 +31,7 @@ class SearchDropdown;
 class AddBankPage : public FormCard {
   Q_OBJECT
 public:
-  AddBankPage(std::int64_t kind, std::int64_t id, QWidget* parent = nullptr);
+  AddBankPage(RestaurantMoney& money, std::int64_t kind, std::int64_t id, QWidget* parent = nullptr);
 
   AccountEditor& editor() { return editor_; }
   SearchDropdown* bankName() const { return bankName_; }
@@ -53,8 +57,8 @@ private:
 class TransferDialog : public FormCard {
   Q_OBJECT
 public:
-  TransferDialog(std::int64_t sourceKind, std::int64_t destinationKind, std::int64_t entryId,
-                 QWidget* parent = nullptr);
+  TransferDialog(RestaurantMoney& money, ReportScope& report, std::int64_t sourceKind, std::int64_t destinationKind,
+                 std::int64_t entryId, QWidget* parent = nullptr);
 
   TransferEditor& editor() { return editor_; }
   SearchDropdown* picker(TransferEditor::Side side) const {
@@ -75,6 +79,7 @@ private:
   void refresh();
   SearchDropdown* addSide(TransferEditor::Side side, const QString& heading, const QString& label, const QString& name);
 
+  RestaurantMoney& money_;
   TransferEditor editor_;
   QPushButton* date_ = nullptr;
   CustomTextField* description_ = nullptr;
@@ -87,7 +92,7 @@ private:
 };
 
 // The transfer dialog over `parent`'s window (450 × 563).
-QDialog* openTransferDialog(QWidget* parent, std::int64_t sourceKind, std::int64_t destinationKind,
-                            std::int64_t entryId);
+QDialog* openTransferDialog(QWidget* parent, RestaurantMoney& money, ReportScope& report, std::int64_t sourceKind,
+                            std::int64_t destinationKind, std::int64_t entryId);
 
 }  // namespace mezalo

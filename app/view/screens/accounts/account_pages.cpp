@@ -14,6 +14,7 @@
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"
+#include "registration.h"
 #include "routes/page_ids.h"
 #include "routes/route_helper.h"
 #include "view/base/active_theme.h"
@@ -82,11 +83,11 @@ QWidget* accountKindTabs(std::int64_t current, QString (*routeOf)(std::int64_t k
 
 // ---- Accounts list ------------------------------------------------------------
 
-BanksList::BanksList(std::int64_t kind, QWidget* parent)
-    : ManagementListPage({QStringLiteral("banksList"), PageId::BanksList, static_cast<int>(kind), RoundAdd::Never},
-                         parent),
+BanksList::BanksList(const Services& services, std::int64_t kind, QWidget* parent)
+    : ManagementListPage(
+          services, {QStringLiteral("banksList"), PageId::BanksList, static_cast<int>(kind), RoundAdd::Never}, parent),
       kind_(kind),
-      money_(mezalo::find<RestaurantController>().money()) {
+      money_(services.restaurant().money()) {
   connect(&money_, &RestaurantMoney::changed, this, &BanksList::requestRebuild);
   setAboveTable(accountKindTabs(kind_, &listRouteOf, QStringLiteral("banksListTab")));
   rebuild();
@@ -141,12 +142,13 @@ std::vector<DurvanTableColumn<AccountRow>> BanksList::tableColumns() {
 
 // ---- Turnover ---------------------------------------------------------------
 
-BankTurnover::BankTurnover(std::int64_t accountId, QWidget* parent)
+BankTurnover::BankTurnover(const Services& services, std::int64_t accountId, QWidget* parent)
     : ManagementListPage(
+          services,
           {QStringLiteral("bankTurnover"), PageId::BankTurnover, 0, RoundAdd::BelowDesktopLike, kTurnoverRowHeight},
           parent),
       accountId_(accountId),
-      money_(mezalo::find<RestaurantController>().money()) {
+      money_(services.restaurant().money()) {
   connect(&money_, &RestaurantMoney::changed, this, &BankTurnover::requestRebuild);
   rebuild();
 }
@@ -160,7 +162,7 @@ void BankTurnover::build() {
                          tableColumns());
 }
 
-void BankTurnover::add() { openTransferDialog(this, 0, 0, 0); }
+void BankTurnover::add() { openTransferDialog(this, money_, pageServices().reportScope(), 0, 0, 0); }
 
 void BankTurnover::extendHeader(QHBoxLayout* row) {
   auto* back = new QToolButton;
@@ -196,10 +198,10 @@ std::vector<DurvanTableColumn<TurnoverRow>> BankTurnover::tableColumns() {
 
 // ---- Transfers list -------------------------------------------------------------
 
-BankTransition::BankTransition(QWidget* parent)
-    : ManagementListPage({QStringLiteral("bankTransition"), PageId::BankTransition, 0, RoundAdd::BelowDesktopLike},
-                         parent),
-      money_(mezalo::find<RestaurantController>().money()) {
+BankTransition::BankTransition(const Services& services, QWidget* parent)
+    : ManagementListPage(
+          services, {QStringLiteral("bankTransition"), PageId::BankTransition, 0, RoundAdd::BelowDesktopLike}, parent),
+      money_(services.restaurant().money()) {
   connect(&money_, &RestaurantMoney::changed, this, &BankTransition::requestRebuild);
   rebuild();
 }
@@ -211,7 +213,7 @@ void BankTransition::build() {
       tableColumns());
 }
 
-void BankTransition::add() { openTransferDialog(this, 0, 0, 0); }
+void BankTransition::add() { openTransferDialog(this, money_, pageServices().reportScope(), 0, 0, 0); }
 
 std::vector<DurvanTableColumn<TransferRow>> BankTransition::tableColumns() {
   using V = ColumnValue<TransferRow>;
@@ -233,7 +235,8 @@ std::vector<DurvanTableColumn<TransferRow>> BankTransition::tableColumns() {
                      [self, id] {
                        if (!self) return;
                        if (auto kinds = selectTransferForEdit(self->money_, id))
-                         openTransferDialog(self, kinds->source, kinds->destination, id);
+                         openTransferDialog(self, self->money_, self->pageServices().reportScope(), kinds->source,
+                                            kinds->destination, id);
                      },
                      [self, id] {
                        if (!self) return;
@@ -247,17 +250,19 @@ std::vector<DurvanTableColumn<TransferRow>> BankTransition::tableColumns() {
   return c;
 }
 
-void registerAccountPages() {
-  PageFactory::registerPage(PageId::BanksList, [](const ParsedRoute& route, QWidget* parent) {
-    return new BanksList(route.whole(QStringLiteral("type")), parent);
+void registerAccountPages(const Services& services) {
+  PageFactory::registerPage(PageId::BanksList, [services](const ParsedRoute& route, QWidget* parent) {
+    return new BanksList(services, route.whole(QStringLiteral("type")), parent);
   });
-  PageFactory::registerPage(PageId::BankTurnover, [](const ParsedRoute& route, QWidget* parent) {
-    return new BankTurnover(route.whole(QStringLiteral("id")), parent);
+  PageFactory::registerPage(PageId::BankTurnover, [services](const ParsedRoute& route, QWidget* parent) {
+    return new BankTurnover(services, route.whole(QStringLiteral("id")), parent);
   });
-  PageFactory::registerPage(PageId::BankTransition,
-                            [](const ParsedRoute&, QWidget* parent) { return new BankTransition(parent); });
-  PageFactory::registerPage(PageId::AddBank, [](const ParsedRoute& route, QWidget* parent) {
-    return new AddBankPage(route.whole(QStringLiteral("type")), route.whole(QStringLiteral("id")), parent);
+  PageFactory::registerPage(PageId::BankTransition, [services](const ParsedRoute&, QWidget* parent) {
+    return new BankTransition(services, parent);
+  });
+  PageFactory::registerPage(PageId::AddBank, [services](const ParsedRoute& route, QWidget* parent) {
+    return new AddBankPage(services.restaurant().money(), route.whole(QStringLiteral("type")),
+                           route.whole(QStringLiteral("id")), parent);
   });
 }
 

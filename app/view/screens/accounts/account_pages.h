@@ -7,6 +7,8 @@
 
 namespace mezalo {
 
+struct Services;
+
 class RestaurantMoney;
 
 // The account-kind tabs ("بانک", "صندوق", "تنخواه گردان"), the current one
@@ -20,7 +22,7 @@ QWidget* accountKindTabs(std::int64_t current, QString (*routeOf)(std::int64_t k
 class BanksList : public ManagementListPage {
   Q_OBJECT
 public:
-  BanksList(std::int64_t kind, QWidget* parent = nullptr);
+  BanksList(const Services& services, std::int64_t kind, QWidget* parent = nullptr);
   std::int64_t kind() const { return kind_; }
   std::vector<DurvanTableColumn<AccountRow>> tableColumns();
 
@@ -42,7 +44,7 @@ private:
 class BankTurnover : public ManagementListPage {
   Q_OBJECT
 public:
-  BankTurnover(std::int64_t accountId, QWidget* parent = nullptr);
+  BankTurnover(const Services& services, std::int64_t accountId, QWidget* parent = nullptr);
   std::vector<DurvanTableColumn<TurnoverRow>> tableColumns();
 
 protected:
@@ -61,7 +63,7 @@ private:
 class BankTransition : public ManagementListPage {
   Q_OBJECT
 public:
-  explicit BankTransition(QWidget* parent = nullptr);
+  BankTransition(const Services& services, QWidget* parent = nullptr);
   std::vector<DurvanTableColumn<TransferRow>> tableColumns();
 
 protected:
@@ -72,6 +74,6 @@ private:
   RestaurantMoney& money_;
 };
 
-void registerAccountPages();
+void registerAccountPages(const Services& services);
 
 }  // namespace mezalo

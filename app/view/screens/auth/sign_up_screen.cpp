@@ -12,8 +12,8 @@
 #include "controllers/auth/splash_controller.h"
 #include "controllers/restaurant/restaurant_controller.h"
 #include "platform/file_dialog.h"
-#include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "registration.h"
 #include "util/country_codes.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
@@ -27,17 +27,13 @@ namespace mezalo {
 
 namespace {
 
-QString configCountry() {
-  Registry& r = Registry::instance();
-  if (!r.isRegistered<SplashController>()) return {};
-  const auto& config = r.find<SplashController>().configModel();
+QString configCountry(const SplashController& splash) {
+  const auto& config = splash.configModel();
   return config && config->country ? QString::fromStdString(*config->country) : QString();
 }
 
-QString configTerms() {
-  Registry& r = Registry::instance();
-  if (!r.isRegistered<SplashController>()) return {};
-  const auto& config = r.find<SplashController>().configModel();
+QString configTerms(const SplashController& splash) {
+  const auto& config = splash.configModel();
   return config ? QString::fromStdString(config->terms_and_conditions) : QString();
 }
 
@@ -67,17 +63,17 @@ constexpr int kPageSides = 2 * (20 + 20);
 
 }  // namespace
 
-SignUpScreen::SignUpScreen(QWidget* parent)
+SignUpScreen::SignUpScreen(const Services& services, QWidget* parent)
     : FormCard(QStringLiteral("signUp"), PageId::SignUpScreen, parent),
-      restaurant_(mezalo::find<RestaurantController>()),
+      restaurant_(services.restaurant()),
       flow_(restaurant_) {
   SignUpSteps::pageOpened();
-  SignUpSteps::storeTerms(restaurant_, configTerms());
+  const SplashController& splash = services.splash();
+  SignUpSteps::storeTerms(restaurant_, configTerms(splash));
   setPageWidth(kFormWidth + 2 * 20);
-  const QString country = configCountry();
-  AuthController* auth =
-      Registry::instance().isRegistered<AuthController>() ? &mezalo::find<AuthController>() : nullptr;
-  dialCode_ = CountryCodes::formDialCode(auth ? auth->getUserCountryCode() : QString(), country);
+  const QString country = configCountry(splash);
+  AuthController& auth = services.auth();
+  dialCode_ = CountryCodes::formDialCode(auth.getUserCountryCode(), country);
   referrerDialCode_ = CountryCodes::formDialCode(QString(), country);
 
   // The title's row: the arrow, the steps, "بازگشت".
@@ -125,7 +121,7 @@ SignUpScreen::SignUpScreen(QWidget* parent)
   repeated_ = signUpField(QStringLiteral("تکرار گذرواژه"), this, QStringLiteral("signUpRepeat"), true);
   referrer_ = signUpField(QStringLiteral("شماره معرف"), this, QStringLiteral("signUpReferrer"), false, true, country);
   // The remembered phone may be offered; a remembered password never is.
-  if (auth) phone_->setText(auth->getUserNumber());
+  phone_->setText(auth.getUserNumber());
   // Each phone has its own dial code: the referrer's never changes the owner's.
   connect(phone_, &CustomTextField::countryChanged, this,
           [this](const CountryCode& picked) { dialCode_ = picked.dialCode; });

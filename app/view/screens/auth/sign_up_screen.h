@@ -12,6 +12,8 @@ class QToolButton;
 
 namespace mezalo {
 
+struct Services;
+
 class CustomTextField;
 class RestaurantController;
 class StepBar;
@@ -30,7 +32,7 @@ class SignUpScreen : public FormCard {
 public:
   static constexpr int kFormWidth = 600;
 
-  explicit SignUpScreen(QWidget* parent = nullptr);
+  explicit SignUpScreen(const Services& services, QWidget* parent = nullptr);
   ~SignUpScreen() override;
 
   StepBar* stepBar() const { return steps_; }

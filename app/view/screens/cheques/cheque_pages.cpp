@@ -15,6 +15,7 @@
 #include "controllers/restaurant/user_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "registration.h"
 #include "routes/page_ids.h"
 #include "routes/route_helper.h"
 #include "view/base/active_theme.h"
@@ -90,8 +91,9 @@ QAbstractButton* chequeControlButton(const ChequeControlLook& look, const QStrin
 
 // ---- Cheques list -------------------------------------------------------------
 
-Cheques::Cheques(int type, QWidget* parent)
+Cheques::Cheques(const Services& services, int type, QWidget* parent)
     : ManagementListPage(
+          services,
           [type] {
             Config c{QStringLiteral("cheques"), PageId::Cheques, type, RoundAdd::BelowListWidth};
             // Whole beside the open side bar at 1366: the titles take two
@@ -101,10 +103,11 @@ Cheques::Cheques(int type, QWidget* parent)
           }(),
           parent),
       type_(type),
-      money_(mezalo::find<RestaurantController>().money()),
-      users_(mezalo::find<UserController>()),
-      openTransaction_(
-          [](QWidget* p, int formType, std::int64_t entryId) { openAddUserTransaction(p, formType, entryId); }) {
+      money_(services.restaurant().money()),
+      users_(services.users()),
+      openTransaction_([services](QWidget* p, int formType, std::int64_t entryId) {
+        openAddUserTransaction(p, services, formType, entryId);
+      }) {
   connect(&money_, &RestaurantMoney::changed, this, &Cheques::requestRebuild);
   setAboveTable(chequeKindTabs(type_));
   rebuild();
@@ -193,7 +196,7 @@ void Cheques::pressStatus(ChequeControl control, const ChequesModel& cheque) {
       postChequeStatus(money_, id, static_cast<std::int64_t>(ChequeStatus::NotPassed));
       return;
     case ChequeStatusAction::OpenPass:
-      openChequePass(this, id);
+      openChequePass(this, money_, id);
       return;
   }
 }
@@ -215,8 +218,8 @@ void Cheques::deleteCheque(std::int64_t id) {
 
 // ---- Pass dialog ------------------------------------------------------------------
 
-ChequePassDialog::ChequePassDialog(std::int64_t chequeId, QWidget* parent)
-    : FormCard(QStringLiteral("chequePass"), parent), form_(mezalo::find<RestaurantController>().money(), chequeId) {
+ChequePassDialog::ChequePassDialog(RestaurantMoney& money, std::int64_t chequeId, QWidget* parent)
+    : FormCard(QStringLiteral("chequePass"), parent), money_(money), form_(money, chequeId) {
   setTitle(ChequePassForm::title());
   date_ = addDateRow(QStringLiteral("chequePassDate"));
   connect(date_, &QPushButton::clicked, this, [this] { form_.pickDate(); });
@@ -238,7 +241,7 @@ ChequePassDialog::ChequePassDialog(std::int64_t chequeId, QWidget* parent)
   connect(&form_, &ChequePassForm::sendFinished, this, [this](bool accepted) {
     if (accepted) Q_EMIT closeRequested();
   });
-  connect(&mezalo::find<RestaurantController>().money(), &RestaurantMoney::changed, this, &ChequePassDialog::refresh);
+  connect(&money_, &RestaurantMoney::changed, this, &ChequePassDialog::refresh);
   refresh();
 }
 
@@ -247,21 +250,21 @@ void ChequePassDialog::refresh() {
   sendButton()->setLoading(form_.isSending());
   // Bank accounts only; the picker narrows them by what is typed.
   std::vector<Json> items;
-  const auto bankAccounts =
-      mezalo::find<RestaurantController>().money().getBankTypes(static_cast<std::int64_t>(AccountKind::BankAccount));
+  const auto bankAccounts = money_.getBankTypes(static_cast<std::int64_t>(AccountKind::BankAccount));
   for (const auto& account : bankAccounts) items.push_back(account.toJson());
   picker_->setItems(std::move(items));
   // An accepted pass emptied the form's text.
   if (form_.pickerText().isEmpty() && !picker_->text().isEmpty()) picker_->setText(QString());
 }
 
-QDialog* openChequePass(QWidget* parent, std::int64_t chequeId) {
-  return openFormDialog(parent, new ChequePassDialog(chequeId), kChequePassArea, QStringLiteral("chequePassDialog"));
+QDialog* openChequePass(QWidget* parent, RestaurantMoney& money, std::int64_t chequeId) {
+  return openFormDialog(parent, new ChequePassDialog(money, chequeId), kChequePassArea,
+                        QStringLiteral("chequePassDialog"));
 }
 
-void registerChequePages() {
-  PageFactory::registerPage(PageId::Cheques, [](const ParsedRoute& route, QWidget* parent) {
-    return new Cheques(static_cast<int>(route.whole(QStringLiteral("type"))), parent);
+void registerChequePages(const Services& services) {
+  PageFactory::registerPage(PageId::Cheques, [services](const ParsedRoute& route, QWidget* parent) {
+    return new Cheques(services, static_cast<int>(route.whole(QStringLiteral("type"))), parent);
   });
 }
 

@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace mezalo {
 
+struct Services;
+
 class CustomButton;
 class RestaurantMoney;
 class SearchDropdown;
@@ -30,7 +32,7 @@ public:
   // Opens the person payment dialog (form type, ledger entry id).
   using TransactionOpener = std::function<void(QWidget* parent, int formType, std::int64_t entryId)>;
 
-  Cheques(int type, QWidget* parent = nullptr);
+  Cheques(const Services& services, int type, QWidget* parent = nullptr);
   int type() const { return type_; }
   std::vector<DurvanTableColumn<ChequeRow>> tableColumns();
   // Replaces the person payment dialog's entry point (tests record the calls).
@@ -56,7 +58,7 @@ private:
 class ChequePassDialog : public FormCard {
   Q_OBJECT
 public:
-  ChequePassDialog(std::int64_t chequeId, QWidget* parent = nullptr);
+  ChequePassDialog(RestaurantMoney& money, std::int64_t chequeId, QWidget* parent = nullptr);
 
   ChequePassForm& form() { return form_; }
   QPushButton* dateButton() const { return date_; }
@@ -69,14 +71,15 @@ protected:
 private:
   void refresh();
 
+  RestaurantMoney& money_;
   ChequePassForm form_;
   QPushButton* date_ = nullptr;
   SearchDropdown* picker_ = nullptr;
 };
 
 // The pass dialog over `parent`'s window (500 wide).
-QDialog* openChequePass(QWidget* parent, std::int64_t chequeId);
+QDialog* openChequePass(QWidget* parent, RestaurantMoney& money, std::int64_t chequeId);
 
-void registerChequePages();
+void registerChequePages(const Services& services);
 
 }  // namespace mezalo

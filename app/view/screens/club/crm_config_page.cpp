@@ -11,6 +11,7 @@
 #include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/venue/crm_settings.h"
 #include "platform/registry.h"
+#include "registration.h"
 #include "routes/page_ids.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
@@ -42,9 +43,10 @@ QLabel* rowLabel(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-CrmConfig::CrmConfig(QWidget* parent)
+CrmConfig::CrmConfig(RestaurantClub& club, QWidget* parent)
     : FormCard(QStringLiteral("crmConfig"), PageId::CrmConfig, parent),
-      settings_(std::make_unique<CrmSettings>(mezalo::find<RestaurantController>().club())) {
+      club_(club),
+      settings_(std::make_unique<CrmSettings>(club)) {
   setTitle(CrmSettings::title());
   loading_ = new Loading;
   loading_->setObjectName(QStringLiteral("crmConfigLoading"));
@@ -83,7 +85,7 @@ void CrmConfig::onSend() { settings_->send(); }
 
 void CrmConfig::buildContent() {
   built_ = true;
-  plans_ = new PlanScreen;
+  plans_ = new PlanScreen(club_);
   plans_->setObjectName(QStringLiteral("crmPlans"));
   addSectionRow(plans_);
 
@@ -197,10 +199,12 @@ void CrmConfig::refresh() {
   if (first) markSaved();
 }
 
-void registerClubPages() {
-  PageFactory::registerPage(PageId::CrmConfig,
-                            [](const ParsedRoute&, QWidget* parent) { return new CrmConfig(parent); });
-  PageFactory::registerPage(PageId::Smses, [](const ParsedRoute&, QWidget* parent) { return new Smses(parent); });
+void registerClubPages(const Services& services) {
+  PageFactory::registerPage(PageId::CrmConfig, [services](const ParsedRoute&, QWidget* parent) {
+    return new CrmConfig(services.restaurant().club(), parent);
+  });
+  PageFactory::registerPage(PageId::Smses,
+                            [services](const ParsedRoute&, QWidget* parent) { return new Smses(services, parent); });
 }
 
 }  // namespace mezalo

@@ -12,6 +12,10 @@ class QPushButton;
 
 namespace mezalo {
 
+class RestaurantClub;
+
+struct Services;
+
 class CrmSettings;
 class CustomTextField;
 class DurvanSwitch;
@@ -32,7 +36,7 @@ public:
   static constexpr int kFieldWidth = 170;
   static constexpr int kRowHeight = 48;
 
-  explicit CrmConfig(QWidget* parent = nullptr);
+  explicit CrmConfig(RestaurantClub& club, QWidget* parent = nullptr);
   ~CrmConfig() override;
 
   CrmSettings& settings() { return *settings_; }
@@ -53,6 +57,7 @@ private:
   void buildContent();
   void refresh();
 
+  RestaurantClub& club_;
   std::unique_ptr<CrmSettings> settings_;
   Loading* loading_ = nullptr;
   QLabel* smsCount_ = nullptr;
@@ -64,6 +69,6 @@ private:
   std::map<std::string, CustomTextField*> fields_;
 };
 
-void registerClubPages();
+void registerClubPages(const Services& services);
 
 }  // namespace mezalo

@@ -86,10 +86,10 @@ void PlanCard::paintEvent(QPaintEvent* event) {
   p.fillPath(path, colour_);
 }
 
-PlanScreen::PlanScreen(QWidget* parent) : QWidget(parent) {
+PlanScreen::PlanScreen(const RestaurantClub& club, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("planScreen"));
   setFixedHeight(kHeight);
-  plans_ = readSmsPlans(mezalo::find<RestaurantController>().club().infoAreas());
+  plans_ = readSmsPlans(club.infoAreas());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   scroll_ = new QScrollArea(this);

@@ -13,6 +13,8 @@ class QScrollArea;
 
 namespace mezalo {
 
+class RestaurantClub;
+
 // One SMS package: a card 200 wide in the package's colour with its texts in
 // white, the custom count field for a custom package and "خرید".
 class PlanCard : public QFrame {
@@ -59,7 +61,7 @@ class PlanScreen : public QWidget {
 public:
   static constexpr int kHeight = 320;
 
-  explicit PlanScreen(QWidget* parent = nullptr);
+  explicit PlanScreen(const RestaurantClub& club, QWidget* parent = nullptr);
 
   const std::vector<SmsPlan>& plans() const { return plans_; }
   std::vector<PlanCard*> cards() const;

@@ -8,6 +8,7 @@
 #include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/restaurant/user_controller.h"
 #include "platform/registry.h"
+#include "registration.h"
 #include "routes/page_ids.h"
 #include "view/base/durvan_scaffold.h"
 #include "view/base/fitted_label.h"
@@ -18,8 +19,8 @@
 
 namespace mezalo {
 
-Smses::Smses(QWidget* parent)
-    : QWidget(parent), club_(mezalo::find<RestaurantController>().club()), people_(mezalo::find<UserController>()) {
+Smses::Smses(const Services& services, QWidget* parent)
+    : QWidget(parent), club_(services.restaurant().club()), people_(services.users()) {
   setObjectName(QStringLiteral("smses"));
   auto* body = new QWidget;
   setRole(body, "transparent");

@@ -10,6 +10,8 @@ class QLabel;
 
 namespace mezalo {
 
+struct Services;
+
 class DurvanScaffold;
 class RestaurantClub;
 class UserController;
@@ -25,7 +27,7 @@ public:
   static constexpr int kPageSize = 20;
   static constexpr int kMinWidth = 1000;
 
-  explicit Smses(QWidget* parent = nullptr);
+  explicit Smses(const Services& services, QWidget* parent = nullptr);
 
   DurvanScaffold* frame() const { return frame_; }
   QLabel* titleLabel() const { return title_; }

@@ -2,7 +2,9 @@
 
 namespace mezalo {
 
+struct Services;
+
 // Registers the dashboard ("/", "/main") and the waiter-call page ("/callingWaiter").
-void registerDashboardPages();
+void registerDashboardPages(const Services& services);
 
 }  // namespace mezalo

@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "printing/print_helper.h"
+#include "registration.h"
 #include "view/base/active_theme.h"
 #include "view/base/custom_app_bar.h"
 #include "view/base/custom_image.h"
@@ -94,7 +95,7 @@ bool registered() { return Registry::instance().isRegistered<RestaurantControlle
 
 }  // namespace
 
-DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent) {
+DashboardScreen::DashboardScreen(const Services& services, QWidget* parent) : QWidget(parent), services_(services) {
   setObjectName(QStringLiteral("dashboardScreen"));
   stack_ = new QStackedLayout(this);
   loading_ = new Loading(this);
@@ -112,11 +113,11 @@ DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent) {
 
   if (registered()) {
     const auto again = [this] { rebuild(); };
-    DashboardOrders::onChange(this, again);
-    connect(&mezalo::find<RestaurantController>().venue(), &RestaurantVenue::changed, this, again);
-    connect(&mezalo::find<UserController>(), &UserController::changed, this, again);
-    connect(&mezalo::find<ProductController>(), &ProductController::changed, this, again);
-    connect(&mezalo::find<ThemeController>(), &ThemeController::changed, this, again);
+    DashboardOrders::onChange(services_.orders(), services_.waiterCalls(), this, again);
+    connect(&services_.restaurant().venue(), &RestaurantVenue::changed, this, again);
+    connect(&services_.users(), &UserController::changed, this, again);
+    connect(&services_.products(), &ProductController::changed, this, again);
+    connect(&services_.theme(), &ThemeController::changed, this, again);
   }
   rebuild();
 }
@@ -129,7 +130,7 @@ int DashboardScreen::windowWidth() const {
 bool DashboardScreen::isShowingLoading() const { return stack_->currentWidget() == loading_; }
 
 void DashboardScreen::rebuild() {
-  const bool loaded = registered() && mezalo::find<RestaurantController>().venue().restaurant().has_value();
+  const bool loaded = registered() && services_.restaurant().venue().restaurant().has_value();
   stack_->setCurrentWidget(loaded ? static_cast<QWidget*>(frame_) : loading_);
   const int keep = scroll_->widget() ? scroll_->verticalScrollBar()->value() : 0;
   if (QWidget* old = scroll_->takeWidget()) {
@@ -165,13 +166,13 @@ void DashboardScreen::rebuild() {
 
 QWidget* DashboardScreen::buildHeader(QWidget* parent, int w) {
   const ThemeData t = activeTheme();
-  auto& venue = mezalo::find<RestaurantController>().venue();
+  auto& venue = services_.restaurant().venue();
   const auto& restaurant = venue.restaurant();
   auto* header = new QWidget(parent);
   auto* row = new QHBoxLayout(header);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(12);
-  const auto& config = mezalo::find<SplashController>().configModel();
+  const auto& config = services_.splash().configModel();
   const auto base = config && config->base_urls ? config->base_urls->restaurant_image_url : std::nullopt;
   auto* logo = new CustomImage(imageAddress(base, restaurant->logo), 50, 50, header);
   logo->setObjectName(QStringLiteral("dashboardLogo"));
@@ -204,8 +205,8 @@ QWidget* DashboardScreen::buildHeader(QWidget* parent, int w) {
   printRow->addWidget(autoPrint);
   row->addWidget(printBox);
 
-  auto* greet = new FilledButton(greeting(mezalo::find<UserController>().vendor()), QColor(t.card),
-                                 QColor(t.schemeSecondary), 12, header);
+  auto* greet =
+      new FilledButton(greeting(services_.users().vendor()), QColor(t.card), QColor(t.schemeSecondary), 12, header);
   greet->setObjectName(QStringLiteral("dashboardGreeting"));
   connect(greet, &QAbstractButton::clicked, this, [this] { CustomAppBar::openOwnProfile(frame_); });
   row->addWidget(greet);
@@ -214,12 +215,12 @@ QWidget* DashboardScreen::buildHeader(QWidget* parent, int w) {
   // The same confirmed sign-out as the app bar's: asked first, a refusal told in red.
   connect(signOut, &QAbstractButton::clicked, this, [this] { CustomAppBar::confirmSignOut(frame_); });
   row->addWidget(signOut);
-  const bool dark = mezalo::find<ThemeController>().isDarkTheme();
+  const bool dark = services_.theme().isDarkTheme();
   auto* theme = new FilledButton(QString(), QColor(t.card), QColor(t.primary), 14, header);
   theme->setIconGlyph(dark ? AppIcon::Sun : AppIcon::Moon, true);
   theme->setObjectName(QStringLiteral("dashboardTheme"));
   theme->setFixedSize(44, 44);
-  connect(theme, &QAbstractButton::clicked, this, [] { mezalo::find<ThemeController>().toggleTheme(); });
+  connect(theme, &QAbstractButton::clicked, this, [this] { services_.theme().toggleTheme(); });
   row->addWidget(theme);
   return header;
 }
@@ -233,7 +234,7 @@ QWidget* DashboardScreen::buildTables(QWidget* parent, int w) {
   auto* tablesBox = new QWidget(section);
   auto* tablesColumn = new QVBoxLayout(tablesBox);
   tablesColumn->setContentsMargins(0, 0, 0, 0);
-  const auto& tables = mezalo::find<RestaurantController>().venue().restTables();
+  const auto& tables = services_.restaurant().venue().restTables();
   if (tables.empty()) {
     auto* none = textLabel(QStringLiteral("میزی وجود ندارد"), 16, false, tablesBox);
     none->setObjectName(QStringLiteral("dashboardNoTables"));
@@ -245,8 +246,9 @@ QWidget* DashboardScreen::buildTables(QWidget* parent, int w) {
     grid->setObjectName(QStringLiteral("dashboardTables"));
     auto* flow = new FlowLayout(grid, 10, 10, true);
     const int side = desktop ? 150 : 100;
-    for (const DashboardTile& tile : dashboardTiles(tables, DashboardOrders::read(), appClock().nowMs()))
-      flow->addWidget(new DashboardTableTile(tile, side, grid));
+    for (const DashboardTile& tile :
+         dashboardTiles(tables, DashboardOrders::read(services_.orders(), services_.waiterCalls()), appClock().nowMs()))
+      flow->addWidget(new DashboardTableTile(tile, side, services_, grid));
     tablesColumn->addWidget(grid);
   }
   tablesColumn->addStretch(1);
@@ -257,7 +259,8 @@ QWidget* DashboardScreen::buildTables(QWidget* parent, int w) {
 
 QWidget* DashboardScreen::buildCounters(QWidget* parent) {
   const ThemeData t = activeTheme();
-  const DashboardCounters c = dashboardCounters(mezalo::find<UserController>().users(), DashboardOrders::read());
+  const DashboardCounters c =
+      dashboardCounters(services_.users().users(), DashboardOrders::read(services_.orders(), services_.waiterCalls()));
   auto* box = new QWidget(parent);
   box->setObjectName(QStringLiteral("dashboardCounters"));
   auto* column = new QVBoxLayout(box);
@@ -271,7 +274,7 @@ QWidget* DashboardScreen::buildCounters(QWidget* parent) {
 }
 
 QWidget* DashboardScreen::buildBanner(QWidget* parent) {
-  const auto& update = mezalo::find<RestaurantController>().venue().appUpdate();
+  const auto& update = services_.restaurant().venue().appUpdate();
   const auto version = updateBannerText(update);
   if (!version) return nullptr;
   const ThemeData t = activeTheme();
@@ -297,9 +300,8 @@ QWidget* DashboardScreen::buildBanner(QWidget* parent) {
   download->setIconGlyph(AppIcon::Download, false);
   download->setFixedSize(56, 44);
   download->setObjectName(QStringLiteral("dashboardBannerButton"));
-  connect(download, &QAbstractButton::clicked, this, [] {
-    openUpdateAddress(mezalo::find<RestaurantController>().venue().appUpdate(), serviceSettings().webSite);
-  });
+  connect(download, &QAbstractButton::clicked, this,
+          [this] { openUpdateAddress(services_.restaurant().venue().appUpdate(), serviceSettings().webSite); });
   row->addWidget(download);
   return banner;
 }
@@ -309,10 +311,10 @@ QWidget* DashboardScreen::buildBestSellers(QWidget* parent) {
   auto* column = new QVBoxLayout(section);
   column->setContentsMargins(0, 0, 0, 0);
   column->addWidget(textLabel(QStringLiteral("پرفروش ترین محصولات"), 20, true, section));
-  const auto& config = mezalo::find<SplashController>().configModel();
+  const auto& config = services_.splash().configModel();
   const auto base = config && config->base_urls ? config->base_urls->product_image_url : std::nullopt;
-  const auto sellers =
-      bestSellers(DashboardOrders::read().bestSelling, mezalo::find<ProductController>().products(), base);
+  const auto sellers = bestSellers(DashboardOrders::read(services_.orders(), services_.waiterCalls()).bestSelling,
+                                   services_.products().products(), base);
   if (sellers.empty()) {
     auto* none = textLabel(QStringLiteral("دیتایی وجود ندارد"), 15, false, section);
     none->setObjectName(QStringLiteral("dashboardNoBestSellers"));
@@ -373,7 +375,7 @@ void DashboardScreen::showEvent(QShowEvent* event) {
   shownOnce_ = true;
   // After the first frame: the start page, once per sign-in.
   QTimer::singleShot(0, this, [this] {
-    if (Registry::instance().isRegistered<StartPageStep>()) mezalo::find<StartPageStep>().run(this);
+    if (Registry::instance().isRegistered<StartPageStep>()) services_.startPage().run(this);
   });
 }
 

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "registration.h"
+
 class QAbstractButton;
 class QLabel;
 class QScrollArea;
@@ -29,7 +31,7 @@ class SideBarPanel;
 class DashboardScreen : public QWidget {
   Q_OBJECT
 public:
-  explicit DashboardScreen(QWidget* parent = nullptr);
+  explicit DashboardScreen(const Services& services, QWidget* parent = nullptr);
 
   bool isShowingLoading() const;
   DurvanScaffold* frame() const { return frame_; }
@@ -65,6 +67,7 @@ private:
   QWidget* buildBestSellers(QWidget* parent);
   int windowWidth() const;
 
+  Services services_;
   QStackedLayout* stack_;
   QWidget* loading_;
   DurvanScaffold* frame_;

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include "controllers/compose/dashboard_model.h"
+#include "registration.h"
 #include "view/base/active_theme.h"
 #include "view/base/custom_image.h"
 
@@ -48,18 +49,18 @@ private:
 
 // ---- Table -------------------------------------------------------------------
 
-DashboardTableTile::DashboardTableTile(const DashboardTile& tile, int side, QWidget* parent)
+DashboardTableTile::DashboardTableTile(const DashboardTile& tile, int side, const Services& services, QWidget* parent)
     : QAbstractButton(parent), tile_(tile) {
   setObjectName(QStringLiteral("dashboardTable%1").arg(tile.tableNumber));
   setFixedSize(side, side);
   setCursor(tile.tap == TileTap::None ? Qt::ArrowCursor : Qt::PointingHandCursor);
-  connect(this, &QAbstractButton::clicked, this, [this] {
+  connect(this, &QAbstractButton::clicked, this, [this, orders = services.orders, calls = services.waiterCalls] {
     switch (tile_.tap) {
       case TileTap::OpenOrder:
-        DashboardOrders::openOrderDetails(tile_.orderId);
+        DashboardOrders::openOrderDetails(orders(), tile_.orderId);
         break;
       case TileTap::WaiterCalls:
-        DashboardOrders::openWaiterCalls();
+        DashboardOrders::openWaiterCalls(calls());
         break;
       case TileTap::None:
         break;

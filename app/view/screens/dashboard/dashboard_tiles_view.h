@@ -11,6 +11,8 @@
 
 namespace mezalo {
 
+struct Services;
+
 class CustomImage;
 
 // A dining table: red while calling, yellow with an open order, grey when
@@ -18,7 +20,8 @@ class CustomImage;
 class DashboardTableTile : public QAbstractButton {
   Q_OBJECT
 public:
-  DashboardTableTile(const DashboardTile& tile, int side, QWidget* parent = nullptr);
+  // A tap opens the order or the waiter calls through `services`.
+  DashboardTableTile(const DashboardTile& tile, int side, const Services& services, QWidget* parent = nullptr);
   const DashboardTile& tile() const { return tile_; }
   QColor fillColour() const;
 

@@ -15,6 +15,7 @@
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "registration.h"
 #include "view/base/active_theme.h"
 #include "view/base/durvan_scaffold.h"
 #include "view/base/flow_layout.h"
@@ -140,8 +141,8 @@ void WaiterTileView::paintEvent(QPaintEvent*) {
 
 // ---- Grid --------------------------------------------------------------------
 
-WaiterGrid::WaiterGrid(std::vector<RestTableModel> tables, int tileSide, QWidget* parent)
-    : QWidget(parent), tables_(std::move(tables)) {
+WaiterGrid::WaiterGrid(std::vector<RestTableModel> tables, int tileSide, const Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), tables_(std::move(tables)) {
   setObjectName(QStringLiteral("waiterGrid"));
   auto* flow = new FlowLayout(this, 10, 10, false);
   for (std::size_t i = 0; i < tables_.size(); ++i) {
@@ -150,7 +151,8 @@ WaiterGrid::WaiterGrid(std::vector<RestTableModel> tables, int tileSide, QWidget
     flow->addWidget(tile);
     tiles_.append(tile);
   }
-  if (venueRegistered()) DashboardOrders::onChange(this, [this] { refresh(); });
+  if (venueRegistered())
+    DashboardOrders::onChange(services_.orders(), services_.waiterCalls(), this, [this] { refresh(); });
   refresh();
   timer_ = appClock().callLater(kTickMs, this, [this] { tick(); });
 }
@@ -167,7 +169,8 @@ WaiterTileView* WaiterGrid::tileOf(std::int64_t tableNumber) const {
 
 void WaiterGrid::refresh() {
   const std::vector<PendingCall> calls =
-      venueRegistered() ? reversedCalls(DashboardOrders::read()) : std::vector<PendingCall>();
+      venueRegistered() ? reversedCalls(DashboardOrders::read(services_.orders(), services_.waiterCalls()))
+                        : std::vector<PendingCall>();
   const std::vector<WaiterTile> shown = waiterTiles(tables_, calls, appClock().nowMs());
   for (std::size_t i = 0; i < shown.size() && static_cast<qsizetype>(i) < tiles_.size(); ++i)
     tiles_[static_cast<qsizetype>(i)]->setTile(shown[i]);
@@ -180,7 +183,7 @@ void WaiterGrid::tick() {
 
 // ---- Page --------------------------------------------------------------------
 
-WaiterCallScreen::WaiterCallScreen(QWidget* parent) : QWidget(parent) {
+WaiterCallScreen::WaiterCallScreen(const Services& services, QWidget* parent) : QWidget(parent), services_(services) {
   setObjectName(QStringLiteral("waiterCallScreen"));
   const int w = window() && window() != this ? window()->width() : 1300;
   auto* body = new QWidget;
@@ -209,7 +212,7 @@ WaiterCallScreen::WaiterCallScreen(QWidget* parent) : QWidget(parent) {
 
   // The tables the restaurant has now: tables added later show when the page opens again.
   std::vector<RestTableModel> tables =
-      venueRegistered() ? mezalo::find<RestaurantController>().venue().restTables() : std::vector<RestTableModel>();
+      venueRegistered() ? services_.restaurant().venue().restTables() : std::vector<RestTableModel>();
   const int side = PlatformHelper::isDesktopLike(w) ? 150 : PlatformHelper::isMobileLike(w) ? 85 : 100;
   auto* scroll = new QScrollArea(body);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -217,7 +220,7 @@ WaiterCallScreen::WaiterCallScreen(QWidget* parent) : QWidget(parent) {
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setRole(scroll, "transparent");
   setRole(scroll->viewport(), "transparent");
-  grid_ = new WaiterGrid(std::move(tables), side);
+  grid_ = new WaiterGrid(std::move(tables), side, services_);
   scroll->setWidget(grid_);
   column->addWidget(scroll, 1);
   connect(grid_, &WaiterGrid::confirmRequested, this, &WaiterCallScreen::confirmCall);
@@ -232,7 +235,7 @@ WaiterCallScreen::WaiterCallScreen(QWidget* parent) : QWidget(parent) {
 void WaiterCallScreen::confirmCall(std::int64_t callId) {
   // The overlay covers the page from the start until 500 ms after the reload.
   auto busy = std::make_shared<LoadingGuard>();
-  if (auto done = DashboardOrders::finishCall(callId); !done) {
+  if (auto done = DashboardOrders::finishCall(services_.waiterCalls(), callId); !done) {
     qCWarning(lcOrders).noquote() << "the waiter call could not be finished:" << done.error().message;
     showCustomSnackBar(ErrorSnackBar::genericError(), true);
   }

@@ -7,6 +7,7 @@
 #include "controllers/compose/dashboard_tiles.h"
 #include "platform/clock.h"
 #include "records/venue/rest_table_model.h"
+#include "registration.h"
 
 #include <QPushButton>
 
@@ -66,7 +67,7 @@ class WaiterGrid : public QWidget {
 public:
   static constexpr int kTickMs = 1000;
 
-  WaiterGrid(std::vector<RestTableModel> tables, int tileSide, QWidget* parent = nullptr);
+  WaiterGrid(std::vector<RestTableModel> tables, int tileSide, const Services& services, QWidget* parent = nullptr);
   ~WaiterGrid() override;
   QList<WaiterTileView*> tiles() const { return tiles_; }
   WaiterTileView* tileOf(std::int64_t tableNumber) const;
@@ -79,6 +80,7 @@ Q_SIGNALS:
 private:
   void tick();
 
+  Services services_;
   std::vector<RestTableModel> tables_;
   QList<WaiterTileView*> tiles_;
   Clock::TimerId timer_ = 0;
@@ -94,7 +96,7 @@ class WaiterCallScreen : public QWidget {
 public:
   static constexpr int kPauseMs = 500;
 
-  explicit WaiterCallScreen(QWidget* parent = nullptr);
+  explicit WaiterCallScreen(const Services& services, QWidget* parent = nullptr);
   DurvanScaffold* frame() const { return frame_; }
   SideBarPanel* sideBar() const { return sideBar_; }
   WaiterGrid* grid() const { return grid_; }
@@ -103,6 +105,7 @@ public:
   void confirmCall(std::int64_t callId);
 
 private:
+  Services services_;
   DurvanScaffold* frame_;
   SideBarPanel* sideBar_;
   WaiterGrid* grid_;

@@ -10,6 +10,7 @@
 #include "controllers/shell/theme_controller.h"
 #include "platform/registry.h"
 #include "platform/translate.h"
+#include "registration.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
 
@@ -20,10 +21,10 @@ constexpr int kEmployeeDialogWidth = 450;
 constexpr int kEmployeeDialogHeight = 600;
 }  // namespace
 
-EmployeeAdd::EmployeeAdd(int profileFlag, std::int64_t employeeId, QWidget* opener)
+EmployeeAdd::EmployeeAdd(const Services& services, int profileFlag, std::int64_t employeeId, QWidget* opener)
     : FormCard(QStringLiteral("employeeAdd"), nullptr),
-      editor_(new EmployeeEditor(profileFlag, employeeId, mezalo::find<UserController>(),
-                                 EmployeeEditor::defaultDialCode(), this)) {
+      editor_(new EmployeeEditor(profileFlag, employeeId, services.users(),
+                                 EmployeeEditor::defaultDialCode(services.auth(), services.splash()), this)) {
   setTitle(editor_->title());
   close_ = addCloseButton(QStringLiteral("employeeClose"));
 
@@ -69,8 +70,8 @@ void EmployeeAdd::save() {
   });
 }
 
-QDialog* EmployeeAdd::openDialog(QWidget* parent, int profileFlag, std::int64_t employeeId) {
-  auto* view = new EmployeeAdd(profileFlag, employeeId, parent);
+QDialog* EmployeeAdd::openDialog(QWidget* parent, const Services& services, int profileFlag, std::int64_t employeeId) {
+  auto* view = new EmployeeAdd(services, profileFlag, employeeId, parent);
   return openFormDialog(parent, view, QSize(kEmployeeDialogWidth, kEmployeeDialogHeight),
                         QStringLiteral("employeeDialog"));
 }

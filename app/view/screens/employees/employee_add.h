@@ -10,6 +10,8 @@ class QToolButton;
 
 namespace mezalo {
 
+struct Services;
+
 class CustomButton;
 class CustomTextField;
 class EmployeeEditor;
@@ -27,10 +29,10 @@ class EmployeeAdd : public FormCard {
 public:
   // `opener`: the widget the dialog opens over (its window's width chooses
   // the phone's title).
-  EmployeeAdd(int profileFlag, std::int64_t employeeId, QWidget* opener = nullptr);
+  EmployeeAdd(const Services& services, int profileFlag, std::int64_t employeeId, QWidget* opener = nullptr);
 
   // Opens the editor in a dialog of 450 × 600 over `parent` (openFormDialog).
-  static QDialog* openDialog(QWidget* parent, int profileFlag, std::int64_t employeeId);
+  static QDialog* openDialog(QWidget* parent, const Services& services, int profileFlag, std::int64_t employeeId);
 
   EmployeeEditor& editor() const { return *editor_; }
   // None in profile mode.

@@ -75,8 +75,8 @@ void RoleAdd::onSend() {
 
 void RoleAdd::onCancel() { Q_EMIT closeRequested(); }
 
-QDialog* RoleAdd::openDialog(QWidget* parent, int mode) {
-  auto* view = new RoleAdd(mezalo::find<UserController>(), mode);
+QDialog* RoleAdd::openDialog(QWidget* parent, UserController& users, int mode) {
+  auto* view = new RoleAdd(users, mode);
   return openFormDialog(parent, view, QSize(kRoleDialogWidth, kRoleDialogHeight), QStringLiteral("roleAddDialog"));
 }
 

@@ -25,7 +25,7 @@ public:
   // `mode` 0 a new role, 1 the selected role.
   RoleAdd(UserController& users, int mode, QWidget* parent = nullptr);
 
-  static QDialog* openDialog(QWidget* parent, int mode);
+  static QDialog* openDialog(QWidget* parent, UserController& users, int mode);
 
   RoleEditor& editor() { return editor_; }
   CustomTextField* nameField() const { return name_; }

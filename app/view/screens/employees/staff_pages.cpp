@@ -10,6 +10,7 @@
 #include "controllers/restaurant/user_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "registration.h"
 #include "util/bidi_text.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
@@ -37,18 +38,19 @@ UserController::Callback showThen(PopUp::Done done) {
 
 }  // namespace
 
-void registerStaffPages() {
-  PageFactory::registerPage(PageId::Employees,
-                            [](const ParsedRoute&, QWidget* parent) { return new Employees(parent); });
-  PageFactory::registerPage(PageId::EmployeesRoles,
-                            [](const ParsedRoute&, QWidget* parent) { return new EmployeesRoles(parent); });
+void registerStaffPages(const Services& services) {
+  PageFactory::registerPage(
+      PageId::Employees, [services](const ParsedRoute&, QWidget* parent) { return new Employees(services, parent); });
+  PageFactory::registerPage(PageId::EmployeesRoles, [services](const ParsedRoute&, QWidget* parent) {
+    return new EmployeesRoles(services, parent);
+  });
 }
 
 // ---- Staff ------------------------------------------------------------------
 
-Employees::Employees(QWidget* parent)
-    : ManagementListPage({QStringLiteral("employees"), PageId::Employees, 0, RoundAdd::OnMobileLike}, parent),
-      users_(mezalo::find<UserController>()) {
+Employees::Employees(const Services& services, QWidget* parent)
+    : ManagementListPage(services, {QStringLiteral("employees"), PageId::Employees, 0, RoundAdd::OnMobileLike}, parent),
+      users_(services.users()) {
   connect(&users_, &UserController::changed, this, &Employees::requestRebuild);
   rebuild();
 }
@@ -58,7 +60,7 @@ void Employees::build() {
   showRows<VendorEmployeeModel>(tableRowsOf(staffRows(users_.employees())), tableColumns());
 }
 
-void Employees::add() { EmployeeAdd::openDialog(this, 0, 0); }
+void Employees::add() { EmployeeAdd::openDialog(this, pageServices(), 0, 0); }
 
 void Employees::extendHeader(QHBoxLayout* row) {
   if (showsRoundAdd()) return;
@@ -76,7 +78,7 @@ void Employees::edit(const VendorEmployeeModel& employee) {
   users_.setEmployee(employee);
   // An employee whose role is not loaded opens with none chosen.
   users_.setSelectedRole(users_.returnRoleById(employee.role_id.value_or(0)));
-  EmployeeAdd::openDialog(this, 0, employee.id.value_or(0));
+  EmployeeAdd::openDialog(this, pageServices(), 0, employee.id.value_or(0));
 }
 
 void Employees::remove(std::optional<std::int64_t> id) {
@@ -115,14 +117,15 @@ std::vector<DurvanTableColumn<VendorEmployeeModel>> Employees::tableColumns() {
 
 // ---- Roles ------------------------------------------------------------------
 
-EmployeesRoles::EmployeesRoles(QWidget* parent)
-    : ManagementListPage({.name = QStringLiteral("employeesRoles"),
+EmployeesRoles::EmployeesRoles(const Services& services, QWidget* parent)
+    : ManagementListPage(services,
+                         {.name = QStringLiteral("employeesRoles"),
                           .page = PageId::EmployeesRoles,
                           .roundAdd = RoundAdd::BelowListWidth,
                           .tableMinWidth = 400,
                           .desktopTableShare = 0.5},
                          parent),
-      users_(mezalo::find<UserController>()) {
+      users_(services.users()) {
   connect(&users_, &UserController::changed, this, &EmployeesRoles::requestRebuild);
   rebuild();
 }
@@ -134,7 +137,7 @@ void EmployeesRoles::build() {
 
 void EmployeesRoles::add() {
   users_.setSelectedRole(newRoleTemplate());
-  RoleAdd::openDialog(this, 0);
+  RoleAdd::openDialog(this, users_, 0);
 }
 
 void EmployeesRoles::extendHeader(QHBoxLayout* row) {
@@ -157,7 +160,7 @@ std::vector<DurvanTableColumn<EmployeeRoleModel>> EmployeesRoles::tableColumns()
                      [self, r] {
                        if (!self) return;
                        self->users_.setSelectedRole(r);
-                       RoleAdd::openDialog(self, 1);
+                       RoleAdd::openDialog(self, self->users_, 1);
                      },
                      [self, id = r.id] {
                        if (!self) return;

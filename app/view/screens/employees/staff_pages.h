@@ -13,10 +13,12 @@ class QHBoxLayout;
 
 namespace mezalo {
 
+struct Services;
+
 class UserController;
 
 // The staff pages and their dialogs, registered with the page factory.
-void registerStaffPages();
+void registerStaffPages(const Services& services);
 
 // "/employees" (the page Employees): the employees' logins with their name,
 // phone and role; add and edit open the employee editor, "لیست نقش ها"
@@ -24,7 +26,7 @@ void registerStaffPages();
 class Employees : public ManagementListPage {
   Q_OBJECT
 public:
-  explicit Employees(QWidget* parent = nullptr);
+  Employees(const Services& services, QWidget* parent = nullptr);
 
   std::vector<DurvanTableColumn<VendorEmployeeModel>> tableColumns();
   // "لیست نقش ها"; none on mobile-like windows.
@@ -49,7 +51,7 @@ private:
 class EmployeesRoles : public ManagementListPage {
   Q_OBJECT
 public:
-  explicit EmployeesRoles(QWidget* parent = nullptr);
+  EmployeesRoles(const Services& services, QWidget* parent = nullptr);
 
   std::vector<DurvanTableColumn<EmployeeRoleModel>> tableColumns();
   QAbstractButton* backButton() const { return back_; }

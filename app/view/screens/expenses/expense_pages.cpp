@@ -18,6 +18,7 @@
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "registration.h"
 #include "reports/report_scope.h"
 #include "routes/page_ids.h"
 #include "view/base/active_theme.h"
@@ -61,11 +62,11 @@ QPushButton* monthChooserButton(const QString& name) {
 
 // ---- The list ---------------------------------------------------------------------
 
-Expenses::Expenses(QWidget* parent)
-    : ManagementListPage({QStringLiteral("expenses"), PageId::Expenses, 0, RoundAdd::OnMobileLike}, parent),
-      money_(mezalo::find<RestaurantController>().money()),
-      report_(mezalo::find<ReportScope>()),
-      people_(mezalo::find<UserController>()) {
+Expenses::Expenses(const Services& services, QWidget* parent)
+    : ManagementListPage(services, {QStringLiteral("expenses"), PageId::Expenses, 0, RoundAdd::OnMobileLike}, parent),
+      money_(pageServices().restaurant().money()),
+      report_(pageServices().reportScope()),
+      people_(pageServices().users()) {
   connect(&money_, &RestaurantMoney::changed, this, &Expenses::requestRebuild);
   connect(&report_, &ReportScope::changed, this, &Expenses::requestRebuild);
   setAboveTable(monthBar());
@@ -166,7 +167,7 @@ void Expenses::choose(bool year) {
 
 void Expenses::add() {
   prepareNewExpense(money_, people_, report_);
-  openAddExpense(this, 0);
+  openAddExpense(this, pageServices(), 0);
 }
 
 void Expenses::edit(const VendorExpenseModel& expense) {
@@ -175,7 +176,7 @@ void Expenses::edit(const VendorExpenseModel& expense) {
     showCustomSnackBar(ErrorSnackBar::genericError(), true);
     return;
   }
-  openAddExpense(this, expense.id.value_or(0));
+  openAddExpense(this, pageServices(), expense.id.value_or(0));
 }
 
 void Expenses::remove(std::int64_t expenseId) {
@@ -193,8 +194,9 @@ void Expenses::remove(std::int64_t expenseId) {
 
 // ---- The form -------------------------------------------------------------------------
 
-AddExpense::AddExpense(std::int64_t expenseId, QWidget* parent)
-    : FormCard(QStringLiteral("addExpense"), parent), form_(expenseId) {
+AddExpense::AddExpense(const Services& services, std::int64_t expenseId, QWidget* parent)
+    : FormCard(QStringLiteral("addExpense"), parent),
+      form_(services.restaurant().money(), services.users(), services.reportScope(), expenseId) {
   setTitle(ExpenseForm::title());
 
   type_ = new QComboBox(this);
@@ -218,10 +220,10 @@ AddExpense::AddExpense(std::int64_t expenseId, QWidget* parent)
   connect(date_, &QPushButton::clicked, this, [this] { form_.pickDate(); });
 
   person_ = addPersonPickerRow(
-      form_.personText(), [this] { return form_.peopleItems(); },
+      services.users(), form_.personText(), [this] { return form_.peopleItems(); },
       [this](const QString& text) { form_.typePerson(text); }, QStringLiteral("addExpensePerson"));
 
-  editor_ = new PaymentPartsEditor(form_.parts(), this);
+  editor_ = new PaymentPartsEditor(form_.parts(), &services.restaurant().money(), this);
   fieldColumn()->addWidget(editor_);
 
   addButtons(form_.sendLabel(), false);
@@ -232,9 +234,9 @@ AddExpense::AddExpense(std::int64_t expenseId, QWidget* parent)
   connect(&form_, &ExpenseForm::sendFinished, this, [this](bool accepted) {
     if (accepted) Q_EMIT closeRequested();
   });
-  auto& restaurant = mezalo::find<RestaurantController>();
+  auto& restaurant = services.restaurant();
   connect(&restaurant.money(), &RestaurantMoney::changed, this, &AddExpense::refresh);
-  connect(&mezalo::find<ReportScope>(), &ReportScope::changed, this, &AddExpense::refresh);
+  connect(&services.reportScope(), &ReportScope::changed, this, &AddExpense::refresh);
   refresh();
   // An edit is filled after the first frame; what it is filled with is what
   // closing it keeps nothing of (Escape asks nothing until something changes).
@@ -269,14 +271,15 @@ void AddExpense::onSend() { form_.send(); }
 
 void AddExpense::onCancel() { Q_EMIT closeRequested(); }
 
-QDialog* openAddExpense(QWidget* parent, std::int64_t expenseId) {
-  auto* view = new AddExpense(expenseId);
+QDialog* openAddExpense(QWidget* parent, const Services& services, std::int64_t expenseId) {
+  auto* view = new AddExpense(services, expenseId);
   const QSize size(AddExpense::kWidth, expenseId > 0 ? AddExpense::kEditHeight : AddExpense::kNewHeight);
   return openFormDialog(parent, view, size, QStringLiteral("addExpenseDialog"));
 }
 
-void registerExpensePages() {
-  PageFactory::registerPage(PageId::Expenses, [](const ParsedRoute&, QWidget* parent) { return new Expenses(parent); });
+void registerExpensePages(const Services& services) {
+  PageFactory::registerPage(PageId::Expenses,
+                            [services](const ParsedRoute&, QWidget* parent) { return new Expenses(services, parent); });
 }
 
 }  // namespace mezalo

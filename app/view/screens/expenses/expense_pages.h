@@ -16,6 +16,8 @@ class QToolButton;
 
 namespace mezalo {
 
+struct Services;
+
 class CustomTextField;
 class ReportScope;
 class PaymentPartsEditor;
@@ -30,7 +32,7 @@ class UserController;
 class Expenses : public ManagementListPage {
   Q_OBJECT
 public:
-  explicit Expenses(QWidget* parent = nullptr);
+  Expenses(const Services& services, QWidget* parent = nullptr);
 
   QToolButton* previousMonthButton() const { return previous_; }
   QToolButton* nextMonthButton() const { return next_; }
@@ -76,7 +78,7 @@ public:
   static constexpr int kNewHeight = 500;
   static constexpr int kEditHeight = 450;
 
-  explicit AddExpense(std::int64_t expenseId, QWidget* parent = nullptr);
+  AddExpense(const Services& services, std::int64_t expenseId, QWidget* parent = nullptr);
 
   ExpenseForm& form() { return form_; }
   QComboBox* typeBox() const { return type_; }
@@ -105,8 +107,8 @@ private:
 
 // The expense form in a dialog over `parent`'s window (600 × 500 for a new
 // expense, 600 × 450 for an edit), deleted once closed.
-QDialog* openAddExpense(QWidget* parent, std::int64_t expenseId);
+QDialog* openAddExpense(QWidget* parent, const Services& services, std::int64_t expenseId);
 
-void registerExpensePages();
+void registerExpensePages(const Services& services);
 
 }  // namespace mezalo

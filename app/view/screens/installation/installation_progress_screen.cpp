@@ -18,6 +18,7 @@
 #include "platform/session.h"
 #include "platform/translate.h"
 #include "platform/ui_host.h"
+#include "registration.h"
 #include "routes/route_helper.h"
 #include "storage/database_helper.h"
 #include "sync/live_channel.h"
@@ -32,10 +33,11 @@ constexpr int kBarSteps = 1000;
 const char* const kDoneGreen = "#43a047";
 }  // namespace
 
-InstallationProgressScreen::InstallationProgressScreen(QString downloadUrl, QWidget* parent)
+InstallationProgressScreen::InstallationProgressScreen(const Services& services, QString downloadUrl, QWidget* parent)
     : QWidget(parent),
+      services_(services),
       downloadUrl_(std::move(downloadUrl)),
-      process_(new InstallationProcess(updateTypeStorage(DatabaseHelper::instance()), this)) {
+      process_(new InstallationProcess(updateTypeStorage(services.database()), this)) {
   setObjectName(QStringLiteral("installationScreen"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(48, 24, 48, 24);
@@ -124,8 +126,8 @@ void InstallationProgressScreen::refresh() {
 }
 
 void InstallationProgressScreen::openApplication() {
-  mezalo::find<SocketController>().initSocket();
-  if (auto loaded = mezalo::find<UserController>().init(); !loaded)
+  services_.live().initSocket();
+  if (auto loaded = services_.users().init(); !loaded)
     qCDebug(lcUi).noquote() << "first run: the people could not be loaded:" << loaded.error().message;
   uiHost().replaceAllRoutes(RouteHelper::getInitialRoute(currentRestId(), false, true));
 }
@@ -135,7 +137,7 @@ void InstallationProgressScreen::signOut() {
   QFile::remove(InstallationProcess::backupPath());
   signOut_->setEnabled(false);
   QPointer<InstallationProgressScreen> self(this);
-  mezalo::find<SplashController>().logout([self](const SplashController::LogoutResult& result) {
+  services_.splash().logout([self](const SplashController::LogoutResult& result) {
     if (self) self->signOut_->setEnabled(true);
     if (!result.signedOut)
       showCustomSnackBar(result.message.isEmpty() ? QStringLiteral("خطایی پیش آمده") : result.message, true);

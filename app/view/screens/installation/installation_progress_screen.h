@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "registration.h"
 #include "storage/backup_import/installation_process.h"
 
 class QLabel;
@@ -21,7 +22,7 @@ namespace mezalo {
 class InstallationProgressScreen : public QWidget {
   Q_OBJECT
 public:
-  explicit InstallationProgressScreen(QString downloadUrl, QWidget* parent = nullptr);
+  InstallationProgressScreen(const Services& services, QString downloadUrl, QWidget* parent = nullptr);
   ~InstallationProgressScreen() override;
 
   InstallationProcess& process() { return *process_; }
@@ -40,6 +41,7 @@ private:
   void openApplication();
   void signOut();
 
+  Services services_;
   QString downloadUrl_;
   InstallationProcess* process_;
   QProgressBar* bar_;

@@ -14,7 +14,8 @@
 
 namespace mezalo {
 
-ChooseLanguageScreen::ChooseLanguageScreen(QWidget* parent) : QWidget(parent), choices_(new QButtonGroup(this)) {
+ChooseLanguageScreen::ChooseLanguageScreen(LocalizationController& localization, QWidget* parent)
+    : QWidget(parent), choices_(new QButtonGroup(this)) {
   setObjectName(QStringLiteral("chooseLanguageScreen"));
   auto* layout = new QVBoxLayout(this);
   layout->addStretch();
@@ -45,10 +46,10 @@ ChooseLanguageScreen::ChooseLanguageScreen(QWidget* parent) : QWidget(parent), c
   layout->addLayout(buttons);
   layout->addStretch();
 
-  connect(next, &QPushButton::clicked, this, [this] {
+  connect(next, &QPushButton::clicked, this, [this, target = &localization] {
     const int chosen = choices_->checkedId();
     if (chosen >= 0 && chosen < AppConstants::languages().size())
-      mezalo::find<LocalizationController>().setLanguage(AppConstants::languages()[chosen].languageCode);
+      target->setLanguage(AppConstants::languages()[chosen].languageCode);
     uiHost().replaceAllRoutes(QStringLiteral("/sign-in"));
   });
   connect(skip, &QPushButton::clicked, this, [] { uiHost().replaceAllRoutes(QStringLiteral("/sign-in")); });

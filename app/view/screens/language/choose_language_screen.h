@@ -6,12 +6,15 @@ class QButtonGroup;
 
 namespace mezalo {
 
+class LocalizationController;
+
 // The language page of a first start: choose one of the application's
 // languages and continue, or skip; both lead on to sign-in.
 class ChooseLanguageScreen : public QWidget {
   Q_OBJECT
 public:
-  explicit ChooseLanguageScreen(QWidget* parent = nullptr);
+  // A choice is set on `localization`.
+  explicit ChooseLanguageScreen(LocalizationController& localization, QWidget* parent = nullptr);
 
 private:
   QButtonGroup* choices_;

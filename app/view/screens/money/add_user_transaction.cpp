@@ -9,6 +9,7 @@
 #include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
+#include "registration.h"
 #include "reports/report_scope.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
@@ -28,17 +29,18 @@ constexpr int kUserTxDialogHeight = 760;
 
 }  // namespace
 
-AddUserTransaction::AddUserTransaction(int formType, std::int64_t entryId, QWidget* parent)
-    : FormCard(QStringLiteral("addUserTransaction"), parent), form_(formType, entryId) {
+AddUserTransaction::AddUserTransaction(const Services& services, int formType, std::int64_t entryId, QWidget* parent)
+    : FormCard(QStringLiteral("addUserTransaction"), parent),
+      form_(services.restaurant().money(), services.users(), services.reportScope(), formType, entryId) {
   setTitle(form_.title());
   date_ = addDateRow(QStringLiteral("addUserTransactionDate"));
   connect(date_, &QPushButton::clicked, this, [this] { form_.pickDate(); });
 
   person_ = addPersonPickerRow(
-      form_.initialPersonText(), [this] { return form_.peopleItems(); },
+      services.users(), form_.initialPersonText(), [this] { return form_.peopleItems(); },
       [this](const QString& text) { form_.typePerson(text); }, QStringLiteral("addUserTransactionPerson"));
 
-  editor_ = new PaymentPartsEditor(form_.parts(), this);
+  editor_ = new PaymentPartsEditor(form_.parts(), &services.restaurant().money(), this);
   fieldColumn()->addWidget(editor_);
   addButtons(form_.sendLabel(), false);
 
@@ -47,7 +49,7 @@ AddUserTransaction::AddUserTransaction(int formType, std::int64_t entryId, QWidg
   connect(&form_, &UserTransaction::sendFinished, this, [this](bool accepted) {
     if (accepted) Q_EMIT closeRequested();
   });
-  connect(&mezalo::find<ReportScope>(), &ReportScope::changed, this, &AddUserTransaction::refresh);
+  connect(&services.reportScope(), &ReportScope::changed, this, &AddUserTransaction::refresh);
   refresh();
 }
 
@@ -56,15 +58,15 @@ void AddUserTransaction::refresh() {
   sendButton()->setLoading(form_.isSending());
 }
 
-QDialog* openAddUserTransaction(QWidget* parent, int formType, std::int64_t entryId) {
+QDialog* openAddUserTransaction(QWidget* parent, const Services& services, int formType, std::int64_t entryId) {
   if (entryId > 0) {
-    auto stored = mezalo::find<RestaurantController>().money().ledger().entry(entryId);
+    auto stored = services.restaurant().money().ledger().entry(entryId);
     if (!stored || !*stored) {
       qCDebug(lcVenue) << "person transaction: entry" << entryId << "is not loaded; nothing opens";
       return nullptr;
     }
   }
-  return openFormDialog(parent, new AddUserTransaction(formType, entryId),
+  return openFormDialog(parent, new AddUserTransaction(services, formType, entryId),
                         QSize(AddUserTransaction::kCardWidth, kUserTxDialogHeight),
                         QStringLiteral("addUserTransactionDialog"));
 }

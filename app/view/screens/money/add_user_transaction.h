@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace mezalo {
 
+struct Services;
+
 class CustomButton;
 class PaymentPartsEditor;
 class SearchDropdown;
@@ -26,7 +28,7 @@ class AddUserTransaction : public FormCard {
 public:
   static constexpr int kCardWidth = 500;
 
-  AddUserTransaction(int formType, std::int64_t entryId, QWidget* parent = nullptr);
+  AddUserTransaction(const Services& services, int formType, std::int64_t entryId, QWidget* parent = nullptr);
 
   UserTransaction& form() { return form_; }
   QPushButton* dateButton() const { return date_; }
@@ -50,6 +52,6 @@ private:
 // receipt from one (1 and 4); 3 and 4 edit the ledger entry `entryId`, 0 and
 // 1 start a new transaction. Shown over `parent`'s window and deleted once
 // closed; nullptr when nothing opens (an edit whose entry is not loaded).
-QDialog* openAddUserTransaction(QWidget* parent, int formType, std::int64_t entryId);
+QDialog* openAddUserTransaction(QWidget* parent, const Services& services, int formType, std::int64_t entryId);
 
 }  // namespace mezalo

@@ -31,7 +31,8 @@ QLabel* kindButtonIcon(AppIcon icon, const QColor& colour, QWidget* parent) {
 
 }  // namespace
 
-PaymentPartsEditor::PaymentPartsEditor(PaymentParts& parts, QWidget* parent) : QWidget(parent), parts_(parts) {
+PaymentPartsEditor::PaymentPartsEditor(PaymentParts& parts, RestaurantMoney* money, QWidget* parent)
+    : QWidget(parent), parts_(parts) {
   setObjectName(QStringLiteral("paymentPartsEditor"));
   const ThemeData t = activeTheme();
   auto* column = new QVBoxLayout(this);
@@ -91,9 +92,8 @@ PaymentPartsEditor::PaymentPartsEditor(PaymentParts& parts, QWidget* parent) : Q
           [this](QListWidgetItem* item) { pick(item->data(Qt::UserRole).toLongLong()); });
   // Queued: a pick in a picker selects its account, and the picker's list
   // must not be refilled inside its own click.
-  if (Registry::instance().isRegistered<RestaurantController>())
-    connect(&mezalo::find<RestaurantController>().money(), &RestaurantMoney::changed, this,
-            &PaymentPartsEditor::refreshAccounts, Qt::QueuedConnection);
+  if (money)
+    connect(money, &RestaurantMoney::changed, this, &PaymentPartsEditor::refreshAccounts, Qt::QueuedConnection);
   rebuild();
 }
 

@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace mezalo {
 
+class RestaurantMoney;
+
 class PaymentPartBlock;
 class RoundedBox;
 
@@ -28,7 +30,8 @@ class PaymentPartsEditor : public QWidget {
 public:
   static constexpr int kSpacing = 8;
 
-  explicit PaymentPartsEditor(PaymentParts& parts, QWidget* parent = nullptr);
+  // The accounts offered follow `money`'s changes (none: they stay as made).
+  PaymentPartsEditor(PaymentParts& parts, RestaurantMoney* money, QWidget* parent = nullptr);
 
   PaymentParts& parts() const { return parts_; }
   QPushButton* kindButton() const { return kindButton_; }

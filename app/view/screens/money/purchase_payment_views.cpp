@@ -10,6 +10,7 @@
 #include "controllers/restaurant/user_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "registration.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
@@ -57,8 +58,11 @@ void ppvOnce(QObject* owner, bool& pending, F rebuild) {
 
 // ---- PayDetails ----------------------------------------------------------------------
 
-PayDetails::PayDetails(std::int64_t purchaseId, std::optional<std::string> cycleIds, QWidget* parent)
-    : QWidget(parent), payments_(purchaseId, std::move(cycleIds)) {
+PayDetails::PayDetails(const Services& services, std::int64_t purchaseId, std::optional<std::string> cycleIds,
+                       QWidget* parent)
+    : QWidget(parent),
+      services_(services),
+      payments_(services.restaurant().money(), services.restaurant().stock(), purchaseId, std::move(cycleIds)) {
   setObjectName(QStringLiteral("payDetails"));
   setRole(this, "card");
   auto* column = new QVBoxLayout(this);
@@ -73,7 +77,7 @@ PayDetails::PayDetails(std::int64_t purchaseId, std::optional<std::string> cycle
   add_->setToolTip(QStringLiteral(" افزودن پرداخت جدید"));
   add_->setCursor(Qt::PointingHandCursor);
   connect(add_, &QToolButton::clicked, this,
-          [this] { openAddUserPayDetail(this, PurchasePayment::Mode::New, payments_.purchaseId(), -1); });
+          [this] { openAddUserPayDetail(this, services_, PurchasePayment::Mode::New, payments_.purchaseId(), -1); });
   head->addWidget(add_);
   head->addStretch();
   close_ = new QToolButton;
@@ -106,7 +110,7 @@ PayDetails::PayDetails(std::int64_t purchaseId, std::optional<std::string> cycle
 void PayDetails::rebuild() { grid_->setRows(payments_.rows()); }
 
 void PayDetails::editPayment(std::int64_t entryId) {
-  openAddUserPayDetail(this, PurchasePayment::Mode::Change, payments_.purchaseId(), entryId);
+  openAddUserPayDetail(this, services_, PurchasePayment::Mode::Change, payments_.purchaseId(), entryId);
 }
 
 void PayDetails::deletePayment(std::int64_t entryId) {
@@ -115,8 +119,9 @@ void PayDetails::deletePayment(std::int64_t entryId) {
   });
 }
 
-QDialog* openPayDetails(QWidget* parent, std::int64_t purchaseId, std::optional<std::string> cycleIds) {
-  auto* view = new PayDetails(purchaseId, std::move(cycleIds));
+QDialog* openPayDetails(QWidget* parent, const Services& services, std::int64_t purchaseId,
+                        std::optional<std::string> cycleIds) {
+  auto* view = new PayDetails(services, purchaseId, std::move(cycleIds));
   // A list: a tap beside it closes it, as its close icon and Escape do.
   QDialog* dialog =
       openFormDialog(parent, view, PayDetails::kSize, QStringLiteral("payDetailsDialog"), 15, TapBeside::Closes);
@@ -126,11 +131,12 @@ QDialog* openPayDetails(QWidget* parent, std::int64_t purchaseId, std::optional<
 
 // ---- AddUserPayDetail --------------------------------------------------------------------
 
-AddUserPayDetail::AddUserPayDetail(PurchasePayment::Mode mode, std::int64_t purchaseId, std::int64_t entryId,
-                                   QWidget* parent)
-    : FormCard(QStringLiteral("addUserPayDetail"), parent), form_(mode, purchaseId, entryId) {
+AddUserPayDetail::AddUserPayDetail(const Services& services, PurchasePayment::Mode mode, std::int64_t purchaseId,
+                                   std::int64_t entryId, QWidget* parent)
+    : FormCard(QStringLiteral("addUserPayDetail"), parent),
+      form_(services.restaurant().money(), services.restaurant().stock(), services.users(), mode, purchaseId, entryId) {
   setTitle(form_.title());
-  editor_ = new PaymentPartsEditor(form_.parts(), this);
+  editor_ = new PaymentPartsEditor(form_.parts(), &services.restaurant().money(), this);
   fieldColumn()->addWidget(editor_);
   addButtons(form_.sendLabel(), false);
 
@@ -140,19 +146,19 @@ AddUserPayDetail::AddUserPayDetail(PurchasePayment::Mode mode, std::int64_t purc
     if (accepted) Q_EMIT closeRequested();
   });
   // The account pickers follow the accounts as they load.
-  connect(&mezalo::find<RestaurantController>().money(), &RestaurantMoney::changed, editor_,
-          &PaymentPartsEditor::refreshAccounts);
+  connect(&services.restaurant().money(), &RestaurantMoney::changed, editor_, &PaymentPartsEditor::refreshAccounts);
 }
 
-QDialog* openAddUserPayDetail(QWidget* parent, PurchasePayment::Mode mode, std::int64_t purchaseId,
-                              std::int64_t entryId) {
-  return openFormDialog(parent, new AddUserPayDetail(mode, purchaseId, entryId), AddUserPayDetail::kSize,
+QDialog* openAddUserPayDetail(QWidget* parent, const Services& services, PurchasePayment::Mode mode,
+                              std::int64_t purchaseId, std::int64_t entryId) {
+  return openFormDialog(parent, new AddUserPayDetail(services, mode, purchaseId, entryId), AddUserPayDetail::kSize,
                         QStringLiteral("addUserPayDetailDialog"), 15);
 }
 
 // ---- SellDetails ------------------------------------------------------------------------------
 
-SellDetails::SellDetails(QString cycleIdText, QWidget* parent) : QWidget(parent), details_(std::move(cycleIdText)) {
+SellDetails::SellDetails(const Services& services, QString cycleIdText, QWidget* parent)
+    : QWidget(parent), details_(services.restaurant().money(), std::move(cycleIdText)) {
   setObjectName(QStringLiteral("sellDetails"));
   auto* holder = new QWidget;
   setRole(holder, "transparent");
@@ -200,9 +206,9 @@ void SellDetails::rebuild() {
   empty_->setVisible(none);
 }
 
-void registerPurchasePaymentPages() {
-  PageFactory::registerPage(PageId::SellDetails, [](const ParsedRoute& route, QWidget* parent) {
-    return new SellDetails(route.text(QStringLiteral("cycleId"), QStringLiteral("0")), parent);
+void registerPurchasePaymentPages(const Services& services) {
+  PageFactory::registerPage(PageId::SellDetails, [services](const ParsedRoute& route, QWidget* parent) {
+    return new SellDetails(services, route.text(QStringLiteral("cycleId"), QStringLiteral("0")), parent);
   });
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "controllers/money/purchase_payments.h"
+#include "registration.h"
 #include "view/base/form_card.h"
 
 class QDialog;
@@ -18,6 +19,8 @@ class QLabel;
 class QToolButton;
 
 namespace mezalo {
+
+struct Services;
 
 class CustomButton;
 class DataGrid;
@@ -34,7 +37,8 @@ class PayDetails : public QWidget {
 public:
   static constexpr QSize kSize{600, 500};
 
-  PayDetails(std::int64_t purchaseId, std::optional<std::string> cycleIds, QWidget* parent = nullptr);
+  PayDetails(const Services& services, std::int64_t purchaseId, std::optional<std::string> cycleIds,
+             QWidget* parent = nullptr);
 
   PurchasePayments& payments() { return payments_; }
   QToolButton* addButton() const { return add_; }
@@ -49,6 +53,7 @@ private:
   void editPayment(std::int64_t entryId);
   void deletePayment(std::int64_t entryId);
 
+  Services services_;
   PurchasePayments payments_;
   QToolButton* add_ = nullptr;
   QToolButton* close_ = nullptr;
@@ -56,7 +61,8 @@ private:
 };
 
 // Opens the purchase's payments over `parent`'s window (deleted once closed).
-QDialog* openPayDetails(QWidget* parent, std::int64_t purchaseId, std::optional<std::string> cycleIds);
+QDialog* openPayDetails(QWidget* parent, const Services& services, std::int64_t purchaseId,
+                        std::optional<std::string> cycleIds);
 
 // The purchase-payment form's card: the title, the split-payment editor
 // ("نوع پرداخت" and one block per part) and the send button. An accepted
@@ -66,7 +72,7 @@ class AddUserPayDetail : public FormCard {
 public:
   static constexpr QSize kSize{600, 500};
 
-  AddUserPayDetail(PurchasePayment::Mode mode, std::int64_t purchaseId, std::int64_t entryId,
+  AddUserPayDetail(const Services& services, PurchasePayment::Mode mode, std::int64_t purchaseId, std::int64_t entryId,
                    QWidget* parent = nullptr);
 
   PurchasePayment& form() { return form_; }
@@ -83,15 +89,15 @@ private:
 
 // Opens the form over `parent`'s window (deleted once closed). Mode New
 // takes entry -1.
-QDialog* openAddUserPayDetail(QWidget* parent, PurchasePayment::Mode mode, std::int64_t purchaseId,
-                              std::int64_t entryId);
+QDialog* openAddUserPayDetail(QWidget* parent, const Services& services, PurchasePayment::Mode mode,
+                              std::int64_t purchaseId, std::int64_t entryId);
 
 // The purchase-details page: "جزیات خرید" with the back arrow, then the grid
 // of the type-8 entries the route's `cycleId` names, or "جزییاتی وجود ندارد".
 class SellDetails : public QWidget {
   Q_OBJECT
 public:
-  explicit SellDetails(QString cycleIdText, QWidget* parent = nullptr);
+  SellDetails(const Services& services, QString cycleIdText, QWidget* parent = nullptr);
 
   SaleDetails& details() { return details_; }
   DurvanScaffold* frame() const { return frame_; }
@@ -113,6 +119,6 @@ private:
   DataGrid* grid_ = nullptr;
 };
 
-void registerPurchasePaymentPages();
+void registerPurchasePaymentPages(const Services& services);
 
 }  // namespace mezalo

@@ -7,14 +7,14 @@
 #include "controllers/orders/order_controller.h"
 #include "controllers/restaurant/restaurant_controller.h"
 #include "platform/logging.h"
-#include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "registration.h"
 #include "view/screens/order_details/pay_add.h"
 
 namespace mezalo {
 
-OrderCompletionDialog::OrderCompletionDialog(CurrentOrder current, QWidget* parent)
-    : FormCard(QStringLiteral("orderCompletion"), parent), current_(std::move(current)) {
+OrderCompletionDialog::OrderCompletionDialog(const Services& services, CurrentOrder current, QWidget* parent)
+    : FormCard(QStringLiteral("orderCompletion"), parent), services_(services), current_(std::move(current)) {
   setTitle(QStringLiteral("انتخاب نوع پرداخت"));
   QWidget* card = fieldColumn()->parentWidget();
   const auto button = [&](const QString& text, const char* name) {
@@ -36,8 +36,8 @@ OrderCompletionDialog::OrderCompletionDialog(CurrentOrder current, QWidget* pare
   connect(pay_, &QPushButton::clicked, this, &OrderCompletionDialog::payThroughDialog);
 }
 
-OrderCompletionDialog* OrderCompletionDialog::open(QWidget* parent, CurrentOrder current) {
-  auto* choice = new OrderCompletionDialog(std::move(current));
+OrderCompletionDialog* OrderCompletionDialog::open(QWidget* parent, const Services& services, CurrentOrder current) {
+  auto* choice = new OrderCompletionDialog(services, std::move(current));
   openFormDialog(parent, choice, QSize(kWidth, choice->naturalHeight()), QStringLiteral("orderCompletionDialog"), 15);
   return choice;
 }
@@ -47,7 +47,7 @@ void OrderCompletionDialog::send(const std::string& status, std::int64_t orderId
   if (busy_) return;
   busy_ = true;
   LoadingGuard loading;
-  auto stored = mezalo::find<OrderController>().orderStatus(status, orderId, payments, remaining);
+  auto stored = services_.orders().orderStatus(status, orderId, payments, remaining);
   loading.release();
   busy_ = false;
   if (!stored) {
@@ -62,7 +62,7 @@ void OrderCompletionDialog::completeWithDefaultAccount() {
   const std::optional<ShownOrder> shown = current_();
   if (!shown || !shown->order.id) return;
   // No payment line: the service books the amount into the default account.
-  const auto& account = mezalo::find<RestaurantController>().money().defaultBank();
+  const auto& account = services_.restaurant().money().defaultBank();
   if (!account || !account->id) {
     showCustomSnackBar(noDefaultAccountText(), true);
     return;
@@ -82,14 +82,14 @@ void OrderCompletionDialog::payThroughDialog() {
   if (!shown) return;
   busy_ = true;
   QPointer<OrderCompletionDialog> self(this);
-  auto* orders = &mezalo::find<OrderController>();
+  auto* orders = &services_.orders();
   const PayAddOperation operation = [orders](const std::string& status, std::int64_t orderId,
                                              const std::optional<Json>& cycleIds,
                                              const std::optional<std::int64_t>& remaining) {
     return orders->orderStatus(status, orderId, cycleIds, remaining);
   };
   // This one closes after the payment dialog.
-  openPayAdd(this, shown->order, shown->lines, operation, [self](bool) {
+  openPayAdd(this, services_, shown->order, shown->lines, operation, [self](bool) {
     if (!self) return;
     self->busy_ = false;
     Q_EMIT self->closeRequested();

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "controllers/orders/order_details_view.h"
+#include "registration.h"
 #include "view/base/form_card.h"
 
 class QPushButton;
@@ -27,9 +28,9 @@ public:
   static constexpr int kWidth = 360;
   using CurrentOrder = std::function<std::optional<ShownOrder>()>;
 
-  explicit OrderCompletionDialog(CurrentOrder current, QWidget* parent = nullptr);
+  OrderCompletionDialog(const Services& services, CurrentOrder current, QWidget* parent = nullptr);
   // Opens the dialog over `parent` (window-modal, deleted once closed).
-  static OrderCompletionDialog* open(QWidget* parent, CurrentOrder current);
+  static OrderCompletionDialog* open(QWidget* parent, const Services& services, CurrentOrder current);
 
   QPushButton* defaultAccountButton() const { return defaultAccount_; }
   QPushButton* withoutPaymentButton() const { return withoutPayment_; }
@@ -48,6 +49,7 @@ private:
   void send(const std::string& status, std::int64_t orderId, const std::optional<Json>& payments,
             const std::optional<std::int64_t>& remaining);
 
+  Services services_;
   CurrentOrder current_;
   QPushButton* defaultAccount_;
   QPushButton* withoutPayment_;

@@ -2,7 +2,9 @@
 
 namespace mezalo {
 
+struct Services;
+
 // The order details ("/order-details?order_id=").
-void registerOrderDetailsPages();
+void registerOrderDetailsPages(const Services& services);
 
 }  // namespace mezalo

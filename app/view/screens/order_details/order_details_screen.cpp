@@ -22,6 +22,7 @@
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "registration.h"
 #include "sync/sync_events.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
@@ -85,8 +86,8 @@ RoundedBox* detailsCard(QWidget* parent, const char* name) {
   return box;
 }
 
-MenuItemNameLookup detailsMenuItemNames() {
-  auto* menu = &mezalo::find<ProductController>();
+MenuItemNameLookup detailsMenuItemNames(ProductController& products) {
+  auto* menu = &products;
   return [menu](std::int64_t id) -> std::optional<std::string> {
     for (const ProductModel& p : menu->allProducts())
       if (p.id == id) return p.name;
@@ -94,15 +95,16 @@ MenuItemNameLookup detailsMenuItemNames() {
   };
 }
 
-std::optional<std::string> detailsProductImageBase() {
-  const auto& config = mezalo::find<SplashController>().configModel();
+std::optional<std::string> detailsProductImageBase(const SplashController& splash) {
+  const auto& config = splash.configModel();
   if (!config || !config->base_urls) return std::nullopt;
   return config->base_urls->product_image_url;
 }
 
 }  // namespace
 
-OrderDetailsScreen::OrderDetailsScreen(std::int64_t orderId, QWidget* parent) : QWidget(parent), orderId_(orderId) {
+OrderDetailsScreen::OrderDetailsScreen(const Services& services, std::int64_t orderId, QWidget* parent)
+    : QWidget(parent), services_(services), orderId_(orderId) {
   setObjectName(QStringLiteral("orderDetailsScreen"));
   holder_ = new QWidget;
   setRole(holder_, "transparent");
@@ -115,8 +117,8 @@ OrderDetailsScreen::OrderDetailsScreen(std::int64_t orderId, QWidget* parent) : 
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(frame_);
   if (detailsRegistered()) {
-    connect(&mezalo::find<OrderController>(), &OrderController::changed, this, [this] { scheduleRebuild(); });
-    connect(&mezalo::find<ThemeController>(), &ThemeController::changed, this, [this] { rebuild(); });
+    connect(&services_.orders(), &OrderController::changed, this, [this] { scheduleRebuild(); });
+    connect(&services_.theme(), &ThemeController::changed, this, [this] { rebuild(); });
   }
   // An order placed here is known by its local id until the service numbers
   // it; the page follows it to the service's number (its row carries the
@@ -174,7 +176,7 @@ void OrderDetailsScreen::scheduleRebuild() {
 
 std::optional<ShownOrder> OrderDetailsScreen::findOrder() const {
   if (!detailsRegistered()) return std::nullopt;
-  auto found = findShownOrder(mezalo::find<OrderController>(), orderId_);
+  auto found = findShownOrder(services_.orders(), orderId_);
   if (!found) {
     qCWarning(lcOrders).noquote() << "the order" << orderId_ << "could not be read:" << found.error().message;
     return std::nullopt;
@@ -272,8 +274,8 @@ QWidget* OrderDetailsScreen::buildHeader(QWidget* parent, bool titled) {
 QWidget* OrderDetailsScreen::buildBody(const ShownOrder& shown) {
   const bool wide = layout_ == Layout::Wide;
   std::vector<LineEntryTexts> entries;
-  const auto imageBase = detailsProductImageBase();
-  const auto names = detailsMenuItemNames();
+  const auto imageBase = detailsProductImageBase(services_.splash());
+  const auto names = detailsMenuItemNames(services_.products());
   for (const OrderDetailModel& line : shown.lines) entries.push_back(lineEntryTexts(line, imageBase, names));
 
   auto* content = new QWidget;
@@ -424,7 +426,7 @@ void OrderDetailsScreen::updateStatus(const std::string& chosen) {
   // Choosing the status the order has already changes nothing.
   if (shown->order.orderStatus == chosen) return;
   const std::string status = statusChangeToSend(shown->order, chosen);
-  auto stored = mezalo::find<OrderController>().orderStatus(status, *shown->order.id);
+  auto stored = services_.orders().orderStatus(status, *shown->order.id);
   if (!stored) {
     qCWarning(lcOrders).noquote() << "the status of" << *shown->order.id
                                   << "could not be stored:" << stored.error().message;
@@ -435,7 +437,7 @@ void OrderDetailsScreen::updateStatus(const std::string& chosen) {
 
 void OrderDetailsScreen::completeOrder() {
   if (completion_) return;
-  completion_ = OrderCompletionDialog::open(this, [this] { return findOrder(); });
+  completion_ = OrderCompletionDialog::open(this, services_, [this] { return findOrder(); });
 }
 
 void OrderDetailsScreen::printOrder() {
@@ -448,20 +450,20 @@ void OrderDetailsScreen::printOrder() {
 void OrderDetailsScreen::editOrder() {
   const std::optional<ShownOrder> shown = findOrder();
   if (!shown || !shown->order.id) return;
-  auto* people = &mezalo::find<UserController>();
+  auto* people = &services_.users();
   const auto customerOf = [people](std::int64_t id) -> std::optional<Json> {
     auto person = people->getUserById(id);
     if (!person) return std::nullopt;
     return person->toJson();
   };
-  if (auto r = mezalo::find<OrderController>().getOrderEdit(*shown->order.id, customerOf); !r)
+  if (auto r = services_.orders().getOrderEdit(*shown->order.id, customerOf); !r)
     qCWarning(lcOrders).noquote() << "the order could not be opened for editing:" << r.error().message;
 }
 
 void OrderDetailsScreen::step(bool next) {
   const std::optional<ShownOrder> shown = findOrder();
   if (!shown || !shown->order.id) return;
-  auto& orders = mezalo::find<OrderController>();
+  auto& orders = services_.orders();
   auto neighbour = orders.neighbourOrderId(*shown->order.id, next);
   if (!neighbour) {
     qCWarning(lcOrders).noquote() << "the neighbouring order could not be read:" << neighbour.error().message;

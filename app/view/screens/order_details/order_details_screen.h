@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "controllers/orders/order_details_view.h"
+#include "registration.h"
 #include "view/screens/order_details/order_completion_dialog.h"
 #include "view/screens/order_details/order_details_cards.h"
 #include "view/screens/printing/select_print.h"
@@ -49,7 +50,7 @@ public:
   // The least width of the page beside the side bar for the wide layout.
   static constexpr int kWideBodyWidth = 870;
 
-  explicit OrderDetailsScreen(std::int64_t orderId, QWidget* parent = nullptr);
+  OrderDetailsScreen(const Services& services, std::int64_t orderId, QWidget* parent = nullptr);
 
   std::int64_t orderId() const { return orderId_; }
   DurvanScaffold* frame() const { return frame_; }
@@ -105,6 +106,7 @@ private:
   void editOrder();
   void step(bool next);
 
+  Services services_;
   std::int64_t orderId_;
   DurvanScaffold* frame_;
   SideBarPanel* sideBar_;

@@ -16,6 +16,7 @@
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"
+#include "registration.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
@@ -41,19 +42,20 @@ QToolButton* counterButton(AppIcon icon, const QString& tip, QWidget* parent) {
   return b;
 }
 
-std::optional<BankModel> restaurantDefaultAccount() {
+std::optional<BankModel> restaurantDefaultAccount(const Services& services) {
   if (!Registry::instance().isRegistered<RestaurantController>()) return std::nullopt;
-  return find<RestaurantController>().money().defaultBank();
+  return services.restaurant().money().defaultBank();
 }
 
 QString failedNotice() { return QStringLiteral("ثبت پرداخت انجام نشد"); }
 
 }  // namespace
 
-PayAdd::PayAdd(const OrderModel& order, const std::vector<OrderDetailModel>& lines, PayAddOperation operation,
-               QWidget* parent)
+PayAdd::PayAdd(const Services& services, const OrderModel& order, const std::vector<OrderDetailModel>& lines,
+               PayAddOperation operation, QWidget* parent)
     : FormCard(QStringLiteral("payAdd"), parent),
-      split_(order, lines, payAddAccounts(), restaurantDefaultAccount()),
+      services_(services),
+      split_(order, lines, payAddAccounts(services), restaurantDefaultAccount(services)),
       operation_(std::move(operation)) {
   setTitle(QStringLiteral("روش پرداخت را انتخاب کنید"));
   addCloseButton(QStringLiteral("payAddClose"))->setToolTip(QStringLiteral("بستن"));
@@ -130,15 +132,14 @@ PayAdd::PayAdd(const OrderModel& order, const std::vector<OrderDetailModel>& lin
   // its own click.
   if (Registry::instance().isRegistered<RestaurantController>())
     connect(
-        &mezalo::find<RestaurantController>().money(), &RestaurantMoney::changed, this,
+        &services_.restaurant().money(), &RestaurantMoney::changed, this,
         [this] {
           refreshAccounts();
           refreshTexts();
         },
         Qt::QueuedConnection);
   if (Registry::instance().isRegistered<UserController>())
-    connect(&mezalo::find<UserController>(), &UserController::changed, this, &PayAdd::refreshTexts,
-            Qt::QueuedConnection);
+    connect(&services_.users(), &UserController::changed, this, &PayAdd::refreshTexts, Qt::QueuedConnection);
 
   rebuild();
 }
@@ -201,7 +202,7 @@ void PayAdd::refreshTexts() {
 }
 
 void PayAdd::refreshAccounts() {
-  split_.setAccounts(payAddAccounts());
+  split_.setAccounts(payAddAccounts(services_));
   for (PayerCard* c : cards_) c->refreshAccounts();
 }
 
@@ -242,9 +243,10 @@ void PayAdd::send() {
   Q_EMIT closeRequested();
 }
 
-PayAdd* openPayAdd(QWidget* parent, const OrderModel& order, const std::vector<OrderDetailModel>& lines,
-                   PayAddOperation operation, std::function<void(bool completed)> closed) {
-  auto* pay = new PayAdd(order, lines, std::move(operation));
+PayAdd* openPayAdd(QWidget* parent, const Services& services, const OrderModel& order,
+                   const std::vector<OrderDetailModel>& lines, PayAddOperation operation,
+                   std::function<void(bool completed)> closed) {
+  auto* pay = new PayAdd(services, order, lines, std::move(operation));
   QDialog* dialog =
       openFormDialog(parent, pay, PayAdd::sizeOver(windowUnder(parent)), QStringLiteral("payAddDialog"), kRadius);
   if (closed)

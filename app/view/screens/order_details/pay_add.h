@@ -10,6 +10,7 @@
 #include "controllers/orders/bill_split.h"
 #include "records/orders/order_detail_model.h"
 #include "records/orders/order_model.h"
+#include "registration.h"
 #include "storage/database_helper.h"
 #include "util/json.h"
 #include "view/base/form_card.h"
@@ -46,8 +47,8 @@ class PayAdd : public FormCard {
 public:
   static constexpr int kMaxWidth = 720;
 
-  PayAdd(const OrderModel& order, const std::vector<OrderDetailModel>& lines, PayAddOperation operation,
-         QWidget* parent = nullptr);
+  PayAdd(const Services& services, const OrderModel& order, const std::vector<OrderDetailModel>& lines,
+         PayAddOperation operation, QWidget* parent = nullptr);
 
   BillSplit& split() { return split_; }
   const BillSplit& split() const { return split_; }
@@ -85,6 +86,7 @@ private:
   void refreshAccounts();
   void setCanScroll(bool can);
 
+  Services services_;
   BillSplit split_;
   PayAddOperation operation_;
   QLabel* remaining_ = nullptr;
@@ -104,7 +106,8 @@ private:
 // (the one way a dialog opens); it completes the order through `operation`
 // (OrderController::orderStatus bound by the caller). `closed` runs once it
 // closed, true when the order was completed.
-PayAdd* openPayAdd(QWidget* parent, const OrderModel& order, const std::vector<OrderDetailModel>& lines,
-                   PayAddOperation operation, std::function<void(bool completed)> closed = {});
+PayAdd* openPayAdd(QWidget* parent, const Services& services, const OrderModel& order,
+                   const std::vector<OrderDetailModel>& lines, PayAddOperation operation,
+                   std::function<void(bool completed)> closed = {});
 
 }  // namespace mezalo

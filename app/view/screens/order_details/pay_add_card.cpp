@@ -10,6 +10,7 @@
 
 #include "controllers/restaurant/restaurant_controller.h"
 #include "platform/registry.h"
+#include "registration.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_text_field.h"
@@ -35,9 +36,9 @@ QToolButton* iconButton(AppIcon icon, const QColor& colour, const QString& tip, 
 
 }  // namespace
 
-std::vector<BankModel> payAddAccounts() {
+std::vector<BankModel> payAddAccounts(const Services& services) {
   if (!Registry::instance().isRegistered<RestaurantController>()) return {};
-  const auto& restaurant = find<RestaurantController>().money();
+  const auto& restaurant = services.restaurant().money();
   std::vector<BankModel> accounts = restaurant.getBankTypes(0);
   for (BankModel& cash : restaurant.getBankTypes(1)) accounts.push_back(std::move(cash));
   return accounts;

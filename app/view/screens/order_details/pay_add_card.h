@@ -13,6 +13,8 @@ class QToolButton;
 
 namespace mezalo {
 
+struct Services;
+
 class CustomTextField;
 class SearchDropdown;
 
@@ -78,6 +80,6 @@ private:
 };
 
 // The receiving accounts a payer may pick: bank accounts, then cash boxes.
-std::vector<BankModel> payAddAccounts();
+std::vector<BankModel> payAddAccounts(const Services& services);
 
 }  // namespace mezalo

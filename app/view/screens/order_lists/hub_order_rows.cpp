@@ -13,6 +13,7 @@
 #include "controllers/orders/order_hub.h"
 #include "controllers/orders/order_rows.h"
 #include "platform/registry.h"
+#include "registration.h"
 #include "view/base/active_theme.h"
 #include "view/base/durvan_table_parts.h"
 #include "view/base/fitted_label.h"
@@ -63,7 +64,8 @@ CustomButton::CustomButton(const QString& label, AppIcon icon, const QColor& hov
 
 // ---- Row ---------------------------------------------------------------------
 
-HoverableDataRow::HoverableDataRow(const OrderModel& order, QWidget* parent) : QWidget(parent), order_(order) {
+HoverableDataRow::HoverableDataRow(const Services& services, const OrderModel& order, QWidget* parent)
+    : QWidget(parent), services_(services), order_(order) {
   setObjectName(QStringLiteral("hubOrderRow"));
   setMouseTracking(true);
   setCursor(Qt::PointingHandCursor);
@@ -92,7 +94,7 @@ HoverableDataRow::HoverableDataRow(const OrderModel& order, QWidget* parent) : Q
   if (const QString table = C::text(order, C::Table); !table.isEmpty())
     third.append(styledText(new FittedLabel(table, cells), 12, false));
   if (order.orderType == order_type::kIndoor && order.tableNumber) {
-    if (auto description = mezalo::find<OrderController>().tableDescription(*order.tableNumber); description) {
+    if (auto description = services_.orders().tableDescription(*order.tableNumber); description) {
       auto* box = styledText(new FittedLabel(QString::fromStdString(*description), cells), 12, false);
       box->setObjectName(QStringLiteral("hubTableDescription"));
       box->setFixedWidth(100);
@@ -132,8 +134,9 @@ HoverableDataRow::HoverableDataRow(const OrderModel& order, QWidget* parent) : Q
   for (QWidget* part : findChildren<QWidget*>()) part->setMouseTracking(true);
 
   const std::int64_t id = order.id.value_or(0);
-  connect(complete_, &QAbstractButton::clicked, this, [this, id] { OrderRowActions::complete(window(), id); });
-  connect(print_, &QAbstractButton::clicked, this, [this, id] { OrderRowActions::print(window(), id); });
+  connect(complete_, &QAbstractButton::clicked, this,
+          [this, id] { OrderRowActions::complete(window(), services_, id); });
+  connect(print_, &QAbstractButton::clicked, this, [this, id] { OrderRowActions::print(window(), services_, id); });
 }
 
 HoverableDataRow::~HoverableDataRow() { removeOverlay(); }
@@ -168,7 +171,7 @@ void HoverableDataRow::leaveEvent(QEvent* event) {
 void HoverableDataRow::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
     removeOverlay();
-    OrderRowActions::openDetails(order_.id.value_or(0));
+    OrderRowActions::openDetails(services_.orders(), order_.id.value_or(0));
     return;
   }
   QWidget::mouseReleaseEvent(event);
@@ -184,7 +187,7 @@ void HoverableDataRow::showOverlay(const QPoint& globalPos) {
   if (globalPos.isNull()) return;
   QWidget* top = window();
   if (!overlay_) {
-    const QString names = QString::fromStdString(mezalo::find<OrderController>().getOrderDetailsNames(order_));
+    const QString names = QString::fromStdString(services_.orders().getOrderDetailsNames(order_));
     if (names.isEmpty()) return;
     overlay_ = new HoverTextLabel(top);
     overlay_->setObjectName(QStringLiteral("hubHoverText"));
@@ -203,7 +206,8 @@ void HoverableDataRow::removeOverlay() {
 
 // ---- Paged list --------------------------------------------------------------
 
-IncompleteOrdersTable::IncompleteOrdersTable(OpenOrdersModel* model, QWidget* parent) : QWidget(parent), model_(model) {
+IncompleteOrdersTable::IncompleteOrdersTable(const Services& services, OpenOrdersModel* model, QWidget* parent)
+    : QWidget(parent), services_(services), model_(model) {
   setObjectName(QStringLiteral("hubIncompleteTable"));
   const ThemeData t = activeTheme();
   auto* column = new QVBoxLayout(this);
@@ -295,7 +299,7 @@ void IncompleteOrdersTable::render() {
   for (int r = from; r < from + kPageSize; ++r) {
     QWidget* slot = nullptr;
     if (r < to) {
-      auto* row = new HoverableDataRow(model_->orderAt(r));
+      auto* row = new HoverableDataRow(services_, model_->orderAt(r));
       rows_.push_back(row);
       ++built_;
       slot = row;

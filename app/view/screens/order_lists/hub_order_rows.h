@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "records/orders/order_model.h"
+#include "registration.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_hover_button.h"
 
@@ -42,7 +43,7 @@ public:
   static constexpr int kHeight = 168;
   static constexpr int kHoverOffset = 30;
 
-  HoverableDataRow(const OrderModel& order, QWidget* parent = nullptr);
+  HoverableDataRow(const Services& services, const OrderModel& order, QWidget* parent = nullptr);
   ~HoverableDataRow() override;
 
   const OrderModel& order() const { return order_; }
@@ -65,6 +66,7 @@ private:
   void showOverlay(const QPoint& globalPos);
   void removeOverlay();
 
+  Services services_;
   OrderModel order_;
   QList<QLabel*> labels_;
   QLabel* payment_ = nullptr;
@@ -83,7 +85,7 @@ class IncompleteOrdersTable : public QWidget {
 public:
   static constexpr int kPageSize = 20;
 
-  IncompleteOrdersTable(OpenOrdersModel* model, QWidget* parent = nullptr);
+  IncompleteOrdersTable(const Services& services, OpenOrdersModel* model, QWidget* parent = nullptr);
 
   int page() const { return page_; }
   int lastPage() const;
@@ -100,6 +102,7 @@ public:
 private:
   void render();
 
+  Services services_;
   OpenOrdersModel* model_;
   int page_ = 0;
   QScrollArea* scroll_;

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/ui_host.h"
+#include "registration.h"
 #include "routes/route_helper.h"
 #include "view/base/active_theme.h"
 #include "view/base/fitted_label.h"
@@ -70,8 +71,8 @@ void TableTileView::paintEvent(QPaintEvent*) {
 
 // ---- Grid --------------------------------------------------------------------
 
-TabelsWidget::TabelsWidget(std::vector<RestTableModel> tables, int tileSide, QWidget* parent)
-    : QWidget(parent), tables_(std::move(tables)) {
+TabelsWidget::TabelsWidget(const Services& services, std::vector<RestTableModel> tables, int tileSide, QWidget* parent)
+    : QWidget(parent), services_(services), tables_(std::move(tables)) {
   setObjectName(QStringLiteral("hubTables"));
   auto* flow = new FlowLayout(this, 10, 10, false);
   for (std::size_t i = 0; i < tables_.size(); ++i) {
@@ -115,7 +116,7 @@ void TabelsWidget::tick() {
 void TabelsWidget::tap(const TableTileView* view) {
   const HubTile& tile = view->tile();
   if (tile.busy)
-    OrderRowActions::openDetails(tile.orderId);
+    OrderRowActions::openDetails(services_.orders(), tile.orderId);
   else
     uiHost().pushRoute(RouteHelper::getOrderRoute(0, tile.tableNumber));
 }

@@ -8,6 +8,7 @@
 #include "controllers/orders/order_hub.h"
 #include "platform/clock.h"
 #include "records/venue/rest_table_model.h"
+#include "registration.h"
 
 namespace mezalo::hub {
 
@@ -45,7 +46,7 @@ class TabelsWidget : public QWidget {
 public:
   static constexpr int kTickMs = 1000;
 
-  TabelsWidget(std::vector<RestTableModel> tables, int tileSide, QWidget* parent = nullptr);
+  TabelsWidget(const Services& services, std::vector<RestTableModel> tables, int tileSide, QWidget* parent = nullptr);
   ~TabelsWidget() override;
 
   // The open orders, highest id first (hubOpenOrders).
@@ -61,6 +62,7 @@ private:
   void showTimes();
   void tap(const TableTileView* view);
 
+  Services services_;
   std::vector<RestTableModel> tables_;
   std::vector<HubTile> shown_;
   QList<TableTileView*> tiles_;

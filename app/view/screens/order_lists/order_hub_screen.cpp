@@ -14,6 +14,7 @@
 #include "controllers/shell/theme_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "registration.h"
 #include "routes/route_helper.h"
 #include "view/base/active_theme.h"
 #include "view/base/durvan_scaffold.h"
@@ -38,9 +39,10 @@ QLabel* hubHeading(const QString& text, int px, QWidget* parent) {
 
 }  // namespace
 
-OrderHubScreen::OrderHubScreen(QWidget* parent) : QWidget(parent), model_(new OpenOrdersModel(this)) {
+OrderHubScreen::OrderHubScreen(const Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), model_(new OpenOrdersModel(this)) {
   setObjectName(QStringLiteral("orderHubScreen"));
-  if (hubRegistered()) tables_ = mezalo::find<RestaurantController>().venue().restTables();
+  if (hubRegistered()) tables_ = services_.restaurant().venue().restTables();
   holder_ = new QWidget;
   setRole(holder_, "transparent");
   auto* holderLayout = new QVBoxLayout(holder_);
@@ -60,10 +62,10 @@ OrderHubScreen::OrderHubScreen(QWidget* parent) : QWidget(parent), model_(new Op
         rebuild();
       });
     };
-    connect(&mezalo::find<OrderController>(), &OrderController::changed, this, again);
-    connect(&mezalo::find<ProductController>(), &ProductController::changed, this, again);
+    connect(&services_.orders(), &OrderController::changed, this, again);
+    connect(&services_.products(), &ProductController::changed, this, again);
     // The buttons take the theme's colours when made: made again.
-    connect(&mezalo::find<ThemeController>(), &ThemeController::changed, this, [this] {
+    connect(&services_.theme(), &ThemeController::changed, this, [this] {
       layoutKey_ = -1;
       layoutBody();
     });
@@ -127,7 +129,7 @@ QWidget* OrderHubScreen::buildIncompleteCard(QWidget* parent, bool titled) {
     title_->setObjectName(QStringLiteral("hubListTitle"));
     column->addWidget(title_);
   }
-  table_ = new hub::IncompleteOrdersTable(model_, card);
+  table_ = new hub::IncompleteOrdersTable(services_, model_, card);
   column->addWidget(table_, 1);
   return card;
 }
@@ -171,7 +173,7 @@ QWidget* OrderHubScreen::buildStartColumn(QWidget* parent, int windowWidth) {
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setRole(scroll, "transparent");
   setRole(scroll->viewport(), "transparent");
-  grid_ = new hub::TabelsWidget(tables_, side);
+  grid_ = new hub::TabelsWidget(services_, tables_, side);
   scroll->setWidget(grid_);
   column->addWidget(scroll, 1);
   return box;
@@ -179,7 +181,7 @@ QWidget* OrderHubScreen::buildStartColumn(QWidget* parent, int windowWidth) {
 
 void OrderHubScreen::rebuild() {
   if (!hubRegistered()) return;
-  model_->setOrders(hubOpenOrders(mezalo::find<OrderController>()));
+  model_->setOrders(hubOpenOrders(services_.orders()));
   if (grid_) grid_->setOpenOrders(model_->orders());
 }
 

@@ -8,6 +8,7 @@
 
 #include "records/venue/rest_table_model.h"
 // Whole types: the getters below turn their QPointers into plain pointers.
+#include "registration.h"
 #include "view/screens/order_lists/hub_order_rows.h"
 #include "view/screens/order_lists/hub_tables_widget.h"
 
@@ -27,7 +28,7 @@ class SideBarPanel;
 class OrderHubScreen : public QWidget {
   Q_OBJECT
 public:
-  explicit OrderHubScreen(QWidget* parent = nullptr);
+  explicit OrderHubScreen(const Services& services, QWidget* parent = nullptr);
 
   DurvanScaffold* frame() const { return frame_; }
   SideBarPanel* sideBar() const { return sideBar_; }
@@ -54,6 +55,7 @@ private:
   QWidget* buildIncompleteCard(QWidget* parent, bool titled);
   QSize windowSize() const;
 
+  Services services_;
   std::vector<RestTableModel> tables_;
   OpenOrdersModel* model_;
   DurvanScaffold* frame_;

@@ -5,7 +5,6 @@
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_rows.h"
 #include "controllers/shell/theme_controller.h"
-#include "platform/registry.h"
 #include "records/orders/order_codes.h"
 #include "records/orders/order_list_values.h"
 #include "util/bidi_text.h"
@@ -33,13 +32,13 @@ QWidget* listLinesCell(std::vector<FittedLines::Line> lines) {
 
 QString listNumberText(const OrderListValue& value) { return QString::number(std::get<std::int64_t>(value)); }
 
-QWidget* listStatusCell(const OrderModel& o) {
+QWidget* listStatusCell(const OrderModel& o, const OrderListActions& actions) {
   std::vector<FittedLines::Line> lines{{statusText(o)}, {placeText(o)}};
   // The table and its description share the third line (four lines would
   // not fit the row): "شماره میز : 3 - بالکن".
   QString table = tableLine(o, TableZero::Number).value_or(QString());
-  if (o.orderType == order_type::kIndoor && o.tableNumber && Registry::instance().isRegistered<OrderController>())
-    if (auto description = mezalo::find<OrderController>().tableDescription(*o.tableNumber))
+  if (o.orderType == order_type::kIndoor && o.tableNumber && actions.tableDescription)
+    if (auto description = actions.tableDescription(*o.tableNumber))
       table += (table.isEmpty() ? QString() : QStringLiteral(" - ")) + qstr(*description);
   if (!table.isEmpty()) lines.push_back({table});
   return listLinesCell(std::move(lines));
@@ -100,7 +99,8 @@ std::vector<DurvanTableColumn<OrderModel>> orderListColumns(const OrderListActio
                  return listLinesCell({{PriceHelper::getPrice(o.orderAmount)},
                                        {paymentText(o), 12, isPaid(o) ? Ink::Paid : Ink::Unpaid}});
                }});
-  c.push_back({QStringLiteral("وضعیت سفارش"), text(OrderListColumn::Status), listStatusCell});
+  c.push_back({QStringLiteral("وضعیت سفارش"), text(OrderListColumn::Status),
+               [actions](const OrderModel& o) { return listStatusCell(o, actions); }});
   c.push_back({QStringLiteral("عملیات"), {}, [actions](const OrderModel& o) { return listActionsCell(o, actions); }});
   return c;
 }

@@ -13,6 +13,9 @@ namespace mezalo {
 struct OrderListActions {
   std::function<void(const OrderModel&)> print;
   std::function<void(const OrderModel&)> complete;
+  // The description of a dining table by number (the status cell's third
+  // line); none: the number alone.
+  std::function<std::optional<std::string>(std::int64_t tableNumber)> tableDescription;
 };
 
 // The orders list's seven columns over orders: the eye, the number, the

@@ -1,5 +1,6 @@
 #include "view/screens/order_lists/order_lists_pages.h"
 
+#include "registration.h"
 #include "view/base/page_factory.h"
 #include "view/screens/order_lists/hub_order_rows.h"
 #include "view/screens/order_lists/hub_tables_widget.h"
@@ -8,11 +9,12 @@
 
 namespace mezalo {
 
-void registerOrderListPages() {
-  PageFactory::registerPage(PageId::OrderFirst,
-                            [](const ParsedRoute&, QWidget* parent) { return new OrderHubScreen(parent); });
-  PageFactory::registerPage(PageId::OrdersScreen, [](const ParsedRoute& route, QWidget* parent) {
-    return new OrdersScreen(static_cast<int>(route.whole(QStringLiteral("type"))), parent);
+void registerOrderListPages(const Services& services) {
+  PageFactory::registerPage(PageId::OrderFirst, [services](const ParsedRoute&, QWidget* parent) {
+    return new OrderHubScreen(services, parent);
+  });
+  PageFactory::registerPage(PageId::OrdersScreen, [services](const ParsedRoute& route, QWidget* parent) {
+    return new OrdersScreen(services, static_cast<int>(route.whole(QStringLiteral("type"))), parent);
   });
 }
 

@@ -2,7 +2,9 @@
 
 namespace mezalo {
 
+struct Services;
+
 // The order hub ("/orders-first") and the orders list ("/orders?type=").
-void registerOrderListPages();
+void registerOrderListPages(const Services& services);
 
 }  // namespace mezalo

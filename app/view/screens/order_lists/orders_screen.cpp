@@ -9,6 +9,7 @@
 #include "controllers/orders/order_list_reader.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "registration.h"
 #include "routes/route_helper.h"
 #include "util/price_helper.h"
 #include "view/base/active_theme.h"
@@ -75,13 +76,14 @@ const QList<QString>& OrdersScreen::tabTexts() {
   return texts;
 }
 
-OrdersScreen::OrdersScreen(int type, QWidget* parent) : ManagementListPage(ordersConfig(type), parent), type_(type) {
+OrdersScreen::OrdersScreen(const Services& services, int type, QWidget* parent)
+    : ManagementListPage(services, ordersConfig(type), parent), type_(type) {
   setAboveTable(tabRow());
   if (ordersRegistered()) {
     // Every stored change of an order, held or not (an order of last week
     // paid from another device too); a burst of changes (a live update of
     // many rows) reads the list once.
-    connect(&mezalo::find<OrderController>(), &OrderController::ordersChanged, this, &OrdersScreen::requestRebuild);
+    connect(&pageServices().orders(), &OrderController::ordersChanged, this, &OrdersScreen::requestRebuild);
   }
   rebuild();
 }
@@ -103,7 +105,7 @@ QWidget* OrdersScreen::tabRow() {
 }
 
 void OrdersScreen::add() {
-  if (ordersRegistered()) mezalo::find<OrderController>().setUser(Json());
+  if (ordersRegistered()) pageServices().orders().setUser(Json());
   uiHost().replaceAllRoutes(RouteHelper::getOrderRoute(0, 0));
 }
 
@@ -112,16 +114,20 @@ void OrdersScreen::build() {
   QPointer<OrdersScreen> self(this);
   OrderListActions actions;
   actions.print = [self](const OrderModel& o) {
-    if (self) OrderRowActions::print(self->window(), o.id.value_or(0));
+    if (self) OrderRowActions::print(self->window(), self->pageServices(), o.id.value_or(0));
   };
   actions.complete = [self](const OrderModel& o) {
-    if (self) OrderRowActions::complete(self->window(), o.id.value_or(0));
+    if (self) OrderRowActions::complete(self->window(), self->pageServices(), o.id.value_or(0));
   };
+  if (ordersRegistered())
+    actions.tableDescription = [orders = pageServices().orders](std::int64_t number) {
+      return orders().tableDescription(number);
+    };
   std::shared_ptr<ListPageReader<OrderModel>> reader;
   if (ordersRegistered()) {
     // A search is run once per build; paging through its results reads only
     // the page. The next change of the orders builds the table anew.
-    reader = std::make_shared<OrderListReader>(mezalo::find<OrderController>(), type_, PriceHelper::multiplier());
+    reader = std::make_shared<OrderListReader>(pageServices().orders(), type_, PriceHelper::multiplier());
   } else {
     // No orders to read: the empty text.
     struct NoOrders : ListPageReader<OrderModel> {
@@ -132,9 +138,11 @@ void OrdersScreen::build() {
   }
   showPages<OrderModel>(
       std::move(reader), orderListColumns(actions),
-      [](const OrderModel& o) { OrderRowActions::openDetails(o.id.value_or(0)); },
-      [](const OrderModel& o) -> std::optional<QString> {
-        return QString::fromStdString(mezalo::find<OrderController>().getOrderDetailsNames(o));
+      [orders = pageServices().orders](const OrderModel& o) {
+        OrderRowActions::openDetails(orders(), o.id.value_or(0));
+      },
+      [orders = pageServices().orders](const OrderModel& o) -> std::optional<QString> {
+        return QString::fromStdString(orders().getOrderDetailsNames(o));
       });
 }
 

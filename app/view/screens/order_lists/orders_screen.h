@@ -7,6 +7,8 @@
 
 namespace mezalo {
 
+struct Services;
+
 // The orders list ("/orders?type=t", the page OrdersScreen), a management
 // list: the title (hidden beside the round add button of narrow windows) and
 // the new-order button, the four tabs (unpaid, incomplete, all, canceled)
@@ -20,7 +22,7 @@ public:
   // The table's least width (it scrolls sideways below it).
   static constexpr int kTableMinWidth = 880;
 
-  explicit OrdersScreen(int type, QWidget* parent = nullptr);
+  OrdersScreen(const Services& services, int type, QWidget* parent = nullptr);
 
   int type() const { return type_; }
   QLabel* title() const { return titleLabel(); }

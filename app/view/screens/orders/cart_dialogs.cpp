@@ -13,11 +13,9 @@
 
 namespace mezalo {
 
-CartDialogs::CartDialogs(QWidget* screen, ProductController& products, RestaurantController& venue, QObject* parent)
-    : QObject(parent), screen_(screen), products_(products), venue_(venue) {}
-
-CartDialogs::CartDialogs(QWidget* screen, QObject* parent)
-    : CartDialogs(screen, find<ProductController>(), find<RestaurantController>(), parent) {}
+CartDialogs::CartDialogs(QWidget* screen, ProductController& products, RestaurantController& venue,
+                         UserController& people, OrderController& orders, QObject* parent)
+    : QObject(parent), screen_(screen), products_(products), venue_(venue), people_(people), orders_(orders) {}
 
 void CartDialogs::choose(std::vector<Variations> groups, std::optional<std::vector<Variant>> preset, Done done) {
   // Shared by the confirmation and the closing, so whichever comes first answers.
@@ -44,6 +42,8 @@ void CartDialogs::askPrinting(std::function<void(std::optional<bool>)> answer) {
   PrintQuestion::ask(screen_, std::move(answer));
 }
 
-void CartDialogs::openCustomerDialog() { dialog_ = UserAdd::openDialog(screen_, PersonEditorMode::order); }
+void CartDialogs::openCustomerDialog() {
+  dialog_ = UserAdd::openDialog(screen_, people_, orders_, PersonEditorMode::order);
+}
 
 }  // namespace mezalo

@@ -14,6 +14,10 @@ class QWidget;
 
 namespace mezalo {
 
+class UserController;
+
+class OrderController;
+
 class ProductController;
 class RestaurantController;
 
@@ -26,9 +30,8 @@ class RestaurantController;
 class CartDialogs : public QObject, public VariationChooser, public ClubDiscountList, public OrderEntryDialogs {
   Q_OBJECT
 public:
-  CartDialogs(QWidget* screen, ProductController& products, RestaurantController& venue, QObject* parent = nullptr);
-  // Over the registered controllers.
-  explicit CartDialogs(QWidget* screen, QObject* parent = nullptr);
+  CartDialogs(QWidget* screen, ProductController& products, RestaurantController& venue, UserController& people,
+              OrderController& orders, QObject* parent = nullptr);
 
   // Opens the variation dialog on the groups and the preset. "تایید" with a
   // choice that passes hands it to `done` and closes the dialog; closing it
@@ -48,6 +51,8 @@ private:
   QPointer<QWidget> screen_;
   ProductController& products_;
   RestaurantController& venue_;
+  UserController& people_;
+  OrderController& orders_;
   QPointer<QDialog> dialog_;
 };
 

@@ -1,5 +1,6 @@
 #include "view/screens/orders/order_pages.h"
 
+#include "registration.h"
 #include "view/base/page_factory.h"
 #include "view/screens/orders/order_panels.h"
 #include "view/screens/orders/order_screen.h"
@@ -7,9 +8,10 @@
 
 namespace mezalo {
 
-void registerOrderPages() {
-  PageFactory::registerPage(PageId::Order, [](const ParsedRoute& route, QWidget* parent) {
-    return new OrderScreen({route.whole(QStringLiteral("order_id")), route.whole(QStringLiteral("table"))}, parent);
+void registerOrderPages(const Services& services) {
+  PageFactory::registerPage(PageId::Order, [services](const ParsedRoute& route, QWidget* parent) {
+    return new OrderScreen(services, {route.whole(QStringLiteral("order_id")), route.whole(QStringLiteral("table"))},
+                           parent);
   });
 }
 

@@ -2,7 +2,9 @@
 
 namespace mezalo {
 
+struct Services;
+
 // Registers the order screen ("/order").
-void registerOrderPages();
+void registerOrderPages(const Services& services);
 
 }  // namespace mezalo

@@ -20,6 +20,7 @@
 #include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/localization_controller.h"
 #include "platform/registry.h"
+#include "registration.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/durvan_scaffold.h"
@@ -63,17 +64,17 @@ QScrollArea* orderScroll(QWidget* content, Qt::Orientation direction) {
 
 }  // namespace
 
-OrderScreen::OrderScreen(OrderEntry::Route route, QWidget* parent) : QWidget(parent) {
+OrderScreen::OrderScreen(const Services& services, OrderEntry::Route route, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("orderScreen"));
   // The window's width chooses the layout: follow its resizes.
   windowWatch_ = new WindowResizeWatch(this, [this] { arrange(); });
-  auto& products = mezalo::find<ProductController>();
-  auto& venue = mezalo::find<RestaurantController>();
-  auto& people = mezalo::find<UserController>();
+  auto& products = services.products();
+  auto& venue = services.restaurant();
+  auto& people = services.users();
   context_ = std::make_unique<ControllerCartContext>(products, venue, people);
-  dialogs_ = std::make_unique<CartDialogs>(this, products, venue);
-  entry_ = std::make_unique<OrderEntry>(route, *context_, *dialogs_, *dialogs_, mezalo::find<OrderController>(),
-                                        products, venue, people, &mezalo::find<LocalizationController>());
+  dialogs_ = std::make_unique<CartDialogs>(this, products, venue, people, services.orders());
+  entry_ = std::make_unique<OrderEntry>(route, *context_, *dialogs_, *dialogs_, services.orders(), products, venue,
+                                        people, &services.localization());
   entry_->cart().setClubDiscountList(dialogs_.get());
   model_ = std::make_unique<CartTableModel>(*entry_);
 

@@ -13,6 +13,8 @@ class QStackedWidget;
 
 namespace mezalo {
 
+struct Services;
+
 class AddOnPicker;
 class CartDialogs;
 class CartTable;
@@ -50,7 +52,7 @@ public:
   static constexpr int kNarrowBelow = 600;
   static constexpr int kSharedBarFrom = 1300;
 
-  OrderScreen(OrderEntry::Route route, QWidget* parent = nullptr);
+  OrderScreen(const Services& services, OrderEntry::Route route, QWidget* parent = nullptr);
   ~OrderScreen() override;
 
   OrderEntry& entry() { return *entry_; }

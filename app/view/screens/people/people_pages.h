@@ -2,7 +2,9 @@
 
 namespace mezalo {
 
+struct Services;
+
 // The people pages: the people list ("/users?page=").
-void registerPeoplePages();
+void registerPeoplePages(const Services& services);
 
 }  // namespace mezalo

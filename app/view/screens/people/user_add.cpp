@@ -365,9 +365,9 @@ void UserAdd::send() {
   if (outcome.closeDialog) Q_EMIT closeRequested();
 }
 
-QDialog* UserAdd::openDialog(QWidget* parent, PersonEditorMode mode, EditorOpenedFrom from) {
-  OrderController* orders = mode == PersonEditorMode::order ? &mezalo::find<OrderController>() : nullptr;
-  auto* view = new UserAdd(mode, mezalo::find<UserController>(), orders, from);
+QDialog* UserAdd::openDialog(QWidget* parent, UserController& people, OrderController& orders, PersonEditorMode mode,
+                             EditorOpenedFrom from) {
+  auto* view = new UserAdd(mode, people, mode == PersonEditorMode::order ? &orders : nullptr, from);
   return openFormDialog(parent, view, QSize(kPersonDialogWidth, kShortHeight), QStringLiteral("userAddDialog"));
 }
 

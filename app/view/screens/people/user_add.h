@@ -74,9 +74,11 @@ public:
   UserAdd(PersonEditorMode mode, UserController& users, OrderController* orders,
           EditorOpenedFrom from = EditorOpenedFrom::List, QWidget* parent = nullptr);
 
-  // In a dialog over `parent`'s window, over the registered controllers
-  // (deleted once closed); the dialog is accepted when the view closes it.
-  static QDialog* openDialog(QWidget* parent, PersonEditorMode mode, EditorOpenedFrom from = EditorOpenedFrom::List);
+  // In a dialog over `parent`'s window, over `people` (and `orders` for the
+  // order's customer; deleted once closed); the dialog is accepted when the
+  // view closes it.
+  static QDialog* openDialog(QWidget* parent, UserController& people, OrderController& orders, PersonEditorMode mode,
+                             EditorOpenedFrom from = EditorOpenedFrom::List);
 
   PersonEditor& editor() { return editor_; }
   SearchDropdown* phoneSearch() const { return phone_; }

@@ -11,6 +11,7 @@
 #include "controllers/shell/theme_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
+#include "registration.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/clear_layout.h"
@@ -30,11 +31,13 @@ constexpr int kUsersCyclesAddIconPx = 18;
 
 }  // namespace
 
-UsersCycles::UsersCycles(std::int64_t accountId, QWidget* parent)
+UsersCycles::UsersCycles(const Services& services, std::int64_t accountId, QWidget* parent)
     : QWidget(parent),
       accountId_(accountId),
-      money_(mezalo::find<RestaurantController>().money()),
-      openTransfer_([](QWidget* p) { openTransferDialog(p, 0, 0, 0); }) {
+      money_(services.restaurant().money()),
+      openTransfer_([money = services.restaurant, report = services.reportScope](QWidget* p) {
+        openTransferDialog(p, money().money(), report(), 0, 0, 0);
+      }) {
   setObjectName(QStringLiteral("usersCycles"));
   auto* body = new QWidget;
   setRole(body, "transparent");

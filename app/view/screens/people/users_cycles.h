@@ -11,6 +11,8 @@ class QLabel;
 
 namespace mezalo {
 
+struct Services;
+
 class DataGrid;
 class DurvanScaffold;
 class RestaurantMoney;
@@ -29,7 +31,7 @@ public:
   using TransferOpener = std::function<void(QWidget* parent)>;
   static QString title() { return QStringLiteral("گردش حساب بانک"); }
 
-  UsersCycles(std::int64_t accountId, QWidget* parent = nullptr);
+  UsersCycles(const Services& services, std::int64_t accountId, QWidget* parent = nullptr);
 
   std::int64_t accountId() const { return accountId_; }
   DataGrid* grid() const { return grid_; }

@@ -12,6 +12,7 @@
 #include "platform/registry.h"
 #include "platform/second_ticker.h"
 #include "platform/ui_host.h"
+#include "registration.h"
 #include "routes/route_helper.h"
 #include "util/bidi_text.h"
 #include "view/base/active_theme.h"
@@ -68,8 +69,9 @@ void TimeWidget::paintEvent(QPaintEvent*) {
 
 // ---- UsersList ----------------------------------------------------------------
 
-UsersList::UsersList(int tab, QWidget* parent)
+UsersList::UsersList(const Services& services, int tab, QWidget* parent)
     : ManagementListPage(
+          services,
           [] {
             Config c{QStringLiteral("usersList"), PageId::UsersList, 0, RoundAdd::OnMobileLike};
             // Whole beside the open side bar at 1366 (the titles take two lines).
@@ -78,8 +80,9 @@ UsersList::UsersList(int tab, QWidget* parent)
           }(),
           parent),
       tab_(tab),
-      users_(mezalo::find<UserController>()),
-      list_(new PeopleList(tab == 0 ? PeopleTab::all : PeopleTab::debtors, this)),
+      users_(services.users()),
+      list_(new PeopleList(tab == 0 ? PeopleTab::all : PeopleTab::debtors, &services.orders(), services.database(),
+                           this)),
       ticker_(new SecondTicker(this)) {
   connect(&users_, &UserController::changed, this, &UsersList::requestRebuild);
   connect(list_, &PeopleList::changed, this, &UsersList::requestRebuild);
@@ -128,12 +131,12 @@ void UsersList::build() {
 void UsersList::add() {
   // A new person: the form must not open on the one chosen before.
   users_.setItem(std::nullopt);
-  UserAdd::openDialog(this, PersonEditorMode::userUpdate);
+  UserAdd::openDialog(this, users_, pageServices().orders(), PersonEditorMode::userUpdate);
 }
 
 void UsersList::edit(std::int64_t id) {
   users_.setItem(users_.getUserById(id));
-  UserAdd::openDialog(this, PersonEditorMode::user);
+  UserAdd::openDialog(this, users_, pageServices().orders(), PersonEditorMode::user);
 }
 
 void UsersList::deletePerson(std::int64_t id) {

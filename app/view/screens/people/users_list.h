@@ -10,6 +10,8 @@
 
 namespace mezalo {
 
+struct Services;
+
 class PeopleList;
 class SecondTicker;
 class UserController;
@@ -42,7 +44,7 @@ private:
 class UsersList : public ManagementListPage {
   Q_OBJECT
 public:
-  explicit UsersList(int tab, QWidget* parent = nullptr);
+  UsersList(const Services& services, int tab, QWidget* parent = nullptr);
   ~UsersList() override;
 
   int tab() const { return tab_; }

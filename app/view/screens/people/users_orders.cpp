@@ -13,6 +13,7 @@
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "registration.h"
 #include "util/bidi_text.h"
 #include "util/price_helper.h"
 #include "util/text.h"
@@ -52,31 +53,28 @@ QString accountAmountText(const std::optional<double>& amount) {
   return amount ? QString::number(*amount, 'g', 15) : QStringLiteral("0");
 }
 
-RestaurantController& accountRestaurant() { return mezalo::find<RestaurantController>(); }
-
-QString accountPurchaseName(const InventoryModel& p) {
+QString accountPurchaseName(const RestaurantStock& stock, const InventoryModel& p) {
   const std::int64_t item = p.item_id.value_or(0);
-  return qstr(accountRestaurant().stock().inventoryName(item, "item")) + QStringLiteral("  ") +
-         qstr(accountRestaurant().stock().inventoryName(item, "brand"));
+  return qstr(stock.inventoryName(item, "item")) + QStringLiteral("  ") + qstr(stock.inventoryName(item, "brand"));
 }
 
-QString accountPurchaseAmount(const InventoryModel& p) {
-  return accountAmountText(p.amount) + QStringLiteral("  ") +
-         qstr(accountRestaurant().stock().inventoryName(p.item_id.value_or(0), "unit"));
+QString accountPurchaseAmount(const RestaurantStock& stock, const InventoryModel& p) {
+  return accountAmountText(p.amount) + QStringLiteral("  ") + qstr(stock.inventoryName(p.item_id.value_or(0), "unit"));
 }
 
-QString accountTableLine(const OrderModel& o) {
+QString accountTableLine(const OrderController& orders, const OrderModel& o) {
   QString table = tableLine(o, TableZero::Number).value_or(QString());
   if (o.orderType == order_type::kIndoor && o.tableNumber)
-    if (auto description = mezalo::find<OrderController>().tableDescription(*o.tableNumber))
+    if (auto description = orders.tableDescription(*o.tableNumber))
       table += (table.isEmpty() ? QString() : QStringLiteral(" - ")) + qstr(*description);
   return table;
 }
 
 }  // namespace
 
-UsersOrders::UsersOrders(std::int64_t personId, int filter, int page, QWidget* parent)
+UsersOrders::UsersOrders(const Services& services, std::int64_t personId, int filter, int page, QWidget* parent)
     : ManagementListPage(
+          services,
           [&] {
             Config c{QStringLiteral("usersOrders"), PageId::UsersOrders, 0, RoundAdd::Never};
             c.rowHeight = kRowHeight;
@@ -90,7 +88,8 @@ UsersOrders::UsersOrders(std::int64_t personId, int filter, int page, QWidget* p
             return c;
           }(),
           parent),
-      account_(new PersonAccount(personId, page, filter, this)) {
+      account_(new PersonAccount(services.orders(), services.restaurant().money(), services.restaurant().stock(),
+                                 services.database(), personId, page, filter, this)) {
   setAboveTable(makeAboveTable());
   connect(account_, &PersonAccount::changed, this, &UsersOrders::requestRebuild);
   rebuild();
@@ -212,8 +211,9 @@ void UsersOrders::build() {
       };
       auto reader = std::make_shared<Reader>();
       reader->account = account;
-      showPages<OrderModel>(std::move(reader), orderColumns(),
-                            [](const OrderModel& o) { OrderRowActions::openDetails(o.id.value_or(0)); });
+      showPages<OrderModel>(std::move(reader), orderColumns(), [orders = pageServices().orders](const OrderModel& o) {
+        OrderRowActions::openDetails(orders(), o.id.value_or(0));
+      });
       return;
     }
     case account_page::kPurchases: {
@@ -251,7 +251,7 @@ QDialog* UsersOrders::openStatement() {
 }
 
 QDialog* UsersOrders::openPayDetails(const InventoryModel& purchase) {
-  return mezalo::openPayDetails(window(), purchase.id.value_or(0), purchase.cycle_ids);
+  return mezalo::openPayDetails(window(), pageServices(), purchase.id.value_or(0), purchase.cycle_ids);
 }
 
 QDialog* UsersOrders::openSettle() {
@@ -320,13 +320,14 @@ std::vector<DurvanTableColumn<OrderModel>> UsersOrders::orderColumns() {
                      {{PriceHelper::getPrice(o.orderAmount)},
                       {paymentText(o), 12, isPaid(o) ? FittedLines::Ink::Paid : FittedLines::Ink::Unpaid}});
                }});
-  c.push_back(
-      {QStringLiteral("وضعیت سفارش"), V::text([](const OrderModel&) { return QString(); }), [](const OrderModel& o) {
-         // Two lines fit a row of 70: the status, then the place with the table.
-         QString place = placeText(o);
-         if (const QString table = accountTableLine(o); !table.isEmpty()) place += QStringLiteral(" - ") + table;
-         return accountLinesCell({{statusText(o)}, {place}});
-       }});
+  c.push_back({QStringLiteral("وضعیت سفارش"), V::text([](const OrderModel&) { return QString(); }),
+               [orders = pageServices().orders](const OrderModel& o) {
+                 // Two lines fit a row of 70: the status, then the place with the table.
+                 QString place = placeText(o);
+                 if (const QString table = accountTableLine(orders(), o); !table.isEmpty())
+                   place += QStringLiteral(" - ") + table;
+                 return accountLinesCell({{statusText(o)}, {place}});
+               }});
   c.push_back({actionsTitle(), {}, [self, t](const OrderModel& o) {
                  auto* cell = new QWidget;
                  auto* line = new QHBoxLayout(cell);
@@ -339,11 +340,11 @@ std::vector<DurvanTableColumn<OrderModel>> UsersOrders::orderColumns() {
                  };
                  line->addStretch(1);
                  button(AppIcon::Print, QStringLiteral("پرینت"), t.primary, "accountPrint", [self, id] {
-                   if (self) OrderRowActions::print(self->window(), id);
+                   if (self) OrderRowActions::print(self->window(), self->pageServices(), id);
                  });
                  if (offersCompletion(o))
                    button(AppIcon::Check, QStringLiteral("تکمیل سفارش"), t.canvas, "accountComplete", [self, id] {
-                     if (self) OrderRowActions::complete(self->window(), id);
+                     if (self) OrderRowActions::complete(self->window(), self->pageServices(), id);
                    });
                  line->addStretch(1);
                  return cell;
@@ -355,12 +356,13 @@ std::vector<DurvanTableColumn<InventoryModel>> UsersOrders::purchaseColumns() {
   using R = InventoryModel;
   using V = ColumnValue<R>;
   std::vector<DurvanTableColumn<R>> c;
-  c.push_back({QStringLiteral("خرید"), V::text(&accountPurchaseName),
-               [](const R& p) { return textCell(accountPurchaseName(p), 2); }});
+  const auto restaurant = pageServices().restaurant;
+  const auto name = [restaurant](const R& p) { return accountPurchaseName(restaurant().stock(), p); };
+  const auto amount = [restaurant](const R& p) { return accountPurchaseAmount(restaurant().stock(), p); };
+  c.push_back({QStringLiteral("خرید"), V::text(name), [name](const R& p) { return textCell(name(p), 2); }});
   c.push_back({QStringLiteral("تاریخ خرید"), V::text([](const R& p) { return getJalali(p.created_at); }),
                [](const R& p) { return accountDateCell(p.created_at); }});
-  c.push_back({QStringLiteral("مقدار"), V::text(&accountPurchaseAmount),
-               [](const R& p) { return textCell(accountPurchaseAmount(p), 1); }});
+  c.push_back({QStringLiteral("مقدار"), V::text(amount), [amount](const R& p) { return textCell(amount(p), 1); }});
   c.push_back({QStringLiteral("قیمت واحد"),
                V::money([](const R& p) { return PriceHelper::shown(p.unit_price.value_or(Money())); }),
                [](const R& p) { return textCell(PriceHelper::getPrice(p.unit_price.value_or(Money())), 1); }});
@@ -374,7 +376,9 @@ std::vector<DurvanTableColumn<InventoryModel>> UsersOrders::purchaseColumns() {
 std::vector<DurvanTableColumn<VendorExpenseModel>> UsersOrders::expenseColumns() {
   using R = VendorExpenseModel;
   using V = ColumnValue<R>;
-  auto typeName = [](const R& e) { return qstr(accountRestaurant().money().expenseName(e.id.value_or(0))); };
+  auto typeName = [restaurant = pageServices().restaurant](const R& e) {
+    return qstr(restaurant().money().expenseName(e.id.value_or(0)));
+  };
   auto description = [](const R& e) { return qstr(e.description.value_or(std::string())); };
   std::vector<DurvanTableColumn<R>> c;
   c.push_back({QStringLiteral("نوع"), V::text(typeName), [typeName](const R& e) { return textCell(typeName(e), 2); }});

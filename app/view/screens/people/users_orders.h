@@ -17,6 +17,8 @@ class QDialog;
 
 namespace mezalo {
 
+struct Services;
+
 class GetRecipt;
 
 // The account of one person ("/usersOrder?user_id=&type=&page=", the page
@@ -33,7 +35,7 @@ public:
   static constexpr QSize kStatementSize{400, 300};
   static constexpr QSize kPayDetailsSize{600, 500};
 
-  UsersOrders(std::int64_t personId, int filter, int page, QWidget* parent = nullptr);
+  UsersOrders(const Services& services, std::int64_t personId, int filter, int page, QWidget* parent = nullptr);
   ~UsersOrders() override;
 
   PersonAccount& account() const { return *account_; }

@@ -6,6 +6,7 @@
 #include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/restaurant/user_controller.h"
 #include "platform/registry.h"
+#include "registration.h"
 #include "routes/page_ids.h"
 #include "view/screens/money/add_user_transaction.h"
 
@@ -22,13 +23,14 @@ ManagementListPage::Config peopleLedgerConfig(bool receipts) {
 
 }  // namespace
 
-PeopleLedgerList::PeopleLedgerList(bool receipts, QWidget* parent)
-    : ManagementListPage(peopleLedgerConfig(receipts), parent),
+PeopleLedgerList::PeopleLedgerList(const Services& services, bool receipts, QWidget* parent)
+    : ManagementListPage(services, peopleLedgerConfig(receipts), parent),
       receipts_(receipts),
-      money_(mezalo::find<RestaurantController>().money()),
-      users_(mezalo::find<UserController>()),
-      openTransaction_(
-          [](QWidget* p, int formType, std::int64_t entryId) { openAddUserTransaction(p, formType, entryId); }) {
+      money_(services.restaurant().money()),
+      users_(services.users()),
+      openTransaction_([services](QWidget* p, int formType, std::int64_t entryId) {
+        openAddUserTransaction(p, services, formType, entryId);
+      }) {
   connect(&money_, &RestaurantMoney::changed, this, &PeopleLedgerList::requestRebuild);
   rebuild();
 }

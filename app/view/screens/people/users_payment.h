@@ -8,6 +8,8 @@
 
 namespace mezalo {
 
+struct Services;
+
 class RestaurantMoney;
 class UserController;
 
@@ -29,7 +31,7 @@ public:
   void setTransactionOpener(TransactionOpener opener) { openTransaction_ = std::move(opener); }
 
 protected:
-  PeopleLedgerList(bool receipts, QWidget* parent);
+  PeopleLedgerList(const Services& services, bool receipts, QWidget* parent);
   void build() override;
   void add() override;
 
@@ -46,13 +48,15 @@ private:
 class UsersPayment : public PeopleLedgerList {
   Q_OBJECT
 public:
-  explicit UsersPayment(QWidget* parent = nullptr) : PeopleLedgerList(false, parent) {}
+  explicit UsersPayment(const Services& services, QWidget* parent = nullptr)
+      : PeopleLedgerList(services, false, parent) {}
 };
 
 class UsersIncome : public PeopleLedgerList {
   Q_OBJECT
 public:
-  explicit UsersIncome(QWidget* parent = nullptr) : PeopleLedgerList(true, parent) {}
+  explicit UsersIncome(const Services& services, QWidget* parent = nullptr)
+      : PeopleLedgerList(services, true, parent) {}
 };
 
 }  // namespace mezalo

@@ -6,7 +6,8 @@
 
 #include "controllers/orders/order_controller.h"
 #include "platform/logging.h"
-#include "platform/registry.h"
+#include "registration.h"
+#include "view/base/page_factory.h"
 
 namespace mezalo {
 
@@ -21,7 +22,7 @@ VerificationScreen::VerificationScreen(QWidget* parent) : QWidget(parent) {
   setRole(this, "blackPage");
 }
 
-Test::Test(QWidget* parent) : DurvanScaffold(nullptr, nullptr, parent) {
+Test::Test(std::function<OrderController&()> orders, QWidget* parent) : DurvanScaffold(nullptr, nullptr, parent) {
   setObjectName(QStringLiteral("testScreen"));
   auto* content = new QWidget;
   auto* layout = new QVBoxLayout(content);
@@ -29,11 +30,21 @@ Test::Test(QWidget* parent) : DurvanScaffold(nullptr, nullptr, parent) {
   button_->setObjectName(QStringLiteral("testButton"));
   button_->setFlat(true);
   layout->addWidget(button_, 0, Qt::AlignCenter);
-  connect(button_, &QPushButton::clicked, this, [] {
-    if (auto loaded = mezalo::find<OrderController>().getorders(); !loaded)
-      qCDebug(lcUi) << "test page: the orders could not be reloaded";
+  connect(button_, &QPushButton::clicked, this, [orders = std::move(orders)] {
+    if (auto loaded = orders().getorders(); !loaded) qCDebug(lcUi) << "test page: the orders could not be reloaded";
   });
   setBody(content);
+}
+
+void registerPlaceholderPages(const Services& services) {
+  PageFactory::registerPage(PageId::ForgetPassScreen,
+                            [](const ParsedRoute&, QWidget* parent) { return new ForgetPassScreen(parent); });
+  PageFactory::registerPage(PageId::NewPassScreen,
+                            [](const ParsedRoute&, QWidget* parent) { return new NewPassScreen(parent); });
+  PageFactory::registerPage(PageId::VerificationScreen,
+                            [](const ParsedRoute&, QWidget* parent) { return new VerificationScreen(parent); });
+  PageFactory::registerPage(
+      PageId::Test, [services](const ParsedRoute&, QWidget* parent) { return new Test(services.orders, parent); });
 }
 
 }  // namespace mezalo

@@ -1,12 +1,20 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "view/base/durvan_scaffold.h"
 
 class QPushButton;
 
 namespace mezalo {
+
+class OrderController;
+struct Services;
+
+// Registers the pages of this folder with the page factory: the pages with
+// nothing to show yet and the test page.
+void registerPlaceholderPages(const Services& services);
 
 // "/forgot-password": nothing to show yet.
 class ForgetPassScreen : public QWidget {
@@ -34,7 +42,8 @@ public:
 class Test : public DurvanScaffold {
   Q_OBJECT
 public:
-  explicit Test(QWidget* parent = nullptr);
+  // `orders` reaches the order controller when the button is pressed.
+  explicit Test(std::function<OrderController&()> orders, QWidget* parent = nullptr);
   QPushButton* button() const { return button_; }
 
 private:

@@ -35,8 +35,11 @@ void follow(CustomTextField* field, QString* text) {
 
 // ---- Categories -------------------------------------------------------------
 
-CategoryAdd::CategoryAdd(ProductController& products, std::optional<CategoryModel> category, QWidget* parent)
-    : FormCard(QStringLiteral("categoryAdd"), parent), editor_(products, std::move(category)) {
+CategoryAdd::CategoryAdd(ProductController& products, std::optional<std::string> pictureBase,
+                         std::optional<CategoryModel> category, QWidget* parent)
+    : FormCard(QStringLiteral("categoryAdd"), parent),
+      pictureBase_(std::move(pictureBase)),
+      editor_(products, std::move(category)) {
   const bool update = editor_.mode() == CategoryEditor::Mode::Update;
   setTitle(update ? QStringLiteral("به روزرسانی دسته بندی") : QStringLiteral("افزودن دسته بندی"));
   name_ = addField(QStringLiteral("نام"), QStringLiteral("نام دسته بندی را وارد کنید"), false,
@@ -95,7 +98,7 @@ void CategoryAdd::showPicture() {
       view->setGeometry(0, 0, kPictureSide, kPictureSide);
       break;
     case CategoryEditor::Picture::Stored:
-      view = new CustomImage(editor_.storedPictureUrl(), kPictureSide, kPictureSide, picture_);
+      view = new CustomImage(editor_.storedPictureUrl(pictureBase_), kPictureSide, kPictureSide, picture_);
       view->setProperty("pictureKind", QStringLiteral("stored"));
       view->setGeometry(0, 0, kPictureSide, kPictureSide);
       break;
@@ -127,8 +130,9 @@ void CategoryAdd::onCancel() {
   Q_EMIT closeRequested();
 }
 
-QDialog* CategoryAdd::openDialog(QWidget* parent, std::optional<CategoryModel> category) {
-  auto* view = new CategoryAdd(mezalo::find<ProductController>(), std::move(category));
+QDialog* CategoryAdd::openDialog(QWidget* parent, ProductController& products, std::optional<std::string> pictureBase,
+                                 std::optional<CategoryModel> category) {
+  auto* view = new CategoryAdd(products, std::move(pictureBase), std::move(category));
   QDialog* dialog =
       openFormDialog(parent, view, QSize(kMenuDialogWidth, kCategoryDialogHeight), QStringLiteral("categoryAddDialog"));
   return dialog;
@@ -173,8 +177,8 @@ void AddOnsAdd::onCancel() {
   Q_EMIT closeRequested();
 }
 
-QDialog* AddOnsAdd::openDialog(QWidget* parent, std::optional<AddOnModel> addOn) {
-  auto* view = new AddOnsAdd(mezalo::find<ProductController>(), std::move(addOn));
+QDialog* AddOnsAdd::openDialog(QWidget* parent, ProductController& products, std::optional<AddOnModel> addOn) {
+  auto* view = new AddOnsAdd(products, std::move(addOn));
   QDialog* dialog =
       openFormDialog(parent, view, QSize(kMenuDialogWidth, kAddOnDialogHeight), QStringLiteral("addOnsAddDialog"));
   return dialog;

@@ -31,9 +31,12 @@ public:
   static constexpr int kUploadSide = 100;
 
   // Add mode without a category, update mode on it.
-  CategoryAdd(ProductController& products, std::optional<CategoryModel> category, QWidget* parent = nullptr);
+  // `pictureBase`: the address of the category pictures (the stored one shown).
+  CategoryAdd(ProductController& products, std::optional<std::string> pictureBase,
+              std::optional<CategoryModel> category, QWidget* parent = nullptr);
   // In a dialog over `parent`'s window (deleted once closed).
-  static QDialog* openDialog(QWidget* parent, std::optional<CategoryModel> category);
+  static QDialog* openDialog(QWidget* parent, ProductController& products, std::optional<std::string> pictureBase,
+                             std::optional<CategoryModel> category);
 
   CategoryEditor& editor() { return editor_; }
   CustomTextField* nameField() const { return name_; }
@@ -49,6 +52,7 @@ protected:
 private:
   void showPicture();
 
+  std::optional<std::string> pictureBase_;
   CategoryEditor editor_;
   CustomTextField* name_;
   CustomTextField* priority_;
@@ -64,7 +68,7 @@ class AddOnsAdd : public FormCard {
   Q_OBJECT
 public:
   AddOnsAdd(ProductController& products, std::optional<AddOnModel> addOn, QWidget* parent = nullptr);
-  static QDialog* openDialog(QWidget* parent, std::optional<AddOnModel> addOn);
+  static QDialog* openDialog(QWidget* parent, ProductController& products, std::optional<AddOnModel> addOn);
 
   AddOnEditor& editor() { return editor_; }
   CustomTextField* nameField() const { return name_; }

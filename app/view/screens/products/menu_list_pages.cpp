@@ -5,6 +5,7 @@
 #include "controllers/restaurant/user_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "registration.h"
 #include "util/price_helper.h"
 #include "view/base/custom_image.h"
 #include "view/screens/products/menu_dialogs.h"
@@ -17,9 +18,8 @@ constexpr int kListPictureSide = 70;
 
 QString nameOf(const std::optional<std::string>& name) { return QString::fromStdString(name.value_or(std::string())); }
 
-std::int64_t vendorType() {
-  if (!Registry::instance().isRegistered<UserController>()) return 0;
-  const auto& permission = mezalo::find<UserController>().permission();
+std::int64_t vendorType(const UserController& users) {
+  const auto& permission = users.permission();
   return permission ? permission->vendorType : 0;
 }
 
@@ -46,17 +46,17 @@ void switchStatus(ProductController& products, ProductController::MenuKind kind,
 
 // ---- Menu items -------------------------------------------------------------
 
-ProductsList::ProductsList(QWidget* parent)
-    : ManagementListPage({QStringLiteral("productsList"), PageId::ProductsList, 0, RoundAdd::OnMobileLike}, parent),
-      products_(mezalo::find<ProductController>()) {
+ProductsList::ProductsList(const Services& services, QWidget* parent)
+    : ManagementListPage(services, {QStringLiteral("productsList"), PageId::ProductsList, 0, RoundAdd::OnMobileLike},
+                         parent),
+      products_(services.products()) {
   connect(&products_, &ProductController::changed, this, &ProductsList::requestRebuild);
-  if (Registry::instance().isRegistered<UserController>())
-    connect(&mezalo::find<UserController>(), &UserController::changed, this, &ProductsList::requestRebuild);
+  connect(&services.users(), &UserController::changed, this, &ProductsList::requestRebuild);
   rebuild();
 }
 
 void ProductsList::build() {
-  const ProductsListWording wording = productsListWording(vendorType());
+  const ProductsListWording wording = productsListWording(vendorType(pageServices().users()));
   setHeader(wording.title, wording.addLabel);
   auto list = shared(products_.products());
   std::vector<std::uint32_t> order = onBeforeOff(*list);
@@ -79,14 +79,17 @@ std::vector<DurvanTableColumn<ProductModel>> ProductsList::tableColumns() {
   using V = ColumnValue<ProductModel>;
   QPointer<ProductsList> self(this);
   std::vector<DurvanTableColumn<ProductModel>> c;
-  c.push_back({QStringLiteral("تصویر"), {}, [](const ProductModel& p) -> QWidget* {
-                 return new CustomImage(pictureAddress(productPictureBase(), p.image), kListPictureSide,
+  c.push_back({QStringLiteral("تصویر"), {}, [splash = pageServices().splash](const ProductModel& p) -> QWidget* {
+                 return new CustomImage(pictureAddress(productPictureBase(splash()), p.image), kListPictureSide,
                                         kListPictureSide);
                }});
   c.push_back({QStringLiteral("نام"), V::text([](const ProductModel& p) { return nameOf(p.name); }),
                [](const ProductModel& p) { return textCell(nameOf(p.name), 2); }});
-  c.push_back({QStringLiteral("دسته بندی"), V::text([](const ProductModel& p) { return categoryNameOf(p); }),
-               [](const ProductModel& p) { return textCell(categoryNameOf(p), 1); }});
+  const auto category = [localization = pageServices().localization](const ProductModel& p) {
+    return categoryNameOf(p, localization());
+  };
+  c.push_back({QStringLiteral("دسته بندی"), V::text(category),
+               [category](const ProductModel& p) { return textCell(category(p), 1); }});
   c.push_back({QStringLiteral("قیمت"), V::money([](const ProductModel& p) { return shownAmount(p.price); }),
                [](const ProductModel& p) { return textCell(PriceHelper::getPrice(p.price), 1); }});
   c.push_back({QStringLiteral("وضعیت"), V::text([](const ProductModel& p) { return activeText(p.status); }),
@@ -110,10 +113,10 @@ std::vector<DurvanTableColumn<ProductModel>> ProductsList::tableColumns() {
 
 // ---- Categories -------------------------------------------------------------
 
-CategoryScreen::CategoryScreen(QWidget* parent)
-    : ManagementListPage({QStringLiteral("categoryScreen"), PageId::CategoryScreen, 0, RoundAdd::BelowDesktopLike},
-                         parent),
-      products_(mezalo::find<ProductController>()) {
+CategoryScreen::CategoryScreen(const Services& services, QWidget* parent)
+    : ManagementListPage(
+          services, {QStringLiteral("categoryScreen"), PageId::CategoryScreen, 0, RoundAdd::BelowDesktopLike}, parent),
+      products_(services.products()) {
   connect(&products_, &ProductController::changed, this, &CategoryScreen::requestRebuild);
   rebuild();
 }
@@ -123,15 +126,17 @@ void CategoryScreen::build() {
   showRows<CategoryModel>(tableRowsOf(shared(products_.categories())), tableColumns());
 }
 
-void CategoryScreen::add() { CategoryAdd::openDialog(this, std::nullopt); }
+void CategoryScreen::add() {
+  CategoryAdd::openDialog(this, products_, categoryPictureBase(pageServices().splash()), std::nullopt);
+}
 
 std::vector<DurvanTableColumn<CategoryModel>> CategoryScreen::tableColumns() {
   using V = ColumnValue<CategoryModel>;
   QPointer<CategoryScreen> self(this);
   std::vector<DurvanTableColumn<CategoryModel>> c;
-  c.push_back({QStringLiteral("تصویر"), {}, [](const CategoryModel& k) -> QWidget* {
+  c.push_back({QStringLiteral("تصویر"), {}, [splash = pageServices().splash](const CategoryModel& k) -> QWidget* {
                  if (!k.image || k.image->empty()) return nullptr;
-                 return new CustomImage(pictureAddress(categoryPictureBase(), k.image), kListPictureSide,
+                 return new CustomImage(pictureAddress(categoryPictureBase(splash()), k.image), kListPictureSide,
                                         kListPictureSide);
                }});
   c.push_back({QStringLiteral("نام"), V::text([](const CategoryModel& k) { return nameOf(k.name); }),
@@ -148,7 +153,9 @@ std::vector<DurvanTableColumn<CategoryModel>> CategoryScreen::tableColumns() {
   c.push_back({actionsTitle(), {}, [self](const CategoryModel& k) {
                  return actionsCell(
                      [self, k] {
-                       if (self) CategoryAdd::openDialog(self, k);
+                       if (self)
+                         CategoryAdd::openDialog(self, self->products_,
+                                                 categoryPictureBase(self->pageServices().splash()), k);
                      },
                      [self, id = k.id.value_or(0)] {
                        if (!self) return;
@@ -162,9 +169,10 @@ std::vector<DurvanTableColumn<CategoryModel>> CategoryScreen::tableColumns() {
 
 // ---- Add-ons ----------------------------------------------------------------
 
-AddOnsScreen::AddOnsScreen(QWidget* parent)
-    : ManagementListPage({QStringLiteral("addOnsScreen"), PageId::AddOnsScreen, 0, RoundAdd::BelowDesktopLike}, parent),
-      products_(mezalo::find<ProductController>()) {
+AddOnsScreen::AddOnsScreen(const Services& services, QWidget* parent)
+    : ManagementListPage(services,
+                         {QStringLiteral("addOnsScreen"), PageId::AddOnsScreen, 0, RoundAdd::BelowDesktopLike}, parent),
+      products_(services.products()) {
   connect(&products_, &ProductController::changed, this, &AddOnsScreen::requestRebuild);
   rebuild();
 }
@@ -174,7 +182,7 @@ void AddOnsScreen::build() {
   showRows<AddOnModel>(tableRowsOf(shared(products_.addOns())), tableColumns());
 }
 
-void AddOnsScreen::add() { AddOnsAdd::openDialog(this, std::nullopt); }
+void AddOnsScreen::add() { AddOnsAdd::openDialog(this, products_, std::nullopt); }
 
 std::vector<DurvanTableColumn<AddOnModel>> AddOnsScreen::tableColumns() {
   using V = ColumnValue<AddOnModel>;
@@ -194,7 +202,7 @@ std::vector<DurvanTableColumn<AddOnModel>> AddOnsScreen::tableColumns() {
   c.push_back({actionsTitle(), {}, [self](const AddOnModel& a) {
                  return actionsCell(
                      [self, a] {
-                       if (self) AddOnsAdd::openDialog(self, a);
+                       if (self) AddOnsAdd::openDialog(self, self->products_, a);
                      },
                      [self, id = a.id.value_or(0)] {
                        if (!self) return;

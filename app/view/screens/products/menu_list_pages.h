@@ -10,6 +10,8 @@
 
 namespace mezalo {
 
+struct Services;
+
 class ProductController;
 
 // "/products" (the page ProductsList): every menu item with its picture,
@@ -19,7 +21,7 @@ class ProductController;
 class ProductsList : public ManagementListPage {
   Q_OBJECT
 public:
-  explicit ProductsList(QWidget* parent = nullptr);
+  ProductsList(const Services& services, QWidget* parent = nullptr);
 
   std::vector<DurvanTableColumn<ProductModel>> tableColumns();
 
@@ -40,7 +42,7 @@ private:
 class CategoryScreen : public ManagementListPage {
   Q_OBJECT
 public:
-  explicit CategoryScreen(QWidget* parent = nullptr);
+  CategoryScreen(const Services& services, QWidget* parent = nullptr);
 
   std::vector<DurvanTableColumn<CategoryModel>> tableColumns();
 
@@ -58,7 +60,7 @@ private:
 class AddOnsScreen : public ManagementListPage {
   Q_OBJECT
 public:
-  explicit AddOnsScreen(QWidget* parent = nullptr);
+  AddOnsScreen(const Services& services, QWidget* parent = nullptr);
 
   std::vector<DurvanTableColumn<AddOnModel>> tableColumns();
 

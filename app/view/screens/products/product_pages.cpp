@@ -1,22 +1,26 @@
 #include "view/screens/products/product_pages.h"
 
+#include "registration.h"
 #include "view/base/page_factory.h"
 #include "view/screens/products/menu_list_pages.h"
 #include "view/screens/products/product_screen.h"
 
 namespace mezalo {
 
-void registerProductPages() {
+void registerProductPages(const Services& services) {
   // "type" carries the item's id; absent or unreadable, a new item.
-  PageFactory::registerPage(PageId::ProductsScreen, [](const ParsedRoute& route, QWidget* parent) {
-    return new ProductsScreen(route.whole(QStringLiteral("type")), parent);
+  PageFactory::registerPage(PageId::ProductsScreen, [services](const ParsedRoute& route, QWidget* parent) {
+    return new ProductsScreen(services, route.whole(QStringLiteral("type")), parent);
   });
-  PageFactory::registerPage(PageId::ProductsList,
-                            [](const ParsedRoute&, QWidget* parent) { return new ProductsList(parent); });
-  PageFactory::registerPage(PageId::CategoryScreen,
-                            [](const ParsedRoute&, QWidget* parent) { return new CategoryScreen(parent); });
-  PageFactory::registerPage(PageId::AddOnsScreen,
-                            [](const ParsedRoute&, QWidget* parent) { return new AddOnsScreen(parent); });
+  PageFactory::registerPage(PageId::ProductsList, [services](const ParsedRoute&, QWidget* parent) {
+    return new ProductsList(services, parent);
+  });
+  PageFactory::registerPage(PageId::CategoryScreen, [services](const ParsedRoute&, QWidget* parent) {
+    return new CategoryScreen(services, parent);
+  });
+  PageFactory::registerPage(PageId::AddOnsScreen, [services](const ParsedRoute&, QWidget* parent) {
+    return new AddOnsScreen(services, parent);
+  });
 }
 
 }  // namespace mezalo

@@ -1,4 +1,5 @@
 #include "view/screens/products/product_screen.h"
+#include "registration.h"
 #include "view/base/text_label.h"
 
 #include <QApplication>
@@ -37,13 +38,13 @@ namespace {
 
 constexpr int kPictureSide = 200;
 
-bool darkThemeOn() {
-  return Registry::instance().isRegistered<ThemeController>() && mezalo::find<ThemeController>().isDarkTheme();
+bool darkThemeOn(const Services& services) {
+  return Registry::instance().isRegistered<ThemeController>() && services.theme().isDarkTheme();
 }
 
-QString productImageBase() {
+QString productImageBase(const Services& services) {
   if (!Registry::instance().isRegistered<SplashController>()) return {};
-  const auto& config = mezalo::find<SplashController>().configModel();
+  const auto& config = services.splash().configModel();
   if (!config || !config->base_urls || !config->base_urls->product_image_url) return {};
   return QString::fromStdString(*config->base_urls->product_image_url);
 }
@@ -72,9 +73,9 @@ QString focusedFieldName(QWidget* content) {
 
 }  // namespace
 
-ProductsScreen::ProductsScreen(std::int64_t productId, QWidget* parent)
-    : FormCard(QStringLiteral("productsScreen"), PageId::ProductsScreen, parent) {
-  ProductController& products = mezalo::find<ProductController>();
+ProductsScreen::ProductsScreen(const Services& services, std::int64_t productId, QWidget* parent)
+    : FormCard(QStringLiteral("productsScreen"), PageId::ProductsScreen, parent), services_(services) {
+  ProductController& products = services_.products();
   editor_ = new ProductEditor(productId, products, this);
   // The page's frame and its side bar (the menu group's entry of the item
   // list), and the card's scroll area.
@@ -97,8 +98,7 @@ ProductsScreen::ProductsScreen(std::int64_t productId, QWidget* parent)
   connect(editor_, &ProductEditor::sendFinished, this, [this] { sendButton()->setLoading(false); });
   connect(&products, &ProductController::changed, this, &ProductsScreen::requestRebuild);
   if (Registry::instance().isRegistered<RestaurantController>())
-    connect(&mezalo::find<RestaurantController>().stock(), &RestaurantStock::changed, this,
-            &ProductsScreen::requestRebuild);
+    connect(&services_.restaurant().stock(), &RestaurantStock::changed, this, &ProductsScreen::requestRebuild);
 }
 
 void ProductsScreen::onSend() {
@@ -165,7 +165,7 @@ void ProductsScreen::rebuild() {
   const auto rebuildLater = [self] {
     if (self) self->requestRebuild();
   };
-  ProductController& products = mezalo::find<ProductController>();
+  ProductController& products = services_.products();
   column->addWidget(new ProductUsagePanel(*editor_, products, rebuildLater, this, content));
   column->addWidget(new VariationGroupsCard(editor_->groups(), products, width, rebuildLater, this, content));
 
@@ -260,7 +260,8 @@ QWidget* ProductsScreen::buildPicture(QWidget* parent) {
       picture->setProperty("pictureKind", QStringLiteral("picked"));
       break;
     case ProductEditor::Picture::Stored:
-      picture = new CustomImage(editor_->storedPictureUrl(productImageBase()), kPictureSide, kPictureSide, button);
+      picture =
+          new CustomImage(editor_->storedPictureUrl(productImageBase(services_)), kPictureSide, kPictureSide, button);
       picture->setProperty("pictureKind", QStringLiteral("stored"));
       break;
     case ProductEditor::Picture::Upload: {
@@ -330,7 +331,7 @@ QWidget* ProductsScreen::buildFields(QWidget* parent) {
     else
       editor_->chooseCategory(category->itemData(index).toLongLong());
   });
-  const bool dark = darkThemeOn();
+  const bool dark = darkThemeOn(services_);
   auto* start =
       new TimeTile(QStringLiteral("زمان شروع"), ProductEditor::timeText(editor_->startInForce()), dark, holder);
   start->setObjectName(QStringLiteral("startTimeTile"));

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <cstdint>
 
+#include "registration.h"
 #include "view/base/form_card.h"
 
 class QComboBox;
@@ -39,7 +40,7 @@ class VariationGroupsCard;
 class ProductsScreen : public FormCard {
   Q_OBJECT
 public:
-  ProductsScreen(std::int64_t productId, QWidget* parent = nullptr);
+  ProductsScreen(const Services& services, std::int64_t productId, QWidget* parent = nullptr);
   ~ProductsScreen() override;
 
   ProductEditor& editor() const { return *editor_; }
@@ -83,6 +84,7 @@ private:
   int windowWidth() const;
   int layoutClassOf(int width) const;
 
+  Services services_;
   ProductEditor* editor_;
   DurvanScaffold* frame_;
   SideBarPanel* sideBar_;

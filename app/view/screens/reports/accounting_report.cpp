@@ -20,6 +20,7 @@
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "registration.h"
 #include "routes/page_ids.h"
 #include "util/price_helper.h"
 #include "view/base/active_theme.h"
@@ -189,10 +190,10 @@ void ReportWidget::leaveEvent(QEvent* event) {
 
 // ---- AccountingReport --------------------------------------------------------
 
-AccountingReport::AccountingReport(QWidget* parent)
+AccountingReport::AccountingReport(const Services& services, QWidget* parent)
     : QWidget(parent),
-      report_(
-          std::make_unique<FinancialReport>(mezalo::find<OrderController>(), mezalo::find<RestaurantController>())) {
+      services_(services),
+      report_(std::make_unique<FinancialReport>(services.orders(), services.restaurant())) {
   setObjectName(QStringLiteral("accountingReport"));
   auto* body = new QWidget;
   setRole(body, "transparent");
@@ -224,7 +225,7 @@ AccountingReport::AccountingReport(QWidget* parent)
   setRole(divider, "divider");
   column->addWidget(divider);
 
-  chart_ = new OrderNumberChart(*report_, body);
+  chart_ = new OrderNumberChart(services_, *report_, body);
   column->addWidget(chart_);
   column->addStretch(1);
 
@@ -248,7 +249,7 @@ AccountingReport::AccountingReport(QWidget* parent)
 
   connect(report_.get(), &FinancialReport::changed, this, &AccountingReport::requestRebuild);
   if (Registry::instance().isRegistered<ThemeController>())
-    connect(&mezalo::find<ThemeController>(), &ThemeController::changed, this, [this] {
+    connect(&services_.theme(), &ThemeController::changed, this, [this] {
       laid_ = false;  // the tiles take the other set of pictures
       requestRebuild();
     });
@@ -285,7 +286,7 @@ std::vector<QLabel*> AccountingReport::captions() const {
   return out;
 }
 
-void AccountingReport::exportData(int kind) { ExportData::openFor(kind, this); }
+void AccountingReport::exportData(int kind) { ExportData::openFor(kind, services_.orders(), this); }
 
 QPushButton* AccountingReport::exportButton(int kind, QWidget* parent) {
   auto* button = new QPushButton(QStringLiteral("دریافت خروجی"), parent);
@@ -422,11 +423,6 @@ void AccountingReport::pickDay() {
                     [self](std::optional<QDate> day) {
                       if (self && day) logFinancialFailure(self->report_->pickDay(toJalali(*day)));
                     });
-}
-
-void registerAccountingReportPage() {
-  PageFactory::registerPage(PageId::AccountingReport,
-                            [](const ParsedRoute&, QWidget* parent) { return new AccountingReport(parent); });
 }
 
 }  // namespace mezalo

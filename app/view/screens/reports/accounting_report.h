@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "controllers/orders/financial_report.h"
+#include "registration.h"
 
 class QGridLayout;
 class QLabel;
@@ -14,6 +15,8 @@ class QScrollArea;
 class QVBoxLayout;
 
 namespace mezalo {
+
+struct Services;
 
 class DurvanScaffold;
 class OrderNumberChart;
@@ -93,7 +96,7 @@ public:
   static constexpr int kWideFrom = 950;
   static constexpr int kCaptionPx = 20;
 
-  explicit AccountingReport(QWidget* parent = nullptr);
+  explicit AccountingReport(const Services& services, QWidget* parent = nullptr);
   ~AccountingReport() override;
 
   FinancialReport& report() { return *report_; }
@@ -134,6 +137,7 @@ private:
   QPushButton* exportButton(int kind, QWidget* parent);
   QLabel* caption(const QString& text, QWidget* parent);
 
+  Services services_;
   std::unique_ptr<FinancialReport> report_;
   DurvanScaffold* frame_ = nullptr;
   SideBarPanel* sideBar_ = nullptr;
@@ -151,7 +155,5 @@ private:
   bool rebuildPending_ = false;
   int builds_ = 0;
 };
-
-void registerAccountingReportPage();
 
 }  // namespace mezalo

@@ -48,9 +48,8 @@ QPixmap infoPicture(int side) {
 
 }  // namespace
 
-ExportData::ExportData(int kind, QWidget* parent)
-    : FormCard(QStringLiteral("exportData"), parent),
-      choice_(std::make_unique<ReportExportChoice>(kind, mezalo::find<OrderController>())) {
+ExportData::ExportData(int kind, OrderController& orders, QWidget* parent)
+    : FormCard(QStringLiteral("exportData"), parent), choice_(std::make_unique<ReportExportChoice>(kind, orders)) {
   setTitle(choice_->title());
   titleLabel()->setWordWrap(true);
   QWidget* box = fieldColumn()->parentWidget();
@@ -129,8 +128,8 @@ ExportData::ExportData(int kind, QWidget* parent)
   rebuild();
 }
 
-ExportData* ExportData::openFor(int kind, QWidget* parent) {
-  auto* card = new ExportData(kind);
+ExportData* ExportData::openFor(int kind, OrderController& orders, QWidget* parent) {
+  auto* card = new ExportData(kind, orders);
   openFormDialog(parent, card, QSize(kCardWidth, card->naturalHeight()), QStringLiteral("exportDataDialog"), 15,
                  TapBeside::Closes);
   return card;

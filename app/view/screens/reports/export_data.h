@@ -13,6 +13,8 @@ class QToolButton;
 
 namespace mezalo {
 
+class OrderController;
+
 // The report export dialog of a kind (0 income, 1 expense, 2 profit): a form
 // card 500 wide over the dimmed window, closed by a tap outside it. The title of
 // the kind with the information icon (a tap shows its text, another hides
@@ -26,9 +28,9 @@ class ExportData : public FormCard {
 public:
   static constexpr int kCardWidth = 500;
 
-  explicit ExportData(int kind, QWidget* parent = nullptr);
+  ExportData(int kind, OrderController& orders, QWidget* parent = nullptr);
   // Opens the dialog of `kind` over `parent`'s window (deleted once closed).
-  static ExportData* openFor(int kind, QWidget* parent);
+  static ExportData* openFor(int kind, OrderController& orders, QWidget* parent);
 
   ReportExportChoice& choice() { return *choice_; }
   QWidget* card() { return this; }

@@ -24,6 +24,7 @@
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "registration.h"
 #include "view/base/active_theme.h"
 #include "view/base/custom_image.h"
 #include "view/base/fitted_label.h"
@@ -103,7 +104,8 @@ ChartBestSeller::ChartBestSeller(const BestSeller& seller, const QString& name, 
 
 // ---- OrderNumberChart --------------------------------------------------------
 
-OrderNumberChart::OrderNumberChart(FinancialReport& report, QWidget* parent) : QWidget(parent), report_(report) {
+OrderNumberChart::OrderNumberChart(const Services& services, FinancialReport& report, QWidget* parent)
+    : QWidget(parent), services_(services), report_(report) {
   setObjectName(QStringLiteral("orderNumberChart"));
   const ThemeData t = activeTheme();
   auto* column = new QVBoxLayout(this);
@@ -195,7 +197,7 @@ OrderNumberChart::OrderNumberChart(FinancialReport& report, QWidget* parent) : Q
   column->addWidget(strip_);
 
   // A change of the menu changes the tiles (a name, a picture, an item gone), not the report.
-  connect(&mezalo::find<ProductController>(), &ProductController::changed, this, [this] {
+  connect(&services_.products(), &ProductController::changed, this, [this] {
     bestShown_ = false;
     rebuild();
   });
@@ -214,7 +216,7 @@ std::vector<ChartBestSeller*> OrderNumberChart::bestSellers() const {
 }
 
 void OrderNumberChart::rebuild() {
-  auto& orders = mezalo::find<OrderController>();
+  auto& orders = services_.orders();
   const int index = report_.periodIndex();
   if (period_->currentIndex() != index) period_->setCurrentIndex(index);  // -1: the hint, no selection
   date_->setText(report_.dayText());
@@ -254,7 +256,7 @@ void OrderNumberChart::showLine(const SalesChartLine& line, const std::string& p
 
 void OrderNumberChart::showBestSellers() {
   const auto sellers =
-      mezalo::bestSellers(shownBest_, mezalo::find<ProductController>().products(), productPictureBase());
+      mezalo::bestSellers(shownBest_, services_.products().products(), productPictureBase(services_.splash()));
   auto* body = new QWidget;
   setRole(body, "transparent");
   auto* row = new QHBoxLayout(body);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controllers/compose/dashboard_tiles.h"
+#include "registration.h"
 #include "reports/sales_chart.h"
 
 class QBoxLayout;
@@ -57,7 +58,7 @@ public:
   static constexpr int kAnimationMs = 150;
   static constexpr int kLineWidth = 5;
 
-  OrderNumberChart(FinancialReport& report, QWidget* parent = nullptr);
+  OrderNumberChart(const Services& services, FinancialReport& report, QWidget* parent = nullptr);
 
   QLabel* titleLabel() const { return title_; }
   QComboBox* periodBox() const { return period_; }
@@ -85,6 +86,7 @@ private:
   void arrangeControls();
   void pickDay();
 
+  Services services_;
   FinancialReport& report_;
   QLabel* title_ = nullptr;
   QBoxLayout* controls_ = nullptr;

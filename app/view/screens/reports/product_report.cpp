@@ -16,6 +16,7 @@
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "registration.h"
 #include "routes/page_ids.h"
 #include "view/base/custom_image.h"
 #include "view/base/durvan_scaffold.h"
@@ -40,10 +41,13 @@ void logReportFailure(const DbResult<void>& done) {
 
 }  // namespace
 
-ProductReport::ProductReport(QWidget* parent)
+ProductReport::ProductReport(const Services& services, QWidget* parent)
     : QWidget(parent),
-      report_(std::make_unique<SalesReport>(mezalo::find<OrderController>(), mezalo::find<ProductController>(),
-                                            SalesReport::PictureBases{productPictureBase(), categoryPictureBase()})) {
+      services_(services),
+      report_(std::make_unique<SalesReport>(
+          services.orders(), services.products(),
+          SalesReport::PictureBases{productPictureBase(services.splash()), categoryPictureBase(services.splash())},
+          &services.tablePages())) {
   setObjectName(QStringLiteral("productReport"));
   auto* body = new QWidget;
   setRole(body, "transparent");
@@ -119,7 +123,7 @@ ProductReport::ProductReport(QWidget* parent)
 
   connect(report_.get(), &SalesReport::changed, this, &ProductReport::requestRebuild);
   if (Registry::instance().isRegistered<ThemeController>()) {
-    connect(&mezalo::find<ThemeController>(), &ThemeController::changed, this, [this] {
+    connect(&services_.theme(), &ThemeController::changed, this, [this] {
       // The cells take the theme's colours: built again from the same rows.
       shown_ = {};
       requestRebuild();
@@ -218,7 +222,7 @@ void ProductReport::pickDay() {
 
 void ProductReport::pickRange() {
   QPointer<ProductReport> self(this);
-  const auto& orders = mezalo::find<OrderController>();
+  const auto& orders = services_.orders();
   const JalaliDate start = orders.reportScope().orderNumberType() == kPeriodDateRange
                                ? orders.reportScope().firstSelectedDate()
                                : report_->selectedDay();
@@ -231,10 +235,13 @@ void ProductReport::pickRange() {
       });
 }
 
-void registerReportPages() {
-  PageFactory::registerPage(PageId::ProductReport,
-                            [](const ParsedRoute&, QWidget* parent) { return new ProductReport(parent); });
-  registerAccountingReportPage();
+void registerReportPages(const Services& services) {
+  PageFactory::registerPage(PageId::ProductReport, [services](const ParsedRoute&, QWidget* parent) {
+    return new ProductReport(services, parent);
+  });
+  PageFactory::registerPage(PageId::AccountingReport, [services](const ParsedRoute&, QWidget* parent) {
+    return new AccountingReport(services, parent);
+  });
 }
 
 }  // namespace mezalo

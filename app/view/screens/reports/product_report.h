@@ -5,6 +5,7 @@
 #include <array>
 
 #include "controllers/orders/sales_report.h"
+#include "registration.h"
 #include "view/base/durvan_table.h"
 
 class QComboBox;
@@ -13,6 +14,8 @@ class QPushButton;
 class QStackedWidget;
 
 namespace mezalo {
+
+struct Services;
 
 class DurvanScaffold;
 class SideBarPanel;
@@ -30,7 +33,7 @@ public:
   static constexpr int kPictureSide = 70;
   static constexpr int kTableMinWidth = 440;
 
-  explicit ProductReport(QWidget* parent = nullptr);
+  explicit ProductReport(const Services& services, QWidget* parent = nullptr);
   ~ProductReport() override;
 
   SalesReport& report() { return *report_; }
@@ -62,6 +65,7 @@ private:
   void pickDay();
   void pickRange();
 
+  Services services_;
   std::unique_ptr<SalesReport> report_;
   DurvanScaffold* frame_ = nullptr;
   SideBarPanel* sideBar_ = nullptr;
@@ -81,6 +85,6 @@ private:
   int builds_ = 0;
 };
 
-void registerReportPages();
+void registerReportPages(const Services& services);
 
 }  // namespace mezalo

@@ -17,6 +17,7 @@
 #include "printing/print_helper.h"
 #include "printing/printer_dispatch.h"
 #include "printing/printer_service.h"
+#include "registration.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/clear_layout.h"
@@ -69,7 +70,8 @@ bool alive(const QWidget* w, const QWidget* card) {
 
 }  // namespace
 
-PrinterSetting::PrinterSetting(QWidget* parent) : QWidget(parent), restaurant_(mezalo::find<RestaurantController>()) {
+PrinterSetting::PrinterSetting(const Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), restaurant_(services.restaurant()) {
   setObjectName(QStringLiteral("printerSetting"));
   auto* body = new QWidget;
   setRole(body, "transparent");
@@ -135,7 +137,7 @@ PrinterSetting::PrinterSetting(QWidget* parent) : QWidget(parent), restaurant_(m
   });
   connect(&PrintHelper::autoPrintState(), &AutoPrintState::statusChanged, master_, &DurvanSwitch::setStatus);
   connect(&restaurant_.venue(), &RestaurantVenue::changed, this, &PrinterSetting::rebuild);
-  connect(&mezalo::find<ProductController>(), &ProductController::changed, this, &PrinterSetting::rebuild);
+  connect(&services_.products(), &ProductController::changed, this, &PrinterSetting::rebuild);
   rebuild();
 }
 
@@ -209,7 +211,7 @@ void PrinterSetting::rebuildCards() {
     toggle->setObjectName(QStringLiteral("printerAuto%1").arg(autos[i].type.position()));
     line->addWidget(toggle);
     const auto flip = [this, i] {
-      if (auto stored = PrinterSettings::flipAutoPrinter(i); !stored)
+      if (auto stored = PrinterSettings::flipAutoPrinter(i, services_.database()); !stored)
         qCWarning(lcVenue).noquote() << "printer settings: the switches cannot be stored";
       rebuild();
     };
@@ -223,7 +225,7 @@ void PrinterSetting::rebuildCards() {
   for (QWidget* old : groups_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
     old->setProperty("gone", true);
   auto* groups = static_cast<QVBoxLayout*>(groups_->layout());
-  const auto& categories = mezalo::find<ProductController>().categories();
+  const auto& categories = services_.products().categories();
   bool first = true;
   for (const AutoPrinter& entry : autos) {
     const PrintingType type = entry.type;
@@ -291,12 +293,13 @@ void PrinterSetting::rebuildCards() {
 QDialog* PrinterSetting::openAddPrinter(int type) {
   const auto kind = PrintingType::fromInt(type);
   if (!kind) return nullptr;
-  return openFormDialog(this, new AddPrinter(restaurant_, *kind, printerService().installedPrinters()),
+  return openFormDialog(this,
+                        new AddPrinter(restaurant_, services_.products(), *kind, printerService().installedPrinters()),
                         QSize(500, kind->isCategory() ? 300 : 230), QStringLiteral("addPrinterDialog"));
 }
 
-AddPrinter::AddPrinter(RestaurantController& restaurant, PrintingType type, QList<InstalledPrinter> printers,
-                       QWidget* parent)
+AddPrinter::AddPrinter(RestaurantController& restaurant, const ProductController& products, PrintingType type,
+                       QList<InstalledPrinter> printers, QWidget* parent)
     : FormCard(QStringLiteral("addPrinterCard"), parent),
       restaurant_(restaurant),
       type_(type),
@@ -308,7 +311,7 @@ AddPrinter::AddPrinter(RestaurantController& restaurant, PrintingType type, QLis
   if (type_.isCategory()) {
     category_ =
         addChoiceRow(QString(), QStringLiteral("دسته بندی را انتخاب کنید"), QStringLiteral("addPrinterCategory"));
-    for (const CategoryModel& c : mezalo::find<ProductController>().categories())
+    for (const CategoryModel& c : products.categories())
       category_->addItem(QString::fromStdString(c.name.value_or(std::string())),
                          QVariant::fromValue<qlonglong>(c.id.value_or(0)));
     category_->setCurrentIndex(-1);

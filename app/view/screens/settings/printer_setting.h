@@ -7,6 +7,7 @@
 
 #include "records/venue/printer_model.h"
 #include "records/venue/venue_codes.h"
+#include "registration.h"
 #include "view/base/form_card.h"
 
 class QComboBox;
@@ -16,6 +17,8 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace mezalo {
+
+class ProductController;
 
 class DurvanSwitch;
 class RestaurantController;
@@ -32,7 +35,7 @@ class RestaurantController;
 class PrinterSetting : public QWidget {
   Q_OBJECT
 public:
-  explicit PrinterSetting(QWidget* parent = nullptr);
+  explicit PrinterSetting(const Services& services, QWidget* parent = nullptr);
 
   QLabel* titleLabel() const { return title_; }
   // Shown while the restaurant's kind prints nothing.
@@ -52,6 +55,7 @@ private:
   void rebuildCards();
   void refreshKind();
 
+  Services services_;
   RestaurantController& restaurant_;
   QLabel* title_ = nullptr;
   QLabel* kindNotice_ = nullptr;
@@ -67,8 +71,8 @@ private:
 class AddPrinter : public FormCard {
   Q_OBJECT
 public:
-  AddPrinter(RestaurantController& restaurant, PrintingType type, QList<InstalledPrinter> printers,
-             QWidget* parent = nullptr);
+  AddPrinter(RestaurantController& restaurant, const ProductController& products, PrintingType type,
+             QList<InstalledPrinter> printers, QWidget* parent = nullptr);
   QComboBox* printerBox() const { return printer_; }
   QComboBox* categoryBox() const { return category_; }  // none but for the category type
   QPushButton* saveButton() const;

@@ -14,6 +14,7 @@
 #include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/theme_controller.h"
 #include "platform/registry.h"
+#include "registration.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/code_picker_widget.h"
@@ -109,11 +110,12 @@ QWidget* titled(const QString& title, QWidget* field) {
 
 }  // namespace
 
-SettingScreen::SettingScreen(QWidget* parent)
+SettingScreen::SettingScreen(const Services& services, QWidget* parent)
     : FormCard(QStringLiteral("settingScreen"), PageId::Setting, parent),
-      settings_(std::make_unique<VenueSettings>(mezalo::find<RestaurantController>(), mezalo::find<PageHelper>(),
-                                                mezalo::find<UserController>(), mezalo::find<SplashController>())) {
-  auto& restaurant = mezalo::find<RestaurantController>();
+      services_(services),
+      settings_(std::make_unique<VenueSettings>(services_.restaurant(), services_.pageHelper(), services_.users(),
+                                                services_.splash())) {
+  auto& restaurant = services_.restaurant();
   setTitle(QStringLiteral("مدیریت رستوران"));
 
   QBoxLayout* column = nullptr;
@@ -140,7 +142,7 @@ SettingScreen::SettingScreen(QWidget* parent)
 
   // The accounting day.
   block = section(column, QStringLiteral("settingDayCard"));
-  const bool dark = mezalo::find<ThemeController>().isDarkTheme();
+  const bool dark = services_.theme().isDarkTheme();
   startTile_ = new TimeTile(QStringLiteral("زمان شروع"), settings_->startText(), dark);
   startTile_->setObjectName(QStringLiteral("settingStartTime"));
   endTile_ = new TimeTile(QStringLiteral("زمان پایان"), settings_->endText(), dark);
@@ -256,7 +258,7 @@ SettingScreen::SettingScreen(QWidget* parent)
   connect(settings_.get(), &VenueSettings::changed, this, &SettingScreen::refresh);
   connect(&restaurant.venue(), &RestaurantVenue::changed, this, &SettingScreen::refresh);
   connect(&restaurant.money(), &RestaurantMoney::changed, this, &SettingScreen::refresh);
-  connect(&mezalo::find<UserController>(), &UserController::changed, this, &SettingScreen::fillChoices);
+  connect(&services_.users(), &UserController::changed, this, &SettingScreen::fillChoices);
 
   writeTexts();
   fillChoices();
@@ -377,11 +379,12 @@ void SettingScreen::showEvent(QShowEvent* event) {
   arrange();
 }
 
-void registerSettingPages() {
-  PageFactory::registerPage(PageId::Setting,
-                            [](const ParsedRoute&, QWidget* parent) { return new SettingScreen(parent); });
-  PageFactory::registerPage(PageId::PrinterSetting,
-                            [](const ParsedRoute&, QWidget* parent) { return new PrinterSetting(parent); });
+void registerSettingPages(const Services& services) {
+  PageFactory::registerPage(
+      PageId::Setting, [services](const ParsedRoute&, QWidget* parent) { return new SettingScreen(services, parent); });
+  PageFactory::registerPage(PageId::PrinterSetting, [services](const ParsedRoute&, QWidget* parent) {
+    return new PrinterSetting(services, parent);
+  });
 }
 
 }  // namespace mezalo

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "controllers/compose/venue_settings.h"
+#include "registration.h"
 #include "view/base/form_card.h"
 
 class QComboBox;
@@ -13,6 +14,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace mezalo {
+
+struct Services;
 
 class CustomImage;
 class CustomTextField;
@@ -35,7 +38,7 @@ class TimeTile;
 class SettingScreen : public FormCard {
   Q_OBJECT
 public:
-  explicit SettingScreen(QWidget* parent = nullptr);
+  explicit SettingScreen(const Services& services, QWidget* parent = nullptr);
   ~SettingScreen() override;
 
   VenueSettings& settings() { return *settings_; }
@@ -71,6 +74,7 @@ private:
   void writeTexts();
   void fillChoices();
 
+  Services services_;
   std::unique_ptr<VenueSettings> settings_;
   DurvanSwitch* closed_ = nullptr;
   DurvanSwitch* takeAway_ = nullptr;
@@ -102,6 +106,6 @@ private:
 };
 
 // Registers "/setting" and "/printerSetting".
-void registerSettingPages();
+void registerSettingPages(const Services& services);
 
 }  // namespace mezalo

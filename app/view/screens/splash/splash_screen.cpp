@@ -53,9 +53,9 @@ std::optional<Body> readArgument(const ParsedRoute& route, const QString& key) {
 
 }  // namespace
 
-SplashScreen::SplashScreen(std::optional<NotificationBody> notification, std::optional<DeepLinkBody> link,
-                           QWidget* parent)
-    : QWidget(parent), notification_(std::move(notification)), link_(std::move(link)) {
+SplashScreen::SplashScreen(SplashController& splash, std::optional<NotificationBody> notification,
+                           std::optional<DeepLinkBody> link, QWidget* parent)
+    : QWidget(parent), splash_(splash), notification_(std::move(notification)), link_(std::move(link)) {
   setObjectName(QStringLiteral("splashScreen"));
   views_ = new QStackedLayout(this);
 
@@ -83,7 +83,7 @@ SplashScreen::SplashScreen(std::optional<NotificationBody> notification, std::op
   views_->addWidget(noInternet_);
   views_->setCurrentWidget(logo_);
 
-  connect(&mezalo::find<SplashController>(), &SplashController::changed, this, &SplashScreen::rebuild);
+  connect(&splash_, &SplashController::changed, this, &SplashScreen::rebuild);
   connect(noInternet_, &NoInternetScreen::retryRequested, this, &SplashScreen::retry);
   // Started once the page is in place, not while the page stack builds it.
   QMetaObject::invokeMethod(this, &SplashScreen::begin, Qt::QueuedConnection);
@@ -93,8 +93,8 @@ SplashScreen::~SplashScreen() {
   if (wait_) appClock().cancel(wait_);
 }
 
-SplashScreen* SplashScreen::fromRoute(const ParsedRoute& route, QWidget* parent) {
-  return new SplashScreen(readArgument<NotificationBody>(route, QStringLiteral("data")),
+SplashScreen* SplashScreen::fromRoute(SplashController& splash, const ParsedRoute& route, QWidget* parent) {
+  return new SplashScreen(splash, readArgument<NotificationBody>(route, QStringLiteral("data")),
                           readArgument<DeepLinkBody>(route, QStringLiteral("link")), parent);
 }
 
@@ -105,7 +105,7 @@ void SplashScreen::begin() {
   connect(&links, &ConnectivityMonitor::changed, this, &SplashScreen::onConnectivity);
   // The state at subscription is the stream's first result: remembered, not announced.
   onConnectivity(links.current());
-  mezalo::find<SplashController>().initSharedData();
+  splash_.initSharedData();
   route();
 }
 
@@ -138,7 +138,7 @@ void SplashScreen::route() {
   ++routingSteps_;
   const std::int64_t restId = currentRestId();
   QPointer<SplashScreen> self(this);
-  mezalo::find<SplashController>().getConfigData(this, [self, restId](mezalo::Result<bool> loaded) {
+  splash_.getConfigData(this, [self, restId](mezalo::Result<bool> loaded) {
     if (!self) return;
     if (!loaded || !*loaded) {
       if (!loaded) qCDebug(lcUi).noquote() << "splash: the configuration could not be read:" << loaded.error();
@@ -155,13 +155,11 @@ void SplashScreen::route() {
 }
 
 void SplashScreen::chooseNext(std::int64_t restId) {
-  if (auto next = mezalo::find<SplashController>().nextRoute(restId, notification_, link_))
-    uiHost().replaceRoute(*next);
+  if (auto next = splash_.nextRoute(restId, notification_, link_)) uiHost().replaceRoute(*next);
 }
 
 void SplashScreen::rebuild() {
-  views_->setCurrentWidget(mezalo::find<SplashController>().hasConnection() ? logo_
-                                                                            : static_cast<QWidget*>(noInternet_));
+  views_->setCurrentWidget(splash_.hasConnection() ? logo_ : static_cast<QWidget*>(noInternet_));
 }
 
 void SplashScreen::retry() {

@@ -13,6 +13,8 @@ class QStackedLayout;
 
 namespace mezalo {
 
+class SplashController;
+
 class NoInternetScreen;
 
 // The splash page: loads the service configuration, then after a second
@@ -26,13 +28,13 @@ class NoInternetScreen;
 class SplashScreen : public QWidget {
   Q_OBJECT
 public:
-  SplashScreen(std::optional<NotificationBody> notification, std::optional<DeepLinkBody> link,
+  SplashScreen(SplashController& splash, std::optional<NotificationBody> notification, std::optional<DeepLinkBody> link,
                QWidget* parent = nullptr);
   ~SplashScreen() override;
 
   // The page for a "/splash" route: "data" and "link" are Base64 of a JSON
   // object (blanks stand for "+"); "null", absent or unreadable means none.
-  static SplashScreen* fromRoute(const ParsedRoute& route, QWidget* parent);
+  static SplashScreen* fromRoute(SplashController& splash, const ParsedRoute& route, QWidget* parent);
 
   const std::optional<NotificationBody>& notification() const { return notification_; }
   const std::optional<DeepLinkBody>& link() const { return link_; }
@@ -52,6 +54,7 @@ private:
   void rebuild();
   void retry();
 
+  SplashController& splash_;
   std::optional<NotificationBody> notification_;
   std::optional<DeepLinkBody> link_;
   QStackedLayout* views_;

@@ -12,6 +12,7 @@
 #include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/theme_controller.h"
 #include "platform/registry.h"
+#include "registration.h"
 #include "reports/report_scope.h"
 #include "util/price_helper.h"
 #include "view/base/active_theme.h"
@@ -44,13 +45,14 @@ QString purchaseWithSymbol(const QString& label) {
 
 }  // namespace
 
-InventoryAddition::InventoryAddition(QWidget* parent)
+InventoryAddition::InventoryAddition(const Services& services, QWidget* parent)
     : FormCard(QStringLiteral("inventoryAddition"), PageId::InventoryAddition, parent),
-      purchase_(mezalo::find<RestaurantController>().stock(), mezalo::find<UserController>(),
-                mezalo::find<ReportScope>(), context_) {
-  auto& restaurant = mezalo::find<RestaurantController>().stock();
-  auto& people = mezalo::find<UserController>();
-  auto& report = mezalo::find<ReportScope>();
+      services_(services),
+      context_(services.restaurant().money(), services.users()),
+      purchase_(services.restaurant().stock(), services.users(), services.reportScope(), context_) {
+  auto& restaurant = services.restaurant().stock();
+  auto& people = services.users();
+  auto& report = services.reportScope();
 
   date_ = addDateRow(QStringLiteral("inventoryAdditionDate"));
   date_->setText(purchase_.dateText());
@@ -112,7 +114,7 @@ InventoryAddition::InventoryAddition(QWidget* parent)
   supplierBox_ = withPlus(supplier_, addSupplier_, QStringLiteral("inventoryAdditionAddSupplier"));
   fieldColumn()->addWidget(supplierBox_);
 
-  partsEditor_ = new PaymentPartsEditor(purchase_.parts(), this);
+  partsEditor_ = new PaymentPartsEditor(purchase_.parts(), &services.restaurant().money(), this);
   fieldColumn()->addWidget(partsEditor_);
 
   addButtons(QStringLiteral("افزودن کالا"), false);
@@ -131,7 +133,7 @@ InventoryAddition::InventoryAddition(QWidget* parent)
   connect(&purchase_, &StockPurchase::changed, this, &InventoryAddition::refresh);
   connect(&purchase_, &StockPurchase::formEmptied, this, &InventoryAddition::showEmptiedForm);
   connect(addItem_, &QPushButton::clicked, this,
-          [this] { InventoryItemAdd::openDialog(this, 0, EditorOpenedFrom::Form); });
+          [this] { InventoryItemAdd::openDialog(this, services_.restaurant().stock(), 0, EditorOpenedFrom::Form); });
   connect(addSupplier_, &QPushButton::clicked, this, &InventoryAddition::addSupplier);
   // Queued: a pick hands its row to these controllers inside the picker's
   // own click, and the picker's list must not be refilled there.
@@ -222,7 +224,8 @@ void InventoryAddition::showEmptiedForm() {
 void InventoryAddition::addSupplier() {
   purchase_.clearSupplierForNewPerson();
   supplier_->setText(QString());
-  QDialog* dialog = UserAdd::openDialog(this, PersonEditorMode::userUpdate, EditorOpenedFrom::Form);
+  QDialog* dialog = UserAdd::openDialog(this, services_.users(), services_.orders(), PersonEditorMode::userUpdate,
+                                        EditorOpenedFrom::Form);
   connect(dialog, &QDialog::accepted, this, [this] {
     purchase_.adoptSelectedSupplier();
     supplier_->setText(purchase_.texts().supplier);
@@ -237,11 +240,6 @@ void InventoryAddition::resizeEvent(QResizeEvent* event) {
 void InventoryAddition::showEvent(QShowEvent* event) {
   FormCard::showEvent(event);
   arrange();
-}
-
-void registerStockPurchasePages() {
-  PageFactory::registerPage(PageId::InventoryAddition,
-                            [](const ParsedRoute&, QWidget* parent) { return new InventoryAddition(parent); });
 }
 
 }  // namespace mezalo

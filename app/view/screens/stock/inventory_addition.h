@@ -5,12 +5,15 @@
 
 #include "controllers/money/payment_parts_context.h"
 #include "controllers/stock/stock_purchase.h"
+#include "registration.h"
 #include "view/base/form_card.h"
 
 class QGridLayout;
 class QPushButton;
 
 namespace mezalo {
+
+struct Services;
 
 class CustomButton;
 class CustomTextField;
@@ -35,7 +38,7 @@ class InventoryAddition : public FormCard {
 public:
   enum class Number { Quantity, UnitPrice, Total, Discount };
 
-  explicit InventoryAddition(QWidget* parent = nullptr);
+  explicit InventoryAddition(const Services& services, QWidget* parent = nullptr);
 
   StockPurchase& purchase() { return purchase_; }
   QPushButton* dateButton() const { return date_; }
@@ -63,6 +66,7 @@ private:
   void addSupplier();
   QWidget* withPlus(QWidget* field, QPushButton*& plus, const QString& name);
 
+  Services services_;
   ControllerPaymentPartsContext context_;
   StockPurchase purchase_;
   QGridLayout* grid_ = nullptr;
@@ -80,8 +84,5 @@ private:
   bool narrow_ = false;
   bool arranged_ = false;
 };
-
-// Registers "/inventoryAddition".
-void registerStockPurchasePages();
 
 }  // namespace mezalo

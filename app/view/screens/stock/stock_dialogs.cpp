@@ -79,8 +79,9 @@ void StockNameAdd::onSend() {
 
 void StockNameAdd::onCancel() { Q_EMIT closeRequested(); }
 
-QDialog* StockNameAdd::openDialog(QWidget* parent, StockNameEditor::Kind kind, Json record, EditorOpenedFrom from) {
-  auto* view = new StockNameAdd(mezalo::find<RestaurantController>().stock(), kind, std::move(record), from);
+QDialog* StockNameAdd::openDialog(QWidget* parent, RestaurantStock& restaurant, StockNameEditor::Kind kind, Json record,
+                                  EditorOpenedFrom from) {
+  auto* view = new StockNameAdd(restaurant, kind, std::move(record), from);
   const bool brand = kind == StockNameEditor::Kind::Brand;
   QDialog* dialog =
       openFormDialog(parent, view, QSize(kStockDialogWidth, brand ? kStockBrandHeight : kStockUnitHeight),
@@ -141,8 +142,8 @@ SearchDropdown* InventoryItemAdd::addPicker(bool brand, QAbstractButton*& plus) 
   connect(picker, &SearchDropdown::picked, this,
           [this, brand](const Json& item) { brand ? editor_.pickBrand(item) : editor_.pickUnit(item); });
   connect(button, &QPushButton::clicked, this, [this, brand] {
-    StockNameAdd::openDialog(this, brand ? StockNameEditor::Kind::Brand : StockNameEditor::Kind::Unit, Json::object(),
-                             EditorOpenedFrom::Form);
+    StockNameAdd::openDialog(this, restaurant_, brand ? StockNameEditor::Kind::Brand : StockNameEditor::Kind::Unit,
+                             Json::object(), EditorOpenedFrom::Form);
   });
   return picker;
 }
@@ -161,8 +162,9 @@ void InventoryItemAdd::onSend() {
 
 void InventoryItemAdd::onCancel() { Q_EMIT closeRequested(); }
 
-QDialog* InventoryItemAdd::openDialog(QWidget* parent, std::int64_t itemId, EditorOpenedFrom from) {
-  auto* view = new InventoryItemAdd(mezalo::find<RestaurantController>().stock(), itemId, from);
+QDialog* InventoryItemAdd::openDialog(QWidget* parent, RestaurantStock& restaurant, std::int64_t itemId,
+                                      EditorOpenedFrom from) {
+  auto* view = new InventoryItemAdd(restaurant, itemId, from);
   QDialog* dialog = openFormDialog(parent, view, QSize(kStockDialogWidth, kStockItemHeight),
                                    QStringLiteral("inventoryItemAddDialog"));
   return dialog;

@@ -24,7 +24,8 @@ public:
                QWidget* parent = nullptr);
   // In a dialog over `parent`'s window (deleted once closed); mode 0 for an
   // empty `record`, mode 1 with it.
-  static QDialog* openDialog(QWidget* parent, StockNameEditor::Kind kind, Json record, EditorOpenedFrom from);
+  static QDialog* openDialog(QWidget* parent, RestaurantStock& restaurant, StockNameEditor::Kind kind, Json record,
+                             EditorOpenedFrom from);
 
   StockNameEditor& editor() { return editor_; }
   CustomTextField* nameField() const { return name_; }
@@ -51,7 +52,7 @@ public:
   InventoryItemAdd(RestaurantStock& restaurant, std::int64_t itemId, EditorOpenedFrom from, QWidget* parent = nullptr);
   // `itemId` 0 for a new item; opened from the list, the list's edit has
   // selected the item with its brand and unit.
-  static QDialog* openDialog(QWidget* parent, std::int64_t itemId, EditorOpenedFrom from);
+  static QDialog* openDialog(QWidget* parent, RestaurantStock& restaurant, std::int64_t itemId, EditorOpenedFrom from);
 
   StockItemEditor& editor() { return editor_; }
   CustomTextField* nameField() const { return name_; }

@@ -10,6 +10,7 @@
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
+#include "registration.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
 #include "view/base/form_card.h"
@@ -40,9 +41,9 @@ QWidget* stockAmountCell(QWidget* cell) {
 
 // ---- The list ---------------------------------------------------------------
 
-InventoryList::InventoryList(QWidget* parent)
-    : ManagementListPage({QStringLiteral("inventoryList"), PageId::InventoryList, 0}, parent),
-      restaurant_(mezalo::find<RestaurantController>().stock()) {
+InventoryList::InventoryList(const Services& services, QWidget* parent)
+    : ManagementListPage(services, {QStringLiteral("inventoryList"), PageId::InventoryList, 0}, parent),
+      restaurant_(services.restaurant().stock()) {
   connect(&restaurant_, &RestaurantStock::changed, this, &InventoryList::requestRebuild);
   rebuild();
 }
@@ -54,7 +55,9 @@ void InventoryList::build() {
 
 void InventoryList::add() { uiHost().replaceAllRoutes(StockListWording::addRoute()); }
 
-void InventoryList::editList(const InventoryListModel& row) { InventoryUpdate::openDialog(this, row.toJson()); }
+void InventoryList::editList(const InventoryListModel& row) {
+  InventoryUpdate::openDialog(this, restaurant_, row.toJson());
+}
 
 void InventoryList::deleteList(const InventoryListModel& row) {
   confirmDeletion([&r = restaurant_, body = stockListDeletionBody(row)](PopUp::Done done) {
@@ -142,16 +145,11 @@ void InventoryUpdate::onSend() {
 
 void InventoryUpdate::onCancel() { Q_EMIT closeRequested(); }
 
-QDialog* InventoryUpdate::openDialog(QWidget* parent, Json row) {
-  auto* view = new InventoryUpdate(mezalo::find<RestaurantController>().stock(), std::move(row));
+QDialog* InventoryUpdate::openDialog(QWidget* parent, RestaurantStock& restaurant, Json row) {
+  auto* view = new InventoryUpdate(restaurant, std::move(row));
   QDialog* dialog = openFormDialog(parent, view, QSize(kWidth, kHeight), QStringLiteral("inventoryUpdateDialog"));
   view->amountField()->lineEdit()->setFocus();
   return dialog;
-}
-
-void registerStockLevelsPage() {
-  PageFactory::registerPage(PageId::InventoryList,
-                            [](const ParsedRoute&, QWidget* parent) { return new InventoryList(parent); });
 }
 
 }  // namespace mezalo

@@ -12,6 +12,8 @@ class QDialog;
 
 namespace mezalo {
 
+struct Services;
+
 class CustomTextField;
 class RestaurantStock;
 
@@ -23,7 +25,7 @@ class RestaurantStock;
 class InventoryList : public ManagementListPage {
   Q_OBJECT
 public:
-  explicit InventoryList(QWidget* parent = nullptr);
+  InventoryList(const Services& services, QWidget* parent = nullptr);
 
   std::vector<DurvanTableColumn<InventoryListModel>> tableColumns();
 
@@ -51,7 +53,7 @@ public:
   InventoryUpdate(RestaurantStock& restaurant, Json row, QWidget* parent = nullptr);
   // In a dialog over `parent`'s window, deleted once closed; the field has
   // the focus.
-  static QDialog* openDialog(QWidget* parent, Json row);
+  static QDialog* openDialog(QWidget* parent, RestaurantStock& restaurant, Json row);
 
   StockCount& count() { return count_; }
   QLabel* amountLabel() const { return amount_; }
@@ -68,8 +70,5 @@ private:
   QLabel* relative_;
   CustomTextField* field_;
 };
-
-// Registers "/inventory".
-void registerStockLevelsPage();
 
 }  // namespace mezalo

@@ -4,7 +4,9 @@
 #include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/stock/stock_editors.h"
 #include "platform/registry.h"
+#include "registration.h"
 #include "view/base/page_factory.h"
+#include "view/screens/stock/inventory_addition.h"
 #include "view/screens/stock/stock_dialogs.h"
 #include "view/screens/stock/stock_levels_page.h"
 
@@ -39,10 +41,10 @@ QString stockItemName(const RestaurantStock& r, const InventoryItemModel& item, 
 
 // ---- Stock items ------------------------------------------------------------
 
-InventoryItems::InventoryItems(QWidget* parent)
-    : ManagementListPage({QStringLiteral("inventoryItems"), PageId::InventoryItems, 0, RoundAdd::BelowDesktopLike},
-                         parent),
-      restaurant_(mezalo::find<RestaurantController>().stock()) {
+InventoryItems::InventoryItems(const Services& services, QWidget* parent)
+    : ManagementListPage(
+          services, {QStringLiteral("inventoryItems"), PageId::InventoryItems, 0, RoundAdd::BelowDesktopLike}, parent),
+      restaurant_(services.restaurant().stock()) {
   connect(&restaurant_, &RestaurantStock::changed, this, &InventoryItems::requestRebuild);
   rebuild();
 }
@@ -52,13 +54,13 @@ void InventoryItems::build() {
   showRows<InventoryItemModel>(tableRowsOf(sharedStock(restaurant_.inventoryItems())), tableColumns());
 }
 
-void InventoryItems::add() { InventoryItemAdd::openDialog(this, 0, EditorOpenedFrom::List); }
+void InventoryItems::add() { InventoryItemAdd::openDialog(this, restaurant_, 0, EditorOpenedFrom::List); }
 
 void InventoryItems::editItem(const InventoryItemModel& item) {
   restaurant_.setBrand(Json::object());
   restaurant_.setunit(Json::object());
   restaurant_.setItem(item.toJson());
-  InventoryItemAdd::openDialog(this, item.id.value_or(0), EditorOpenedFrom::List);
+  InventoryItemAdd::openDialog(this, restaurant_, item.id.value_or(0), EditorOpenedFrom::List);
 }
 
 std::vector<DurvanTableColumn<InventoryItemModel>> InventoryItems::tableColumns() {
@@ -90,10 +92,11 @@ std::vector<DurvanTableColumn<InventoryItemModel>> InventoryItems::tableColumns(
 
 // ---- Brands -----------------------------------------------------------------
 
-InventoryBrands::InventoryBrands(QWidget* parent)
-    : ManagementListPage({QStringLiteral("inventoryBrands"), PageId::InventoryBrands, 0, RoundAdd::BelowDesktopLike},
+InventoryBrands::InventoryBrands(const Services& services, QWidget* parent)
+    : ManagementListPage(services,
+                         {QStringLiteral("inventoryBrands"), PageId::InventoryBrands, 0, RoundAdd::BelowDesktopLike},
                          parent),
-      restaurant_(mezalo::find<RestaurantController>().stock()) {
+      restaurant_(services.restaurant().stock()) {
   connect(&restaurant_, &RestaurantStock::changed, this, &InventoryBrands::requestRebuild);
   rebuild();
 }
@@ -104,7 +107,7 @@ void InventoryBrands::build() {
 }
 
 void InventoryBrands::add() {
-  StockNameAdd::openDialog(this, StockNameEditor::Kind::Brand, Json::object(), EditorOpenedFrom::List);
+  StockNameAdd::openDialog(this, restaurant_, StockNameEditor::Kind::Brand, Json::object(), EditorOpenedFrom::List);
 }
 
 std::vector<DurvanTableColumn<InventoryBrandModel>> InventoryBrands::tableColumns() {
@@ -117,7 +120,8 @@ std::vector<DurvanTableColumn<InventoryBrandModel>> InventoryBrands::tableColumn
                  return actionsCell(
                      [self, map = b.toJson()] {
                        if (self)
-                         StockNameAdd::openDialog(self, StockNameEditor::Kind::Brand, map, EditorOpenedFrom::List);
+                         StockNameAdd::openDialog(self, self->restaurant_, StockNameEditor::Kind::Brand, map,
+                                                  EditorOpenedFrom::List);
                      },
                      [self, id = b.id] {
                        if (!self) return;
@@ -131,10 +135,10 @@ std::vector<DurvanTableColumn<InventoryBrandModel>> InventoryBrands::tableColumn
 
 // ---- Units ------------------------------------------------------------------
 
-InventoryUnits::InventoryUnits(QWidget* parent)
-    : ManagementListPage({QStringLiteral("inventoryUnits"), PageId::InventoryUnits, 0, RoundAdd::BelowDesktopLike},
-                         parent),
-      restaurant_(mezalo::find<RestaurantController>().stock()) {
+InventoryUnits::InventoryUnits(const Services& services, QWidget* parent)
+    : ManagementListPage(
+          services, {QStringLiteral("inventoryUnits"), PageId::InventoryUnits, 0, RoundAdd::BelowDesktopLike}, parent),
+      restaurant_(services.restaurant().stock()) {
   connect(&restaurant_, &RestaurantStock::changed, this, &InventoryUnits::requestRebuild);
   rebuild();
 }
@@ -145,7 +149,7 @@ void InventoryUnits::build() {
 }
 
 void InventoryUnits::add() {
-  StockNameAdd::openDialog(this, StockNameEditor::Kind::Unit, Json::object(), EditorOpenedFrom::List);
+  StockNameAdd::openDialog(this, restaurant_, StockNameEditor::Kind::Unit, Json::object(), EditorOpenedFrom::List);
 }
 
 std::vector<DurvanTableColumn<InventoryUnitModel>> InventoryUnits::tableColumns() {
@@ -158,7 +162,8 @@ std::vector<DurvanTableColumn<InventoryUnitModel>> InventoryUnits::tableColumns(
                  return actionsCell(
                      [self, map = u.toJson()] {
                        if (self)
-                         StockNameAdd::openDialog(self, StockNameEditor::Kind::Unit, map, EditorOpenedFrom::List);
+                         StockNameAdd::openDialog(self, self->restaurant_, StockNameEditor::Kind::Unit, map,
+                                                  EditorOpenedFrom::List);
                      },
                      [self, id = u.id] {
                        if (!self) return;
@@ -170,14 +175,22 @@ std::vector<DurvanTableColumn<InventoryUnitModel>> InventoryUnits::tableColumns(
   return c;
 }
 
-void registerStockPages() {
-  PageFactory::registerPage(PageId::InventoryItems,
-                            [](const ParsedRoute&, QWidget* parent) { return new InventoryItems(parent); });
-  PageFactory::registerPage(PageId::InventoryBrands,
-                            [](const ParsedRoute&, QWidget* parent) { return new InventoryBrands(parent); });
-  PageFactory::registerPage(PageId::InventoryUnits,
-                            [](const ParsedRoute&, QWidget* parent) { return new InventoryUnits(parent); });
-  registerStockLevelsPage();
+void registerStockPages(const Services& services) {
+  PageFactory::registerPage(PageId::InventoryItems, [services](const ParsedRoute&, QWidget* parent) {
+    return new InventoryItems(services, parent);
+  });
+  PageFactory::registerPage(PageId::InventoryBrands, [services](const ParsedRoute&, QWidget* parent) {
+    return new InventoryBrands(services, parent);
+  });
+  PageFactory::registerPage(PageId::InventoryUnits, [services](const ParsedRoute&, QWidget* parent) {
+    return new InventoryUnits(services, parent);
+  });
+  PageFactory::registerPage(PageId::InventoryList, [services](const ParsedRoute&, QWidget* parent) {
+    return new InventoryList(services, parent);
+  });
+  PageFactory::registerPage(PageId::InventoryAddition, [services](const ParsedRoute&, QWidget* parent) {
+    return new InventoryAddition(services, parent);
+  });
 }
 
 }  // namespace mezalo

@@ -9,6 +9,8 @@
 
 namespace mezalo {
 
+struct Services;
+
 class RestaurantStock;
 
 // "/inventory_items" (the page InventoryItems): every stock item with its
@@ -18,7 +20,7 @@ class RestaurantStock;
 class InventoryItems : public ManagementListPage {
   Q_OBJECT
 public:
-  explicit InventoryItems(QWidget* parent = nullptr);
+  InventoryItems(const Services& services, QWidget* parent = nullptr);
 
   std::vector<DurvanTableColumn<InventoryItemModel>> tableColumns();
 
@@ -38,7 +40,7 @@ private:
 class InventoryBrands : public ManagementListPage {
   Q_OBJECT
 public:
-  explicit InventoryBrands(QWidget* parent = nullptr);
+  InventoryBrands(const Services& services, QWidget* parent = nullptr);
   std::vector<DurvanTableColumn<InventoryBrandModel>> tableColumns();
 
 protected:
@@ -52,7 +54,7 @@ private:
 class InventoryUnits : public ManagementListPage {
   Q_OBJECT
 public:
-  explicit InventoryUnits(QWidget* parent = nullptr);
+  InventoryUnits(const Services& services, QWidget* parent = nullptr);
   std::vector<DurvanTableColumn<InventoryUnitModel>> tableColumns();
 
 protected:
@@ -63,7 +65,8 @@ private:
   RestaurantStock& restaurant_;
 };
 
-// Registers the stock list pages (the stock list with them).
-void registerStockPages();
+// Registers the pages of this folder: the stock lists, the stock levels and
+// the stock purchase.
+void registerStockPages(const Services& services);
 
 }  // namespace mezalo

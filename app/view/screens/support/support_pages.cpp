@@ -24,6 +24,7 @@
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "platform/url_opener.h"
+#include "registration.h"
 #include "routes/page_ids.h"
 #include "routes/route_helper.h"
 #include "view/base/active_theme.h"
@@ -115,12 +116,13 @@ QTextEdit* messageEdit(const QString& name, int lines, QWidget* parent) {
 
 // ---- The list -----------------------------------------------------------------------
 
-TicketsScreen::TicketsScreen(int type, QWidget* parent)
-    : ManagementListPage({QStringLiteral("tickets"), PageId::TicketsScreen, type, RoundAdd::OnMobileLike, kRowHeight,
+TicketsScreen::TicketsScreen(const Services& services, int type, QWidget* parent)
+    : ManagementListPage(services,
+                         {QStringLiteral("tickets"), PageId::TicketsScreen, type, RoundAdd::OnMobileLike, kRowHeight,
                           kTitlePx, true, QStringLiteral("تیکتی وجود ندارد")},
                          parent),
       type_(type),
-      support_(mezalo::find<RestaurantController>().support()) {
+      support_(services.restaurant().support()) {
   connect(&support_, &RestaurantSupport::changed, this, &TicketsScreen::requestRebuild);
   setAboveTable(ticketTabs(type_));
   rebuild();
@@ -485,9 +487,9 @@ void TicketPage::rebuild() {
   scroll_->setWidget(list_);  // the old list is deleted
 }
 
-void registerSupportPages() {
-  PageFactory::registerPage(PageId::TicketsScreen, [](const ParsedRoute& route, QWidget* parent) {
-    return new TicketsScreen(int(route.whole(QStringLiteral("type"))), parent);
+void registerSupportPages(const Services& services) {
+  PageFactory::registerPage(PageId::TicketsScreen, [services](const ParsedRoute& route, QWidget* parent) {
+    return new TicketsScreen(services, int(route.whole(QStringLiteral("type"))), parent);
   });
   PageFactory::registerPage(PageId::NewTicketScreen,
                             [](const ParsedRoute&, QWidget* parent) { return new NewTicketScreen(parent); });

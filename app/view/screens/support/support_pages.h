@@ -22,6 +22,8 @@ class QVBoxLayout;
 
 namespace mezalo {
 
+struct Services;
+
 class CustomButton;
 class CustomTextField;
 class DurvanScaffold;
@@ -34,7 +36,7 @@ class RestaurantSupport;
 class TicketsScreen : public ManagementListPage {
   Q_OBJECT
 public:
-  TicketsScreen(int type, QWidget* parent = nullptr);
+  TicketsScreen(const Services& services, int type, QWidget* parent = nullptr);
   int type() const { return type_; }
   std::vector<DurvanTableColumn<TicketModel>> tableColumns();
 
@@ -196,6 +198,6 @@ private:
   bool atEnd_ = true;
 };
 
-void registerSupportPages();
+void registerSupportPages(const Services& services);
 
 }  // namespace mezalo

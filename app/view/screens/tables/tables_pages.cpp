@@ -15,6 +15,7 @@
 #include "printing/a4_qr_code.h"
 #include "printing/qr_image.h"
 #include "printing/table_qr_image.h"
+#include "registration.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
 #include "view/base/custom_button.h"
@@ -51,15 +52,16 @@ QToolButton* downloadQr(QWidget* parent) {
 
 }  // namespace
 
-void registerTablePages() {
-  PageFactory::registerPage(PageId::TablesList,
-                            [](const ParsedRoute&, QWidget* parent) { return new TabelsList(parent); });
+void registerTablePages(const Services& services) {
+  PageFactory::registerPage(
+      PageId::TablesList, [services](const ParsedRoute&, QWidget* parent) { return new TabelsList(services, parent); });
 }
 
 // ---- The list ---------------------------------------------------------------
 
-TabelsList::TabelsList(QWidget* parent)
-    : ManagementListPage({.name = QStringLiteral("tabelsList"),
+TabelsList::TabelsList(const Services& services, QWidget* parent)
+    : ManagementListPage(services,
+                         {.name = QStringLiteral("tabelsList"),
                           .page = PageId::TablesList,
                           .roundAdd = RoundAdd::BelowWidth,
                           .roundBelowWidth = kRoundBelow,
@@ -68,7 +70,7 @@ TabelsList::TabelsList(QWidget* parent)
                           // bar on a window 1024 wide.
                           .tableMinWidth = kTableMinWidth},
                          parent),
-      venue_(mezalo::find<RestaurantController>().venue()) {
+      venue_(services.restaurant().venue()) {
   connect(&venue_, &RestaurantVenue::changed, this, &TabelsList::requestRebuild);
   rebuild();
 }
@@ -78,7 +80,7 @@ void TabelsList::build() {
   showRows<RestTableModel>(tableRowsOf(venue_.restTables()), tableColumns());
 }
 
-void TabelsList::add() { TableAdd::openDialog(this, std::nullopt); }
+void TabelsList::add() { TableAdd::openDialog(this, venue_, std::nullopt); }
 
 void TabelsList::extendHeader(QHBoxLayout* row) {
   const QString label = QStringLiteral("کل کیوآرکد ها ");
@@ -152,7 +154,7 @@ std::vector<DurvanTableColumn<RestTableModel>> TabelsList::tableColumns() {
                      [self, t] {
                        if (!self) return;
                        self->venue_.setTable(t);
-                       TableAdd::openDialog(self, t);
+                       TableAdd::openDialog(self, self->venue_, t);
                      },
                      [self, t] {
                        if (self) self->remove(t);
@@ -200,8 +202,8 @@ void TableAdd::onSend() {
 
 void TableAdd::onCancel() { Q_EMIT closeRequested(); }
 
-QDialog* TableAdd::openDialog(QWidget* parent, std::optional<RestTableModel> table) {
-  auto* view = new TableAdd(mezalo::find<RestaurantController>().venue(), std::move(table));
+QDialog* TableAdd::openDialog(QWidget* parent, RestaurantVenue& venue, std::optional<RestTableModel> table) {
+  auto* view = new TableAdd(venue, std::move(table));
   return openFormDialog(parent, view, QSize(kTableDialogWidth, kTableDialogHeight), QStringLiteral("tableAddDialog"));
 }
 

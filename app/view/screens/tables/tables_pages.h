@@ -15,11 +15,13 @@ class QHBoxLayout;
 
 namespace mezalo {
 
+struct Services;
+
 class CustomTextField;
 class RestaurantVenue;
 
 // The dining tables' page and dialog, registered with the page factory.
-void registerTablePages();
+void registerTablePages(const Services& services);
 
 // "/tabels" (the page TabelsList): the restaurant's dining tables with the
 // download of each one's QR picture, number, description, capacity and an
@@ -28,7 +30,7 @@ void registerTablePages();
 class TabelsList : public ManagementListPage {
   Q_OBJECT
 public:
-  explicit TabelsList(QWidget* parent = nullptr);
+  TabelsList(const Services& services, QWidget* parent = nullptr);
 
   std::vector<DurvanTableColumn<RestTableModel>> tableColumns();
   // "کل کیوآرکد ها " (a round download icon below 500 pixels).
@@ -61,7 +63,7 @@ class TableAdd : public FormCard {
 public:
   TableAdd(RestaurantVenue& venue, std::optional<RestTableModel> table, QWidget* parent = nullptr);
 
-  static QDialog* openDialog(QWidget* parent, std::optional<RestTableModel> table);
+  static QDialog* openDialog(QWidget* parent, RestaurantVenue& venue, std::optional<RestTableModel> table);
 
   TableEditor& editor() { return editor_; }
   CustomTextField* numberField() const { return number_; }

@@ -2,7 +2,9 @@
 
 namespace mezalo {
 
+struct Services;
+
 // Registers the pages of this folder with the page factory.
-void registerUpdatePages();
+void registerUpdatePages(const Services& services);
 
 }  // namespace mezalo

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "controllers/orders/order_controller.h"
+#include "registration.h"
 #include "sign_in_fixture.h"
 #include "view/base/custom_button.h"
 #include "view/base/navigator.h"
@@ -29,7 +30,7 @@ protected:
     SignInFixture::SetUp();
     // The application's style, as the root view applies it.
     applyTheme(find<ThemeController>().currentTheme());
-    registerScreenPages();
+    registerScreenPages(services());
     window = std::make_unique<QWidget>();
     window->resize(1300, 800);
     auto* layout = new QVBoxLayout(window.get());

@@ -16,6 +16,7 @@
 #include "fake_service/support_routes.h"
 #include "platform/clock.h"
 #include "platform/file_dialog.h"
+#include "registration.h"
 #include "sign_in_fixture.h"
 #include "support/fit_check.h"
 #include "support/legibility.h"
@@ -56,7 +57,7 @@ protected:
   }
 
   SignUpScreen& openSignUp(int width = 1300) {
-    page = std::make_unique<SignUpScreen>();
+    page = std::make_unique<SignUpScreen>(services());
     page->resize(width, 900);
     applyTheme(find<ThemeController>().currentTheme());
     page->show();

@@ -331,7 +331,7 @@ TEST_F(ChequesPages, PassDialogEndToEnd) {
   EXPECT_TRUE(deposit);
 
   // A passed cheque is refused and nothing is sent; one without date opens on today.
-  auto* again = mezalo::openChequePass(received, 11);
+  auto* again = mezalo::openChequePass(received, money(), 11);
   auto* view = again->findChild<mezalo::ChequePassDialog*>();
   ASSERT_NE(view, nullptr);
   view->form().pickAccount(4);
@@ -339,7 +339,7 @@ TEST_F(ChequesPages, PassDialogEndToEnd) {
   EXPECT_EQ(posted("status_cheque").size(), 2u);
   again->reject();
   flushDeletes();
-  auto* undated = mezalo::openChequePass(received, 14);
+  auto* undated = mezalo::openChequePass(received, money(), 14);
   auto* undatedView = undated->findChild<mezalo::ChequePassDialog*>();
   EXPECT_EQ(undatedView->form().date().date(), clock.now().date());
 }
@@ -355,7 +355,7 @@ TEST_F(ChequesPages, PassDialogIsWholeAtThreeSizes) {
     ASSERT_NE(received, nullptr);
     window->resize(s.width, s.height);
     settle();
-    QPointer<QDialog> pass = mezalo::openChequePass(received, 11);
+    QPointer<QDialog> pass = mezalo::openChequePass(received, money(), 11);
     ASSERT_TRUE(pass);
     settle();
     EXPECT_TRUE(testing_support::isWhole(pass));

@@ -14,6 +14,7 @@
 
 #include "app/view/pages_fixture.h"
 #include "fake_service/money_routes.h"
+#include "registration.h"
 #include "reports/order_reports.h"
 #include "support/fit_check.h"
 #include "support/ledger_reads.h"
@@ -70,7 +71,7 @@ protected:
     ASSERT_TRUE(money().getFinancialCycles().has_value());
   }
   mezalo::AddUserTransaction* open(int formType, std::int64_t entryId) {
-    QDialog* dialog = mezalo::openAddUserTransaction(window.get(), formType, entryId);
+    QDialog* dialog = mezalo::openAddUserTransaction(window.get(), mezalo::services(), formType, entryId);
     if (!dialog) return nullptr;
     settle();
     return dialog->findChild<mezalo::AddUserTransaction*>();
@@ -155,7 +156,7 @@ TEST_F(UserTxDialog, DirectionFollowsTheFormType) {
     settle();
   }
   // An edit of an entry that is not loaded opens nothing.
-  EXPECT_EQ(mezalo::openAddUserTransaction(window.get(), 3, 404), nullptr);
+  EXPECT_EQ(mezalo::openAddUserTransaction(window.get(), mezalo::services(), 3, 404), nullptr);
 }
 
 // A picked person's name stands in the field as it is written.

@@ -18,6 +18,7 @@
 #include "app/view/view_fixture.h"
 #include "controllers/money/payment_parts.h"
 #include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/restaurant/user_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "support/type_keys.h"
@@ -51,7 +52,11 @@ public:
       column->addWidget(total);
       parts.setTotalSource([this] { return total->text(); });
     }
-    editor = new PaymentPartsEditor(parts, this);
+    editor = new PaymentPartsEditor(parts,
+                                    mezalo::Registry::instance().isRegistered<mezalo::RestaurantController>()
+                                        ? &mezalo::find<mezalo::RestaurantController>().money()
+                                        : nullptr,
+                                    this);
     column->addWidget(editor, 1);
     sendButton = new QPushButton(QStringLiteral("ثبت"), this);
     column->addWidget(sendButton);
@@ -71,7 +76,8 @@ public:
     sent = parts.encode();
   }
 
-  ControllerPaymentPartsContext context;
+  ControllerPaymentPartsContext context{mezalo::find<mezalo::RestaurantController>().money(),
+                                        mezalo::find<mezalo::UserController>()};
   PaymentParts parts;
   CustomTextField* total = nullptr;
   PaymentPartsEditor* editor = nullptr;

@@ -17,6 +17,7 @@
 
 #include "app/view/pages_fixture.h"
 #include "fake_service/money_routes.h"
+#include "registration.h"
 #include "support/fit_check.h"
 #include "support/screenshots.h"
 #include "util/price_helper.h"
@@ -93,7 +94,7 @@ protected:
   mezalo::RestaurantMoney& money() { return mezalo::find<mezalo::RestaurantController>().money(); }
 
   mezalo::PayDetails* openPayments() {
-    QDialog* dialog = mezalo::openPayDetails(window.get(), 31, std::string("[12]"));
+    QDialog* dialog = mezalo::openPayDetails(window.get(), mezalo::services(), 31, std::string("[12]"));
     settle();
     return dialog ? dialog->findChild<mezalo::PayDetails*>() : nullptr;
   }

@@ -18,6 +18,7 @@
 #include "controllers/orders/order_controller.h"
 #include "controllers/restaurant/restaurant_controller.h"
 #include "platform/registry.h"
+#include "registration.h"
 #include "support/type_keys.h"
 #include "util/price_helper.h"
 #include "view/base/custom_button.h"
@@ -124,7 +125,7 @@ protected:
     window->resize(width, height);
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    dialog = openPayAdd(window.get(), order, lines, orderStatus());
+    dialog = openPayAdd(window.get(), mezalo::services(), order, lines, orderStatus());
     EXPECT_TRUE(QTest::qWaitForWindowExposed(frame()));
     QApplication::setActiveWindow(frame());
     testing_support::pumpEvents(5);

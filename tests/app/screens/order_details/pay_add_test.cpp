@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "pay_add_fixture.h"
+#include "registration.h"
 #include "support/drawn_order.h"
 #include "support/screenshots.h"
 #include "sync/live_channel.h"
@@ -293,7 +294,7 @@ TEST_F(PayAddTest, OpenPayAddTellsWhetherTheOrderWasCompleted) {
   std::vector<bool> closed;
   const auto onClosed = [&closed](bool completed) { closed.push_back(completed); };
   // Closed without sending: false, nothing called.
-  QPointer<PayAdd> shown = openPayAdd(window.get(), order, lines, recording, onClosed);
+  QPointer<PayAdd> shown = openPayAdd(window.get(), mezalo::services(), order, lines, recording, onClosed);
   ASSERT_FALSE(shown.isNull());
   Q_EMIT shown->closeRequested();
   flushDeletes();
@@ -302,7 +303,7 @@ TEST_F(PayAddTest, OpenPayAddTellsWhetherTheOrderWasCompleted) {
   EXPECT_TRUE(calls.empty());
 
   // One payer, sent: true.
-  shown = openPayAdd(window.get(), order, lines, recording, onClosed);
+  shown = openPayAdd(window.get(), mezalo::services(), order, lines, recording, onClosed);
   ASSERT_FALSE(shown.isNull());
   shown->addPayerButton()->click();
   shown->sendButton()->click();

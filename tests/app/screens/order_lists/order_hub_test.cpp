@@ -8,6 +8,7 @@
 #include "app/screens/order_lists/order_lists_fixture.h"
 #include "controllers/orders/order_hub.h"
 #include "controllers/orders/order_rows.h"
+#include "registration.h"
 #include "reports/order_reports.h"
 #include "sync/live_channel.h"
 #include "sync/request_queue.h"
@@ -328,7 +329,7 @@ TEST_F(OrderHubTest, PrintingFromARowByTheDefaultKind) {
 
   // An order that cannot be loaded: said at once, nothing printed.
   setPrintKind(0);
-  EXPECT_EQ(mezalo::OrderRowActions::print(window.get(), 4040), nullptr);
+  EXPECT_EQ(mezalo::OrderRowActions::print(window.get(), mezalo::services(), 4040), nullptr);
   testing_support::pumpEvents(3);
   EXPECT_EQ(prints.jobs.size(), 1);
   ASSERT_FALSE(host->snackBars().isEmpty());

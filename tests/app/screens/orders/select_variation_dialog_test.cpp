@@ -172,7 +172,8 @@ protected:
     SelectVariationDialogTest::SetUp();
     showWindow();
     context = std::make_unique<ControllerCartContext>(products, venue, people);
-    dialogs = std::make_unique<CartDialogs>(window.get(), products, venue);
+    dialogs =
+        std::make_unique<CartDialogs>(window.get(), products, venue, people, mezalo::find<mezalo::OrderController>());
     cart = std::make_unique<OrderCart>(*context, *dialogs);
     cart->setShownProducts(products.products());
   }

@@ -6,6 +6,7 @@
 
 #include "controllers/orders/cart_context.h"
 #include "controllers/orders/order_cart.h"
+#include "controllers/orders/order_controller.h"
 #include "order_dialogs_fixture.h"
 #include "platform/session.h"
 #include "view/base/active_theme.h"
@@ -114,7 +115,7 @@ TEST_F(WalletListTest, ATapChoosesClosesAndTheTotalsFollow) {
   showWindow();
 
   ControllerCartContext context(products, venue, people);
-  CartDialogs dialogs(window.get(), products, venue);
+  CartDialogs dialogs(window.get(), products, venue, people, mezalo::find<mezalo::OrderController>());
   OrderCart cart(context, dialogs);
   cart.setClubDiscountList(&dialogs);
   QObject::connect(&venue.club(), &RestaurantClub::changed, &cart, [&cart] { cart.syncClubDiscount(); });

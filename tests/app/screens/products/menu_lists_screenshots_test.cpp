@@ -36,7 +36,8 @@ protected:
         nullptr, [&](mezalo::Result<bool> r) { loaded = r.has_value() && *r; });
     ASSERT_TRUE(testing_support::waitUntil([&] { return loaded.has_value(); }));
     ASSERT_TRUE(*loaded);
-    ASSERT_EQ(mezalo::productPictureBase(), restaurant.config["base_urls"]["product_image_url"].get<std::string>());
+    ASSERT_EQ(mezalo::productPictureBase(mezalo::find<mezalo::SplashController>()),
+              restaurant.config["base_urls"]["product_image_url"].get<std::string>());
     const std::tuple<int, const char*, int, int, const char*> items[] = {
         {1, "اسپرسو دبل", 85000, 1, "#6D4C41"},    {2, "کاپوچینو با شیر بادام و دارچین", 120000, 1, "#A1887F"},
         {3, "چای ماسالا", 70000, 0, "#D84315"},    {4, "کیک شکلاتی", 95000, 1, "#4E342E"},

@@ -110,7 +110,7 @@ protected:
         nullptr, [&](mezalo::Result<bool> r) { loaded = r.has_value() && *r; });
     ASSERT_TRUE(testing_support::waitUntil([&] { return loaded.has_value(); }));
     ASSERT_TRUE(*loaded);
-    ASSERT_EQ(mezalo::productPictureBase(), base + "product");
+    ASSERT_EQ(mezalo::productPictureBase(mezalo::find<mezalo::SplashController>()), base + "product");
     servePicture(QStringLiteral("/storage/product/kabab.png"), QColor(0x8D, 0x4E, 0x2A));
     servePicture(QStringLiteral("/storage/category/main.png"), QColor(0xC6, 0x28, 0x28));
   }

@@ -21,6 +21,7 @@
 #include "fake_service/live_channel.h"
 #include "fake_service/queue_routes.h"
 #include "fake_service/sample_backup.h"
+#include "registration.h"
 #include "storage/database_helper.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
@@ -224,7 +225,7 @@ TEST_F(OrderRoad, ANewOrderFromTheSideBarToTheServiceAndBack) {
   // The payment dialog's first payer starts with it.
   ASSERT_TRUE(orders.getOrderDetails(5001, false).has_value());
   {
-    mezalo::PayAdd pay(*orders.selectedOrder(), orders.orderDetails(),
+    mezalo::PayAdd pay(mezalo::services(), *orders.selectedOrder(), orders.orderDetails(),
                        [](const std::string&, std::int64_t, const std::optional<mezalo::Json>&,
                           const std::optional<std::int64_t>&) -> mezalo::DbResult<void> { return {}; });
     click(pay.addPayerButton());

@@ -305,7 +305,8 @@ TEST_F(StockPurchasePage, SelectionsDateAndANewSupplier) {
   flushDeletes();
   EXPECT_EQ(page->dateButton()->text(), QStringLiteral(" 1403/1/7 "));
   EXPECT_EQ(mezalo::find<mezalo::ReportScope>().selectedDateTimeText(), "2024-03-26T00:00:00.000");
-  QPointer<QDialog> transfer = mezalo::openTransferDialog(page, 0, 0, 0);
+  QPointer<QDialog> transfer = mezalo::openTransferDialog(page, mezalo::find<mezalo::RestaurantController>().money(),
+                                                          mezalo::find<mezalo::ReportScope>(), 0, 0, 0);
   auto* transferView = transfer->findChild<mezalo::TransferDialog*>();
   ASSERT_NE(transferView, nullptr);
   EXPECT_EQ(transferView->dateButton()->text(), QStringLiteral("1403/1/7"));

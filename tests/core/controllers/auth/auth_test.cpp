@@ -48,7 +48,7 @@ protected:
     Registry::instance().clear();
     Registry::instance().lazyPut<ApiClient>();
     Registry::instance().lazyPut<AuthRepo>(
-        [] { return std::make_unique<AuthRepo>(find<ApiClient>(), appPreferences()); });
+        [] { return std::make_unique<AuthRepo>(find<ApiClient>(), appPreferences(), DatabaseHelper::instance()); });
     Registry::instance().lazyPut<AuthController>([] { return std::make_unique<AuthController>(find<AuthRepo>()); });
   }
   void TearDown() override {

@@ -158,7 +158,7 @@ TEST_F(DashboardOrdersTest, ReadsOpenOrdersAndCallsThroughTheirControllers) {
   auto& orders = find<OrderController>();
   ASSERT_TRUE(orders.init().has_value());
   ASSERT_TRUE(find<WaiterCalls>().getWaiterCalls(false).has_value());
-  const OrdersSnapshot s = DashboardOrders::read();
+  const OrdersSnapshot s = DashboardOrders::read(find<OrderController>(), find<WaiterCalls>());
   ASSERT_EQ(s.openOrders.size(), 2u);
   EXPECT_EQ(s.openOrders[0], (OpenOrder{1, 3, Timestamp::parse("2024-03-21T05:00:00.000Z")}));
   EXPECT_EQ(s.openOrders[1].table.value_or(0), 0);
@@ -168,10 +168,10 @@ TEST_F(DashboardOrdersTest, ReadsOpenOrdersAndCallsThroughTheirControllers) {
   // Finishing a call marks it done, queues its request and reloads.
   int changes = 0;
   QObject context;
-  DashboardOrders::onChange(&context, [&] { ++changes; });
-  ASSERT_TRUE(DashboardOrders::finishCall(8).has_value());
+  DashboardOrders::onChange(find<OrderController>(), find<WaiterCalls>(), &context, [&] { ++changes; });
+  ASSERT_TRUE(DashboardOrders::finishCall(find<WaiterCalls>(), 8).has_value());
   EXPECT_GT(changes, 0);
-  EXPECT_TRUE(DashboardOrders::read().calls.empty());
+  EXPECT_TRUE(DashboardOrders::read(find<OrderController>(), find<WaiterCalls>()).calls.empty());
   const auto request = *db().queryFirst("SELECT * FROM requests");
   ASSERT_TRUE(request.has_value());
   EXPECT_NE(QString::fromStdString(request->dump()).indexOf(QStringLiteral("finish_call")), -1);

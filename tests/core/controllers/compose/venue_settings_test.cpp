@@ -53,7 +53,7 @@ protected:
 
   UserRepo userRepo_{client_};
   UserController users_{userRepo_, db_};
-  SplashRepo splashRepo_{client_, *prefs_};
+  SplashRepo splashRepo_{client_, *prefs_, db_};
   SplashController splash_{splashRepo_, db_,
                            []() -> mezalo::AuthController& { return mezalo::find<mezalo::AuthController>(); }};
   PageHelper pages_{db_};

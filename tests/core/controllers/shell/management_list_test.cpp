@@ -96,17 +96,19 @@ TEST(ListPlace, SignOutForgetsEveryPlace) {
   Registry& r = Registry::instance();
   r.clear();
   r.lazyPut<TablePageController>();
-  ListPlace categories(ListKind::Categories);
+  const auto registered = []() -> TablePageController& { return find<TablePageController>(); };
+  ListPlace categories(registered, ListKind::Categories);
   categories.storePage(3);
   categories.storeOffset(420);
-  EXPECT_EQ(ListPlace(ListKind::Categories).page(), 3);
+  EXPECT_EQ(ListPlace(registered, ListKind::Categories).page(), 3);
   r.reset();  // what sign-out does to every service
   EXPECT_EQ(categories.page(), 0);
   EXPECT_DOUBLE_EQ(categories.offset(), 0);
   r.clear();
-  // Nothing registered: nothing remembered, nothing written.
-  categories.storePage(5);
-  EXPECT_EQ(categories.page(), 0);
+  // Over no places: nothing remembered, nothing written.
+  ListPlace none(ListKind::Categories);
+  none.storePage(5);
+  EXPECT_EQ(none.page(), 0);
 }
 
 TEST(ListPlace, ARememberedPageBeyondTheLastIsPulledBackAndRemembered) {
