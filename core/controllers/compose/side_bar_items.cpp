@@ -11,8 +11,6 @@
 
 namespace mezalo {
 
-bool tapNavigates(TapRule rule) { return rule != TapRule::Toggle && rule != TapRule::ToggleAndNotify; }
-
 namespace {
 
 bool isListed(Listed when, const Permission& p) {

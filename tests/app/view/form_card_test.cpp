@@ -30,7 +30,6 @@ public:
     name = addTextRow(QStringLiteral("نام"), QStringLiteral("نام را وارد کنید"), QStringLiteral("twoRowsName"));
     // Rows that are not typed in stand between the typed ones.
     date = addDateRow(QStringLiteral("twoRowsDate"));
-    addSwitchRow(QStringLiteral("فعال"), true, QStringLiteral("twoRowsActive"));
     amount = addAmountRow(QStringLiteral("مبلغ"), QString(), QStringLiteral("twoRowsAmount"));
     close = addCloseButton(QStringLiteral("twoRowsClose"));
     addButtons(QStringLiteral("ثبت"), false);
