@@ -12,8 +12,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QPixmap>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 

@@ -28,15 +28,16 @@ namespace testing_support {
 inline QList<QWidget*> windowsOver(const QWidget* window) {
   QList<QWidget*> out;
   for (QWidget* top : QApplication::topLevelWidgets())
-    if (top != window && top->isVisible() && !window->isAncestorOf(top) && !top->inherits("QTipLabel"))
-      out.append(top);
+    if (top != window && top->isVisible() && !window->isAncestorOf(top) && !top->inherits("QTipLabel")) out.append(top);
   return out;
 }
 
 // Every fit and reading problem of `window` and of the windows over it.
 inline std::vector<FitProblem> shownProblems(QWidget* window) {
   std::vector<FitProblem> problems = fitProblems(window);
-  const auto add = [&](const std::vector<FitProblem>& more) { problems.insert(problems.end(), more.begin(), more.end()); };
+  const auto add = [&](const std::vector<FitProblem>& more) {
+    problems.insert(problems.end(), more.begin(), more.end());
+  };
   add(readingProblems(window));
   for (QWidget* top : windowsOver(window)) {
     add(fitProblems(top));

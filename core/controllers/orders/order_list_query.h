@@ -78,5 +78,4 @@ struct OrderListMemo {
 DbResult<OrderPage> readOrderPage(DatabaseHelper& db, const OrderListQuery& query, OrderListMemo* memo = nullptr);
 DbResult<OrderTabCounts> countOrderTabs(DatabaseHelper& db);
 
-
 }  // namespace mezalo

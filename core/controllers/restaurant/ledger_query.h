@@ -71,7 +71,6 @@ struct LedgerFilter {
   // Whether it is an account's turnover as ofAccount gives it, nothing more.
   bool isAccountTurnover() const;
   bool operator==(const LedgerFilter&) const = default;
-
 };
 
 // One page of entries, in the list's order.

@@ -62,22 +62,22 @@ const std::vector<FilterOperator>& filterOperators();
 
 // The grid's interface texts.
 namespace grid_text {
-QString unfreeze();       // "جدا کردن"
-QString freezeToStart();  // "چسباندن به ابتدا"
-QString freezeToEnd();    // "چسباندن به انتها"
-QString fitWidth();       // "عرض خودکار"
-QString hideColumn();     // "مخفی کردن ستون"
-QString chooseColumns();  // "تنظیم ستون ها"
-QString setFilter();      // "اعمال فیلتر"
-QString resetFilter();    // "ریست فیلتر"
-QString columnChooser();  // "عنوان ستون"
-QString filterColumn();   // "ستون"
-QString filterType();     // "نوع"
-QString filterValue();    // "مقدار"
-QString allColumns();     // "تمام ستون ها"
-QString loading();        // "در حال بارگیری"
-QString hour();           // "ساعت"
-QString minute();         // "دقیقه"
+QString unfreeze();             // "جدا کردن"
+QString freezeToStart();        // "چسباندن به ابتدا"
+QString freezeToEnd();          // "چسباندن به انتها"
+QString fitWidth();             // "عرض خودکار"
+QString hideColumn();           // "مخفی کردن ستون"
+QString chooseColumns();        // "تنظیم ستون ها"
+QString setFilter();            // "اعمال فیلتر"
+QString resetFilter();          // "ریست فیلتر"
+QString columnChooser();        // "عنوان ستون"
+QString filterColumn();         // "ستون"
+QString filterType();           // "نوع"
+QString filterValue();          // "مقدار"
+QString allColumns();           // "تمام ستون ها"
+QString loading();              // "در حال بارگیری"
+QString hour();                 // "ساعت"
+QString minute();               // "دقیقه"
 QString of(FilterOperator op);  // "شامل", "برابر", ...
 }  // namespace grid_text
 

@@ -98,7 +98,8 @@ TEST_F(DashboardScreenshots, WideAndNarrow) {
   EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("dashboard"), QStringLiteral("dashboard_narrow_800")));
   page->frame()->openDrawer();
   settle();
-  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("dashboard"), QStringLiteral("dashboard_narrow_800_drawer")));
+  EXPECT_TRUE(
+      checkedScreenshot(window.get(), QStringLiteral("dashboard"), QStringLiteral("dashboard_narrow_800_drawer")));
 }
 
 TEST_F(DashboardScreenshots, WaiterPageWithAnArmedTile) {

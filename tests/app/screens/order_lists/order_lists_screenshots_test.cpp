@@ -102,8 +102,8 @@ TEST_F(OrderListsScreenshots, OrdersListWithASearchWideAndNarrow) {
     clock.advance(mezalo::DurvanTable::kSearchBoxMs);
     customer->searchField()->lineEdit()->insert(QStringLiteral("ی"));
     testing_support::pumpEvents();
-    EXPECT_TRUE(
-        checkedScreenshot(window.get(), QStringLiteral("order_lists"), QStringLiteral("orders_all_search_%1").arg(width)));
+    EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("order_lists"),
+                                  QStringLiteral("orders_all_search_%1").arg(width)));
   }
 }
 

@@ -104,7 +104,9 @@ TEST_F(LedgerScaleTest, StartUpAndTheFirstPageOfEachMoneyScreenReadAFewRows) {
   EXPECT_EQ(messages->total, kOthers);
 
   // The people's lists, a person's entries summed, a month of the ledger.
-  EXPECT_LE(rowsReadBy([&] { EXPECT_EQ(money.ledger().page(LedgerFilter::peopleList(true), first)->entries.size(), 20u); }), 21u);
+  EXPECT_LE(
+      rowsReadBy([&] { EXPECT_EQ(money.ledger().page(LedgerFilter::peopleList(true), first)->entries.size(), 20u); }),
+      21u);
   std::optional<LedgerTotals> person;
   LedgerFilter ofPerson;
   ofPerson.person = 18;

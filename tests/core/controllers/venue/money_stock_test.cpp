@@ -96,7 +96,8 @@ TEST_F(RestaurantFixture, LedgerViewsFollowEntryTypesAndChequeKinds) {
 
   // The people's lists: their own side with a person, and every cheque movement.
   EXPECT_EQ(idsOf(entriesOf(c().money(), LedgerFilter::peopleList(true))), (std::vector<std::int64_t>{11, 15, 16, 17}));
-  EXPECT_EQ(idsOf(entriesOf(c().money(), LedgerFilter::peopleList(false))), (std::vector<std::int64_t>{10, 15, 16, 17}));
+  EXPECT_EQ(idsOf(entriesOf(c().money(), LedgerFilter::peopleList(false))),
+            (std::vector<std::int64_t>{10, 15, 16, 17}));
   EXPECT_EQ(idsOf(entriesOf(c().money(), LedgerFilter::ofAccount(1))), (std::vector<std::int64_t>{10, 11, 12, 15, 17}));
   EXPECT_EQ(idsOf(entriesOf(c().money(), ofType(6))), (std::vector<std::int64_t>{15, 16, 17}));
   EXPECT_EQ(idsOf(c().money().chequeQuery().page(2)->cheques), (std::vector<std::int64_t>{2}));
