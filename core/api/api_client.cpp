@@ -5,9 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QStringDecoder>
-#include <QUrlQuery>
 #include <memory>
 
 #include "api/idle_limit.h"
@@ -386,22 +384,6 @@ void ApiClient::postData(const QString& path, const Json& body, QObject* context
   sendJson("POST", path, QByteArray::fromStdString(encodeCompact(body)), {}, context, std::move(done), showResponce);
 }
 
-void ApiClient::putData(const QString& path, const Json& body, QObject* context, Callback done) {
-  sendJson("PUT", path, QByteArray::fromStdString(encodeCompact(body)), {}, context, std::move(done), false);
-}
-
-void ApiClient::deleteData(const QString& path, const Json& body, QObject* context, Callback done) {
-  sendJson("DELETE", path, body.is_null() ? QByteArray() : QByteArray::fromStdString(encodeCompact(body)), {}, context,
-           std::move(done), false);
-}
-
-void ApiClient::postForm(const QString& path, const Fields& fields, QObject* context, Callback done) {
-  QUrlQuery query;
-  for (const auto& [k, v] : fields) query.addQueryItem(k, v);
-  QByteArray body = query.toString(QUrl::FullyEncoded).toUtf8();
-  sendJson("POST", path, body, "application/x-www-form-urlencoded", context, std::move(done), false);
-}
-
 void ApiClient::sendMultipart(const QString& path, MultipartOnceBody body, QObject* context, Callback done) {
   QNetworkRequest request = makeRequest(path, false);
   request.setRawHeader("Content-Type", body.contentType());
@@ -459,54 +441,6 @@ void ApiClient::postDataWithMultiFiles(const QString& path, const Fields& fields
     }
   }
   sendMultipart(path, std::move(body), context, std::move(done));
-}
-
-void ApiClient::downloadFile(const QUrl& url, const QString& destination, QObject* context, Callback done) {
-  if (!restaurantCheck(context, done)) return;
-  const QUrl target = url.isRelative() ? urlFor(url.toString(QUrl::FullyEncoded)) : url;
-  QNetworkRequest request(target);
-  request.setTransferTimeout(0);
-  // The token goes only to the service itself, never to another host.
-  const bool ownHost = target.host().compare(baseUrl_.host(), Qt::CaseInsensitive) == 0 &&
-                       target.port(-1) == baseUrl_.port(-1) && target.scheme() == baseUrl_.scheme();
-  if (ownHost)
-    for (const auto& [name, value] : mainHeaders_)
-      if (name != "Content-Type") request.setRawHeader(name, value);
-
-  auto file = std::make_shared<QSaveFile>(destination);
-  if (!file->open(QIODevice::WriteOnly)) {
-    qCDebug(lcApi).noquote() << "download: cannot write" << destination;
-    deliverLater(this, context, std::move(done), noInternet(ApiResponse::Delivery::NotSent));
-    return;
-  }
-  QNetworkReply* reply = network_->get(request);
-  connect(reply, &QNetworkReply::readyRead, this, [reply, file] {
-    if (statusOf(reply) == 200) file->write(reply->readAll());
-  });
-  track(
-      reply, Limit::Untimed, context,
-      [file, destination](QNetworkReply* r) {
-        if (!isHttpAnswer(r)) {
-          file->cancelWriting();
-          return noInternet(deliveryOf(r), failureOf(r));
-        }
-        const int status = statusOf(r);
-        if (status != 200) {
-          file->cancelWriting();
-          return handleResponse(status, reasonOf(r), r->rawHeader("Content-Type"), r->readAll());
-        }
-        file->write(r->readAll());
-        if (!file->commit()) {
-          qCDebug(lcApi).noquote() << "download: cannot write" << destination;
-          return noInternet();
-        }
-        ApiResponse ok;
-        ok.statusCode = 200;
-        ok.statusText = reasonOf(r);
-        ok.bodyString = destination;
-        return ok;
-      },
-      std::move(done));
 }
 
 ApiResponse ApiClient::await(const std::function<void(Callback)>& start) {

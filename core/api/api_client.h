@@ -100,10 +100,6 @@ public:
   void getData(const QString& path, QObject* context, Callback done);
   // `showResponce`: hand the reply text to ErrorSnackBar::showErrorSnackBar.
   void postData(const QString& path, const Json& body, QObject* context, Callback done, bool showResponce = false);
-  void putData(const QString& path, const Json& body, QObject* context, Callback done);
-  void deleteData(const QString& path, const Json& body, QObject* context, Callback done);
-  // POST of url-encoded form fields; otherwise like postData.
-  void postForm(const QString& path, const Fields& fields, QObject* context, Callback done);
 
   // Multipart POST of text fields and at most one file, sent as the part
   // "image" under the file's base name. Both multipart posts judge their
@@ -123,12 +119,6 @@ public:
   // to "create-ticket").
   void postDataWithMultiFiles(const QString& path, const Fields& fields, const QStringList& filePaths, QObject* context,
                               Callback done);
-
-  // Streams the body of a GET into `destination` (replaced only when the
-  // download succeeded). A relative `url` is taken under the base address;
-  // the default headers go only to the service's own host. No time limit.
-  // 200: the response's bodyString is the destination path.
-  void downloadFile(const QUrl& url, const QString& destination, QObject* context, Callback done);
 
   // Turns a reply into a response (pure; see the .cpp for the rules).
   static ApiResponse handleResponse(int statusCode, const QString& reasonPhrase, const QByteArray& contentType,

@@ -88,8 +88,5 @@ void ProductRepo::deleteCategory(const Json& body, QObject* context, ApiClient::
 void ProductRepo::deleteAddOn(const Json& body, QObject* context, ApiClient::Callback done) {
   post("addon/delete", body, context, std::move(done));
 }
-void ProductRepo::statusProduct(const Json& body, QObject* context, ApiClient::Callback done) {
-  post("product/status", body, context, std::move(done));
-}
 
 }  // namespace mezalo

@@ -37,8 +37,6 @@ public:
   void deleteProduct(const Json& body, QObject* context, ApiClient::Callback done);
   void deleteCategory(const Json& body, QObject* context, ApiClient::Callback done);
   void deleteAddOn(const Json& body, QObject* context, ApiClient::Callback done);
-  // JSON {"id", "status"} as the queue worker builds them.
-  void statusProduct(const Json& body, QObject* context, ApiClient::Callback done);
 
   // JSON text of [{"key": "name", "locale": language, "value": name}].
   static std::string translationsOf(const QString& name, const QString& language);

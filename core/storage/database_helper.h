@@ -237,16 +237,6 @@ public:
   // itself cannot be begun or committed.
   DbResult<BatchReport> insertEach(std::string_view table, const std::vector<Json>& rows);
 
-  // insertAll of the records' toJson() rows: all or nothing, the failure
-  // returned to the caller.
-  template <class Record>
-  DbResult<void> insertWithTransactionModel(std::string_view table, const std::vector<Record>& records) {
-    std::vector<Json> rows;
-    rows.reserve(records.size());
-    for (const auto& r : records) rows.push_back(r.toJson());
-    return insertAll(table, rows);
-  }
-
   // UPDATE table SET column = value WHERE id = id. Kind::UnknownColumn for a
   // column that the table does not have.
   DbResult<void> updateColumn(std::string_view table, std::int64_t id, std::string_view column, const Json& value);

@@ -32,12 +32,6 @@ const std::vector<TableDef>& schemaTables() {
   return tables;
 }
 
-const TableEntry* findTableEntry(std::string_view name) {
-  for (const TableEntry& entry : kTables)
-    if (entry.name == name) return &entry;
-  return nullptr;
-}
-
 const TableDef* findTableDef(std::string_view name) {
   for (const auto& t : schemaTables())
     if (t.name == name) return &t;

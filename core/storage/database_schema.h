@@ -126,9 +126,6 @@ inline constexpr auto kTables = std::to_array<TableEntry>({
     {"attachments", Reload::Attachments},
 });
 
-// The entry of that table; nullptr when the list has none.
-const TableEntry* findTableEntry(std::string_view name);
-
 // Every table of the local database, in the order of kTables.
 const std::vector<TableDef>& schemaTables();
 

@@ -45,7 +45,6 @@ const QueueOperationInfo& queueOperation(QueueOperation operation);
 const QueueOperationInfo* findQueueOperation(std::string_view name);
 
 inline std::string_view operationName(QueueOperation operation) { return queueOperation(operation).name; }
-inline QString operationPath(QueueOperation operation) { return QString::fromLatin1(queueOperation(operation).path); }
 
 // The thing a queued row changes ("order:5001", "food:7"): the requests on one
 // thing reach the service one at a time and in the order they were queued (a

@@ -20,7 +20,7 @@ inline std::vector<mezalo::FinancialCycleModel> storedEntries(const mezalo::Rest
 inline std::vector<mezalo::ChequesModel> storedCheques(const mezalo::RestaurantMoney& money, std::int64_t kind) {
   mezalo::ListPageQuery all;
   all.pageSize = 100'000;
-  auto page = money.getChequesType(kind, all);
+  auto page = money.chequeQuery().page(kind, all);
   return page ? page->cheques : std::vector<mezalo::ChequesModel>{};
 }
 

@@ -129,8 +129,6 @@ QString AppIcons::fontFamily() {
   return family;
 }
 
-bool AppIcons::isFontGlyph(AppIcon icon) { return glyphOf(icon).has_value(); }
-
 QPixmap AppIcons::pixmap(AppIcon icon, int size, const QColor& colour) {
   size = std::max(1, size);
   if (auto glyph = glyphOf(icon)) return drawGlyph(*glyph, size, colour);

@@ -65,8 +65,6 @@ namespace AppIcons {
 // The icon `size` pixels square in `colour`.
 QPixmap pixmap(AppIcon icon, int size, const QColor& colour);
 QIcon icon(AppIcon icon, int size, const QColor& colour);
-// Whether the icon is a glyph of the icon font (else our own drawing).
-bool isFontGlyph(AppIcon icon);
 // The icon font's family once loaded; empty when it could not be loaded
 // (font glyphs are then drawn as empty pictures and a line is logged).
 QString fontFamily();

@@ -541,18 +541,6 @@ QToolButton* FormCard::addCloseButton(const QString& objectName) {
   return close;
 }
 
-DurvanSwitch* FormCard::addSwitchRow(const QString& label, bool on, const QString& objectName) {
-  auto* row = new QHBoxLayout;
-  auto* text = new QLabel(label, this);
-  text->setObjectName(objectName + QStringLiteral("Label"));
-  auto* toggle = new DurvanSwitch(on, this);
-  toggle->setObjectName(objectName);
-  row->addWidget(text, 1);
-  row->addWidget(toggle);
-  fields_->addLayout(row);
-  return toggle;
-}
-
 QWidget* FormCard::addSectionRow(QWidget* section, const QString& title) {
   if (fields_->count() > 0) {
     auto* line = new QFrame(this);

@@ -177,8 +177,6 @@ protected:
     QPushButton* clear = nullptr;
   };
   LabelledDate addLabelledDateRow(const QString& label, bool clearable, const QString& objectName);
-  // A label beside a switch.
-  DurvanSwitch* addSwitchRow(const QString& label, bool on, const QString& objectName);
   // A section of a larger form: a widget holding rows of its own (a block of
   // switches, a composite control), parted from the rows above it by a thin
   // line (none for the first row). `title`, when given, heads the section

@@ -23,9 +23,12 @@ QWidget* accountRow(const SearchChoice::AccountLine& line, QWidget* parent) {
   row->setObjectName(QStringLiteral("accountLine"));
   row->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(8, 4, 8, 4);
+  // The two lines take the row's height whole (the list gives the row 74 px
+  // less its items' padding): each needs its font's whole line height.
+  layout->setContentsMargins(8, 2, 8, 2);
   layout->addWidget(new CustomImage(line.logoUrl, 60, 60, row));
   auto* texts = new QVBoxLayout;
+  texts->setSpacing(0);
   auto* name = new QLabel(line.name, row);
   setTextRole(name, "secondary");
   auto* balance = new QLabel(line.balance, row);
@@ -173,7 +176,7 @@ void SearchDropdown::fillPanel() {
       const SearchChoice::AccountLine account = SearchChoice::accountLine(item);
       line->setText(account.name);
       line->setForeground(Qt::transparent);
-      line->setSizeHint(QSize(0, 68));
+      line->setSizeHint(QSize(0, 74));
       list_->setItemWidget(line, accountRow(account, list_));
     } else {
       line->setText(SearchChoice::lineText(options_.kind, item));

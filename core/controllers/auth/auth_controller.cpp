@@ -4,6 +4,7 @@
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/ui_host.h"
+#include "routes/route_helper.h"
 
 namespace mezalo {
 
@@ -89,7 +90,7 @@ bool AuthController::clearSharedData() {
 
 void AuthController::signOutExpiredLogin() {
   clearSharedData();
-  uiHost().replaceAllRoutes(QStringLiteral("/splash?data=null&link=null&rest_id=") + QString::number(currentRestId()));
+  uiHost().replaceAllRoutes(RouteHelper::getSplashRoute(currentRestId()));
 }
 
 void AuthController::socialLogout() { Q_EMIT socialLogoutRequested(); }

@@ -9,8 +9,6 @@
 
 namespace mezalo {
 
-bool tapNavigates(TapRule rule) { return rule != TapRule::Toggle && rule != TapRule::ToggleAndNotify; }
-
 namespace {
 
 // The module right an entry's listing needs.

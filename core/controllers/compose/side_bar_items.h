@@ -22,9 +22,6 @@ enum class MenuIcon { Home, ShoppingBag, ReceiptLong, Coffee, Warehouse, Setting
 // TapRule (what a tap does) and SideBarSelection (the ids of the entry that
 // leads to a page) come with the page table (routes/page_table.h).
 
-// Whether a tap with this rule opens a page.
-bool tapNavigates(TapRule rule);
-
 // The panel's entry callback (the entry id); it saves the list's scroll offset.
 using EntryHandler = std::function<void(int)>;
 

@@ -1,4 +1,5 @@
 #include "controllers/menu/product_controller.h"
+#include "routes/route_helper.h"
 #include "sync/request_store.h"
 #include "util/price_helper.h"
 
@@ -119,14 +120,14 @@ void ProductController::selectCategory(std::int64_t categoryId) {
 
 void ProductController::getProduct(std::int64_t id, bool open) {
   if (id == 0) {
-    uiHost().pushRoute(QStringLiteral("/product?type=0"));
+    uiHost().pushRoute(RouteHelper::getProductRoute(0));
     return;
   }
   for (const ProductModel& p : products_) {
     if (p.id != id) continue;
     product_ = p.toJson();
     Q_EMIT changed();
-    if (open) uiHost().pushRoute(QStringLiteral("/product?type=") + QString::number(id));
+    if (open) uiHost().pushRoute(RouteHelper::getProductRoute(id));
     break;
   }
   Q_EMIT changed();

@@ -75,7 +75,6 @@ public:
 
   // {"id", "status" (true/false)}: the row's status and the queued request,
   // in one transaction. Nothing is posted here.
-  DbResult<void> statusProduct(const Json& body) { return switchStatus(MenuKind::Product, body); }
   DbResult<void> switchStatus(MenuKind kind, const Json& body);
 
   // {"id"}: posted at once. Accepted (or already gone on the service): the

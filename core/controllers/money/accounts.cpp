@@ -10,6 +10,7 @@
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 #include "reports/day_texts.h"
+#include "routes/route_helper.h"
 #include "util/price_helper.h"
 
 namespace mezalo {
@@ -279,9 +280,9 @@ void AccountEditor::send() {
   });
 }
 
-QString AccountEditor::listRoute(std::int64_t kind) { return QStringLiteral("/banksList?type=%1").arg(kind); }
+QString AccountEditor::listRoute(std::int64_t kind) { return RouteHelper::getBanksListRoute(static_cast<int>(kind)); }
 QString AccountEditor::editorRoute(std::int64_t kind, std::int64_t id) {
-  return QStringLiteral("/bankAdd?type=%1&id=%2").arg(kind).arg(id);
+  return RouteHelper::getBanksAddRoute(static_cast<int>(kind), id);
 }
 
 }  // namespace mezalo

@@ -9,13 +9,6 @@
 
 namespace mezalo {
 
-QString expenseJalaliText(const std::string& isoText) {
-  if (isoText == "0") return {};
-  const auto time = Timestamp::parse(isoText);
-  if (!time) return {};
-  return QString::fromStdString(jalaliText(localDayOf(*time).jalali));
-}
-
 DbResult<std::vector<ExpenseRow>> expenseMonthRows(const RestaurantMoney& money, int year, int month) {
   const YearMonth next = steppedMonth({year, month}, 1);
   const QDate first = fromJalali({year, month, 1});

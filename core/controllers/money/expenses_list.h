@@ -36,10 +36,6 @@ struct ExpenseRow {
   Money amountValue;    // the amount times the display currency's factor (search, sort)
 };
 
-// The Jalali day of an ISO-8601 date text in local time, year/month/day
-// without leading zeros; "" for "0" or a text that is no date.
-QString expenseJalaliText(const std::string& isoText);
-
 // The expenses dated (local day) in the Jalali month, in stored order.
 DbResult<std::vector<ExpenseRow>> expenseMonthRows(const RestaurantMoney& money, int year, int month);
 

@@ -35,16 +35,6 @@
 
 namespace mezalo {
 
-// True when both lists have the same length and equal elements at every position.
-template <class T>
-bool listEquals(const std::vector<T>& a, const std::vector<T>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (!(a[i] == b[i])) return false;
-  }
-  return true;
-}
-
 // The layout the add-on picker is shown in: narrow windows ignore a tap
 // without a selected row, wide ones say why nothing happened.
 enum class PickerLayout { narrow, wide };

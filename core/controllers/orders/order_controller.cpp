@@ -4,13 +4,12 @@
 #include "platform/clock.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
+#include "routes/route_helper.h"
 #include "sync/request_store.h"
 
 namespace mezalo {
 
 namespace {
-
-QString orderRoute(const char* path, std::int64_t id) { return QString::fromLatin1(path) + QString::number(id); }
 
 bool is(const std::optional<std::string>& value, std::string_view expected) { return value && *value == expected; }
 
@@ -98,7 +97,7 @@ DbResult<void> OrderController::getOrderDetails(std::int64_t orderId, bool open,
   auto found = loadOrder(orderId, "OrderController getOrderDetailes: ");
   if (!found) return std::unexpected(found.error());
   if (*found && open) {
-    const QString route = orderRoute("/order-details?order_id=", orderId);
+    const QString route = RouteHelper::getorderDetailsRoute(orderId);
     if (off) {
       uiHost().replaceRoute(route);
     } else {
@@ -119,7 +118,7 @@ DbResult<void> OrderController::getOrderEdit(std::int64_t orderId,
   if (customerOf) {
     if (auto customer = customerOf(selectedOrder_->userId.value_or(0))) setUser(std::move(*customer));
   }
-  uiHost().pushRoute(orderRoute("/order?order_id=", orderId) + QStringLiteral("&table=0"));
+  uiHost().pushRoute(RouteHelper::getOrderRoute(orderId, 0));
   return {};
 }
 
@@ -129,24 +128,6 @@ std::vector<OrderModel> OrderController::filterOrders(const std::function<bool(c
     if (!o.isDeleted() && keep(o)) out.push_back(o);
   }
   return out;
-}
-
-std::vector<OrderModel> OrderController::orderCanceled() const {
-  return filterOrders([](const OrderModel& o) { return is(o.orderStatus, order_status::kCanceled); });
-}
-
-std::vector<OrderModel> OrderController::orderUnpaid() const {
-  return filterOrders([](const OrderModel& o) {
-    return !is(o.orderStatus, order_status::kCanceled) && is(o.paymentStatus, payment_status::kUnpaid);
-  });
-}
-
-std::vector<OrderModel> OrderController::orderPaid() const {
-  return filterOrders([](const OrderModel& o) { return is(o.paymentStatus, payment_status::kPaid); });
-}
-
-std::vector<OrderModel> OrderController::orderDelivered() const {
-  return filterOrders([](const OrderModel& o) { return is(o.orderStatus, order_status::kDelivered); });
 }
 
 std::vector<OrderModel> OrderController::orderNotDelivered() const {

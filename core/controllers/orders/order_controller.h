@@ -92,12 +92,9 @@ public:
   DbResult<void> getOrderEdit(std::int64_t orderId,
                               const std::function<std::optional<Json>(std::int64_t)>& customerOf = {});
 
-  // Filters over orderList() (the held orders), in its order. Deleted orders
-  // are left out. The orders list's tabs over the whole history: ordersPage.
-  std::vector<OrderModel> orderCanceled() const;
-  std::vector<OrderModel> orderUnpaid() const;
-  std::vector<OrderModel> orderPaid() const;
-  std::vector<OrderModel> orderDelivered() const;
+  // The held orders (orderList()) neither delivered nor canceled, in their
+  // order; deleted orders are left out. The orders list's tabs over the whole
+  // history: ordersPage.
   std::vector<OrderModel> orderNotDelivered() const;
 
   // One page of the orders list over the whole history (tab, searches,

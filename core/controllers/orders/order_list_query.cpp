@@ -324,22 +324,6 @@ DbResult<OrderPage> readPageDirect(DatabaseHelper& db, const OrderListQuery& que
 
 }  // namespace
 
-bool inOrderList(const OrderModel& order, int type) {
-  const bool canceled = order.orderStatus == order_status::kCanceled;
-  if (order.isDeleted()) return false;
-  switch (static_cast<OrderListType>(type)) {
-    case OrderListType::Unpaid:
-      return order.paymentStatus == payment_status::kUnpaid && !canceled;
-    case OrderListType::Incomplete:
-      return order.orderStatus != order_status::kDelivered && !canceled;
-    case OrderListType::All:
-      return true;
-    case OrderListType::Canceled:
-      return canceled;
-  }
-  return false;
-}
-
 DbResult<OrderPage> readOrderPage(DatabaseHelper& db, const OrderListQuery& query, OrderListMemo* memo) {
   // A search of the customer alone reads each page as it is asked for: it
   // costs a page, not the search's results.

@@ -7,8 +7,9 @@
 //
 // The column values are those of records/orders/order_list_values.h; rows
 // that tie in the sort keep the list's own order, newest (highest id) first.
-// The result is the in-memory list (inOrderList, matchesSearch, a stable sort
-// by orderListValue) over every order of the database; the tests compare both.
+// The result is the list an in-memory filter, search and stable sort by
+// orderListValue would give over every order of the database; the tests
+// compare both.
 
 #include <array>
 #include <cstdint>
@@ -76,8 +77,5 @@ struct OrderListMemo {
 // through the list's indexes either way.
 DbResult<OrderPage> readOrderPage(DatabaseHelper& db, const OrderListQuery& query, OrderListMemo* memo = nullptr);
 DbResult<OrderTabCounts> countOrderTabs(DatabaseHelper& db);
-
-// Whether an order belongs to a tab.
-bool inOrderList(const OrderModel& order, int type);
 
 }  // namespace mezalo

@@ -44,13 +44,6 @@ std::string sent(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
-std::optional<PersonEditorMode> personEditorModeFrom(std::string_view text) {
-  if (text == "userUpdate") return PersonEditorMode::userUpdate;
-  if (text == "user") return PersonEditorMode::user;
-  if (text == "order") return PersonEditorMode::order;
-  return std::nullopt;
-}
-
 PersonForm loadPersonForm(PersonForm form, const std::optional<UserModel>& person,
                           const std::vector<Province>& provinces, const std::vector<City>& cities, JalaliDate today) {
   const QString phone = form.phone;

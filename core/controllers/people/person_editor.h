@@ -34,8 +34,6 @@ class UserController;
 // Why the dialog is open: adding a person, editing one, or the customer of
 // the order on the order screen.
 enum class PersonEditorMode { userUpdate, user, order };
-// "userUpdate", "user", "order"; none for any other text.
-std::optional<PersonEditorMode> personEditorModeFrom(std::string_view text);
 
 // The dialog's fields, as typed (never trimmed).
 struct PersonForm {

@@ -127,18 +127,6 @@ bool LedgerFilter::isAccountTurnover() const {
   return account && *this == turnover;
 }
 
-LedgerFilter LedgerFilter::ofPerson(std::int64_t personId) {
-  LedgerFilter f;
-  f.person = personId;
-  return f;
-}
-
-LedgerFilter LedgerFilter::ofType(std::int64_t type) {
-  LedgerFilter f;
-  f.types = {type};
-  return f;
-}
-
 LedgerFilter LedgerFilter::transfers() {
   LedgerFilter f;
   f.types = {ledger_entry_type::kPayment};
@@ -150,21 +138,6 @@ LedgerFilter LedgerFilter::peopleList(bool receipts) {
   LedgerFilter f;
   f.peopleReceipts = receipts;
   return f;
-}
-
-LedgerFilter& LedgerFilter::withTypes(std::vector<std::int64_t> list) {
-  types = std::move(list);
-  return *this;
-}
-
-LedgerFilter& LedgerFilter::between(const QDateTime& fromInstant, const QDateTime& toInstant) {
-  from = fromInstant;
-  to = toInstant;
-  return *this;
-}
-
-LedgerFilter& LedgerFilter::localDays(QDate first, QDate last) {
-  return between(QDateTime(first, QTime(0, 0), Qt::LocalTime), QDateTime(last.addDays(1), QTime(0, 0), Qt::LocalTime));
 }
 
 // ---- The list functions ----------------------------------------------------------
@@ -276,22 +249,6 @@ DbResult<LedgerTotals> LedgerQuery::totals(const LedgerFilter& filter) const {
   const Json& sum = (**row)["amount"];
   out.amount = Money::fromMillionths(sum.is_number_integer() ? sum.get<std::int64_t>() : 0);
   return out;
-}
-
-DbResult<void> LedgerQuery::forEach(const LedgerFilter& filter,
-                                    const std::function<bool(const FinancialCycleModel&)>& visit, Order order) const {
-  BoundSql sql;
-  sql << "SELECT * FROM financial_cycle WHERE " << ledgerCondition(filter) << " ORDER BY " << orderBy(order);
-  auto columns = db_.columnsOf("financial_cycle");
-  if (!columns) return std::unexpected(columns.error());
-  return db_.forEachRow(sql.text, sql.params, [&](const DatabaseHelper::RowView& view) {
-    Json row = Json::object();
-    for (int i = 0; i < view.size() && i < static_cast<int>(columns->size()); ++i)
-      row[(*columns)[static_cast<std::size_t>(i)]] = view.value(i);
-    auto entry = FinancialCycleModel::fromJson(row);
-    if (!entry) return true;
-    return visit(*entry);
-  });
 }
 
 // ---- Cheques ------------------------------------------------------------------------

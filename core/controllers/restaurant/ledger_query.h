@@ -10,8 +10,12 @@
 //   LedgerQuery ledger(db);
 //   // one page of an account's turnover, newest first
 //   auto page = ledger.page(LedgerFilter::ofAccount(4), {.page = 0, .pageSize = 20});
-//   // a person's payments of March, summed
-//   auto paid = ledger.totals(LedgerFilter::ofPerson(17).withTypes({1}).between(from, to));
+//   // the payments of March, summed
+//   LedgerFilter march;
+//   march.types = {1};
+//   march.from = firstInstant;
+//   march.to = afterLastInstant;
+//   auto paid = ledger.totals(march);
 //   // the entries an order's cycle_ids name
 //   auto entries = ledger.entries(*order.cycleIds);
 //
@@ -57,25 +61,16 @@ struct LedgerFilter {
   std::optional<QDateTime> from;
   std::optional<QDateTime> to;
 
-  // An account's turnover: its entries but type 5 (RestaurantMoney::getBankCycles).
+  // An account's turnover: its entries but type 5.
   static LedgerFilter ofAccount(std::int64_t accountId);
-  // Every entry of a person, whatever its type.
-  static LedgerFilter ofPerson(std::int64_t personId);
-  // The entries of one LedgerEntryType (RestaurantMoney::getCycles).
-  static LedgerFilter ofType(std::int64_t type);
   // The transfers between accounts: type 1 without a person.
   static LedgerFilter transfers();
-  // The payments or receipts list of the people (RestaurantMoney::getUserCycles).
+  // The payments or receipts list of the people.
   static LedgerFilter peopleList(bool receipts);
 
   // Whether it is an account's turnover as ofAccount gives it, nothing more.
   bool isAccountTurnover() const;
   bool operator==(const LedgerFilter&) const = default;
-
-  LedgerFilter& withTypes(std::vector<std::int64_t> list);
-  LedgerFilter& between(const QDateTime& fromInstant, const QDateTime& toInstant);
-  // The local days `first` to `last`, both included.
-  LedgerFilter& localDays(QDate first, QDate last);
 };
 
 // One page of entries, in the list's order.
@@ -117,11 +112,6 @@ public:
   DbResult<std::int64_t> count(const LedgerFilter& filter) const;
   // The count and the sum of the amounts of the filter's entries, in one aggregate query.
   DbResult<LedgerTotals> totals(const LedgerFilter& filter) const;
-  // Visits the filter's entries one at a time in id order, holding none (a
-  // document over a period); `visit` returns false to stop. An entry its
-  // record cannot read is left out.
-  DbResult<void> forEach(const LedgerFilter& filter, const std::function<bool(const FinancialCycleModel&)>& visit,
-                         Order order = Order::OldestFirst) const;
 
   // The filter as a list over "financial_cycle" (its columns are the caller's).
   static SqlList list(const LedgerFilter& filter, std::vector<SqlListColumn> columns = {},

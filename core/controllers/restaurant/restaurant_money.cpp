@@ -3,6 +3,7 @@
 #include "api/restaurant_repo.h"
 #include "platform/logging.h"
 #include "platform/ui_host.h"
+#include "routes/route_helper.h"
 #include "storage/local_records.h"
 #include "util/timestamp.h"
 
@@ -73,22 +74,6 @@ DbResult<void> RestaurantMoney::getExpensesTypes() {
 }
 
 // ---- Reads ----------------------------------------------------------------------------
-
-DbResult<LedgerPage> RestaurantMoney::getCycles(std::int64_t type, const ListPageQuery& query) const {
-  return ledger_.page(LedgerFilter::ofType(type), query, {}, LedgerQuery::Order::OldestFirst);
-}
-
-DbResult<LedgerPage> RestaurantMoney::getBankCycles(std::int64_t accountId, const ListPageQuery& query) const {
-  return ledger_.page(LedgerFilter::ofAccount(accountId), query, {}, LedgerQuery::Order::OldestFirst);
-}
-
-DbResult<LedgerPage> RestaurantMoney::getUserCycles(bool receipts, const ListPageQuery& query) const {
-  return ledger_.page(LedgerFilter::peopleList(receipts), query, {}, LedgerQuery::Order::OldestFirst);
-}
-
-DbResult<ChequePage> RestaurantMoney::getChequesType(std::int64_t kind, const ListPageQuery& query) const {
-  return cheques_.page(kind, query);
-}
 
 std::string RestaurantMoney::expenseName(std::int64_t expenseId) const {
   auto expense = expenses_.expense(expenseId);
@@ -176,7 +161,7 @@ void RestaurantMoney::getBankEdit(std::int64_t accountId, std::int64_t kind) {
   if (!bank) return;
   selectedBank_ = bank;
   Q_EMIT changed();
-  uiHost().replaceAllRoutes(QStringLiteral("/bankAdd?type=%1&id=%2").arg(kind).arg(bank->id.value_or(0)));
+  uiHost().replaceAllRoutes(RouteHelper::getBanksAddRoute(static_cast<int>(kind), bank->id.value_or(0)));
 }
 
 // ---- Posting --------------------------------------------------------------------------------

@@ -60,14 +60,6 @@ public:
   const ExpenseQuery& expenseQuery() const { return expenses_; }
   // The database the reads go to (a lost reply's look for a new row).
   DatabaseHelper& database() const { return db_; }
-  // The views of the ledger and the cheques, one page each (ledger_query.h):
-  // the entries of one LedgerEntryType; an account's turnover (its entries but
-  // type 5); the people's receipts (true) or payments (false); the cheques of
-  // one ChequeKind.
-  DbResult<LedgerPage> getCycles(std::int64_t type, const ListPageQuery& query = {}) const;
-  DbResult<LedgerPage> getBankCycles(std::int64_t accountId, const ListPageQuery& query = {}) const;
-  DbResult<LedgerPage> getUserCycles(bool receipts, const ListPageQuery& query = {}) const;
-  DbResult<ChequePage> getChequesType(std::int64_t kind, const ListPageQuery& query = {}) const;
   // The name of the expense type of an expense, "" when there is none.
   std::string expenseName(std::int64_t expenseId) const;
 

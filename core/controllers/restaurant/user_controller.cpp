@@ -170,26 +170,6 @@ void UserController::setSelectedRole(std::optional<EmployeeRoleModel> role) {
   Q_EMIT changed();
 }
 
-void UserController::statusRole(const std::string& key, bool on) {
-  if (!selectedRole_) {
-    qCWarning(lcPeople).noquote() << kUserWho << "statusRole without a selected role";
-    return;
-  }
-  Json map = selectedRole_->toJson();
-  if (!map.contains(key)) {
-    qCWarning(lcPeople).noquote() << kUserWho << "statusRole: no role flag" << QString::fromStdString(key);
-    return;
-  }
-  map[key] = on ? 1 : 0;
-  auto role = EmployeeRoleModel::fromJson(map);
-  if (!role) {
-    qCWarning(lcPeople).noquote() << kUserWho << "statusRole:" << role.error().message;
-    return;
-  }
-  selectedRole_ = std::move(*role);
-  Q_EMIT changed();
-}
-
 void UserController::addUser(const Json& b, Callback d) { repo_.addUser(b, this, std::move(d)); }
 void UserController::deleteUser(const Json& b, Callback d) { repo_.deleteUser(b, this, std::move(d)); }
 void UserController::statusUser(const Json& b, Callback d) { repo_.statusUser(b, this, std::move(d)); }

@@ -74,8 +74,6 @@ public:
   void getRoleById(std::int64_t id);
   // The roles page starts a new role with every flag 0 and no name.
   void setSelectedRole(std::optional<EmployeeRoleModel> role);
-  // Switches one flag of the selected role; the role's own status stays.
-  void statusRole(const std::string& key, bool on);
 
   void addUser(const Json& body, Callback done);
   void deleteUser(const Json& body, Callback done);

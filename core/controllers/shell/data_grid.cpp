@@ -91,12 +91,6 @@ QString allColumns() { return QStringLiteral("تمام ستون ها"); }
 QString loading() { return QStringLiteral("در حال بارگیری"); }
 QString hour() { return QStringLiteral("ساعت"); }
 QString minute() { return QStringLiteral("دقیقه"); }
-const std::vector<QString>& weekdays() {
-  static const std::vector<QString> days{QStringLiteral("ی"), QStringLiteral("د"), QStringLiteral("س"),
-                                         QStringLiteral("چ"), QStringLiteral("پ"), QStringLiteral("ج"),
-                                         QStringLiteral("ش")};
-  return days;
-}
 QString of(FilterOperator op) {
   switch (op) {
     case FilterOperator::contains:
@@ -298,14 +292,6 @@ DataGridState::Freeze DataGridState::freezeOf(int column) const {
   return column >= 0 && column < columnCount() ? state_[column].freeze : Freeze::none;
 }
 
-std::vector<int> DataGridState::shownColumns() const {
-  std::vector<int> out;
-  for (Freeze group : {Freeze::start, Freeze::none, Freeze::end})
-    for (int c = 0; c < columnCount(); ++c)
-      if (!state_[c].hidden && state_[c].freeze == group) out.push_back(c);
-  return out;
-}
-
 int DataGridState::lastPage() const { return lastPageIndex(shownRows().size(), pageSize_); }
 
 void DataGridState::setPage(int page) {
@@ -363,12 +349,6 @@ QString DataGridState::cellText(int pageRow, int column) const {
 std::int64_t DataGridState::recordKey(int pageRow) const {
   if (pageRow < 0 || pageRow >= pageRowCount()) return -1;
   return rows_.keys[rowAt(pageRow)];
-}
-
-int DataGridState::pageRowOfKey(std::int64_t key) const {
-  for (int r = 0; r < pageRowCount(); ++r)
-    if (recordKey(r) == key) return r;
-  return -1;
 }
 
 }  // namespace mezalo

@@ -62,24 +62,22 @@ const std::vector<FilterOperator>& filterOperators();
 
 // The grid's interface texts.
 namespace grid_text {
-QString unfreeze();       // "جدا کردن"
-QString freezeToStart();  // "چسباندن به ابتدا"
-QString freezeToEnd();    // "چسباندن به انتها"
-QString fitWidth();       // "عرض خودکار"
-QString hideColumn();     // "مخفی کردن ستون"
-QString chooseColumns();  // "تنظیم ستون ها"
-QString setFilter();      // "اعمال فیلتر"
-QString resetFilter();    // "ریست فیلتر"
-QString columnChooser();  // "عنوان ستون"
-QString filterColumn();   // "ستون"
-QString filterType();     // "نوع"
-QString filterValue();    // "مقدار"
-QString allColumns();     // "تمام ستون ها"
-QString loading();        // "در حال بارگیری"
-QString hour();           // "ساعت"
-QString minute();         // "دقیقه"
-// The weekdays from Sunday: "ی", "د", "س", "چ", "پ", "ج", "ش".
-const std::vector<QString>& weekdays();
+QString unfreeze();             // "جدا کردن"
+QString freezeToStart();        // "چسباندن به ابتدا"
+QString freezeToEnd();          // "چسباندن به انتها"
+QString fitWidth();             // "عرض خودکار"
+QString hideColumn();           // "مخفی کردن ستون"
+QString chooseColumns();        // "تنظیم ستون ها"
+QString setFilter();            // "اعمال فیلتر"
+QString resetFilter();          // "ریست فیلتر"
+QString columnChooser();        // "عنوان ستون"
+QString filterColumn();         // "ستون"
+QString filterType();           // "نوع"
+QString filterValue();          // "مقدار"
+QString allColumns();           // "تمام ستون ها"
+QString loading();              // "در حال بارگیری"
+QString hour();                 // "ساعت"
+QString minute();               // "دقیقه"
 QString of(FilterOperator op);  // "شامل", "برابر", ...
 }  // namespace grid_text
 
@@ -205,9 +203,6 @@ public:
   bool isHidden(int column) const;
   void setFreeze(int column, Freeze freeze);
   Freeze freezeOf(int column) const;
-  // The shown columns in their places: those frozen to the start, the free
-  // ones, those frozen to the end, each group in column order.
-  std::vector<int> shownColumns() const;
 
   // ---- Pages -----------------------------------------------------------------
   int page() const { return page_; }
@@ -221,8 +216,6 @@ public:
   int pageRowCount() const;
   QString cellText(int pageRow, int column) const;
   std::int64_t recordKey(int pageRow) const;
-  // Where the record of that key is on the current page; -1 when not there.
-  int pageRowOfKey(std::int64_t key) const;
 
 Q_SIGNALS:
   // The rows shown, their order, the page or the columns changed.

@@ -127,13 +127,11 @@ void setWidthSource(std::function<int()> source) { widthSource() = std::move(sou
 int fontSizeDefault() { return isWide() ? 16 : 14; }
 int fontSizeLarge() { return isWide() ? 18 : 16; }
 int fontSizeExtraLarge() { return isWide() ? 20 : 18; }
-int fontSizeExtraSmall() { return isWide() ? 12 : 10; }
 void resetForTests() { wide().reset(); }
 }  // namespace Dimensions
 
 namespace styles {
 TextStyle robotoMedium() { return {QString::fromLatin1(kAppFontFamily), 500, Dimensions::fontSizeDefault()}; }
-TextStyle robotoBold() { return {QString::fromLatin1(kAppFontFamily), 700, Dimensions::fontSizeDefault()}; }
 }  // namespace styles
 
 }  // namespace mezalo

@@ -73,7 +73,6 @@ void setWidthSource(std::function<int()> source);
 int fontSizeDefault();
 int fontSizeLarge();
 int fontSizeExtraLarge();
-int fontSizeExtraSmall();
 // Forgets the fixed sizes (tests and a new application frame).
 void resetForTests();
 }  // namespace Dimensions
@@ -87,7 +86,6 @@ struct TextStyle {
 
 namespace styles {
 TextStyle robotoMedium();
-TextStyle robotoBold();
 }  // namespace styles
 
 }  // namespace mezalo

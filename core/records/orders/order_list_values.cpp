@@ -120,12 +120,4 @@ std::optional<double> orderListSearchNumber(std::string_view text) {
   return value;
 }
 
-bool matchesSearch(const OrderListValue& value, const std::string& text) {
-  if (const auto* number = std::get_if<std::int64_t>(&value)) {
-    const auto searched = orderListSearchNumber(text);
-    return searched && *searched == static_cast<double>(*number);
-  }
-  return std::get<std::string>(value).find(text) != std::string::npos;
-}
-
 }  // namespace mezalo

@@ -61,6 +61,5 @@ Money storedOrderAmount(const Json& orderAmount);
 // A search text read as a number: blanks around it and a leading "+"
 // allowed; none when it is not a finite number.
 std::optional<double> orderListSearchNumber(std::string_view text);
-bool matchesSearch(const OrderListValue& value, const std::string& text);
 
 }  // namespace mezalo

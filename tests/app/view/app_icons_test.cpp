@@ -49,10 +49,6 @@ TEST(AppIconsTest, EveryIdDrawsInTheColourAskedFor) {
     EXPECT_LT(ink.covered, kSize * kSize * 3 / 4) << i;
     EXPECT_TRUE(ink.onlyColour) << i;
   }
-  // Our own drawings where the font has no glyph: the sort marks and pictures.
-  for (AppIcon own : {AppIcon::Profile, AppIcon::LogOut, AppIcon::Eye, AppIcon::SortAscending, AppIcon::SortNone})
-    EXPECT_FALSE(AppIcons::isFontGlyph(own));
-  EXPECT_TRUE(AppIcons::isFontGlyph(AppIcon::Menu));
 }
 
 TEST(AppIconsTest, ThePagerMarksFollowTheReadingDirection) {

@@ -6,7 +6,7 @@
 #include "app/view/pages_fixture.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/orders/waiter_calls.h"
-#include "support/screenshots.h"
+#include "support/screen_check.h"
 #include "view/screens/dashboard/dashboard_screen.h"
 #include "view/screens/dashboard/waiter_call_screen.h"
 
@@ -14,7 +14,7 @@ namespace view_test {
 namespace {
 
 using mezalo::Json;
-using testing_support::saveScreenshot;
+using testing_support::checkedScreenshot;
 
 class DashboardScreenshots : public PagesFixture {
 protected:
@@ -89,16 +89,17 @@ TEST_F(DashboardScreenshots, WideAndNarrow) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->tableTiles().size(), 8);
   EXPECT_NE(page->banner(), nullptr);
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("dashboard"), QStringLiteral("dashboard_wide_1300")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("dashboard"), QStringLiteral("dashboard_wide_1300")));
 
   mezalo::SideBarShared::instance().setExpanded(false);
   window->resize(800, 860);
   settle();
   EXPECT_FALSE(page->frame()->sideBarBesideBody());
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("dashboard"), QStringLiteral("dashboard_narrow_800")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("dashboard"), QStringLiteral("dashboard_narrow_800")));
   page->frame()->openDrawer();
   settle();
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("dashboard"), QStringLiteral("dashboard_narrow_800_drawer")));
+  EXPECT_TRUE(
+      checkedScreenshot(window.get(), QStringLiteral("dashboard"), QStringLiteral("dashboard_narrow_800_drawer")));
 }
 
 TEST_F(DashboardScreenshots, WaiterPageWithAnArmedTile) {
@@ -113,7 +114,7 @@ TEST_F(DashboardScreenshots, WaiterPageWithAnArmedTile) {
   QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(6, 6));
   settle();
   EXPECT_TRUE(tile->isArmed());
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("dashboard"), QStringLiteral("waiter_calls_armed")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("dashboard"), QStringLiteral("waiter_calls_armed")));
 }
 
 }  // namespace view_test

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/view/view_fixture.h"
-#include "support/screenshots.h"
+#include "support/screen_check.h"
 #include "support/service_order_row.h"
 #include "view/base/active_theme.h"
 #include "view/base/custom_text_field.h"
@@ -25,7 +25,7 @@ namespace view_test {
 namespace {
 
 using mezalo::OrderModel;
-using testing_support::saveScreenshot;
+using testing_support::checkedScreenshot;
 
 std::shared_ptr<const std::vector<OrderModel>> persianOrders() {
   static const char* const names[] = {"مریم احمدی", "علی رضایی",  "زهرا محمدی", "رضا کریمی",
@@ -117,18 +117,18 @@ TEST_F(TableScreenshots, OrdersWideAndNarrow) {
   ASSERT_EQ(table->state().page(), 1);
   hoverRow(1);
   ASSERT_NE(table->hoverLabel(), nullptr);
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("table"), QStringLiteral("orders_1300")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("table"), QStringLiteral("orders_1300")));
 
   window->resize(800, 860);
   testing_support::pumpEvents();
   EXPECT_TRUE(table->scrollArea()->horizontalScrollBar()->isVisible());
   hoverRow(0);
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("table"), QStringLiteral("orders_800_sideways")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("table"), QStringLiteral("orders_800_sideways")));
   // Scrolled to the far end of the row: the last columns come into view.
   QScrollBar* sideways = table->scrollArea()->horizontalScrollBar();
   sideways->setValue(sideways->value() == sideways->minimum() ? sideways->maximum() : sideways->minimum());
   QTest::mouseMove(window->windowHandle(), QPoint(5, 5));
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("table"), QStringLiteral("orders_800_scrolled")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("table"), QStringLiteral("orders_800_scrolled")));
 }
 
 TEST_F(TableScreenshots, DarkTheme) {
@@ -139,7 +139,7 @@ TEST_F(TableScreenshots, DarkTheme) {
   buildPage();
   showWindow();
   searchSortAndPage();
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("table"), QStringLiteral("orders_1300_dark")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("table"), QStringLiteral("orders_1300_dark")));
   mezalo::applyTheme(mezalo::lightTheme());
 }
 

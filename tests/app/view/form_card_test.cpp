@@ -30,7 +30,9 @@ public:
     name = addTextRow(QStringLiteral("نام"), QStringLiteral("نام را وارد کنید"), QStringLiteral("twoRowsName"));
     // Rows that are not typed in stand between the typed ones.
     date = addDateRow(QStringLiteral("twoRowsDate"));
-    addSwitchRow(QStringLiteral("فعال"), true, QStringLiteral("twoRowsActive"));
+    auto* active = new DurvanSwitch(true, this);
+    active->setObjectName(QStringLiteral("twoRowsActive"));
+    addSectionRow(active);
     amount = addAmountRow(QStringLiteral("مبلغ"), QString(), QStringLiteral("twoRowsAmount"));
     close = addCloseButton(QStringLiteral("twoRowsClose"));
     addButtons(QStringLiteral("ثبت"), false);

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/view/view_fixture.h"
-#include "support/screenshots.h"
+#include "support/screen_check.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_text_field.h"
 #include "view/base/durvan_scaffold.h"
@@ -25,7 +25,7 @@ namespace view_test {
 namespace {
 
 using mezalo::Json;
-using testing_support::saveScreenshot;
+using testing_support::checkedScreenshot;
 
 class ControlsScreenshots : public ViewFixture {
 protected:
@@ -112,7 +112,7 @@ TEST_F(ControlsScreenshots, FramedPageWideAndNarrow) {
   mezalo::DurvanScaffold* framed = page();
   showWindow();
   EXPECT_TRUE(framed->sideBarBesideBody());
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("shell"), QStringLiteral("frame_1300_side_bar")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("shell"), QStringLiteral("frame_1300_side_bar")));
 
   window->resize(800, 700);
   testing_support::pumpEvents();
@@ -122,12 +122,12 @@ TEST_F(ControlsScreenshots, FramedPageWideAndNarrow) {
   ASSERT_TRUE(dropdown->isPanelShown());
   mezalo::showCustomSnackBar(QStringLiteral("سفارش با موفقیت ثبت شد"), false);
   EXPECT_TRUE(
-      saveScreenshot(window.get(), QStringLiteral("shell"), QStringLiteral("frame_800_app_bar_dropdown_snack")));
+      checkedScreenshot(window.get(), QStringLiteral("shell"), QStringLiteral("frame_800_app_bar_dropdown_snack")));
 
   // The validation notice at the top, fully in.
   mezalo::showValidationNotice(QStringLiteral("مشخصات را صحیح وارد کنید"));
   clock.advance(1000);
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("shell"), QStringLiteral("frame_800_notice")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("shell"), QStringLiteral("frame_800_notice")));
 }
 
 TEST_F(ControlsScreenshots, CoveredBodyAndThePopUp) {
@@ -137,16 +137,16 @@ TEST_F(ControlsScreenshots, CoveredBodyAndThePopUp) {
   {
     mezalo::LoadingGuard busy;
     EXPECT_TRUE(framed->bodyContainer()->isLoading());
-    EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("shell"), QStringLiteral("frame_800_covered")));
+    EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("shell"), QStringLiteral("frame_800_covered")));
   }
   mezalo::PopUp* popUp = mezalo::PopUp::open(framed, [](mezalo::PopUp& p) { p.accept(); });
   ASSERT_TRUE(QTest::qWaitForWindowExposed(popUp));
   const QPoint centre = window->geometry().center();
   popUp->move(centre - QPoint(popUp->width() / 2, popUp->height() / 2));
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("shell"), QStringLiteral("pop_up")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("shell"), QStringLiteral("pop_up")));
   // Its action running: the box covered by its own spinner.
   mezalo::LoadingGuard busy;
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("shell"), QStringLiteral("pop_up_running")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("shell"), QStringLiteral("pop_up_running")));
   busy.release();
   popUp->reject();
 }

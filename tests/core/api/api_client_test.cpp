@@ -162,12 +162,11 @@ TEST_F(ApiFixture, AJsonRequestGivesUpAfterThirtySecondsOnTheAppClock) {
 // earlier request.
 TEST_F(ApiFixture, NoSendIsRepeatedByTheTransportWhenTheConnectionClosesUnanswered) {
   const QString kPath = QStringLiteral("/commit-then-close");
-  for (const char* verb : {"POST", "PUT", "DELETE"})
-    service.route(verb, kPath, [](const fake::RecordedRequest&) {
-      fake::Reply r;
-      r.closeUnanswered = true;
-      return r;
-    });
+  service.route("POST", kPath, [](const fake::RecordedRequest&) {
+    fake::Reply r;
+    r.closeUnanswered = true;
+    return r;
+  });
   QTemporaryDir dir;
   const QString photo = writeFile(dir, QStringLiteral("a/kebab.png"), QByteArray(200'000, 'p'));
   const QString note = writeFile(dir, QStringLiteral("b/note.txt"), "second file");
@@ -182,12 +181,6 @@ TEST_F(ApiFixture, NoSendIsRepeatedByTheTransportWhenTheConnectionClosesUnanswer
     QByteArray bodyHolds;  // a part of what must arrive whole
   } cases[] = {
       {"JSON post", "POST", [&](ApiClient& a, auto done) { a.postData(kPath, body, nullptr, done); }, "1360000"},
-      {"JSON put", "PUT", [&](ApiClient& a, auto done) { a.putData(kPath, body, nullptr, done); }, "-25000.5"},
-      {"delete with a body", "DELETE", [&](ApiClient& a, auto done) { a.deleteData(kPath, body, nullptr, done); },
-       "order_id"},
-      {"delete without a body", "DELETE", [&](ApiClient& a, auto done) { a.deleteData(kPath, Json(), nullptr, done); },
-       ""},
-      {"form", "POST", [&](ApiClient& a, auto done) { a.postForm(kPath, fields, nullptr, done); }, "price=2500000"},
       {"multipart without a file", "POST",
        [&](ApiClient& a, auto done) { a.postDataWithFile(kPath, fields, std::nullopt, nullptr, done); }, "2500000"},
       {"multipart with a file", "POST",
@@ -270,23 +263,6 @@ TEST_F(ApiFixture, AGoneContextGetsNoCallback) {
   ASSERT_TRUE(testing_support::waitUntil([&] { return api.pendingRequests() == 0; }));
   testing_support::pumpEvents();
   EXPECT_FALSE(called);
-}
-
-TEST_F(ApiFixture, PutDeleteAndFormRequests) {
-  auto& api = makeClient();
-  run([&](auto done) { api.putData(QStringLiteral("/a"), Json{{"v", 1.5}}, nullptr, done); });
-  run([&](auto done) { api.deleteData(QStringLiteral("/b"), Json{{"id", 3}}, nullptr, done); });
-  run([&](auto done) {
-    api.postForm(QStringLiteral("/c"), {{QStringLiteral("name"), QStringLiteral("چای & کیک")}}, nullptr, done);
-  });
-  const auto reqs = service.requests();
-  ASSERT_EQ(reqs.size(), 3);
-  EXPECT_EQ(reqs[0].method, "PUT");
-  EXPECT_EQ(reqs[0].body, R"({"v":1.5})");
-  EXPECT_EQ(reqs[1].method, "DELETE");
-  EXPECT_EQ(reqs[1].body, R"({"id":3})");
-  EXPECT_EQ(reqs[2].header("Content-Type"), "application/x-www-form-urlencoded");
-  EXPECT_EQ(QUrl::fromPercentEncoding(QByteArray(reqs[2].body).replace('+', ' ')), QStringLiteral("name=چای & کیک"));
 }
 
 TEST_F(ApiFixture, UploadSendsTheImagePartUnderItsBaseName) {
@@ -385,31 +361,6 @@ TEST_F(ApiFixture, BothMultipartPostsJudgeTheirRepliesAlike) {
     EXPECT_FALSE(isAccepted(refused));
     EXPECT_EQ(refused.statusText, QStringLiteral("موضوع لازم است"));
   }
-}
-
-TEST_F(ApiFixture, DownloadStreamsToTheFileOnlyOnSuccess) {
-  QTemporaryDir dir;
-  const QByteArray big(300'000, 'x');
-  service.route("GET", QStringLiteral("/backup.json"), [&](const fake::RecordedRequest&) {
-    fake::Reply r = fake::Reply::json(200, big);
-    return r;
-  });
-  secrets.secrets.insert(QStringLiteral("login_token"), QStringLiteral("tok-123"));
-  auto& api = makeClient();
-  const QString dest = dir.filePath(QStringLiteral("downloaded_file.json"));
-  const ApiResponse ok =
-      run([&](auto done) { api.downloadFile(QUrl(QStringLiteral("/backup.json")), dest, nullptr, done); });
-  EXPECT_EQ(ok.statusCode, 200);
-  QFile f(dest);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), big);
-  EXPECT_EQ(service.requests().first().header("Authorization"), "Bearer tok-123");
-
-  const QString missing = dir.filePath(QStringLiteral("other.json"));
-  const ApiResponse gone =
-      run([&](auto done) { api.downloadFile(QUrl(QStringLiteral("/nothing")), missing, nullptr, done); });
-  EXPECT_EQ(gone.statusCode, 404);
-  EXPECT_FALSE(QFile::exists(missing));
 }
 
 TEST_F(ApiFixture, ShowResponceHandsTheReplyToTheSnackBar) {

@@ -11,12 +11,6 @@ Json orderRow(std::int64_t id, std::int64_t amount) {
   return {{"id", id}, {"order_amount", amount}, {"order_status", "pending"}, {"update_code", 1}};
 }
 
-struct TinyRecord {
-  std::int64_t id;
-  Json name;
-  Json toJson() const { return {{"id", id}, {"name", name}}; }
-};
-
 }  // namespace
 
 TEST_F(DbTest, InsertReplacesTheWholeRowByIdAndReadsValuesBackByKind) {
@@ -104,14 +98,6 @@ TEST_F(DbTest, BatchIsAllOrNothingAndReportsItsFailure) {
   EXPECT_TRUE(r.error().message.startsWith(QStringLiteral("row 1"))) << r.error().message.toStdString();
   EXPECT_EQ(count("categories"), 0);
   EXPECT_FALSE(db().inTransaction());
-
-  // Records go through their toJson rows the same way.
-  std::vector<TinyRecord> good = {{1, "Tea"}, {2, "Cake"}};
-  EXPECT_TRUE(db().insertWithTransactionModel("categories", good));
-  std::vector<TinyRecord> oneBad = {{3, "Soup"}, {4, nullptr}};
-  EXPECT_FALSE(db().insertWithTransactionModel("categories", oneBad));
-  EXPECT_EQ(count("categories"), 2);
-  EXPECT_TRUE(db().insertWithTransactionModel("categories", std::vector<TinyRecord>{}));
 }
 
 TEST_F(DbTest, InsertEachStoresTheGoodRowsAndListsTheBadOnes) {

@@ -97,7 +97,7 @@ TEST_F(DbTest, TheListOfTablesAndTheirLayoutsAgreeAndEveryListedTableIsCreated) 
   std::vector<std::string> expected;
   for (const TableEntry& entry : kTables) expected.emplace_back(entry.name);
   for (const std::string& name : expected) EXPECT_NE(std::ranges::find(names, name), names.end()) << name;
-  std::erase_if(names, [&](const std::string& name) { return !findTableEntry(name); });
+  std::erase_if(names, [&](const std::string& name) { return std::ranges::find(expected, name) == expected.end(); });
   EXPECT_EQ(names, expected);
   std::vector<std::string_view> dropped(kTables.size());
   std::ranges::transform(kTables, dropped.begin(), &TableEntry::name);

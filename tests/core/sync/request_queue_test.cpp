@@ -286,8 +286,8 @@ TEST(RequestBodies, EachOperationSendsItsKeys) {
   }
   EXPECT_FALSE(mezalo::findQueueOperation("addon_delete")->build(Json{{"id", "x"}}));
   EXPECT_EQ(mezalo::findQueueOperation("mystery"), nullptr);
-  EXPECT_EQ(mezalo::operationPath(mezalo::QueueOperation::FinishCall),
-            QStringLiteral("/api/v1/customer/order/finish_call"));
+  EXPECT_EQ(std::string_view(mezalo::queueOperation(mezalo::QueueOperation::FinishCall).path),
+            "/api/v1/customer/order/finish_call");
   // Each operation's name and path once in the table.
   std::set<std::string_view> names;
   for (const auto& op : mezalo::queueOperations()) EXPECT_TRUE(names.insert(op.name).second) << op.name;

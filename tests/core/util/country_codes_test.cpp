@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "controllers/auth/custom_validator.h"
 #include "util/country_codes.h"
 
 using namespace mezalo;
@@ -67,9 +66,4 @@ TEST(CountryCodes, APhoneLosesTheDiallingCodeThatBeginsIt) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(CountryCodes::withoutDialCode(QString::fromLatin1(c.phone)), c.national) << c.phone;
-}
-
-TEST(CustomValidator, EveryNumberPassesUnchanged) {
-  for (const QString& phone : {QString(), QStringLiteral("+98912"), QStringLiteral("abc")})
-    EXPECT_EQ(CustomValidator::isPhoneValid(phone), (PhoneValid{true, phone}));
 }

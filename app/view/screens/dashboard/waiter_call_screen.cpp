@@ -49,6 +49,11 @@ ConfirmFace::ConfirmFace(const QString& text, QWidget* parent) : QPushButton(tex
   setCursor(Qt::PointingHandCursor);
 }
 
+QSize ConfirmFace::sizeHint() const {
+  const QFontMetrics metrics(font());
+  return {metrics.horizontalAdvance(text()) + 8, metrics.height() + 4};
+}
+
 void ConfirmFace::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);

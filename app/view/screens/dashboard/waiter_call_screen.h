@@ -19,6 +19,8 @@ class ConfirmFace : public QPushButton {
   Q_OBJECT
 public:
   ConfirmFace(const QString& text, QWidget* parent);
+  // What its own painting needs: the text on one line and 4 px a side.
+  QSize sizeHint() const override;
 
 protected:
   void paintEvent(QPaintEvent* event) override;

@@ -9,14 +9,14 @@
 #include <QScrollBar>
 
 #include "payment_parts_fixture.h"
-#include "support/screenshots.h"
+#include "support/screen_check.h"
 #include "view/base/qt_ui_host.h"
 #include "view/base/style_roles.h"
 
 namespace money_view_test {
 namespace {
 
-using testing_support::saveScreenshot;
+using testing_support::checkedScreenshot;
 
 class PaymentPartsScreenshots : public PaymentPartsFixture {
 protected:
@@ -85,9 +85,9 @@ TEST_F(PaymentPartsScreenshots, PurchaseWide) {
   show(1300, 880);
   fill(form);
   EXPECT_EQ(form->editor->columns(), 2);
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("money"), QStringLiteral("payment_parts_1300")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("money"), QStringLiteral("payment_parts_1300")));
   scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("money"), QStringLiteral("payment_parts_1300_end")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("money"), QStringLiteral("payment_parts_1300_end")));
 }
 
 TEST_F(PaymentPartsScreenshots, PurchaseNarrow) {
@@ -95,9 +95,9 @@ TEST_F(PaymentPartsScreenshots, PurchaseNarrow) {
   show(500, 880);
   fill(form);
   EXPECT_EQ(form->editor->columns(), 1);
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("money"), QStringLiteral("payment_parts_500")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("money"), QStringLiteral("payment_parts_500")));
   scroll->ensureWidgetVisible(form->editor->block(1), 0, 0);
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("money"), QStringLiteral("payment_parts_500_cheque")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("money"), QStringLiteral("payment_parts_500_cheque")));
 }
 
 TEST_F(PaymentPartsScreenshots, DatePicker) {
@@ -108,7 +108,7 @@ TEST_F(PaymentPartsScreenshots, DatePicker) {
   form->editor->block(1)->dateButton()->click();
   ASSERT_NE(host->openDatePicker(), nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(host->openDatePicker()));
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("money"), QStringLiteral("date_picker")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("money"), QStringLiteral("date_picker")));
 }
 
 }  // namespace

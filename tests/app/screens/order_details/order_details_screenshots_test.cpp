@@ -8,7 +8,7 @@
 #include "app/screens/order_details/order_details_fixture.h"
 #include "controllers/auth/splash_controller.h"
 #include "fake_service/fake_restaurant.h"
-#include "support/screenshots.h"
+#include "support/screen_check.h"
 #include "view/base/custom_image.h"
 #include "view/screens/order_details/order_details_cards.h"
 
@@ -16,7 +16,7 @@ namespace view_test {
 namespace {
 
 using mezalo::Json;
-using testing_support::saveScreenshot;
+using testing_support::checkedScreenshot;
 
 // A plain picture of one colour with a round plate on it.
 QByteArray picture(const QColor& colour) {
@@ -121,7 +121,7 @@ TEST_F(OrderDetailsScreenshots, WideAndNarrow) {
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->linesCard()->entries().size(), 3);
   waitForPictures(page);
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("order_details"), QStringLiteral("details_1300")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("order_details"), QStringLiteral("details_1300")));
 
   // The wide body holds the window at its own smallest width until the
   // narrow one replaces it, and the resize arrives later under X: asked again
@@ -133,7 +133,7 @@ TEST_F(OrderDetailsScreenshots, WideAndNarrow) {
       << window->width();
   testing_support::pumpEvents(3);
   waitForPictures(page);
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("order_details"), QStringLiteral("details_500")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("order_details"), QStringLiteral("details_500")));
 
   // The completion choice over the narrow window, inside it.
   ASSERT_NE(page->completeButton(), nullptr);
@@ -142,7 +142,7 @@ TEST_F(OrderDetailsScreenshots, WideAndNarrow) {
   ASSERT_NE(page->completionDialog(), nullptr);
   const QWidget* frame = page->completionDialog()->window();
   EXPECT_TRUE(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).contains(frame->geometry()));
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("order_details"), QStringLiteral("completion_500")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("order_details"), QStringLiteral("completion_500")));
   page->completionDialog()->reject();
   testing_support::pumpEvents(5);
 
@@ -152,7 +152,7 @@ TEST_F(OrderDetailsScreenshots, WideAndNarrow) {
   ASSERT_NE(page->printDialog(), nullptr);
   EXPECT_TRUE(
       QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).contains(page->printDialog()->window()->geometry()));
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("order_details"), QStringLiteral("select_print_500")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("order_details"), QStringLiteral("select_print_500")));
   page->printDialog()->reject();
 }
 

@@ -7,13 +7,13 @@
 #include <QScrollBar>
 
 #include "pay_add_fixture.h"
-#include "support/screenshots.h"
+#include "support/screen_check.h"
 #include "view/base/style_roles.h"
 
 namespace pay_add_test {
 namespace {
 
-using testing_support::saveScreenshot;
+using testing_support::checkedScreenshot;
 
 class PayAddScreenshots : public PayAddFixture {
 protected:
@@ -51,7 +51,7 @@ protected:
     testing_support::pumpEvents(5);
     openAccountList(1);
     EXPECT_FALSE(d->canScroll());
-    EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("order_details"), name));
+    EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("order_details"), name));
   }
 };
 

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 #include "app/screens/order_lists/order_lists_fixture.h"
-#include "support/screenshots.h"
+#include "support/screen_check.h"
 #include "view/base/custom_text_field.h"
 #include "view/base/durvan_table.h"
 #include "view/base/durvan_table_parts.h"
@@ -19,7 +19,7 @@ namespace view_test {
 namespace {
 
 using mezalo::Json;
-using testing_support::saveScreenshot;
+using testing_support::checkedScreenshot;
 
 class OrderListsScreenshots : public OrderListsFixture {
 protected:
@@ -77,7 +77,7 @@ TEST_F(OrderListsScreenshots, HubWideAndNarrow) {
   QTest::mouseMove(window->windowHandle(), row->mapTo(window.get(), QPoint(row->width() / 3, 40)));
   testing_support::pumpEvents();
   EXPECT_NE(row->hoverLabel(), nullptr);
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("order_lists"), QStringLiteral("hub_1300")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("order_lists"), QStringLiteral("hub_1300")));
 
   QTest::mouseMove(window->windowHandle(), QPoint(2, 2));
   // The wide page's least width holds the window until the narrow page replaces it.
@@ -87,7 +87,7 @@ TEST_F(OrderListsScreenshots, HubWideAndNarrow) {
   window->resize(500, 860);
   testing_support::pumpEvents();
   EXPECT_EQ(hub->incompleteTable(), nullptr);
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("order_lists"), QStringLiteral("hub_500")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("order_lists"), QStringLiteral("hub_500")));
 }
 
 TEST_F(OrderListsScreenshots, OrdersListWithASearchWideAndNarrow) {
@@ -102,8 +102,8 @@ TEST_F(OrderListsScreenshots, OrdersListWithASearchWideAndNarrow) {
     clock.advance(mezalo::DurvanTable::kSearchBoxMs);
     customer->searchField()->lineEdit()->insert(QStringLiteral("ی"));
     testing_support::pumpEvents();
-    EXPECT_TRUE(
-        saveScreenshot(window.get(), QStringLiteral("order_lists"), QStringLiteral("orders_all_search_%1").arg(width)));
+    EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("order_lists"),
+                                  QStringLiteral("orders_all_search_%1").arg(width)));
   }
 }
 

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "order_dialogs_fixture.h"
-#include "support/screenshots.h"
+#include "support/screen_check.h"
 #include "view/base/custom_button.h"
 #include "view/base/number_picker.h"
 #include "view/base/style_roles.h"
@@ -22,7 +22,7 @@
 namespace order_view_test {
 namespace {
 
-using testing_support::saveScreenshot;
+using testing_support::checkedScreenshot;
 
 class OrderDialogsScreenshots : public OrderDialogsFixture {
 protected:
@@ -78,17 +78,17 @@ protected:
 TEST_F(OrderDialogsScreenshots, VariationDialogWide) {
   showAt(1300, 800);
   SelectVariationDialog* d = openVariations();
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("orders"), QStringLiteral("variation_dialog_wide")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("orders"), QStringLiteral("variation_dialog_wide")));
   scrollToEnd(d);
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("orders"), QStringLiteral("variation_dialog_wide_end")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("orders"), QStringLiteral("variation_dialog_wide_end")));
 }
 
 TEST_F(OrderDialogsScreenshots, VariationDialogNarrow) {
   showAt(500, 800);
   SelectVariationDialog* d = openVariations();
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("orders"), QStringLiteral("variation_dialog_narrow")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("orders"), QStringLiteral("variation_dialog_narrow")));
   scrollToEnd(d);
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("orders"), QStringLiteral("variation_dialog_narrow_end")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("orders"), QStringLiteral("variation_dialog_narrow_end")));
 }
 
 TEST_F(OrderDialogsScreenshots, VariationDialogRefused) {
@@ -97,7 +97,7 @@ TEST_F(OrderDialogsScreenshots, VariationDialogRefused) {
   d->optionBox(0, 0)->click();  // the mandatory size cleared
   d->confirmButton()->click();
   clock.advance(mezalo::ValidationNotice::kSlideMs);
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("orders"), QStringLiteral("variation_dialog_refused")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("orders"), QStringLiteral("variation_dialog_refused")));
 }
 
 TEST_F(OrderDialogsScreenshots, ClubList) {
@@ -114,7 +114,7 @@ TEST_F(OrderDialogsScreenshots, ClubList) {
   showAt(1300, 800);
   QDialog* dialog = WalletList::openDialog(window.get(), venue.club(), 9);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("orders"), QStringLiteral("club_list")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("orders"), QStringLiteral("club_list")));
 }
 
 }  // namespace

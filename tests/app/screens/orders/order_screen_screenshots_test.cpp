@@ -3,13 +3,13 @@
 // with a choice, an add-on under the selected line, the club on) and the
 // narrow layout at 500 px. Saved under build/screenshots/orders.
 #include "order_screen_fixture.h"
-#include "support/screenshots.h"
+#include "support/screen_check.h"
 #include "view/screens/orders/order_panels.h"
 
 namespace order_screen_test {
 namespace {
 
-using testing_support::saveScreenshot;
+using testing_support::checkedScreenshot;
 
 class OrderScreenScreenshots : public OrderScreenFixture {
 protected:
@@ -45,7 +45,7 @@ TEST_F(OrderScreenScreenshots, Wide) {
   OrderScreen* page = openOrder(0, 0, 1300, 850);
   ASSERT_NE(page, nullptr);
   fillCart(page);
-  ASSERT_TRUE(saveScreenshot(window.get(), QStringLiteral("orders"), QStringLiteral("order_screen_wide_1300")));
+  ASSERT_TRUE(checkedScreenshot(window.get(), QStringLiteral("orders"), QStringLiteral("order_screen_wide_1300")));
 }
 
 TEST_F(OrderScreenScreenshots, Narrow) {
@@ -53,7 +53,7 @@ TEST_F(OrderScreenScreenshots, Narrow) {
   OrderScreen* page = openOrder(0, 0, 500, 850);
   ASSERT_NE(page, nullptr);
   fillCart(page);
-  ASSERT_TRUE(saveScreenshot(window.get(), QStringLiteral("orders"), QStringLiteral("order_screen_narrow_500")));
+  ASSERT_TRUE(checkedScreenshot(window.get(), QStringLiteral("orders"), QStringLiteral("order_screen_narrow_500")));
 }
 
 }  // namespace order_screen_test

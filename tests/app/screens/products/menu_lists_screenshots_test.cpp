@@ -11,13 +11,13 @@
 #include "controllers/menu/menu_lists.h"
 #include "fake_service/fake_restaurant.h"
 #include "menu_lists_fixture.h"
-#include "support/screenshots.h"
+#include "support/screen_check.h"
 #include "view/base/custom_image.h"
 
 namespace product_view_test {
 namespace {
 
-using testing_support::saveScreenshot;
+using testing_support::checkedScreenshot;
 
 class MenuListsScreenshots : public MenuListsFixture {
 protected:
@@ -91,27 +91,27 @@ TEST_F(MenuListsScreenshots, ItemListWide) {
       if (picture->showsPlaceholder()) return false;
     return true;
   }));
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("menu_lists"), QStringLiteral("products_1300")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("menu_lists"), QStringLiteral("products_1300")));
 }
 
 TEST_F(MenuListsScreenshots, ItemListNarrow) {
   auto* page = openPage<mezalo::ProductsList>(QStringLiteral("/products"), 500);
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->showsRoundAdd());
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("menu_lists"), QStringLiteral("products_500")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("menu_lists"), QStringLiteral("products_500")));
   auto* bar = page->table()->findChild<QScrollArea*>() ? page->table()->scrollArea()->horizontalScrollBar() : nullptr;
   if (bar) bar->setValue(bar->maximum() / 2);
   settle();
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("menu_lists"), QStringLiteral("products_500_sideways")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("menu_lists"), QStringLiteral("products_500_sideways")));
 }
 
 TEST_F(MenuListsScreenshots, CategoryDialogNarrow) {
   auto* page = openPage<mezalo::CategoryScreen>(QStringLiteral("/catagories"), 500);
   ASSERT_NE(page, nullptr);
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("menu_lists"), QStringLiteral("categories_500")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("menu_lists"), QStringLiteral("categories_500")));
   click(inRow<mezalo::CustomHoverButton>(page->table()->rowCards().front(), "listEdit"));
   settle();
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("menu_lists"), QStringLiteral("category_dialog_500")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("menu_lists"), QStringLiteral("category_dialog_500")));
 }
 
 }  // namespace

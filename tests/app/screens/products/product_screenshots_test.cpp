@@ -7,13 +7,13 @@
 #include <QScrollBar>
 
 #include "product_screen_fixture.h"
-#include "support/screenshots.h"
+#include "support/screen_check.h"
 #include "view/screens/products/product_usage_panel.h"
 
 namespace product_view_test {
 namespace {
 
-using testing_support::saveScreenshot;
+using testing_support::checkedScreenshot;
 
 class ProductEditorScreenshots : public ProductScreenFixture {
 protected:
@@ -71,13 +71,13 @@ protected:
     mezalo::ProductsScreen* page = openEditor(7, width);
     ASSERT_NE(page, nullptr);
     const QString w = QString::number(width);
-    EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("products"), QStringLiteral("editor_") + w + "_top"));
+    EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("products"), QStringLiteral("editor_") + w + "_top"));
     scrollTo(page, "productUsagePanel");
-    EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("products"), QStringLiteral("editor_") + w + "_recipe"));
+    EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("products"), QStringLiteral("editor_") + w + "_recipe"));
     scrollTo(page, "groupBlock_0");
-    EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("products"), QStringLiteral("editor_") + w + "_groups"));
+    EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("products"), QStringLiteral("editor_") + w + "_groups"));
     scrollTo(page, "groupBlock_1");
-    EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("products"), QStringLiteral("editor_") + w + "_tray"));
+    EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("products"), QStringLiteral("editor_") + w + "_tray"));
   }
 };
 
@@ -88,16 +88,16 @@ TEST_F(ProductEditorScreenshots, Narrow) { shoot(500); }
 TEST_F(ProductEditorScreenshots, NewItemAndRecipeDialog) {
   mezalo::ProductsScreen* page = openEditor(0, 1300);
   ASSERT_NE(page, nullptr);
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("products"), QStringLiteral("new_item_1300")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("products"), QStringLiteral("new_item_1300")));
   click(page->usagePanel()->addButton());
   settle();
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("products"), QStringLiteral("recipe_dialog_1300")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("products"), QStringLiteral("recipe_dialog_1300")));
   click(page->startTile());
   for (auto* d : window->findChildren<mezalo::RecipeItemDialog*>()) qobject_cast<QDialog*>(d->window())->reject();
   settle();
   click(page->startTile());
   settle();
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("products"), QStringLiteral("time_picker_1300")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("products"), QStringLiteral("time_picker_1300")));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 
 #include "settings_fixture.h"
+#include "support/screen_check.h"
 
 namespace settings_view_test {
 namespace {
@@ -27,8 +28,7 @@ TEST_F(SettingScreenshots, VenueAndPrinterSettings) {
     for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1024, 768}, std::pair{500, 800}}) {
       window->resize(w, h);
       settle();
-      EXPECT_TRUE(testing_support::saveScreenshot(window.get(), area, name + QStringLiteral("_%1").arg(w)));
-      EXPECT_TRUE(testing_support::isWhole(window.get())) << name.toStdString() << " at " << w;
+      EXPECT_TRUE(testing_support::checkedScreenshot(window.get(), area, name + QStringLiteral("_%1").arg(w)));
     }
   };
   atThreeSizes(QStringLiteral("venue"));
@@ -42,7 +42,7 @@ TEST_F(SettingScreenshots, VenueAndPrinterSettings) {
     for (const int part : {1, 2}) {
       scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() * part / 2);
       settle();
-      EXPECT_TRUE(testing_support::saveScreenshot(
+      EXPECT_TRUE(testing_support::checkedScreenshot(
           window.get(), area, QStringLiteral("venue_%1_%2").arg(w).arg(part == 1 ? "middle" : "bottom")));
     }
     scroll->verticalScrollBar()->setValue(0);
@@ -50,7 +50,7 @@ TEST_F(SettingScreenshots, VenueAndPrinterSettings) {
   click(page->restaurantTime()->addButton(2));
   ASSERT_NE(dialog<mezalo::AddTimeDialog>(), nullptr);
   settle();
-  EXPECT_TRUE(testing_support::saveScreenshot(window.get(), area, QStringLiteral("add_time_dialog")));
+  EXPECT_TRUE(testing_support::checkedScreenshot(window.get(), area, QStringLiteral("add_time_dialog")));
   for (QDialog* d : window->findChildren<QDialog*>()) d->reject();
   flushDeletes();
 

@@ -3,13 +3,13 @@
 // typed count. Saved under build/screenshots/stock_levels for a person to
 // look at.
 #include "../products/menu_lists_fixture.h"
-#include "support/screenshots.h"
+#include "support/screen_check.h"
 #include "view/screens/stock/stock_levels_page.h"
 
 namespace product_view_test {
 namespace {
 
-using testing_support::saveScreenshot;
+using testing_support::checkedScreenshot;
 
 class StockLevelsScreenshots : public MenuListsFixture {
 protected:
@@ -41,10 +41,10 @@ protected:
 TEST_F(StockLevelsScreenshots, ListWideAndNarrow) {
   auto* page = openPage<mezalo::InventoryList>(QStringLiteral("/inventory"), 1300);
   ASSERT_NE(page, nullptr);
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("stock_levels"), QStringLiteral("list_1300")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("stock_levels"), QStringLiteral("list_1300")));
   page = openPage<mezalo::InventoryList>(QStringLiteral("/inventory"), 500);
   ASSERT_NE(page, nullptr);
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("stock_levels"), QStringLiteral("list_500")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("stock_levels"), QStringLiteral("list_500")));
 }
 
 TEST_F(StockLevelsScreenshots, CountDialog) {
@@ -55,7 +55,7 @@ TEST_F(StockLevelsScreenshots, CountDialog) {
   ASSERT_NE(card, nullptr);
   typeKeys(card->amountField()->lineEdit(), QStringLiteral("11.25"));
   settle();
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("stock_levels"), QStringLiteral("count_dialog")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("stock_levels"), QStringLiteral("count_dialog")));
 }
 
 }  // namespace

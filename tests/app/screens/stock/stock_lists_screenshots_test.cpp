@@ -3,7 +3,7 @@
 // 500, and the item editor with its brand drop-down open. Saved under
 // build/screenshots/stock_lists for a person to look at.
 #include "../products/menu_lists_fixture.h"
-#include "support/screenshots.h"
+#include "support/screen_check.h"
 #include "view/base/search_dropdown.h"
 #include "view/screens/stock/stock_dialogs.h"
 #include "view/screens/stock/stock_list_pages.h"
@@ -11,7 +11,7 @@
 namespace product_view_test {
 namespace {
 
-using testing_support::saveScreenshot;
+using testing_support::checkedScreenshot;
 
 class StockListsScreenshots : public MenuListsFixture {
 protected:
@@ -36,16 +36,16 @@ protected:
 TEST_F(StockListsScreenshots, ItemsListWideAndNarrow) {
   auto* page = openPage<mezalo::InventoryItems>(QStringLiteral("/inventory_items"), 1300);
   ASSERT_NE(page, nullptr);
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("stock_lists"), QStringLiteral("items_1300")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("stock_lists"), QStringLiteral("items_1300")));
   page = openPage<mezalo::InventoryItems>(QStringLiteral("/inventory_items"), 500);
   ASSERT_NE(page, nullptr);
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("stock_lists"), QStringLiteral("items_500")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("stock_lists"), QStringLiteral("items_500")));
 }
 
 TEST_F(StockListsScreenshots, UnitsListNarrow) {
   auto* page = openPage<mezalo::InventoryUnits>(QStringLiteral("/inventoryUnits"), 500);
   ASSERT_NE(page, nullptr);
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("stock_lists"), QStringLiteral("units_500")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("stock_lists"), QStringLiteral("units_500")));
 }
 
 TEST_F(StockListsScreenshots, ItemEditorWithItsBrandDropDown) {
@@ -59,7 +59,7 @@ TEST_F(StockListsScreenshots, ItemEditorWithItsBrandDropDown) {
   settle();
   EXPECT_TRUE(testing_support::waitUntil([&] { return card->brandPicker()->isPanelShown(); }));
   settle();
-  EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("stock_lists"), QStringLiteral("item_editor_brands")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("stock_lists"), QStringLiteral("item_editor_brands")));
 }
 
 }  // namespace

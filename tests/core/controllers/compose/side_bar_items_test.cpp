@@ -35,8 +35,10 @@ Permission withRights(std::initializer_list<bool Permission::*> rights, std::int
   return p;
 }
 
-// Every route a listed entry opens, with its id.
+// Every route a listed entry opens, with its id: every entry but those whose
+// tap only folds or unfolds.
 std::vector<std::pair<int, QString>> navigatingRoutes(const std::vector<MenuItemData>& items) {
+  const auto tapNavigates = [](TapRule rule) { return rule != TapRule::Toggle && rule != TapRule::ToggleAndNotify; };
   std::vector<std::pair<int, QString>> out;
   const auto visit = [&](const auto& self, const SideBarEntry& e) -> void {
     if (tapNavigates(e.rule)) out.emplace_back(e.id, e.route);

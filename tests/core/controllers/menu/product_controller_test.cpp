@@ -113,7 +113,7 @@ TEST_F(ProductControllerTest, SwitchingStatusIsLocalAndQueuedWithoutPosting) {
   EXPECT_EQ(c_.products()[0].status, 0);
   EXPECT_TRUE(service_.requests().isEmpty());
 
-  ASSERT_TRUE(c_.statusProduct(Json{{"id", 1}, {"status", true}}));
+  ASSERT_TRUE(c_.switchStatus(ProductController::MenuKind::Product, Json{{"id", 1}, {"status", true}}));
   EXPECT_EQ(row("food", 1)["status"], 1);
 }
 

@@ -415,10 +415,6 @@ TEST_F(ExpensesListTest, RowsShowTypeDateAndAmount) {
   EXPECT_EQ((*rows)[1].date, QStringLiteral("1403/6/11"));
   // A negative amount is one left-to-right run (U+2066 .. U+2069).
   EXPECT_EQ((*rows)[1].amount, QStringLiteral("\u2066-30,000\u2069 ریال"));
-
-  EXPECT_EQ(expenseJalaliText("0"), QString());
-  EXPECT_EQ(expenseJalaliText("2024-03-19T20:30:00.000000Z"), QStringLiteral("1403/1/1"));
-  EXPECT_EQ(expenseJalaliText("no date"), QString());
 }
 
 TEST_F(ExpensesListTest, StepsWrapAcrossYearsAndBringTheListBackToTheTop) {

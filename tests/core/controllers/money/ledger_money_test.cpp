@@ -42,7 +42,9 @@ TEST_F(LedgerMoneyTest, TheSumOfTenThousandFractionalFeesIsExact) {
   ASSERT_EQ(fees.text(), "7166.65");
 
   const LedgerQuery& ledger = c().money().ledger();
-  const auto feeTotals = ledger.totals(LedgerFilter::ofType(3));
+  LedgerFilter feeEntries;
+  feeEntries.types = {3};
+  const auto feeTotals = ledger.totals(feeEntries);
   ASSERT_TRUE(feeTotals) << feeTotals.error().message.toStdString();
   EXPECT_EQ(feeTotals->count, kEntries);
   EXPECT_EQ(feeTotals->amount, fees);
@@ -52,14 +54,6 @@ TEST_F(LedgerMoneyTest, TheSumOfTenThousandFractionalFeesIsExact) {
   EXPECT_EQ(all->amount.text(), "15000007166.65");
   PriceHelper::setCurrency(Currency::rial);
   EXPECT_EQ(PriceHelper::getPrice(feeTotals->amount), QStringLiteral("71,667 ریال"));
-
-  // Stepping the rows with the money type comes to the same sum.
-  Money stepped;
-  ASSERT_TRUE(ledger.forEach(LedgerFilter::ofType(3), [&](const FinancialCycleModel& e) {
-    stepped += e.amount.value_or(Money());
-    return true;
-  }));
-  EXPECT_EQ(stepped, fees);
 }
 
 // The money columns of the lists search and sort by the exact amount as

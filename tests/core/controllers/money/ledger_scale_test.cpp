@@ -104,16 +104,20 @@ TEST_F(LedgerScaleTest, StartUpAndTheFirstPageOfEachMoneyScreenReadAFewRows) {
   EXPECT_EQ(messages->total, kOthers);
 
   // The people's lists, a person's entries summed, a month of the ledger.
-  EXPECT_LE(rowsReadBy([&] { EXPECT_EQ(money.getUserCycles(true, first)->entries.size(), 20u); }), 21u);
+  EXPECT_LE(
+      rowsReadBy([&] { EXPECT_EQ(money.ledger().page(LedgerFilter::peopleList(true), first)->entries.size(), 20u); }),
+      21u);
   std::optional<LedgerTotals> person;
-  EXPECT_EQ(rowsReadBy([&] { person = *money.ledger().totals(LedgerFilter::ofPerson(18)); }), 1u);
+  LedgerFilter ofPerson;
+  ofPerson.person = 18;
+  EXPECT_EQ(rowsReadBy([&] { person = *money.ledger().totals(ofPerson); }), 1u);
   EXPECT_EQ(person->count, 223);
   EXPECT_EQ(person->amount.text(), "22281714055.75") << "the sum of quarters comes out whole to the quarter";
-  EXPECT_EQ(rowsReadBy([&] {
-              EXPECT_GT(*money.ledger().count(LedgerFilter::ofType(1).localDays(QDate(2022, 1, 1), QDate(2022, 1, 31))),
-                        0);
-            }),
-            1u);
+  LedgerFilter january;
+  january.types = {1};
+  january.from = QDateTime(QDate(2022, 1, 1), QTime(0, 0));
+  january.to = QDateTime(QDate(2022, 2, 1), QTime(0, 0));
+  EXPECT_EQ(rowsReadBy([&] { EXPECT_GT(*money.ledger().count(january), 0); }), 1u);
 
   // The edits' look-ups and the documents' reads by id and period.
   ControllerPaymentPartsContext context(money, users_);

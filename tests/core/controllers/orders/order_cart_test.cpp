@@ -568,10 +568,3 @@ TEST(OrderCart, Totals) {
     k.run(e);
   }
 }
-
-TEST(OrderCart, ListEquals) {
-  EXPECT_FALSE(listEquals(std::vector<int>{}, std::vector<int>{1}));
-  EXPECT_TRUE(listEquals(std::vector<int>{}, std::vector<int>{}));
-  EXPECT_TRUE(listEquals(std::vector<int>{1, 2}, std::vector<int>{1, 2}));
-  EXPECT_FALSE(listEquals(std::vector<int>{1, 2}, std::vector<int>{1, 3}));
-}

@@ -31,6 +31,33 @@ namespace history_test {
 
 constexpr std::int64_t kOrders = 240;
 
+// The in-memory rules the SQL list is compared with: whether an order
+// belongs to a tab, and whether a column's value matches its search (a
+// number equal to the text read as a number, a text containing it).
+bool inOrderList(const OrderModel& order, int type) {
+  const bool canceled = order.orderStatus == order_status::kCanceled;
+  if (order.isDeleted()) return false;
+  switch (static_cast<OrderListType>(type)) {
+    case OrderListType::Unpaid:
+      return order.paymentStatus == payment_status::kUnpaid && !canceled;
+    case OrderListType::Incomplete:
+      return order.orderStatus != order_status::kDelivered && !canceled;
+    case OrderListType::All:
+      return true;
+    case OrderListType::Canceled:
+      return canceled;
+  }
+  return false;
+}
+
+bool matchesSearch(const OrderListValue& value, const std::string& text) {
+  if (const auto* number = std::get_if<std::int64_t>(&value)) {
+    const auto searched = orderListSearchNumber(text);
+    return searched && *searched == static_cast<double>(*number);
+  }
+  return std::get<std::string>(value).find(text) != std::string::npos;
+}
+
 std::int64_t secondsOf(const char* iso) {
   return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toSecsSinceEpoch();
 }

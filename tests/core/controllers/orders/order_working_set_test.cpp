@@ -108,8 +108,7 @@ TEST_F(OrderWorkingSetTest, HoldsTheOpenTodaysAndUnconfirmedOrdersWithTheirLines
   // Their lines, without the one that left its order.
   EXPECT_EQ(lineOrders(), (Ids{2, 3, 3, 5, 5, 6, 6}));
   EXPECT_TRUE(onlyChange().reloaded);
-  EXPECT_EQ(ids(c_.orderUnpaid()), (Ids{2}));
-  EXPECT_EQ(ids(c_.orderDelivered()), (Ids{3, 5, 6}));
+  EXPECT_EQ(ids(c_.orderNotDelivered()), (Ids{2}));
 
   // An order beyond the held set is read when asked: its details and its lines.
   EXPECT_EQ(c_.getOrderDetailsNames(*(*c_.findOrder(1))), "1 چای\n2 چای");

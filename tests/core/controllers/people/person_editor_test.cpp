@@ -352,13 +352,6 @@ TEST_F(PersonEditorTest, OpenedFromAFormASaveEndsInThatFormAndARefusalKeepsTheIn
   EXPECT_TRUE(ui_.routes.isEmpty());
 }
 
-TEST(PersonEditorMode, FromText) {
-  EXPECT_EQ(personEditorModeFrom("order"), PersonEditorMode::order);
-  EXPECT_EQ(personEditorModeFrom("userUpdate"), PersonEditorMode::userUpdate);
-  EXPECT_EQ(personEditorModeFrom("user"), PersonEditorMode::user);
-  EXPECT_EQ(personEditorModeFrom("users"), std::nullopt);
-}
-
 TEST_F(PersonEditorTest, AProvincePickOffersOnlyItsCitiesAndClearsTheCity) {
   ASSERT_TRUE(users_.fetchProvinces().has_value());
   ASSERT_TRUE(users_.fetchCities().has_value());

@@ -122,19 +122,11 @@ TEST_F(UserControllerTest, DeletingTheRoleRowTakesEveryRightAway) {
   EXPECT_FALSE(c_.hasModuleRight(ModuleRight::Pos));
 }
 
-TEST_F(UserControllerTest, StatusRoleChangesOnlyTheNamedFlag) {
+TEST_F(UserControllerTest, AnUnknownRoleKeepsTheSelection) {
   insert("employee_roles", role(1, 1, 1, 1));
   ASSERT_TRUE(c_.getRoles().has_value());
   c_.getRoleById(1);
   ASSERT_TRUE(c_.selectedRole().has_value());
-  c_.statusRole("waiter", false);
-  EXPECT_EQ(c_.selectedRole()->waiter, 0);
-  EXPECT_EQ(c_.selectedRole()->status, 1);  // the role stays active
-  EXPECT_EQ(c_.selectedRole()->pos, 1);
-  c_.statusRole("reports", true);
-  EXPECT_EQ(c_.selectedRole()->reports, 1);
-  EXPECT_EQ(c_.selectedRole()->status, 1);
-
   c_.getRoleById(404);  // unknown: the selection stays
   EXPECT_EQ(c_.selectedRole()->id, 1);
 }

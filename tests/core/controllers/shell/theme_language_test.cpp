@@ -96,8 +96,6 @@ TEST_F(ShellFixture, FontSizesAreFixedAtFirstRead) {
   EXPECT_EQ(Dimensions::fontSizeDefault(), 16);
   EXPECT_EQ(Dimensions::fontSizeLarge(), 18);
   EXPECT_EQ(Dimensions::fontSizeExtraLarge(), 20);
-  EXPECT_EQ(Dimensions::fontSizeExtraSmall(), 12);
-  EXPECT_EQ(styles::robotoBold().size, 16);
   EXPECT_EQ(styles::robotoMedium().weight, 500);
 
   Dimensions::resetForTests();
@@ -105,7 +103,6 @@ TEST_F(ShellFixture, FontSizesAreFixedAtFirstRead) {
   EXPECT_EQ(Dimensions::fontSizeDefault(), 14);
   EXPECT_EQ(Dimensions::fontSizeLarge(), 16);
   EXPECT_EQ(Dimensions::fontSizeExtraLarge(), 18);
-  EXPECT_EQ(Dimensions::fontSizeExtraSmall(), 10);
 }
 
 TEST_F(ShellFixture, RegistrationIsLazyAndLoadsTheTables) {

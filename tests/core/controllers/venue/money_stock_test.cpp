@@ -15,6 +15,15 @@ std::vector<std::int64_t> idsOf(const DbResult<LedgerPage>& page) {
   EXPECT_TRUE(page.has_value());
   return page ? idsOf(page->entries) : std::vector<std::int64_t>{};
 }
+LedgerFilter ofType(std::int64_t type) {
+  LedgerFilter f;
+  f.types = {type};
+  return f;
+}
+// The first page of the filter's entries, oldest first.
+DbResult<LedgerPage> entriesOf(const RestaurantMoney& money, const LedgerFilter& filter) {
+  return money.ledger().page(filter, {}, {}, LedgerQuery::Order::OldestFirst);
+}
 
 }  // namespace
 
@@ -26,7 +35,7 @@ TEST_F(RestaurantFixture, LoadersAlwaysSignalSoADeletedLastRowLeavesTheScreen) {
   ASSERT_TRUE(c().money().getBanks() && c().money().getCheques() && c().club().getCrmWallets() &&
               c().club().getSmses());
   ASSERT_EQ(c().money().banks().size(), 1u);
-  ASSERT_EQ(c().money().getChequesType(1)->total, 1);
+  ASSERT_EQ(c().money().chequeQuery().page(1)->total, 1);
   ASSERT_EQ(c().club().crmWallets().size(), 1u);
   ASSERT_EQ(c().club().smsPage()->total, 1);
 
@@ -39,7 +48,7 @@ TEST_F(RestaurantFixture, LoadersAlwaysSignalSoADeletedLastRowLeavesTheScreen) {
   ASSERT_TRUE(c().money().getBanks() && c().money().getCheques() && c().club().getCrmWallets() &&
               c().club().getSmses());
   EXPECT_TRUE(c().money().banks().empty());
-  EXPECT_EQ(c().money().getChequesType(1)->total, 0);
+  EXPECT_EQ(c().money().chequeQuery().page(1)->total, 0);
   EXPECT_TRUE(c().club().crmWallets().empty());
   EXPECT_TRUE(c().club().smsPage()->messages.empty());
   EXPECT_EQ(signals_, 4);
@@ -86,11 +95,12 @@ TEST_F(RestaurantFixture, LedgerViewsFollowEntryTypesAndChequeKinds) {
   ASSERT_TRUE(c().money().getCheques() && c().money().getFinancialCycles());
 
   // The people's lists: their own side with a person, and every cheque movement.
-  EXPECT_EQ(idsOf(c().money().getUserCycles(true)), (std::vector<std::int64_t>{11, 15, 16, 17}));
-  EXPECT_EQ(idsOf(c().money().getUserCycles(false)), (std::vector<std::int64_t>{10, 15, 16, 17}));
-  EXPECT_EQ(idsOf(c().money().getBankCycles(1)), (std::vector<std::int64_t>{10, 11, 12, 15, 17}));
-  EXPECT_EQ(idsOf(c().money().getCycles(6)), (std::vector<std::int64_t>{15, 16, 17}));
-  EXPECT_EQ(idsOf(c().money().getChequesType(2)->cheques), (std::vector<std::int64_t>{2}));
+  EXPECT_EQ(idsOf(entriesOf(c().money(), LedgerFilter::peopleList(true))), (std::vector<std::int64_t>{11, 15, 16, 17}));
+  EXPECT_EQ(idsOf(entriesOf(c().money(), LedgerFilter::peopleList(false))),
+            (std::vector<std::int64_t>{10, 15, 16, 17}));
+  EXPECT_EQ(idsOf(entriesOf(c().money(), LedgerFilter::ofAccount(1))), (std::vector<std::int64_t>{10, 11, 12, 15, 17}));
+  EXPECT_EQ(idsOf(entriesOf(c().money(), ofType(6))), (std::vector<std::int64_t>{15, 16, 17}));
+  EXPECT_EQ(idsOf(c().money().chequeQuery().page(2)->cheques), (std::vector<std::int64_t>{2}));
 
   c().money().setCycle(15);
   EXPECT_EQ(c().money().selectedCycle()->id, 15);

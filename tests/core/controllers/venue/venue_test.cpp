@@ -10,8 +10,10 @@ TEST_F(RestaurantFixture, InitOnEmptyTablesLeavesEveryListEmpty) {
   EXPECT_EQ(c().venue().vendorType(), 0);
   EXPECT_FALSE(c().money().defaultBank().has_value());
   EXPECT_TRUE(c().money().banks().empty() && c().money().bankNames().empty());
-  EXPECT_EQ(c().money().getCycles(0)->total, 0);
-  EXPECT_EQ(c().money().getChequesType(1)->total, 0);
+  LedgerFilter cash;
+  cash.types = {0};
+  EXPECT_EQ(c().money().ledger().page(cash)->total, 0);
+  EXPECT_EQ(c().money().chequeQuery().page(1)->total, 0);
   EXPECT_TRUE(c().venue().schedules().empty() && c().venue().restTables().empty() && c().venue().printers().empty());
   EXPECT_TRUE(c().stock().inventoryItems().empty() && c().stock().inventoryLists().empty());
   EXPECT_TRUE(c().support().tickets().empty() && c().club().smsPage()->messages.empty() &&

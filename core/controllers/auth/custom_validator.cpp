@@ -1,7 +1,0 @@
-#include "controllers/auth/custom_validator.h"
-
-namespace mezalo {
-
-PhoneValid CustomValidator::isPhoneValid(const QString& phone) { return PhoneValid{true, phone}; }
-
-}  // namespace mezalo
