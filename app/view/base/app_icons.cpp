@@ -105,6 +105,9 @@ QPixmap drawGlyph(char16_t glyph, int size, const QColor& colour) {
   if (family.isEmpty()) return pm;
   QPainter p(&pm);
   p.setRenderHint(QPainter::TextAntialiasing);
+  // The glyph as the font draws it: a right-to-left painter would have the
+  // shaper mirror the arrows the table above already chose for the reading.
+  p.setLayoutDirection(Qt::LeftToRight);
   QFont f(family);
   f.setPixelSize(size);
   f.setStyleStrategy(QFont::NoFontMerging);

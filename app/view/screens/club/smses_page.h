@@ -23,7 +23,6 @@ class Smses : public QWidget {
 public:
   static constexpr int kRowHeight = 70;
   static constexpr int kPageSize = 20;
-  static constexpr int kMinWidth = 1000;
 
   explicit Smses(QWidget* parent = nullptr);
 

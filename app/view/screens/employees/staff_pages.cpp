@@ -119,7 +119,6 @@ EmployeesRoles::EmployeesRoles(QWidget* parent)
     : ManagementListPage({.name = QStringLiteral("employeesRoles"),
                           .page = PageId::EmployeesRoles,
                           .roundAdd = RoundAdd::BelowListWidth,
-                          .tableMinWidth = 400,
                           .desktopTableShare = 0.5},
                          parent),
       users_(mezalo::find<UserController>()) {

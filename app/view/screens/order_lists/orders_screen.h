@@ -17,9 +17,6 @@ namespace mezalo {
 class OrdersScreen : public ManagementListPage {
   Q_OBJECT
 public:
-  // The table's least width (it scrolls sideways below it).
-  static constexpr int kTableMinWidth = 880;
-
   explicit OrdersScreen(int type, QWidget* parent = nullptr);
 
   int type() const { return type_; }

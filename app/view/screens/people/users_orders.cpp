@@ -85,8 +85,6 @@ UsersOrders::UsersOrders(std::int64_t personId, int filter, int page, QWidget* p
             // The title stays on a narrow window too, wrapped beside the
             // statement button and the back arrow.
             c.titleOnMobileLike = true;
-            // Whole beside the open side bar at 1366 (the titles take two lines).
-            c.tableMinWidth = kNarrowListWidth;
             return c;
           }(),
           parent),
