@@ -172,9 +172,13 @@ protected:
     if (!window->isVisible()) showWindow();
     settleReplies();
     // The page before (another size, the side bar beside it) may have held
-    // the window wider than asked: this page must let it have the size.
-    window->resize(view.width, view.height);
-    settle();
+    // the window wider than asked, and a page laid out for a wider window
+    // lets go once it lays itself out for the narrower one, as a window
+    // dragged narrower in steps: this page must let it have the size.
+    for (int step = 0; step < 3 && window->size() != QSize(view.width, view.height); ++step) {
+      window->resize(view.width, view.height);
+      settle();
+    }
     EXPECT_EQ(window->size(), QSize(view.width, view.height))
         << route_.toStdString() << " holds the window at " << window->width() << "x" << window->height();
     if (auto* f = frame(); f && view.sideBarOpen && !f->sideBarBesideBody()) {
