@@ -14,8 +14,8 @@ namespace {
 
 // The glyph of each font icon (the font's own code points). The pager's
 // marks point along the reading direction, so right to left they swap.
-std::optional<char16_t> glyphOf(AppIcon icon) {
-  const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+std::optional<char16_t> glyphOf(AppIcon icon, Qt::LayoutDirection direction) {
+  const bool rtl = direction == Qt::RightToLeft;
   switch (icon) {
     case AppIcon::Menu:
       return 0xe5d2;  // menu
@@ -132,11 +132,15 @@ QString AppIcons::fontFamily() {
   return family;
 }
 
-bool AppIcons::isFontGlyph(AppIcon icon) { return glyphOf(icon).has_value(); }
+bool AppIcons::isFontGlyph(AppIcon icon) { return glyphOf(icon, Qt::LeftToRight).has_value(); }
 
 QPixmap AppIcons::pixmap(AppIcon icon, int size, const QColor& colour) {
+  return pixmap(icon, size, colour, QGuiApplication::layoutDirection());
+}
+
+QPixmap AppIcons::pixmap(AppIcon icon, int size, const QColor& colour, Qt::LayoutDirection direction) {
   size = std::max(1, size);
-  if (auto glyph = glyphOf(icon)) return drawGlyph(*glyph, size, colour);
+  if (auto glyph = glyphOf(icon, direction)) return drawGlyph(*glyph, size, colour);
   switch (icon) {
     case AppIcon::Profile:
       return PaintedIcons::profile(size, colour);

@@ -544,7 +544,8 @@ void PagerButton::paintEvent(QPaintEvent*) {
   p.setBrush(colour(t.card));
   p.drawRoundedRect(area, 5, 5);
   const AppIcon icon = item_.kind == PagerItem::Kind::previous ? AppIcon::PreviousPage : AppIcon::NextPage;
-  p.drawPixmap(5, 5, AppIcons::pixmap(icon, 20, colour(t.schemeSecondary)));
+  // Along the pager's own reading: right to left, the next page points left.
+  p.drawPixmap(5, 5, AppIcons::pixmap(icon, 20, colour(t.schemeSecondary), layoutDirection()));
 }
 
 TablePager::TablePager(DurvanTable* table, QWidget* parent) : QWidget(parent), table_(table) {

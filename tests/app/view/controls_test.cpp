@@ -563,14 +563,14 @@ TEST(PaintedTitlesTest, ATitleStartsOnTheReadingSide) {
 
 namespace {
 
-// Where the chevron on a transparent `image` points: -1 left ("<": its tip,
-// the ink farthest left, at mid height), +1 right (">"), 0 for no ink.
+// Where the chevron drawn dark on a light `image` points: -1 left ("<": its
+// tip, the ink farthest left, at mid height), +1 right (">"), 0 for no ink.
 int chevronPointing(const QImage& image) {
   int tipRow = -1;
   int least = image.width();
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
-      if (qAlpha(image.pixel(x, y)) > 128 && x < least) {
+      if (qGray(image.pixel(x, y)) < 128 && x < least) {
         least = x;
         tipRow = y;
       }
@@ -581,18 +581,20 @@ int chevronPointing(const QImage& image) {
 
 }  // namespace
 
-// The pager's arrows point along the reading: right to left the previous page
-// (at the right) points right and the next (at the left) points left, as the
-// icon font draws them whatever direction the painter reads.
+// The pager's arrows point along the pager's reading, whatever the
+// application's direction: right to left the previous page (at the right)
+// points right and the next (at the left) points left.
 TEST(PagerArrowsTest, PointAlongTheReadingDirection) {
   const Qt::LayoutDirection was = QApplication::layoutDirection();
   for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
-    QApplication::setLayoutDirection(direction);
-    for (const AppIcon icon : {AppIcon::PreviousPage, AppIcon::NextPage}) {
-      const QImage image = AppIcons::pixmap(icon, 48, Qt::black).toImage();
-      const bool forward = icon == AppIcon::NextPage;
+    QApplication::setLayoutDirection(direction == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft);
+    for (const PagerItem::Kind kind : {PagerItem::Kind::previous, PagerItem::Kind::next}) {
+      PagerButton arrow(PagerItem{kind, 1});
+      arrow.setLayoutDirection(direction);
+      const bool forward = kind == PagerItem::Kind::next;
       const int expected = (direction == Qt::RightToLeft) == forward ? -1 : +1;
-      EXPECT_EQ(chevronPointing(image), expected)
+      // The mark's square inside the button (drawn 5 in from its corner).
+      EXPECT_EQ(chevronPointing(arrow.grab().toImage().copy(5, 5, 20, 20)), expected)
           << (direction == Qt::RightToLeft ? "right to left, " : "left to right, ") << (forward ? "next" : "previous");
     }
   }
