@@ -49,15 +49,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStyleOptionHeader>
-#include <QRegularExpression>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
-#include <QTableView>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -206,8 +206,8 @@ inline void checkHeaderView(QHeaderView* header, std::vector<FitProblem>& out) {
     const bool wraps = header->textElideMode() == Qt::ElideNone && (header->defaultAlignment() & Qt::TextWordWrap);
     if (!wraps) {
       if (textWidth(font, text) > room + kTolerance)
-        out.push_back({where, text,
-                       QStringLiteral("column title needs %1 px, has %2").arg(textWidth(font, text)).arg(room)});
+        out.push_back(
+            {where, text, QStringLiteral("column title needs %1 px, has %2").arg(textWidth(font, text)).arg(room)});
       continue;
     }
     int widestWord = 0;

@@ -401,8 +401,7 @@ int DataGrid::leastWidth(int column) const {
   option.sortIndicator = QStyleOptionHeader::SortDown;
   const int chrome = 200 - h->style()->subElementRect(QStyle::SE_HeaderLabel, &option, h).width();
   int least = QFontMetrics(h->font()).horizontalAdvance(col.title) + chrome + 2;
-  if (col.kind == DataGridColumn::Kind::actions)
-    return std::max(least, col.width > 0 ? col.width : kActionColumnWidth);
+  if (col.kind == DataGridColumn::Kind::actions) return std::max(least, col.width > 0 ? col.width : kActionColumnWidth);
   // Each figure of the page whole on its line (the delegate keeps 6 a side);
   // words wrap, at most as wide as a list's name keeps.
   const QFontMetrics fm(v->font());
@@ -421,7 +420,9 @@ void DataGrid::fitBody() {
   const int room = v->viewport()->width();
   const auto ownWidth = [this](int c) {
     const DataGridColumn& col = state_.column(c);
-    return col.width > 0 ? col.width : col.kind == DataGridColumn::Kind::actions ? kActionColumnWidth : kDefaultColumnWidth;
+    return col.width > 0                               ? col.width
+           : col.kind == DataGridColumn::Kind::actions ? kActionColumnWidth
+                                                       : kDefaultColumnWidth;
   };
   const auto userSized = [this](int c) {
     return std::find(userSized_.begin(), userSized_.end(), state_.column(c).key) != userSized_.end();

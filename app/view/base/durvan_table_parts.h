@@ -25,9 +25,7 @@ namespace mezalo {
 struct TableColumnWidths {
   std::vector<int> least;
   std::vector<bool> hidden;
-  bool isHidden(int column) const {
-    return column >= 0 && column < static_cast<int>(hidden.size()) && hidden[column];
-  }
+  bool isHidden(int column) const { return column >= 0 && column < static_cast<int>(hidden.size()) && hidden[column]; }
 };
 
 // Columns side by side, the first at the reading start, each as wide as its

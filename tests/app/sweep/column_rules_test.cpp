@@ -63,8 +63,7 @@ TEST_F(ColumnRules, AColumnTitleIsWholeOrWrappedNeverElided) {
     bool wraps;
     int height;
     bool cut;
-  } sections[] = {
-      {260, false, 30, false}, {70, false, 30, true}, {70, true, 100, false}, {70, true, 30, true}};
+  } sections[] = {{260, false, 30, false}, {70, false, 30, true}, {70, true, 100, false}, {70, true, 30, true}};
   for (const auto& c : sections) {
     QStandardItemModel model(1, 2);
     model.setHorizontalHeaderLabels({QStringLiteral("مبلغ پرداخت شده"), QStringLiteral("شرح")});
@@ -139,7 +138,8 @@ TEST_F(ColumnRules, AListHidingColumnsSidewaysFailsWideAndNarrowOnlyOffItsStart)
     show(table, {400, 300});
     ASSERT_GT(table->scrollArea()->horizontalScrollBar()->maximum(), 0);
     const auto problems = testing_support::sidewaysProblems(table, c.narrow, true);
-    EXPECT_EQ(problems.size(), c.faults) << (c.narrow ? "narrow" : "wide") << "\n" << describeFit(problems).toStdString();
+    EXPECT_EQ(problems.size(), c.faults) << (c.narrow ? "narrow" : "wide") << "\n"
+                                         << describeFit(problems).toStdString();
     delete table;
   }
 }

@@ -581,20 +581,22 @@ int chevronPointing(const QImage& image) {
 
 }  // namespace
 
-// The pager's arrows point along the pager's reading, whatever the
-// application's direction: right to left the previous page (at the right)
-// points right and the next (at the left) points left.
+// The page arrows point along the reading of the widget they are drawn for,
+// whatever the application's direction: right to left the previous page
+// points right and the next points left.
 TEST(PagerArrowsTest, PointAlongTheReadingDirection) {
   const Qt::LayoutDirection was = QApplication::layoutDirection();
   for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
     QApplication::setLayoutDirection(direction == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft);
-    for (const PagerItem::Kind kind : {PagerItem::Kind::previous, PagerItem::Kind::next}) {
-      PagerButton arrow(PagerItem{kind, 1});
-      arrow.setLayoutDirection(direction);
-      const bool forward = kind == PagerItem::Kind::next;
+    for (const AppIcon icon : {AppIcon::PreviousPage, AppIcon::NextPage}) {
+      QImage image(20, 20, QImage::Format_ARGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      painter.drawPixmap(0, 0, AppIcons::pixmap(icon, 20, Qt::black, direction));
+      painter.end();
+      const bool forward = icon == AppIcon::NextPage;
       const int expected = (direction == Qt::RightToLeft) == forward ? -1 : +1;
-      // The mark's square inside the button (drawn 5 in from its corner).
-      EXPECT_EQ(chevronPointing(arrow.grab().toImage().copy(5, 5, 20, 20)), expected)
+      EXPECT_EQ(chevronPointing(image), expected)
           << (direction == Qt::RightToLeft ? "right to left, " : "left to right, ") << (forward ? "next" : "previous");
     }
   }

@@ -309,9 +309,13 @@ TEST_F(DurvanTableTest, WithoutRowTapCellsTakeNoTaps) {
 TEST_F(DurvanTableTest, ColumnsTakeWhatTheyNeedAndTheOptionalGoFirstWhereTheyDoNotFit) {
   auto a = args(dishes(25));
   a.columns.front().title = QStringLiteral("نام کامل غذای سفارش داده شده");
-  a.columns.push_back({QStringLiteral("توضیحات"), {}, [](const Dish& d) { return new QLabel(d.name); },
+  a.columns.push_back({QStringLiteral("توضیحات"),
+                       {},
+                       [](const Dish& d) { return new QLabel(d.name); },
                        mezalo::ColumnWeight::optional});
-  a.columns.push_back({QStringLiteral("دسته بندی"), {}, [](const Dish& d) { return new QLabel(d.name); },
+  a.columns.push_back({QStringLiteral("دسته بندی"),
+                       {},
+                       [](const Dish& d) { return new QLabel(d.name); },
                        mezalo::ColumnWeight::optional});
   a.columns[1].weight = mezalo::ColumnWeight::key;
   table->build(std::move(a));

@@ -82,11 +82,10 @@ std::vector<DurvanTableColumn<OrderModel>> orderListColumns(const OrderListActio
   c.push_back({QString(), {}, [](const OrderModel&) { return new Eye; }});
   // The number and the total are the row's key figures; a narrow list drops
   // the date first.
-  c.push_back({QStringLiteral("شماره سفارش"), number(OrderListColumn::Number),
-               [](const OrderModel& o) {
-                 return listLinesCell({{listNumberText(orderListNumber(o.orderNumber, o.id))}});
-               },
-               ColumnWeight::key});
+  c.push_back(
+      {QStringLiteral("شماره سفارش"), number(OrderListColumn::Number),
+       [](const OrderModel& o) { return listLinesCell({{listNumberText(orderListNumber(o.orderNumber, o.id))}}); },
+       ColumnWeight::key});
   c.push_back({QStringLiteral("تاریخ سفارش"), text(OrderListColumn::Date),
                [](const OrderModel& o) {
                  return listLinesCell({{getJalali(o.createdAt)}, {orderTimeText(o.createdAt)}});

@@ -148,7 +148,8 @@ std::vector<DurvanTableColumn<UserModel>> UsersList::tableColumns() {
   QPointer<UsersList> self(this);
   std::vector<DurvanTableColumn<UserModel>> c;
   c.push_back({QString(), {}, [](const UserModel&) -> QWidget* { return new Eye; }});
-  c.push_back({QStringLiteral("نام"), V::text(&nameOf), [](const UserModel& p) -> QWidget* {
+  c.push_back({QStringLiteral("نام"), V::text(&nameOf),
+               [](const UserModel& p) -> QWidget* {
                  auto* cell = new ElidedText(nameOf(p), 1);
                  QFont f = cell->font();
                  f.setPointSize(kNamePx);

@@ -81,7 +81,8 @@ std::vector<DurvanTableColumn<ProductModel>> ProductsList::tableColumns() {
   std::vector<DurvanTableColumn<ProductModel>> c;
   // The name and the price are the row's key figures; a narrow list drops
   // the category, then the picture.
-  c.push_back({QStringLiteral("تصویر"), {},
+  c.push_back({QStringLiteral("تصویر"),
+               {},
                [](const ProductModel& p) -> QWidget* {
                  return new CustomImage(pictureAddress(productPictureBase(), p.image), kListPictureSide,
                                         kListPictureSide);
@@ -92,8 +93,7 @@ std::vector<DurvanTableColumn<ProductModel>> ProductsList::tableColumns() {
   c.push_back({QStringLiteral("دسته بندی"), V::text([](const ProductModel& p) { return categoryNameOf(p); }),
                [](const ProductModel& p) { return textCell(categoryNameOf(p), 1); }, ColumnWeight::optional});
   c.push_back({QStringLiteral("قیمت"), V::money([](const ProductModel& p) { return shownAmount(p.price); }),
-               [](const ProductModel& p) { return textCell(PriceHelper::getPrice(p.price), 1); },
-               ColumnWeight::key});
+               [](const ProductModel& p) { return textCell(PriceHelper::getPrice(p.price), 1); }, ColumnWeight::key});
   c.push_back({QStringLiteral("وضعیت"), V::text([](const ProductModel& p) { return activeText(p.status); }),
                [self](const ProductModel& p) {
                  return switchCell(isSwitchedOn(p.status), true, [self, id = p.id.value_or(0)](bool on) {
@@ -135,7 +135,8 @@ std::vector<DurvanTableColumn<CategoryModel>> CategoryScreen::tableColumns() {
   QPointer<CategoryScreen> self(this);
   std::vector<DurvanTableColumn<CategoryModel>> c;
   // The name is the row's key; a narrow list drops the priority, then the picture.
-  c.push_back({QStringLiteral("تصویر"), {},
+  c.push_back({QStringLiteral("تصویر"),
+               {},
                [](const CategoryModel& k) -> QWidget* {
                  if (!k.image || k.image->empty()) return nullptr;
                  return new CustomImage(pictureAddress(categoryPictureBase(), k.image), kListPictureSide,
