@@ -23,6 +23,18 @@
 //   hover, and FittedLines' lines fit its height.
 // - every control and text lies inside its parents (up to a scroll area's
 //   viewport, whose scroll bar must be able to reach it) and the window.
+// - a column title (a QHeaderView section, a DurvanTable heading) is whole:
+//   a title is not a name, so it is never elided, hover or not; it may wrap
+//   where its heading has the lines for it.
+//
+// And, apart (sidewaysProblems), whether a list's columns are all in view:
+// a list (an item view, a DurvanTable) that scrolls sideways hides columns
+// until scrolled. On a wide window (1024 and up, whatever the side bar does)
+// that is a fault: the list fits its width, hiding its less important columns
+// where it must. On a narrow one (below 600) a sideways scroll may be the only
+// way to show a row; the list then arrives at its reading start with its key
+// columns whole in view: a DurvanTable names them (isKeyColumn); a grid's are
+// those frozen to its start, else its first column.
 
 #include <gtest/gtest.h>
 
@@ -37,15 +49,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QStyleOptionHeader>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
+#include "view/base/data_grid.h"
+#include "view/base/durvan_table.h"
+#include "view/base/durvan_table_parts.h"
 #include "view/base/fitted_label.h"
 #include "view/base/management_list_page.h"
 
@@ -130,11 +149,80 @@ inline void checkButton(QAbstractButton* button, std::vector<FitProblem>& out) {
   const QSize has = button->size();
   // A button that paints itself elides its text when drawn: its hover must
   // hold the whole text. A standard one cuts it: only a "…" text will do.
+  if (qobject_cast<mezalo::HeadingTitle*>(button)) return;  // checkHeadingTitle: no hover excuses it
   const bool standard = qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button);
   const bool hover = standard ? elidedWithHover(button, button->text()) : button->toolTip() == button->text();
   if (hint.width() > has.width() + kTolerance && !hover)
     out.push_back({pathOf(button), button->text(),
                    QStringLiteral("button needs %1 px, has %2").arg(hint.width()).arg(has.width())});
+}
+
+// A heading of the application's tables: whole, in one or two lines.
+inline void checkHeadingTitle(mezalo::HeadingTitle* title, std::vector<FitProblem>& out) {
+  if (title->text().isEmpty()) return;
+  const mezalo::HeadingTitle::Drawn drawn = title->drawn();
+  if (drawn.elided)
+    out.push_back({pathOf(title), title->text(),
+                   QStringLiteral("column title cut to \"%1\" (needs %2 px, has %3)")
+                       .arg(drawn.lines.join(QLatin1Char(' ')))
+                       .arg(title->sizeHint().width())
+                       .arg(title->width())});
+}
+
+// The sections of a QHeaderView shown in its viewport: each title whole in
+// its section, beside the sort mark where one shows (Qt elides a title too
+// long for one line; one that wraps must have the height for its lines).
+inline void checkHeaderView(QHeaderView* header, std::vector<FitProblem>& out) {
+  QAbstractItemModel* model = header->model();
+  if (!model) return;
+  const QRect shown = header->viewport()->rect();
+  for (int section = 0; section < header->count(); ++section) {
+    if (header->isSectionHidden(section) || header->sectionSize(section) <= 0) continue;
+    const int at = header->sectionViewportPosition(section);
+    const bool across = header->orientation() == Qt::Horizontal;
+    const QRect rect = across ? QRect(at, 0, header->sectionSize(section), header->height())
+                              : QRect(0, at, header->width(), header->sectionSize(section));
+    if (!rect.intersects(shown)) continue;
+    const QString text = model->headerData(section, header->orientation(), Qt::DisplayRole).toString();
+    if (text.isEmpty()) continue;
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.rect = rect;
+    option.section = section;
+    option.orientation = header->orientation();
+    option.text = text;
+    option.textAlignment = header->defaultAlignment();
+    if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
+      option.sortIndicator = header->sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                                : QStyleOptionHeader::SortUp;
+    // The label's room: the section less the style's margins and sort mark.
+    const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+    const int room = label.width();
+    QFont font = header->font();
+    if (const QVariant f = model->headerData(section, header->orientation(), Qt::FontRole); f.isValid())
+      font = f.value<QFont>();
+    const QFontMetrics fm(font);
+    const QString where = pathOf(header) + QStringLiteral("[%1]").arg(section);
+    const bool wraps = header->textElideMode() == Qt::ElideNone && (header->defaultAlignment() & Qt::TextWordWrap);
+    if (!wraps) {
+      if (textWidth(font, text) > room + kTolerance)
+        out.push_back(
+            {where, text, QStringLiteral("column title needs %1 px, has %2").arg(textWidth(font, text)).arg(room)});
+      continue;
+    }
+    int widestWord = 0;
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+      widestWord = std::max(widestWord, fm.horizontalAdvance(word));
+    const int height = fm.boundingRect(QRect(0, 0, std::max(1, room), 10000), Qt::TextWordWrap, text).height();
+    if (widestWord > room + kTolerance || height > label.height() + kTolerance)
+      out.push_back({where, text,
+                     QStringLiteral("column title needs %1x%2 px in lines of %3, has %4x%5")
+                         .arg(widestWord)
+                         .arg(height)
+                         .arg(room)
+                         .arg(room)
+                         .arg(label.height())});
+  }
 }
 
 inline void checkLineEdit(QLineEdit* edit, std::vector<FitProblem>& out) {
@@ -268,7 +356,12 @@ inline std::vector<FitProblem> fitProblems(QWidget* root) {
   all.prepend(root);
   for (QWidget* w : all) {
     if (!w->isVisible() || w->width() <= 0 || w->height() <= 0 || isQtInner(w)) continue;
-    if (qobject_cast<QScrollBar*>(w) || qobject_cast<QHeaderView*>(w)) continue;
+    if (qobject_cast<QScrollBar*>(w)) continue;
+    if (auto* header = qobject_cast<QHeaderView*>(w)) {
+      checkHeaderView(header, out);
+      continue;
+    }
+    if (auto* heading = qobject_cast<mezalo::HeadingTitle*>(w)) checkHeadingTitle(heading, out);
     if (auto* label = qobject_cast<QLabel*>(w)) checkLabel(label, out);
     if (auto* button = qobject_cast<QAbstractButton*>(w)) checkButton(button, out);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) checkLineEdit(edit, out);
@@ -287,6 +380,91 @@ inline std::vector<FitProblem> fitProblems(QWidget* root) {
                          .arg(w->height())
                          .arg(root->width())
                          .arg(root->height())});
+  }
+  return out;
+}
+
+// The lists under `root` whose columns are not all in view (see the head of
+// this file): `narrow` for a window below 600 wide, `arrival` for the state a
+// page opens in (before anything was pressed or scrolled).
+inline std::vector<FitProblem> sidewaysProblems(QWidget* root, bool narrow, bool arrival) {
+  using namespace fit_detail;
+  std::vector<FitProblem> out;
+  // `area` scrolls sideways: a fault on a wide window, on a narrow one unless
+  // it arrives at its reading start with `keyShown` saying what is missing.
+  const auto check = [&](QWidget* list, QAbstractScrollArea* area, const std::function<QString()>& keyMissing) {
+    QScrollBar* bar = area->horizontalScrollBar();
+    if (bar->maximum() <= bar->minimum()) return;
+    const int hidden = bar->maximum() - bar->minimum();
+    if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+      out.push_back({pathOf(list), QString(),
+                     QStringLiteral("%1 px of columns beyond its side, with no scroll bar").arg(hidden)});
+      return;
+    }
+    if (!narrow) {
+      out.push_back({pathOf(list), QString(),
+                     QStringLiteral("scrolls sideways: %1 px of its columns hidden at a width of %2")
+                         .arg(hidden)
+                         .arg(area->viewport()->width())});
+      return;
+    }
+    if (!arrival) return;
+    if (bar->value() != bar->minimum()) {
+      out.push_back({pathOf(list), QString(), QStringLiteral("arrives scrolled sideways, not at its reading start")});
+      return;
+    }
+    if (const QString missing = keyMissing(); !missing.isEmpty()) out.push_back({pathOf(list), QString(), missing});
+  };
+  QList<QWidget*> all = root->findChildren<QWidget*>();
+  all.prepend(root);
+  for (QWidget* w : all) {
+    if (!w->isVisible() || w->width() <= 0 || w->height() <= 0) continue;
+    if (auto* table = qobject_cast<mezalo::DurvanTable*>(w)) {
+      QWidget* viewport = table->scrollArea()->viewport();
+      check(table, table->scrollArea(), [table, viewport] {
+        QStringList named;
+        QStringList missing;
+        for (int c = 0; table->headerCell(c); ++c) {
+          if (!table->isKeyColumn(c)) continue;
+          mezalo::TableHeaderCell* cell = table->headerCell(c);
+          const QString title = cell->titleButton()->text();
+          named << title;
+          const QRect at(cell->mapTo(viewport, QPoint(0, 0)), cell->size());
+          if (!cell->isVisible() || !viewport->rect().adjusted(-kTolerance, 0, kTolerance, 0).contains(at))
+            missing << title;
+        }
+        if (named.isEmpty()) return QStringLiteral("scrolls sideways and names no key column to show on arrival");
+        return missing.isEmpty()
+                   ? QString()
+                   : QStringLiteral("key columns out of view on arrival: %1").arg(missing.join(QStringLiteral(", ")));
+      });
+      continue;
+    }
+    auto* view = qobject_cast<QAbstractItemView*>(w);
+    if (!view || qobject_cast<QHeaderView*>(w) || isQtInner(w)) continue;
+    check(view, view, [view] {
+      // A grid's columns frozen to its start stay in view: they are its key.
+      for (QWidget* p = view->parentWidget(); p; p = p->parentWidget())
+        if (auto* grid = qobject_cast<mezalo::DataGrid*>(p)) {
+          QTableView* start = grid->view(mezalo::DataGrid::Pane::start);
+          if (start && start->isVisible() && start->width() > 0) return QString();
+          break;
+        }
+      // Else the first column shown stands whole in view.
+      auto* table = qobject_cast<QTableView*>(view);
+      if (!table) return QString();
+      QHeaderView* header = table->horizontalHeader();
+      for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical)) continue;
+        const int at = header->sectionViewportPosition(logical);
+        const QString title = table->model()->headerData(logical, Qt::Horizontal).toString();
+        return at >= -kTolerance && at + header->sectionSize(logical) <= table->viewport()->width() + kTolerance
+                   ? QString()
+                   : QStringLiteral("its first column (\"%1\") out of view on arrival").arg(title);
+      }
+      return QString();
+    });
   }
   return out;
 }

@@ -14,8 +14,8 @@ namespace {
 
 // The glyph of each font icon (the font's own code points). The pager's
 // marks point along the reading direction, so right to left they swap.
-std::optional<char16_t> glyphOf(AppIcon icon) {
-  const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+std::optional<char16_t> glyphOf(AppIcon icon, Qt::LayoutDirection direction) {
+  const bool rtl = direction == Qt::RightToLeft;
   switch (icon) {
     case AppIcon::Menu:
       return 0xe5d2;  // menu
@@ -105,6 +105,9 @@ QPixmap drawGlyph(char16_t glyph, int size, const QColor& colour) {
   if (family.isEmpty()) return pm;
   QPainter p(&pm);
   p.setRenderHint(QPainter::TextAntialiasing);
+  // The glyph as the font draws it: a right-to-left painter would have the
+  // shaper mirror the arrows the table above already chose for the reading.
+  p.setLayoutDirection(Qt::LeftToRight);
   QFont f(family);
   f.setPixelSize(size);
   f.setStyleStrategy(QFont::NoFontMerging);
@@ -130,8 +133,12 @@ QString AppIcons::fontFamily() {
 }
 
 QPixmap AppIcons::pixmap(AppIcon icon, int size, const QColor& colour) {
+  return pixmap(icon, size, colour, QGuiApplication::layoutDirection());
+}
+
+QPixmap AppIcons::pixmap(AppIcon icon, int size, const QColor& colour, Qt::LayoutDirection direction) {
   size = std::max(1, size);
-  if (auto glyph = glyphOf(icon)) return drawGlyph(*glyph, size, colour);
+  if (auto glyph = glyphOf(icon, direction)) return drawGlyph(*glyph, size, colour);
   switch (icon) {
     case AppIcon::Profile:
       return PaintedIcons::profile(size, colour);

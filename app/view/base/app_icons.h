@@ -64,6 +64,9 @@ inline constexpr AppIcon kLastAppIcon = AppIcon::Back;
 namespace AppIcons {
 // The icon `size` pixels square in `colour`.
 QPixmap pixmap(AppIcon icon, int size, const QColor& colour);
+// The same for a widget laid out in `direction` (the marks that point along
+// the reading follow it rather than the application's direction).
+QPixmap pixmap(AppIcon icon, int size, const QColor& colour, Qt::LayoutDirection direction);
 QIcon icon(AppIcon icon, int size, const QColor& colour);
 // The icon font's family once loaded; empty when it could not be loaded
 // (font glyphs are then drawn as empty pictures and a line is logged).

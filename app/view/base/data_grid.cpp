@@ -14,14 +14,18 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "view/base/app_icons.h"
+#include "view/base/fitted_label.h"
 #include "view/base/form_card.h"
 #include "view/base/style_roles.h"
 
@@ -240,6 +244,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), model_(new DataGridModel(
     v->setObjectName(QString::fromLatin1(names[p]));
     auto* header = new DataGridFilterHeader(state_, v);
     v->setHorizontalHeader(header);
+    // Qt's least section is as wide as the font's widest glyph, which a
+    // Persian face makes over 100: a column may be narrower (fitBody).
+    header->setMinimumSectionSize(24);
     headers_[p] = header;
     v->setModel(model_);
     v->setItemDelegate(new GridCellDelegate(v));
@@ -270,6 +277,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), model_(new DataGridModel(
     });
     connect(header, &QHeaderView::sectionResized, this, [this, p](int c, int, int size) {
       if (syncing_) return;
+      if (!fitting_ && c < state_.columnCount() &&
+          std::find(userSized_.begin(), userSized_.end(), state_.column(c).key) == userSized_.end())
+        userSized_.push_back(state_.column(c).key);
       syncing_ = true;
       for (int o = 0; o < 3; ++o)
         if (o != p) views_[o]->setColumnWidth(c, size);
@@ -280,6 +290,8 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), model_(new DataGridModel(
     views_[p] = v;
     panes->addWidget(v, p == 1 ? 1 : 0);
   }
+  bodyViewport_ = views_[1]->viewport();
+  bodyViewport_->installEventFilter(this);
   // The panes scroll up and down together.
   for (int p = 0; p < 3; ++p)
     for (int o = 0; o < 3; ++o)
@@ -299,6 +311,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), model_(new DataGridModel(
 }
 
 DataGrid::~DataGrid() {
+  if (bodyViewport_) bodyViewport_->removeEventFilter(this);
   // The views go before the state they read.
   for (QTableView* v : views_) delete v;
 }
@@ -312,7 +325,7 @@ void DataGrid::setActionHandler(std::function<void(const QString&, std::int64_t)
 QTableView* DataGrid::view(Pane pane) const { return views_[static_cast<int>(pane)]; }
 
 QTableView* DataGrid::viewOf(int column) const {
-  if (column < 0 || column >= state_.columnCount() || state_.isHidden(column)) return nullptr;
+  if (column < 0 || column >= state_.columnCount() || state_.isHidden(column) || isDropped(column)) return nullptr;
   switch (state_.freezeOf(column)) {
     case DataGridState::Freeze::start:
       return views_[0];
@@ -362,7 +375,105 @@ void DataGrid::refresh() {
   placeActions();
   for (auto* h : headers_) h->syncFields();
   fitPanes();
+  fitBody();
   buildPager();
+}
+
+void DataGrid::setNarrowOrder(std::vector<QString> keys) {
+  narrowOrder_ = std::move(keys);
+  fitBody();
+}
+
+bool DataGrid::isDropped(int column) const {
+  return column >= 0 && column < state_.columnCount() &&
+         std::find(dropped_.begin(), dropped_.end(), state_.column(column).key) != dropped_.end();
+}
+
+int DataGrid::leastWidth(int column) const {
+  const DataGridColumn& col = state_.column(column);
+  QTableView* v = views_[1];
+  QHeaderView* h = v->horizontalHeader();
+  // The title whole beside the sort mark.
+  QStyleOptionHeader option;
+  option.initFrom(h);
+  option.rect = QRect(0, 0, 200, std::max(1, h->height() - kFilterRowHeight));
+  option.text = col.title;
+  option.sortIndicator = QStyleOptionHeader::SortDown;
+  const int chrome = 200 - h->style()->subElementRect(QStyle::SE_HeaderLabel, &option, h).width();
+  int least = QFontMetrics(h->font()).horizontalAdvance(col.title) + chrome + 2;
+  if (col.kind == DataGridColumn::Kind::actions) return std::max(least, col.width > 0 ? col.width : kActionColumnWidth);
+  // Each figure of the page whole on its line (the delegate keeps 6 a side);
+  // words wrap, at most as wide as a list's name keeps.
+  const QFontMetrics fm(v->font());
+  for (int r = 0; r < state_.pageRowCount(); ++r)
+    for (const QString& line : state_.cellText(r, column).split(QLatin1Char('\n'))) {
+      const int needed = fm.horizontalAdvance(line) + 14;
+      least = std::max(least, isFigureText(line) ? needed : std::min(needed, FittedLines::kLeastWordsWidth));
+    }
+  return least;
+}
+
+void DataGrid::fitBody() {
+  if (fitting_) return;
+  fitting_ = true;
+  QTableView* v = views_[1];
+  const int room = v->viewport()->width();
+  const auto ownWidth = [this](int c) {
+    const DataGridColumn& col = state_.column(c);
+    return col.width > 0                               ? col.width
+           : col.kind == DataGridColumn::Kind::actions ? kActionColumnWidth
+                                                       : kDefaultColumnWidth;
+  };
+  const auto userSized = [this](int c) {
+    return std::find(userSized_.begin(), userSized_.end(), state_.column(c).key) != userSized_.end();
+  };
+  // The body's columns (the frozen ones stand in their own panes).
+  const auto bodyColumns = [this] {
+    std::vector<int> out;
+    for (int c = 0; c < state_.columnCount(); ++c)
+      if (!state_.isHidden(c) && !isDropped(c) && state_.freezeOf(c) == DataGridState::Freeze::none) out.push_back(c);
+    return out;
+  };
+  std::vector<int> least(state_.columnCount(), 0);
+  std::vector<int> want(state_.columnCount(), 0);
+  for (int c = 0; c < state_.columnCount(); ++c) {
+    want[c] = userSized(c) ? v->columnWidth(c) : ownWidth(c);
+    least[c] = userSized(c) ? want[c] : leastWidth(c);
+    want[c] = std::max(want[c], least[c]);
+  }
+  const auto sum = [](const std::vector<int>& of, const std::vector<int>& columns) {
+    int total = 0;
+    for (int c : columns) total += of[c];
+    return total;
+  };
+  // Dropped again only where the width asks for it.
+  const std::vector<QString> before = dropped_;
+  dropped_.clear();
+  std::vector<int> columns = bodyColumns();
+  for (const QString& key : narrowOrder_) {
+    if (room <= 0 || sum(least, columns) <= room) break;
+    dropped_.push_back(key);
+    columns = bodyColumns();
+  }
+  if (dropped_ != before) {
+    placeColumns();
+    placeActions();
+    fitPanes();
+  }
+  const int wanted = sum(want, columns);
+  const int needed = sum(least, columns);
+  syncing_ = true;
+  for (int c : columns) {
+    int width = want[c];
+    if (wanted > room && room > 0)
+      width = needed >= room || wanted == needed
+                  ? least[c]
+                  : least[c] + (want[c] - least[c]) * (room - needed) / (wanted - needed);
+    for (QTableView* pane : views_) pane->setColumnWidth(c, width);
+  }
+  syncing_ = false;
+  for (auto* h : headers_) h->placeFields();
+  fitting_ = false;
 }
 
 void DataGrid::placeColumns() {
@@ -539,6 +650,11 @@ void DataGrid::runEnterAction(QKeyEvent* event) {
 }
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+  // The scrolling pane's width changed (the window, the side bar, a scroll bar).
+  if (bodyViewport_ && watched == bodyViewport_ && event->type() == QEvent::Resize) {
+    auto* resize = static_cast<QResizeEvent*>(event);
+    if (resize->size().width() != resize->oldSize().width()) QTimer::singleShot(0, this, [this] { fitBody(); });
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

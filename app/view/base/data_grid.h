@@ -23,7 +23,12 @@
 //   an action cell a row of buttons that name their row's record key;
 // - the pager.
 // Columns frozen to the start or the end stand in their own panes beside the
-// scrolling one, so they stay while the grid scrolls sideways. Enter and a
+// scrolling one, so they stay while the grid scrolls sideways. The scrolling
+// pane's columns share its width: each at its own width where they fit,
+// else narrower, down to what its title and its figures need whole (a name
+// or a note wraps and ends with its ellipsis); where even that is too wide
+// the columns named by setNarrowOrder go, in that order, and only then does
+// the grid scroll sideways. Enter and a
 // double tap run the grid's CustomEnterKeyAction, which changes nothing.
 
 #include <QPointer>
@@ -71,6 +76,10 @@ public:
   // The pager stands at the foot even with one page or none (it hides
   // otherwise while there is a single page).
   void setPagerAlwaysShown(bool on);
+  // The keys of the columns a narrow grid drops, the first first.
+  void setNarrowOrder(std::vector<QString> keys);
+  // Whether a column stands in a pane now (not hidden, not dropped).
+  bool isColumnShown(int column) const { return viewOf(column) != nullptr; }
 
   QTableView* view(Pane pane) const;
   // The pane that shows a column (none when hidden).
@@ -101,6 +110,10 @@ private:
   void placeColumns();
   void placeActions();
   void fitPanes();
+  // Shares the scrolling pane's width out among its columns (see the head).
+  void fitBody();
+  int leastWidth(int column) const;
+  bool isDropped(int column) const;
   void buildPager();
   void runEnterAction(QKeyEvent* event);
 
@@ -112,7 +125,12 @@ private:
   std::function<void(const QString&, std::int64_t)> onAction_;
   CustomEnterKeyAction enterAction_{{}};
   std::vector<QString> sizedKeys_;  // the columns whose width was set
+  std::vector<QString> userSized_;  // the columns the user sized (dragged, fitted)
+  std::vector<QString> narrowOrder_;
+  std::vector<QString> dropped_;  // the columns a narrow grid dropped
+  QPointer<QWidget> bodyViewport_;
   bool syncing_ = false;
+  bool fitting_ = false;
   bool pagerAlwaysShown_ = false;
 };
 

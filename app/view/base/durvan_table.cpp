@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -49,12 +50,15 @@ DurvanTable::DurvanTable(QWidget* parent) : QWidget(parent) {
   heading->setRadius(15);
   heading->setFill(QColor(activeTheme().card));
   heading_ = heading;
-  headingRow_ = new EqualColumnsLayout(heading_);
+  widths_ = std::make_shared<TableColumnWidths>();
+  headingRow_ = new TableColumnsLayout(heading_);
   headingRow_->setContentsMargins(0, 0, 0, 0);
   headingRow_->setSpacing(8);
+  headingRow_->setWidths(widths_);
   list_->addWidget(heading_);
   list_->addStretch(1);
   scroll_->setWidget(content_);
+  scroll_->viewport()->installEventFilter(this);
   column->addWidget(scroll_, 1);
 
   column->addSpacing(10);
@@ -93,7 +97,6 @@ void DurvanTable::apply(Binding binding, std::vector<ColumnValues> values, const
   }
   bind_ = std::move(binding);
   state_->setRows(bind_.rowCount, std::move(values));
-  content_->setMinimumWidth(std::max(0, bind_.minWidth));
   attachScroll(scrollController);
   syncHeading(false);
   render();
@@ -173,13 +176,74 @@ void DurvanTable::render() {
     std::vector<QWidget*> cells;
     cells.reserve(columns);
     for (int c = 0; c < columns; ++c) cells.push_back(bind_.cell(pageRows_[i], c));
-    auto* card =
-        new TableRowCard(this, static_cast<int>(i), cells, bind_.rowHeight, static_cast<bool>(bind_.tap), content_);
+    auto* card = new TableRowCard(this, static_cast<int>(i), cells, bind_.rowHeight, static_cast<bool>(bind_.tap),
+                                  widths_, content_);
     list_->insertWidget(static_cast<int>(i) + 1, card);
     card->show();
     cards_.push_back(card);
   }
   pager_->setItems(pagerItems(state_->page(), lastPage));
+  fitColumns();
+}
+
+bool DurvanTable::isKeyColumn(int column) const {
+  return column >= 0 && column < static_cast<int>(bind_.weights.size()) && bind_.weights[column] == ColumnWeight::key;
+}
+
+bool DurvanTable::isColumnShown(int column) const {
+  return column >= 0 && column < static_cast<int>(headerCells_.size()) && !widths_->isHidden(column);
+}
+
+int DurvanTable::leastColumnWidth(int column) const {
+  if (column < 0 || column >= static_cast<int>(headerCells_.size())) return 0;
+  headerCells_[column]->ensurePolished();
+  int least = headerCells_[column]->leastWidth();
+  for (const TableRowCard* card : cards_)
+    if (column < card->cellCount())
+      if (const QWidget* cell = card->cell(column)) {
+        cell->ensurePolished();
+        least = std::max(least, cell->minimumSizeHint().expandedTo(cell->minimumSize()).width());
+      }
+  return least;
+}
+
+void DurvanTable::fitColumns() {
+  if (fitting_ || !state_) return;
+  fitting_ = true;
+  const int columns = state_->columnCount();
+  auto widths = std::make_shared<TableColumnWidths>();
+  widths->hidden.assign(columns, false);
+  for (int c = 0; c < columns; ++c) widths->least.push_back(leastColumnWidth(c));
+  const int gap = std::max(0, headingRow_->spacing());
+  const auto needed = [&] {
+    int total = 0;
+    int shown = 0;
+    for (int c = 0; c < columns; ++c)
+      if (!widths->hidden[c]) {
+        total += widths->least[c];
+        ++shown;
+      }
+    return total + gap * std::max(0, shown - 1);
+  };
+  // The optional columns go, the last first, until the rest fit.
+  const int room = scroll_->viewport()->width();
+  for (int c = columns - 1; c >= 0 && needed() > room; --c)
+    if (c < static_cast<int>(bind_.weights.size()) && bind_.weights[c] == ColumnWeight::optional)
+      widths->hidden[c] = true;
+  *widths_ = *widths;
+  content_->setMinimumWidth(needed());
+  headingRow_->invalidate();
+  for (TableRowCard* card : cards_) card->relayout();
+  heading_->updateGeometry();
+  fitting_ = false;
+}
+
+bool DurvanTable::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) {
+    auto* resize = static_cast<QResizeEvent*>(event);
+    if (resize->size().width() != resize->oldSize().width()) fitColumns();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void DurvanTable::pointerOverRow(TableRowCard* card, const QPoint& globalPos) {
@@ -262,6 +326,7 @@ void DurvanTable::changeEvent(QEvent* event) {
   if (event->type() == QEvent::StyleChange && state_) {
     static_cast<RoundedBox*>(heading_)->setFill(QColor(activeTheme().card));
     syncHeading(false);
+    fitColumns();
   }
 }
 

@@ -18,7 +18,8 @@ class QVBoxLayout;
 
 namespace mezalo {
 
-class EqualColumnsLayout;
+class TableColumnsLayout;
+struct TableColumnWidths;
 class TableHeaderCell;
 class TableRowCard;
 class TablePager;
@@ -48,14 +49,24 @@ private:
   double offset_ = 0;
 };
 
+// How a column fares on a table too narrow for all its columns. Each column
+// is as wide as its heading and its cells need (the title whole, in two lines
+// where that is narrower; the figures whole), and the room left is shared
+// out. Where that is more than the table's width, the optional columns go,
+// the last first; where even the rest does not fit, the table scrolls
+// sideways, and arrives at its reading start, where its key columns (the
+// row's key figures) stand.
+enum class ColumnWeight { normal, key, optional };
+
 // One column of a table over rows of type T: its heading, the value it is
-// searched and sorted by (none: no search box and no sort), and the builder
-// of its cell for a row (the table owns what it returns).
+// searched and sorted by (none: no search box and no sort), the builder of
+// its cell for a row (the table owns what it returns), and its weight.
 template <class T>
 struct DurvanTableColumn {
   QString title;
   ColumnValue<T> value;
   std::function<QWidget*(const T& row)> cell;
+  ColumnWeight weight = ColumnWeight::normal;
 
   // The positions of `rows` ordered by this column (stable; unchanged for
   // none or a column without value).
@@ -103,13 +114,13 @@ struct DurvanTableArgs {
   int initialPage = 0;                         // read at the first build only
   std::function<void(int page)> onPageChanged;
   TableScrollController* scrollController = nullptr;
-  int minWidth = 1000;
   std::function<std::optional<QString>(const T& row)> hoverText;
 };
 
 // The list view of the management screens: a heading row with a search box
-// and a sort toggle per valued column, a page of row cards of equal-width
-// cells, and a pager. Rows are shown through a TableRows handle (never
+// and a sort toggle per valued column, a page of row cards whose cells stand
+// under their headings (columns as wide as they need, see ColumnWeight), and
+// a pager. Rows are shown through a TableRows handle (never
 // copied); what is searched, sorted and paged lives in DurvanTableState. A
 // screen keeps one table and calls build() with fresh rows whenever its
 // controller changes; search texts, open boxes and the sort carry over,
@@ -142,6 +153,11 @@ public:
   HoverTextLabel* hoverLabel() const;
   bool rowsTakeTaps() const { return static_cast<bool>(bind_.tap); }
   int rowHeight() const { return bind_.rowHeight; }
+  // The columns as laid out at the present width.
+  bool isKeyColumn(int column) const;
+  bool isColumnShown(int column) const;
+  // The least width of a column: its heading's and its widest cell's.
+  int leastColumnWidth(int column) const;
 
   // Called by the parts: the pointer is over a row card at `globalPos`, has
   // left it, or tapped it.
@@ -158,6 +174,7 @@ protected:
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   // The side of a build that does not depend on the row type.
@@ -171,17 +188,19 @@ private:
     std::function<PageRead(const DurvanTableQuery&)> readPage;
     std::size_t rowCount = 0;
     std::vector<QString> titles;
+    std::vector<ColumnWeight> weights;
     std::function<QWidget*(std::uint32_t row, int column)> cell;
     std::function<void(std::uint32_t row)> tap;
     std::function<std::optional<QString>(std::uint32_t row)> hover;
     int rowHeight = 100;
-    int minWidth = 1000;
   };
   void apply(Binding binding, std::vector<ColumnValues> values, const DurvanTableState::Options& options,
              TableScrollController* scrollController);
   void attachScroll(TableScrollController* controller);
   void syncHeading(bool animate);
   void render();
+  // Measures the columns against the list's width: which show, how wide.
+  void fitColumns();
   DurvanTableQuery query() const;
   void removeHoverText();
 
@@ -191,7 +210,7 @@ private:
   QWidget* content_ = nullptr;
   QVBoxLayout* list_ = nullptr;
   QWidget* heading_ = nullptr;
-  EqualColumnsLayout* headingRow_ = nullptr;
+  TableColumnsLayout* headingRow_ = nullptr;
   std::vector<TableHeaderCell*> headerCells_;
   std::vector<TableRowCard*> cards_;
   std::vector<std::uint32_t> pageRows_;
@@ -202,6 +221,8 @@ private:
   QPointer<TableScrollController> scrollController_;
   QMetaObject::Connection scrollJump_;
   std::optional<int> pendingJump_;
+  std::shared_ptr<TableColumnWidths> widths_;
+  bool fitting_ = false;
 };
 
 template <class T>
@@ -212,12 +233,12 @@ void DurvanTable::build(DurvanTableArgs<T> args) {
       !args.readPage && args.rows ? args.rows : tableRowsOf(std::vector<T>{}));
   b.rowCount = (*held)->size();
   b.rowHeight = args.rowHeight;
-  b.minWidth = args.minWidth;
   std::vector<ColumnValues> values;
   std::vector<std::function<QWidget*(const T&)>> cells;
   values.reserve(args.columns.size());
   for (DurvanTableColumn<T>& column : args.columns) {
     b.titles.push_back(column.title);
+    b.weights.push_back(column.weight);
     if (!args.readPage)
       values.push_back(column.value.read(**held));
     else if (column.value.kind() == ColumnKind::text)

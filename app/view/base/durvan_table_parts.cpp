@@ -285,6 +285,12 @@ void TableHeaderCell::setState(const QString& title, bool hasValue, SortOrder or
   }
 }
 
+int TableHeaderCell::leastWidth() const {
+  // The row's margins, the title, and the sort toggle after a gap.
+  const QMargins m = title_->parentWidget()->layout()->contentsMargins();
+  return m.left() + m.right() + title_->sizeHint().width() + (hasValue_ ? 4 + sort_->width() : 0);
+}
+
 int TableHeaderCell::searchBoxHeight() const { return box_->isVisible() ? box_->height() : 0; }
 
 void TableHeaderCell::setBoxHeight(double fraction) {
@@ -293,11 +299,11 @@ void TableHeaderCell::setBoxHeight(double fraction) {
 
 // ---- Columns ------------------------------------------------------------------
 
-EqualColumnsLayout::~EqualColumnsLayout() {
+TableColumnsLayout::~TableColumnsLayout() {
   for (QLayoutItem* item : items_) delete item;
 }
 
-void EqualColumnsLayout::addColumn(QWidget* widget, Qt::Alignment alignment) {
+void TableColumnsLayout::addColumn(QWidget* widget, Qt::Alignment alignment) {
   if (widget) {
     addChildWidget(widget);
     auto* item = new QWidgetItemV2(widget);
@@ -309,11 +315,11 @@ void EqualColumnsLayout::addColumn(QWidget* widget, Qt::Alignment alignment) {
   invalidate();
 }
 
-QLayoutItem* EqualColumnsLayout::itemAt(int index) const {
+QLayoutItem* TableColumnsLayout::itemAt(int index) const {
   return index >= 0 && index < count() ? items_[index] : nullptr;
 }
 
-QLayoutItem* EqualColumnsLayout::takeAt(int index) {
+QLayoutItem* TableColumnsLayout::takeAt(int index) {
   if (index < 0 || index >= count()) return nullptr;
   QLayoutItem* item = items_[index];
   items_.erase(items_.begin() + index);
@@ -321,26 +327,46 @@ QLayoutItem* EqualColumnsLayout::takeAt(int index) {
   return item;
 }
 
-QRect EqualColumnsLayout::columnRect(int index) const {
+void TableColumnsLayout::setWidths(std::shared_ptr<const TableColumnWidths> widths) {
+  widths_ = std::move(widths);
+  invalidate();
+}
+
+QRect TableColumnsLayout::columnRect(int index) const {
   const QRect area = contentsRect();
   const int n = count();
   if (n == 0 || index < 0 || index >= n) return {};
+  const auto least = [this](int c) {
+    return widths_ && c < static_cast<int>(widths_->least.size()) ? widths_->least[c] : 0;
+  };
+  const auto hidden = [this](int c) { return widths_ && widths_->isHidden(c); };
+  if (hidden(index)) return {};
+  int shown = 0;
+  int needed = 0;
+  for (int c = 0; c < n; ++c)
+    if (!hidden(c)) {
+      ++shown;
+      needed += least(c);
+    }
   const int gap = std::max(0, spacing());
-  const double width = (area.width() - gap * (n - 1)) / double(n);
-  const int x0 = area.left() + static_cast<int>(std::lround(index * (width + gap)));
-  const int x1 = area.left() + static_cast<int>(std::lround(index * (width + gap) + width));
+  const double share = std::max(0, area.width() - gap * (shown - 1) - needed) / double(shown);
+  double x = 0;
+  for (int c = 0; c < index; ++c)
+    if (!hidden(c)) x += least(c) + share + gap;
+  const int x0 = area.left() + static_cast<int>(std::lround(x));
+  const int x1 = area.left() + static_cast<int>(std::lround(x + least(index) + share));
   const QRect column(x0, area.top(), std::max(0, x1 - x0), area.height());
   return QStyle::visualRect(parentWidget() ? parentWidget()->layoutDirection() : Qt::LeftToRight, area, column);
 }
 
-QSize EqualColumnsLayout::sizeHint() const {
+QSize TableColumnsLayout::sizeHint() const {
   int height = 0;
   for (QLayoutItem* item : items_) height = std::max(height, item->sizeHint().height());
   const QMargins m = contentsMargins();
   return {m.left() + m.right(), height + m.top() + m.bottom()};
 }
 
-QSize EqualColumnsLayout::minimumSize() const {
+QSize TableColumnsLayout::minimumSize() const {
   int height = 0;
   for (QLayoutItem* item : items_)
     if (!item->alignment()) height = std::max(height, item->minimumSize().height());
@@ -348,10 +374,16 @@ QSize EqualColumnsLayout::minimumSize() const {
   return {m.left() + m.right(), height + m.top() + m.bottom()};
 }
 
-void EqualColumnsLayout::setGeometry(const QRect& rect) {
+void TableColumnsLayout::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);
   for (int i = 0; i < count(); ++i) {
     QLayoutItem* item = items_[i];
+    // A hidden column's cell is hidden with it.
+    if (QWidget* w = item->widget()) {
+      const bool hide = widths_ && widths_->isHidden(i);
+      if (hide != w->isHidden()) w->setVisible(!hide);
+      if (hide) continue;
+    }
     const QRect column = columnRect(i);
     if (!item->alignment()) {
       // Across the column, from its top down as far as the item grows.
@@ -366,7 +398,7 @@ void EqualColumnsLayout::setGeometry(const QRect& rect) {
 // ---- Rows ---------------------------------------------------------------------
 
 TableRowCard::TableRowCard(DurvanTable* table, int index, const std::vector<QWidget*>& cells, int rowHeight,
-                           bool tappable, QWidget* parent)
+                           bool tappable, std::shared_ptr<const TableColumnWidths> widths, QWidget* parent)
     : QWidget(parent), table_(table), index_(index), tappable_(tappable) {
   setObjectName(QStringLiteral("tableRow"));
   setFixedHeight(rowHeight);
@@ -375,14 +407,20 @@ TableRowCard::TableRowCard(DurvanTable* table, int index, const std::vector<QWid
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
   }
-  columns_ = new EqualColumnsLayout(this);
+  columns_ = new TableColumnsLayout(this);
   columns_->setContentsMargins(0, 2, 0, 2);
   columns_->setSpacing(8);
+  columns_->setWidths(std::move(widths));
   for (QWidget* cell : cells) {
     columns_->addColumn(cell, Qt::AlignCenter);
     cells_.push_back(cell);
   }
   watch(this);
+}
+
+void TableRowCard::relayout() {
+  columns_->invalidate();
+  columns_->setGeometry(rect());
 }
 
 // Every widget of the row passes pointer moves on (the row follows the
@@ -506,7 +544,8 @@ void PagerButton::paintEvent(QPaintEvent*) {
   p.setBrush(colour(t.card));
   p.drawRoundedRect(area, 5, 5);
   const AppIcon icon = item_.kind == PagerItem::Kind::previous ? AppIcon::PreviousPage : AppIcon::NextPage;
-  p.drawPixmap(5, 5, AppIcons::pixmap(icon, 20, colour(t.schemeSecondary)));
+  // Along the pager's own reading: right to left, the next page points left.
+  p.drawPixmap(5, 5, AppIcons::pixmap(icon, 20, colour(t.schemeSecondary), layoutDirection()));
 }
 
 TablePager::TablePager(DurvanTable* table, QWidget* parent) : QWidget(parent), table_(table) {

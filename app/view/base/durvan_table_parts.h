@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "controllers/shell/durvan_table_model.h"
@@ -18,14 +19,26 @@ class QToolButton;
 
 namespace mezalo {
 
-// Columns of equal width side by side, the first at the reading start: an
+// The widths of a table's columns, which its heading and every row share:
+// each column's least width, and whether it is shown. Without widths (or for
+// a column beyond them) the columns are of equal width.
+struct TableColumnWidths {
+  std::vector<int> least;
+  std::vector<bool> hidden;
+  bool isHidden(int column) const { return column >= 0 && column < static_cast<int>(hidden.size()) && hidden[column]; }
+};
+
+// Columns side by side, the first at the reading start, each as wide as its
+// least width and an equal share of the room left (a hidden column none): an
 // item with an alignment sits at its size (at most the column's) inside its
-// column, one without fills it. Rows and headings share it, so a heading
-// stands over its cells whatever the cells hold.
-class EqualColumnsLayout : public QLayout {
+// column, one without fills it. Rows and headings share the widths, so a
+// heading stands over its cells whatever the cells hold.
+class TableColumnsLayout : public QLayout {
 public:
-  explicit EqualColumnsLayout(QWidget* parent = nullptr) : QLayout(parent) {}
-  ~EqualColumnsLayout() override;
+  explicit TableColumnsLayout(QWidget* parent = nullptr) : QLayout(parent) {}
+  ~TableColumnsLayout() override;
+
+  void setWidths(std::shared_ptr<const TableColumnWidths> widths);
 
   void addItem(QLayoutItem* item) override { items_.push_back(item); }
   // A column holding `widget` (none: an empty column).
@@ -43,6 +56,7 @@ public:
 
 private:
   std::vector<QLayoutItem*> items_;
+  std::shared_ptr<const TableColumnWidths> widths_;
 };
 
 class ClockAnimation;
@@ -97,6 +111,8 @@ public:
   void setState(const QString& title, bool hasValue, SortOrder order, bool open, const QString& search, bool animate);
 
   HeadingTitle* titleButton() const { return title_; }
+  // The least width that shows the title whole beside the sort toggle.
+  int leastWidth() const;
   QToolButton* sortButton() const { return sort_; }
   CustomTextField* searchField() const { return field_; }
   SortOrder shownOrder() const { return order_; }
@@ -126,7 +142,7 @@ class TableRowCard : public QWidget {
   Q_OBJECT
 public:
   TableRowCard(DurvanTable* table, int index, const std::vector<QWidget*>& cells, int rowHeight, bool tappable,
-               QWidget* parent = nullptr);
+               std::shared_ptr<const TableColumnWidths> widths, QWidget* parent = nullptr);
 
   int index() const { return index_; }
   bool isHighlighted() const { return highlighted_; }
@@ -136,6 +152,8 @@ public:
   QWidget* cell(int column) const { return cells_[column]; }
   QRect columnRect(int column) const { return columns_->columnRect(column); }
   int cellCount() const { return static_cast<int>(cells_.size()); }
+  // Lays the cells out again after a change of the shared widths.
+  void relayout();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -158,7 +176,7 @@ private:
   bool highlighted_ = false;
   bool pressed_ = false;
   std::vector<QWidget*> cells_;
-  EqualColumnsLayout* columns_;
+  TableColumnsLayout* columns_;
 };
 
 // A button of the pager: a page number (30 × 30, the current page in the

@@ -11,6 +11,18 @@
 
 namespace mezalo {
 
+bool isFigureText(const QString& text) {
+  int digits = 0;
+  int letters = 0;
+  for (QChar c : text) {
+    if (c.isDigit())
+      ++digits;
+    else if (c.isLetter())
+      ++letters;
+  }
+  return digits >= 2 && letters <= 5;
+}
+
 QFont fittedFont(const QFont& font, const QString& text, int width) {
   const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
   if (width <= 0 || advance <= width) return font;
@@ -91,7 +103,18 @@ QSize FittedLines::sizeHint() const {
   return {width, std::max(0, height - kLineGap)};
 }
 
-QSize FittedLines::minimumSizeHint() const { return {0, sizeHint().height()}; }
+QSize FittedLines::minimumSizeHint() const {
+  int width = 0;
+  for (const Line& line : lines_) {
+    QFont f = font();
+    f.setPixelSize(static_cast<int>(std::ceil(line.px * kLeastScale)));
+    int needed = QFontMetrics(f).horizontalAdvance(line.text) + 2;
+    if (!isFigureText(line.text)) needed = std::min(needed, kLeastWordsWidth);
+    if (line.maxWidth > 0) needed = std::min(needed, line.maxWidth);
+    width = std::max(width, needed);
+  }
+  return {width, sizeHint().height()};
+}
 
 FittedLines::Drawn FittedLines::drawn(const Line& line) const {
   QFont f = font();

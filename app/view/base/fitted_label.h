@@ -39,6 +39,9 @@ public:
     int maxWidth = 0;  // a narrower box for the line; 0: the whole width
   };
   static constexpr double kLeastScale = 0.85;
+  // The least width a line of words keeps (beyond it, elided); a figure's
+  // line keeps its whole width.
+  static constexpr int kLeastWordsWidth = 96;
   // A line as it is drawn at the present width: its font and its text.
   struct Drawn {
     QFont font;
@@ -50,6 +53,8 @@ public:
   const std::vector<Line>& lines() const { return lines_; }
   static QColor colourOf(Ink ink);
   QSize sizeHint() const override;
+  // As wide as every figure needs whole at the least size, and a line of
+  // words up to kLeastWordsWidth.
   QSize minimumSizeHint() const override;
 
 protected:
@@ -59,6 +64,10 @@ protected:
 private:
   std::vector<Line> lines_;
 };
+
+// A figure: digits and their punctuation, with at most a short word beside
+// them (an amount and its currency, a date, a time, a phone): never elided.
+bool isFigureText(const QString& text);
 
 // The font `font` shrunk so that `text` fits `width` (never below 6 pixels);
 // unchanged when it fits.

@@ -110,7 +110,12 @@ QSize ElidedText::sizeHint() const {
   return {std::min(fm.horizontalAdvance(text_) + 4, 400), fm.lineSpacing() * maxLines_};
 }
 
-QSize ElidedText::minimumSizeHint() const { return {0, QFontMetrics(font()).lineSpacing()}; }
+QSize ElidedText::minimumSizeHint() const {
+  // A figure whole on one line; words as far as FittedLines keeps them.
+  const QFontMetrics fm(font());
+  const int whole = fm.horizontalAdvance(drawnText()) + 4;
+  return {isFigureText(text_) ? whole : std::min(whole, FittedLines::kLeastWordsWidth), fm.lineSpacing()};
+}
 
 void ElidedText::paintEvent(QPaintEvent*) {
   const QStringList lines = shownLines();

@@ -80,10 +80,8 @@ class ManagementListPage : public QWidget {
 public:
   static constexpr int kRowHeight = 100;
   static constexpr int kPageSize = 20;
+  // The window width below which RoundAdd::BelowListWidth shows the round button.
   static constexpr int kMinWidth = 1000;
-  // The least width of a list meant to stand whole beside the open side bar
-  // on a window 1366 wide.
-  static constexpr int kNarrowListWidth = 900;
   static constexpr int kTitlePx = 20;
   static constexpr int kAddIconPx = 18;
 
@@ -115,9 +113,8 @@ public:
     int roundBelowWidth = 0;
     // The title on mobile-like windows too.
     bool titleOnMobileLike = true;
-    // The table's least width, and its share of the window on desktop-like
-    // windows (1: the whole body).
-    int tableMinWidth = kMinWidth;
+    // The table's share of the window on desktop-like windows (1: the whole
+    // body).
     double desktopTableShare = 1.0;
   };
 
@@ -230,7 +227,6 @@ DurvanTableArgs<T> ManagementListPage::tableArgs() {
   DurvanTableArgs<T> a;
   a.rowHeight = config_.rowHeight;
   a.pageSize = kPageSize;
-  a.minWidth = config_.tableMinWidth;
   a.initialPage = place_.page();
   // The table also reports a page it pulled back to the last one.
   a.onPageChanged = [self = QPointer<ManagementListPage>(this)](int page) {

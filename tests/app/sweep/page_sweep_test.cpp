@@ -7,8 +7,16 @@
 // window a press opens, each of its buttons in turn (a form's send with what
 // it holds, its date field's picker, its own lists...).
 // Each state must be whole (support/fit_check.h) and read right
-// (support/reading_check.h): no text cut or out of reach, no figure elided,
-// no number, phone, signed amount, time or path drawn right to left.
+// (support/reading_check.h): no text cut or out of reach, no column title cut
+// (a title is not a name: whole, in two lines where it needs them, never
+// elided), no figure elided, no number, phone, signed amount, time or path
+// drawn right to left.
+// And every list shows all its columns without a sideways scroll at 1366 and
+// at 1024, the side bar open or closed (fit_check.h, sidewaysProblems): a
+// list too narrow for its columns hides its less important ones. At 500 a
+// sideways scroll may be the only way to show a row; the list then arrives at
+// its reading start with its key columns (the row's key figures) whole in
+// view.
 //
 // The pages come from the page table (PageTable::pages(): one case per page,
 // one per list of a listing page), their arguments from the sample data by
@@ -163,6 +171,16 @@ protected:
     ASSERT_TRUE(nav->replaceAll(route_)) << route_.toStdString();
     if (!window->isVisible()) showWindow();
     settleReplies();
+    // The page before (another size, the side bar beside it) may have held
+    // the window wider than asked, and a page laid out for a wider window
+    // lets go once it lays itself out for the narrower one, as a window
+    // dragged narrower in steps: this page must let it have the size.
+    for (int step = 0; step < 3 && window->size() != QSize(view.width, view.height); ++step) {
+      window->resize(view.width, view.height);
+      settle();
+    }
+    EXPECT_EQ(window->size(), QSize(view.width, view.height))
+        << route_.toStdString() << " holds the window at " << window->width() << "x" << window->height();
     if (auto* f = frame(); f && view.sideBarOpen && !f->sideBarBesideBody()) {
       f->openDrawer();
       settle();
@@ -205,13 +223,17 @@ protected:
 
   // Checks the window as it stands, saves its picture, lists the state.
   void checkState(const View& view, const QString& state) {
+    const bool narrow = view.width < 600;
+    const bool arrival = state == QLatin1String("arrival");
     std::vector<FitProblem> problems = testing_support::fitProblems(window.get());
-    const auto reading = testing_support::readingProblems(window.get());
-    problems.insert(problems.end(), reading.begin(), reading.end());
+    for (auto& list : {testing_support::readingProblems(window.get()),
+                       testing_support::sidewaysProblems(window.get(), narrow, arrival)})
+      problems.insert(problems.end(), list.begin(), list.end());
     // Each over-window (a menu, a pop-up parented elsewhere) on its own.
     for (QWidget* top : overWindow()) {
       if (window->isAncestorOf(top)) continue;
-      for (auto& list : {testing_support::fitProblems(top), testing_support::readingProblems(top)})
+      for (auto& list : {testing_support::fitProblems(top), testing_support::readingProblems(top),
+                         testing_support::sidewaysProblems(top, narrow, true)})
         problems.insert(problems.end(), list.begin(), list.end());
     }
     const std::vector<FitProblem>& faults = problems;

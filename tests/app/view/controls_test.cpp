@@ -22,6 +22,7 @@
 #include "support/wait.h"
 #include "util/price_helper.h"
 #include "view/base/active_theme.h"
+#include "view/base/app_icons.h"
 #include "view/base/code_picker_widget.h"
 #include "view/base/custom_button.h"
 #include "view/base/custom_hover_button.h"
@@ -558,4 +559,46 @@ TEST(PaintedTitlesTest, ATitleStartsOnTheReadingSide) {
         EXPECT_LE(first, c.startGap) << "starts at " << first;
     }
   }
+}
+
+namespace {
+
+// Where the chevron drawn dark on a light `image` points: -1 left ("<": its
+// tip, the ink farthest left, at mid height), +1 right (">"), 0 for no ink.
+int chevronPointing(const QImage& image) {
+  int tipRow = -1;
+  int least = image.width();
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128 && x < least) {
+        least = x;
+        tipRow = y;
+      }
+  if (tipRow < 0) return 0;
+  // A "<" is farthest left at its middle, a ">" at its two ends.
+  return std::abs(tipRow - image.height() / 2) < image.height() / 6 ? -1 : +1;
+}
+
+}  // namespace
+
+// The page arrows point along the reading of the widget they are drawn for,
+// whatever the application's direction: right to left the previous page
+// points right and the next points left.
+TEST(PagerArrowsTest, PointAlongTheReadingDirection) {
+  const Qt::LayoutDirection was = QApplication::layoutDirection();
+  for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+    QApplication::setLayoutDirection(direction == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft);
+    for (const AppIcon icon : {AppIcon::PreviousPage, AppIcon::NextPage}) {
+      QImage image(20, 20, QImage::Format_ARGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      painter.drawPixmap(0, 0, AppIcons::pixmap(icon, 20, Qt::black, direction));
+      painter.end();
+      const bool forward = icon == AppIcon::NextPage;
+      const int expected = (direction == Qt::RightToLeft) == forward ? -1 : +1;
+      EXPECT_EQ(chevronPointing(image), expected)
+          << (direction == Qt::RightToLeft ? "right to left, " : "left to right, ") << (forward ? "next" : "previous");
+    }
+  }
+  QApplication::setLayoutDirection(was);
 }

@@ -303,34 +303,67 @@ TEST_F(DurvanTableTest, WithoutRowTapCellsTakeNoTaps) {
   EXPECT_EQ(tapped, QStringList{"dish 1"});
 }
 
-TEST_F(DurvanTableTest, NarrowerThanTheLeastWidthTheRowsScrollSideways) {
-  table->build(args(dishes(25)));
+// Each column is as wide as its heading and cells need, the room left shared
+// out; too narrow for all, the optional columns go (the last first), and only
+// then does the list scroll sideways, from its reading start.
+TEST_F(DurvanTableTest, ColumnsTakeWhatTheyNeedAndTheOptionalGoFirstWhereTheyDoNotFit) {
+  auto a = args(dishes(25));
+  a.columns.front().title = QStringLiteral("نام کامل غذای سفارش داده شده");
+  a.columns.push_back({QStringLiteral("توضیحات"),
+                       {},
+                       [](const Dish& d) { return new QLabel(d.name); },
+                       mezalo::ColumnWeight::optional});
+  a.columns.push_back({QStringLiteral("دسته بندی"),
+                       {},
+                       [](const Dish& d) { return new QLabel(d.name); },
+                       mezalo::ColumnWeight::optional});
+  a.columns[1].weight = mezalo::ColumnWeight::key;
+  table->build(std::move(a));
   window->resize(1300, 700);
   showWindow();
   testing_support::pumpEvents();
   QScrollBar* sideways = table->scrollArea()->horizontalScrollBar();
-  EXPECT_FALSE(sideways->isVisible());
-  EXPECT_EQ(table->rowCards()[0]->width(), table->scrollArea()->viewport()->width());
-
-  window->resize(800, 700);
-  testing_support::pumpEvents();
-  EXPECT_TRUE(sideways->isVisible());
-  EXPECT_GT(sideways->maximum(), 0);
-  EXPECT_EQ(table->rowCards()[0]->width(), 1000);
-  // Cells are of equal width, headings above their cells.
   mezalo::TableRowCard* row = table->rowCards()[0];
-  EXPECT_NEAR(row->columnRect(0).width(), row->columnRect(2).width(), 1);
-  EXPECT_EQ(table->headerCell(1)->mapTo(table, QPoint()).x(), row->mapTo(table, row->columnRect(1).topLeft()).x());
+  const auto least = [&](int c) { return table->leastColumnWidth(c); };
+  // Wide: every column, each at least its need, the rest shared equally.
+  EXPECT_EQ(sideways->maximum(), 0);
+  EXPECT_EQ(row->width(), table->scrollArea()->viewport()->width());
+  for (int c = 0; c < 5; ++c) {
+    EXPECT_TRUE(table->isColumnShown(c)) << c;
+    EXPECT_GE(row->columnRect(c).width(), least(c)) << c;
+    EXPECT_NEAR(row->columnRect(c).width() - least(c), row->columnRect(0).width() - least(0), 1) << c;
+    // The heading stands over its cells; the long title whole, in two lines.
+    EXPECT_EQ(table->headerCell(c)->mapTo(table, QPoint()).x(), row->mapTo(table, row->columnRect(c).topLeft()).x());
+  }
+  EXPECT_FALSE(table->headerCell(0)->titleButton()->drawn().elided);
+  EXPECT_GT(least(0), least(2));
   // Right to left: the first column stands at the right.
   EXPECT_GT(row->columnRect(0).x(), row->columnRect(2).x());
-  EXPECT_TRUE(row->columnRect(0).contains(row->cell(0)->geometry().center()));
 
-  // Another least width is honoured.
-  auto a = args(dishes(25));
-  a.minWidth = 600;
-  table->build(std::move(a));
+  // Narrower than all five: the last optional column goes first.
+  const int gap = 8;
+  const int all = least(0) + least(1) + least(2) + least(3) + least(4) + 4 * gap;
+  const int scrollBar = window->width() - table->scrollArea()->viewport()->width();
+  window->resize(all - least(4) / 2 + scrollBar, 700);
   testing_support::pumpEvents();
-  EXPECT_FALSE(sideways->isVisible());
+  EXPECT_TRUE(table->isColumnShown(3));
+  EXPECT_FALSE(table->isColumnShown(4));
+  EXPECT_FALSE(table->headerCell(4)->isVisible());
+  EXPECT_FALSE(row->cell(4)->isVisible());
+  EXPECT_EQ(sideways->maximum(), 0);
+
+  // Narrower than the columns that stay: both optional ones gone, and the
+  // list scrolls sideways, arriving at its reading start with its key column.
+  window->resize(least(0) + least(1) + scrollBar + 20, 700);
+  testing_support::pumpEvents();
+  EXPECT_FALSE(table->isColumnShown(3));
+  EXPECT_FALSE(table->isColumnShown(4));
+  EXPECT_TRUE(table->isColumnShown(2));
+  EXPECT_GT(sideways->maximum(), 0);
+  EXPECT_EQ(sideways->value(), 0);
+  QWidget* viewport = table->scrollArea()->viewport();
+  const QRect key(table->headerCell(1)->mapTo(viewport, QPoint()), table->headerCell(1)->size());
+  EXPECT_TRUE(viewport->rect().contains(key)) << key.x() << " in " << viewport->width();
 }
 
 TEST_F(DurvanTableTest, TheScrollPositionBelongsToTheScreen) {

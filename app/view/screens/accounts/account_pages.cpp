@@ -181,8 +181,8 @@ std::vector<DurvanTableColumn<TurnoverRow>> BankTurnover::tableColumns() {
   auto cell = [](QString TurnoverRow::*field, int maxLines = 1) {
     return [field, maxLines](const TurnoverRow& r) { return turnoverCell(r.*field, r.place.red, maxLines); };
   };
-  c.push_back(
-      {QStringLiteral("تاریخ"), V::text([](const TurnoverRow& r) { return r.dateValue; }), cell(&TurnoverRow::date)});
+  c.push_back({QStringLiteral("تاریخ"), V::text([](const TurnoverRow& r) { return r.dateValue; }),
+               cell(&TurnoverRow::date), ColumnWeight::key});
   c.push_back({QStringLiteral("شرح"), V::text([](const TurnoverRow& r) { return r.description; }),
                cell(&TurnoverRow::description, 2)});
   c.push_back({QStringLiteral("بدهکار"), V::money([](const TurnoverRow& r) { return r.amountValue; }),
@@ -191,8 +191,9 @@ std::vector<DurvanTableColumn<TurnoverRow>> BankTurnover::tableColumns() {
                cell(&TurnoverRow::credit)});
   c.push_back({QStringLiteral("تراز"), V::money([](const TurnoverRow& r) { return r.balanceValue; }),
                cell(&TurnoverRow::balance)});
+  // A narrow list drops the reference first.
   c.push_back({QStringLiteral("ارجاع"), V::text([](const TurnoverRow& r) { return r.reference; }),
-               cell(&TurnoverRow::reference, 2)});
+               cell(&TurnoverRow::reference, 2), ColumnWeight::optional});
   return c;
 }
 
@@ -219,14 +220,17 @@ std::vector<DurvanTableColumn<TransferRow>> BankTransition::tableColumns() {
   using V = ColumnValue<TransferRow>;
   QPointer<BankTransition> self(this);
   std::vector<DurvanTableColumn<TransferRow>> c;
-  auto column = [&c](const char* title, QString TransferRow::*field, int lines) {
+  // The date and the amount are the row's key figures; a narrow list drops
+  // the note first.
+  auto column = [&c](const char* title, QString TransferRow::*field, int lines,
+                     ColumnWeight weight = ColumnWeight::normal) {
     c.push_back({QString::fromUtf8(title), V::text([field](const TransferRow& r) { return r.*field; }),
-                 [field, lines](const TransferRow& r) { return textCell(r.*field, lines); }});
+                 [field, lines](const TransferRow& r) { return textCell(r.*field, lines); }, weight});
   };
-  column("تاریخ", &TransferRow::date, 1);
-  column("شرح", &TransferRow::description, 2);
+  column("تاریخ", &TransferRow::date, 1, ColumnWeight::key);
+  column("شرح", &TransferRow::description, 2, ColumnWeight::optional);
   c.push_back({QStringLiteral("مبلغ"), V::money([](const TransferRow& r) { return r.amountValue; }),
-               [](const TransferRow& r) { return textCell(r.amount, 1); }});
+               [](const TransferRow& r) { return textCell(r.amount, 1); }, ColumnWeight::key});
   column("از", &TransferRow::source, 2);
   column("به", &TransferRow::destination, 2);
   c.push_back({actionsTitle(), {}, [self](const TransferRow& row) {

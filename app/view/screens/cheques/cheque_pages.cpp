@@ -96,9 +96,6 @@ Cheques::Cheques(const Services& services, int type, QWidget* parent)
           services,
           [type] {
             Config c{QStringLiteral("cheques"), PageId::Cheques, type, RoundAdd::BelowListWidth};
-            // Whole beside the open side bar at 1366: the titles take two
-            // lines and the Sayad number wraps rather than go off the edge.
-            c.tableMinWidth = kNarrowListWidth;
             return c;
           }(),
           parent),
@@ -130,12 +127,15 @@ std::vector<DurvanTableColumn<ChequeRow>> Cheques::tableColumns() {
   using V = ColumnValue<ChequeRow>;
   QPointer<Cheques> self(this);
   std::vector<DurvanTableColumn<ChequeRow>> c;
-  auto column = [&c](const char* title, QString ChequeRow::*shown, QString ChequeRow::*value, int lines) {
+  // Where the list is narrow the cheque's own number, its payee and its bank
+  // go first; the date and the amount are the row's key figures.
+  auto column = [&c](const char* title, QString ChequeRow::*shown, QString ChequeRow::*value, int lines,
+                     ColumnWeight weight) {
     c.push_back({QString::fromUtf8(title), V::text([value](const ChequeRow& r) { return r.*value; }),
-                 [shown, lines](const ChequeRow& r) { return textCell(r.*shown, lines); }});
+                 [shown, lines](const ChequeRow& r) { return textCell(r.*shown, lines); }, weight});
   };
-  column("تاریخ", &ChequeRow::date, &ChequeRow::dateValue, 2);
-  column("شماره", &ChequeRow::number, &ChequeRow::number, 2);
+  column("تاریخ", &ChequeRow::date, &ChequeRow::dateValue, 2, ColumnWeight::key);
+  column("شماره", &ChequeRow::number, &ChequeRow::number, 2, ColumnWeight::optional);
   // A number is never elided: the Sayad number's digits go on to a second
   // line, read left to right, when the column is narrower than all of them.
   c.push_back({QStringLiteral("شماره صیاد"), V::text([](const ChequeRow& r) { return r.serialNumber; }),
@@ -145,9 +145,9 @@ std::vector<DurvanTableColumn<ChequeRow>> Cheques::tableColumns() {
                  return cell;
                }});
   c.push_back({QStringLiteral("مبلغ"), V::money([](const ChequeRow& r) { return r.amountValue; }),
-               [](const ChequeRow& r) { return textCell(r.amount, 1); }});
-  column("در وجه", &ChequeRow::payee, &ChequeRow::payee, 2);
-  column("بانک", &ChequeRow::bank, &ChequeRow::bank, 2);
+               [](const ChequeRow& r) { return textCell(r.amount, 1); }, ColumnWeight::key});
+  column("در وجه", &ChequeRow::payee, &ChequeRow::payee, 2, ColumnWeight::optional);
+  column("بانک", &ChequeRow::bank, &ChequeRow::bank, 2, ColumnWeight::optional);
   c.push_back({QStringLiteral("وضعیت"), V::text([](const ChequeRow& r) { return r.statusText; }),
                [self](const ChequeRow& r) -> QWidget* { return self ? self->statusCell(r) : nullptr; }});
   c.push_back({actionsTitle(), {}, [self](const ChequeRow& row) {

@@ -79,7 +79,6 @@ void Smses::rebuild() {
   a.columns = tableColumns();
   a.rowHeight = kRowHeight;
   a.pageSize = kPageSize;
-  a.minWidth = kMinWidth;
   table_->build(std::move(a));
 }
 

@@ -25,7 +25,6 @@ class Smses : public QWidget {
 public:
   static constexpr int kRowHeight = 70;
   static constexpr int kPageSize = 20;
-  static constexpr int kMinWidth = 1000;
 
   explicit Smses(const Services& services, QWidget* parent = nullptr);
 

@@ -122,7 +122,6 @@ EmployeesRoles::EmployeesRoles(const Services& services, QWidget* parent)
                          {.name = QStringLiteral("employeesRoles"),
                           .page = PageId::EmployeesRoles,
                           .roundAdd = RoundAdd::BelowListWidth,
-                          .tableMinWidth = 400,
                           .desktopTableShare = 0.5},
                          parent),
       users_(services.users()) {

@@ -125,15 +125,17 @@ std::vector<DurvanTableColumn<ExpenseRow>> Expenses::tableColumns() {
   using V = ColumnValue<ExpenseRow>;
   QPointer<Expenses> self(this);
   std::vector<DurvanTableColumn<ExpenseRow>> c;
-  auto text = [&c](const char* title, QString ExpenseRow::*member) {
+  // The kind and the price are the row's key figures; a narrow list drops
+  // the date, then the note.
+  auto text = [&c](const char* title, QString ExpenseRow::*member, ColumnWeight weight) {
     c.push_back({QString::fromUtf8(title), V::text([member](const ExpenseRow& r) { return r.*member; }),
-                 [member](const ExpenseRow& r) { return textCell(r.*member, 2); }});
+                 [member](const ExpenseRow& r) { return textCell(r.*member, 2); }, weight});
   };
-  text("نوع", &ExpenseRow::type);
-  text("توضیحات", &ExpenseRow::description);
-  text("تاریخ", &ExpenseRow::date);
+  text("نوع", &ExpenseRow::type, ColumnWeight::key);
+  text("توضیحات", &ExpenseRow::description, ColumnWeight::optional);
+  text("تاریخ", &ExpenseRow::date, ColumnWeight::optional);
   c.push_back({QStringLiteral("قیمت"), V::money([](const ExpenseRow& r) { return r.amountValue; }),
-               [](const ExpenseRow& r) { return textCell(r.amount, 1); }});
+               [](const ExpenseRow& r) { return textCell(r.amount, 1); }, ColumnWeight::key});
   c.push_back({actionsTitle(), {}, [self](const ExpenseRow& row) {
                  const VendorExpenseModel expense = row.expense;
                  return actionsCell(

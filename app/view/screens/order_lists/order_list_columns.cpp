@@ -79,12 +79,17 @@ std::vector<DurvanTableColumn<OrderModel>> orderListColumns(const OrderListActio
   };
   std::vector<DurvanTableColumn<OrderModel>> c;
   c.push_back({QString(), {}, [](const OrderModel&) { return new Eye; }});
-  c.push_back({QStringLiteral("شماره سفارش"), number(OrderListColumn::Number), [](const OrderModel& o) {
-                 return listLinesCell({{listNumberText(orderListNumber(o.orderNumber, o.id))}});
-               }});
-  c.push_back({QStringLiteral("تاریخ سفارش"), text(OrderListColumn::Date), [](const OrderModel& o) {
+  // The number and the total are the row's key figures; a narrow list drops
+  // the date first.
+  c.push_back(
+      {QStringLiteral("شماره سفارش"), number(OrderListColumn::Number),
+       [](const OrderModel& o) { return listLinesCell({{listNumberText(orderListNumber(o.orderNumber, o.id))}}); },
+       ColumnWeight::key});
+  c.push_back({QStringLiteral("تاریخ سفارش"), text(OrderListColumn::Date),
+               [](const OrderModel& o) {
                  return listLinesCell({{getJalali(o.createdAt)}, {orderTimeText(o.createdAt)}});
-               }});
+               },
+               ColumnWeight::optional});
   c.push_back({QStringLiteral("اطلاعات مشتری"), text(OrderListColumn::Customer), [](const OrderModel& o) {
                  const QString name = customerName(o);
                  const QString phone = leftToRightRun(customerNumber(o));
@@ -95,10 +100,12 @@ std::vector<DurvanTableColumn<OrderModel>> orderListColumns(const OrderListActio
   const auto shownAmount = ColumnValue<OrderModel>::money([](const OrderModel& o) {
     return Money::whole(std::get<std::int64_t>(orderListValue(o, OrderListColumn::Amount, PriceHelper::multiplier())));
   });
-  c.push_back({QStringLiteral("مجموع مبلغ"), shownAmount, [](const OrderModel& o) {
+  c.push_back({QStringLiteral("مجموع مبلغ"), shownAmount,
+               [](const OrderModel& o) {
                  return listLinesCell({{PriceHelper::getPrice(o.orderAmount)},
                                        {paymentText(o), 12, isPaid(o) ? Ink::Paid : Ink::Unpaid}});
-               }});
+               },
+               ColumnWeight::key});
   c.push_back({QStringLiteral("وضعیت سفارش"), text(OrderListColumn::Status),
                [actions](const OrderModel& o) { return listStatusCell(o, actions); }});
   c.push_back({QStringLiteral("عملیات"), {}, [actions](const OrderModel& o) { return listActionsCell(o, actions); }});

@@ -61,10 +61,6 @@ ManagementListPage::Config ordersConfig(int type) {
   c.titlePx = 25;
   c.titleWhenRound = false;
   c.emptyText = QStringLiteral("سفارشی وجود ندارد");
-  // Seven columns of about 120: a title in two lines beside its search mark
-  // and sort toggle, an amount over a million whole. Beside an open side bar
-  // at 1024 the list then scrolls sideways past the amount, never through it.
-  c.tableMinWidth = OrdersScreen::kTableMinWidth;
   return c;
 }
 

@@ -19,9 +19,6 @@ struct Services;
 class OrdersScreen : public ManagementListPage {
   Q_OBJECT
 public:
-  // The table's least width (it scrolls sideways below it).
-  static constexpr int kTableMinWidth = 880;
-
   OrdersScreen(const Services& services, int type, QWidget* parent = nullptr);
 
   int type() const { return type_; }

@@ -74,8 +74,6 @@ UsersList::UsersList(const Services& services, int tab, QWidget* parent)
           services,
           [] {
             Config c{QStringLiteral("usersList"), PageId::UsersList, 0, RoundAdd::OnMobileLike};
-            // Whole beside the open side bar at 1366 (the titles take two lines).
-            c.tableMinWidth = kNarrowListWidth;
             return c;
           }(),
           parent),
@@ -153,24 +151,27 @@ std::vector<DurvanTableColumn<UserModel>> UsersList::tableColumns() {
   QPointer<UsersList> self(this);
   std::vector<DurvanTableColumn<UserModel>> c;
   c.push_back({QString(), {}, [](const UserModel&) -> QWidget* { return new Eye; }});
-  c.push_back({QStringLiteral("نام"), V::text(&nameOf), [](const UserModel& p) -> QWidget* {
+  c.push_back({QStringLiteral("نام"), V::text(&nameOf),
+               [](const UserModel& p) -> QWidget* {
                  auto* cell = new ElidedText(nameOf(p), 1);
                  QFont f = cell->font();
                  f.setPointSize(kNamePx);
                  f.setBold(true);
                  cell->setFont(f);
                  return cell;
-               }});
+               },
+               ColumnWeight::key});
   c.push_back({QStringLiteral("شماره تماس"), V::text([](const UserModel& p) { return text(p.phone); }),
                [](const UserModel& p) { return textCell(leftToRightRun(text(p.phone)), 1); }});
   c.push_back({QStringLiteral("مجموع سفارش"),
                V::number([](const UserModel& p) { return static_cast<double>(orderCount(p)); }),
-               [](const UserModel& p) { return textCell(QString::number(orderCount(p)), 1); }});
+               [](const UserModel& p) { return textCell(QString::number(orderCount(p)), 1); }, ColumnWeight::optional});
   c.push_back({QStringLiteral("آخرین سفارش"),
                V::text([](const UserModel& p) { return lastOrderSortText(p.last_perches); }),
                [self](const UserModel& p) -> QWidget* {
                  return new TimeWidget(p.last_perches, self ? self->ticker_ : nullptr);
-               }});
+               },
+               ColumnWeight::optional});
   c.push_back({QStringLiteral("وضعیت"),
                V::text([](const UserModel& p) { return isActive(p) ? QStringLiteral("1") : QStringLiteral("0"); }),
                [self](const UserModel& p) {

@@ -83,8 +83,6 @@ UsersOrders::UsersOrders(const Services& services, std::int64_t personId, int fi
             // The title stays on a narrow window too, wrapped beside the
             // statement button and the back arrow.
             c.titleOnMobileLike = true;
-            // Whole beside the open side bar at 1366 (the titles take two lines).
-            c.tableMinWidth = kNarrowListWidth;
             return c;
           }(),
           parent),

@@ -62,15 +62,17 @@ std::vector<DurvanTableColumn<UserCycleRow>> PeopleLedgerList::tableColumns() {
                  f.setPointSize(kDatePt);
                  cell->setFont(f);
                  return cell;
-               }});
+               },
+               ColumnWeight::key});
   c.push_back({QStringLiteral("شرح"), V::text([](const UserCycleRow& r) { return r.description; }),
-               [](const UserCycleRow& r) { return textCell(r.description, 2); }});
+               [](const UserCycleRow& r) { return textCell(r.description, 2); }, ColumnWeight::optional});
   c.push_back({QStringLiteral("بدهکار"), V::money([](const UserCycleRow& r) { return r.debitValue; }),
-               [](const UserCycleRow& r) { return textCell(r.debit, 1); }});
+               [](const UserCycleRow& r) { return textCell(r.debit, 1); }, ColumnWeight::key});
   c.push_back({QStringLiteral("بستانکار"), V::money([](const UserCycleRow& r) { return r.creditValue; }),
-               [](const UserCycleRow& r) { return textCell(r.credit, 1); }});
+               [](const UserCycleRow& r) { return textCell(r.credit, 1); }, ColumnWeight::key});
+  // A narrow list drops the reference, then the note.
   c.push_back({QStringLiteral("ارجاع"), V::text([](const UserCycleRow& r) { return r.reference; }),
-               [](const UserCycleRow& r) { return textCell(r.reference, 2); }});
+               [](const UserCycleRow& r) { return textCell(r.reference, 2); }, ColumnWeight::optional});
   c.push_back({actionsTitle(), {}, [self](const UserCycleRow& row) {
                  const std::int64_t id = row.entry.id.value_or(0);
                  return actionsCell(

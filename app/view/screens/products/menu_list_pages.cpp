@@ -79,19 +79,24 @@ std::vector<DurvanTableColumn<ProductModel>> ProductsList::tableColumns() {
   using V = ColumnValue<ProductModel>;
   QPointer<ProductsList> self(this);
   std::vector<DurvanTableColumn<ProductModel>> c;
-  c.push_back({QStringLiteral("تصویر"), {}, [splash = pageServices().splash](const ProductModel& p) -> QWidget* {
+  // The name and the price are the row's key figures; a narrow list drops
+  // the category, then the picture.
+  c.push_back({QStringLiteral("تصویر"),
+               {},
+               [splash = pageServices().splash](const ProductModel& p) -> QWidget* {
                  return new CustomImage(pictureAddress(productPictureBase(splash()), p.image), kListPictureSide,
                                         kListPictureSide);
-               }});
+               },
+               ColumnWeight::optional});
   c.push_back({QStringLiteral("نام"), V::text([](const ProductModel& p) { return nameOf(p.name); }),
-               [](const ProductModel& p) { return textCell(nameOf(p.name), 2); }});
+               [](const ProductModel& p) { return textCell(nameOf(p.name), 2); }, ColumnWeight::key});
   const auto category = [localization = pageServices().localization](const ProductModel& p) {
     return categoryNameOf(p, localization());
   };
   c.push_back({QStringLiteral("دسته بندی"), V::text(category),
-               [category](const ProductModel& p) { return textCell(category(p), 1); }});
+               [category](const ProductModel& p) { return textCell(category(p), 1); }, ColumnWeight::optional});
   c.push_back({QStringLiteral("قیمت"), V::money([](const ProductModel& p) { return shownAmount(p.price); }),
-               [](const ProductModel& p) { return textCell(PriceHelper::getPrice(p.price), 1); }});
+               [](const ProductModel& p) { return textCell(PriceHelper::getPrice(p.price), 1); }, ColumnWeight::key});
   c.push_back({QStringLiteral("وضعیت"), V::text([](const ProductModel& p) { return activeText(p.status); }),
                [self](const ProductModel& p) {
                  return switchCell(isSwitchedOn(p.status), true, [self, id = p.id.value_or(0)](bool on) {
@@ -134,16 +139,21 @@ std::vector<DurvanTableColumn<CategoryModel>> CategoryScreen::tableColumns() {
   using V = ColumnValue<CategoryModel>;
   QPointer<CategoryScreen> self(this);
   std::vector<DurvanTableColumn<CategoryModel>> c;
-  c.push_back({QStringLiteral("تصویر"), {}, [splash = pageServices().splash](const CategoryModel& k) -> QWidget* {
+  // The name is the row's key; a narrow list drops the priority, then the picture.
+  c.push_back({QStringLiteral("تصویر"),
+               {},
+               [splash = pageServices().splash](const CategoryModel& k) -> QWidget* {
                  if (!k.image || k.image->empty()) return nullptr;
                  return new CustomImage(pictureAddress(categoryPictureBase(splash()), k.image), kListPictureSide,
                                         kListPictureSide);
-               }});
+               },
+               ColumnWeight::optional});
   c.push_back({QStringLiteral("نام"), V::text([](const CategoryModel& k) { return nameOf(k.name); }),
-               [](const CategoryModel& k) { return textCell(nameOf(k.name), 2); }});
+               [](const CategoryModel& k) { return textCell(nameOf(k.name), 2); }, ColumnWeight::key});
   c.push_back({QStringLiteral("اولویت"),
                V::number([](const CategoryModel& k) { return static_cast<double>(k.priority.value_or(0)); }),
-               [](const CategoryModel& k) { return textCell(QString::number(k.priority.value_or(0)), 1); }});
+               [](const CategoryModel& k) { return textCell(QString::number(k.priority.value_or(0)), 1); },
+               ColumnWeight::optional});
   c.push_back({QStringLiteral("وضعیت"), V::text([](const CategoryModel& k) { return onOffDigit(k.status); }),
                [self](const CategoryModel& k) {
                  return switchCell(isSwitchedOn(k.status), true, [self, id = k.id.value_or(0)](bool on) {

@@ -180,7 +180,6 @@ void ProductReport::rebuild() {
     a.columns = columns();
     a.rowHeight = kRowHeight;
     a.pageSize = kPageSize;
-    a.minWidth = kTableMinWidth;
     a.initialPage = report_->place(tab).page();
     a.onPageChanged = [self = QPointer<ProductReport>(this), tab](int page) {
       if (self) self->report_->place(tab).storePage(page);

@@ -31,7 +31,6 @@ public:
   static constexpr int kRowHeight = 70;
   static constexpr int kPageSize = 20;
   static constexpr int kPictureSide = 70;
-  static constexpr int kTableMinWidth = 440;
 
   explicit ProductReport(const Services& services, QWidget* parent = nullptr);
   ~ProductReport() override;

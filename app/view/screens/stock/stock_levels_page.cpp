@@ -77,14 +77,18 @@ std::vector<DurvanTableColumn<InventoryListModel>> InventoryList::tableColumns()
   QPointer<InventoryList> self(this);
   const RestaurantStock* r = &restaurant_;
   std::vector<DurvanTableColumn<M>> c;
+  // The name and the amount in stock are the row's key figures; a narrow
+  // list drops the relative amount, then the brand.
   c.push_back({QStringLiteral("نام"), stockColumnValue(StockColumn::Name, *r),
-               [r](const M& row) { return textCell(stockRowTexts(*r, row).name, 2); }});
+               [r](const M& row) { return textCell(stockRowTexts(*r, row).name, 2); }, ColumnWeight::key});
   c.push_back({QStringLiteral("برند"), stockColumnValue(StockColumn::Brand, *r),
-               [r](const M& row) { return textCell(stockRowTexts(*r, row).brand, 1); }});
+               [r](const M& row) { return textCell(stockRowTexts(*r, row).brand, 1); }, ColumnWeight::optional});
   c.push_back({QStringLiteral("موجودی"), stockColumnValue(StockColumn::Amount, *r),
-               [r](const M& row) { return stockAmountCell(textCell(stockRowTexts(*r, row).amount, 1)); }});
+               [r](const M& row) { return stockAmountCell(textCell(stockRowTexts(*r, row).amount, 1)); },
+               ColumnWeight::key});
   c.push_back({QStringLiteral("موجودی نسبی"), stockColumnValue(StockColumn::Relative, *r),
-               [r](const M& row) { return stockAmountCell(textCell(stockRowTexts(*r, row).relative, 1)); }});
+               [r](const M& row) { return stockAmountCell(textCell(stockRowTexts(*r, row).relative, 1)); },
+               ColumnWeight::optional});
   c.push_back({actionsTitle(), {}, [self](const M& row) {
                  return actionsCell(
                      [self, row] {

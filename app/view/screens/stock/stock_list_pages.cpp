@@ -70,11 +70,12 @@ std::vector<DurvanTableColumn<InventoryItemModel>> InventoryItems::tableColumns(
   RestaurantStock* r = &restaurant_;
   std::vector<DurvanTableColumn<M>> c;
   c.push_back({QStringLiteral("نام"), V::text([](const M& i) { return stockNameOf(i.name); }),
-               [](const M& i) { return textCell(stockNameOf(i.name), 2); }});
+               [](const M& i) { return textCell(stockNameOf(i.name), 2); }, ColumnWeight::key});
+  // A narrow list drops the unit, then the brand.
   c.push_back({QStringLiteral("نام برند"), V::text([r](const M& i) { return stockItemName(*r, i, "brand"); }),
-               [r](const M& i) { return textCell(stockItemName(*r, i, "brand"), 1); }});
+               [r](const M& i) { return textCell(stockItemName(*r, i, "brand"), 1); }, ColumnWeight::optional});
   c.push_back({QStringLiteral("نام واحد"), V::text([r](const M& i) { return stockItemName(*r, i, "unit"); }),
-               [r](const M& i) { return textCell(stockItemName(*r, i, "unit"), 1); }});
+               [r](const M& i) { return textCell(stockItemName(*r, i, "unit"), 1); }, ColumnWeight::optional});
   c.push_back({actionsTitle(), {}, [self](const M& i) {
                  return actionsCell(
                      [self, i] {

@@ -32,7 +32,6 @@ constexpr int kTableDialogWidth = 500;
 constexpr int kTableDialogHeight = 470;
 // The header's buttons turn round below this width.
 constexpr int kRoundBelow = 500;
-constexpr int kTableMinWidth = 600;
 
 // DownloadQR: the download icon in a frame with curved corners, lit while
 // the pointer is over it.
@@ -65,10 +64,7 @@ TabelsList::TabelsList(const Services& services, QWidget* parent)
                           .page = PageId::TablesList,
                           .roundAdd = RoundAdd::BelowWidth,
                           .roundBelowWidth = kRoundBelow,
-                          .titleOnMobileLike = false,
-                          // Six short columns: whole beside the open side
-                          // bar on a window 1024 wide.
-                          .tableMinWidth = kTableMinWidth},
+                          .titleOnMobileLike = false},
                          parent),
       venue_(services.restaurant().venue()) {
   connect(&venue_, &RestaurantVenue::changed, this, &TabelsList::requestRebuild);
@@ -127,6 +123,8 @@ std::vector<DurvanTableColumn<RestTableModel>> TabelsList::tableColumns() {
   using V = ColumnValue<T>;
   QPointer<TabelsList> self(this);
   std::vector<DurvanTableColumn<T>> c;
+  // The table's number is the row's key; a narrow list drops the capacity,
+  // then the description (the status and the edit and delete stay).
   c.push_back({QStringLiteral("دانلود کیوآرکد"), {}, [self](const T& t) -> QWidget* {
                  auto* button = downloadQr(nullptr);
                  QObject::connect(button, &QToolButton::clicked, button, [self, t] {
@@ -135,11 +133,11 @@ std::vector<DurvanTableColumn<RestTableModel>> TabelsList::tableColumns() {
                  return button;
                }});
   c.push_back({QStringLiteral("شماره میز"), V::text([](const T& t) { return tableNumberText(t); }),
-               [](const T& t) { return textCell(tableNumberText(t), 2); }});
+               [](const T& t) { return textCell(tableNumberText(t), 2); }, ColumnWeight::key});
   c.push_back({QStringLiteral("توضیحات میز"), V::text([](const T& t) { return tableDescriptionText(t); }),
-               [](const T& t) { return textCell(tableDescriptionText(t), 2); }});
+               [](const T& t) { return textCell(tableDescriptionText(t), 2); }, ColumnWeight::optional});
   c.push_back({QStringLiteral("ظرفیت"), V::number([](const T& t) { return double(tableCapacity(t)); }),
-               [](const T& t) { return textCell(QString::number(tableCapacity(t)), 1); }});
+               [](const T& t) { return textCell(QString::number(tableCapacity(t)), 1); }, ColumnWeight::optional});
   c.push_back({QStringLiteral("وضعیت"), V::number([](const T& t) { return double(t.is_active.value_or(0)); }),
                [self](const T& t) {
                  return awaitedSwitchCell(tableActive(t), [self, t](bool, SwitchDone done) {
