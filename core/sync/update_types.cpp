@@ -126,6 +126,10 @@ Result<StoreOutcome> storeRows(DatabaseHelper& db, const UpdateType& type, const
       outcome.writeFailed = true;
       // A full disk is said once, by the database.
       if (!db.outOfSpace()) qCDebug(lcLive).noquote() << "error insertWithTransactionModel:" << report.error().message;
+    } else if (!report->failures.empty() && db.outOfSpace()) {
+      // Inside a frame's transaction a full disk fails row by row: the rows
+      // were not refused, they could not be written (said once, by the store).
+      outcome.writeFailed = true;
     } else {
       outcome.stored = report->stored;
       outcome.skipped += report->failures.size();
@@ -252,7 +256,10 @@ bool applyLiveUpdates(DatabaseHelper& db, OwedRows& owed, const Json& updates) {
       qCDebug(lcLive).noquote() << "Error in socket_controller _handleNewUpdate" << done.error().message;
       continue;
     }
-    if (done->writeFailed) stored = false;
+    if (done->writeFailed) {
+      // The frame is not stored (rolled back whole); the next exchange asks again.
+      return false;
+    }
     if (!owed.empty()) owed.stored(type->table, done->rows);
     announced.emplace_back(type->type, std::move(done->rows));
   }
