@@ -17,7 +17,7 @@
 // 300 orders placed every 1.65 s, 1.5 s per placement on the service, 4% of
 // the posts answered 500 and 4% cut after storing; MEZALO_KILL_ORDERS,
 // MEZALO_KILL_PACE_MS and MEZALO_KILL_SEED change the orders, the pace and the
-// seed (the kill points and the faults). It takes about ten minutes of real
+// seed (the kill points and the faults). It takes about twenty minutes of real
 // time; the counters' logs stay in the folder printed with the figures when
 // MEZALO_KILL_KEEP is set.
 #include <gtest/gtest.h>
@@ -266,6 +266,7 @@ TEST_F(KillLoop, KilledCounterLeavesEachOrderOnceWholeAndInTheOrderMade) {
   EXPECT_EQ(duplicates, 0);
   EXPECT_EQ(localDuplicates, 0);
   EXPECT_EQ(lost, 0);
+  EXPECT_EQ(inversions, 0) << "a held placement keeps the newer ones waiting";
   EXPECT_EQ(int(placed.size()), plan.orders);
   EXPECT_EQ(std::int64_t(local->size()), std::int64_t(data.rows("orders").size()));
   EXPECT_EQ(unconfirmed, 0);
