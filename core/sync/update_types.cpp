@@ -126,6 +126,10 @@ Result<StoreOutcome> storeRows(DatabaseHelper& db, const UpdateType& type, const
       outcome.writeFailed = true;
       // A full disk is said once, by the database.
       if (!db.outOfSpace()) qCDebug(lcLive).noquote() << "error insertWithTransactionModel:" << report.error().message;
+    } else if (!report->failures.empty() && db.outOfSpace()) {
+      // Inside a frame's transaction a full disk fails row by row: the rows
+      // were not refused, they could not be written (said once, by the store).
+      outcome.writeFailed = true;
     } else {
       outcome.stored = report->stored;
       outcome.skipped += report->failures.size();
@@ -192,6 +196,16 @@ bool applyLiveUpdates(DatabaseHelper& db, OwedRows& owed, const Json& updates) {
     }
   }
 
+  // The entries are stored in one transaction: the counter's copies a frame
+  // supersedes leave only together with the service's rows that replace them
+  // (a program killed in between kept an order's lines without their order).
+  // What was stored is announced once it is committed.
+  auto tx = db.transaction();
+  if (!tx) {
+    if (!db.outOfSpace()) qCDebug(lcLive).noquote() << "Error beginning to store a live update:" << tx.error().message;
+    return false;
+  }
+  std::vector<std::pair<std::string, std::vector<Json>>> announced;
   for (const Json& entry : updates) {
     if (!entry.is_object()) {
       qCDebug(lcLive) << "Error in socket_controller _handleNewUpdate: an entry is not a map";
@@ -237,14 +251,24 @@ bool applyLiveUpdates(DatabaseHelper& db, OwedRows& owed, const Json& updates) {
         return false;
       };
     }
-    auto done = storeUpdate(db, *type, data, keep);
+    auto done = storeRows(db, *type, data, keep, true, true);
     if (!done) {
       qCDebug(lcLive).noquote() << "Error in socket_controller _handleNewUpdate" << done.error().message;
       continue;
     }
-    if (done->writeFailed) stored = false;
+    if (done->writeFailed) {
+      // The frame is not stored (rolled back whole); the next exchange asks again.
+      return false;
+    }
     if (!owed.empty()) owed.stored(type->table, done->rows);
+    announced.emplace_back(type->type, std::move(done->rows));
   }
+  if (auto committed = tx->commit(); !committed) {
+    // A full disk is said once, by the store: the frame was not stored.
+    if (!db.outOfSpace()) qCDebug(lcLive).noquote() << "Error storing a live update:" << committed.error().message;
+    return false;
+  }
+  for (const auto& [type, rows] : announced) Q_EMIT syncEvents().rowsStored(type, rows);
   return stored;
 }
 

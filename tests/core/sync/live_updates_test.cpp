@@ -86,6 +86,53 @@ TEST_F(LiveUpdatesTest, TheServersCopyOfAQueuedOrderCompletesItsRequest) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 0);
 }
 
+// A frame is stored whole or not at all. Storing the service's copy of an
+// order the counter placed removes the counter's own copy first; a program
+// killed right after that (the service's copy not written yet) left the
+// order's lines without their order, and the order gone from the counter until
+// the live channel sent it again. What another connection sees while the
+// frame's orders are read is what a kill there leaves on disk.
+TEST_F(LiveUpdatesTest, AFrameIsStoredWholeOrNotAtAll) {
+  // A placement the service accepted: the counter's order moved to the
+  // service's id (5043), not confirmed yet.
+  const std::int64_t placed = 5043;
+  localOrder(placed);
+  const mezalo::RowReader readOrder = mezalo::rowReaderFor("orders");
+  struct Restore {
+    mezalo::RowReader reader;
+    ~Restore() { mezalo::setRowReader("orders", reader); }
+  } restore{readOrder};
+  std::int64_t seenOrders = -1, seenLinesWithoutOrder = -1;
+  mezalo::setRowReader("orders", [&](const Json& row) {
+    if (seenOrders < 0) {
+      mezalo::DatabaseHelper other(db().filePath(), mezalo::DatabaseHelper::Access::ReadOnly);
+      auto first = [&](const char* sql) {
+        auto r = other.queryFirst(sql);
+        return r && *r ? (**r).begin()->get<std::int64_t>() : -2;
+      };
+      seenOrders = first("SELECT COUNT(*) FROM orders");
+      seenLinesWithoutOrder = first("SELECT COUNT(*) FROM order_details WHERE order_id NOT IN (SELECT id FROM orders)");
+    }
+    return readOrder(row);
+  });
+  applyLiveUpdates(
+      db(), owed(),
+      Json::array(
+          {Json{{"type", "orders"},
+                {"data",
+                 Json::array({Json{
+                     {"id", placed}, {"timestamp", 1700000000001}, {"order_status", "pending"}, {"update_code", 7}}})}},
+           Json{{"type", "order_details"},
+                {"data",
+                 Json::array({Json{{"id", 90001}, {"order_id", placed}, {"quantity", 2}, {"update_code", 8}},
+                              Json{{"id", 90002}, {"order_id", placed}, {"quantity", 1}, {"update_code", 9}}})}}}));
+  EXPECT_EQ(seenOrders, 1) << "the counter's copy is gone before the service's is written";
+  EXPECT_EQ(seenLinesWithoutOrder, 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE id = ? AND update_code = 7", {Json(placed)}), 1);
+  EXPECT_EQ(lines(placed), 2);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM order_details WHERE update_code IS NULL"), 0);
+}
+
 TEST_F(LiveUpdatesTest, AnOrderTheServicePlacedTwiceShowsBothRowsAndRenumbersOnce) {
   // Placed twice before repeats were held back: both copies carry the local id.
   const std::int64_t local = 1700000000001;
