@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QThread>
 #include <algorithm>
 #include <thread>
 #include <vector>
@@ -14,8 +15,16 @@
 namespace mezalo {
 
 namespace {
-// How many threads read one batch's rows by their records.
-constexpr std::size_t kReadThreads = 4;
+// How many threads read one batch's rows by their records: up to four, and
+// never more than the processors the program may run on leave beside the
+// storing thread (the reading of the file has its own). On two processors
+// the batch is read by one thread: more would only take turns with the
+// storing thread, which sets the pace of the import.
+std::size_t readThreads() {
+  static const std::size_t threads =
+      std::clamp<std::size_t>(static_cast<std::size_t>(std::max(QThread::idealThreadCount(), 1)) - 1, 1, 4);
+  return threads;
+}
 
 // Whether a failed insert says the database cannot take rows at all (full,
 // read-only, unreadable, held by another process, out of memory), as
@@ -82,7 +91,7 @@ InstallationProcess::Storage updateTypeStorage(DatabaseHelper& db) {
       }
     };
     constexpr std::size_t kRowsPerPart = 250;
-    const std::size_t parts = std::clamp<std::size_t>(rows.size() / kRowsPerPart, 1, kReadThreads);
+    const std::size_t parts = std::clamp<std::size_t>(rows.size() / kRowsPerPart, 1, readThreads());
     std::vector<Json::array_t> read(parts);
     std::vector<std::thread> helpers;
     const std::size_t per = (rows.size() + parts - 1) / parts;

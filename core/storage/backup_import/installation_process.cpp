@@ -18,6 +18,10 @@
 
 #include <sqlite3.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 #include "storage/backup_import/backup_reader.h"
@@ -211,6 +215,39 @@ private:
   std::thread converter_;
 };
 
+// While an import stores its rows, the top of the heap stays with the process.
+// Each order or line the import stores runs the tables' triggers, which open
+// and close a temporary b-tree: its page cache (about 100 KiB) is taken from
+// the top of the heap and freed when the statement ends. Under the C
+// library's trim threshold (128 KiB) each free handed that top back to the
+// system and the next row took it again, page by page (thousands of brk calls
+// a second, a fifth of the storing thread's time spent in the kernel mapping
+// and zeroing pages). The threshold is raised for the import's time and set
+// back to the library's default after it; the import's end hands the memory
+// back (Storage::afterImport).
+class HeapTopKept {
+public:
+  HeapTopKept() {
+    if (depth_++ == 0) setTrimThreshold(kKeptBytes);
+  }
+  ~HeapTopKept() {
+    if (--depth_ == 0) setTrimThreshold(kDefaultBytes);
+  }
+  HeapTopKept(const HeapTopKept&) = delete;
+  HeapTopKept& operator=(const HeapTopKept&) = delete;
+
+private:
+  static constexpr int kKeptBytes = 32 << 20;
+  static constexpr int kDefaultBytes = 128 << 10;
+  static void setTrimThreshold([[maybe_unused]] int bytes) {
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, bytes);
+#endif
+  }
+  // Processes importing at once (made and ended on the application's thread).
+  static inline int depth_ = 0;
+};
+
 Result<int> countBackupKeys(const QString& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.toLocal8Bit().constData(), "rb"), &std::fclose);
   if (!file) return failure(Error::Kind::Open, QStringLiteral("cannot open ") + path);
@@ -276,6 +313,7 @@ InstallationProcess::InstallationProcess(Storage storage, QObject* parent)
 InstallationProcess::~InstallationProcess() {
   if (pauseTimer_) appClock().cancel(pauseTimer_);
   if (feed_) feed_->stop();
+  heapKept_.reset();
   // Ended without finishing (a sign-out from the failure page): no retry
   // will import the file.
   if (stage_ != Stage::Finished) removeDownloaded();
@@ -388,6 +426,7 @@ void InstallationProcess::beginImport(const QString& path) {
   rowsStored_ = 0;
   keyCount_ = -1;  // counted beside the reading
   if (feed_) feed_->stop();
+  if (!heapKept_) heapKept_ = std::make_unique<HeapTopKept>();
   feed_ = std::make_shared<BackupFeed>();
   QPointer<InstallationProcess> self(this);
   auto readBatch = storage_.readBatch && storage_.storeRead ? storage_.readBatch : nullptr;
@@ -449,6 +488,7 @@ void InstallationProcess::pump() {
         return;
       case FeedEvent::Kind::Done: {
         feed_.reset();
+        heapKept_.reset();
         if (storage_.afterImport) storage_.afterImport();
         setStatus(QString::fromUtf8(kImportedText));
         if (const std::size_t skipped = rowsSkipped(); skipped > 0) {
@@ -478,6 +518,7 @@ void InstallationProcess::failImport(const QString& error, bool fileAtFault) {
     auto feed = std::move(feed_);
     feed->stop();
   }
+  heapKept_.reset();
   // A sound downloaded file stays for a retry, which imports it again; one
   // that was at fault goes (the retry downloads it anew).
   if (fileAtFault)

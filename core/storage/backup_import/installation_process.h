@@ -17,6 +17,7 @@ namespace mezalo {
 
 class StreamingDownload;
 class BackupFeed;
+class HeapTopKept;
 
 // The first run after a sign-in that brings a backup: download the backup
 // into the data folder with progress (written to the file as it arrives),
@@ -157,6 +158,8 @@ private:
   QUrl reusableFrom_;
   std::unique_ptr<StreamingDownload> download_;
   std::shared_ptr<BackupFeed> feed_;
+  // Held while rows are stored (installation_process.cpp).
+  std::unique_ptr<HeapTopKept> heapKept_;
   Clock::TimerId pauseTimer_ = 0;
 };
 
