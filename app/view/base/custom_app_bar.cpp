@@ -5,23 +5,25 @@
 #include <QToolButton>
 
 #include "controllers/auth/splash_controller.h"
-#include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/theme_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
-#include "registration.h"
 #include "view/base/active_theme.h"
 #include "view/base/durvan_scaffold.h"
 #include "view/base/pop_up.h"
 #include "view/base/style_roles.h"
-#include "view/screens/employees/employee_add.h"
 
 namespace mezalo {
 
 namespace {
 const QColor kBlue(0x21, 0x96, 0xF3);
 const QColor kRed(0xF4, 0x43, 0x36);
+
+CustomAppBar::ProfileOpener& profileOpener() {
+  static CustomAppBar::ProfileOpener opener;
+  return opener;
+}
 }  // namespace
 
 PillButton::PillButton(AppIcon icon, const QColor& colour, QWidget* parent)
@@ -117,19 +119,13 @@ void CustomAppBar::updateEmployee() { openOwnProfile(page_ ? static_cast<QWidget
 void CustomAppBar::signOut() { confirmSignOut(page_ ? static_cast<QWidget*>(page_) : this); }
 
 void CustomAppBar::openOwnProfile(QWidget* page) {
-  UserController& users = mezalo::find<UserController>();
-  std::optional<VendorEmployeeModel> selected = VendorEmployeeModel{};
-  std::int64_t id = 0;
-  if (const auto& vendor = users.vendor()) {
-    if (auto read = VendorEmployeeModel::fromVendor(*vendor))
-      selected = std::move(*read);
-    else
-      qCDebug(lcUi).noquote() << "own profile: the account cannot be read:" << read.error().message;
-    id = vendor->id.value_or(0);
-  }
-  users.setEmployee(std::move(selected));
-  EmployeeAdd::openDialog(page, services(), 1, id);
+  if (profileOpener())
+    profileOpener()(page);
+  else
+    qCDebug(lcUi) << "own profile: no editor installed";
 }
+
+void CustomAppBar::setProfileOpener(ProfileOpener opener) { profileOpener() = std::move(opener); }
 
 void CustomAppBar::confirmSignOut(QWidget* page) {
   PopUp::confirmAndRun(page, [](PopUp::Done done) {

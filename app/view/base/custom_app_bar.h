@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QWidget>
+#include <functional>
 
 #include "view/base/app_icons.h"
 
@@ -63,6 +64,12 @@ public:
   // The same two actions for another part of a page (the dashboard's header).
   static void openOwnProfile(QWidget* page);
   static void confirmSignOut(QWidget* page);
+
+  // What opens the own profile over a page: the staff screens' employee
+  // editor, installed when they register their pages (registerStaffPages).
+  // Until one is installed the profile button does nothing.
+  using ProfileOpener = std::function<void(QWidget* page)>;
+  static void setProfileOpener(ProfileOpener opener);
 
 private:
   void refreshTheme();

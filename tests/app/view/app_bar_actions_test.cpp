@@ -22,6 +22,7 @@
 #include "view/base/qt_ui_host.h"
 #include "view/base/theme_applier.h"
 #include "view/screens/employees/employee_add.h"
+#include "view/screens/employees/staff_pages.h"
 
 namespace view_test {
 namespace {
@@ -37,6 +38,7 @@ protected:
   void SetUp() override {
     SignedInViewFixture::SetUp();
     if (HasFatalFailure()) return;
+    mezalo::registerStaffPages(mezalo::services());  // the own profile's editor
     page = new mezalo::DurvanScaffold(new QWidget, nullptr, window.get());
     (new QVBoxLayout(window.get()))->addWidget(page);
     showWindow();

@@ -8,6 +8,7 @@
 #include "controllers/people/employee_editor.h"
 #include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/theme_controller.h"
+#include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/translate.h"
 #include "registration.h"
@@ -74,6 +75,21 @@ QDialog* EmployeeAdd::openDialog(QWidget* parent, const Services& services, int 
   auto* view = new EmployeeAdd(services, profileFlag, employeeId, parent);
   return openFormDialog(parent, view, QSize(kEmployeeDialogWidth, kEmployeeDialogHeight),
                         QStringLiteral("employeeDialog"));
+}
+
+void EmployeeAdd::openOwnProfile(QWidget* page, const Services& services) {
+  UserController& users = services.users();
+  std::optional<VendorEmployeeModel> selected = VendorEmployeeModel{};
+  std::int64_t id = 0;
+  if (const auto& vendor = users.vendor()) {
+    if (auto read = VendorEmployeeModel::fromVendor(*vendor))
+      selected = std::move(*read);
+    else
+      qCDebug(lcUi).noquote() << "own profile: the account cannot be read:" << read.error().message;
+    id = vendor->id.value_or(0);
+  }
+  users.setEmployee(std::move(selected));
+  openDialog(page, services, 1, id);
 }
 
 }  // namespace mezalo

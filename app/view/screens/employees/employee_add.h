@@ -33,6 +33,9 @@ public:
 
   // Opens the editor in a dialog of 450 × 600 over `parent` (openFormDialog).
   static QDialog* openDialog(QWidget* parent, const Services& services, int profileFlag, std::int64_t employeeId);
+  // The own profile: the signed-in account becomes the selected employee and
+  // the editor opens over `page` in its profile mode (the app bar's opener).
+  static void openOwnProfile(QWidget* page, const Services& services);
 
   EmployeeEditor& editor() const { return *editor_; }
   // None in profile mode.

@@ -14,6 +14,7 @@
 #include "util/bidi_text.h"
 #include "view/base/active_theme.h"
 #include "view/base/app_icons.h"
+#include "view/base/custom_app_bar.h"
 #include "view/base/page_factory.h"
 #include "view/base/style_roles.h"
 #include "view/screens/employees/employee_add.h"
@@ -39,6 +40,7 @@ UserController::Callback showThen(PopUp::Done done) {
 }  // namespace
 
 void registerStaffPages(const Services& services) {
+  CustomAppBar::setProfileOpener([services](QWidget* page) { EmployeeAdd::openOwnProfile(page, services); });
   PageFactory::registerPage(
       PageId::Employees, [services](const ParsedRoute&, QWidget* parent) { return new Employees(services, parent); });
   PageFactory::registerPage(PageId::EmployeesRoles, [services](const ParsedRoute&, QWidget* parent) {
