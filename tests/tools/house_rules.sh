@@ -10,7 +10,8 @@ fail=0
 # ---- The layer order ------------------------------------------------------------
 # The folders of the "## Layers" block of docs/architecture.md, top first: a
 # file may include its own layer's files and those listed below it (the
-# sub-folders of core/controllers/ are layers of their own there). Every
+# feature folders of core/controllers/ and the groups of app/view/base/ are
+# layers of their own there). Every
 # quoted include of core/, app/ and host/ is resolved as the compiler finds
 # it (the file's folder first, then the target's include folders) and its
 # layer compared with the including file's. Wiring through the registry
@@ -55,7 +56,7 @@ while IFS= read -r hit; do
     if [ -f "$dir/$target" ]; then resolved="$dir/$target"; break; fi
   done
   [ -z "$resolved" ] && continue  # a system or generated header
-  while [[ "$resolved" =~ ^(.*/)?[^/]+/\.\./(.*)$ ]]; do resolved="${BASH_REMATCH[1]}${BASH_REMATCH[2]}"; done
+  [[ "$resolved" == */../* ]] && resolved=$(realpath -ms --relative-to=. "$resolved")
   [ -n "${rank_of[$file]+x}" ] || { layer_of "$file"; rank_of[$file]=$at; }
   [ -n "${rank_of[$resolved]+x}" ] || { layer_of "$resolved"; rank_of[$resolved]=$at; }
   from=${rank_of[$file]}; to=${rank_of[$resolved]}

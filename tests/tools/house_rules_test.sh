@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The layer check of house_rules.sh on a small tree laid out by the real
 # docs/architecture.md: an include running up the list fails it, naming the
-# file and line (a relative one too, and one between the controllers'
-# features); includes down the list pass; a file in a folder the list does
-# not name fails it.
+# file and line (a relative one too, one between the controllers' features,
+# and in app/ a shared control including a screen's dialog or a lower group of
+# controls a higher one); includes down the list pass; a file in a folder the
+# list does not name fails it.
 set -u
 root="$(cd "${1:-.}" && pwd)"
 scratch=$(mktemp -d)
@@ -21,14 +22,19 @@ check() {  # what, expected exit status, expected text
 }
 
 mkdir -p "$scratch/docs" "$scratch/core/printing" "$scratch/core/controllers/orders" "$scratch/core/util" \
-  "$scratch/app/view/base" "$scratch/app/platform"
+  "$scratch/app/view/base/frame" "$scratch/app/view/base/controls" "$scratch/app/view/screens/staff" \
+  "$scratch/app/platform"
 cp "$root/docs/architecture.md" "$scratch/docs/"
 printf '#pragma once\n' >"$scratch/core/util/text.h"
 printf '#pragma once\n#include "util/text.h"\n' >"$scratch/core/printing/document.h"
 printf '#pragma once\n#include "printing/document.h"\n' >"$scratch/core/controllers/orders/order_rows.h"
 printf '#include "printing/document.h"\n\n#include "util/text.h"\n' >"$scratch/core/printing/receipt.cpp"
 printf '#pragma once\n' >"$scratch/app/platform/seam.h"
-printf '#include "../../platform/seam.h"\n#include "controllers/orders/order_rows.h"\n' >"$scratch/app/view/base/page.cpp"
+printf '#pragma once\n' >"$scratch/app/view/base/controls/pop_up.h"
+printf '#include "../../../platform/seam.h"\n#include "controllers/orders/order_rows.h"\n#include "view/base/controls/pop_up.h"\n' \
+  >"$scratch/app/view/base/frame/app_bar.cpp"
+printf '#pragma once\n#include "view/base/frame/app_bar.h"\n' >"$scratch/app/view/screens/staff/employee_add.h"
+printf '#pragma once\n' >"$scratch/app/view/base/frame/app_bar.h"
 check "includes down the list" 0 "house rules hold"
 
 printf '#include "controllers/orders/order_rows.h"\n' >>"$scratch/core/printing/receipt.cpp"
@@ -47,6 +53,18 @@ printf '#include "controllers/people/person.h"\n' >"$scratch/core/controllers/or
 check "a feature including one above it" 1 \
   "core/controllers/orders/order_rows.cpp:1: includes core/controllers/people/person.h (core/controllers/people/ lies above core/controllers/orders/)"
 rm "$scratch/core/controllers/orders/order_rows.cpp"
+
+# In app/: the shared app bar including a screen's dialog, and a control
+# including the frame above it.
+printf '#include "view/screens/staff/employee_add.h"\n' >>"$scratch/app/view/base/frame/app_bar.cpp"
+check "a shared control including a screen" 1 \
+  "app/view/base/frame/app_bar.cpp:4: includes app/view/screens/staff/employee_add.h (app/view/screens/ lies above app/view/base/frame/)"
+sed -i '$d' "$scratch/app/view/base/frame/app_bar.cpp"
+printf '#include "../frame/app_bar.h"\n' >"$scratch/app/view/base/controls/pop_up.cpp"
+check "a control including the frame" 1 \
+  "app/view/base/controls/pop_up.cpp:1: includes app/view/base/frame/app_bar.h (app/view/base/frame/ lies above app/view/base/controls/)"
+rm "$scratch/app/view/base/controls/pop_up.cpp"
+check "the app tree put back" 0 "house rules hold"
 
 mkdir -p "$scratch/core/newfolder"
 printf '#include "util/text.h"\n' >"$scratch/core/newfolder/thing.cpp"
