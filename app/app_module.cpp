@@ -24,8 +24,8 @@
 #include "composition_root.h"
 #include "module_support_win32.h"
 #include "platform/logging.h"
-#include "view/base/navigator.h"
-#include "view/base/theme_applier.h"
+#include "view/base/frame/navigator.h"
+#include "view/base/theme/theme_applier.h"
 #include "view/main_window.h"
 
 namespace mezalo {

@@ -18,7 +18,7 @@
 #include "storage/database_helper.h"
 #include "sync/live_channel.h"
 #include "sync/request_queue.h"
-#include "view/base/navigator.h"
+#include "view/base/frame/navigator.h"
 #include "view/main_window.h"
 #include "view/root_view.h"
 

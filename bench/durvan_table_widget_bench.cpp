@@ -24,7 +24,7 @@
 #include "controllers/orders/order_rows.h"
 #include "controllers/shell/theme_controller.h"
 #include "history_size.h"
-#include "view/base/theme_applier.h"
+#include "view/base/theme/theme_applier.h"
 #include "view/screens/order_lists/order_list_columns.h"
 #include "widget_bench_main.h"
 

@@ -22,9 +22,9 @@
 #include <memory>
 
 #include "backup_generator.h"
-#include "controllers/orders/financial_report.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_report_query.h"
+#include "controllers/reports/financial_report.h"
 #include "controllers/restaurant/restaurant_controller.h"
 #include "history_size.h"
 #include "platform/clock.h"

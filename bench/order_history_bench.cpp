@@ -21,9 +21,9 @@
 
 #include "backup_generator.h"
 #include "books_generator.h"
-#include "controllers/compose/dashboard_model.h"
-#include "controllers/compose/dashboard_tiles.h"
 #include "controllers/compose/startup_sequence.h"
+#include "controllers/dashboard/dashboard_model.h"
+#include "controllers/dashboard/dashboard_tiles.h"
 #include "controllers/menu/product_controller.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/waiter_calls.h"

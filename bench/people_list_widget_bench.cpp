@@ -35,7 +35,7 @@
 #include "registration.h"
 #include "storage/database_helper.h"
 #include "sync/update_types.h"
-#include "view/base/durvan_table.h"
+#include "view/base/tables/durvan_table.h"
 #include "view/screens/people/users_list.h"
 #include "view/screens/people/users_orders.h"
 #include "widget_bench_main.h"

@@ -6,7 +6,7 @@
 
 #include "controllers/shell/theme_controller.h"
 #include "history_size.h"
-#include "view/base/theme_applier.h"
+#include "view/base/theme/theme_applier.h"
 
 // The entry of a widget benchmark: an offscreen application laid out right to
 // left in the light theme, as the counter's window is, then the benchmarks.

@@ -2,8 +2,8 @@
 
 #include "controllers/shell/theme_controller.h"
 #include "registration.h"
-#include "view/base/page_factory.h"
-#include "view/base/qt_ui_host.h"
+#include "view/base/dialogs/qt_ui_host.h"
+#include "view/base/frame/page_factory.h"
 #include "view/screens/screen_pages.h"
 
 namespace mezalo {

@@ -17,11 +17,11 @@
 #include "registration.h"
 #include "routes/route_helper.h"
 #include "storage/storage_space.h"
-#include "view/base/loading.h"
-#include "view/base/navigator.h"
-#include "view/base/qt_ui_host.h"
-#include "view/base/style_roles.h"
-#include "view/base/theme_applier.h"
+#include "view/base/dialogs/qt_ui_host.h"
+#include "view/base/frame/navigator.h"
+#include "view/base/layout/loading.h"
+#include "view/base/theme/style_roles.h"
+#include "view/base/theme/theme_applier.h"
 #include "view/screens/splash/no_internet_screen.h"
 
 namespace mezalo {

@@ -3,7 +3,7 @@
 // The one rule of module rights, shared by the route gate (through the user
 // controller) and the side bar: which ModuleRight a Permission holds.
 
-#include "records/people/permission.h"
+#include "records/staff/permission.h"
 #include "routes/route_helper.h"
 
 namespace mezalo {

@@ -11,8 +11,8 @@
 #include <QTest>
 
 #include "support/wait.h"
-#include "view/base/custom_button.h"
-#include "view/base/custom_text_field.h"
+#include "view/base/controls/custom_button.h"
+#include "view/base/controls/custom_text_field.h"
 #include "view/screens/auth/sign_in_screen.h"
 #include "view/screens/auth/sign_in_widget.h"
 

@@ -62,11 +62,11 @@
 #include <functional>
 #include <vector>
 
-#include "view/base/data_grid.h"
-#include "view/base/durvan_table.h"
-#include "view/base/durvan_table_parts.h"
-#include "view/base/fitted_label.h"
-#include "view/base/management_list_page.h"
+#include "view/base/controls/fitted_label.h"
+#include "view/base/tables/data_grid.h"
+#include "view/base/tables/durvan_table.h"
+#include "view/base/tables/durvan_table_parts.h"
+#include "view/base/tables/management_list_page.h"
 
 namespace testing_support {
 

@@ -27,8 +27,8 @@
 
 #include "support/fit_check.h"
 #include "util/bidi_text.h"
-#include "view/base/fitted_label.h"
-#include "view/base/management_list_page.h"
+#include "view/base/controls/fitted_label.h"
+#include "view/base/tables/management_list_page.h"
 
 namespace testing_support {
 

@@ -2,7 +2,7 @@
 
 // The entries of the navigation side bar: which groups and entries the
 // user's rights list, their titles, icons and routes, and what a tap on each
-// does. The panel (app/view/base/side_bar.h) draws them; the dashboard's
+// does. The panel (app/view/base/frame/side_bar.h) draws them; the dashboard's
 // start-page step and the venue settings' start-page choice use the groups
 // without the panel.
 
@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "records/people/permission.h"
+#include "records/staff/permission.h"
 #include "routes/page_table.h"
 
 namespace mezalo {

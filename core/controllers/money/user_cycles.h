@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-#include "controllers/money/accounts.h"
+#include "controllers/accounts/accounts.h"
 #include "controllers/shell/data_grid.h"
 #include "controllers/shell/sql_list_page.h"
 #include "records/money/financial_cycle_model.h"

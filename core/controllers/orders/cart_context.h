@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "records/crm/crm_wallet_model.h"
+#include "records/club/crm_wallet_model.h"
 #include "records/menu/add_on_model.h"
 #include "records/menu/product_model.h"
 #include "records/money/bank_model.h"

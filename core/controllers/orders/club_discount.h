@@ -16,7 +16,7 @@
 #include <span>
 #include <vector>
 
-#include "records/crm/crm_wallet_model.h"
+#include "records/club/crm_wallet_model.h"
 
 namespace mezalo {
 

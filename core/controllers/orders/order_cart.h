@@ -26,7 +26,7 @@
 
 #include "controllers/orders/cart_context.h"
 #include "controllers/orders/order_totals.h"
-#include "records/crm/crm_wallet_model.h"
+#include "records/club/crm_wallet_model.h"
 #include "records/menu/add_on_model.h"
 #include "records/menu/product_model.h"
 #include "records/money/bank_model.h"

@@ -34,7 +34,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "records/crm/crm_wallet_model.h"
+#include "records/club/crm_wallet_model.h"
 #include "records/orders/order_model.h"
 #include "records/orders/place_order_body.h"
 #include "records/orders/selected_food.h"

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <span>
 
-#include "records/crm/crm_wallet_model.h"
+#include "records/club/crm_wallet_model.h"
 #include "records/orders/selected_food.h"
 
 namespace mezalo {

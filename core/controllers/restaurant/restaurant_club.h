@@ -15,10 +15,10 @@
 
 #include "api/api_client.h"
 #include "controllers/shell/sql_list_page.h"
-#include "records/crm/crm_config_model.h"
-#include "records/crm/crm_wallet_model.h"
-#include "records/crm/info_area_model.h"
-#include "records/crm/sms_model.h"
+#include "records/club/crm_config_model.h"
+#include "records/club/crm_wallet_model.h"
+#include "records/club/info_area_model.h"
+#include "records/club/sms_model.h"
 #include "storage/database_helper.h"
 #include "util/json.h"
 

@@ -3,7 +3,7 @@
 // The data grid's state without a window: the columns (a key, a title, a
 // kind, a width, the lines a cell may take), each row's shown texts and the
 // typed values the grid sorts and filters by, the filters, the sort, the
-// hidden and frozen columns, and the page. The widget (view/base/data_grid.h)
+// hidden and frozen columns, and the page. The widget (view/base/tables/data_grid.h)
 // draws what this says; a screen hands it rows through DataGridRows.
 //
 // Use:

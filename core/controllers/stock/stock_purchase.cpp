@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "api/api_response.h"
+#include "controllers/accounts/transfer_editor.h"
 #include "controllers/forms/form_editor.h"
-#include "controllers/money/transfer_editor.h"
 #include "controllers/restaurant/restaurant_stock.h"
 #include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"

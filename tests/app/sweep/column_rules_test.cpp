@@ -13,8 +13,8 @@
 
 #include "app/view/view_fixture.h"
 #include "support/fit_check.h"
-#include "view/base/durvan_table.h"
-#include "view/base/durvan_table_parts.h"
+#include "view/base/tables/durvan_table.h"
+#include "view/base/tables/durvan_table_parts.h"
 
 namespace column_rules_test {
 namespace {

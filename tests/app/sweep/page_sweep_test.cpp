@@ -39,9 +39,9 @@
 #include "support/fit_check.h"
 #include "support/reading_check.h"
 #include "support/screenshots.h"
-#include "view/base/custom_app_bar.h"
-#include "view/base/durvan_scaffold.h"
-#include "view/base/page_factory.h"
+#include "view/base/frame/custom_app_bar.h"
+#include "view/base/frame/durvan_scaffold.h"
+#include "view/base/frame/page_factory.h"
 
 namespace sweep_test {
 namespace {

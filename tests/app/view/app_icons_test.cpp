@@ -5,7 +5,7 @@
 #include <QImage>
 #include <cstdlib>
 
-#include "view/base/app_icons.h"
+#include "view/base/theme/app_icons.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "app/view/view_fixture.h"
 #include "support/screen_check.h"
 #include "support/service_order_row.h"
-#include "view/base/active_theme.h"
-#include "view/base/custom_text_field.h"
-#include "view/base/durvan_table_parts.h"
-#include "view/base/style_roles.h"
-#include "view/base/theme_applier.h"
+#include "view/base/controls/custom_text_field.h"
+#include "view/base/tables/durvan_table_parts.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/style_roles.h"
+#include "view/base/theme/theme_applier.h"
 #include "view/screens/order_lists/order_list_columns.h"
 
 namespace view_test {

@@ -12,9 +12,9 @@
 
 #include "app/view/view_fixture.h"
 #include "support/value_printers.h"
-#include "view/base/custom_text_field.h"
-#include "view/base/durvan_table.h"
-#include "view/base/durvan_table_parts.h"
+#include "view/base/controls/custom_text_field.h"
+#include "view/base/tables/durvan_table.h"
+#include "view/base/tables/durvan_table_parts.h"
 
 namespace view_test {
 namespace {

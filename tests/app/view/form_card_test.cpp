@@ -13,10 +13,10 @@
 
 #include "platform/ui_host.h"
 #include "support/wait.h"
-#include "view/base/custom_button.h"
-#include "view/base/custom_text_field.h"
-#include "view/base/durvan_switch.h"
-#include "view/base/form_card.h"
+#include "view/base/controls/custom_button.h"
+#include "view/base/controls/custom_text_field.h"
+#include "view/base/controls/durvan_switch.h"
+#include "view/base/dialogs/form_card.h"
 
 using namespace mezalo;
 using testing_support::waitUntil;

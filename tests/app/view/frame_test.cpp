@@ -7,11 +7,11 @@
 
 #include "app/view/view_fixture.h"
 #include "routes/route_helper.h"
-#include "view/base/custom_app_bar.h"
-#include "view/base/durvan_scaffold.h"
-#include "view/base/loading.h"
-#include "view/base/navigator.h"
-#include "view/base/page_factory.h"
+#include "view/base/frame/custom_app_bar.h"
+#include "view/base/frame/durvan_scaffold.h"
+#include "view/base/frame/navigator.h"
+#include "view/base/frame/page_factory.h"
+#include "view/base/layout/loading.h"
 
 namespace view_test {
 namespace {

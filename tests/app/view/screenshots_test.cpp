@@ -11,15 +11,15 @@
 
 #include "app/view/view_fixture.h"
 #include "support/screen_check.h"
-#include "view/base/custom_button.h"
-#include "view/base/custom_text_field.h"
-#include "view/base/durvan_scaffold.h"
-#include "view/base/durvan_switch.h"
-#include "view/base/eye.h"
-#include "view/base/number_picker.h"
-#include "view/base/pop_up.h"
-#include "view/base/search_dropdown.h"
-#include "view/base/style_roles.h"
+#include "view/base/controls/custom_button.h"
+#include "view/base/controls/custom_text_field.h"
+#include "view/base/controls/durvan_switch.h"
+#include "view/base/controls/eye.h"
+#include "view/base/controls/number_picker.h"
+#include "view/base/controls/pop_up.h"
+#include "view/base/controls/search_dropdown.h"
+#include "view/base/frame/durvan_scaffold.h"
+#include "view/base/theme/style_roles.h"
 
 namespace view_test {
 namespace {

@@ -11,8 +11,8 @@
 #include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/restaurant/user_controller.h"
 #include "records/money/bank_model.h"
-#include "view/base/custom_text_field.h"
-#include "view/base/search_dropdown.h"
+#include "view/base/controls/custom_text_field.h"
+#include "view/base/controls/search_dropdown.h"
 
 namespace view_test {
 namespace {

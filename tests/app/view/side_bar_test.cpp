@@ -8,8 +8,8 @@
 #include "controllers/orders/waiter_calls.h"
 #include "controllers/shell/theme_controller.h"
 #include "sync/live_channel.h"
-#include "view/base/active_theme.h"
-#include "view/base/durvan_scaffold.h"
+#include "view/base/frame/durvan_scaffold.h"
+#include "view/base/theme/active_theme.h"
 #include "view/screens/dashboard/waiter_call_screen.h"
 
 namespace view_test {

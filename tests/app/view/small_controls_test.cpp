@@ -7,15 +7,15 @@
 #include <QVBoxLayout>
 
 #include "app/view/view_fixture.h"
-#include "view/base/active_theme.h"
-#include "view/base/durvan_switch.h"
-#include "view/base/eye.h"
-#include "view/base/loading.h"
-#include "view/base/management_list_page.h"
-#include "view/base/number_picker.h"
-#include "view/base/painted_icons.h"
-#include "view/base/pop_up.h"
-#include "view/base/spinner.h"
+#include "view/base/controls/durvan_switch.h"
+#include "view/base/controls/eye.h"
+#include "view/base/controls/number_picker.h"
+#include "view/base/controls/pop_up.h"
+#include "view/base/layout/loading.h"
+#include "view/base/layout/spinner.h"
+#include "view/base/tables/management_list_page.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/painted_icons.h"
 
 namespace view_test {
 namespace {

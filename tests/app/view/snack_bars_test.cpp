@@ -5,8 +5,8 @@
 
 #include "app/view/view_fixture.h"
 #include "support/screenshots.h"
-#include "view/base/form_card.h"
-#include "view/base/snack_bars.h"
+#include "view/base/dialogs/form_card.h"
+#include "view/base/dialogs/snack_bars.h"
 
 namespace view_test {
 namespace {

@@ -17,8 +17,8 @@
 #include "registration.h"
 #include "support/signed_in_device.h"
 #include "support/wait.h"
-#include "view/base/qt_ui_host.h"
-#include "view/base/theme_applier.h"
+#include "view/base/dialogs/qt_ui_host.h"
+#include "view/base/theme/theme_applier.h"
 
 namespace view_test {
 

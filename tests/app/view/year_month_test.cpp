@@ -3,7 +3,7 @@
 
 #include "app/view/view_fixture.h"
 #include "controllers/orders/order_controller.h"
-#include "view/base/select_year_month_single.h"
+#include "view/base/dialogs/select_year_month_single.h"
 
 namespace view_test {
 namespace {

@@ -3,10 +3,10 @@
 
 #include "field_cases.h"
 #include "records/people/apps_sessions_model.h"
-#include "records/people/employee_role_model.h"
-#include "records/people/permission.h"
-#include "records/people/vendor_employee_model.h"
 #include "records/people/vendor_model.h"
+#include "records/staff/employee_role_model.h"
+#include "records/staff/permission.h"
+#include "records/staff/vendor_employee_model.h"
 #include "records/venue/venue_codes.h"
 
 using namespace mezalo;

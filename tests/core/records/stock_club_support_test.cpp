@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "field_cases.h"
-#include "records/crm/crm_config_model.h"
-#include "records/crm/crm_wallet_model.h"
-#include "records/crm/info_area_model.h"
-#include "records/crm/sms_model.h"
+#include "records/club/crm_config_model.h"
+#include "records/club/crm_wallet_model.h"
+#include "records/club/info_area_model.h"
+#include "records/club/sms_model.h"
 #include "records/stock/inventory_brand_model.h"
 #include "records/stock/inventory_item_model.h"
 #include "records/stock/inventory_list_model.h"

@@ -4,9 +4,9 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "controllers/money/accounts.h"
-#include "controllers/money/transfer_editor.h"
-#include "view/base/form_card.h"
+#include "controllers/accounts/accounts.h"
+#include "controllers/accounts/transfer_editor.h"
+#include "view/base/dialogs/form_card.h"
 
 class QLabel;
 class QPushButton;

@@ -17,12 +17,12 @@
 #include "registration.h"
 #include "routes/page_ids.h"
 #include "routes/route_helper.h"
-#include "view/base/active_theme.h"
-#include "view/base/app_icons.h"
-#include "view/base/custom_image.h"
-#include "view/base/eye.h"
-#include "view/base/page_factory.h"
-#include "view/base/style_roles.h"
+#include "view/base/controls/custom_image.h"
+#include "view/base/controls/eye.h"
+#include "view/base/frame/page_factory.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/app_icons.h"
+#include "view/base/theme/style_roles.h"
 #include "view/screens/accounts/account_editors.h"
 
 namespace mezalo {

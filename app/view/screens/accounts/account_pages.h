@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "controllers/money/accounts.h"
-#include "view/base/management_list_page.h"
+#include "controllers/accounts/accounts.h"
+#include "view/base/tables/management_list_page.h"
 
 namespace mezalo {
 

@@ -1,7 +1,7 @@
 #include "view/screens/auth/auth_pages.h"
 
 #include "registration.h"
-#include "view/base/page_factory.h"
+#include "view/base/frame/page_factory.h"
 #include "view/screens/auth/confirm_screen.h"
 #include "view/screens/auth/sign_in_screen.h"
 #include "view/screens/auth/sign_up_screen.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "view/base/active_theme.h"
+#include "view/base/theme/active_theme.h"
 
 namespace mezalo {
 

@@ -10,10 +10,10 @@
 #include "platform/credential_store.h"
 #include "platform/registry.h"
 #include "platform/translate.h"
-#include "view/base/active_theme.h"
-#include "view/base/loading.h"
-#include "view/base/painted_icons.h"
-#include "view/base/style_roles.h"
+#include "view/base/layout/loading.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/painted_icons.h"
+#include "view/base/theme/style_roles.h"
 #include "view/screens/auth/sign_in_widget.h"
 
 namespace mezalo {

@@ -14,12 +14,12 @@
 #include "platform/translate.h"
 #include "platform/ui_host.h"
 #include "util/country_codes.h"
-#include "view/base/active_theme.h"
-#include "view/base/custom_button.h"
-#include "view/base/custom_text_field.h"
-#include "view/base/form_card.h"
-#include "view/base/painted_icons.h"
-#include "view/base/style_roles.h"
+#include "view/base/controls/custom_button.h"
+#include "view/base/controls/custom_text_field.h"
+#include "view/base/dialogs/form_card.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/painted_icons.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

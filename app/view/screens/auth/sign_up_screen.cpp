@@ -15,12 +15,12 @@
 #include "platform/ui_host.h"
 #include "registration.h"
 #include "util/country_codes.h"
-#include "view/base/active_theme.h"
-#include "view/base/app_icons.h"
-#include "view/base/custom_button.h"
-#include "view/base/custom_text_field.h"
-#include "view/base/painted_icons.h"
-#include "view/base/style_roles.h"
+#include "view/base/controls/custom_button.h"
+#include "view/base/controls/custom_text_field.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/app_icons.h"
+#include "view/base/theme/painted_icons.h"
+#include "view/base/theme/style_roles.h"
 #include "view/screens/auth/step_bar.h"
 
 namespace mezalo {

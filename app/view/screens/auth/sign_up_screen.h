@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "controllers/auth/sign_up_flow.h"
-#include "view/base/form_card.h"
+#include "view/base/dialogs/form_card.h"
 
 class QGridLayout;
 class QLabel;

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "view/base/active_theme.h"
+#include "view/base/theme/active_theme.h"
 
 namespace mezalo {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "controllers/money/cheques.h"
-#include "view/base/form_card.h"
-#include "view/base/management_list_page.h"
+#include "controllers/cheques/cheques.h"
+#include "view/base/dialogs/form_card.h"
+#include "view/base/tables/management_list_page.h"
 
 class QDialog;
 class QLabel;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "view/base/form_card.h"
+#include "view/base/dialogs/form_card.h"
 
 class QComboBox;
 class QLabel;

@@ -13,11 +13,11 @@
 #include "platform/app_settings.h"
 #include "platform/registry.h"
 #include "platform/session.h"
-#include "view/base/active_theme.h"
-#include "view/base/custom_text_field.h"
-#include "view/base/fitted_label.h"
-#include "view/base/style_roles.h"
-#include "view/base/text_label.h"
+#include "view/base/controls/custom_text_field.h"
+#include "view/base/controls/fitted_label.h"
+#include "view/base/controls/text_label.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "controllers/venue/sms_plans.h"
+#include "controllers/club/sms_plans.h"
 
 class QLabel;
 class QLineEdit;

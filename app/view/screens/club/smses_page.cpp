@@ -10,12 +10,12 @@
 #include "platform/registry.h"
 #include "registration.h"
 #include "routes/page_ids.h"
-#include "view/base/durvan_scaffold.h"
-#include "view/base/fitted_label.h"
-#include "view/base/management_list_page.h"
-#include "view/base/side_bar.h"
-#include "view/base/style_roles.h"
-#include "view/base/text_label.h"
+#include "view/base/controls/fitted_label.h"
+#include "view/base/controls/text_label.h"
+#include "view/base/frame/durvan_scaffold.h"
+#include "view/base/frame/side_bar.h"
+#include "view/base/tables/management_list_page.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

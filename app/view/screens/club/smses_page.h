@@ -3,8 +3,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "controllers/venue/sent_sms_list.h"
-#include "view/base/durvan_table.h"
+#include "controllers/club/sent_sms_list.h"
+#include "view/base/tables/durvan_table.h"
 
 class QLabel;
 

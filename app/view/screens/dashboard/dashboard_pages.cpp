@@ -1,7 +1,7 @@
 #include "view/screens/dashboard/dashboard_pages.h"
 
 #include "registration.h"
-#include "view/base/page_factory.h"
+#include "view/base/frame/page_factory.h"
 #include "view/screens/dashboard/dashboard_screen.h"
 #include "view/screens/dashboard/waiter_call_screen.h"
 

@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "controllers/compose/dashboard_model.h"
+#include "controllers/dashboard/dashboard_model.h"
 #include "registration.h"
-#include "view/base/active_theme.h"
-#include "view/base/custom_image.h"
+#include "view/base/controls/custom_image.h"
+#include "view/base/theme/active_theme.h"
 
 namespace mezalo {
 

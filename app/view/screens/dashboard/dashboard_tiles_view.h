@@ -6,8 +6,8 @@
 #include <QColor>
 #include <QWidget>
 
-#include "controllers/compose/dashboard_tiles.h"
-#include "view/base/app_icons.h"
+#include "controllers/dashboard/dashboard_tiles.h"
+#include "view/base/theme/app_icons.h"
 
 namespace mezalo {
 

@@ -9,18 +9,18 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "controllers/compose/dashboard_model.h"
+#include "controllers/dashboard/dashboard_model.h"
 #include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/shell/theme_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "registration.h"
-#include "view/base/active_theme.h"
-#include "view/base/durvan_scaffold.h"
-#include "view/base/flow_layout.h"
-#include "view/base/side_bar.h"
-#include "view/base/style_roles.h"
+#include "view/base/frame/durvan_scaffold.h"
+#include "view/base/frame/side_bar.h"
+#include "view/base/layout/flow_layout.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

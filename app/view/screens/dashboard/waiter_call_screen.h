@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "controllers/compose/dashboard_tiles.h"
+#include "controllers/dashboard/dashboard_tiles.h"
 #include "platform/clock.h"
 #include "records/venue/rest_table_model.h"
 #include "registration.h"

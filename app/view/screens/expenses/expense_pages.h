@@ -3,10 +3,10 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "controllers/money/expense_form.h"
-#include "controllers/money/expenses_list.h"
-#include "view/base/form_card.h"
-#include "view/base/management_list_page.h"
+#include "controllers/expenses/expense_form.h"
+#include "controllers/expenses/expenses_list.h"
+#include "view/base/dialogs/form_card.h"
+#include "view/base/tables/management_list_page.h"
 
 class QComboBox;
 class QDialog;

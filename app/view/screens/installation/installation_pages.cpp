@@ -1,7 +1,7 @@
 #include "view/screens/installation/installation_pages.h"
 
 #include "registration.h"
-#include "view/base/page_factory.h"
+#include "view/base/frame/page_factory.h"
 #include "view/screens/installation/installation_progress_screen.h"
 
 namespace mezalo {

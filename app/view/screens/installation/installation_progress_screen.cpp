@@ -23,8 +23,8 @@
 #include "storage/database_helper.h"
 #include "sync/live_channel.h"
 #include "sync/update_type_storage.h"
-#include "view/base/painted_icons.h"
-#include "view/base/style_roles.h"
+#include "view/base/theme/painted_icons.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

@@ -1,7 +1,7 @@
 #include "view/screens/language/language_pages.h"
 
 #include "registration.h"
-#include "view/base/page_factory.h"
+#include "view/base/frame/page_factory.h"
 #include "view/screens/language/choose_language_screen.h"
 
 namespace mezalo {

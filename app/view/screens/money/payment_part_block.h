@@ -5,7 +5,7 @@
 #include <map>
 
 #include "controllers/money/payment_parts.h"
-#include "view/base/rounded_box.h"
+#include "view/base/layout/rounded_box.h"
 
 class QLabel;
 class QPushButton;

@@ -11,10 +11,10 @@
 #include "controllers/shell/theme_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
-#include "view/base/active_theme.h"
-#include "view/base/app_icons.h"
-#include "view/base/rounded_box.h"
-#include "view/base/style_roles.h"
+#include "view/base/layout/rounded_box.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/app_icons.h"
+#include "view/base/theme/style_roles.h"
 #include "view/screens/money/payment_part_block.h"
 
 namespace mezalo {

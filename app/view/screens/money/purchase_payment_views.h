@@ -12,7 +12,7 @@
 
 #include "controllers/money/purchase_payments.h"
 #include "registration.h"
-#include "view/base/form_card.h"
+#include "view/base/dialogs/form_card.h"
 
 class QDialog;
 class QLabel;

@@ -5,7 +5,7 @@
 
 #include "controllers/orders/order_details_view.h"
 #include "registration.h"
-#include "view/base/form_card.h"
+#include "view/base/dialogs/form_card.h"
 
 class QPushButton;
 

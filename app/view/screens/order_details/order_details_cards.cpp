@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "view/base/active_theme.h"
-#include "view/base/custom_image.h"
-#include "view/base/style_roles.h"
-#include "view/base/text_label.h"
+#include "view/base/controls/custom_image.h"
+#include "view/base/controls/text_label.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

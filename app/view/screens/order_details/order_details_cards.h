@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "controllers/orders/order_details_view.h"
-#include "view/base/rounded_box.h"
+#include "view/base/layout/rounded_box.h"
 
 class QLabel;
 

@@ -1,7 +1,7 @@
 #include "view/screens/order_details/order_details_pages.h"
 
 #include "registration.h"
-#include "view/base/page_factory.h"
+#include "view/base/frame/page_factory.h"
 #include "view/screens/order_details/order_details_screen.h"
 
 namespace mezalo {

@@ -17,12 +17,12 @@
 #include "platform/ui_host.h"
 #include "records/orders/order_codes.h"
 #include "registration.h"
-#include "view/base/active_theme.h"
-#include "view/base/app_icons.h"
-#include "view/base/custom_button.h"
-#include "view/base/modal_barrier.h"
-#include "view/base/search_dropdown.h"
-#include "view/base/style_roles.h"
+#include "view/base/controls/custom_button.h"
+#include "view/base/controls/search_dropdown.h"
+#include "view/base/layout/modal_barrier.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/app_icons.h"
+#include "view/base/theme/style_roles.h"
 #include "view/screens/order_details/pay_add_card.h"
 
 namespace mezalo {

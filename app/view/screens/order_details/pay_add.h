@@ -13,7 +13,7 @@
 #include "registration.h"
 #include "storage/database_helper.h"
 #include "util/json.h"
-#include "view/base/form_card.h"
+#include "view/base/dialogs/form_card.h"
 
 class QDialog;
 class QLabel;

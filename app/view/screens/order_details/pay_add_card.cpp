@@ -11,11 +11,11 @@
 #include "controllers/restaurant/restaurant_controller.h"
 #include "platform/registry.h"
 #include "registration.h"
-#include "view/base/active_theme.h"
-#include "view/base/app_icons.h"
-#include "view/base/custom_text_field.h"
-#include "view/base/search_dropdown.h"
-#include "view/base/style_roles.h"
+#include "view/base/controls/custom_text_field.h"
+#include "view/base/controls/search_dropdown.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/app_icons.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "controllers/orders/bill_split.h"
-#include "view/base/rounded_box.h"
+#include "view/base/layout/rounded_box.h"
 
 class QLabel;
 class QListWidget;

@@ -14,11 +14,11 @@
 #include "controllers/orders/order_rows.h"
 #include "platform/registry.h"
 #include "registration.h"
-#include "view/base/active_theme.h"
-#include "view/base/durvan_table_parts.h"
-#include "view/base/fitted_label.h"
-#include "view/base/style_roles.h"
-#include "view/base/text_label.h"
+#include "view/base/controls/fitted_label.h"
+#include "view/base/controls/text_label.h"
+#include "view/base/tables/durvan_table_parts.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/style_roles.h"
 #include "view/screens/order_lists/order_row_actions.h"
 
 namespace mezalo::hub {

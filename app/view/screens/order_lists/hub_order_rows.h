@@ -6,8 +6,8 @@
 
 #include "records/orders/order_model.h"
 #include "registration.h"
-#include "view/base/app_icons.h"
-#include "view/base/custom_hover_button.h"
+#include "view/base/controls/custom_hover_button.h"
+#include "view/base/theme/app_icons.h"
 
 class QLabel;
 class QPushButton;

@@ -6,9 +6,9 @@
 #include "platform/ui_host.h"
 #include "registration.h"
 #include "routes/route_helper.h"
-#include "view/base/active_theme.h"
-#include "view/base/fitted_label.h"
-#include "view/base/flow_layout.h"
+#include "view/base/controls/fitted_label.h"
+#include "view/base/layout/flow_layout.h"
+#include "view/base/theme/active_theme.h"
 #include "view/screens/order_lists/order_row_actions.h"
 
 namespace mezalo::hub {

@@ -10,13 +10,13 @@
 #include "util/bidi_text.h"
 #include "util/price_helper.h"
 #include "util/text.h"
-#include "view/base/active_theme.h"
-#include "view/base/app_icons.h"
-#include "view/base/custom_hover_button.h"
-#include "view/base/eye.h"
-#include "view/base/fitted_label.h"
-#include "view/base/management_list_page.h"
-#include "view/base/style_roles.h"
+#include "view/base/controls/custom_hover_button.h"
+#include "view/base/controls/eye.h"
+#include "view/base/controls/fitted_label.h"
+#include "view/base/tables/management_list_page.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/app_icons.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "records/orders/order_model.h"
-#include "view/base/durvan_table.h"
+#include "view/base/tables/durvan_table.h"
 
 namespace mezalo {
 

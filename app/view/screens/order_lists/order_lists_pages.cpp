@@ -1,7 +1,7 @@
 #include "view/screens/order_lists/order_lists_pages.h"
 
 #include "registration.h"
-#include "view/base/page_factory.h"
+#include "view/base/frame/page_factory.h"
 #include "view/screens/order_lists/hub_order_rows.h"
 #include "view/screens/order_lists/hub_tables_widget.h"
 #include "view/screens/order_lists/order_hub_screen.h"

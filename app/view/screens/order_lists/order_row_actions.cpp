@@ -6,7 +6,7 @@
 #include "platform/logging.h"
 #include "platform/ui_host.h"
 #include "registration.h"
-#include "view/base/pop_up.h"
+#include "view/base/controls/pop_up.h"
 #include "view/screens/printing/select_print.h"
 
 namespace mezalo::OrderRowActions {

@@ -12,9 +12,9 @@
 #include "registration.h"
 #include "routes/route_helper.h"
 #include "util/price_helper.h"
-#include "view/base/active_theme.h"
-#include "view/base/fitted_label.h"
-#include "view/base/style_roles.h"
+#include "view/base/controls/fitted_label.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/style_roles.h"
 #include "view/screens/order_lists/order_list_columns.h"
 #include "view/screens/order_lists/order_row_actions.h"
 

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QPushButton>
 
-#include "view/base/management_list_page.h"
+#include "view/base/tables/management_list_page.h"
 
 namespace mezalo {
 

@@ -1,7 +1,7 @@
 #include "view/screens/orders/order_pages.h"
 
 #include "registration.h"
-#include "view/base/page_factory.h"
+#include "view/base/frame/page_factory.h"
 #include "view/screens/orders/order_panels.h"
 #include "view/screens/orders/order_screen.h"
 #include "view/screens/orders/order_tiles.h"

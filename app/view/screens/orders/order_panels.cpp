@@ -18,12 +18,12 @@
 #include "controllers/orders/cart_table_model.h"
 #include "controllers/orders/order_entry.h"
 #include "util/bidi_text.h"
-#include "view/base/active_theme.h"
-#include "view/base/app_icons.h"
-#include "view/base/custom_text_field.h"
-#include "view/base/durvan_switch.h"
-#include "view/base/style_roles.h"
-#include "view/base/text_label.h"
+#include "view/base/controls/custom_text_field.h"
+#include "view/base/controls/durvan_switch.h"
+#include "view/base/controls/text_label.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/app_icons.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

@@ -20,10 +20,10 @@
 #include <QVBoxLayout>
 
 #include "controllers/orders/order_entry.h"
-#include "view/base/active_theme.h"
-#include "view/base/clock_animation.h"
-#include "view/base/flow_layout.h"
-#include "view/base/style_roles.h"
+#include "view/base/layout/clock_animation.h"
+#include "view/base/layout/flow_layout.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "controllers/orders/order_entry.h"
-#include "view/base/active_theme.h"
-#include "view/base/rounded_box.h"
-#include "view/base/style_roles.h"
+#include "view/base/layout/rounded_box.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

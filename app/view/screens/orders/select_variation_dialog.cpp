@@ -13,14 +13,14 @@
 
 #include "controllers/menu/product_controller.h"
 #include "platform/ui_host.h"
-#include "view/base/active_theme.h"
-#include "view/base/app_icons.h"
-#include "view/base/custom_button.h"
-#include "view/base/form_card.h"
-#include "view/base/number_picker.h"
-#include "view/base/rounded_box.h"
-#include "view/base/style_roles.h"
-#include "view/base/text_label.h"
+#include "view/base/controls/custom_button.h"
+#include "view/base/controls/number_picker.h"
+#include "view/base/controls/text_label.h"
+#include "view/base/dialogs/form_card.h"
+#include "view/base/layout/rounded_box.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/app_icons.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

@@ -10,10 +10,10 @@
 
 #include "controllers/orders/club_discount.h"
 #include "controllers/restaurant/restaurant_controller.h"
-#include "view/base/active_theme.h"
-#include "view/base/app_icons.h"
-#include "view/base/form_card.h"
-#include "view/base/style_roles.h"
+#include "view/base/dialogs/form_card.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/app_icons.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

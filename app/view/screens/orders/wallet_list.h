@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "records/crm/crm_wallet_model.h"
-#include "view/base/rounded_box.h"
+#include "records/club/crm_wallet_model.h"
+#include "view/base/layout/rounded_box.h"
 
 class QDialog;
 class QLabel;

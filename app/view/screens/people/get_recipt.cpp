@@ -10,9 +10,9 @@
 #include "platform/ui_host.h"
 #include "printing/receipt_user.h"
 #include "util/text.h"
-#include "view/base/custom_button.h"
-#include "view/base/form_card.h"
-#include "view/base/style_roles.h"
+#include "view/base/controls/custom_button.h"
+#include "view/base/dialogs/form_card.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

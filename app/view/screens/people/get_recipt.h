@@ -10,7 +10,7 @@
 #include "records/orders/order_model.h"
 #include "records/stock/inventory_model.h"
 #include "reports/order_reports.h"
-#include "view/base/form_card.h"
+#include "view/base/dialogs/form_card.h"
 
 class QDialog;
 

@@ -1,7 +1,7 @@
 #include "view/screens/people/people_pages.h"
 
 #include "registration.h"
-#include "view/base/page_factory.h"
+#include "view/base/frame/page_factory.h"
 #include "view/screens/people/users_cycles.h"
 #include "view/screens/people/users_list.h"
 #include "view/screens/people/users_orders.h"

@@ -18,14 +18,14 @@
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "reports/order_reports.h"
-#include "view/base/active_theme.h"
-#include "view/base/app_icons.h"
-#include "view/base/custom_button.h"
-#include "view/base/custom_text_field.h"
-#include "view/base/form_card.h"
-#include "view/base/rounded_box.h"
-#include "view/base/search_dropdown.h"
-#include "view/base/style_roles.h"
+#include "view/base/controls/custom_button.h"
+#include "view/base/controls/custom_text_field.h"
+#include "view/base/controls/search_dropdown.h"
+#include "view/base/dialogs/form_card.h"
+#include "view/base/layout/rounded_box.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/app_icons.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

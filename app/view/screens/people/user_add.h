@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "controllers/people/person_editor.h"
-#include "view/base/custom_button.h"
-#include "view/base/form_card.h"
+#include "view/base/controls/custom_button.h"
+#include "view/base/dialogs/form_card.h"
 
 class QComboBox;
 class QDialog;

@@ -15,10 +15,10 @@
 #include "registration.h"
 #include "routes/route_helper.h"
 #include "util/bidi_text.h"
-#include "view/base/active_theme.h"
-#include "view/base/durvan_switch.h"
-#include "view/base/eye.h"
-#include "view/base/style_roles.h"
+#include "view/base/controls/durvan_switch.h"
+#include "view/base/controls/eye.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/style_roles.h"
 #include "view/screens/people/user_add.h"
 
 namespace mezalo {

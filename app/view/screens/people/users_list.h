@@ -6,7 +6,7 @@
 
 #include "records/people/user_model.h"
 #include "util/timestamp.h"
-#include "view/base/management_list_page.h"
+#include "view/base/tables/management_list_page.h"
 
 namespace mezalo {
 

@@ -11,7 +11,7 @@
 #include "records/money/vendor_expense_model.h"
 #include "records/orders/order_model.h"
 #include "records/stock/inventory_model.h"
-#include "view/base/management_list_page.h"
+#include "view/base/tables/management_list_page.h"
 
 class QDialog;
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "controllers/money/user_cycles.h"
-#include "view/base/management_list_page.h"
+#include "view/base/tables/management_list_page.h"
 
 namespace mezalo {
 

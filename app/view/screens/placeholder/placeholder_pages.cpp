@@ -1,5 +1,5 @@
 #include "view/screens/placeholder/placeholder_pages.h"
-#include "view/base/style_roles.h"
+#include "view/base/theme/style_roles.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -7,7 +7,7 @@
 #include "controllers/orders/order_controller.h"
 #include "platform/logging.h"
 #include "registration.h"
-#include "view/base/page_factory.h"
+#include "view/base/frame/page_factory.h"
 
 namespace mezalo {
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "view/base/durvan_scaffold.h"
+#include "view/base/frame/durvan_scaffold.h"
 
 class QPushButton;
 

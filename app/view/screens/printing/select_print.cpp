@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "printing/receipt.h"
-#include "view/base/fitted_label.h"
-#include "view/base/loading.h"
-#include "view/base/style_roles.h"
+#include "view/base/controls/fitted_label.h"
+#include "view/base/layout/loading.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

@@ -6,7 +6,7 @@
 #include "records/orders/order_detail_model.h"
 #include "records/orders/order_model.h"
 #include "records/venue/venue_codes.h"
-#include "view/base/form_card.h"
+#include "view/base/dialogs/form_card.h"
 
 class QPushButton;
 

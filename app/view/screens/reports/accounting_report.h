@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "controllers/orders/financial_report.h"
+#include "controllers/reports/financial_report.h"
 #include "registration.h"
 
 class QGridLayout;

@@ -13,12 +13,12 @@
 #include "controllers/orders/order_controller.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
-#include "view/base/active_theme.h"
-#include "view/base/app_icons.h"
-#include "view/base/custom_button.h"
-#include "view/base/rounded_box.h"
-#include "view/base/style_roles.h"
-#include "view/base/text_label.h"
+#include "view/base/controls/custom_button.h"
+#include "view/base/controls/text_label.h"
+#include "view/base/layout/rounded_box.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/app_icons.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

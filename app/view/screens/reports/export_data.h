@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "controllers/orders/report_export_choice.h"
-#include "view/base/form_card.h"
+#include "controllers/reports/report_export_choice.h"
+#include "view/base/dialogs/form_card.h"
 
 class QComboBox;
 class QLabel;

@@ -18,19 +18,19 @@
 
 #include "controllers/menu/menu_lists.h"
 #include "controllers/menu/product_controller.h"
-#include "controllers/orders/financial_report.h"
 #include "controllers/orders/order_controller.h"
+#include "controllers/reports/financial_report.h"
 #include "controllers/shell/localization_controller.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "registration.h"
-#include "view/base/active_theme.h"
-#include "view/base/custom_image.h"
-#include "view/base/fitted_label.h"
-#include "view/base/rounded_box.h"
-#include "view/base/style_roles.h"
-#include "view/base/text_label.h"
+#include "view/base/controls/custom_image.h"
+#include "view/base/controls/fitted_label.h"
+#include "view/base/controls/text_label.h"
+#include "view/base/layout/rounded_box.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "controllers/compose/dashboard_tiles.h"
+#include "controllers/dashboard/dashboard_tiles.h"
 #include "registration.h"
 #include "reports/sales_chart.h"
 

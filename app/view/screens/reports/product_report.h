@@ -4,9 +4,9 @@
 #include <QWidget>
 #include <array>
 
-#include "controllers/orders/sales_report.h"
+#include "controllers/reports/sales_report.h"
 #include "registration.h"
-#include "view/base/durvan_table.h"
+#include "view/base/tables/durvan_table.h"
 
 class QComboBox;
 class QLabel;

@@ -8,7 +8,7 @@
 #include "records/venue/printer_model.h"
 #include "records/venue/venue_codes.h"
 #include "registration.h"
-#include "view/base/form_card.h"
+#include "view/base/dialogs/form_card.h"
 
 class QComboBox;
 class QDialog;

@@ -11,12 +11,12 @@
 #include "platform/clock.h"
 #include "util/bidi_text.h"
 #include "util/short_time.h"
-#include "view/base/active_theme.h"
-#include "view/base/app_icons.h"
-#include "view/base/clear_layout.h"
-#include "view/base/custom_button.h"
-#include "view/base/form_card.h"
-#include "view/base/style_roles.h"
+#include "view/base/controls/custom_button.h"
+#include "view/base/dialogs/form_card.h"
+#include "view/base/layout/clear_layout.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/app_icons.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

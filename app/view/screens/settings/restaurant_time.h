@@ -4,8 +4,8 @@
 #include <array>
 #include <memory>
 
-#include "controllers/venue/opening_hours.h"
-#include "view/base/form_card.h"
+#include "controllers/settings/opening_hours.h"
+#include "view/base/dialogs/form_card.h"
 
 class QDialog;
 class QHBoxLayout;

@@ -4,7 +4,7 @@
 
 #include "controllers/compose/venue_settings.h"
 #include "registration.h"
-#include "view/base/form_card.h"
+#include "view/base/dialogs/form_card.h"
 
 class QComboBox;
 class QGridLayout;

@@ -8,8 +8,8 @@
 #include "controllers/shell/theme_controller.h"
 #include "platform/registry.h"
 #include "platform/translate.h"
-#include "view/base/painted_icons.h"
-#include "view/base/style_roles.h"
+#include "view/base/theme/painted_icons.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

@@ -14,9 +14,9 @@
 #include "platform/translate.h"
 #include "platform/ui_host.h"
 #include "util/json.h"
-#include "view/base/active_theme.h"
-#include "view/base/painted_icons.h"
-#include "view/base/qt_ui_host.h"
+#include "view/base/dialogs/qt_ui_host.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/painted_icons.h"
 #include "view/screens/splash/no_internet_screen.h"
 
 namespace mezalo {

@@ -6,7 +6,7 @@
 #include "controllers/money/payment_parts_context.h"
 #include "controllers/stock/stock_purchase.h"
 #include "registration.h"
-#include "view/base/form_card.h"
+#include "view/base/dialogs/form_card.h"
 
 class QGridLayout;
 class QPushButton;

@@ -7,14 +7,14 @@
 
 #include "controllers/restaurant/restaurant_controller.h"
 #include "platform/registry.h"
-#include "view/base/active_theme.h"
-#include "view/base/app_icons.h"
-#include "view/base/custom_button.h"
-#include "view/base/custom_text_field.h"
-#include "view/base/form_card.h"
-#include "view/base/management_list_page.h"
-#include "view/base/search_dropdown.h"
-#include "view/base/style_roles.h"
+#include "view/base/controls/custom_button.h"
+#include "view/base/controls/custom_text_field.h"
+#include "view/base/controls/search_dropdown.h"
+#include "view/base/dialogs/form_card.h"
+#include "view/base/tables/management_list_page.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/app_icons.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "controllers/stock/stock_editors.h"
-#include "view/base/form_card.h"
+#include "view/base/dialogs/form_card.h"
 
 class QDialog;
 

@@ -11,11 +11,11 @@
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "registration.h"
-#include "view/base/custom_button.h"
-#include "view/base/custom_text_field.h"
-#include "view/base/form_card.h"
-#include "view/base/page_factory.h"
-#include "view/base/style_roles.h"
+#include "view/base/controls/custom_button.h"
+#include "view/base/controls/custom_text_field.h"
+#include "view/base/dialogs/form_card.h"
+#include "view/base/frame/page_factory.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

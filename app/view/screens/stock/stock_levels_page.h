@@ -5,8 +5,8 @@
 
 #include "controllers/stock/stock_list.h"
 #include "records/stock/inventory_list_model.h"
-#include "view/base/form_card.h"
-#include "view/base/management_list_page.h"
+#include "view/base/dialogs/form_card.h"
+#include "view/base/tables/management_list_page.h"
 
 class QDialog;
 

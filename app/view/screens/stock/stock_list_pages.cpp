@@ -5,7 +5,7 @@
 #include "controllers/stock/stock_editors.h"
 #include "platform/registry.h"
 #include "registration.h"
-#include "view/base/page_factory.h"
+#include "view/base/frame/page_factory.h"
 #include "view/screens/stock/inventory_addition.h"
 #include "view/screens/stock/stock_dialogs.h"
 #include "view/screens/stock/stock_levels_page.h"

@@ -5,7 +5,7 @@
 #include "records/stock/inventory_brand_model.h"
 #include "records/stock/inventory_item_model.h"
 #include "records/stock/inventory_unit_model.h"
-#include "view/base/management_list_page.h"
+#include "view/base/tables/management_list_page.h"
 
 namespace mezalo {
 

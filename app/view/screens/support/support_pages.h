@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "controllers/venue/support_tickets.h"
-#include "view/base/form_card.h"
-#include "view/base/management_list_page.h"
+#include "controllers/support/support_tickets.h"
+#include "view/base/dialogs/form_card.h"
+#include "view/base/tables/management_list_page.h"
 
 class QComboBox;
 class QGridLayout;

@@ -8,21 +8,21 @@
 #include <QToolButton>
 
 #include "api/api_response.h"
-#include "controllers/people/employee_editor.h"
 #include "controllers/restaurant/restaurant_controller.h"
+#include "controllers/staff/employee_editor.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
 #include "printing/a4_qr_code.h"
 #include "printing/qr_image.h"
 #include "printing/table_qr_image.h"
 #include "registration.h"
-#include "view/base/active_theme.h"
-#include "view/base/app_icons.h"
-#include "view/base/custom_button.h"
-#include "view/base/custom_text_field.h"
-#include "view/base/page_factory.h"
-#include "view/base/round_add_button.h"
-#include "view/base/style_roles.h"
+#include "view/base/controls/custom_button.h"
+#include "view/base/controls/custom_text_field.h"
+#include "view/base/controls/round_add_button.h"
+#include "view/base/frame/page_factory.h"
+#include "view/base/theme/active_theme.h"
+#include "view/base/theme/app_icons.h"
+#include "view/base/theme/style_roles.h"
 
 namespace mezalo {
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "controllers/venue/table_editor.h"
+#include "controllers/tables/table_editor.h"
 #include "records/venue/rest_table_model.h"
-#include "view/base/form_card.h"
-#include "view/base/management_list_page.h"
+#include "view/base/dialogs/form_card.h"
+#include "view/base/tables/management_list_page.h"
 
 class QAbstractButton;
 class QDialog;

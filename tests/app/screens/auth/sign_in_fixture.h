@@ -25,7 +25,7 @@
 #include "support/temp_paths.h"
 #include "support/type_keys.h"
 #include "support/wait.h"
-#include "view/base/custom_text_field.h"
+#include "view/base/controls/custom_text_field.h"
 
 namespace signin_test {
 

@@ -6,9 +6,9 @@
 #include "controllers/shell/theme_controller.h"
 #include "sign_in_fixture.h"
 #include "support/screenshots.h"
-#include "view/base/code_picker_widget.h"
-#include "view/base/custom_button.h"
-#include "view/base/theme_applier.h"
+#include "view/base/controls/code_picker_widget.h"
+#include "view/base/controls/custom_button.h"
+#include "view/base/theme/theme_applier.h"
 #include "view/screens/auth/sign_in_screen.h"
 #include "view/screens/auth/sign_in_widget.h"
 

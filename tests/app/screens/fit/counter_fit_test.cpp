@@ -18,7 +18,7 @@
 #include "support/fit_check.h"
 #include "support/legibility.h"
 #include "support/screenshots.h"
-#include "view/base/durvan_scaffold.h"
+#include "view/base/frame/durvan_scaffold.h"
 #include "view/screens/dashboard/dashboard_screen.h"
 #include "view/screens/dashboard/waiter_call_screen.h"
 #include "view/screens/order_details/order_details_screen.h"

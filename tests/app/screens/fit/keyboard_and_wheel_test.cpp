@@ -16,7 +16,7 @@
 #include "app/screens/orders/order_screen_fixture.h"
 #include "support/type_keys.h"
 #include "support/wheel.h"
-#include "view/base/pop_up.h"
+#include "view/base/controls/pop_up.h"
 #include "view/screens/orders/order_panels.h"
 
 namespace keyboard_wheel_test {

@@ -8,8 +8,8 @@
 #include <QToolButton>
 
 #include "payment_parts_fixture.h"
-#include "view/base/persian_date_picker.h"
-#include "view/base/qt_ui_host.h"
+#include "view/base/dialogs/persian_date_picker.h"
+#include "view/base/dialogs/qt_ui_host.h"
 
 namespace money_view_test {
 namespace {

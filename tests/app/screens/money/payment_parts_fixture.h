@@ -23,8 +23,8 @@
 #include "platform/ui_host.h"
 #include "support/type_keys.h"
 #include "util/price_helper.h"
-#include "view/base/custom_text_field.h"
-#include "view/base/search_dropdown.h"
+#include "view/base/controls/custom_text_field.h"
+#include "view/base/controls/search_dropdown.h"
 #include "view/screens/money/payment_part_block.h"
 #include "view/screens/money/payment_parts_editor.h"
 

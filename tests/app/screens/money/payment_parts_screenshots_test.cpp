@@ -10,8 +10,8 @@
 
 #include "payment_parts_fixture.h"
 #include "support/screen_check.h"
-#include "view/base/qt_ui_host.h"
-#include "view/base/style_roles.h"
+#include "view/base/dialogs/qt_ui_host.h"
+#include "view/base/theme/style_roles.h"
 
 namespace money_view_test {
 namespace {

@@ -9,7 +9,7 @@
 #include "controllers/auth/splash_controller.h"
 #include "fake_service/fake_restaurant.h"
 #include "support/screen_check.h"
-#include "view/base/custom_image.h"
+#include "view/base/controls/custom_image.h"
 #include "view/screens/order_details/order_details_cards.h"
 
 namespace view_test {

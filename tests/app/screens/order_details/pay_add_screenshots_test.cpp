@@ -8,7 +8,7 @@
 
 #include "pay_add_fixture.h"
 #include "support/screen_check.h"
-#include "view/base/style_roles.h"
+#include "view/base/theme/style_roles.h"
 
 namespace pay_add_test {
 namespace {

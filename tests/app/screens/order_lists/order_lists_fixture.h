@@ -11,7 +11,7 @@
 #include "controllers/orders/waiter_calls.h"
 #include "controllers/restaurant/restaurant_controller.h"
 #include "printing/receipt_dispatch.h"
-#include "view/base/pop_up.h"
+#include "view/base/controls/pop_up.h"
 #include "view/screens/printing/select_print.h"
 
 namespace view_test {

@@ -7,9 +7,9 @@
 
 #include "app/screens/order_lists/order_lists_fixture.h"
 #include "support/screen_check.h"
-#include "view/base/custom_text_field.h"
-#include "view/base/durvan_table.h"
-#include "view/base/durvan_table_parts.h"
+#include "view/base/controls/custom_text_field.h"
+#include "view/base/tables/durvan_table.h"
+#include "view/base/tables/durvan_table_parts.h"
 #include "view/screens/order_lists/hub_order_rows.h"
 #include "view/screens/order_lists/hub_tables_widget.h"
 #include "view/screens/order_lists/order_hub_screen.h"

@@ -12,10 +12,10 @@
 #include "sync/owed_rows.h"
 #include "sync/update_types.h"
 #include "util/price_helper.h"
-#include "view/base/durvan_table.h"
-#include "view/base/durvan_table_parts.h"
-#include "view/base/fitted_label.h"
-#include "view/base/side_bar.h"
+#include "view/base/controls/fitted_label.h"
+#include "view/base/frame/side_bar.h"
+#include "view/base/tables/durvan_table.h"
+#include "view/base/tables/durvan_table_parts.h"
 #include "view/screens/order_lists/orders_screen.h"
 
 namespace view_test {

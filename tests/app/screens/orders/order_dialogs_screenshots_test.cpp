@@ -13,9 +13,9 @@
 
 #include "order_dialogs_fixture.h"
 #include "support/screen_check.h"
-#include "view/base/custom_button.h"
-#include "view/base/number_picker.h"
-#include "view/base/style_roles.h"
+#include "view/base/controls/custom_button.h"
+#include "view/base/controls/number_picker.h"
+#include "view/base/theme/style_roles.h"
 #include "view/screens/orders/select_variation_dialog.h"
 #include "view/screens/orders/wallet_list.h"
 

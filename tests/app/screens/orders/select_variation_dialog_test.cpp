@@ -11,8 +11,8 @@
 #include "controllers/orders/cart_context.h"
 #include "controllers/orders/order_cart.h"
 #include "order_dialogs_fixture.h"
-#include "view/base/custom_button.h"
-#include "view/base/number_picker.h"
+#include "view/base/controls/custom_button.h"
+#include "view/base/controls/number_picker.h"
 #include "view/screens/orders/cart_dialogs.h"
 #include "view/screens/orders/select_variation_dialog.h"
 

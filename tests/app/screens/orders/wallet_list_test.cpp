@@ -9,7 +9,7 @@
 #include "controllers/orders/order_controller.h"
 #include "order_dialogs_fixture.h"
 #include "platform/session.h"
-#include "view/base/active_theme.h"
+#include "view/base/theme/active_theme.h"
 #include "view/screens/orders/cart_dialogs.h"
 #include "view/screens/orders/wallet_list.h"
 

@@ -22,10 +22,10 @@
 #include "support/fit_check.h"
 #include "support/screenshots.h"
 #include "util/price_helper.h"
-#include "view/base/custom_image.h"
-#include "view/base/durvan_table_parts.h"
-#include "view/base/jalali_range_picker.h"
-#include "view/base/management_list_page.h"
+#include "view/base/controls/custom_image.h"
+#include "view/base/dialogs/jalali_range_picker.h"
+#include "view/base/tables/durvan_table_parts.h"
+#include "view/base/tables/management_list_page.h"
 #include "view/screens/reports/product_report.h"
 
 namespace product_report_view_test {

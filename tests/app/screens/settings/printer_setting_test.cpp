@@ -3,7 +3,7 @@
 // is not installed.
 #include <QImage>
 #include "api/restaurant_repo.h"
-#include "controllers/venue/printer_settings.h"
+#include "controllers/settings/printer_settings.h"
 #include "printing/print_helper.h"
 #include "printing/printer_dispatch.h"
 #include "settings_fixture.h"

@@ -6,7 +6,7 @@
 #include "staff_fixture.h"
 #include "support/screenshots.h"
 #include "util/bidi_text.h"
-#include "view/base/custom_app_bar.h"
+#include "view/base/frame/custom_app_bar.h"
 
 namespace staff_view_test {
 namespace {

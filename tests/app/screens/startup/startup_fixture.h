@@ -30,8 +30,8 @@
 #include "support/temp_paths.h"
 #include "support/wait.h"
 #include "sync/update_types.h"
-#include "view/base/navigator.h"
-#include "view/base/qt_ui_host.h"
+#include "view/base/dialogs/qt_ui_host.h"
+#include "view/base/frame/navigator.h"
 #include "view/main_window.h"
 #include "view/root_view.h"
 

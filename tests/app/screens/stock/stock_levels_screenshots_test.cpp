@@ -2,7 +2,7 @@
 // Xvfb): the list at 1300 and at 500 pixels and the count dialog with a
 // typed count. Saved under build/screenshots/stock_levels for a person to
 // look at.
-#include "../products/menu_lists_fixture.h"
+#include "app/screens/menu/menu_lists_fixture.h"
 #include "support/screen_check.h"
 #include "view/screens/stock/stock_levels_page.h"
 

@@ -1,7 +1,7 @@
 // The stock list and its count dialog driven as a user drives them (typing,
 // clicks) against the stand-in service, which changes the stock rows and
 // brings them back on the live channel.
-#include "../products/menu_lists_fixture.h"
+#include "app/screens/menu/menu_lists_fixture.h"
 #include "fake_service/restaurant_routes.h"
 #include "view/screens/stock/stock_levels_page.h"
 

@@ -2,9 +2,9 @@
 // Xvfb): the stock items list at 1300 and at 500 pixels, the unit list at
 // 500, and the item editor with its brand drop-down open. Saved under
 // build/screenshots/stock_lists for a person to look at.
-#include "../products/menu_lists_fixture.h"
+#include "app/screens/menu/menu_lists_fixture.h"
 #include "support/screen_check.h"
-#include "view/base/search_dropdown.h"
+#include "view/base/controls/search_dropdown.h"
 #include "view/screens/stock/stock_dialogs.h"
 #include "view/screens/stock/stock_list_pages.h"
 

@@ -3,9 +3,9 @@
 // which stores the rows and brings them back on the live channel.
 #include <QTest>
 
-#include "../products/menu_lists_fixture.h"
+#include "app/screens/menu/menu_lists_fixture.h"
 #include "fake_service/restaurant_routes.h"
-#include "view/base/search_dropdown.h"
+#include "view/base/controls/search_dropdown.h"
 #include "view/screens/stock/stock_dialogs.h"
 #include "view/screens/stock/stock_list_pages.h"
 

@@ -26,11 +26,11 @@
 #include "support/legibility.h"
 #include "support/screenshots.h"
 #include "support/type_keys.h"
-#include "view/base/custom_button.h"
-#include "view/base/durvan_table.h"
-#include "view/base/durvan_table_parts.h"
-#include "view/base/form_card.h"
-#include "view/base/theme_applier.h"
+#include "view/base/controls/custom_button.h"
+#include "view/base/dialogs/form_card.h"
+#include "view/base/tables/durvan_table.h"
+#include "view/base/tables/durvan_table_parts.h"
+#include "view/base/theme/theme_applier.h"
 #include "view/screens/support/support_pages.h"
 
 namespace support_view_test {

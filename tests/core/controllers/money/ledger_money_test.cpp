@@ -2,9 +2,9 @@
 // millionths and added as integers, in SQL and in the documents alike.
 #include <gtest/gtest.h>
 
-#include "../venue/restaurant_fixture.h"
-#include "controllers/money/accounts.h"
-#include "controllers/money/cheques.h"
+#include "controllers/accounts/accounts.h"
+#include "controllers/cheques/cheques.h"
+#include "core/controllers/restaurant/restaurant_fixture.h"
 #include "util/price_helper.h"
 
 namespace ledger_money_test {

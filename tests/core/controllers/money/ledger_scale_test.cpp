@@ -4,12 +4,12 @@
 // never a whole table: counted by the rows the database hands out.
 #include <gtest/gtest.h>
 
-#include "../venue/restaurant_fixture.h"
 #include "api/user_repo.h"
-#include "controllers/money/accounts.h"
-#include "controllers/money/cheques.h"
+#include "controllers/accounts/accounts.h"
+#include "controllers/cheques/cheques.h"
 #include "controllers/money/payment_parts_context.h"
 #include "controllers/restaurant/user_controller.h"
+#include "core/controllers/restaurant/restaurant_fixture.h"
 
 namespace ledger_scale_test {
 

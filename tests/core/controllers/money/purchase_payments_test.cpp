@@ -7,10 +7,10 @@
 
 #include <QDateTime>
 
-#include "../venue/restaurant_fixture.h"
 #include "api/user_repo.h"
 #include "controllers/money/purchase_payments.h"
 #include "controllers/restaurant/user_controller.h"
+#include "core/controllers/restaurant/restaurant_fixture.h"
 #include "platform/clock.h"
 #include "util/price_helper.h"
 

@@ -10,10 +10,10 @@
 #include <functional>
 #include <variant>
 
-#include "../venue/restaurant_fixture.h"
 #include "api/user_repo.h"
 #include "controllers/money/user_cycles.h"
 #include "controllers/restaurant/user_controller.h"
+#include "core/controllers/restaurant/restaurant_fixture.h"
 #include "platform/clock.h"
 #include "util/bidi_text.h"
 #include "util/price_helper.h"

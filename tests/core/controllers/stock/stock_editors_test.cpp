@@ -3,7 +3,7 @@
 // refused reply leaves, and the brand and unit selections the item editor
 // shares with the restaurant controller.
 #include "controllers/stock/stock_editors.h"
-#include "../venue/restaurant_fixture.h"
+#include "core/controllers/restaurant/restaurant_fixture.h"
 
 using namespace restaurant_test;
 

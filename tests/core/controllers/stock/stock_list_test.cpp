@@ -3,7 +3,7 @@
 // the deletion and count bodies, the count's check and what each reply of a
 // count leaves.
 #include "controllers/stock/stock_list.h"
-#include "../venue/restaurant_fixture.h"
+#include "core/controllers/restaurant/restaurant_fixture.h"
 #include "util/input_formatter.h"
 
 using namespace restaurant_test;

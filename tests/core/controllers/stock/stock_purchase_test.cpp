@@ -7,10 +7,10 @@
 
 #include <QDateTime>
 
-#include "../venue/restaurant_fixture.h"
 #include "api/user_repo.h"
 #include "controllers/money/payment_parts_context.h"
 #include "controllers/restaurant/user_controller.h"
+#include "core/controllers/restaurant/restaurant_fixture.h"
 #include "fake_service/purchase_routes.h"
 #include "fake_service/queue_routes.h"
 #include "platform/clock.h"

@@ -1,0 +1,227 @@
+#include "view/screens/menu/menu_list_pages.h"
+
+#include "controllers/menu/menu_lists.h"
+#include "controllers/menu/product_controller.h"
+#include "controllers/restaurant/user_controller.h"
+#include "platform/registry.h"
+#include "platform/ui_host.h"
+#include "registration.h"
+#include "util/price_helper.h"
+#include "view/base/controls/custom_image.h"
+#include "view/screens/menu/menu_dialogs.h"
+
+namespace mezalo {
+
+namespace {
+
+constexpr int kListPictureSide = 70;
+
+QString nameOf(const std::optional<std::string>& name) { return QString::fromStdString(name.value_or(std::string())); }
+
+std::int64_t vendorType(const UserController& users) {
+  const auto& permission = users.permission();
+  return permission ? permission->vendorType : 0;
+}
+
+// The rows of a list the controller holds, shared with the table until the next build.
+template <class T>
+std::shared_ptr<const std::vector<T>> shared(const std::vector<T>& list) {
+  return std::make_shared<const std::vector<T>>(list);
+}
+
+// The deletion of a menu row: posted, the reply shown, then the pop-up closes.
+void deleteThen(ProductController& products, ProductController::MenuKind kind, std::int64_t id, PopUp::Done done) {
+  products.deleteItem(kind, deletionBody(id), [done = std::move(done)](const ApiResponse& reply) {
+    showDeleteReply(reply, RefusalShown::ByController);
+    done();
+  });
+}
+
+void switchStatus(ProductController& products, ProductController::MenuKind kind, std::int64_t id, bool on) {
+  if (auto switched = products.switchStatus(kind, statusBody(id, on)); !switched)
+    showCustomSnackBar(ErrorSnackBar::genericError(), true);
+}
+
+}  // namespace
+
+// ---- Menu items -------------------------------------------------------------
+
+ProductsList::ProductsList(const Services& services, QWidget* parent)
+    : ManagementListPage(services, {QStringLiteral("productsList"), PageId::ProductsList, 0, RoundAdd::OnMobileLike},
+                         parent),
+      products_(services.products()) {
+  connect(&products_, &ProductController::changed, this, &ProductsList::requestRebuild);
+  connect(&services.users(), &UserController::changed, this, &ProductsList::requestRebuild);
+  rebuild();
+}
+
+void ProductsList::build() {
+  const ProductsListWording wording = productsListWording(vendorType(pageServices().users()));
+  setHeader(wording.title, wording.addLabel);
+  auto list = shared(products_.products());
+  std::vector<std::uint32_t> order = onBeforeOff(*list);
+  showRows<ProductModel>(std::make_shared<PickedRows<ProductModel>>(std::move(list), std::move(order)), tableColumns());
+}
+
+void ProductsList::add() { products_.getProduct(0, true); }
+
+void ProductsList::status(std::int64_t id, bool on) {
+  switchStatus(products_, ProductController::MenuKind::Product, id, on);
+}
+
+void ProductsList::deleteItem(std::int64_t id) {
+  confirmDeletion([&products = products_, id](PopUp::Done done) {
+    deleteThen(products, ProductController::MenuKind::Product, id, std::move(done));
+  });
+}
+
+std::vector<DurvanTableColumn<ProductModel>> ProductsList::tableColumns() {
+  using V = ColumnValue<ProductModel>;
+  QPointer<ProductsList> self(this);
+  std::vector<DurvanTableColumn<ProductModel>> c;
+  // The name and the price are the row's key figures; a narrow list drops
+  // the category, then the picture.
+  c.push_back({QStringLiteral("تصویر"),
+               {},
+               [splash = pageServices().splash](const ProductModel& p) -> QWidget* {
+                 return new CustomImage(pictureAddress(productPictureBase(splash()), p.image), kListPictureSide,
+                                        kListPictureSide);
+               },
+               ColumnWeight::optional});
+  c.push_back({QStringLiteral("نام"), V::text([](const ProductModel& p) { return nameOf(p.name); }),
+               [](const ProductModel& p) { return textCell(nameOf(p.name), 2); }, ColumnWeight::key});
+  const auto category = [localization = pageServices().localization](const ProductModel& p) {
+    return categoryNameOf(p, localization());
+  };
+  c.push_back({QStringLiteral("دسته بندی"), V::text(category),
+               [category](const ProductModel& p) { return textCell(category(p), 1); }, ColumnWeight::optional});
+  c.push_back({QStringLiteral("قیمت"), V::money([](const ProductModel& p) { return shownAmount(p.price); }),
+               [](const ProductModel& p) { return textCell(PriceHelper::getPrice(p.price), 1); }, ColumnWeight::key});
+  c.push_back({QStringLiteral("وضعیت"), V::text([](const ProductModel& p) { return activeText(p.status); }),
+               [self](const ProductModel& p) {
+                 return switchCell(isSwitchedOn(p.status), true, [self, id = p.id.value_or(0)](bool on) {
+                   if (self) self->status(id, on);
+                 });
+               }});
+  c.push_back({actionsTitle(), {}, [self](const ProductModel& p) {
+                 const std::int64_t id = p.id.value_or(0);
+                 return actionsCell(
+                     [self, id] {
+                       if (self) self->products_.getProduct(id, true);
+                     },
+                     [self, id] {
+                       if (self) self->deleteItem(id);
+                     });
+               }});
+  return c;
+}
+
+// ---- Categories -------------------------------------------------------------
+
+CategoryScreen::CategoryScreen(const Services& services, QWidget* parent)
+    : ManagementListPage(
+          services, {QStringLiteral("categoryScreen"), PageId::CategoryScreen, 0, RoundAdd::BelowDesktopLike}, parent),
+      products_(services.products()) {
+  connect(&products_, &ProductController::changed, this, &CategoryScreen::requestRebuild);
+  rebuild();
+}
+
+void CategoryScreen::build() {
+  setHeader(QStringLiteral("لیست تمام دسته بندی ها"), QStringLiteral("افزودن دسته بندی جدید"));
+  showRows<CategoryModel>(tableRowsOf(shared(products_.categories())), tableColumns());
+}
+
+void CategoryScreen::add() {
+  CategoryAdd::openDialog(this, products_, categoryPictureBase(pageServices().splash()), std::nullopt);
+}
+
+std::vector<DurvanTableColumn<CategoryModel>> CategoryScreen::tableColumns() {
+  using V = ColumnValue<CategoryModel>;
+  QPointer<CategoryScreen> self(this);
+  std::vector<DurvanTableColumn<CategoryModel>> c;
+  // The name is the row's key; a narrow list drops the priority, then the picture.
+  c.push_back({QStringLiteral("تصویر"),
+               {},
+               [splash = pageServices().splash](const CategoryModel& k) -> QWidget* {
+                 if (!k.image || k.image->empty()) return nullptr;
+                 return new CustomImage(pictureAddress(categoryPictureBase(splash()), k.image), kListPictureSide,
+                                        kListPictureSide);
+               },
+               ColumnWeight::optional});
+  c.push_back({QStringLiteral("نام"), V::text([](const CategoryModel& k) { return nameOf(k.name); }),
+               [](const CategoryModel& k) { return textCell(nameOf(k.name), 2); }, ColumnWeight::key});
+  c.push_back({QStringLiteral("اولویت"),
+               V::number([](const CategoryModel& k) { return static_cast<double>(k.priority.value_or(0)); }),
+               [](const CategoryModel& k) { return textCell(QString::number(k.priority.value_or(0)), 1); },
+               ColumnWeight::optional});
+  c.push_back({QStringLiteral("وضعیت"), V::text([](const CategoryModel& k) { return onOffDigit(k.status); }),
+               [self](const CategoryModel& k) {
+                 return switchCell(isSwitchedOn(k.status), true, [self, id = k.id.value_or(0)](bool on) {
+                   if (self) switchStatus(self->products_, ProductController::MenuKind::Category, id, on);
+                 });
+               }});
+  c.push_back({actionsTitle(), {}, [self](const CategoryModel& k) {
+                 return actionsCell(
+                     [self, k] {
+                       if (self)
+                         CategoryAdd::openDialog(self, self->products_,
+                                                 categoryPictureBase(self->pageServices().splash()), k);
+                     },
+                     [self, id = k.id.value_or(0)] {
+                       if (!self) return;
+                       self->confirmDeletion([&products = self->products_, id](PopUp::Done done) {
+                         deleteThen(products, ProductController::MenuKind::Category, id, std::move(done));
+                       });
+                     });
+               }});
+  return c;
+}
+
+// ---- Add-ons ----------------------------------------------------------------
+
+AddOnsScreen::AddOnsScreen(const Services& services, QWidget* parent)
+    : ManagementListPage(services,
+                         {QStringLiteral("addOnsScreen"), PageId::AddOnsScreen, 0, RoundAdd::BelowDesktopLike}, parent),
+      products_(services.products()) {
+  connect(&products_, &ProductController::changed, this, &AddOnsScreen::requestRebuild);
+  rebuild();
+}
+
+void AddOnsScreen::build() {
+  setHeader(QStringLiteral("لیست تمام افزونه ها"), QStringLiteral("افزودن افزونه جدید"));
+  showRows<AddOnModel>(tableRowsOf(shared(products_.addOns())), tableColumns());
+}
+
+void AddOnsScreen::add() { AddOnsAdd::openDialog(this, products_, std::nullopt); }
+
+std::vector<DurvanTableColumn<AddOnModel>> AddOnsScreen::tableColumns() {
+  using V = ColumnValue<AddOnModel>;
+  QPointer<AddOnsScreen> self(this);
+  std::vector<DurvanTableColumn<AddOnModel>> c;
+  c.push_back({QStringLiteral("نام"), V::text([](const AddOnModel& a) { return nameOf(a.name); }),
+               [](const AddOnModel& a) { return textCell(nameOf(a.name), 2); }});
+  c.push_back({QStringLiteral("قیمت"), V::money([](const AddOnModel& a) { return shownAmount(a.price); }),
+               [](const AddOnModel& a) { return textCell(PriceHelper::getPrice(a.price), 1); }});
+  c.push_back({QStringLiteral("وضعیت"), V::text([](const AddOnModel& a) { return onOffDigit(a.status); }),
+               [self](const AddOnModel& a) {
+                 // The add-on's switch leaves the page usable: no overlay.
+                 return switchCell(isSwitchedOn(a.status), false, [self, id = a.id.value_or(0)](bool on) {
+                   if (self) switchStatus(self->products_, ProductController::MenuKind::AddOn, id, on);
+                 });
+               }});
+  c.push_back({actionsTitle(), {}, [self](const AddOnModel& a) {
+                 return actionsCell(
+                     [self, a] {
+                       if (self) AddOnsAdd::openDialog(self, self->products_, a);
+                     },
+                     [self, id = a.id.value_or(0)] {
+                       if (!self) return;
+                       self->confirmDeletion([&products = self->products_, id](PopUp::Done done) {
+                         deleteThen(products, ProductController::MenuKind::AddOn, id, std::move(done));
+                       });
+                     });
+               }});
+  return c;
+}
+
+}  // namespace mezalo
