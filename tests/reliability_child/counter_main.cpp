@@ -22,6 +22,7 @@
 
 #include "api/api_client.h"
 #include "controllers/orders/order_controller.h"
+#include "core/reliability/counter_orders.h"
 #include "platform/app_settings.h"
 #include "platform/connectivity.h"
 #include "platform/credential_store.h"
@@ -38,46 +39,6 @@
 using namespace mezalo;
 
 namespace {
-
-Json orderRow(std::int64_t id, std::int64_t lines) {
-  return Json{{"id", id},
-              {"order_amount", 1000 * lines},
-              {"payment_status", "unpaid"},
-              {"order_status", "pending"},
-              {"order_type", "take_away"},
-              {"payment_method", "cash"},
-              {"transaction_reference", 0},
-              {"restaurant_id", 7},
-              {"delivery_charge", 0},
-              {"partially_paid_amount", 0},
-              {"restaurant_discount_amount", 0},
-              {"total_tax_amount", 0},
-              {"order_note", "lines=" + std::to_string(lines)},
-              {"update_code", nullptr},
-              {"table_number", "3"},
-              {"total", 1000 * lines},
-              {"wallet_amount", "0"}};
-}
-
-void cartOf(std::int64_t orderId, std::int64_t lines, std::vector<Json>* rows, Json* cart) {
-  *cart = Json::array();
-  rows->clear();
-  for (std::int64_t i = 0; i < lines; ++i) {
-    rows->push_back(Json{{"rest_id", 7},
-                         {"food_id", 100 + i},
-                         {"food_details", encodeCompact(Json{{"id", 100 + i}, {"name", "کباب"}, {"price", 1000}})},
-                         {"quantity", 1},
-                         {"price", 1000},
-                         {"tax_amount", 0},
-                         {"discount_on_food", 0},
-                         {"discount_type", "amount"},
-                         {"variation", "[]"},
-                         {"add_ons", "[]"},
-                         {"total_add_on_price", 0},
-                         {"order_id", orderId}});
-    cart->push_back(Json{{"food_id", 100 + i}, {"quantity", 1}, {"price", 1000}});
-  }
-}
 
 std::int64_t countOf(DatabaseHelper& db, std::string_view sql) {
   auto row = db.queryFirst(sql);
@@ -161,8 +122,8 @@ int main(int argc, char** argv) {
     const std::int64_t lines = 1 + *id % 3;
     std::vector<Json> rows;
     Json cart;
-    cartOf(*id, lines, &rows, &cart);
-    if (auto r = orders.placeOrder(orderRow(*id, lines), cart, rows); !r) {
+    reliability_test::counterCartOf(*id, lines, &rows, &cart);
+    if (auto r = orders.placeOrder(reliability_test::counterOrderRow(*id, lines, 1000 * lines), cart, rows); !r) {
       std::fprintf(stderr, "placing order %lld failed: %s\n", static_cast<long long>(*id),
                    qPrintable(r.error().message));
       return;

@@ -1,7 +1,8 @@
 // The screenshot run of the data table (app_view_screenshots, under Xvfb):
 // Persian orders in the orders list's columns, the customer search box open
 // with a text in force, sorted by amount, on page 2 of 3 with a hover text,
-// at 1300 px and at 800 px (the rows scroll sideways), and in the dark theme.
+// at 1300 px, at 800 px (the columns still fit) and at 500 px (the rows scroll
+// sideways), and in the dark theme.
 // Saved under build/screenshots/table for a person to look at.
 #include <QLabel>
 #include <QLineEdit>
@@ -119,16 +120,25 @@ TEST_F(TableScreenshots, OrdersWideAndNarrow) {
   ASSERT_NE(table->hoverLabel(), nullptr);
   EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("table"), QStringLiteral("orders_1300")));
 
+  // At 800 px the columns still fit: the date, which the list may drop,
+  // makes room, and nothing scrolls sideways.
   window->resize(800, 860);
   testing_support::pumpEvents();
-  EXPECT_TRUE(table->scrollArea()->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(table->scrollArea()->horizontalScrollBar()->isVisible());
   hoverRow(0);
-  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("table"), QStringLiteral("orders_800_sideways")));
-  // Scrolled to the far end of the row: the last columns come into view.
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("table"), QStringLiteral("orders_800")));
+
+  // Narrower than the key columns need, the rows scroll sideways and open at
+  // their reading start.
+  window->resize(500, 860);
+  testing_support::pumpEvents();
   QScrollBar* sideways = table->scrollArea()->horizontalScrollBar();
+  ASSERT_TRUE(sideways->isVisible());
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("table"), QStringLiteral("orders_500_sideways")));
+  // Scrolled to the far end of the row: the last columns come into view.
   sideways->setValue(sideways->value() == sideways->minimum() ? sideways->maximum() : sideways->minimum());
   QTest::mouseMove(window->windowHandle(), QPoint(5, 5));
-  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("table"), QStringLiteral("orders_800_scrolled")));
+  EXPECT_TRUE(checkedScreenshot(window.get(), QStringLiteral("table"), QStringLiteral("orders_500_scrolled")));
 }
 
 TEST_F(TableScreenshots, DarkTheme) {

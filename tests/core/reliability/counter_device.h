@@ -16,6 +16,7 @@
 
 #include "api/api_client.h"
 #include "controllers/orders/order_controller.h"
+#include "core/reliability/counter_orders.h"
 #include "platform/registry.h"
 #include "registration.h"
 #include "support/signed_in_device.h"
@@ -96,46 +97,11 @@ protected:
   }
 
   static Json orderRow(std::int64_t id, std::int64_t lines, std::int64_t amount) {
-    return Json{{"id", id},
-                {"order_amount", amount},
-                {"payment_status", "unpaid"},
-                {"order_status", "pending"},
-                {"order_type", "take_away"},
-                {"payment_method", "cash"},
-                {"transaction_reference", 0},
-                {"restaurant_id", 7},
-                {"delivery_charge", 0},
-                {"partially_paid_amount", 0},
-                {"restaurant_discount_amount", 0},
-                {"total_tax_amount", 0},
-                {"order_note", "lines=" + std::to_string(lines)},
-                {"update_code", nullptr},
-                {"table_number", "3"},
-                {"total", amount},
-                {"wallet_amount", "0"}};
+    return counterOrderRow(id, lines, amount);
   }
 
   static void cartOf(std::int64_t orderId, std::int64_t lines, std::vector<Json>* rows, Json* cart) {
-    *cart = Json::array();
-    rows->clear();
-    for (std::int64_t i = 0; i < lines; ++i) {
-      rows->push_back(
-          Json{{"rest_id", 7},
-               {"food_id", 100 + i},
-               {"food_details",
-                mezalo::encodeCompact(
-                    Json{{"id", 100 + i}, {"name", "کباب"}, {"price", 1000}, {"discount", 0.0}, {"avg_rating", 0.0}})},
-               {"quantity", 1},
-               {"price", 1000},
-               {"tax_amount", 0},
-               {"discount_on_food", 0},
-               {"discount_type", "amount"},
-               {"variation", "[]"},
-               {"add_ons", "[]"},
-               {"total_add_on_price", 0},
-               {"order_id", orderId}});
-      cart->push_back(Json{{"food_id", 100 + i}, {"quantity", 1}, {"price", 1000}});
-    }
+    counterCartOf(orderId, lines, rows, cart);
   }
 
   // A new order of `lines` lines (1000 each) saved at the counter under the
