@@ -183,12 +183,12 @@ TEST_F(RequestQueueTest, ALostReplyStillGivesOneOrderOnBothSides) {
   auto& socket = find<mezalo::SocketController>();
   socket.initSocket();
   ASSERT_TRUE(waitUntil([&] { return socket.hasChannel(); }));
-  int frames = 0;
-  QObject::connect(&socket, &mezalo::SocketController::frameHandled, [&] { ++frames; });
   worker().init();
   runTurn(1);
-  // The turn ended with the update codes; the stand-in answers with the order.
-  ASSERT_TRUE(waitUntil([&] { return frames == 1; }));
+  // The turn ended with the update codes; the stand-in answers with the order
+  // (waited for by what it stores: the channel may hand over other frames too).
+  ASSERT_TRUE(
+      waitUntil([&] { return count("SELECT COUNT(*) FROM orders WHERE id = 5001 AND update_code IS NOT NULL") == 1; }));
   EXPECT_EQ(data.acceptedOrders(), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE id = 5001 AND update_code IS NOT NULL"), 1);
