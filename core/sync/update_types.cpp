@@ -150,14 +150,6 @@ Result<StoreOutcome> storeRows(DatabaseHelper& db, const UpdateType& type, const
 
 }  // namespace
 
-Result<StoreOutcome> storeUpdate(DatabaseHelper& db, const UpdateType& type, const Json& data,
-                                 const std::function<bool(const Json&)>& keep) {
-  auto outcome = storeRows(db, type, data, keep, true, true);
-  if (!outcome) return outcome;
-  Q_EMIT syncEvents().rowsStored(type.type, outcome->rows);
-  return outcome;
-}
-
 Result<StoreOutcome> storeRows(DatabaseHelper& db, const UpdateType& type, const Json& data,
                                const std::function<bool(const Json&)>& keep) {
   return storeRows(db, type, data, keep, false, false);

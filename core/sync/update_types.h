@@ -58,20 +58,16 @@ void installRecordReaders();
 struct StoreOutcome {
   std::size_t stored = 0;
   std::size_t skipped = 0;   // rows that their record could not read, or the table refused
-  std::vector<Json> rows;    // the rows stored (storeUpdate only)
+  std::vector<Json> rows;    // the rows stored (live updates only)
   bool writeFailed = false;  // the store could not take the rows (a full disk)
 };
 
 // One storing step: reads every row of `data` (a list of maps) with the type's
-// record, stores the readable ones in `db` in one batch, logs and skips the others,
-// then signals SyncEvents::rowsStored with the stored rows. `keep` may veto
-// single rows (left as they are locally). Fails only when `data` is not a
-// list or the type is unknown.
-Result<StoreOutcome> storeUpdate(DatabaseHelper& db, const UpdateType& type, const Json& data,
-                                 const std::function<bool(const Json&)>& keep = {});
-// The same without the signal and without keeping the rows: the first-run
-// import stores a type in many batches and signals
-// SyncEvents::typeReloaded once, after the last one.
+// record, stores the readable ones in `db` in one batch, logs and skips the
+// others. `keep` may veto single rows (left as they are locally). The
+// first-run import stores a type in many batches this way and signals
+// SyncEvents::typeReloaded once, after the last one. Fails only when `data` is
+// not a list or the type is unknown.
 Result<StoreOutcome> storeRows(DatabaseHelper& db, const UpdateType& type, const Json& data,
                                const std::function<bool(const Json&)>& keep = {});
 

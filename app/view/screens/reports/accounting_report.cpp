@@ -393,7 +393,6 @@ bool AccountingReport::wantsColumns() const {
 }
 
 void AccountingReport::rebuild() {
-  ++builds_;
   const bool wide = wantsColumns();
   if (!laid_ || wide != wide_ || dark_ != activeTheme().dark) {
     wide_ = wide;

@@ -110,7 +110,6 @@ public:
   std::vector<QLabel*> captions() const;
   OrderNumberChart* chart() const { return chart_; }
   bool isWide() const { return wide_; }
-  int builds() const { return builds_; }
 
   // The narrow layout's caption: "آمار درامد ", "آمار هزینه " or "آمار سود ",
   // the period word and a blank.
@@ -153,7 +152,6 @@ private:
   bool laid_ = false;
   bool dark_ = false;
   bool rebuildPending_ = false;
-  int builds_ = 0;
 };
 
 }  // namespace mezalo

@@ -166,7 +166,6 @@ void ProductReport::requestRebuild() {
 }
 
 void ProductReport::rebuild() {
-  ++builds_;
   const int index = report_->periodIndex();
   if (period_->currentIndex() != index) period_->setCurrentIndex(index);  // -1: the hint, no selection
   day_->setText(SalesReport::dayCaption() + QLatin1Char(' ') + report_->dayText());

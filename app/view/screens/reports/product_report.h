@@ -45,7 +45,6 @@ public:
   DurvanTable* table(int tab) const { return tables_[tab == SalesReport::Categories ? 1 : 0]; }
   DurvanTable* currentTable() const { return table(report_->tab()); }
   // Builds of the page since it opened (each lays out the controls and the tables).
-  int builds() const { return builds_; }
 
   // Lays out the controls and the tables from the report's state (the rows
   // of a tab whose figures did not change are not built again); once per
@@ -81,7 +80,6 @@ private:
   std::array<std::shared_ptr<const TableRows<SalesReportRow>>, 2> shown_;
   bool rebuildPending_ = false;
   bool restored_ = false;
-  int builds_ = 0;
 };
 
 void registerReportPages(const Services& services);
