@@ -10,6 +10,7 @@
 
 #include "app/view/pages_fixture.h"
 #include "controllers/compose/startup_sequence.h"
+#include "controllers/shell/localization_controller.h"
 #include "fake_service/cheque_routes.h"
 #include "fake_service/club_routes.h"
 #include "fake_service/expense_routes.h"
@@ -54,6 +55,11 @@ protected:
     PagesFixture::SetUp();
     if (HasFatalFailure()) return;
     window->setWindowTitle(QStringLiteral("مزالو"));
+    // The interface's texts as the program shows them (the start pages read
+    // theirs from the language tables), not their keys.
+    auto tables = mezalo::loadTranslationTables();
+    ASSERT_TRUE(tables.has_value());
+    mezalo::installTranslationLookup(*tables);
     // The café's week of orders ends on the clock's day.
     fake::SampleCafe cafe;
     cafe.lastDay = QDateTime::fromMSecsSinceEpoch(clock.nowMs()).date();
