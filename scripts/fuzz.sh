@@ -1,10 +1,23 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time on
 # its seed corpus. Fails when a target crashes, leaks or trips a sanitizer.
-# Usage: scripts/fuzz.sh [seconds per target, default 20]
+# Usage: scripts/fuzz.sh [seconds]
+#   seconds     how long each target runs (20 by default)
+#   -h, --help  print this and exit
+# The build is in build-fuzz/; JOBS sets its parallel jobs (at most 3 by
+# default). A failing input is kept under build-fuzz/<target>-*.
 set -euo pipefail
+usage() { sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; }  # the header comment
+SECONDS_PER_TARGET=20
+case "$#:${1:-}" in
+  0:) ;;
+  1:-h | 1:--help) usage; exit 0 ;;
+  1:-*) echo "fuzz.sh: unknown option $1 (--help lists them)" >&2; exit 2 ;;
+  1:*[!0-9]* | 1:) echo "fuzz.sh: the seconds per target are a whole number, not $1" >&2; exit 2 ;;
+  1:*) SECONDS_PER_TARGET="$1" ;;
+  *) echo "fuzz.sh: one argument at most, the seconds per target (--help)" >&2; exit 2 ;;
+esac
 cd "$(dirname "$0")/.."
-SECONDS_PER_TARGET="${1:-20}"
 BUILD_DIR=build-fuzz
 # At most 3 compile jobs: the machine is shared and CI has 2 cores.
 JOBS="${JOBS:-$(( $(nproc) < 3 ? $(nproc) : 3 ))}"
