@@ -23,4 +23,10 @@ bash scripts/deps.sh
 bash scripts/build.sh "$@"
 export QT_QPA_PLATFORM=offscreen
 cd "$BUILD_DIR"
-ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 600
+# One "cpu" slot per job for the tests that compute; the real-time suites
+# (label "realtime"), which mostly wait, run beside them on no slot, so up to
+# four of them more than the jobs run at once.
+jobs="${JOBS:-$(nproc)}"
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "0", "slots": %d}]}]}\n' "$jobs" \
+  >ctest_resources.json
+ctest --output-on-failure -j "$((jobs + 4))" --resource-spec-file ctest_resources.json --timeout 600
