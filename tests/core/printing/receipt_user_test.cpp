@@ -4,6 +4,7 @@
 // (payments read tolerantly from cycle_ids).
 #include <gtest/gtest.h>
 
+#include "printing/a4_frame.h"
 #include "printing/receipt_user.h"
 #include "records/orders/order_codes.h"
 #include "support/document_fixture.h"
