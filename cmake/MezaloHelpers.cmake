@@ -108,6 +108,21 @@ function(mezalo_add_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES MEZALO_UNOPTIMIZED ON)
+  # moc runs only for a program whose own sources declare Qt meta-objects: for
+  # the others it scanned every file and compiled an empty translation unit,
+  # a few seconds per program for nothing.
+  set(meta_objects OFF)
+  foreach(source IN LISTS T_SOURCES)
+    get_filename_component(source_abs "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(EXISTS "${source_abs}")
+      file(STRINGS "${source_abs}" marks REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_SLOTS|Q_SIGNALS" LIMIT_COUNT 1)
+      if(marks)
+        set(meta_objects ON)
+        break()
+      endif()
+    endif()
+  endforeach()
+  set_target_properties(${T_NAME} PROPERTIES AUTOMOC ${meta_objects})
   target_link_libraries(${T_NAME} PRIVATE mezalo_options ${T_LIBS})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # The precompiled headers the linked libraries name (MEZALO_TEST_HEADERS,
