@@ -336,7 +336,9 @@ protected:
     ASSERT_GE(dropped, 1) << "the send's reply was not lost (nothing posted?)";
     // (A menu row's deletion whose reply was lost is also kept in the request
     // queue, which sends it again: a deletion's repeat deletes nothing more.)
-    if (!deletes) ASSERT_EQ(posts(), postsBefore + 1) << "the form sent again by itself";
+    if (!deletes) {
+      ASSERT_EQ(posts(), postsBefore + 1) << "the form sent again by itself";
+    }
     const QString notice = editor ? editor->outcomeNotice() : QString();
     noticeAfterLoss_ = notice;
     EXPECT_NE(notice, SentRecord::unknownText()) << "the notice is not worded for the page";

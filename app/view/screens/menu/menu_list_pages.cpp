@@ -29,8 +29,8 @@ std::shared_ptr<const std::vector<T>> shared(const std::vector<T>& list) {
   return std::make_shared<const std::vector<T>>(list);
 }
 
-// The deletion of a menu row: posted, the reply shown, then the pop-up closes.
-// A menu row's deletion: the controller shows a refusal itself.
+// A menu row's deletion through the list's form protocol (the controller
+// shows a refusal itself).
 void deleteRow(ManagementListPage& page, ProductController& products, ProductController::MenuKind kind,
                std::int64_t id) {
   struct Kind {
