@@ -315,6 +315,7 @@ protected:
         if (sending && !sent) sent = e->lastSent();
       });
     };
+    const bool caught = editor != nullptr;
     if (editor) catchSend(editor);
     // The first reply the form waits for is cut after the stand-in stored its work.
     int dropped = 0;
@@ -324,11 +325,14 @@ protected:
     drive.press();
     if (HasFatalFailure()) return;
     testing_support::pumpEvents(3);
-    if (!editor) {
+    // Not on screen before the press (a list's deletion is made by it): found
+    // now. (One caught before that has gone since has left its page after a
+    // save.)
+    if (!caught) {
       editor = editorOf(id);
       ASSERT_NE(editor, nullptr) << "no editor of " << GetParam().name << " on screen";
-      sent = editor->lastSent();
     }
+    if (!sent && editor) sent = editor->lastSent();
     ASSERT_TRUE(sent.has_value()) << "nothing was sent";
     const SentRecord record = *sent;
     ASSERT_TRUE(waitForTheForm(editor));
