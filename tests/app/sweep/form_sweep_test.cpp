@@ -153,11 +153,17 @@ protected:
     if (FormCard* c = card(); c && c->editor() && c->editor()->form() == id) return c->editor();
     if (auto* page = listPage())
       if (auto* deletion = page->deletion(id)) return deletion;
-    if (auto* signIn = window->findChild<mezalo::SignInWidget*>(); signIn && signIn->sender().form() == id)
-      return &signIn->sender();
+    if (auto* signIn = signInForm(); signIn && signIn->sender().form() == id) return &signIn->sender();
     if (auto* confirm = qobject_cast<mezalo::Confirm*>(nav->currentPage()); confirm && id == FormId::ConfirmResend)
       return &confirm->flow().resender();
     return nullptr;
+  }
+
+  // The sign-in form of the page shown (built once the configuration is
+  // there; a page being replaced may still hold its own).
+  mezalo::SignInWidget* signInForm() const {
+    QWidget* page = nav->currentPage();
+    return page ? page->findChild<mezalo::SignInWidget*>() : nullptr;
   }
 
   // ---- Doing what a user does ------------------------------------------------------
@@ -670,12 +676,21 @@ FormSweep::Drive FormSweep::driveOf(FormId id) {
                     nullptr, [&](mezalo::Result<bool> r) { loaded = r.has_value() && *r; });
                 ASSERT_TRUE(testing_support::waitUntil([&] { return loaded.has_value(); }));
                 go(QStringLiteral("/sign-in"));
-                auto* f = window->findChild<mezalo::SignInWidget*>();
+                mezalo::SignInWidget* f = nullptr;
+                testing_support::waitUntil([&] {
+                  f = signInForm();
+                  return f != nullptr && f->isVisible();
+                });
                 ASSERT_NE(f, nullptr);
                 type(f->phoneField(), QStringLiteral("9121234567"));
                 type(f->passwordField(), QStringLiteral("narenj1234"));
               },
-              std::nullopt, [this] { click(window->findChild<mezalo::SignInWidget*>()->signInButton()); }};
+              std::nullopt,
+              [this] {
+                auto* f = signInForm();
+                ASSERT_NE(f, nullptr);
+                click(f->signInButton());
+              }};
     case FormId::SignUp:
       return {[this] {
         go(QStringLiteral("/sign-up"));
