@@ -112,12 +112,6 @@ std::variant<std::vector<Strip>, Failure> stripsOf(const QString& text) {
 
 QString genericError() { return QStringLiteral("خطایی پیش آمده"); }
 
-QString deleteOutcomeUnknown() {
-  return QStringLiteral(
-      "پاسخ سرور نرسید و معلوم نیست حذف شد یا نه. فهرست با به روز رسانی بعدی نشان می‌دهد؛ پیش از "
-      "حذف دوباره، آن را ببینید.");
-}
-
 void showErrorSnackBar(const QString& text) {
   auto strips = stripsOf(text);
   if (auto* failure = std::get_if<Failure>(&strips)) {

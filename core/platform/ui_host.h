@@ -186,8 +186,6 @@ namespace ErrorSnackBar {
 void showErrorSnackBar(const QString& text);
 // The generic failure text.
 QString genericError();
-// A deletion whose reply was lost: the service may have carried it out.
-QString deleteOutcomeUnknown();
 }  // namespace ErrorSnackBar
 
 }  // namespace mezalo

@@ -259,6 +259,8 @@ bool FakeService::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     }
   }
   if (!reply) reply = Reply::json(404, R"({"errors":[{"code":"not_found","message":"Not found"}]})");
+  if (dropAfter_ && reply->status >= 200 && reply->status < 300 && !reply->work && dropAfter_(rec))
+    reply->dropAfterCommit = true;
   answer(request, socket, *reply);
   return true;
 }

@@ -99,6 +99,10 @@ public:
   void script(const QByteArray& method, const QString& path, const Reply& reply);
   // Answers every request with this reply until cleared (fault modes).
   void setOverride(std::function<std::optional<Reply>(const RecordedRequest&)> decide);
+  // The requests `which` picks are handled as usual (their rows stand) and
+  // their reply is cut unanswered, as a reply lost after the service
+  // committed (a refusal goes out whole). None: every reply goes out.
+  void dropRepliesAfterCommit(std::function<bool(const RecordedRequest&)> which) { dropAfter_ = std::move(which); }
 
   const QList<RecordedRequest>& requests() const { return requests_; }
   QList<RecordedRequest> requestsTo(const QString& path) const;
@@ -140,6 +144,7 @@ private:
   QList<Route> routes_;
   std::deque<std::pair<Route, Reply>> scripted_;
   std::function<std::optional<Reply>(const RecordedRequest&)> override_;
+  std::function<bool(const RecordedRequest&)> dropAfter_;
   QList<RecordedRequest> requests_;
   quint16 port_ = 0;
   quint16 socketPort_ = 0;

@@ -195,9 +195,14 @@ Reply MoneyRoutes::deleteTransaction(const RecordedRequest& request) {
         row.value("deleted", Json(0)) != Json(1))
       gone.push_back(row);
   for (auto row : gone) {
-    const double amount = row.value("amount", Json(0.0)).get<double>();
-    const std::int64_t account = row.value("bank_id", Json(0)).get<std::int64_t>();
-    move(account, row.value("type", Json(0)) == Json(2) ? -amount : amount);
+    // A row with no account (a null bank_id, as a person's entry may hold)
+    // moves no balance.
+    const Json amount = row.value("amount", Json(0.0));
+    const Json account = row.value("bank_id", Json(0));
+    if (amount.is_number() && account.is_number_integer()) {
+      const double value = amount.get<double>();
+      move(account.get<std::int64_t>(), row.value("type", Json(0)) == Json(2) ? -value : value);
+    }
     row["deleted"] = 1;
     data_.putRow("financial_cycle", row);
   }

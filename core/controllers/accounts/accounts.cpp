@@ -207,7 +207,7 @@ std::optional<TransferEditKinds> selectTransferForEdit(RestaurantMoney& money, s
 // ---- Account editor -----------------------------------------------------------
 
 AccountEditor::AccountEditor(RestaurantMoney& money, std::int64_t kind, std::int64_t id, QObject* parent)
-    : FormEditor(parent), money_(money), kind_(kind), id_(id) {
+    : FormEditor(FormId::Account, parent), money_(money), kind_(kind), id_(id) {
   if (id_ <= 0) return;
   const auto& account = money_.selectedBank();
   if (!account) return;
@@ -277,6 +277,13 @@ void AccountEditor::send() {
       .post = [this](ReplyHandler done) { money_.addBank(body(), std::move(done)); },
       .leave = [route = listRoute(kind_)] { uiHost().replaceAllRoutes(route); },
       .overlay = true,
+      // A new account is found by its kind and name; an edit by its id
+      // writes the same values again.
+      .record = isEdit()
+                    ? SentRecord::repeatHarmless()
+                    : SentRecord::created(money_.database(), {"banks",
+                                                              {{"type", kind_}, {"name", texts_.name.toStdString()}},
+                                                              QStringLiteral("فهرست حساب‌ها")}),
   });
 }
 

@@ -34,7 +34,7 @@ QString nameOf(const std::optional<BankModel>& account) {
 
 TransferEditor::TransferEditor(RestaurantMoney& money, ReportScope& report, std::int64_t sourceKind,
                                std::int64_t destinationKind, std::int64_t entryId, QObject* parent)
-    : FormEditor(parent), money_(money), report_(report), entryId_(entryId) {
+    : FormEditor(FormId::Transfer, parent), money_(money), report_(report), entryId_(entryId) {
   date_ = QDateTime(fromJalali(report_.selectedDate()), report_.selectedTime(), Qt::LocalTime);
   if (!isEdit()) {
     // A new transfer starts with no account on either side, whatever earlier
@@ -154,7 +154,23 @@ void TransferEditor::send() {
       .post = [this](ReplyHandler done) { money_.addBankTransaction(body(), std::move(done)); },
       .accepted = [this] { reset(); },
       .leave = [] { uiHost().replaceAllRoutes(QStringLiteral("/bankTrsansitions")); },
+      .record = sentRecord(),
   });
+}
+
+SentRecord TransferEditor::sentRecord() const {
+  // A new transfer is found as a new entry from its source to its
+  // destination with its description; an edit by its id writes the same
+  // values again.
+  if (isEdit()) return SentRecord::repeatHarmless();
+  const Json b = body();
+  const auto id = [](const std::optional<BankModel>& account) { return Json(account ? account->id.value_or(0) : 0); };
+  return SentRecord::created(money_.database(), {"financial_cycle",
+                                                 {{"type", 1},
+                                                  {"bank_id", id(money_.selectedBank())},
+                                                  {"to_bank_id", id(money_.selectedToBank())},
+                                                  {"description", b["description"]}},
+                                                 QStringLiteral("فهرست انتقال‌ها")});
 }
 
 void TransferEditor::reset() {

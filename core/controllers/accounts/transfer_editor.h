@@ -85,6 +85,8 @@ public:
   static QString decimalText(Money value);
 
 private:
+  // How the send is found after a lost reply.
+  SentRecord sentRecord() const;
   RestaurantMoney& money_;
   ReportScope& report_;
   std::int64_t sourceKind_ = 0;

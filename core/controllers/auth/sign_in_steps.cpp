@@ -58,7 +58,10 @@ QString unknownSignInText() {
 
 SignInForm::SignInForm(AuthController& auth, bool customerVerification, std::function<void()> loadUsers,
                        QObject* parent)
-    : FormEditor(parent), auth_(auth), customerVerification_(customerVerification), loadUsers_(std::move(loadUsers)) {}
+    : FormEditor(FormId::SignIn, parent),
+      auth_(auth),
+      customerVerification_(customerVerification),
+      loadUsers_(std::move(loadUsers)) {}
 
 void SignInForm::send(const QString& typedPhone, const QString& typedPassword, const QString& dialCode) {
   const QString phone = typedPhone.trimmed();
@@ -98,7 +101,8 @@ void SignInForm::send(const QString& typedPhone, const QString& typedPassword, c
             if (outcome->kind == SignInSteps::Outcome::Kind::ShowError) showCustomSnackBar(outcome->text, true);
           },
       .accepts = [outcome](const ApiResponse&) { return outcome->kind == SignInSteps::Outcome::Kind::Leave; },
-      .unknownText = unknownSignInText(),
+      // A sign-in stores nothing on the service: a repeat is harmless.
+      .record = SentRecord::repeatHarmless(unknownSignInText()),
   });
 }
 

@@ -29,14 +29,9 @@ QString detailValue(const RestaurantController& restaurant, const char* key) {
   return QString::fromStdString(value->get<std::string>());
 }
 
-// The service was not reached, or its reply was lost on the way (then it may
-// have carried the request out: the form says so, and sends nothing by itself).
-void showUnreachable(const ApiResponse& response) {
-  if (response.outcomeUnknown())
-    showCustomSnackBar(FormEditor::unknownOutcomeMessage(), true);
-  else
-    showCustomSnackBar(ApiClient::noInternetMessage(), true);
-}
+// The service was not reached (a reply lost on the way is the protocol's to
+// say, in a notice that stands).
+void showUnreachable(const ApiResponse&) { showCustomSnackBar(ApiClient::noInternetMessage(), true); }
 
 }  // namespace
 
@@ -54,9 +49,11 @@ QString unknownResendText() {
 
 QString unknownRegistrationText() {
   return QStringLiteral(
-      "پاسخ سرور نرسید و معلوم نیست ثبت نام انجام شد یا نه. پیش از ثبت نام دوباره، با همین شماره "
-      "و رمز عبور وارد شوید.");
+      "پاسخ سرور نرسید و معلوم نیست ثبت نام انجام شد یا نه. ثبت نام دوباره رستوران دیگری می‌سازد: با همین "
+      "شماره و رمز عبور وارد شوید، و اگر ورود نشد از صفحه ورود دوباره ثبت نام کنید.");
 }
+
+QString signInInsteadLabel() { return QStringLiteral("رفتن به صفحه ورود"); }
 
 QString SignUpSteps::check(const SignUpFields& f) {
   const QString password = f.password.trimmed();
@@ -118,7 +115,7 @@ bool SignUpSteps::hasRegistration(const RestaurantController& restaurant) {
 // ---- Sign-up ------------------------------------------------------------------
 
 SignUpFlow::SignUpFlow(RestaurantController& restaurant, QObject* parent)
-    : FormEditor(parent), restaurant_(restaurant) {}
+    : FormEditor(FormId::SignUp, parent), restaurant_(restaurant) {}
 
 void SignUpFlow::send(const SignUpFields& fields, const QString& dialCode) {
   const QString local = SignInSteps::localPhone(fields.phone);
@@ -138,7 +135,8 @@ void SignUpFlow::send(const SignUpFields& fields, const QString& dialCode) {
             if (response.isUnreachable()) showUnreachable(response);
           },
       .accepts = [](const ApiResponse& response) { return response.isOk(); },
-      .unknownText = unknownSignUpText(),
+      // A second request sends another code: harmless.
+      .record = SentRecord::repeatHarmless(unknownSignUpText()),
   });
 }
 
@@ -177,7 +175,7 @@ void CountUpTimer::schedule() {
 // ---- Confirmation ------------------------------------------------------------------
 
 ConfirmResend::ConfirmResend(RestaurantController& restaurant, QObject* parent)
-    : FormEditor(parent), restaurant_(restaurant) {}
+    : FormEditor(FormId::ConfirmResend, parent), restaurant_(restaurant) {}
 
 void ConfirmResend::send(const QString& phone, std::function<void()> restarted) {
   runSend({
@@ -191,12 +189,12 @@ void ConfirmResend::send(const QString& phone, std::function<void()> restarted) 
             if (response.isUnreachable()) showUnreachable(response);
           },
       .accepts = [](const ApiResponse& response) { return response.isOk(); },
-      .unknownText = unknownResendText(),
+      .record = SentRecord::repeatHarmless(unknownResendText()),
   });
 }
 
 ConfirmFlow::ConfirmFlow(RestaurantController& restaurant, QString phoneNumber, QObject* parent)
-    : FormEditor(parent),
+    : FormEditor(FormId::Registration, parent),
       restaurant_(restaurant),
       phone_(std::move(phoneNumber)),
       timer_(kResendSeconds),
@@ -246,6 +244,8 @@ void ConfirmFlow::registerVendor(const QString& code) {
   if (kept == details.end() || !kept->is_object()) return;
   Json body = *kept;
   body["otp"] = utf8(code);
+  // A later send of the page ends what a lost resend said.
+  resend_.endOutcome();
   runSend({
       .post = [this, body = std::move(body)](
                   ReplyHandler done) { restaurant_.repo().registerVendor(body, this, std::move(done)); },
@@ -259,8 +259,11 @@ void ConfirmFlow::registerVendor(const QString& code) {
           },
       .accepts = [](const ApiResponse& response) { return response.isOk(); },
       // The restaurant may be registered: signing in tells, a second
-      // registration would not.
-      .unknownText = unknownRegistrationText(),
+      // registration would not. No list to look in before sign-in: the
+      // page offers the sign-in page, not a second registration.
+      .record = SentRecord::unlisted(
+          unknownRegistrationText(),
+          SentRecord::Instead{signInInsteadLabel(), [] { uiHost().replaceAllRoutes(QStringLiteral("/sign-in")); }}),
   });
 }
 

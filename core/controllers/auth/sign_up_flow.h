@@ -111,6 +111,9 @@ private:
 QString unknownSignUpText();
 QString unknownResendText();
 QString unknownRegistrationText();
+// What the confirmation page offers after a lost registration reply, in
+// place of a second registration.
+QString signInInsteadLabel();
 
 // The confirmation page's request for a new code, through the form protocol:
 // a press while one is asked is ignored, a 200 restarts the ring, an

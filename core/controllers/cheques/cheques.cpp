@@ -181,7 +181,7 @@ std::optional<ChequeEditTarget> selectChequeForEdit(RestaurantMoney& money, User
 // ---- Pass dialog ------------------------------------------------------------------
 
 ChequePassForm::ChequePassForm(RestaurantMoney& money, std::int64_t chequeId, QObject* parent)
-    : FormEditor(parent), money_(money), chequeId_(chequeId), date_(appClock().now()) {
+    : FormEditor(FormId::ChequePass, parent), money_(money), chequeId_(chequeId), date_(appClock().now()) {
   // Only an account picked in this dialog is the deposit account.
   money_.setBank(0, std::nullopt);
   if (chequeId_ > 0) cheque_ = loadedChequeOf(money_, chequeId_);
@@ -261,6 +261,11 @@ void ChequePassForm::send() {
             pickerText_.clear();
           },
       .leave = [] { uiHost().replaceAllRoutes(chequesRoute(0)); },
+      // Found when the list shows the cheque passed by a write after the send.
+      .record = SentRecord::changed(money_.database(),
+                                    {"cheques",
+                                     {{"id", chequeId_}, {"status", static_cast<std::int64_t>(ChequeStatus::Passed)}},
+                                     QStringLiteral("فهرست چک‌ها")}),
   });
 }
 

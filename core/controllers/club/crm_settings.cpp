@@ -43,7 +43,8 @@ bool isTimeOfDay(const RestaurantVenue::TimeOfDay& t) {
 
 }  // namespace
 
-CrmSettings::CrmSettings(RestaurantClub& club, QObject* parent) : FormEditor(parent), club_(club) {
+CrmSettings::CrmSettings(RestaurantClub& club, QObject* parent)
+    : FormEditor(FormId::ClubSettings, parent), club_(club) {
   hadRecord_ = hasRecord();
   connect(&club_, &RestaurantClub::changed, this, &CrmSettings::clubChanged);
 }
@@ -203,16 +204,17 @@ void CrmSettings::send() {
       .show =
           [answered](const ApiResponse& reply) {
             if (!answered(reply)) {
-              // A lost reply may have been carried out: said so, never sent again by itself.
-              showCustomSnackBar(reply.outcomeUnknown() ? unknownOutcomeMessage() : failureText());
+              showCustomSnackBar(failureText());
               return;
             }
             ErrorSnackBar::showErrorSnackBar(QString::fromStdString(reply.body.dump()));
           },
       .accepts = answered,
-      // No list to look in: the club's settings come back with the live update.
-      .unknownText = QStringLiteral("پاسخ سرور نرسید و معلوم نیست تنظیمات باشگاه ذخیره شد یا نه. پس از به روز "
-                                    "رسانی بعدی صفحه را دوباره باز کنید و پیش از ارسال دوباره آن را ببینید."),
+      // The club's one settings record, by the restaurant: a repeat writes
+      // the same settings again.
+      .record = SentRecord::repeatHarmless(
+          QStringLiteral("پاسخ سرور نرسید و معلوم نیست تنظیمات باشگاه ذخیره شد یا نه. ارسال دوباره همین تنظیمات را "
+                         "دوباره می‌نشاند.")),
   });
 }
 

@@ -10,6 +10,7 @@
 #include "controllers/restaurant/user_controller.h"
 #include "controllers/shell/localization_controller.h"
 #include "platform/logging.h"
+#include "platform/session.h"
 #include "platform/ui_host.h"
 #include "util/bidi_text.h"
 #include "util/short_time.h"
@@ -30,7 +31,11 @@ QString footerText(const Json& value) {
 
 VenueSettings::VenueSettings(RestaurantController& restaurant, PageHelper& pages, UserController& users,
                              SplashController& splash, QObject* parent)
-    : FormEditor(parent), restaurant_(restaurant), pages_(pages), users_(users), splash_(splash) {
+    : FormEditor(FormId::VenueSettings, parent),
+      restaurant_(restaurant),
+      pages_(pages),
+      users_(users),
+      splash_(splash) {
   connect(&restaurant_.venue(), &RestaurantVenue::profileReplaced, this, [this] {
     fill();
     readTimes();
@@ -235,7 +240,10 @@ ApiClient::Fields VenueSettings::fields() const {
 }
 
 void VenueSettings::send() {
-  Send s;
+  // Found when the restaurant's profile was written after the send: a second
+  // send would add the new opening hours again.
+  Send s{.record = SentRecord::changed(restaurant_.venue().database(),
+                                       {"restaurants", {{"id", currentRestId()}}, QStringLiteral("تنظیمات رستوران")})};
   s.check = [this] { return check(); };
   s.post = [this](ReplyHandler done) {
     std::optional<QString> image;
@@ -248,10 +256,6 @@ void VenueSettings::send() {
   };
   s.leave = [] { uiHost().replaceAllRoutes(QStringLiteral("/setting")); };
   s.overlay = true;
-  // No list to look in: "بازنشانی" reads what the service holds.
-  s.unknownText = QStringLiteral(
-      "پاسخ سرور نرسید و معلوم نیست تنظیمات ذخیره شد یا نه. «بازنشانی» تنظیماتی را که "
-      "ذخیره شده است دوباره می‌خواند؛ پیش از ارسال دوباره آن را ببینید.");
   runSend(std::move(s));
 }
 

@@ -19,7 +19,7 @@ namespace mezalo {
 
 ExpenseForm::ExpenseForm(RestaurantMoney& money, UserController& people, ReportScope& report, std::int64_t expenseId,
                          QObject* parent)
-    : FormEditor(parent),
+    : FormEditor(FormId::Expense, parent),
       money_(money),
       people_(people),
       report_(report),
@@ -139,11 +139,15 @@ std::optional<QString> ExpenseForm::refusal() const {
   return parts_->sendRefusal();
 }
 
-std::function<bool()> ExpenseForm::newExpenseProbe() const {
+SentRecord ExpenseForm::sentRecord() const {
+  // A new expense is found by its type and description; an edit by its id
+  // writes the same values again.
+  if (isEdit()) return SentRecord::repeatHarmless();
   const auto& type = money_.selectedExpenseType();
-  return newRowProbe(
-      money_.database(), "vendor_expenses",
-      {{"expense_type", Json(type ? type->id.value_or(0) : 0)}, {"description", Json(description_.toStdString())}});
+  return SentRecord::created(money_.database(), {"vendor_expenses",
+                                                 {{"expense_type", Json(type ? type->id.value_or(0) : 0)},
+                                                  {"description", Json(description_.toStdString())}},
+                                                 QStringLiteral("فهرست هزینه‌ها")});
 }
 
 Json ExpenseForm::body() const {
@@ -186,8 +190,7 @@ void ExpenseForm::send() {
             Q_EMIT fieldsFilled();
           },
       .leave = [] { uiHost().replaceAllRoutes(QStringLiteral("/expenses")); },
-      // A lost reply: a new expense of this type and description means it was saved.
-      .found = isEdit() ? std::function<bool()>() : newExpenseProbe(),
+      .record = sentRecord(),
   });
 }
 

@@ -112,8 +112,8 @@ Q_SIGNALS:
   void fieldsFilled();
 
 private:
-  // Whether a new expense like the one sent is stored since this call.
-  std::function<bool()> newExpenseProbe() const;
+  // How the send is found after a lost reply.
+  SentRecord sentRecord() const;
   RestaurantMoney& money_;
   UserController& people_;
   ReportScope& report_;

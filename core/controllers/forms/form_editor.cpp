@@ -53,45 +53,47 @@ void showRefusal(const FormRefusal& refusal) {
 
 }  // namespace
 
-QString FormEditor::unknownOutcomeMessage() {
-  return QStringLiteral("پاسخ سرور نرسید و معلوم نیست ذخیره شد یا نه. پیش از ارسال دوباره، فهرست را ببینید.");
-}
+QString FormEditor::unknownOutcomeMessage() { return SentRecord::unknownText(); }
 
 void FormEditor::setOutcomeCheck(OutcomeCheck check) { outcomeCheck() = std::move(check); }
 
-QString FormEditor::checkingText() {
-  return QStringLiteral(
-      "پاسخ سرور نرسید و معلوم نیست ذخیره شد یا نه. فهرست دوباره خوانده می‌شود؛ تا آن زمان دوباره "
-      "نفرستید.");
-}
-
-QString FormEditor::notFoundText() {
-  return QStringLiteral(
-      "پاسخ سرور نرسید و فهرستی که دوباره خوانده شد آن را نشان نمی‌دهد. اگر ذخیره نشده است، "
-      "دوباره بفرستید.");
-}
-
-QString FormEditor::foundSavedText() {
-  return QStringLiteral(
-      "پاسخ سرور نرسید، ولی فهرست نشان می‌دهد ذخیره شده است.");
-}
+QString FormEditor::sendAgainLabel() { return QStringLiteral("ارسال دوباره"); }
 
 QString FormEditor::outcomeNotice() const {
+  if (!lastSent_) return {};
   switch (outcome_) {
     case Outcome::Checking:
-      return checkingText();
+      return lastSent_->checkingText();
     case Outcome::NotFound:
-      return notFoundText();
-    case Outcome::Unchecked:
-      return unknownText_.isEmpty() ? unknownOutcomeMessage() : unknownText_;
+      return lastSent_->notFoundText();
+    case Outcome::Unlisted:
+      return lastSent_->unlistedText();
     case Outcome::Known:
       break;
   }
   return {};
 }
 
-void FormEditor::setOutcome(Outcome outcome, QString unknownText) {
-  if (outcome_ == outcome && unknownText_ == unknownText) return;
+QString FormEditor::offerLabel() const {
+  if (sending_ || outcome_ == Outcome::Known || outcome_ == Outcome::Checking || !lastSent_) return {};
+  if (const auto& instead = lastSent_->instead(); outcome_ == Outcome::Unlisted && instead) return instead->label;
+  return sendAgainLabel();
+}
+
+void FormEditor::endOutcome() {
+  lost_.reset();
+  lostReply_.reset();
+  setOutcome(Outcome::Known);
+}
+
+void FormEditor::setSending(bool sending) {
+  if (sending_ == sending) return;
+  sending_ = sending;
+  Q_EMIT sendingChanged(sending_);
+}
+
+void FormEditor::setOutcome(Outcome outcome) {
+  if (outcome_ == outcome) return;
   // A lasting state: said in the log when it begins and when it ends.
   if (outcome_ == Outcome::Known && outcome != Outcome::Known)
     qCInfo(lcUi).noquote() << metaObject()->className() << "send: the reply was lost, its outcome is unknown";
@@ -100,7 +102,6 @@ void FormEditor::setOutcome(Outcome outcome, QString unknownText) {
   else if (outcome == Outcome::NotFound)
     qCInfo(lcUi).noquote() << metaObject()->className() << "send: the lists read again do not show what was sent";
   outcome_ = outcome;
-  unknownText_ = std::move(unknownText);
   Q_EMIT outcomeChanged();
 }
 
@@ -130,6 +131,19 @@ void showFormReply(const ApiResponse& reply) {
 
 void FormEditor::runSend(Send send) {
   if (sending_) return;
+  if (outcome_ == Outcome::NotFound && lost_) {
+    // Offered again after a lost reply: a live update may have brought what
+    // was sent since the lists were read. Looked for first.
+    if (lastSent_ && lastSent_->found()) {
+      savedAfterLoss(lost_, *lostReply_);
+      return;
+    }
+  } else if (outcome_ == Outcome::Unlisted && lastSent_ && lastSent_->instead()) {
+    // The page's other way, not a second send.
+    const auto go = lastSent_->instead()->go;
+    if (go) go();
+    return;
+  }
   if (send.check) {
     if (const FormRefusal refusal = send.check(); refusal.refuses()) {
       showRefusal(refusal);
@@ -137,9 +151,10 @@ void FormEditor::runSend(Send send) {
       return;
     }
   }
-  sending_ = true;
   // The next send ends what a lost reply said.
-  setOutcome(Outcome::Known);
+  endOutcome();
+  lastSent_ = send.record;
+  setSending(true);
   Q_EMIT changed();
   auto busy = send.overlay ? std::make_shared<LoadingGuard>() : nullptr;
   auto shared = std::make_shared<Send>(std::move(send));
@@ -154,34 +169,28 @@ void FormEditor::runSend(Send send) {
       if (self) self->finishSend(*shared, reply);
       return;
     }
-    const QString unknownText = shared->unknownText.isEmpty() ? unknownOutcomeMessage() : shared->unknownText;
     if (!self) {
       // The form has gone: nothing stands to carry the notice.
-      showCustomSnackBar(unknownText, true);
+      showCustomSnackBar(unknownOutcomeMessage(), true);
       return;
     }
-    if (!shared->found) {
-      // Nothing to look in: the page's words stand on the form.
-      self->setOutcome(Outcome::Unchecked, unknownText);
-      if (outcomeCheck())
-        outcomeCheck()([self, shared, reply] {
-          if (self) self->finishSend(*shared, reply);
-        });
-      else
-        self->finishSend(*shared, reply);
-      return;
-    }
-    // The send button stays busy until the lists show what the service has.
-    self->setOutcome(Outcome::Checking);
+    self->lost_ = shared;
+    self->lostReply_ = std::make_shared<ApiResponse>(reply);
+    const SentRecord& record = shared->record;
+    // Nothing to look for: the page's words stand while the lists are read,
+    // and the send button (or the page's other way) is offered after.
+    // Something to look for: the button stays busy until the lists show
+    // what the service has.
+    self->setOutcome(record.looks() ? Outcome::Checking : Outcome::Unlisted);
     const auto look = [self, shared, reply] {
       if (!self) return;
-      if (shared->found()) {
-        self->setOutcome(Outcome::Known);
-        showCustomSnackBar(foundSavedText(), false);
-        self->finishSend(*shared, reply, /*savedAfterLoss=*/true);
+      // (The notice may have been ended meanwhile by another send of the page.)
+      const bool stands = self->lost_ == shared && shared->record.looks();
+      if (stands && shared->record.found()) {
+        self->savedAfterLoss(shared, reply);
         return;
       }
-      self->setOutcome(Outcome::NotFound);
+      if (stands) self->setOutcome(Outcome::NotFound);
       self->finishSend(*shared, reply);
     };
     if (outcomeCheck())
@@ -191,9 +200,16 @@ void FormEditor::runSend(Send send) {
   });
 }
 
+void FormEditor::savedAfterLoss(std::shared_ptr<Send> send, ApiResponse reply) {
+  const QString text = send->record.foundText();
+  endOutcome();
+  showCustomSnackBar(text, false);
+  finishSend(*send, reply, /*savedAfterLoss=*/true);
+}
+
 void FormEditor::finishSend(const Send& send, const ApiResponse& reply, bool savedAfterLoss) {
-  sending_ = false;
   const bool accepted = savedAfterLoss || (send.accepts ? send.accepts(reply) : isAccepted(reply));
+  setSending(false);
   if (accepted && send.accepted) send.accepted();
   Q_EMIT changed();
   // A copy: the handlers of sendFinished may delete this editor.

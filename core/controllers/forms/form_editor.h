@@ -19,17 +19,25 @@
 //   may or may not have carried the send out) is never sent again by itself:
 //   the form says so in a notice that stands on the form (`outcomeNotice`,
 //   not a snack bar that fades), reads the lists again (the outcome check,
-//   the live channel's exchange in the application) and then looks: where
-//   the lists show what was sent (`Send::found`) the send counts as saved
-//   (said in green; the form closes as after an accepted reply); where they
-//   do not, the notice says so and only then is the send button offered
-//   again, with everything typed kept; a form with no list to look in keeps
-//   its own words (`Send::unknownText`: what to do on that page). The notice
-//   stands until the next send.
+//   the live channel's exchange in the application) and then looks for what
+//   it sent, as its `record` says (sent_record.h): where the lists show it
+//   the send counts as saved (or deleted; said in green, the form closes as
+//   after an accepted reply); where they do not, the notice says so in the
+//   page's words and only then is the send button offered again
+//   (`offerLabel`), with everything typed kept. A press on it looks once
+//   more first (a live update may have brought the record since). A form
+//   with nothing to look for says what its page offers: a repeat that is
+//   harmless (an update by id), or another way than a second send (the
+//   registration: the sign-in page). The notice stands until the next send.
 
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <optional>
+
+#include "controllers/forms/form_ids.h"
+#include "controllers/forms/sent_record.h"
 
 namespace mezalo {
 
@@ -63,7 +71,9 @@ class FormEditor : public QObject {
 public:
   using ReplyHandler = std::function<void(const ApiResponse&)>;
 
-  // What one press of the send button does; only `post` is required.
+  // What one press of the send button does; `post` and `record` are
+  // required (`record` has no default: a form that does not say how its
+  // record is found does not compile).
   struct Send {
     // The form's check; a refusal (a message) stops the send.
     std::function<FormRefusal()> check = {};
@@ -78,67 +88,82 @@ public:
     bool overlay = false;
     // How the reply is shown when not the one way (`showFormReply`): a form
     // whose service call shows its own refusals, or whose replies keep texts
-    // of their own. It is then the whole showing, a lost reply's included.
+    // of their own. A lost reply is the protocol's to say.
     std::function<void(const ApiResponse&)> show = {};
     // Which replies count as accepted when not `isAccepted` (a form that
     // moves on after any answer, or after any 200).
     std::function<bool(const ApiResponse&)> accepts = {};
-    // After a lost reply, once the lists are read again: whether they show
-    // what was sent (the same person, expense, payment). Built before the
-    // post, so it can tell a record that was there already from a new one.
-    // None: the form has no list to look in.
-    std::function<bool()> found = {};
-    // The notice of a lost reply on a form with no list to look in, in the
-    // page's words (what to do now); empty: unknownOutcomeMessage().
-    QString unknownText = {};
+    // What the send writes or removes and how it is found after a lost
+    // reply; built before the post, so it can tell a record that was there
+    // already from a new one.
+    SentRecord record;
   };
 
   // Where a send whose reply was lost stands.
   enum class Outcome {
-    Known,      // no reply was lost (or the next send began)
-    Checking,   // the lists are being read again; the send button stays busy
-    NotFound,   // the lists were read and do not show what was sent
-    Unchecked,  // the form has no list to look in
+    Known,     // no reply was lost (or the next send began)
+    Checking,  // the lists are being read again; the send button stays busy
+    NotFound,  // the lists were read and do not show what was sent
+    Unlisted,  // the form has nothing to look for: its page's words stand
   };
   Outcome outcome() const { return outcome_; }
   // The notice the form shows while a lost reply's outcome stands ("" for
   // none); it changes with outcomeChanged().
   QString outcomeNotice() const;
+  // What the send button offers once it is offered again after a lost
+  // reply: sendAgainLabel(), or the label of what the page offers in place
+  // of a second send; "" while none stands or the send runs.
+  QString offerLabel() const;
+  static QString sendAgainLabel();
 
-  // The notice's texts.
-  static QString checkingText();
-  static QString notFoundText();
-  // The green message of a send the lists show saved.
-  static QString foundSavedText();
+  // The form this editor is (form_ids.h).
+  FormId form() const { return form_; }
+  // The record of the last send that was posted (none before the first).
+  const std::optional<SentRecord>& lastSent() const { return lastSent_; }
 
   bool isSending() const { return sending_; }
 
-  // What the form shows when its send's outcome is unknown.
+  // What a form shows when its send's outcome is unknown and nothing stands
+  // to carry the notice (the form has gone).
   static QString unknownOutcomeMessage();
   // Reads the lists again after a send whose outcome is unknown and calls
   // `done` once they are (or could not be) read; installed by the
-  // registration. Without one, the send button is offered again at once.
+  // registration. Without one, the lists are looked at as they stand.
   using OutcomeCheck = std::function<void(std::function<void()> done)>;
   static void setOutcomeCheck(OutcomeCheck check);
 
+  // Ends what a lost reply said without a send of this editor's (a later
+  // send of another kind on the same page).
+  void endOutcome();
+
 Q_SIGNALS:
   void changed();
+  // The sending flag turns (the send button's busy state follows it).
+  void sendingChanged(bool sending);
   void sendFinished(bool accepted);
   void outcomeChanged();
 
 protected:
-  explicit FormEditor(QObject* parent = nullptr) : QObject(parent) {}
+  explicit FormEditor(FormId form, QObject* parent = nullptr) : QObject(parent), form_(form) {}
 
   // One press of the send button.
   void runSend(Send send);
 
 private:
   void finishSend(const Send& send, const ApiResponse& reply, bool savedAfterLoss = false);
-  void setOutcome(Outcome outcome, QString unknownText = {});
+  // The send counts as saved after a lost reply: the lists show its record.
+  // (Copies: it ends the stored loss.)
+  void savedAfterLoss(std::shared_ptr<Send> send, ApiResponse reply);
+  void setSending(bool sending);
+  void setOutcome(Outcome outcome);
 
+  FormId form_;
   bool sending_ = false;
   Outcome outcome_ = Outcome::Known;
-  QString unknownText_;
+  std::optional<SentRecord> lastSent_;
+  // The last send whose reply was lost, while its outcome stands.
+  std::shared_ptr<Send> lost_;
+  std::shared_ptr<ApiResponse> lostReply_;
 };
 
 }  // namespace mezalo

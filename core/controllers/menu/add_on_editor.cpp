@@ -24,7 +24,7 @@ const QString& AddOnEditor::listRoute() {
 }
 
 AddOnEditor::AddOnEditor(ProductController& products, std::optional<AddOnModel> addOn, QObject* parent)
-    : FormEditor(parent), products_(products), addOn_(std::move(addOn)) {
+    : FormEditor(FormId::AddOn, parent), products_(products), addOn_(std::move(addOn)) {
   if (!addOn_) return;
   mode_ = Mode::Update;
   texts_.name = QString::fromStdString(addOn_->name.value_or(std::string()));
@@ -70,6 +70,13 @@ void AddOnEditor::send() {
           },
       .accepted = [this] { texts_ = Texts{}; },
       .leave = [route = listRoute()] { uiHost().replaceAllRoutes(route); },
+      // A new add-on is found by its name; an edit by its id writes the same
+      // values again.
+      .record = mode_ == Mode::Update && addOn_
+                    ? SentRecord::repeatHarmless()
+                    : SentRecord::created(products_.database(), {"add_ons",
+                                                                 {{"name", texts_.name.toStdString()}},
+                                                                 QStringLiteral("فهرست افزودنی‌ها")}),
   });
 }
 

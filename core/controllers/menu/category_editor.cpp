@@ -13,7 +13,7 @@
 namespace mezalo {
 
 CategoryEditor::CategoryEditor(ProductController& products, std::optional<CategoryModel> category, QObject* parent)
-    : FormEditor(parent), products_(products), category_(std::move(category)) {
+    : FormEditor(FormId::Category, parent), products_(products), category_(std::move(category)) {
   if (!category_) return;
   mode_ = Mode::Update;
   texts_.name = QString::fromStdString(category_->name.value_or(std::string()));
@@ -65,6 +65,14 @@ void CategoryEditor::send() {
               products_.addCategory(texts_.name, priority, image, std::move(done));
           },
       .accepted = [this] { reset(); },
+      // A new category is found by its name; an edit by its id writes the
+      // same values again.
+      .record =
+          mode_ == Mode::Update && category_
+              ? SentRecord::repeatHarmless()
+              : SentRecord::created(products_.database(), {"categories",
+                                                           {{"name", texts_.name.toStdString()}},
+                                                           QStringLiteral("فهرست دسته بندی‌ها")}),
   });
 }
 

@@ -31,6 +31,8 @@ struct NewFood;
 class ProductController : public QObject {
   Q_OBJECT
 public:
+  // The database its lists are read from (what a form looks in after a lost reply).
+  DatabaseHelper& database() const { return db_; }
   // What a status switch or a deletion applies to.
   enum class MenuKind { Product, Category, AddOn };
   static const char* tableOf(MenuKind kind);

@@ -47,7 +47,7 @@ const QString& ProductEditor::listRoute() {
 }
 
 ProductEditor::ProductEditor(std::int64_t productId, ProductController& products, QObject* parent)
-    : FormEditor(parent),
+    : FormEditor(FormId::Product, parent),
       productId_(productId),
       products_(products),
       storedStart_(parseTimeString(QStringLiteral("00:00:00"))),
@@ -246,6 +246,11 @@ void ProductEditor::send() {
               uiHost().popRoute();
           },
       .overlay = true,
+      // A new item is found by its name; an edit by its id writes the same
+      // values again.
+      .record = isNew() ? SentRecord::created(products_.database(),
+                                              {"food", {{"name", texts_.name.toStdString()}}, QStringLiteral("منو")})
+                        : SentRecord::repeatHarmless(),
   });
 }
 

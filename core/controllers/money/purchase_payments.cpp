@@ -151,7 +151,7 @@ const UserModel* PurchasePaymentContext::chosenPerson() const {
 
 PurchasePayment::PurchasePayment(RestaurantMoney& money, RestaurantStock& stock, UserController& people, Mode mode,
                                  std::int64_t purchaseId, std::int64_t entryId, QObject* parent)
-    : FormEditor(parent),
+    : FormEditor(FormId::PurchasePayment, parent),
       money_(money),
       stock_(stock),
       people_(people),
@@ -193,10 +193,14 @@ std::optional<FormRefusal> PurchasePayment::refusal() const {
   return std::nullopt;
 }
 
-std::function<bool()> PurchasePayment::newPaymentProbe() const {
+SentRecord PurchasePayment::sentRecord() const {
+  // A change of a payment by its id writes the same values again; a new
+  // payment is found as a new ledger entry of the purchase's seller.
   const auto p = purchase();
-  if (isChange() || !p || !p->seller_id) return {};
-  return newRowProbe(money_.database(), "financial_cycle", {{"user_id", Json(*p->seller_id)}});
+  if (isChange()) return SentRecord::repeatHarmless();
+  return SentRecord::created(money_.database(), {"financial_cycle",
+                                                 {{"user_id", Json(p && p->seller_id ? *p->seller_id : 0)}},
+                                                 QStringLiteral("فهرست پرداخت‌های این خرید")});
 }
 
 Json PurchasePayment::body() const {
@@ -223,8 +227,7 @@ void PurchasePayment::send() {
               stock_.updateInventoryCycles(body(), std::move(done));
           },
       .overlay = true,
-      // A lost reply: a new ledger entry of the purchase's seller means it was saved.
-      .found = newPaymentProbe(),
+      .record = sentRecord(),
   });
 }
 

@@ -133,8 +133,8 @@ public:
   void send();
 
 private:
-  // Whether a new payment of the purchase's seller is stored since this call.
-  std::function<bool()> newPaymentProbe() const;
+  // How the send is found after a lost reply.
+  SentRecord sentRecord() const;
   RestaurantMoney& money_;
   RestaurantStock& stock_;
   UserController& people_;

@@ -34,7 +34,7 @@ bool userTxNames(const UserModel& person, const QString& typed) {
 
 UserTransaction::UserTransaction(RestaurantMoney& money, UserController& people, ReportScope& report, int formType,
                                  std::int64_t entryId, QObject* parent)
-    : FormEditor(parent),
+    : FormEditor(FormId::PersonPayment, parent),
       money_(money),
       people_(people),
       report_(report),
@@ -152,10 +152,14 @@ void UserTransaction::send() {
             return outright ? FormRefusal::snackBar(why) : FormRefusal::notice(why);
           },
       .post = [this](ReplyHandler done) { money_.addUserTransaction(body(), std::move(done)); },
-      // A lost reply: a new ledger entry of this person means it was saved.
-      .found = isEdit() || !person()
-                   ? std::function<bool()>()
-                   : newRowProbe(money_.database(), "financial_cycle", {{"user_id", Json(person()->id.value_or(0))}}),
+      // A new entry is found as a new ledger entry of this person; an edit
+      // by its id writes the same values again.
+      .record = isEdit() ? SentRecord::repeatHarmless()
+                         : SentRecord::created(
+                               money_.database(),
+                               {"financial_cycle",
+                                {{"user_id", Json(person() ? person()->id.value_or(0) : 0)}},
+                                QStringLiteral("فهرست دریافت و پرداخت‌های این شخص")}),
   });
 }
 

@@ -5,7 +5,6 @@
 
 #include "controllers/orders/order_controller.h"
 #include "controllers/people/people_list.h"
-#include "controllers/restaurant/ledger_query.h"
 #include "controllers/restaurant/user_controller.h"
 #include "platform/ui_host.h"
 #include "util/price_helper.h"
@@ -78,6 +77,21 @@ PersonForm loadPersonForm(PersonForm form, const std::optional<UserModel>& perso
   return form;
 }
 
+namespace {
+SentRecord sentPerson(DatabaseHelper& db, const Json& body, bool edit) {
+  // An edit by the person's id writes the same values again; a new person is
+  // found by the phone, or by the names when there is none.
+  if (edit) return SentRecord::repeatHarmless();
+  const auto text = [&](const char* key) { return body.value(key, Json(std::string())); };
+  std::vector<std::pair<std::string, Json>> key;
+  if (text("phone").is_string() && !text("phone").get<std::string>().empty())
+    key = {{"phone", text("phone")}};
+  else
+    key = {{"f_name", text("f_name")}, {"l_name", text("l_name")}};
+  return SentRecord::created(db, {"users", std::move(key), QStringLiteral("فهرست اشخاص")});
+}
+}  // namespace
+
 Json personBody(const PersonForm& form, const std::optional<UserModel>& chosen) {
   Json body = Json::object();
   body["f_name"] = sent(form.firstName);
@@ -144,7 +158,7 @@ std::optional<UserModel> personOfReply(const ApiResponse& reply) {
 
 PersonEditor::PersonEditor(PersonEditorMode mode, UserController& users, OrderController* orders, EditorOpenedFrom from,
                            QObject* parent)
-    : FormEditor(parent), mode_(mode), from_(from), users_(users), orders_(orders) {
+    : FormEditor(FormId::Person, parent), mode_(mode), from_(from), users_(users), orders_(orders) {
   const auto& chosen = users_.selectedUser();
   form_.phone = chosen ? personText(chosen->phone) : QString();
   form_ = loadPersonForm(std::move(form_), chosen, users_.provinces(), users_.cities(), jalaliToday());
@@ -202,18 +216,13 @@ PersonEditor::SendOutcome PersonEditor::send() {
     outcome.posted = needsPost;
     return outcome;
   }
-  // A lost reply: a new person of this phone means it was saved (an edit
-  // has nothing new to look for).
-  std::function<bool()> found;
-  if (!chosen && body.contains("phone") && body["phone"].is_string() && !body["phone"].get<std::string>().empty())
-    found = newRowProbe(users_.database(), "users", {{"phone", body["phone"]}});
   runSend({
       .post = [this, body](ReplyHandler done) { post(body, std::move(done)); },
       .leave =
           [toPeople = from_ == EditorOpenedFrom::List] {
             if (toPeople) uiHost().replaceAllRoutes(QStringLiteral("/users?page=0"));
           },
-      .found = std::move(found),
+      .record = sentPerson(users_.database(), body, chosen.has_value()),
   });
   outcome.posted = true;
   return outcome;

@@ -323,32 +323,4 @@ DbResult<std::vector<VendorExpenseModel>> ExpenseQuery::onLocalDays(QDate first,
   return rows;
 }
 
-std::function<bool()> newRowProbe(DatabaseHelper& db, std::string table,
-                                  std::vector<std::pair<std::string, Json>> match) {
-  const auto columns = db.columnsOf(table);
-  const auto known = [&](const std::string& name) {
-    return columns && std::find(columns->begin(), columns->end(), name) != columns->end();
-  };
-  bool valid = known("id");
-  for (const auto& [column, value] : match) valid = valid && known(column);
-  if (!valid) return [] { return false; };
-  std::int64_t highest = 0;
-  if (auto top = db.queryFirst("SELECT MAX(id) AS top FROM " + quoteIdentifier(table)); top && *top) {
-    const Json& value = (**top)["top"];
-    if (value.is_number_integer()) highest = value.get<std::int64_t>();
-  }
-  std::string sql = "SELECT id FROM " + quoteIdentifier(table) + " WHERE id > ?";
-  DbParams params{highest};
-  if (known("deleted")) sql += " AND COALESCE(deleted, 0) = 0";
-  for (const auto& [column, value] : match) {
-    sql += " AND " + quoteIdentifier(column) + " = ?";
-    params.push_back(value);
-  }
-  sql += " LIMIT 1";
-  return [&db, sql = std::move(sql), params = std::move(params)] {
-    auto row = db.queryFirst(sql, params);
-    return row && row->has_value();
-  };
-}
-
 }  // namespace mezalo

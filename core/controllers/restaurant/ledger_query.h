@@ -182,11 +182,4 @@ private:
   DatabaseHelper& db_;
 };
 
-// What a form whose reply was lost looks for once the lists are read again:
-// a row of `table` the service wrote after this call (an id above the highest
-// stored now, not deleted) whose columns hold `match`'s values. The table and
-// its columns must be the schema's (a name that is not: never found).
-std::function<bool()> newRowProbe(DatabaseHelper& db, std::string table,
-                                  std::vector<std::pair<std::string, Json>> match);
-
 }  // namespace mezalo

@@ -30,6 +30,8 @@ class RestaurantRepo;
 class RestaurantStock : public QObject {
   Q_OBJECT
 public:
+  // The database its lists are read from (what a form looks in after a lost reply).
+  DatabaseHelper& database() const { return db_; }
   using Callback = ApiClient::Callback;
 
   RestaurantStock(RestaurantRepo& repo, DatabaseHelper& db, QObject* parent = nullptr);

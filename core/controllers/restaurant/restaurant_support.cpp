@@ -34,12 +34,12 @@ DbResult<void> RestaurantSupport::getAttachment() {
 }
 
 namespace {
-// Once the service took the ticket the ticket list opens; otherwise the
-// failure is shown (a refusal sent with 200 from its body).
+// A failure is shown (a refusal sent with 200 from its body); where a saved
+// ticket leads is the form's.
 ApiClient::Callback afterNewTicket(ApiClient::Callback done) {
   return [done = std::move(done)](const ApiResponse& response) {
     if (isAccepted(response)) {
-      uiHost().replaceRoute(QStringLiteral("/tickets?type=0"));
+      // Shown by the form.
     } else if (response.isOk()) {
       ErrorSnackBar::showErrorSnackBar(response.bodyString);
     } else if (!response.outcomeUnknown()) {

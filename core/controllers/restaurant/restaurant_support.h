@@ -22,6 +22,8 @@ class RestaurantRepo;
 class RestaurantSupport : public QObject {
   Q_OBJECT
 public:
+  // The database its lists are read from (what a form looks in after a lost reply).
+  DatabaseHelper& database() const { return db_; }
   using Callback = ApiClient::Callback;
 
   RestaurantSupport(RestaurantRepo& repo, DatabaseHelper& db, QObject* parent = nullptr);
@@ -29,8 +31,8 @@ public:
   DbResult<void> getTickets();
   DbResult<void> getAttachment();
 
-  // A new ticket: on 200 the ticket list opens; a failure is shown and the
-  // form stays as typed. `done` gets the reply either way.
+  // A new ticket: a failure is shown and the form stays as typed. `done`
+  // gets the reply either way.
   void createTicket(const Json& body, Callback done);
   // The same with picked files: a multipart form of the fields and the files.
   void createTicket(const ApiClient::Fields& fields, const QStringList& filePaths, Callback done);

@@ -36,6 +36,8 @@ class RestaurantMoney;
 class RestaurantVenue : public QObject {
   Q_OBJECT
 public:
+  // The database its lists are read from (what a form looks in after a lost reply).
+  DatabaseHelper& database() const { return db_; }
   using Callback = ApiClient::Callback;
 
   // A time of day, hour and minute.

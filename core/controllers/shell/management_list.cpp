@@ -105,11 +105,6 @@ void ListPlace::storeOffset(double offset) {
 }
 
 void showDeleteReply(const ApiResponse& reply, RefusalShown refusal) {
-  if (reply.outcomeUnknown()) {
-    // It may have been deleted: never the generic failure.
-    showCustomSnackBar(ErrorSnackBar::deleteOutcomeUnknown(), true);
-    return;
-  }
   if (reply.isOk()) {
     ErrorSnackBar::showErrorSnackBar(reply.bodyString);
     return;

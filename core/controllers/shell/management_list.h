@@ -53,8 +53,8 @@ private:
 // shows a refusal itself (the row stays), so its lists show only an accepted
 // reply's body (a green message) and, for an unreachable service (the row is
 // queued), the generic failure; lists whose controller shows nothing pass
-// every reply's body text, "" when it has none. A lost reply (the service may
-// have deleted it) says so, whoever shows refusals.
+// every reply's body text, "" when it has none. A lost reply is the deletion's
+// to say (RowDeletion: a notice that stands on the page).
 enum class RefusalShown { ByController, ByList };
 void showDeleteReply(const ApiResponse& reply, RefusalShown refusal);
 

@@ -26,18 +26,13 @@ SplitPhone splitPhone(const QString& stored, const QString& fallbackDialCode) {
 
 EmployeeEditor::EmployeeEditor(int profileFlag, std::int64_t employeeId, UserController& users, QString dialCode,
                                QObject* parent)
-    : FormEditor(parent),
+    : FormEditor(profileFlag == 1 ? FormId::OwnProfile : FormId::Employee, parent),
       mode_(profileFlag == 1  ? EmployeeEditorMode::profile
             : employeeId == 0 ? EmployeeEditorMode::add
                               : EmployeeEditorMode::edit),
       employeeId_(employeeId),
       users_(users),
       dialCode_(std::move(dialCode)) {
-  connect(this, &FormEditor::changed, this, [this] {
-    if (busy_ == isSending()) return;
-    busy_ = isSending();
-    Q_EMIT busyChanged(busy_);
-  });
   // A new employee's form starts with no role chosen, whatever an earlier
   // dialog left selected.
   if (mode_ == EmployeeEditorMode::add) users_.setSelectedRole(std::nullopt);
@@ -140,6 +135,23 @@ Json EmployeeEditor::body(const EmployeeForm& form) const {
   return out;
 }
 
+QString EmployeeEditor::ownProfileUnknownText() {
+  return QStringLiteral(
+      "پاسخ سرور نرسید و معلوم نیست نمایه شما ذخیره شد یا نه. نمایه فهرستی ندارد؛ ارسال دوباره همین نام، شماره و "
+      "رمز را دوباره روی همین حساب می‌نشاند و حساب دیگری نمی‌سازد.");
+}
+
+SentRecord EmployeeEditor::sentRecord(const EmployeeForm& form) const {
+  // A new account is found by its phone; an edit (the own profile's too)
+  // writes the same values on the same account again.
+  if (addPath())
+    return SentRecord::created(users_.database(),
+                               {"vendor_employees",
+                                {{"phone", SignInSteps::fullPhone(dialCode_, form.phone).toStdString()}},
+                                QStringLiteral("فهرست کارکنان")});
+  return SentRecord::repeatHarmless(mode_ == EmployeeEditorMode::profile ? ownProfileUnknownText() : QString());
+}
+
 bool EmployeeEditor::save(const EmployeeForm& form, std::function<void(const Outcome&)> done) {
   if (isSending()) return false;
   auto report = std::make_shared<std::function<void(const Outcome&)>>(std::move(done));
@@ -157,11 +169,10 @@ bool EmployeeEditor::save(const EmployeeForm& form, std::function<void(const Out
             return FormRefusal::notice(*failed);
           },
       .post =
-          [this, form, report, leavesToStaff](ReplyHandler handle) {
-            // The protocol shows the reply and ends the send first; then the
-            // dialog hears the outcome, and last a staff form leaves for the
-            // staff page.
-            auto answered = [handle = std::move(handle), report, leavesToStaff](const ApiResponse& reply) {
+          [this, form, report](ReplyHandler handle) {
+            // The protocol shows the reply and ends the send first (a save
+            // leaves for the staff page); then the caller hears the outcome.
+            auto answered = [handle = std::move(handle), report](const ApiResponse& reply) {
               handle(reply);
               Outcome outcome;
               outcome.sent = true;
@@ -169,7 +180,6 @@ bool EmployeeEditor::save(const EmployeeForm& form, std::function<void(const Out
               outcome.closes = outcome.saved;
               if (!outcome.saved) qCDebug(lcPeople) << "employee editor: store_employee answered" << reply.statusCode;
               if (*report) (*report)(outcome);
-              if (outcome.saved && leavesToStaff) uiHost().replaceAllRoutes(QString::fromLatin1(kStaffRoute));
             };
             const Json sent = body(form);
             if (mode_ == EmployeeEditorMode::profile && !addPath())
@@ -177,6 +187,11 @@ bool EmployeeEditor::save(const EmployeeForm& form, std::function<void(const Out
             else
               users_.addEmployee(sent, std::move(answered));
           },
+      .leave =
+          [leavesToStaff] {
+            if (leavesToStaff) uiHost().replaceAllRoutes(QString::fromLatin1(kStaffRoute));
+          },
+      .record = sentRecord(form),
   });
   return true;
 }

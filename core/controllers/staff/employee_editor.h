@@ -102,18 +102,18 @@ public:
   // save runs is ignored (returns false, `done` is not called).
   bool save(const EmployeeForm& form, std::function<void(const Outcome&)> done);
 
-Q_SIGNALS:
-  void busyChanged(bool busy);
+  // The own profile's notice of a lost reply: it has no list to look in.
+  static QString ownProfileUnknownText();
 
 private:
   bool addPath() const { return employeeId_ == 0; }
+  SentRecord sentRecord(const EmployeeForm& form) const;
 
   EmployeeEditorMode mode_;
   std::int64_t employeeId_;
   UserController& users_;
   QString dialCode_;
   EmployeeForm initial_;
-  bool busy_ = false;  // the sending flag last announced by busyChanged
 };
 
 }  // namespace mezalo

@@ -13,7 +13,7 @@ const QString& RoleEditor::checkMessage() {
 }
 
 RoleEditor::RoleEditor(UserController& users, int mode, std::int64_t restaurantId, QObject* parent)
-    : FormEditor(parent),
+    : FormEditor(FormId::Role, parent),
       users_(users),
       mode_(mode == 1 ? Mode::Update : Mode::Add),
       restaurantId_(restaurantId),
@@ -57,6 +57,13 @@ void RoleEditor::send() {
       .post = [this](ReplyHandler done) { users_.addRole(body(), std::move(done)); },
       .accepted = [this] { name_.clear(); },
       .leave = [] { uiHost().replaceAllRoutes(QString::fromLatin1(kRolesRoute)); },
+      // A new role is found by its name; an edit of a role by its id sets
+      // the same values again.
+      .record = mode_ == Mode::Add
+                    ? SentRecord::created(users_.database(), {"employee_roles",
+                                                              {{"name", name_.toStdString()}},
+                                                              QStringLiteral("فهرست نقش‌ها")})
+                    : SentRecord::repeatHarmless(),
   });
 }
 

@@ -51,7 +51,11 @@ const QString& StockNameEditor::checkMessage() {
 
 StockNameEditor::StockNameEditor(RestaurantStock& restaurant, Kind kind, Json record, EditorOpenedFrom from,
                                  QObject* parent)
-    : FormEditor(parent), restaurant_(restaurant), kind_(kind), record_(std::move(record)), from_(from) {
+    : FormEditor(kind == Kind::Brand ? FormId::StockBrand : FormId::StockUnit, parent),
+      restaurant_(restaurant),
+      kind_(kind),
+      record_(std::move(record)),
+      from_(from) {
   if (!isStockChoice(record_)) return;
   mode_ = Mode::Update;
   name_ = textAt(record_, "name");
@@ -87,6 +91,15 @@ void StockNameEditor::send() {
           [route = from_ == EditorOpenedFrom::List ? wording(kind_, mode_).listRoute : QString()] {
             if (!route.isEmpty()) uiHost().replaceAllRoutes(route);
           },
+      // A new brand or unit is found by its name; an edit by its id writes
+      // the same values again.
+      .record = mode_ == Mode::Update
+                    ? SentRecord::repeatHarmless()
+                    : SentRecord::created(
+                          restaurant_.database(),
+                          {kind_ == Kind::Brand ? "inventory_brands" : "inventory_units",
+                           {{"name", sentStockText(name_)}},
+                           kind_ == Kind::Brand ? QStringLiteral("فهرست برندها") : QStringLiteral("فهرست واحدها")}),
   });
 }
 
@@ -120,7 +133,7 @@ const QString& StockItemEditor::unitMissingMessage() {
 
 StockItemEditor::StockItemEditor(RestaurantStock& restaurant, std::int64_t itemId, EditorOpenedFrom from,
                                  QObject* parent)
-    : FormEditor(parent), restaurant_(restaurant), itemId_(itemId), from_(from) {
+    : FormEditor(FormId::StockItem, parent), restaurant_(restaurant), itemId_(itemId), from_(from) {
   if (!isExisting()) {
     // A selection left by another item or by the purchase form's picker
     // would otherwise be sent with a new item whose fields show nothing.
@@ -182,6 +195,10 @@ void StockItemEditor::add() {
           [toList = from_ == EditorOpenedFrom::List] {
             if (toList) uiHost().replaceAllRoutes(listRoute());
           },
+      // A new item is found by its name.
+      .record =
+          SentRecord::created(restaurant_.database(),
+                              {"inventory_items", {{"name", sentStockText(name_)}}, QStringLiteral("فهرست کالاها")}),
   });
 }
 

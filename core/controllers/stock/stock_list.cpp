@@ -78,7 +78,7 @@ Json stockListDeletionBody(const InventoryListModel& row) {
 // ---- The count dialog -------------------------------------------------------
 
 StockCount::StockCount(RestaurantStock& restaurant, Json row, QObject* parent)
-    : FormEditor(parent), restaurant_(restaurant), row_(std::move(row)) {}
+    : FormEditor(FormId::StockCount, parent), restaurant_(restaurant), row_(std::move(row)) {}
 
 QString StockCount::amountLine() const {
   return Wording::amountLead() + stockMapAmount(row_, "amount") + QLatin1Char(' ');
@@ -100,6 +100,8 @@ void StockCount::send() {
       .check = [this] { return FormRefusal::notice(checkValuesToSend() ? QString() : Wording::checkMessage()); },
       .post = [this](ReplyHandler done) { restaurant_.postCount(body(), std::move(done)); },
       .leave = [] { uiHost().replaceAllRoutes(StockListWording::listRoute()); },
+      // A count sets the item's stock to the number typed: a repeat sets it again.
+      .record = SentRecord::repeatHarmless(),
   });
 }
 

@@ -45,7 +45,7 @@ Json purchaseIdText(const std::optional<std::int64_t>& id) { return id ? Json(st
 
 StockPurchase::StockPurchase(RestaurantStock& restaurant, UserController& people, ReportScope& report,
                              const PaymentPartsContext& context, QObject* parent)
-    : FormEditor(parent),
+    : FormEditor(FormId::StockPurchase, parent),
       restaurant_(restaurant),
       people_(people),
       report_(report),
@@ -233,6 +233,11 @@ void StockPurchase::send() {
             Q_EMIT formEmptied();
           },
       .overlay = true,
+      // A new purchase is found as a new purchase of its item.
+      .record = SentRecord::created(restaurant_.database(),
+                                    {"inventory",
+                                     {{"item_id", textAt(restaurant_.selectedItem(), "id").toLongLong()}},
+                                     QStringLiteral("فهرست خریدها")}),
   });
 }
 

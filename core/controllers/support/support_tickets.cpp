@@ -170,17 +170,20 @@ std::optional<QUrl> SupportTickets::attachmentUrl(const QUrl& base, const Attach
 
 // ---- Sends ---------------------------------------------------------------------
 
-SupportSender::SupportSender(RestaurantSupport& support, QObject* parent) : FormEditor(parent), support_(support) {
+SupportSender::SupportSender(FormId form, RestaurantSupport& support, QObject* parent)
+    : FormEditor(form, parent), support_(support) {
   connect(this, &FormEditor::sendFinished, this, [this](bool accepted) {
     // Taken first: the page may go with this sender in its handler.
     if (Done done = std::exchange(done_, {})) done(accepted);
   });
 }
 
-void SupportSender::start(std::function<void(ReplyHandler)> post, Done done, bool showAnswer) {
+void SupportSender::start(std::function<void(ReplyHandler)> post, SentRecord record, Done done, bool showAnswer,
+                          std::function<void()> leave) {
   done_ = std::move(done);
   runSend({
       .post = std::move(post),
+      .leave = std::move(leave),
       .show =
           [showAnswer](const ApiResponse& response) {
             if (!showAnswer || !isAccepted(response)) return;
@@ -188,6 +191,7 @@ void SupportSender::start(std::function<void(ReplyHandler)> post, Done done, boo
             if (text.trimmed().startsWith(QLatin1Char('{'))) ErrorSnackBar::showErrorSnackBar(text);
           },
       .accepts = [](const ApiResponse& response) { return isAccepted(response); },
+      .record = std::move(record),
   });
 }
 
@@ -202,7 +206,16 @@ bool SupportSender::sendTicket(const SupportTickets::TicketForm& form, Done done
         else
           support.createTicket(SupportTickets::ticketFields(form), form.files, std::move(reply));
       },
-      std::move(done), true);
+      // A new ticket is found by its subject and text (its files go with it).
+      SentRecord::created(support_.database(), {"tickets",
+                                                {{"ticket_subject", form.subject.toStdString()},
+                                                 {"ticket_message", form.message.toStdString()}},
+                                                QStringLiteral("فهرست تیکت‌ها"),
+                                                "ticket_id"}),
+      std::move(done), true,
+      // A saved ticket (or one the list shows saved after a lost reply)
+      // opens the open tickets.
+      [] { uiHost().replaceRoute(QStringLiteral("/tickets?type=0")); });
   return true;
 }
 
@@ -210,6 +223,12 @@ bool SupportSender::sendReply(std::int64_t ticketId, const QString& text, const 
   if (isSending() || text.isEmpty()) return false;
   start([&support = support_, fields = SupportTickets::replyFields(ticketId, text),
          files](ReplyHandler reply) { support.createTicketReply(fields, files, std::move(reply)); },
+        // A reply is found by its text in its ticket.
+        SentRecord::created(support_.database(),
+                            {"ticket_replies",
+                             {{"ticketreply_ticketid", ticketId}, {"ticketreply_text", text.toStdString()}},
+                             QStringLiteral("گفتگوی این تیکت"),
+                             "ticketreply_id"}),
         std::move(done), false);
   return true;
 }

@@ -106,7 +106,8 @@ class SupportSender : public FormEditor {
   Q_OBJECT
 public:
   using Done = std::function<void(bool accepted)>;
-  explicit SupportSender(RestaurantSupport& support, QObject* parent = nullptr);
+  // `form`: the new ticket's or a reply's.
+  SupportSender(FormId form, RestaurantSupport& support, QObject* parent = nullptr);
 
   bool isBusy() const { return isSending(); }
   // Nothing is sent when the form fails its check (false); `done` learns
@@ -115,7 +116,8 @@ public:
   bool sendReply(std::int64_t ticketId, const QString& text, const QStringList& files, Done done = {});
 
 private:
-  void start(std::function<void(ReplyHandler)> post, Done done, bool showAnswer);
+  void start(std::function<void(ReplyHandler)> post, SentRecord record, Done done, bool showAnswer,
+             std::function<void()> leave = {});
 
   RestaurantSupport& support_;
   Done done_;

@@ -41,7 +41,7 @@ const QString& TableEditor::checkMessage() {
 }
 
 TableEditor::TableEditor(RestaurantVenue& venue, std::optional<RestTableModel> table, QObject* parent)
-    : FormEditor(parent), venue_(venue), table_(std::move(table)) {
+    : FormEditor(FormId::Table, parent), venue_(venue), table_(std::move(table)) {
   if (!table_) return;
   mode_ = Mode::Update;
   texts_.number = tableNumberText(*table_);
@@ -80,6 +80,13 @@ void TableEditor::send() {
           },
       .accepted = [this] { texts_ = Texts{}; },
       .leave = [] { uiHost().replaceAllRoutes(QString::fromLatin1(kTablesRoute)); },
+      // A new table is found by its number; an edit by its id sets the same
+      // values again.
+      .record = mode_ == Mode::Add
+                    ? SentRecord::created(venue_.database(), {"rest_tables",
+                                                              {{"table_number", texts_.number.trimmed().toLongLong()}},
+                                                              QStringLiteral("فهرست میزها")})
+                    : SentRecord::repeatHarmless(),
   });
 }
 

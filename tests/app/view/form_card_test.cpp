@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "api/api_response.h"
 #include "platform/ui_host.h"
 #include "support/wait.h"
 #include "view/base/controls/custom_button.h"
@@ -235,6 +236,83 @@ TEST(FormCard, OnlyAChangedValueCountsAndASaveNeverAsks) {
   card->amount->lineEdit()->setText(QStringLiteral("1,250,000"));
   EXPECT_TRUE(card->hasUnsavedChanges());
   card->finish();
+  EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+  EXPECT_TRUE(ui.host.asked.isEmpty());
+}
+
+namespace {
+
+// A form whose post the test answers, and a card that follows it.
+class HeldEditor : public FormEditor {
+public:
+  HeldEditor() : FormEditor(FormId::Table) {}
+  void send() {
+    runSend({.post =
+                 [this](ReplyHandler done) {
+                   ++posts;
+                   pending = std::move(done);
+                 },
+             .record = SentRecord::repeatHarmless(QStringLiteral("دوباره بفرستید"))});
+  }
+  ReplyHandler pending;
+  int posts = 0;
+};
+
+class FollowingCard : public FormCard {
+public:
+  FollowingCard() : FormCard(QStringLiteral("following"), nullptr) {
+    name = addTextRow(QStringLiteral("نام"), QString(), QStringLiteral("followingName"));
+    addButtons(QStringLiteral("ثبت"), false);
+    follow(editor);
+  }
+  HeldEditor editor;
+  CustomTextField* name;
+
+protected:
+  void onSend() override { editor.send(); }
+  void onCancel() override {}
+};
+
+}  // namespace
+
+// The card follows its editor, the same for every form: busy while a send
+// runs (a press then is ignored), a lost reply's notice above the send
+// button and the send offered again in the editor's words, and after an
+// accepted send the dialog closed with nothing left to ask about.
+TEST(FormCard, FollowsItsEditorsSend) {
+  Window window;
+  InstalledHost ui;
+  auto* card = new FollowingCard;
+  QPointer<QDialog> dialog = openFormDialog(&window.widget, card, QSize(450, 400), QStringLiteral("f"));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));
+  card->name->lineEdit()->setFocus();
+  QTest::keyClicks(card->name->lineEdit(), QStringLiteral("tea"));
+  QTest::mouseClick(card->sendButton(), Qt::LeftButton);
+  EXPECT_TRUE(card->sendButton()->isLoading());
+  QTest::mouseClick(card->sendButton(), Qt::LeftButton);
+  QTest::keyClick(card->name->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(card->editor.posts, 1) << "presses while it sends are ignored";
+
+  ApiResponse lost;
+  lost.statusCode = 1;
+  lost.delivery = ApiResponse::Delivery::Unknown;
+  card->editor.pending(lost);
+  EXPECT_FALSE(card->sendButton()->isLoading());
+  ASSERT_NE(card->outcomeNoticeLabel(), nullptr);
+  EXPECT_TRUE(card->outcomeNoticeLabel()->isVisible());
+  EXPECT_EQ(card->outcomeNoticeLabel()->text(), QStringLiteral("دوباره بفرستید"));
+  EXPECT_EQ(card->sendButton()->label(), FormEditor::sendAgainLabel());
+  EXPECT_TRUE(dialog && dialog->isVisible()) << "a lost reply keeps the form";
+
+  QTest::mouseClick(card->sendButton(), Qt::LeftButton);
+  EXPECT_EQ(card->editor.posts, 2);
+  EXPECT_FALSE(card->outcomeNoticeLabel()->isVisible()) << "the next send ends the notice";
+  ApiResponse accepted;
+  accepted.statusCode = 200;
+  accepted.body = Json{{"message", "ثبت شد"}};
+  card->editor.pending(accepted);
+  EXPECT_EQ(card->sendButton()->label(), QStringLiteral("ثبت"));
+  EXPECT_FALSE(card->hasUnsavedChanges()) << "what was saved is no unsaved change";
   EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); }));
   EXPECT_TRUE(ui.host.asked.isEmpty());
 }

@@ -6,7 +6,10 @@
 // its rows back on the live channel, picking a date and adding a payment part.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -20,8 +23,10 @@
 #include "controllers/restaurant/user_controller.h"
 #include "printing/print_helper.h"
 #include "registration.h"
+#include "support/type_keys.h"
 #include "sync/live_channel.h"
 #include "util/json.h"
+#include "view/base/controls/custom_text_field.h"
 #include "view/base/controls/pop_up.h"
 #include "view/base/dialogs/persian_date_picker.h"
 #include "view/base/frame/custom_app_bar.h"
@@ -211,6 +216,28 @@ protected:
     socket.initSocket();
     ASSERT_TRUE(testing_support::waitUntil([&] { return socket.hasChannel(); }));
     ASSERT_TRUE(socket.newUpdate());
+    settle();
+  }
+
+  // Replaces the field's text by typing, key by key (an empty text: the
+  // field cleared).
+  static void type(mezalo::CustomTextField* field, const QString& text) {
+    ASSERT_NE(field, nullptr);
+    field->lineEdit()->setFocus();
+    field->lineEdit()->selectAll();
+    if (text.isEmpty())
+      QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+    else
+      testing_support::typeKeys(field->lineEdit(), text);
+  }
+  // Chooses the drop-down's entry `row` in its list, as a click does.
+  void choose(QComboBox* combo, int row) {
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const QRect at = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at.center());
     settle();
   }
 

@@ -266,8 +266,6 @@ void FormCard::requestClose() {
 
 int FormCard::naturalHeight() const { return column_->sizeHint().height(); }
 
-QString FormCard::sendAgainLabel() { return QStringLiteral("ارسال دوباره"); }
-
 OutcomeNotice::OutcomeNotice(const QString& objectName, QWidget* parent) : QLabel(parent) {
   setObjectName(objectName);
   setWordWrap(true);
@@ -298,30 +296,45 @@ void OutcomeNotice::showNotice(const QString& notice) {
   });
 }
 
-void FormCard::followOutcome(FormEditor& editor) {
-  if (!outcomeNotice_) {
-    outcomeNotice_ = new OutcomeNotice(objectName() + QStringLiteral("OutcomeNotice"), card_);
-    // Above the send button, or last when the buttons are not there yet.
-    const int at = send_ ? column_->indexOf(send_) : -1;
-    if (at >= 0)
-      column_->insertWidget(at, outcomeNotice_);
-    else
-      column_->addWidget(outcomeNotice_);
-  }
-  QPointer<FormEditor> watched(&editor);
-  connect(&editor, &FormEditor::outcomeChanged, this, [this, watched] {
-    if (!watched) return;
-    const auto outcome = watched->outcome();
-    showOutcome(watched->outcomeNotice(),
-                outcome == FormEditor::Outcome::NotFound || outcome == FormEditor::Outcome::Unchecked);
+void FormCard::follow(FormEditor& editor) {
+  if (editor_) return;
+  editor_ = &editor;
+  outcomeNotice_ = new OutcomeNotice(objectName() + QStringLiteral("OutcomeNotice"), card_);
+  // Above the send button, or last when the buttons are not there yet.
+  const int at = send_ ? column_->indexOf(send_) : -1;
+  if (at >= 0)
+    column_->insertWidget(at, outcomeNotice_);
+  else
+    column_->addWidget(outcomeNotice_);
+  connect(&editor, &FormEditor::outcomeChanged, this, &FormCard::showEditorState);
+  connect(&editor, &FormEditor::sendingChanged, this, [this](bool sending) {
+    if (send_) send_->setLoading(sending);
+    showEditorState();
   });
+  connect(&editor, &FormEditor::sendFinished, this, [this](bool accepted) {
+    if (!accepted) return;
+    // What it shows now is saved: leaving it loses nothing. Once more after
+    // the rows the save emptied have gone (a block is deleted later).
+    markSaved();
+    QTimer::singleShot(0, this, &FormCard::markSaved);
+    Q_EMIT closeRequested();
+  });
+  if (send_) send_->setLoading(editor.isSending());
 }
 
-void FormCard::showOutcome(const QString& notice, bool offerAgain) {
+void FormCard::showEditorState() {
+  if (!editor_ || !outcomeNotice_) return;
+  const QString notice = editor_->outcomeNotice();
   outcomeNotice_->showNotice(notice);
-  if (send_) {
-    if (sendLabel_.isEmpty()) sendLabel_ = send_->label();
-    send_->setLabel(offerAgain ? sendAgainLabel() : sendLabel_);
+  // The send button's own label (which a form may change) comes back once
+  // nothing is offered in its place.
+  if (const QString offer = editor_->offerLabel(); send_ && !offer.isEmpty()) {
+    if (!offering_) sendLabel_ = send_->label();
+    offering_ = true;
+    send_->setLabel(offer);
+  } else if (send_ && offering_) {
+    offering_ = false;
+    send_->setLabel(sendLabel_);
   }
   if (notice.isEmpty()) return;
   // A dialog grows to show the notice whole (its card scrolls when the
@@ -579,10 +592,6 @@ bool FormCard::showsLoadingView() const {
   return pageStack_ && loadingView_ && pageStack_->currentWidget() == loadingView_;
 }
 
-CustomTextField* FormCard::addField(const QString& title, const QString& hint, bool number, const QString& objectName) {
-  return number ? addNumberRow(title, hint, objectName) : addTextRow(title, hint, objectName);
-}
-
 void FormCard::fillHeight() {
   fillHeight_ = true;
   column_->setStretchFactor(fields_, 1);
@@ -597,7 +606,13 @@ void FormCard::addButtons(const QString& sendLabel, bool withCancel, const QStri
   o.isBold = true;
   send_ = new CustomButton(o, this);
   send_->setObjectName(objectName() + QStringLiteral("Send"));
-  connect(send_, &QPushButton::clicked, this, [this] { onSend(); });
+  // A press while the followed editor sends is ignored (the busy button
+  // takes none, and a key press reaches onSend only through here).
+  connect(send_, &QPushButton::clicked, this, [this] {
+    if (editor_ && editor_->isSending()) return;
+    onSend();
+  });
+  if (editor_) send_->setLoading(editor_->isSending());
   column_->addWidget(send_);
   if (!withCancel) return;
   cancel_ = new QPushButton(cancelLabel.isEmpty() ? QStringLiteral("لغو بروزرسانی") : cancelLabel, this);

@@ -16,6 +16,28 @@
 // changes: what is typed or chosen differs from what it showed when its
 // dialog opened or its page was first shown. "بله" closes it; "خیر" keeps it
 // with its input.
+//
+// Why FormCard's surface is as wide as it is (about fifty members): it is the
+// one frame of all 31 forms, and each part below is what every form would
+// otherwise write by hand, once per form; none holds a form's own logic (that
+// is its FormEditor's, in core). The parts, in the order the class lists them:
+// - what a form's owner and its tests reach (the title, the send and cancel
+//   buttons, whether it is a page's);
+// - closing without saving (hasUnsavedChanges, markSaved, requestClose): one
+//   rule for every form's Escape, close icon and tap beside;
+// - the send protocol's face (follow): the busy send button, the closing
+//   after a save, the lost reply's notice and what the button then offers,
+//   wired here once for every form instead of in each form's constructor;
+// - the frame (the two constructors, setTitle, setPageWidth, the field
+//   column and the title's row, the dialog's height);
+// - the row builder (add*Row, addButtons, addCloseButton, addToEnterPath,
+//   fillHeight): each row is a titled control with the form's look and its
+//   place in the Enter path, so a form's constructor says only what its rows
+//   are;
+// - a page's loading view, for a page card with nothing to show yet.
+// The row builder is the largest part; it stays a part of the card because
+// each row joins the card's Enter path and its unsaved-changes rule, which
+// are the card's.
 
 #include <QLabel>
 #include <QPointer>
@@ -25,6 +47,7 @@
 #include <utility>
 #include <vector>
 
+#include "controllers/forms/form_editor.h"
 #include "routes/page_ids.h"
 #include "view/base/controls/search_dropdown.h"
 #include "view/base/theme/app_icons.h"
@@ -42,7 +65,6 @@ namespace mezalo {
 class CustomButton;
 class CustomTextField;
 class DurvanSwitch;
-class FormEditor;
 
 // The notice of a send whose reply was lost (FormEditor::outcomeNotice): a
 // label in the notice's role, wrapped whole, shown while there is one and
@@ -88,15 +110,21 @@ public:
   // The confirmation's text under "آیا مطمئنید؟".
   static QString unsavedChangesText();
 
-  // The notice of a send whose reply was lost: it stands above the send
-  // button, wrapped whole, while `editor` says so (FormEditor::outcomeNotice),
-  // and the send button reads "ارسال دوباره" once it is offered again after
-  // one (a dialog grows to show it, kept inside its window). Each card
-  // follows its editor once.
-  void followOutcome(FormEditor& editor);
+  // The card follows the editor of its form (once; the send protocol's face,
+  // wired here for every form): the send button is busy while a send runs
+  // (its presses ignored); an accepted send, or one the lists show saved
+  // after a lost reply, counts as saved (markSaved: leaving it asks nothing)
+  // and closes the card's dialog (closeRequested); the
+  // notice of a lost reply stands above the send button, wrapped whole,
+  // while the editor says one (FormEditor::outcomeNotice; a dialog grows to
+  // show it, kept inside its window), and the send button then offers what
+  // the editor offers (FormEditor::offerLabel: "ارسال دوباره", or the page's
+  // other way).
+  void follow(FormEditor& editor);
+  // The editor the card follows (none before follow).
+  FormEditor* editor() const { return editor_; }
   // None until the card follows an editor.
   QLabel* outcomeNoticeLabel() const { return outcomeNotice_; }
-  static QString sendAgainLabel();
 
 Q_SIGNALS:
   // The dialog holding the card closes (accepted): a save or a choice made.
@@ -197,8 +225,6 @@ protected:
   // taken into the Enter path after the rows added before it. A field
   // deleted later (a page that builds its fields afresh) leaves the path.
   CustomTextField* addToEnterPath(CustomTextField* field);
-  // Kept for the menu and stock dialogs: a text row, or a number row.
-  CustomTextField* addField(const QString& title, const QString& hint, bool number, const QString& objectName);
 
   // A page's view while it has nothing to show yet (a loading view): it
   // fills the page's body in the card's place while shown (showLoadingView).
@@ -226,12 +252,15 @@ private:
   // What every control that holds a value shows, in the card's order.
   QStringList shownValues() const;
 
-  void showOutcome(const QString& notice, bool offerAgain);
+  // Shows what the followed editor says: the notice and the send button's label.
+  void showEditorState();
 
   QLabel* title_;
   QHBoxLayout* head_;
+  QPointer<FormEditor> editor_;
   OutcomeNotice* outcomeNotice_ = nullptr;
-  QString sendLabel_;
+  QString sendLabel_;  // while `offering_`: the label the offer stands in place of
+  bool offering_ = false;
   // A page's body: the card's scroll area and the loading view.
   QStackedWidget* pageStack_ = nullptr;
   QWidget* cardScroll_ = nullptr;

@@ -19,6 +19,7 @@
 #include "view/base/controls/custom_hover_button.h"
 #include "view/base/controls/durvan_switch.h"
 #include "view/base/controls/fitted_label.h"
+#include "view/base/dialogs/form_card.h"
 #include "view/base/frame/durvan_scaffold.h"
 #include "view/base/frame/side_bar.h"
 #include "view/base/layout/modal_barrier.h"
@@ -360,7 +361,38 @@ QWidget* ManagementListPage::awaitedSwitchCell(bool on, std::function<void(bool,
   return sw;
 }
 
-void ManagementListPage::confirmDeletion(std::function<void(PopUp::Done)> work) {
+QLabel* ManagementListPage::deletionNotice() const { return deletionNotice_; }
+
+RowDeletion* ManagementListPage::deletion(FormId form) const {
+  const auto at = deletions_.find(form);
+  return at == deletions_.end() ? nullptr : at->second;
+}
+
+void ManagementListPage::confirmDeletion(FormId form, std::function<void(FormEditor::ReplyHandler)> post,
+                                         SentRecord record, std::function<void(const ApiResponse&)> show) {
+  RowDeletion* deletion = this->deletion(form);
+  if (!deletion) {
+    deletion = new RowDeletion(form, this);
+    deletions_[form] = deletion;
+    if (!deletionNotice_) {
+      // Above the list, wrapped whole, while a lost deletion's outcome stands.
+      deletionNotice_ = new OutcomeNotice(config_.name + QStringLiteral("DeletionNotice"), table_->parentWidget());
+      auto* column = static_cast<QVBoxLayout*>(table_->parentWidget()->layout());
+      column->insertWidget(column->indexOf(table_), deletionNotice_);
+    }
+    deletionNotice_->follow(*deletion);
+  }
+  // A press while a deletion of the list runs is ignored.
+  if (deletion->isSending()) return;
+  QPointer<RowDeletion> running(deletion);
+  auto work = [running, post = std::move(post), record = std::move(record),
+               show = std::move(show)](PopUp::Done done) mutable {
+    if (!running) {
+      done();
+      return;
+    }
+    running->remove(std::move(post), std::move(record), std::move(show), std::move(done));
+  };
   PopUp* popUp = PopUp::confirmAndRun(window(), std::move(work));
   popUp->setObjectName(config_.name + QStringLiteral("PopUp"));
 }

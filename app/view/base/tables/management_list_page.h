@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "view/base/controls/custom_hover_button.h"
 
 #include "controllers/compose/side_bar_items.h"
+#include "controllers/forms/row_deletion.h"
 #include "controllers/shell/list_page_reader.h"
 #include "controllers/shell/management_list.h"
 #include "controllers/shell/sql_list_page.h"
@@ -29,6 +31,7 @@ class QHBoxLayout;
 namespace mezalo {
 
 class DurvanScaffold;
+class OutcomeNotice;
 class SideBarPanel;
 
 // Text drawn in at most `maxLines` lines, the last cut with an ellipsis,
@@ -188,10 +191,25 @@ protected:
   // refused change, done with false, shows the old state again).
   using SwitchDone = std::function<void(bool accepted)>;
   static QWidget* awaitedSwitchCell(bool on, std::function<void(bool on, SwitchDone done)> change);
-  // "آیا مطمئنید؟": "بله" runs `work` under the loading overlay; the pop-up
-  // closes when `work` calls its done.
-  void confirmDeletion(std::function<void(PopUp::Done done)> work);
 
+public:
+  // "آیا مطمئنید؟": "بله" deletes a row through the list's deletion of
+  // `form` (RowDeletion: the form protocol) under the loading overlay:
+  // `post` posts it, `record` names the row (SentRecord::deleted), `show`
+  // shows a reply that came (showDeleteReply, or the list's own way). The
+  // pop-up closes once the send has ended. After a lost reply the lists are
+  // read again and the row looked for: gone, "deleted" in green; still
+  // there, a notice that stands on the page above the list until the next
+  // deletion.
+  void confirmDeletion(FormId form, std::function<void(FormEditor::ReplyHandler)> post, SentRecord record,
+                       std::function<void(const ApiResponse&)> show);
+
+  // The list's deletion of `form` (none before its first press); its
+  // notice.
+  RowDeletion* deletion(FormId form) const;
+  QLabel* deletionNotice() const;
+
+protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
@@ -212,6 +230,8 @@ private:
   QWidget* aboveTable_ = nullptr;
   DurvanTable* table_;
   QLabel* empty_ = nullptr;
+  OutcomeNotice* deletionNotice_ = nullptr;
+  std::map<FormId, RowDeletion*> deletions_;
   bool emptyShown_ = false;
   QPointer<QLabel> title_;
   QPointer<QAbstractButton> add_;

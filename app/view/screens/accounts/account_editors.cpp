@@ -103,7 +103,7 @@ AddBankPage::AddBankPage(RestaurantMoney& money, std::int64_t kind, std::int64_t
     connect(name_, &CustomTextField::changed, this, [this](const QString& s) { editor_.texts().name = s; });
   }
   addButtons(editor_.sendLabel(), false);
-  connect(&editor_, &AccountEditor::changed, this, [this] { sendButton()->setLoading(editor_.isSending()); });
+  FormCard::follow(editor_);
   connect(&money, &RestaurantMoney::changed, this, [this, &money] {
     if (bankName_) bankName_->setItems(dropdownItems(money.bankNames()));
   });
@@ -155,10 +155,7 @@ TransferDialog::TransferDialog(RestaurantMoney& money, ReportScope& report, std:
   addButtons(editor_.sendLabel(), false);
 
   connect(&editor_, &TransferEditor::changed, this, &TransferDialog::refresh);
-  followOutcome(editor_);
-  connect(&editor_, &TransferEditor::sendFinished, this, [this](bool accepted) {
-    if (accepted) Q_EMIT closeRequested();
-  });
+  FormCard::follow(editor_);
   connect(&money_, &RestaurantMoney::changed, this, &TransferDialog::refresh);
   refresh();
 }
@@ -207,7 +204,6 @@ QPushButton* TransferDialog::kindButton(TransferEditor::Side side, std::int64_t 
 
 void TransferDialog::refresh() {
   date_->setText(editor_.dateText());
-  sendButton()->setLoading(editor_.isSending());
   for (int at = 0; at < 2; ++at) {
     const auto s = at == 0 ? TransferEditor::Side::Source : TransferEditor::Side::Destination;
     for (int kind = 0; kind < 3; ++kind) {

@@ -53,10 +53,7 @@ QString listRouteOf(std::int64_t kind) { return AccountEditor::listRoute(kind); 
 
 // The delete routine of the money lists: posted, the reply's body shown,
 // then the pop-up closes.
-void showAndClose(const ApiResponse& reply, PopUp::Done done) {
-  showDeleteReply(reply, RefusalShown::ByList);
-  done();
-}
+void showReply(const ApiResponse& reply) { showDeleteReply(reply, RefusalShown::ByList); }
 
 }  // namespace
 
@@ -104,10 +101,11 @@ void BanksList::build() {
 void BanksList::add() { uiHost().replaceAllRoutes(AccountEditor::editorRoute(0, 0)); }
 
 void BanksList::deleteAccount(std::int64_t id) {
-  confirmDeletion([&money = money_, id](PopUp::Done done) {
-    money.deleteBank(deletionBody(id),
-                     [done = std::move(done)](const ApiResponse& reply) { showAndClose(reply, done); });
-  });
+  confirmDeletion(
+      FormId::DeleteAccount,
+      [&money = money_, id](FormEditor::ReplyHandler done) { money.deleteBank(deletionBody(id), std::move(done)); },
+      SentRecord::deleted(money_.database(), {"banks", {{"id", id}}, QStringLiteral("فهرست حساب‌ها")}),
+      showReply);
 }
 
 std::vector<DurvanTableColumn<AccountRow>> BanksList::tableColumns() {
@@ -244,11 +242,15 @@ std::vector<DurvanTableColumn<TransferRow>> BankTransition::tableColumns() {
                      },
                      [self, id] {
                        if (!self) return;
-                       self->confirmDeletion([&money = self->money_, id](PopUp::Done done) {
-                         money.deleteCycle(deletionBody(id), [done = std::move(done)](const ApiResponse& reply) {
-                           showAndClose(reply, done);
-                         });
-                       });
+                       self->confirmDeletion(
+                           FormId::DeleteTransfer,
+                           [&money = self->money_, id](FormEditor::ReplyHandler done) {
+                             money.deleteCycle(deletionBody(id), std::move(done));
+                           },
+                           SentRecord::deleted(
+                               self->money_.database(),
+                               {"financial_cycle", {{"id", id}}, QStringLiteral("فهرست انتقال‌ها")}),
+                           showReply);
                      });
                }});
   return c;

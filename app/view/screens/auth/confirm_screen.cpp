@@ -92,7 +92,7 @@ Confirm::Confirm(const QString& phoneNumber, QWidget* parent)
   fieldColumn()->addWidget(agree_);
 
   addButtons(QStringLiteral("ثبت نام"), false, {}, AppIcon::Check);
-  followOutcome(flow_);
+  follow(flow_);
 
   connect(&flow_.timer(), &CountUpTimer::ticked, ring_, &ProgressRing::setValue);
   connect(&flow_, &ConfirmFlow::changed, this, &Confirm::refresh);
@@ -108,10 +108,9 @@ void Confirm::refresh() {
   terms_->setText(flow_.termsShown());
   toggle_->setText(flow_.toggleLabel());
   resend_->setEnabled(!flow_.isResending());
-  // After the loading state, which enables the button when it ends: the
-  // box left unticked keeps it disabled.
-  sendButton()->setLoading(flow_.isBusy());
-  sendButton()->setEnabled(flow_.canRegister());
+  // After the loading state (the card's, which enables the button when it
+  // ends): the box left unticked keeps it disabled.
+  if (!flow_.isBusy()) sendButton()->setEnabled(flow_.canRegister());
 }
 
 void Confirm::resizeEvent(QResizeEvent* event) {

@@ -137,8 +137,7 @@ SignUpScreen::SignUpScreen(const Services& services, QWidget* parent)
   fieldColumn()->addLayout(grid_);
 
   addButtons(QStringLiteral("ثبت نام"), false, {}, AppIcon::Check);
-  followOutcome(flow_);
-  connect(&flow_, &SignUpFlow::changed, this, [this] { sendButton()->setLoading(flow_.isBusy()); });
+  follow(flow_);
 
   showLogo();
   applyWidth();

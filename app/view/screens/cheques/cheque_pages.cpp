@@ -208,12 +208,13 @@ void Cheques::editTransaction(const ChequesModel& cheque) {
 }
 
 void Cheques::deleteCheque(std::int64_t id) {
-  confirmDeletion([&money = money_, id](PopUp::Done done) {
-    money.deleteCheque(chequeDeletionBody(id), [done = std::move(done)](const ApiResponse& reply) {
-      showDeleteReply(reply, RefusalShown::ByList);
-      done();
-    });
-  });
+  confirmDeletion(
+      FormId::DeleteCheque,
+      [&money = money_, id](FormEditor::ReplyHandler done) {
+        money.deleteCheque(chequeDeletionBody(id), std::move(done));
+      },
+      SentRecord::deleted(money_.database(), {"cheques", {{"id", id}}, QStringLiteral("فهرست چک‌ها")}),
+      [](const ApiResponse& reply) { showDeleteReply(reply, RefusalShown::ByList); });
 }
 
 // ---- Pass dialog ------------------------------------------------------------------
@@ -237,17 +238,13 @@ ChequePassDialog::ChequePassDialog(RestaurantMoney& money, std::int64_t chequeId
   addButtons(ChequePassForm::sendLabel(), false);
 
   connect(&form_, &ChequePassForm::changed, this, &ChequePassDialog::refresh);
-  followOutcome(form_);
-  connect(&form_, &ChequePassForm::sendFinished, this, [this](bool accepted) {
-    if (accepted) Q_EMIT closeRequested();
-  });
+  follow(form_);
   connect(&money_, &RestaurantMoney::changed, this, &ChequePassDialog::refresh);
   refresh();
 }
 
 void ChequePassDialog::refresh() {
   date_->setText(form_.dateText());
-  sendButton()->setLoading(form_.isSending());
   // Bank accounts only; the picker narrows them by what is typed.
   std::vector<Json> items;
   const auto bankAccounts = money_.getBankTypes(static_cast<std::int64_t>(AccountKind::BankAccount));

@@ -52,7 +52,7 @@ CrmConfig::CrmConfig(RestaurantClub& club, QWidget* parent)
   loading_->setObjectName(QStringLiteral("crmConfigLoading"));
   setLoadingView(loading_);
 
-  followOutcome(*settings_);
+  follow(*settings_);
   connect(settings_.get(), &CrmSettings::changed, this, &CrmConfig::refresh);
   refresh();
   // After the first frame: the creation post, or the fields filled.
@@ -193,7 +193,6 @@ void CrmConfig::refresh() {
     const QString text = settings_->fieldText(key);
     if (field->text() != text) field->setText(text);
   }
-  sendButton()->setLoading(settings_->isSending());
   // The settings as they arrived (after the page was shown) are what leaving
   // it keeps nothing of.
   if (first) markSaved();

@@ -182,16 +182,15 @@ void Expenses::edit(const VendorExpenseModel& expense) {
 }
 
 void Expenses::remove(std::int64_t expenseId) {
-  confirmDeletion([&money = money_, expenseId](PopUp::Done done) {
-    money.deleteExpense(expenseDeletionBody(expenseId), [done = std::move(done)](const ApiResponse& reply) {
-      // The row goes when the live channel brings the deletion.
-      if (reply.outcomeUnknown())
-        showDeleteReply(reply, RefusalShown::ByList);
-      else
-        showFormReply(reply);
-      done();
-    });
-  });
+  // The row goes when the live channel brings the deletion.
+  confirmDeletion(
+      FormId::DeleteExpense,
+      [&money = money_, expenseId](FormEditor::ReplyHandler done) {
+        money.deleteExpense(expenseDeletionBody(expenseId), std::move(done));
+      },
+      SentRecord::deleted(money_.database(),
+                          {"vendor_expenses", {{"id", expenseId}}, QStringLiteral("فهرست هزینه‌ها")}),
+      [](const ApiResponse& reply) { showFormReply(reply); });
 }
 
 // ---- The form -------------------------------------------------------------------------
@@ -232,10 +231,7 @@ AddExpense::AddExpense(const Services& services, std::int64_t expenseId, QWidget
 
   connect(&form_, &ExpenseForm::changed, this, &AddExpense::refresh);
   connect(&form_, &ExpenseForm::fieldsFilled, this, &AddExpense::fillFields);
-  followOutcome(form_);
-  connect(&form_, &ExpenseForm::sendFinished, this, [this](bool accepted) {
-    if (accepted) Q_EMIT closeRequested();
-  });
+  follow(form_);
   auto& restaurant = services.restaurant();
   connect(&restaurant.money(), &RestaurantMoney::changed, this, &AddExpense::refresh);
   connect(&services.reportScope(), &ReportScope::changed, this, &AddExpense::refresh);
@@ -259,7 +255,6 @@ void AddExpense::refresh() {
   }
   type_->setCurrentIndex(names.indexOf(form_.typeName()));
   date_->setText(form_.dateText());
-  sendButton()->setLoading(form_.isSending());
 }
 
 void AddExpense::fillFields() {

@@ -27,7 +27,7 @@ constexpr int kCategoryDialogHeight = 720;
 constexpr int kAddOnDialogHeight = 420;
 
 // Keeps the card's field in step with the form's text as typed.
-void follow(CustomTextField* field, QString* text) {
+void followField(CustomTextField* field, QString* text) {
   QObject::connect(field->lineEdit(), &QLineEdit::textEdited, field, [text](const QString& typed) { *text = typed; });
 }
 
@@ -42,14 +42,14 @@ CategoryAdd::CategoryAdd(ProductController& products, std::optional<std::string>
       editor_(products, std::move(category)) {
   const bool update = editor_.mode() == CategoryEditor::Mode::Update;
   setTitle(update ? QStringLiteral("به روزرسانی دسته بندی") : QStringLiteral("افزودن دسته بندی"));
-  name_ = addField(QStringLiteral("نام"), QStringLiteral("نام دسته بندی را وارد کنید"), false,
-                   QStringLiteral("categoryName"));
-  priority_ = addField(QStringLiteral("اولویت"), QStringLiteral("اولویت دسته بندی را وارد کنید"), true,
-                       QStringLiteral("categoryPriority"));
+  name_ =
+      addTextRow(QStringLiteral("نام"), QStringLiteral("نام دسته بندی را وارد کنید"), QStringLiteral("categoryName"));
+  priority_ = addNumberRow(QStringLiteral("اولویت"), QStringLiteral("اولویت دسته بندی را وارد کنید"),
+                           QStringLiteral("categoryPriority"));
   name_->setText(editor_.texts().name);
   priority_->setText(editor_.texts().priority);
-  follow(name_, &editor_.texts().name);
-  follow(priority_, &editor_.texts().priority);
+  followField(name_, &editor_.texts().name);
+  followField(priority_, &editor_.texts().priority);
 
   auto* box = new RoundedBox(this);
   box->setObjectName(QStringLiteral("categoryPictureBox"));
@@ -75,11 +75,7 @@ CategoryAdd::CategoryAdd(ProductController& products, std::optional<std::string>
     priority_->setText(editor_.texts().priority);
     showPicture();
   });
-  followOutcome(editor_);
-  connect(&editor_, &CategoryEditor::sendFinished, this, [this](bool accepted) {
-    sendButton()->setLoading(false);
-    if (accepted) Q_EMIT closeRequested();
-  });
+  follow(editor_);
   showPicture();
   addButtons(update ? QStringLiteral("بروز رسانی دسته بندی") : QStringLiteral("افزودن دسته بندی جدید"), update);
 }
@@ -118,12 +114,7 @@ void CategoryAdd::showPicture() {
   pictureView_ = view;
 }
 
-void CategoryAdd::onSend() {
-  if (editor_.isSending()) return;
-  sendButton()->setLoading(true);
-  editor_.send();
-  sendButton()->setLoading(editor_.isSending());
-}
+void CategoryAdd::onSend() { editor_.send(); }
 
 void CategoryAdd::onCancel() {
   editor_.cancel();
@@ -144,33 +135,23 @@ AddOnsAdd::AddOnsAdd(ProductController& products, std::optional<AddOnModel> addO
     : FormCard(QStringLiteral("addOnsAdd"), parent), editor_(products, std::move(addOn)) {
   const bool update = editor_.mode() == AddOnEditor::Mode::Update;
   setTitle(update ? QStringLiteral("به روزرسانی افزونه") : QStringLiteral("افزودن افزونه"));
-  name_ =
-      addField(QStringLiteral("نام"), QStringLiteral("نام افزونه را وارد کنید"), false, QStringLiteral("addOnName"));
-  price_ = addField(QStringLiteral("قیمت (") + PriceHelper::currencySymbol() + QStringLiteral(")"),
-                    QStringLiteral("قیمت افزونه را وارد کنید"), true, QStringLiteral("addOnPrice"));
+  name_ = addTextRow(QStringLiteral("نام"), QStringLiteral("نام افزونه را وارد کنید"), QStringLiteral("addOnName"));
+  price_ = addNumberRow(QStringLiteral("قیمت (") + PriceHelper::currencySymbol() + QStringLiteral(")"),
+                        QStringLiteral("قیمت افزونه را وارد کنید"), QStringLiteral("addOnPrice"));
   name_->setText(editor_.texts().name);
   price_->setText(editor_.texts().price);
-  follow(name_, &editor_.texts().name);
-  follow(price_, &editor_.texts().price);
+  followField(name_, &editor_.texts().name);
+  followField(price_, &editor_.texts().price);
   // Enter in the name moves on to the price (the card's keyboard path).
   connect(&editor_, &AddOnEditor::changed, this, [this] {
     name_->setText(editor_.texts().name);
     price_->setText(editor_.texts().price);
   });
-  followOutcome(editor_);
-  connect(&editor_, &AddOnEditor::sendFinished, this, [this](bool accepted) {
-    sendButton()->setLoading(false);
-    if (accepted) Q_EMIT closeRequested();
-  });
+  follow(editor_);
   addButtons(update ? QStringLiteral("بروز رسانی  افزونه") : QStringLiteral("افزودن افزونه جدید"), update);
 }
 
-void AddOnsAdd::onSend() {
-  if (editor_.isSending()) return;
-  sendButton()->setLoading(true);
-  editor_.send();
-  sendButton()->setLoading(editor_.isSending());
-}
+void AddOnsAdd::onSend() { editor_.send(); }
 
 void AddOnsAdd::onCancel() {
   editor_.cancel();

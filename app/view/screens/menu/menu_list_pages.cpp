@@ -29,12 +29,27 @@ std::shared_ptr<const std::vector<T>> shared(const std::vector<T>& list) {
   return std::make_shared<const std::vector<T>>(list);
 }
 
-// The deletion of a menu row: posted, the reply shown, then the pop-up closes.
-void deleteThen(ProductController& products, ProductController::MenuKind kind, std::int64_t id, PopUp::Done done) {
-  products.deleteItem(kind, deletionBody(id), [done = std::move(done)](const ApiResponse& reply) {
-    showDeleteReply(reply, RefusalShown::ByController);
-    done();
-  });
+// A menu row's deletion through the list's form protocol (the controller
+// shows a refusal itself).
+void deleteRow(ManagementListPage& page, ProductController& products, ProductController::MenuKind kind,
+               std::int64_t id) {
+  struct Kind {
+    FormId form;
+    const char* table;
+    QString list;
+  };
+  const Kind k = kind == ProductController::MenuKind::Product
+                     ? Kind{FormId::DeleteProduct, "food", QStringLiteral("منو")}
+                 : kind == ProductController::MenuKind::Category
+                     ? Kind{FormId::DeleteCategory, "categories", QStringLiteral("فهرست دسته بندی‌ها")}
+                     : Kind{FormId::DeleteAddOn, "add_ons", QStringLiteral("فهرست افزودنی‌ها")};
+  page.confirmDeletion(
+      k.form,
+      [&products, kind, id](FormEditor::ReplyHandler done) {
+        products.deleteItem(kind, deletionBody(id), std::move(done));
+      },
+      SentRecord::deleted(products.database(), {k.table, {{"id", id}}, k.list}),
+      [](const ApiResponse& reply) { showDeleteReply(reply, RefusalShown::ByController); });
 }
 
 void switchStatus(ProductController& products, ProductController::MenuKind kind, std::int64_t id, bool on) {
@@ -70,9 +85,7 @@ void ProductsList::status(std::int64_t id, bool on) {
 }
 
 void ProductsList::deleteItem(std::int64_t id) {
-  confirmDeletion([&products = products_, id](PopUp::Done done) {
-    deleteThen(products, ProductController::MenuKind::Product, id, std::move(done));
-  });
+  deleteRow(*this, products_, ProductController::MenuKind::Product, id);
 }
 
 std::vector<DurvanTableColumn<ProductModel>> ProductsList::tableColumns() {
@@ -169,9 +182,7 @@ std::vector<DurvanTableColumn<CategoryModel>> CategoryScreen::tableColumns() {
                      },
                      [self, id = k.id.value_or(0)] {
                        if (!self) return;
-                       self->confirmDeletion([&products = self->products_, id](PopUp::Done done) {
-                         deleteThen(products, ProductController::MenuKind::Category, id, std::move(done));
-                       });
+                       deleteRow(*self, self->products_, ProductController::MenuKind::Category, id);
                      });
                }});
   return c;
@@ -216,9 +227,7 @@ std::vector<DurvanTableColumn<AddOnModel>> AddOnsScreen::tableColumns() {
                      },
                      [self, id = a.id.value_or(0)] {
                        if (!self) return;
-                       self->confirmDeletion([&products = self->products_, id](PopUp::Done done) {
-                         deleteThen(products, ProductController::MenuKind::AddOn, id, std::move(done));
-                       });
+                       deleteRow(*self, self->products_, ProductController::MenuKind::AddOn, id);
                      });
                }});
   return c;

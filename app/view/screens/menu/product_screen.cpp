@@ -94,18 +94,13 @@ ProductsScreen::ProductsScreen(const Services& services, std::int64_t productId,
     if (QLabel* icon = sendButton()->iconLabel()) icon->hide();
   }
   connect(editor_, &ProductEditor::changed, this, &ProductsScreen::requestRebuild);
-  followOutcome(*editor_);
-  connect(editor_, &ProductEditor::sendFinished, this, [this] { sendButton()->setLoading(false); });
+  follow(*editor_);
   connect(&products, &ProductController::changed, this, &ProductsScreen::requestRebuild);
   if (Registry::instance().isRegistered<RestaurantController>())
     connect(&services_.restaurant().stock(), &RestaurantStock::changed, this, &ProductsScreen::requestRebuild);
 }
 
-void ProductsScreen::onSend() {
-  if (editor_->isSending()) return;
-  editor_->send();
-  sendButton()->setLoading(editor_->isSending());
-}
+void ProductsScreen::onSend() { editor_->send(); }
 
 ProductsScreen::~ProductsScreen() = default;
 

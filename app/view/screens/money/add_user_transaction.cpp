@@ -45,18 +45,12 @@ AddUserTransaction::AddUserTransaction(const Services& services, int formType, s
   addButtons(form_.sendLabel(), false);
 
   connect(&form_, &UserTransaction::changed, this, &AddUserTransaction::refresh);
-  followOutcome(form_);
-  connect(&form_, &UserTransaction::sendFinished, this, [this](bool accepted) {
-    if (accepted) Q_EMIT closeRequested();
-  });
+  follow(form_);
   connect(&services.reportScope(), &ReportScope::changed, this, &AddUserTransaction::refresh);
   refresh();
 }
 
-void AddUserTransaction::refresh() {
-  date_->setText(form_.dateText());
-  sendButton()->setLoading(form_.isSending());
-}
+void AddUserTransaction::refresh() { date_->setText(form_.dateText()); }
 
 QDialog* openAddUserTransaction(QWidget* parent, const Services& services, int formType, std::int64_t entryId) {
   if (entryId > 0) {

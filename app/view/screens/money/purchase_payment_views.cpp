@@ -142,11 +142,7 @@ AddUserPayDetail::AddUserPayDetail(const Services& services, PurchasePayment::Mo
   fieldColumn()->addWidget(editor_);
   addButtons(form_.sendLabel(), false);
 
-  connect(&form_, &PurchasePayment::changed, this, [this] { sendButton()->setLoading(form_.isSending()); });
-  followOutcome(form_);
-  connect(&form_, &PurchasePayment::sendFinished, this, [this](bool accepted) {
-    if (accepted) Q_EMIT closeRequested();
-  });
+  follow(form_);
   // The account pickers follow the accounts as they load.
   connect(&services.restaurant().money(), &RestaurantMoney::changed, editor_, &PaymentPartsEditor::refreshAccounts);
 }

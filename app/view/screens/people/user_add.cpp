@@ -225,12 +225,7 @@ UserAdd::UserAdd(PersonEditorMode mode, UserController& users, OrderController* 
   connect(&users, &UserController::changed, this, [this] {
     if (editor_.syncWithChosenPerson()) showForm();
   });
-  followOutcome(editor_);
-  connect(&editor_, &PersonEditor::sendFinished, this, [this](bool accepted) {
-    sendButton()->setLoading(false);
-    // A refused save keeps the dialog with its input.
-    if (accepted) Q_EMIT closeRequested();
-  });
+  follow(editor_);
   setAdvanced(false);
   showForm();
 }
@@ -360,7 +355,6 @@ void UserAdd::send() {
   for (const auto& [field, member] : textFields_) form.*member = field->text();
   form.alias = alias_->text();
   const PersonEditor::SendOutcome outcome = editor_.send();
-  sendButton()->setLoading(editor_.sending());
   if (outcome.notice) showValidationNotice(*outcome.notice);
   if (outcome.closeDialog) Q_EMIT closeRequested();
 }

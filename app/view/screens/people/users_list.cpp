@@ -138,12 +138,11 @@ void UsersList::edit(std::int64_t id) {
 }
 
 void UsersList::deletePerson(std::int64_t id) {
-  confirmDeletion([&users = users_, id](PopUp::Done done) {
-    users.deleteUser(idBody(id), [done = std::move(done)](const ApiResponse& reply) {
-      showDeleteReply(reply, RefusalShown::ByList);
-      done();
-    });
-  });
+  confirmDeletion(
+      FormId::DeletePerson,
+      [&users = users_, id](FormEditor::ReplyHandler done) { users.deleteUser(idBody(id), std::move(done)); },
+      SentRecord::deleted(users_.database(), {"users", {{"id", id}}, QStringLiteral("فهرست اشخاص")}),
+      [](const ApiResponse& reply) { showDeleteReply(reply, RefusalShown::ByList); });
 }
 
 std::vector<DurvanTableColumn<UserModel>> UsersList::tableColumns() {

@@ -93,12 +93,15 @@ void PeopleLedgerList::editEntry(std::int64_t entryId) {
 }
 
 void PeopleLedgerList::deleteEntry(std::int64_t entryId) {
-  confirmDeletion([&money = money_, entryId](PopUp::Done done) {
-    money.deleteCycle(userCycleDeletionBody(entryId), [done = std::move(done)](const ApiResponse& reply) {
-      showDeleteReply(reply, RefusalShown::ByList);
-      done();
-    });
-  });
+  confirmDeletion(
+      FormId::DeletePersonPayment,
+      [&money = money_, entryId](FormEditor::ReplyHandler done) {
+        money.deleteCycle(userCycleDeletionBody(entryId), std::move(done));
+      },
+      SentRecord::deleted(
+          money_.database(),
+          {"financial_cycle", {{"id", entryId}}, QStringLiteral("فهرست دریافت و پرداخت‌ها")}),
+      [](const ApiResponse& reply) { showDeleteReply(reply, RefusalShown::ByList); });
 }
 
 }  // namespace mezalo

@@ -254,7 +254,7 @@ SettingScreen::SettingScreen(const Services& services, QWidget* parent)
   // What the page shows. Only a profile read from its table refills the
   // text fields; every other change leaves what was typed.
   connect(settings_.get(), &VenueSettings::textsReplaced, this, &SettingScreen::writeTexts);
-  followOutcome(*settings_);
+  follow(*settings_);
   connect(settings_.get(), &VenueSettings::changed, this, &SettingScreen::refresh);
   connect(&restaurant.venue(), &RestaurantVenue::changed, this, &SettingScreen::refresh);
   connect(&restaurant.money(), &RestaurantMoney::changed, this, &SettingScreen::refresh);
@@ -317,7 +317,6 @@ void SettingScreen::refresh() {
   currency_->setCurrentIndex(PriceHelper::currency() == Currency::rial ? 1 : 0);
   const auto start = settings_->startPage();
   startPage_->setCurrentIndex(start ? startPage_->findData(*start) : -1);
-  sendButton()->setLoading(settings_->isSending());
 
   // The picked file, else the stored logo at the service.
   const QString picked = settings_->logo() ? settings_->logo()->path : QString();

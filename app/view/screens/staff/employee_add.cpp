@@ -59,16 +59,11 @@ EmployeeAdd::EmployeeAdd(const Services& services, int profileFlag, std::int64_t
   lastName_->setText(initial.lastName);
   phone_->setText(initial.phone);
 
-  followOutcome(*editor_);
-  connect(editor_, &EmployeeEditor::busyChanged, sendButton(), &CustomButton::setLoading);
+  follow(*editor_);
 }
 
 void EmployeeAdd::save() {
-  const EmployeeForm form{firstName_->text(), lastName_->text(), phone_->text(), password_->text()};
-  QPointer<EmployeeAdd> self(this);
-  editor_->save(form, [self](const EmployeeEditor::Outcome& outcome) {
-    if (self && outcome.closes) Q_EMIT self->closeRequested();
-  });
+  editor_->save(EmployeeForm{firstName_->text(), lastName_->text(), phone_->text(), password_->text()}, {});
 }
 
 QDialog* EmployeeAdd::openDialog(QWidget* parent, const Services& services, int profileFlag, std::int64_t employeeId) {

@@ -58,20 +58,11 @@ RoleAdd::RoleAdd(UserController& users, int mode, QWidget* parent)
       it.value()->setStatus(editor_.flagOn(it.key().toStdString()));
     if (name_->text() != editor_.name()) name_->setText(editor_.name());
   });
-  followOutcome(editor_);
-  connect(&editor_, &RoleEditor::sendFinished, this, [this](bool accepted) {
-    sendButton()->setLoading(false);
-    if (accepted) Q_EMIT closeRequested();
-  });
+  follow(editor_);
   addButtons(editor_.buttonLabel(), false);
 }
 
-void RoleAdd::onSend() {
-  if (editor_.isSending()) return;
-  sendButton()->setLoading(true);
-  editor_.send();
-  sendButton()->setLoading(editor_.isSending());
-}
+void RoleAdd::onSend() { editor_.send(); }
 
 void RoleAdd::onCancel() { Q_EMIT closeRequested(); }
 

@@ -30,12 +30,7 @@ std::shared_ptr<const std::vector<T>> staffRows(std::vector<T> list) {
 }
 
 // A deletion's reply as the service wrote it, then the pop-up closes.
-UserController::Callback showThen(PopUp::Done done) {
-  return [done = std::move(done)](const ApiResponse& reply) {
-    ErrorSnackBar::showErrorSnackBar(replyBodyText(reply));
-    done();
-  };
-}
+void showReply(const ApiResponse& reply) { ErrorSnackBar::showErrorSnackBar(replyBodyText(reply)); }
 
 }  // namespace
 
@@ -84,9 +79,14 @@ void Employees::edit(const VendorEmployeeModel& employee) {
 }
 
 void Employees::remove(std::optional<std::int64_t> id) {
-  confirmDeletion([&users = users_, id](PopUp::Done done) {
-    users.deleteEmployee(staffDeletionBody(id), showThen(std::move(done)));
-  });
+  confirmDeletion(
+      FormId::DeleteEmployee,
+      [&users = users_, id](FormEditor::ReplyHandler done) {
+        users.deleteEmployee(staffDeletionBody(id), std::move(done));
+      },
+      SentRecord::deleted(users_.database(),
+                          {"vendor_employees", {{"id", id.value_or(0)}}, QStringLiteral("فهرست کارکنان")}),
+      showReply);
 }
 
 std::vector<DurvanTableColumn<VendorEmployeeModel>> Employees::tableColumns() {
@@ -165,9 +165,15 @@ std::vector<DurvanTableColumn<EmployeeRoleModel>> EmployeesRoles::tableColumns()
                      },
                      [self, id = r.id] {
                        if (!self) return;
-                       self->confirmDeletion([&users = self->users_, id](PopUp::Done done) {
-                         users.deleteRole(staffDeletionBody(id), showThen(std::move(done)));
-                       });
+                       self->confirmDeletion(
+                           FormId::DeleteRole,
+                           [&users = self->users_, id](FormEditor::ReplyHandler done) {
+                             users.deleteRole(staffDeletionBody(id), std::move(done));
+                           },
+                           SentRecord::deleted(self->users_.database(), {"employee_roles",
+                                                                         {{"id", id.value_or(0)}},
+                                                                         QStringLiteral("فهرست نقش‌ها")}),
+                           showReply);
                      });
                }});
   return c;

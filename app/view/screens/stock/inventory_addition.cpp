@@ -128,7 +128,7 @@ InventoryAddition::InventoryAddition(const Services& services, QWidget* parent)
   connect(price, &CustomTextField::changed, this, [this](const QString& s) { purchase_.setUnitPrice(s); });
   connect(total, &CustomTextField::changed, this, [this](const QString& s) { purchase_.setTotal(s); });
   connect(discount, &CustomTextField::changed, this, [this](const QString& s) { purchase_.setDiscount(s); });
-  followOutcome(purchase_);
+  follow(purchase_);
   connect(&purchase_, &StockPurchase::totalComputed, total, &CustomTextField::setText);
   connect(&purchase_, &StockPurchase::changed, this, &InventoryAddition::refresh);
   connect(&purchase_, &StockPurchase::formEmptied, this, &InventoryAddition::showEmptiedForm);
@@ -208,7 +208,6 @@ void InventoryAddition::refresh() {
   date_->setText(purchase_.dateText());
   brand_->setText(purchase_.brandText());
   unit_->setText(purchase_.unitText());
-  sendButton()->setLoading(purchase_.isSending());
 }
 
 void InventoryAddition::showEmptiedForm() {

@@ -50,11 +50,11 @@ StockNameAdd::StockNameAdd(RestaurantStock& restaurant, StockNameEditor::Kind ki
       editor_(restaurant, kind, std::move(record), from) {
   const auto words = StockNameEditor::wording(kind, editor_.mode());
   setTitle(words.title);
-  name_ = addField(words.nameLabel, words.nameHint, false, objectName() + QStringLiteral("Name"));
+  name_ = addTextRow(words.nameLabel, words.nameHint, objectName() + QStringLiteral("Name"));
   name_->setText(editor_.name());
   followStockField(name_, &editor_.name());
   if (kind == StockNameEditor::Kind::Unit) {
-    symbol_ = addField(words.symbolLabel, words.symbolHint, false, objectName() + QStringLiteral("Symbol"));
+    symbol_ = addTextRow(words.symbolLabel, words.symbolHint, objectName() + QStringLiteral("Symbol"));
     symbol_->setText(editor_.symbol());
     followStockField(symbol_, &editor_.symbol());
   }
@@ -62,20 +62,11 @@ StockNameAdd::StockNameAdd(RestaurantStock& restaurant, StockNameEditor::Kind ki
     name_->setText(editor_.name());
     if (symbol_) symbol_->setText(editor_.symbol());
   });
-  followOutcome(editor_);
-  connect(&editor_, &StockNameEditor::sendFinished, this, [this](bool accepted) {
-    sendButton()->setLoading(false);
-    if (accepted) Q_EMIT closeRequested();
-  });
+  follow(editor_);
   addButtons(words.sendLabel, false);
 }
 
-void StockNameAdd::onSend() {
-  if (editor_.isSending()) return;
-  sendButton()->setLoading(true);
-  editor_.send();
-  sendButton()->setLoading(editor_.isSending());
-}
+void StockNameAdd::onSend() { editor_.send(); }
 
 void StockNameAdd::onCancel() { Q_EMIT closeRequested(); }
 
@@ -96,19 +87,15 @@ InventoryItemAdd::InventoryItemAdd(RestaurantStock& restaurant, std::int64_t ite
     : FormCard(QStringLiteral("inventoryItemAdd"), parent), restaurant_(restaurant), editor_(restaurant, itemId, from) {
   const auto words = StockItemEditor::wording(editor_.isExisting());
   setTitle(words.title);
-  name_ = addField(QStringLiteral(" نام کالا"), QStringLiteral("نام  کالا را وارد کنید"), false,
-                   QStringLiteral("inventoryItemName"));
+  name_ = addTextRow(QStringLiteral(" نام کالا"), QStringLiteral("نام  کالا را وارد کنید"),
+                     QStringLiteral("inventoryItemName"));
   name_->setText(editor_.name());
   followStockField(name_, &editor_.name());
   brand_ = addPicker(true, addBrand_);
   unit_ = addPicker(false, addUnit_);
   connect(&restaurant_, &RestaurantStock::changed, this, &InventoryItemAdd::offerRows);
-  followOutcome(editor_);
+  follow(editor_);
   connect(&editor_, &StockItemEditor::changed, this, [this] { name_->setText(editor_.name()); });
-  connect(&editor_, &StockItemEditor::sendFinished, this, [this](bool accepted) {
-    sendButton()->setLoading(false);
-    if (accepted) Q_EMIT closeRequested();
-  });
   addButtons(words.sendLabel, false);
 }
 
@@ -153,12 +140,7 @@ void InventoryItemAdd::offerRows() {
   unit_->setItems(stockMaps(restaurant_.inventoryUnits()));
 }
 
-void InventoryItemAdd::onSend() {
-  if (editor_.isSending()) return;
-  sendButton()->setLoading(true);
-  editor_.add();
-  sendButton()->setLoading(editor_.isSending());
-}
+void InventoryItemAdd::onSend() { editor_.add(); }
 
 void InventoryItemAdd::onCancel() { Q_EMIT closeRequested(); }
 

@@ -60,16 +60,17 @@ void InventoryList::editList(const InventoryListModel& row) {
 }
 
 void InventoryList::deleteList(const InventoryListModel& row) {
-  confirmDeletion([&r = restaurant_, body = stockListDeletionBody(row)](PopUp::Done done) {
-    // The overlay stays until the reply; the pop-up closes at once.
-    auto busy = std::make_shared<LoadingGuard>();
-    r.deleteList(body, [busy](const ApiResponse& reply) {
-      qCDebug(lcVenue) << "stock row deletion reply" << reply.statusCode;
-      showDeleteReply(reply, RefusalShown::ByList);
-      busy->release();
-    });
-    done();
-  });
+  confirmDeletion(
+      FormId::DeleteStockLevel,
+      [&r = restaurant_, body = stockListDeletionBody(row)](FormEditor::ReplyHandler done) {
+        r.deleteList(body, std::move(done));
+      },
+      SentRecord::deleted(restaurant_.database(),
+                          {"inventory_list", {{"item_id", row.item_id.value_or(0)}}, QStringLiteral("فهرست موجودی")}),
+      [](const ApiResponse& reply) {
+        qCDebug(lcVenue) << "stock row deletion reply" << reply.statusCode;
+        showDeleteReply(reply, RefusalShown::ByList);
+      });
 }
 
 std::vector<DurvanTableColumn<InventoryListModel>> InventoryList::tableColumns() {
@@ -132,20 +133,11 @@ InventoryUpdate::InventoryUpdate(RestaurantStock& restaurant, Json row, QWidget*
   fieldColumn()->addWidget(field_);
   connect(field_->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) { count_.typed() = text; });
   connect(field_, &CustomTextField::submitted, this, [this] { onSend(); });
-  followOutcome(count_);
-  connect(&count_, &StockCount::sendFinished, this, [this](bool accepted) {
-    sendButton()->setLoading(false);
-    if (accepted) Q_EMIT closeRequested();
-  });
+  follow(count_);
   addButtons(W::sendLabel(), false);
 }
 
-void InventoryUpdate::onSend() {
-  if (count_.isSending()) return;
-  sendButton()->setLoading(true);
-  count_.send();
-  sendButton()->setLoading(count_.isSending());
-}
+void InventoryUpdate::onSend() { count_.send(); }
 
 void InventoryUpdate::onCancel() { Q_EMIT closeRequested(); }
 

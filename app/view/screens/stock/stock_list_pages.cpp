@@ -25,12 +25,16 @@ std::shared_ptr<const std::vector<T>> sharedStock(const std::vector<T>& list) {
 
 using StockDelete = void (RestaurantStock::*)(const Json&, RestaurantStock::Callback);
 
-// A stock row's deletion: posted, the pop-up closed at once, the reply shown
-// when it arrives.
-void deleteStockRow(RestaurantStock& restaurant, StockDelete remove, std::optional<std::int64_t> id, PopUp::Done done) {
-  (restaurant.*remove)(stockDeletionBody(Json(id.value_or(0))),
-                       [](const ApiResponse& reply) { showDeleteReply(reply, RefusalShown::ByList); });
-  done();
+// A stock row's deletion, of the list `form` in `table`.
+void deleteStockRow(ManagementListPage& page, RestaurantStock& restaurant, StockDelete remove, FormId form,
+                    const char* table, const QString& list, std::optional<std::int64_t> id) {
+  page.confirmDeletion(
+      form,
+      [&restaurant, remove, id](FormEditor::ReplyHandler done) {
+        (restaurant.*remove)(stockDeletionBody(Json(id.value_or(0))), std::move(done));
+      },
+      SentRecord::deleted(restaurant.database(), {table, {{"id", id.value_or(0)}}, list}),
+      [](const ApiResponse& reply) { showDeleteReply(reply, RefusalShown::ByList); });
 }
 
 QString stockItemName(const RestaurantStock& r, const InventoryItemModel& item, std::string_view kind) {
@@ -83,9 +87,8 @@ std::vector<DurvanTableColumn<InventoryItemModel>> InventoryItems::tableColumns(
                      },
                      [self, id = i.id] {
                        if (!self) return;
-                       self->confirmDeletion([&r = self->restaurant_, id](PopUp::Done done) {
-                         deleteStockRow(r, &RestaurantStock::deleteItem, id, std::move(done));
-                       });
+                       deleteStockRow(*self, self->restaurant_, &RestaurantStock::deleteItem, FormId::DeleteStockItem,
+                                      "inventory_items", QStringLiteral("فهرست کالاها"), id);
                      });
                }});
   return c;
@@ -126,9 +129,8 @@ std::vector<DurvanTableColumn<InventoryBrandModel>> InventoryBrands::tableColumn
                      },
                      [self, id = b.id] {
                        if (!self) return;
-                       self->confirmDeletion([&r = self->restaurant_, id](PopUp::Done done) {
-                         deleteStockRow(r, &RestaurantStock::deleteBrand, id, std::move(done));
-                       });
+                       deleteStockRow(*self, self->restaurant_, &RestaurantStock::deleteBrand, FormId::DeleteStockBrand,
+                                      "inventory_brands", QStringLiteral("فهرست برندها"), id);
                      });
                }});
   return c;
@@ -168,9 +170,8 @@ std::vector<DurvanTableColumn<InventoryUnitModel>> InventoryUnits::tableColumns(
                      },
                      [self, id = u.id] {
                        if (!self) return;
-                       self->confirmDeletion([&r = self->restaurant_, id](PopUp::Done done) {
-                         deleteStockRow(r, &RestaurantStock::deleteUnit, id, std::move(done));
-                       });
+                       deleteStockRow(*self, self->restaurant_, &RestaurantStock::deleteUnit, FormId::DeleteStockUnit,
+                                      "inventory_units", QStringLiteral("فهرست واحدها"), id);
                      });
                }});
   return c;

@@ -260,7 +260,7 @@ void FileChips::rebuild() {
 
 NewTicketScreen::NewTicketScreen(QWidget* parent)
     : FormCard(QStringLiteral("newTicket"), PageId::NewTicketScreen, parent),
-      sender_(mezalo::find<RestaurantController>().support()) {
+      sender_(FormId::Ticket, mezalo::find<RestaurantController>().support()) {
   setTitle(QStringLiteral("تیکت جدید"));
   const auto error = [this](const QString& name) {
     QLabel* label = fieldError(name, this);
@@ -294,8 +294,7 @@ NewTicketScreen::NewTicketScreen(QWidget* parent)
   fieldColumn()->addWidget(upload_, 0, Qt::AlignLeading);
   addButtons(QStringLiteral("ارسال"), false, {}, AppIcon::Check);
   connect(upload_, &QPushButton::clicked, chips_, &FileChips::pick);
-  followOutcome(sender_);
-  connect(&sender_, &SupportSender::changed, this, [this] { sendButton()->setLoading(sender_.isBusy()); });
+  follow(sender_);
 }
 
 QLineEdit* NewTicketScreen::subjectField() const { return subject_->lineEdit(); }
@@ -320,7 +319,7 @@ void NewTicketScreen::submit() {
 // ---- The conversation --------------------------------------------------------------------
 
 TicketReplyForm::TicketReplyForm(std::int64_t ticketId, RestaurantSupport& support, QWidget* parent)
-    : FormCard(QStringLiteral("ticketReply"), parent), ticketId_(ticketId), sender_(support) {
+    : FormCard(QStringLiteral("ticketReply"), parent), ticketId_(ticketId), sender_(FormId::TicketReply, support) {
   titleLabel()->hide();
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   reply_ = messageEdit(QStringLiteral("ticketReplyText"), 3, this);
@@ -333,8 +332,7 @@ TicketReplyForm::TicketReplyForm(std::int64_t ticketId, RestaurantSupport& suppo
   fieldColumn()->addWidget(upload_, 0, Qt::AlignLeading);
   addButtons(QStringLiteral("ارسال"), false, {}, AppIcon::Check);
   connect(upload_, &QPushButton::clicked, chips_, &FileChips::pick);
-  followOutcome(sender_);
-  connect(&sender_, &SupportSender::changed, this, [this] { sendButton()->setLoading(sender_.isBusy()); });
+  follow(sender_);
   // The card's rows change (files picked, the notice shown) or its width
   // does: the form's height follows.
   reply_->parentWidget()->installEventFilter(this);

@@ -110,12 +110,14 @@ void TabelsList::status(const RestTableModel& table, SwitchDone done) {
 }
 
 void TabelsList::remove(const RestTableModel& table) {
-  confirmDeletion([&venue = venue_, body = tableDeletionBody(table)](PopUp::Done done) {
-    venue.deleteTable(body, [done = std::move(done)](const ApiResponse& reply) {
-      ErrorSnackBar::showErrorSnackBar(replyBodyText(reply));
-      done();
-    });
-  });
+  confirmDeletion(
+      FormId::DeleteTable,
+      [&venue = venue_, body = tableDeletionBody(table)](FormEditor::ReplyHandler done) {
+        venue.deleteTable(body, std::move(done));
+      },
+      SentRecord::deleted(venue_.database(),
+                          {"rest_tables", {{"id", table.id.value_or(0)}}, QStringLiteral("فهرست میزها")}),
+      [](const ApiResponse& reply) { ErrorSnackBar::showErrorSnackBar(replyBodyText(reply)); });
 }
 
 std::vector<DurvanTableColumn<RestTableModel>> TabelsList::tableColumns() {
@@ -183,20 +185,11 @@ TableAdd::TableAdd(RestaurantVenue& venue, std::optional<RestTableModel> table, 
   follow(number_, &TableEditor::Texts::number);
   follow(description_, &TableEditor::Texts::description);
   follow(capacity_, &TableEditor::Texts::capacity);
-  followOutcome(editor_);
-  connect(&editor_, &TableEditor::sendFinished, this, [this](bool accepted) {
-    sendButton()->setLoading(false);
-    if (accepted) Q_EMIT closeRequested();
-  });
+  FormCard::follow(editor_);
   addButtons(editor_.title(), false);
 }
 
-void TableAdd::onSend() {
-  if (editor_.isSending()) return;
-  sendButton()->setLoading(true);
-  editor_.send();
-  sendButton()->setLoading(editor_.isSending());
-}
+void TableAdd::onSend() { editor_.send(); }
 
 void TableAdd::onCancel() { Q_EMIT closeRequested(); }
 

@@ -351,9 +351,10 @@ TEST_F(SignUpPageTest, TheConfirmationSaysALostReplyOnThePageAndSendsOnce) {
   EXPECT_EQ(notice->text(), unknownRegistrationText());
   EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
   EXPECT_LT(notice->mapTo(&c, QPoint(0, notice->height())).y(), c.sendButton()->mapTo(&c, QPoint(0, 0)).y());
-  EXPECT_EQ(c.sendButton()->label(), FormCard::sendAgainLabel());
+  // Not a second registration: the way to the sign-in page.
+  EXPECT_EQ(c.sendButton()->label(), mezalo::signInInsteadLabel());
   EXPECT_EQ(c.codeField()->text(), QStringLiteral("1234"));
-  EXPECT_TRUE(c.resendNotice()->isVisible()) << "until the resend's next press";
+  EXPECT_FALSE(c.resendNotice()->isVisible()) << "a later send of the page ends the resend's notice";
   for (const int width : {1366, 1024, 500}) {
     confirm->resize(width, 768);
     testing_support::pumpEvents(3);
@@ -363,17 +364,12 @@ TEST_F(SignUpPageTest, TheConfirmationSaysALostReplyOnThePageAndSendsOnce) {
   }
   service.setOverride({});
 
-  // A refused code: the service's message; the code stays and the notice goes.
-  c.codeField()->lineEdit()->clear();
-  type(c.codeField(), QStringLiteral("9999"));
+  // The button leads to the sign-in page: nothing is registered again.
   QTest::mouseClick(c.sendButton(), Qt::LeftButton);
-  ASSERT_TRUE(waitUntil([&] { return !c.flow().isBusy(); }));
-  ASSERT_FALSE(ui.snacks.isEmpty());
-  EXPECT_TRUE(ui.snacks.last().isError);
-  EXPECT_TRUE(c.outcomeNotice()->isHidden());
-  EXPECT_EQ(c.sendButton()->label(), sendLabel);
-  EXPECT_EQ(c.codeField()->text(), QStringLiteral("9999"));
-  EXPECT_EQ(service.requestsTo(kRegister).size(), 2);
+  testing_support::pumpEvents();
+  EXPECT_EQ(service.requestsTo(kRegister).size(), 1);
+  ASSERT_FALSE(ui.routes.isEmpty());
+  EXPECT_EQ(ui.routes.last(), QStringLiteral("replaceAll:/sign-in"));
 }
 
 TEST_F(SignUpPageTest, TheStepLabelsStandOutOnBothThemes) {

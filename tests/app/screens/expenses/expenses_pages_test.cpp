@@ -510,9 +510,9 @@ TEST_F(ExpensesPages, ChecksRefusalsAndOnePostForTwoPresses) {
   QLabel* notice = f->outcomeNoticeLabel();
   ASSERT_NE(notice, nullptr);
   EXPECT_TRUE(notice->isVisible());
-  EXPECT_EQ(notice->text(), mezalo::FormEditor::notFoundText());
+  EXPECT_EQ(notice->text(), f->form().lastSent()->notFoundText());
   EXPECT_TRUE(testing_support::isWhole(f->window()));
-  EXPECT_EQ(f->sendButton()->label(), mezalo::FormCard::sendAgainLabel());
+  EXPECT_EQ(f->sendButton()->label(), mezalo::FormEditor::sendAgainLabel());
   if (testing_support::isScreenshotRun())
     for (const QSize size : {QSize(1366, 768), QSize(1024, 768), QSize(500, 800)}) {
       window->resize(size);
@@ -592,13 +592,14 @@ TEST_F(ExpensesPages, ALostReplyStandsOnTheFormUntilTheListsReadAgainDecide) {
       EXPECT_FALSE(snackTexts().contains(mezalo::FormEditor::unknownOutcomeMessage()));
       if (stored) {
         EXPECT_FALSE(shown && shown->isVisible()) << "closed as saved";
-        EXPECT_TRUE(snackTexts().contains(mezalo::FormEditor::foundSavedText()));
+        EXPECT_TRUE(snackTexts().contains(QStringLiteral(
+            "پاسخ سرور نرسید، ولی فهرست هزینه‌ها نشان می‌دهد ذخیره شده است.")));
         EXPECT_TRUE(shownDescriptions().contains(description));
       } else {
         ASSERT_TRUE(shown);
         EXPECT_TRUE(shown->outcomeNoticeLabel()->isVisible());
-        EXPECT_EQ(shown->outcomeNoticeLabel()->text(), mezalo::FormEditor::notFoundText());
-        EXPECT_EQ(shown->sendButton()->label(), mezalo::FormCard::sendAgainLabel());
+        EXPECT_EQ(shown->outcomeNoticeLabel()->text(), shown->form().lastSent()->notFoundText());
+        EXPECT_EQ(shown->sendButton()->label(), mezalo::FormEditor::sendAgainLabel());
         EXPECT_TRUE(testing_support::isWhole(shown->window()));
         if (testing_support::isScreenshotRun()) {
           EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("office"),

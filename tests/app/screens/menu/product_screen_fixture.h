@@ -105,28 +105,6 @@ protected:
     return page;
   }
 
-  // Replaces the field's text by typing.
-  static void type(mezalo::CustomTextField* field, const QString& text) {
-    ASSERT_NE(field, nullptr);
-    field->lineEdit()->setFocus();
-    field->lineEdit()->selectAll();
-    if (text.isEmpty())
-      QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
-    else
-      typeKeys(field->lineEdit(), text);
-  }
-
-  // Chooses the combo box's entry `row` in its list, as a click does.
-  void choose(QComboBox* combo, int row) {
-    ASSERT_NE(combo, nullptr);
-    combo->showPopup();
-    QAbstractItemView* view = combo->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-    const QRect at = view->visualRect(view->model()->index(row, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at.center());
-    settle();
-  }
-
   // Presses the send button; waits for the reply to be handled.
   bool sendAndWait(mezalo::ProductsScreen* page) {
     std::optional<bool> accepted;

@@ -327,8 +327,9 @@ TEST_F(PeoplePages, DeleteAsksFirstPostsAndShowsTheReply) {
   liveUpdate();
   EXPECT_EQ(rowOf(current(), kAli), nullptr);
 
-  // The reply lost after the service deleted the person: said as the
-  // expense delete says it, never the generic failure; sent once.
+  // The reply lost (the stand-in here deleted nothing): never the generic
+  // failure; the list read again still shows the person, said in a notice
+  // that stands on the page; sent once.
   service.setOverride([](const fake::RecordedRequest& request) -> std::optional<fake::Reply> {
     if (!request.path.endsWith(QStringLiteral("delete_user"))) return std::nullopt;
     fake::Reply dropped;
@@ -342,8 +343,11 @@ TEST_F(PeoplePages, DeleteAsksFirstPostsAndShowsTheReply) {
   ASSERT_TRUE(testing_support::waitUntil([&] { return posted("delete_user").size() == 2 && !host->isLoading(); }));
   settle();
   service.setOverride({});
-  EXPECT_TRUE(snackTexts().contains(mezalo::ErrorSnackBar::deleteOutcomeUnknown()));
   EXPECT_FALSE(snackTexts().contains(mezalo::ErrorSnackBar::genericError()));
+  QLabel* notice = current()->deletionNotice();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->text(), current()->deletion(mezalo::FormId::DeletePerson)->lastSent()->notFoundText());
   EXPECT_EQ(posted("delete_user").size(), 2u);
 }
 

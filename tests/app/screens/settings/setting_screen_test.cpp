@@ -313,15 +313,14 @@ TEST_F(SettingScreenView, ARefusalKeepsTheTextAndTheStalledUploadEndsAfterAMinut
   EXPECT_FALSE(host->isLoading());
   settle();
   // The upload may have reached the service: the outcome is said to be
-  // unknown in a notice that stands on the page, in its words (no list to
-  // look in: "بازنشانی" reads what was saved), and nothing is sent again.
+  // unknown in a notice that stands on the page, and nothing is sent again;
+  // the restaurant's profile read again shows no write after the send.
   EXPECT_FALSE(queued().contains(mezalo::FormEditor::unknownOutcomeMessage()));
   QLabel* notice = page->outcomeNoticeLabel();
   ASSERT_NE(notice, nullptr);
   EXPECT_FALSE(notice->isHidden());
-  EXPECT_EQ(notice->text(), page->settings().outcomeNotice());
-  EXPECT_TRUE(notice->text().contains(QStringLiteral("بازنشانی")));
-  EXPECT_EQ(page->sendButton()->label(), mezalo::FormCard::sendAgainLabel());
+  EXPECT_EQ(notice->text(), page->settings().lastSent()->notFoundText());
+  EXPECT_EQ(page->sendButton()->label(), mezalo::FormEditor::sendAgainLabel());
   EXPECT_EQ(service.requestsTo(vendorPath(kSetup)).size(), 2);
   EXPECT_EQ(page->nameField()->text(), QStringLiteral("کافه تازه"));
 }

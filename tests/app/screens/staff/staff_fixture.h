@@ -131,26 +131,6 @@ protected:
     return card ? card->findChild<W*>(QString::fromLatin1(objectName)) : nullptr;
   }
 
-  // Replaces the field's text by typing.
-  static void type(mezalo::CustomTextField* field, const QString& text) {
-    ASSERT_NE(field, nullptr);
-    field->lineEdit()->setFocus();
-    field->lineEdit()->selectAll();
-    if (text.isEmpty())
-      QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
-    else
-      typeKeys(field->lineEdit(), text);
-  }
-  // Chooses the combo box's entry `row` in its list, as a click does.
-  void choose(QComboBox* combo, int row) {
-    ASSERT_NE(combo, nullptr);
-    combo->showPopup();
-    QAbstractItemView* view = combo->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-    const QRect at = view->visualRect(view->model()->index(row, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at.center());
-    settle();
-  }
   static QStringList items(QComboBox* combo) {
     QStringList out;
     for (int i = 0; combo && i < combo->count(); ++i) out << combo->itemText(i);

@@ -151,7 +151,9 @@ TEST_F(StockLevelsView, ACountIsPostedAsTypedAndTheListReturnsWhereItWas) {
   }));
 }
 
-TEST_F(StockLevelsView, DeletingClosesThePopUpAtOnceAndKeepsTheOverlayUntilTheReply) {
+// A deletion runs as every list's does (RowDeletion): the pop-up and the
+// loading layer stay until the reply.
+TEST_F(StockLevelsView, DeletingKeepsThePopUpAndTheOverlayUntilTheReply) {
   level(1, 12, 12.0, 10.5);
   level(2, 99, 4.0, 4.0);  // an item not held: deleted by its item id all the same
   reloadStock();
@@ -167,11 +169,12 @@ TEST_F(StockLevelsView, DeletingClosesThePopUpAtOnceAndKeepsTheOverlayUntilTheRe
   ASSERT_NE(ask, nullptr);
   click(ask->yesButton());
   ASSERT_TRUE(testing_support::waitUntil([&] { return service.heldOnClock() == 1; }));
-  EXPECT_FALSE(popUpOpen());
+  EXPECT_TRUE(popUpOpen());
   EXPECT_TRUE(host->isLoading());
   EXPECT_EQ(sentBodies("inventory/delete_list").last(), QByteArray(R"({"item_id":"12"})"));
   clock.advance(1100);
   ASSERT_TRUE(testing_support::waitUntil([&] { return !host->isLoading(); }));
+  EXPECT_TRUE(testing_support::waitUntil([&] { return !popUpOpen(); }));
   drainStrips();
   EXPECT_EQ(stripsReading(QStringLiteral("با موفقیت حذف شد")), 1);
 

@@ -390,9 +390,10 @@ TEST_F(SupportPagesTest, AReplyIsSentOnceAndALostAnswerStandsOnTheForm) {
   QLabel* notice = form->outcomeNoticeLabel();
   ASSERT_NE(notice, nullptr);
   EXPECT_TRUE(notice->isVisible());
-  EXPECT_EQ(notice->text(), mezalo::FormEditor::unknownOutcomeMessage());
+  // The conversation read again does not show the reply: the notice says so.
+  EXPECT_EQ(notice->text(), page->sender().lastSent()->notFoundText());
   EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
-  EXPECT_EQ(page->sendButton()->label(), mezalo::FormCard::sendAgainLabel());
+  EXPECT_EQ(page->sendButton()->label(), mezalo::FormEditor::sendAgainLabel());
   EXPECT_EQ(page->replyField()->toPlainText(), QStringLiteral("هنوز چاپ نمی‌کند"));
   EXPECT_EQ(page->chips()->files().size(), 1);
   for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1024, 768}, std::pair{500, 800}}) {

@@ -103,7 +103,7 @@ TEST_F(SignUpFlowTest, SendsTheFullPhoneAndOpensTheConfirmationWithTheLocalNumbe
   signUp(flow, filled());
   // It stands on the form in the page's words, not in a fading strip.
   EXPECT_TRUE(ui_.snacks.isEmpty());
-  EXPECT_EQ(flow.outcome(), FormEditor::Outcome::Unchecked);
+  EXPECT_EQ(flow.outcome(), FormEditor::Outcome::Unlisted);
   EXPECT_EQ(flow.outcomeNotice(), unknownSignUpText());
   EXPECT_EQ(service_.requests().size(), before + 1);
   EXPECT_TRUE(ui_.routes.isEmpty());
@@ -176,7 +176,8 @@ TEST_F(SignUpFlowTest, ConfirmationRingResendTermsAndRegistration) {
 
   // Lost replies: a resend's and a registration's notices stand on the page
   // (the restaurant may be registered: sign in first), nothing is sent again
-  // and the page stays; the next press ends them.
+  // and the page stays; a resend's next press ends its notice, and the
+  // registration's button then leads to the sign-in page.
   service_.setOverride([](const fake::RecordedRequest&) {
     fake::Reply dropped;
     dropped.dropAfterCommit = true;
@@ -188,7 +189,7 @@ TEST_F(SignUpFlowTest, ConfirmationRingResendTermsAndRegistration) {
   flow.resend();
   flow.resend();  // ignored while the first one runs
   ASSERT_TRUE(testing_support::waitUntil([&] { return !flow.isResending(); }));
-  EXPECT_EQ(flow.resender().outcome(), FormEditor::Outcome::Unchecked);
+  EXPECT_EQ(flow.resender().outcome(), FormEditor::Outcome::Unlisted);
   EXPECT_EQ(flow.resender().outcomeNotice(), unknownResendText());
   EXPECT_EQ(service_.requestsTo(kConfirm).size(), confirms + 1);
   const auto registrations = service_.requestsTo(kRegister).size();
@@ -196,24 +197,31 @@ TEST_F(SignUpFlowTest, ConfirmationRingResendTermsAndRegistration) {
   EXPECT_FALSE(flow.canRegister()) << "busy: a second press sends nothing";
   flow.registerVendor(QStringLiteral("1234"));
   ASSERT_TRUE(testing_support::waitUntil([&] { return !flow.isBusy(); }));
-  EXPECT_EQ(flow.outcome(), FormEditor::Outcome::Unchecked);
+  EXPECT_EQ(flow.outcome(), FormEditor::Outcome::Unlisted);
   EXPECT_EQ(flow.outcomeNotice(), unknownRegistrationText());
   EXPECT_TRUE(flow.outcomeNotice().contains(QStringLiteral("وارد شوید")));
   EXPECT_EQ(service_.requestsTo(kRegister).size(), registrations + 1);
   EXPECT_TRUE(ui_.snacks.isEmpty());
   EXPECT_TRUE(ui_.routes.isEmpty());
   EXPECT_TRUE(SignUpSteps::hasRegistration(c()));
-  // Each notice stands until its own next press.
+  // A resend's notice stands until its own next press, the registration's too.
   flow.resend();
   EXPECT_TRUE(flow.resender().outcomeNotice().isEmpty()) << "a press ends its last notice";
   EXPECT_EQ(flow.outcomeNotice(), unknownRegistrationText());
   ASSERT_TRUE(testing_support::waitUntil([&] { return !flow.isResending(); }));
   service_.setOverride({});
+  // The page then offers the sign-in page, never a second registration.
+  EXPECT_EQ(flow.offerLabel(), signInInsteadLabel());
+  flow.registerVendor(QStringLiteral("1234"));
+  EXPECT_EQ(service_.requestsTo(kRegister).size(), registrations + 1);
+  EXPECT_EQ(ui_.routes, QList<QString>{QStringLiteral("replaceAll:/sign-in")});
 
   // The code is sent as typed, after the kept body's keys in order.
   ui_.routes.clear();
-  flow.registerVendor(QStringLiteral(" 1234 "));
-  ASSERT_TRUE(testing_support::waitUntil([&] { return !flow.isBusy(); }));
+  ConfirmFlow fresh(c(), QStringLiteral("9121234567"));
+  fresh.setAgreed(true);
+  fresh.registerVendor(QStringLiteral(" 1234 "));
+  ASSERT_TRUE(testing_support::waitUntil([&] { return !fresh.isBusy(); }));
   EXPECT_EQ(
       service_.requestsTo(kRegister).last().body.toStdString(),
       R"({"f_name":"رضا","l_name":"احمدی","name":"کافه نارنج","phone":"+989121234567","password":"narenj1234","address":"تهران","otp":" 1234 "})");

@@ -11,6 +11,8 @@
 #include "api/api_response.h"
 #include "controllers/forms/form_editor.h"
 #include "platform/ui_host.h"
+#include "storage/database_helper.h"
+#include "support/temp_paths.h"
 
 namespace mezalo {
 namespace {
@@ -19,7 +21,7 @@ namespace {
 // protocol it sees is written to `steps`, every finished signal to `finished`.
 class ScriptedEditor : public FormEditor {
 public:
-  ScriptedEditor() {
+  ScriptedEditor() : FormEditor(FormId::Table) {
     QObject::connect(this, &FormEditor::sendFinished, [this](bool accepted) { finished.push_back(accepted); });
   }
   std::vector<bool> finished;
@@ -28,9 +30,9 @@ public:
   int posts = 0;
   ReplyHandler pending;
   QStringList steps;
-  // After a lost reply: what the lists show (none: no list to look in).
-  std::function<bool()> found;
-  QString unknownText;
+  // What the send writes and how it is found after a lost reply (built at
+  // each press, as a form builds it).
+  std::function<SentRecord()> record = [] { return SentRecord::repeatHarmless(); };
 
   void send() {
     runSend({
@@ -43,8 +45,7 @@ public:
         .accepted = [this] { steps << QStringLiteral("accepted"); },
         .leave = [] { uiHost().replaceAllRoutes(QStringLiteral("/list")); },
         .overlay = overlay,
-        .found = found,
-        .unknownText = unknownText,
+        .record = record(),
     });
   }
 };
@@ -192,77 +193,195 @@ ApiResponse lostReply() {
 // A reply lost on the way (the connection closed after the body left): the
 // service may have saved it. The form never sends again by itself: a notice
 // stands on it (no snack bar that fades) while the lists are read again, the
-// send button busy; then the lists decide. Where they show the record the
-// send counts as saved (green, the form closes and leaves); where they do
-// not, the notice says so and the button is offered again. A form without a
-// list keeps its own words. The next send ends the notice.
-TEST_F(FormEditorTest, ALostReplyStandsOnTheFormUntilTheListsReadAgainDecide) {
+// send button busy; then the lists decide, as the form's record says. Where
+// they show what was sent (a new row of its key, a row changed after the
+// send, a deleted row gone) the send counts as saved (green, the form closes
+// and leaves); where they do not, the notice says so and the button is
+// offered again, and a press looks once more first. A form with nothing to
+// look for keeps its own words, and offers the send again (a harmless
+// repeat) or its other way (never a second send). The next send ends the
+// notice.
+class LostReplyTest : public FormEditorTest {
+protected:
+  void SetUp() override {
+    FormEditorTest::SetUp();
+    ASSERT_TRUE(db.initializeDatabase().has_value());
+    table(3, 13, 0);
+    FormEditor::setOutcomeCheck([this](std::function<void()> done) { checks.push_back(std::move(done)); });
+  }
+  void TearDown() override {
+    FormEditor::setOutcomeCheck(nullptr);
+    FormEditorTest::TearDown();
+  }
+
+public:
+  // A dining table as the live channel stores it.
+  void table(std::int64_t id, std::int64_t number, std::int64_t updateCode, int deleted = 0) {
+    ASSERT_TRUE(db.insert("rest_tables", Json{{"id", id},
+                                              {"table_number", number},
+                                              {"is_active", 1},
+                                              {"deleted", deleted},
+                                              {"update_code", updateCode}})
+                    .has_value());
+  }
+  // The lists read again: `stored` is what they brought.
+  void listsRead(const std::function<void()>& stored) {
+    ASSERT_EQ(checks.size(), 1u);
+    if (stored) stored();
+    auto done = std::move(checks.front());
+    checks.clear();
+    done();
+  }
+
+  testing_support::TempPaths paths;
+  DatabaseHelper db{paths.root() + QStringLiteral("/forms.db")};
+  std::vector<std::function<void()>> checks;
+};
+
+TEST_F(LostReplyTest, TheListsReadAgainDecideAsTheRecordSays) {
+  const RecordKey number14{"rest_tables", {{"table_number", 14}}, QStringLiteral("فهرست میزها")};
+  const RecordKey table3Passed{"rest_tables", {{"id", 3}, {"is_active", 0}}, QStringLiteral("فهرست میزها")};
+  const RecordKey table3{"rest_tables", {{"id", 3}}, QStringLiteral("فهرست میزها")};
   struct Case {
     const char* name;
-    std::optional<bool> inLists;  // none: no list to look in
-    FormEditor::Outcome after;
+    std::function<SentRecord(DatabaseHelper&)> record;
+    std::function<void(LostReplyTest&)> stored;  // what the service did before its reply was lost
     bool saved;
   } cases[] = {
-      {"shown in the lists", true, FormEditor::Outcome::Known, true},
-      {"not in the lists", false, FormEditor::Outcome::NotFound, false},
-      {"no list", std::nullopt, FormEditor::Outcome::Unchecked, false},
+      {"a new row of the key", [&](auto& d) { return SentRecord::created(d, number14); },
+       [](auto& t) { t.table(314, 14, 90); }, true},
+      {"none written", [&](auto& d) { return SentRecord::created(d, number14); }, {}, false},
+      {"a row of the key held before the send is no proof",
+       [&](auto& d) {
+         EXPECT_TRUE(d.insert("rest_tables", Json{{"id", 2}, {"table_number", 14}, {"deleted", 0}}).has_value());
+         return SentRecord::created(d, number14);
+       },
+       {},
+       false},
+      {"a deleted row of the key", [&](auto& d) { return SentRecord::created(d, number14); },
+       [](auto& t) { t.table(314, 14, 90, 1); }, false},
+      {"a change written after the send", [&](auto& d) { return SentRecord::changed(d, table3Passed); },
+       [](auto& t) {
+         ASSERT_TRUE(t.db.execute("UPDATE rest_tables SET is_active = 0, update_code = 91 WHERE id = 3"));
+       },
+       true},
+      {"the values without a later write",
+       [&](auto& d) {
+         EXPECT_TRUE(d.execute("UPDATE rest_tables SET is_active = 0 WHERE id = 3"));
+         return SentRecord::changed(d, table3Passed);
+       },
+       {},
+       false},
+      {"a row deleted", [&](auto& d) { return SentRecord::deleted(d, table3); },
+       [](auto& t) { ASSERT_TRUE(t.db.execute("UPDATE rest_tables SET deleted = 1 WHERE id = 3")); }, true},
+      {"a row still there", [&](auto& d) { return SentRecord::deleted(d, table3); }, {}, false},
+      {"a key the schema does not hold",
+       [](auto& d) {
+         return SentRecord::created(d, RecordKey{"rest_tables", {{"no_such_column", 1}}, QStringLiteral("x")});
+       },
+       [](auto& t) { t.table(314, 14, 90); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ASSERT_TRUE(db.execute("DELETE FROM rest_tables"));
+    table(3, 13, 5);
     RecordingUiHost host;
     setUiHost(&host);
-    std::vector<std::function<void()>> checks;
-    FormEditor::setOutcomeCheck([&](std::function<void()> done) { checks.push_back(std::move(done)); });
     ScriptedEditor editor;
-    bool inLists = false;
-    if (c.inLists) editor.found = [&inLists] { return inLists; };
-    editor.unknownText = QStringLiteral("پیش از ارسال دوباره وارد شوید");
+    editor.record = [&] { return c.record(db); };
     QStringList notices;
     QObject::connect(&editor, &FormEditor::outcomeChanged, [&] { notices << editor.outcomeNotice(); });
     editor.send();
+    const SentRecord& record = *editor.lastSent();
     editor.pending(lostReply());
     EXPECT_TRUE(host.snacks.isEmpty()) << "a lasting notice, not a snack bar";
-    ASSERT_EQ(checks.size(), 1u);
-    if (c.inLists) {
-      EXPECT_EQ(editor.outcome(), FormEditor::Outcome::Checking);
-      EXPECT_EQ(editor.outcomeNotice(), FormEditor::checkingText());
-      EXPECT_TRUE(editor.isSending()) << "not offered before the lists are read";
-    } else {
-      EXPECT_EQ(editor.outcomeNotice(), QStringLiteral("پیش از ارسال دوباره وارد شوید"));
-    }
+    EXPECT_EQ(editor.outcome(), FormEditor::Outcome::Checking);
+    EXPECT_EQ(editor.outcomeNotice(), record.checkingText());
+    EXPECT_TRUE(editor.isSending()) << "not offered before the lists are read";
+    EXPECT_TRUE(editor.offerLabel().isEmpty());
     editor.send();  // a press meanwhile sends nothing
     EXPECT_EQ(editor.posts, 1);
     EXPECT_TRUE(editor.finished.empty());
 
-    inLists = c.inLists.value_or(false);
-    checks[0]();
+    listsRead([&] {
+      if (c.stored) c.stored(*this);
+    });
     EXPECT_FALSE(editor.isSending());
-    EXPECT_EQ(editor.outcome(), c.after);
-    EXPECT_EQ(editor.finished, std::vector<bool>{c.saved});
     EXPECT_EQ(editor.posts, 1) << "never sent again by itself";
+    EXPECT_EQ(editor.finished, std::vector<bool>{c.saved});
     if (c.saved) {
+      EXPECT_EQ(editor.outcome(), FormEditor::Outcome::Known);
       EXPECT_EQ(editor.steps, QStringList{QStringLiteral("accepted")});
       EXPECT_EQ(host.routes, QStringList{QStringLiteral("replaceAll:/list")});
       ASSERT_EQ(host.snacks.size(), 1);
-      EXPECT_EQ(host.snacks[0].text, FormEditor::foundSavedText());
+      EXPECT_EQ(host.snacks[0].text, record.foundText());
       EXPECT_FALSE(host.snacks[0].isError);
       EXPECT_TRUE(editor.outcomeNotice().isEmpty());
       continue;
     }
+    EXPECT_EQ(editor.outcome(), FormEditor::Outcome::NotFound);
+    EXPECT_EQ(editor.outcomeNotice(), record.notFoundText());
+    EXPECT_EQ(editor.offerLabel(), FormEditor::sendAgainLabel());
     EXPECT_TRUE(editor.steps.isEmpty());
     EXPECT_TRUE(host.routes.isEmpty());
     EXPECT_TRUE(host.snacks.isEmpty());
-    EXPECT_EQ(editor.outcomeNotice(),
-              c.inLists ? FormEditor::notFoundText() : QStringLiteral("پیش از ارسال دوباره وارد شوید"));
     // Sent again by hand: the notice ends with the press.
     editor.send();
     EXPECT_EQ(editor.posts, 2);
     EXPECT_EQ(editor.outcome(), FormEditor::Outcome::Known);
     EXPECT_TRUE(notices.last().isEmpty());
-    FormEditor::setOutcomeCheck(nullptr);
   }
-  FormEditor::setOutcomeCheck(nullptr);
   setUiHost(&ui);
+}
+
+// Not found when the lists were read, found by the live update that came
+// after: the press on "ارسال دوباره" looks first and counts it saved.
+TEST_F(LostReplyTest, APressOfferedAgainLooksFirst) {
+  ScriptedEditor editor;
+  editor.record = [this] {
+    return SentRecord::created(db, {"rest_tables", {{"table_number", 14}}, QStringLiteral("فهرست میزها")});
+  };
+  editor.send();
+  const QString found = editor.lastSent()->foundText();
+  editor.pending(lostReply());
+  listsRead({});
+  ASSERT_EQ(editor.offerLabel(), FormEditor::sendAgainLabel());
+  table(314, 14, 90);  // the service was slower than the exchange
+  editor.send();
+  EXPECT_EQ(editor.posts, 1);
+  EXPECT_EQ(editor.finished, (std::vector<bool>{false, true}));
+  EXPECT_EQ(editor.outcome(), FormEditor::Outcome::Known);
+  ASSERT_EQ(ui.snacks.size(), 1);
+  EXPECT_EQ(ui.snacks[0].text, found);
+}
+
+// Nothing to look for: the page's words stand at once; once the lists are
+// read a harmless repeat is offered as "ارسال دوباره", and a send that must
+// not go twice offers the page's other way instead.
+TEST_F(LostReplyTest, WithNothingToLookForThePageSaysWhatItOffers) {
+  const QString words = QStringLiteral("پیش از ارسال دوباره وارد شوید");
+  int went = 0;
+  for (const bool harmless : {true, false}) {
+    SCOPED_TRACE(harmless);
+    ScriptedEditor editor;
+    editor.record = [&] {
+      return harmless ? SentRecord::repeatHarmless(words)
+                      : SentRecord::unlisted(words, SentRecord::Instead{QStringLiteral("ورود"), [&went] { ++went; }});
+    };
+    editor.send();
+    editor.pending(lostReply());
+    EXPECT_EQ(editor.outcome(), FormEditor::Outcome::Unlisted);
+    EXPECT_EQ(editor.outcomeNotice(), words);
+    EXPECT_TRUE(editor.offerLabel().isEmpty()) << "offered before the lists are read";
+    listsRead({});
+    EXPECT_EQ(editor.finished, std::vector<bool>{false});
+    EXPECT_EQ(editor.outcomeNotice(), words);
+    EXPECT_EQ(editor.offerLabel(), harmless ? FormEditor::sendAgainLabel() : QStringLiteral("ورود"));
+    editor.send();
+    EXPECT_EQ(editor.posts, harmless ? 2 : 1);
+    EXPECT_EQ(went, harmless ? 0 : 1);
+    EXPECT_EQ(editor.outcomeNotice().isEmpty(), harmless);
+  }
 }
 
 // Refused before it left: the plain failure, no check, no notice; a lost

@@ -115,20 +115,23 @@ TEST_F(RestaurantFixture, TableStatusAndStockCountShowTheirFailures) {
   EXPECT_EQ(ui_.snacks.size(), 2);
 }
 
-TEST_F(RestaurantFixture, NewTicketLeavesForTheListOnlyWhenSaved) {
+// Where a saved ticket leads is its form's (SupportSender): the controller
+// shows only a refusal.
+TEST_F(RestaurantFixture, NewTicketShowsOnlyARefusal) {
   const Json ticket{{"ticket_subject", "چاپگر"},
                     {"ticket_categoryid", "1"},
                     {"ticket_priority", "2"},
                     {"ticket_message", "چاپگر آشپزخانه چاپ نمی‌کند"}};
   const ApiResponse saved = call([&](auto done) { c().support().createTicket(ticket, done); });
   EXPECT_EQ(saved.statusCode, 200);
-  EXPECT_EQ(ui_.routes, QList<QString>{QStringLiteral("replace:/tickets?type=0")});
+  EXPECT_TRUE(ui_.routes.isEmpty());
+  EXPECT_TRUE(ui_.snacks.isEmpty());
   EXPECT_EQ(Json::parse(service_.requestsTo(QStringLiteral("/api/v1/vendor/create-ticket"))[0].body.toStdString()),
             ticket);
 
   const ApiResponse refused = call([&](auto done) { c().support().createTicket(Json{{"ticket_subject", "x"}}, done); });
   EXPECT_EQ(refused.statusCode, 422);
-  EXPECT_EQ(ui_.routes.size(), 1);  // the form stays with what was typed
+  EXPECT_TRUE(ui_.routes.isEmpty());  // the form stays with what was typed
   ASSERT_EQ(ui_.snacks.size(), 1);
   EXPECT_TRUE(ui_.snacks[0].isError);
 
@@ -141,7 +144,7 @@ TEST_F(RestaurantFixture, NewTicketLeavesForTheListOnlyWhenSaved) {
   const ApiResponse lost = call([&](auto done) { c().support().createTicket(ticket, done); });
   EXPECT_TRUE(lost.isUnreachable());
   EXPECT_TRUE(lost.outcomeUnknown());
-  EXPECT_EQ(ui_.routes.size(), 1);
+  EXPECT_TRUE(ui_.routes.isEmpty());
   EXPECT_EQ(ui_.snacks.size(), 1);
   EXPECT_EQ(service_.requestsTo(QStringLiteral("/api/v1/vendor/create-ticket")).size(), 3u);
 }

@@ -124,7 +124,7 @@ TEST_F(RestaurantFixture, SupportSenderPostsTicketsAndReplies) {
     f.write("content");
     files << f.fileName();
   }
-  SupportSender sender(c().support());
+  SupportSender sender(FormId::Ticket, c().support());
   std::optional<bool> accepted;
   auto done = [&](bool ok) { accepted = ok; };
   auto wait = [&] {
