@@ -166,6 +166,8 @@ void attach(MezaloPluginRegistrarRef registrar, const QString& channel,
 namespace mezalo::module {
 
 MezaloEngineRef createEngine(const MezaloEngineProperties* properties) {
+  // The module's first lines carry their time, as the composition root's do.
+  installLogFormat();
   if (properties == nullptr || properties->struct_size < sizeof(MezaloEngineProperties)) return nullptr;
   // The application has one entry point.
   const std::string entryPoint = properties->entry_point ? properties->entry_point : "";
