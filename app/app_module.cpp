@@ -23,6 +23,7 @@
 
 #include "composition_root.h"
 #include "module_support_win32.h"
+#include "platform/log_format.h"
 #include "platform/logging.h"
 #include "view/base/frame/navigator.h"
 #include "view/base/theme/theme_applier.h"

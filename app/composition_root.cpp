@@ -11,6 +11,7 @@
 #include "platform/file_dialog.h"
 #include "platform/file_opener.h"
 #include "platform/keychain_credential_store.h"
+#include "platform/log_format.h"
 #include "platform/logging.h"
 #include "platform/notifier.h"
 #include "platform/qt_file_dialog.h"

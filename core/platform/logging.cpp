@@ -13,11 +13,4 @@ Q_LOGGING_CATEGORY(lcPeople, "mezalo.people")
 Q_LOGGING_CATEGORY(lcPrinting, "mezalo.printing")
 Q_LOGGING_CATEGORY(lcPlatform, "mezalo.platform")
 Q_LOGGING_CATEGORY(lcUi, "mezalo.ui")
-Q_LOGGING_CATEGORY(lcFiles, "mezalo.files")
 Q_LOGGING_CATEGORY(lcSql, "mezalo.sql", QtInfoMsg)
-
-namespace mezalo {
-
-void installLogFormat() { qSetMessagePattern(QString::fromLatin1(kLogPattern)); }
-
-}  // namespace mezalo

@@ -19,21 +19,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcPeople)    // mezalo.people: people, staff and righ
 Q_DECLARE_LOGGING_CATEGORY(lcPrinting)  // mezalo.printing: printers and documents
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform)  // mezalo.platform: the operating system's services
 Q_DECLARE_LOGGING_CATEGORY(lcUi)        // mezalo.ui: pages and controls
-Q_DECLARE_LOGGING_CATEGORY(lcFiles)     // mezalo.files: the files the program writes, whole or not at all
 // mezalo.sql: statements of the main connection that take a millisecond or
 // more, or read a table whole; off unless "mezalo.sql.debug=true".
 Q_DECLARE_LOGGING_CATEGORY(lcSql)
-
-namespace mezalo {
-
-// The form of every log line: its time to the millisecond in the machine's
-// zone, its level and its category, then the message:
-//   2024-05-01 14:03:07.412 +0330 warning mezalo.queue: held ...
-// Installed by the logging setup of the process (the composition root, and
-// the module's entry before it) before anything is logged; QT_MESSAGE_PATTERN,
-// when set, still wins, as Qt gives it the last word.
-void installLogFormat();
-inline constexpr const char* kLogPattern =
-    "%{time yyyy-MM-dd HH:mm:ss.zzz t} %{type} %{if-category}%{category}: %{endif}%{message}";
-
-}  // namespace mezalo

@@ -2,8 +2,8 @@
 
 #include <QSettings>
 
-#include "platform/logging.h"
 #include "platform/paths.h"
+#include "platform/whole_file.h"
 
 namespace mezalo {
 

@@ -16,8 +16,9 @@
 #include <io.h>
 #endif
 
-#include "platform/logging.h"
 #include "platform/paths.h"
+
+Q_LOGGING_CATEGORY(lcFiles, "mezalo.files")
 
 namespace mezalo {
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QLoggingCategory>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -10,6 +11,9 @@
 
 class QFile;
 class QIODevice;
+
+// mezalo.files: the files the program writes, each said once, written or not.
+Q_DECLARE_LOGGING_CATEGORY(lcFiles)
 
 namespace mezalo {
 

@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
-#include "platform/logging.h"
+#include "platform/log_format.h"
 
 namespace {
 
