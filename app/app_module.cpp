@@ -23,6 +23,7 @@
 
 #include "composition_root.h"
 #include "module_support_win32.h"
+#include "platform/log_format.h"
 #include "platform/logging.h"
 #include "view/base/frame/navigator.h"
 #include "view/base/theme/theme_applier.h"
@@ -166,6 +167,8 @@ void attach(MezaloPluginRegistrarRef registrar, const QString& channel,
 namespace mezalo::module {
 
 MezaloEngineRef createEngine(const MezaloEngineProperties* properties) {
+  // The module's first lines carry their time, as the composition root's do.
+  installLogFormat();
   if (properties == nullptr || properties->struct_size < sizeof(MezaloEngineProperties)) return nullptr;
   // The application has one entry point.
   const std::string entryPoint = properties->entry_point ? properties->entry_point : "";

@@ -11,6 +11,7 @@
 #include "platform/file_dialog.h"
 #include "platform/file_opener.h"
 #include "platform/keychain_credential_store.h"
+#include "platform/log_format.h"
 #include "platform/logging.h"
 #include "platform/notifier.h"
 #include "platform/qt_file_dialog.h"
@@ -32,15 +33,14 @@ namespace mezalo {
 CompositionRoot::CompositionRoot() : CompositionRoot(Options{}) {}
 
 CompositionRoot::CompositionRoot(Options options) : arguments_(std::move(options.arguments)) {
-  auto keychain = std::make_unique<KeychainCredentialStore>();
-  if (keychain->isAvailable()) {
-    keychain_ = std::move(keychain);
-    setCredentialStore(keychain_.get());
-  } else {
-    qCWarning(lcUi) << "no credential store answers: the login is kept for this run only";
-    memorySecrets_ = std::make_unique<MemoryCredentialStore>();
-    setCredentialStore(memorySecrets_.get(), SecretsKept::ThisRunOnly);
-  }
+  // Every line from here on carries its time.
+  installLogFormat();
+  // Probed as a sign-in uses it: a store that does not answer within a few
+  // seconds is missing for this run (it serves from memory, and the sign-in
+  // page says so from the first page on).
+  keychain_ = std::make_unique<KeychainCredentialStore>();
+  keychain_->isAvailable();
+  setCredentialStore(keychain_.get());
 
   // Documents are drawn by the module itself, hosted or not.
   documents_ = std::make_unique<PdfRenderer>();
@@ -62,6 +62,8 @@ CompositionRoot::CompositionRoot(Options options) : arguments_(std::move(options
 
   session_ = std::make_unique<AppSession>(std::move(options.session));
 }
+
+bool CompositionRoot::keepsLogin() const { return keychain_ && !keychain_->keepsThisRunOnly(); }
 
 void CompositionRoot::installPrinters() {
   if (printers_) return;

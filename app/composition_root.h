@@ -16,7 +16,6 @@ class CredentialStore;
 class DesktopFileOpener;
 class DesktopUrlOpener;
 class KeychainCredentialStore;
-class MemoryCredentialStore;
 class PdfRenderer;
 class PrinterDispatch;
 class QtFileDialog;
@@ -31,8 +30,9 @@ class TrayNotifier;
 //
 // The seams, each wired here (add the next one to this list and to the
 // constructor):
-//  - credential store: the OS store through qtkeychain; only when none answers
-//    a store in memory (SecretsKept::ThisRunOnly), and the sign-in page says,
+//  - credential store: the OS store through qtkeychain, probed at the start;
+//    when it does not answer within a few seconds (at the start or later) it
+//    serves from memory for the rest of the run, and the sign-in page says,
 //    for as long as it is shown, that the login lasts this run only;
 //  - printers: QtPrinterService (CUPS, or the Windows spooler);
 //  - documents: PdfRenderer (the document model to PDF, with the bundled fonts);
@@ -63,7 +63,9 @@ class TrayNotifier;
 //    application's language (installQtTranslations), installed at start and
 //    again when the language is chosen;
 //  - clock, paths, preferences, service settings: the system's own, read from
-//    QStandardPaths, the settings file and the environment (their defaults).
+//    QStandardPaths, the settings file and the environment (their defaults);
+//  - the log's form: each line begins with its time to the millisecond in the
+//    machine's zone (installLogFormat, first of all).
 class CompositionRoot {
 public:
   struct Options {
@@ -92,8 +94,8 @@ public:
 
   AppSession& session() { return *session_; }
   const QStringList& arguments() const { return arguments_; }
-  // False when no OS credential store answered: the login lasts this run only.
-  bool keepsLogin() const { return keychain_ != nullptr; }
+  // False when the OS credential store did not answer: the login lasts this run only.
+  bool keepsLogin() const;
 
 private:
   // Qt's own texts (its dialogs and standard buttons) in the application's
@@ -102,7 +104,6 @@ private:
 
   QStringList arguments_;
   std::unique_ptr<KeychainCredentialStore> keychain_;
-  std::unique_ptr<MemoryCredentialStore> memorySecrets_;
   std::unique_ptr<QtPrinterService> printers_;
   std::unique_ptr<PdfRenderer> documents_;
   std::unique_ptr<DesktopFileOpener> files_;

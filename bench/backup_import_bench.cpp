@@ -8,8 +8,10 @@
 // inserted by one prepared statement per table on a connection with the
 // application's own settings (journal, sync at commit, page cache: see
 // bare_database.h), committed as the import commits: every
-// InstallationProcess::kBatchRows rows of a table and at a table's end.
-// Both start from an empty database made by DatabaseHelper.
+// InstallationProcess::kBatchRows rows of a table and at a table's end, under
+// the allocator setting the import stores under (HeapTopKept, set for the
+// run and set back after it, as the import does: neither leaves it to the
+// runs after). Both start from an empty database made by DatabaseHelper.
 //
 // The machine is shared: rounds (5, or MEZALO_ROUNDS) run the floor and the
 // import of each N one after the other, so that a change of load reaches
@@ -45,6 +47,7 @@
 #include "bare_database.h"
 #include "platform/paths.h"
 #include "process_memory.h"
+#include "storage/backup_import/heap_top_kept.h"
 #include "storage/backup_import/installation_process.h"
 #include "storage/database_helper.h"
 #include "storage/database_schema.h"
@@ -157,6 +160,9 @@ void BM_BareLoop(benchmark::State& state, std::int64_t orders) {
   std::size_t rows = 0;
   Run run;
   for (auto _ : state) {
+    // The allocator setting the import stores under (InstallationProcess
+    // holds one from its first row to its end), for this run only.
+    mezalo::HeapTopKept kept;
     QTemporaryDir dir;
     sqlite3* db = openBareDatabase(dir, state);
 

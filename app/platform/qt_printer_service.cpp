@@ -1,14 +1,16 @@
 #include "platform/qt_printer_service.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QPrinterInfo>
 #include <QProcess>
-#include <QTemporaryFile>
 #include <QTimer>
+#include <QUuid>
 #include <memory>
 
 #include "platform/logging.h"
+#include "platform/whole_file.h"
 
 #ifdef Q_OS_WIN
 // windows.h first: the other Windows headers need it.
@@ -49,14 +51,32 @@ QStringList QtPrinterService::spoolerArguments(const QString& printerName, const
 
 namespace {
 
-// The job's bytes in a temporary file that lives until the spooler has read it.
-std::unique_ptr<QTemporaryFile> jobFile(const QByteArray& pdf) {
-  auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/mezalo-print-XXXXXX.pdf"));
-  file->setAutoRemove(true);
-  if (!file->open() || file->write(pdf) != pdf.size() || !file->flush()) return nullptr;
-  file->close();
-  return file;
-}
+// The job's bytes in a file of its own, written whole (or not at all), that
+// lives until the spooler has read it.
+class JobFile {
+public:
+  static std::shared_ptr<JobFile> write(const QByteArray& pdf) {
+    const QString path =
+        QDir(QDir::tempPath())
+            .filePath(QStringLiteral("mezalo-print-%1.pdf").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    auto written = writeWholeFile(path, pdf, QStringLiteral("a print job"));
+    if (!written) return nullptr;
+    return std::shared_ptr<JobFile>(new JobFile(*written));
+  }
+  ~JobFile() {
+    if (!kept_) QFile::remove(path_);
+  }
+  JobFile(const JobFile&) = delete;
+  JobFile& operator=(const JobFile&) = delete;
+  const QString& path() const { return path_; }
+  // Left for another program to read and remove.
+  void keep() { kept_ = true; }
+
+private:
+  explicit JobFile(QString path) : path_(std::move(path)) {}
+  QString path_;
+  bool kept_ = false;
+};
 
 }  // namespace
 
@@ -80,7 +100,7 @@ void QtPrinterService::submitPdf(const QByteArray& pdf, const QString& printerNa
     reply({false, QStringLiteral("no printer or no document")});
     return;
   }
-  std::shared_ptr<QTemporaryFile> file = jobFile(pdf);
+  std::shared_ptr<JobFile> file = JobFile::write(pdf);
   if (!file) {
     qCWarning(lcPrinting) << "printing: cannot write the job file";
     reply({false, QStringLiteral("the job file cannot be written")});
@@ -112,31 +132,29 @@ void QtPrinterService::submitPdf(const QByteArray& pdf, const QString& printerNa
     reply({false, QStringLiteral("the spooler did not start: ") + process->errorString()});
   });
   limit->start(kSpoolerTimeLimitMs);
-  process->start(spooler_, spoolerArguments(printerName, jobName, file->fileName()));
+  process->start(spooler_, spoolerArguments(printerName, jobName, file->path()));
 #endif
 }
 
 bool QtPrinterService::printPdf(const QByteArray& pdf, const QString& printerName, const QString& jobName) {
   if (printerName.isEmpty() || pdf.isEmpty()) return false;
-  QTemporaryFile file(QDir::tempPath() + QStringLiteral("/mezalo-print-XXXXXX.pdf"));
-  file.setAutoRemove(true);
-  if (!file.open() || file.write(pdf) != pdf.size() || !file.flush()) {
+  std::shared_ptr<JobFile> file = JobFile::write(pdf);
+  if (!file) {
     qCWarning(lcPrinting) << "printing: cannot write the job file";
     return false;
   }
-  file.close();
 #ifdef Q_OS_WIN
-  const std::wstring path = QDir::toNativeSeparators(file.fileName()).toStdWString();
+  const std::wstring path = QDir::toNativeSeparators(file->path()).toStdWString();
   const std::wstring printer = QStringLiteral("\"%1\"").arg(printerName).toStdWString();
   const auto result =
       reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"printto", path.c_str(), printer.c_str(), nullptr, SW_HIDE));
-  // The temporary file must outlive the shell's hand-over.
-  file.setAutoRemove(false);
+  // The file must outlive the shell's hand-over.
+  file->keep();
   Q_UNUSED(jobName);
   return result > 32;
 #else
   QProcess process;
-  process.start(spooler_, spoolerArguments(printerName, jobName, file.fileName()));
+  process.start(spooler_, spoolerArguments(printerName, jobName, file->path()));
   if (!process.waitForStarted(5000)) {
     qCWarning(lcPrinting) << "printing: the spooler did not start";
     return false;

@@ -16,6 +16,7 @@
 #include "platform/translate.h"
 #include "registration.h"
 #include "routes/route_helper.h"
+#include "storage/backup_import/pending_import.h"
 #include "storage/storage_space.h"
 #include "view/base/dialogs/qt_ui_host.h"
 #include "view/base/frame/navigator.h"
@@ -55,8 +56,16 @@ RootView::RootView(QtUiHost& host, const Services& services, Hooks hooks, QWidge
   storageNotice_->setAlignment(Qt::AlignCenter);
   setRole(storageNotice_, "windowNotice");
   storageNotice_->hide();
+  historyNotice_ = new QLabel(historyNoticeText(), pagesHolder_);
+  historyNotice_->setObjectName(QStringLiteral("historyNotice"));
+  historyNotice_->setWordWrap(true);
+  historyNotice_->setAlignment(Qt::AlignCenter);
+  setRole(historyNotice_, "windowNotice");
+  historyNotice_->hide();
   navigator_ = new Navigator(pagesHolder_);
+  connect(navigator_, &Navigator::currentChanged, this, &RootView::showHistoryNotice);
   column->addWidget(storageNotice_);
+  column->addWidget(historyNotice_);
   column->addWidget(navigator_, 1);
   layers_->addWidget(loading_);
   layers_->addWidget(failure_);
@@ -79,6 +88,18 @@ QString RootView::storageNoticeText() {
   return QStringLiteral(
       "دیسک پر است: تا آزاد شدن جا چیزی ذخیره نمی‌شود، نه سفارش‌ها و درخواست‌های صف و نه داده‌های تازه از سرور. "
       "فضای دیسک را آزاد کنید.");
+}
+
+QString RootView::historyNoticeText() {
+  return QStringLiteral(
+      "تاریخچه‌ی رستوران کامل وارد نشده است: فهرست‌ها و گزارش‌ها بخشی از سفارش‌ها را ندارند. ورود آن در شروع بعدی "
+      "برنامه از سر گرفته می‌شود.");
+}
+
+void RootView::showHistoryNotice(const QString& route) {
+  // The installation page is the import itself; elsewhere the record says.
+  const bool importing = route.startsWith(QStringLiteral("/installation"));
+  historyNotice_->setVisible(!importing && PendingImport::read(services_.database()).has_value());
 }
 
 void RootView::followStorage(const StorageSpace& space) {
@@ -174,9 +195,7 @@ void RootView::rebuild() {
   if (firstPageShown_) return;  // later rebuilds keep the page stack
   firstPageShown_ = true;
   const bool loggedIn = hooks_.isLoggedIn ? hooks_.isLoggedIn() : services_.auth().isLoggedIn();
-  const QString first =
-      loggedIn ? RouteHelper::getInitialRoute(currentRestId(), false, true) : QStringLiteral("/sign-in");
-  navigator_->replaceAll(first);
+  navigator_->replaceAll(StartupSequence::firstRoute(loggedIn, services_.database()));
   // Navigation asked for while loading follows the first page.
   host_.setNavigator(navigator_);
 }

@@ -21,7 +21,9 @@ class StorageSpace;
 
 // The root of the window: the loading view while the start-up steps run,
 // then the page stack with its first page ("/sign-in" without a stored
-// login, else the dashboard of the current restaurant). When the steps stop
+// login, the installation page again while a first run's import has not
+// ended whole, else the dashboard of the current restaurant:
+// StartupSequence::firstRoute). When the steps stop
 // (no configuration, or a step failed) it shows why with a retry button that
 // runs them again, never an endless loading view; a refused service address
 // is shown with the setting and why, and no retry.
@@ -59,6 +61,12 @@ public:
   // The notice follows this state from now on, as it stands now (it may have
   // begun before the window: a restart on a disk still full).
   void followStorage(const StorageSpace& space);
+  // The lasting notice over the pages while the restaurant's history is
+  // incomplete (a first run's import did not end whole: PendingImport),
+  // on every page but the installation page, which takes it up; hidden
+  // otherwise. Read again whenever a page opens.
+  QLabel* historyNotice() const { return historyNotice_; }
+  static QString historyNoticeText();
   // The failure view's line when a service address of the settings is
   // refused; the detail under it names the setting and why.
   static QString addressRefusedText();
@@ -70,6 +78,7 @@ private:
   void showFailure(const StartupSequence::Result& result);
   void rebuild();
   void applyLanguageDirection();
+  void showHistoryNotice(const QString& route);
 
   QtUiHost& host_;
   Services services_;
@@ -81,6 +90,7 @@ private:
   Navigator* navigator_;
   QWidget* pagesHolder_;
   QLabel* storageNotice_;
+  QLabel* historyNotice_;
   QMetaObject::Connection storageLink_;
   std::optional<StartupSequence::Result> lastResult_;
   bool running_ = false;

@@ -35,6 +35,18 @@ std::expected<QUrl, QString> parseAddress(const QString& raw, Kind kind) {
   static const QRegularExpression mistyped(QStringLiteral("^(https?|wss?)(:/?(?!/)|//)"),
                                            QRegularExpression::CaseInsensitiveOption);
   if (!hasScheme && mistyped.match(value).hasMatch()) return std::unexpected(QStringLiteral("its scheme is mistyped"));
+  // Without "://" a value is a host, a port and a path, nothing else: "htp:/x"
+  // or "mailto:x" names a scheme of its own (a colon not followed by a port),
+  // and "htp//x" or "a host" is no address; taken as https they would name a
+  // host that was never meant ("htp").
+  static const QRegularExpression schemeOfItsOwn(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?![0-9])"));
+  static const QRegularExpression hostPortPath(QStringLiteral(
+      "^(\\[[0-9A-Fa-f:.]+\\]|[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*)"
+      "(:[0-9]{1,5})?(/[^/?#\\s]+)*/?$"));
+  if (!hasScheme && schemeOfItsOwn.match(value).hasMatch())
+    return std::unexpected(QStringLiteral("its scheme is not %1 (or %2 to a loopback host)").arg(secure, plain));
+  if (!hasScheme && !hostPortPath.match(value).hasMatch())
+    return std::unexpected(QStringLiteral("it is not a valid address"));
   QUrl url(hasScheme ? value : secure + QStringLiteral("://") + value, QUrl::StrictMode);
   if (!url.isValid()) return std::unexpected(QStringLiteral("it is not a valid address"));
   if (url.host().isEmpty()) return std::unexpected(QStringLiteral("it names no host"));

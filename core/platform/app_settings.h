@@ -20,8 +20,9 @@ struct RefusedSetting {
 // MEZALO_MENU_URL, MEZALO_WEB_URL) override them, the environment first.
 //
 // An address is https (wss for the live channel), or plain http (ws) to a
-// loopback host; a value without a scheme is taken as https (wss). Any other
-// value, a typo included, is refused: it is logged with the setting's name and
+// loopback host; a value without a scheme ("host", "host:port/path") is taken
+// as https (wss). Any other value, a typo included ("htp:/host", "http//host",
+// "mailto:x", a scheme other than these), is refused: it is logged with the setting's name and
 // why (never its value, which may carry a key), the address it would have set
 // is left empty rather than falling back to the service's own, and the start
 // stops on a page that says so (`refused`). A program pointed at a test

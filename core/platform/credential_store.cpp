@@ -17,12 +17,14 @@ void setCredentialStore(CredentialStore* store, SecretsKept kept) {
   g_kept = store ? kept : SecretsKept::AcrossRuns;
 }
 
-bool loginKeptForThisRunOnly() { return g_kept == SecretsKept::ThisRunOnly; }
+bool loginKeptForThisRunOnly() {
+  return g_kept == SecretsKept::ThisRunOnly || (g_store && g_store->keepsThisRunOnly());
+}
 
 const QString& loginNotKeptNotice() {
   static const QString text = QStringLiteral(
-      "ذخیره‌ی امن رمزها در دسترس نیست: ورود شما فقط تا بستن برنامه باقی می‌ماند و در هر بار اجرا باید دوباره وارد "
-      "شوید");
+      "ذخیره‌ی امن رمزها در دسترس نیست یا پاسخ نمی‌دهد: ورود شما فقط تا بستن برنامه باقی می‌ماند و در هر بار اجرا "
+      "باید دوباره وارد شوید");
   return text;
 }
 

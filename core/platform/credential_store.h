@@ -19,6 +19,9 @@ public:
   virtual Result<QString> read(const QString& key) = 0;
   virtual Result<void> write(const QString& key, const QString& secret) = 0;
   virtual Result<void> remove(const QString& key) = 0;
+  // Whether what it keeps lasts this run only: an OS store found missing
+  // (it did not answer) serves from memory from then on.
+  virtual bool keepsThisRunOnly() const { return false; }
 };
 
 // Secrets kept in memory only (tests; and the fallback when no store answers).
@@ -53,8 +56,8 @@ CredentialStore& credentialStore();
 // ownership. `kept` says how long the store keeps the login (nullptr: across
 // runs, as a test's memory store stands in for the OS one).
 void setCredentialStore(CredentialStore* store, SecretsKept kept = SecretsKept::AcrossRuns);
-// Whether the login lasts this run only (no OS credential store answered):
-// the sign-in page says so, for as long as it is shown.
+// Whether the login lasts this run only (no OS credential store answered, at
+// the start or since): the sign-in page says so, for as long as it is shown.
 bool loginKeptForThisRunOnly();
 // What it says.
 const QString& loginNotKeptNotice();

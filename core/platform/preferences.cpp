@@ -3,6 +3,7 @@
 #include <QSettings>
 
 #include "platform/paths.h"
+#include "platform/whole_file.h"
 
 namespace mezalo {
 
@@ -23,10 +24,22 @@ public:
   void remove(const QString& key) override { settings_.remove(key); }
   void clear() override { settings_.clear(); }
   QStringList keys() const override { return settings_.allKeys(); }
-  void sync() override { settings_.sync(); }
+  void sync() override {
+    // QSettings writes the file whole or not at all (a temporary renamed into
+    // place; a write the disk refuses leaves the old file) and keeps the
+    // first failure it met: said once.
+    settings_.sync();
+    if (settings_.status() == QSettings::AccessError && !failed_) {
+      failed_ = true;
+      qCWarning(lcFiles).noquote() << "not written: the preferences" << settings_.fileName()
+                                   << "- the file cannot be written (a full disk or a folder that refuses it); the "
+                                      "changes last this run";
+    }
+  }
 
 private:
   mutable QSettings settings_;
+  bool failed_ = false;
 };
 
 class MemoryPreferences final : public Preferences {

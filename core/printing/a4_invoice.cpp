@@ -150,7 +150,8 @@ Result<Receipt::WrittenDocument> Receipt::getBaseReceipt(const OrderModel& order
                                                          const DocumentSources& sources) {
   WrittenDocument out;
   out.document.pages = _ordersTable(order, lines, sources);
-  auto written = writeDocument(out.document, QDir(appPaths().cacheDir()).filePath(QString::fromLatin1(kInvoiceFile)));
+  auto written = writeDocument(out.document, QDir(appPaths().cacheDir()).filePath(QString::fromLatin1(kInvoiceFile)),
+                               QStringLiteral("an invoice"));
   if (!written) return std::unexpected(written.error());
   out.path = *written;
   return out;

@@ -92,7 +92,8 @@ QString A4QrCode::generateA4QrCode(std::span<const RestTableModel> tables) const
   }
   const Document document{std::move(*built)};
   auto written =
-      writePages(PageStream::of(document), QDir(appPaths().cacheDir()).filePath(QString::fromLatin1(kSheetFile)));
+      writePages(PageStream::of(document), QDir(appPaths().cacheDir()).filePath(QString::fromLatin1(kSheetFile)),
+                 QStringLiteral("the tables' QR sheet"));
   if (!written) {
     reportDocumentFailure(QStringLiteral("the sheet of table codes"), written.error().message);
     return {};

@@ -1,10 +1,8 @@
 #include "printing/document_renderer.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
-
 #include "platform/logging.h"
 #include "platform/paths.h"
+#include "platform/whole_file.h"
 
 namespace mezalo {
 
@@ -48,29 +46,14 @@ DocumentRenderer& renderer() {
 
 void setDocumentRenderer(DocumentRenderer* r) { g_renderer = r; }
 
-Result<QString> writeDocument(const doc::Document& document, const QString& path) {
-  return writePages(doc::PageStream::of(document), path);
+Result<QString> writeDocument(const doc::Document& document, const QString& path, const QString& what) {
+  return writePages(doc::PageStream::of(document), path, what);
 }
 
-Result<QString> writePages(const doc::PageStream& pages, const QString& path) {
-  if (!ensureDir(QFileInfo(path).absolutePath()))
-    return failure(Error::Kind::Io, QStringLiteral("cannot make the folder of ") + path);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    qCWarning(lcPrinting) << "cannot write" << path << file.errorString();
-    return failure(Error::Kind::Io, QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString());
-  }
-  auto drawn = renderer().renderTo(pages, file);
-  if (!drawn) {
-    file.cancelWriting();
-    qCWarning(lcPrinting) << "document not made:" << drawn.error();
-    return std::unexpected(drawn.error());
-  }
-  if (!file.commit()) {
-    qCWarning(lcPrinting) << "cannot write" << path << file.errorString();
-    return failure(Error::Kind::Io, QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString());
-  }
-  return path;
+Result<QString> writePages(const doc::PageStream& pages, const QString& path, const QString& what) {
+  auto written = writeWholeFile(path, what, [&pages](QIODevice& out) { return renderer().renderTo(pages, out); });
+  if (!written) qCWarning(lcPrinting).noquote() << "document not made:" << written.error();
+  return written;
 }
 
 }  // namespace mezalo

@@ -35,11 +35,14 @@ DocumentRenderer& renderer();
 // Installs a renderer; nullptr restores the refusing one. The caller keeps ownership.
 void setDocumentRenderer(DocumentRenderer* renderer);
 
-// Renders the document and writes it to `path` (replacing the file whole).
-// On failure nothing is written and the error says why; on success the path.
-Result<QString> writeDocument(const doc::Document& document, const QString& path);
+// Renders the document and writes it to `path`, whole or not at all
+// (WholeFile; `what` names it in the log). On failure nothing is written and
+// the error says why; on success the path.
+Result<QString> writeDocument(const doc::Document& document, const QString& path,
+                              const QString& what = QStringLiteral("a document"));
 // The same for pages made one at a time; the PDF goes to the file as it is
 // drawn and replaces the old file only when whole.
-Result<QString> writePages(const doc::PageStream& pages, const QString& path);
+Result<QString> writePages(const doc::PageStream& pages, const QString& path,
+                           const QString& what = QStringLiteral("a document"));
 
 }  // namespace mezalo

@@ -63,18 +63,19 @@ void fetchDocumentLogo(const DocumentSources& sources, QObject* context,
   }
   const QString name = QString::fromStdString(*logo);
   const QUrl url(QString::fromStdString(*sources.restaurantImageUrl) + QLatin1Char('/') + name);
-  downloadAndStoreFile(name, url, context, [done = std::move(done)](DownloadResult result) {
-    if (!result) {
-      qCDebug(lcPrinting) << "the logo cannot be fetched; the document goes without it:" << result.error().message;
-      done(std::nullopt);
-      return;
-    }
-    if (result->isEmpty()) {
-      done(std::nullopt);
-      return;
-    }
-    done(*result);
-  });
+  downloadAndStoreFile(
+      name, url, QStringLiteral("the restaurant's logo"), context, [done = std::move(done)](DownloadResult result) {
+        if (!result) {
+          qCDebug(lcPrinting) << "the logo cannot be fetched; the document goes without it:" << result.error().message;
+          done(std::nullopt);
+          return;
+        }
+        if (result->isEmpty()) {
+          done(std::nullopt);
+          return;
+        }
+        done(*result);
+      });
 }
 
 QString savedFileText(const QString& path) {
@@ -88,8 +89,8 @@ bool openWrittenFile(const QString& path) {
   return false;
 }
 
-Result<QString> writeAndOpen(const doc::PageStream& pages, const QString& fileName) {
-  auto written = writePages(pages, QDir(appPaths().cacheDir()).filePath(fileName));
+Result<QString> writeAndOpen(const doc::PageStream& pages, const QString& fileName, const QString& what) {
+  auto written = writePages(pages, QDir(appPaths().cacheDir()).filePath(fileName), what);
   if (!written) return written;
   openWrittenFile(*written);
   return written;

@@ -90,7 +90,7 @@ bool openWrittenFile(const QString& path);
 // Writes the pages as `fileName` in the cache folder (replacing the file only
 // when whole) and opens the file (openWrittenFile). The full path, or why
 // nothing was written.
-Result<QString> writeAndOpen(const doc::PageStream& pages, const QString& fileName);
+Result<QString> writeAndOpen(const doc::PageStream& pages, const QString& fileName, const QString& what);
 
 // Logs why a document failed and shows the red snack bar; nothing is opened.
 void reportDocumentFailure(const QString& what, const QString& why);

@@ -1,7 +1,6 @@
 #include "printing/printer_dispatch.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
 #include <unordered_map>
@@ -9,6 +8,7 @@
 #include "platform/logging.h"
 #include "platform/paths.h"
 #include "platform/ui_host.h"
+#include "platform/whole_file.h"
 #include "printing/document_data.h"
 #include "printing/document_renderer.h"
 #include "printing/printer_service.h"
@@ -184,15 +184,9 @@ bool hasTickets(ReceiptKind kind) {
   return kind == ReceiptKind::PerCategory || kind == ReceiptKind::BothAndPerCategory;
 }
 
-// The PDF bytes written whole to `name` in the cache folder; the path.
+// The PDF bytes written whole (or not at all) to `name` in the cache folder; the path.
 Result<QString> writeFile(const QString& name, const QByteArray& pdf) {
-  const QString dir = appPaths().cacheDir();
-  if (!QDir().mkpath(dir)) return failure(Error::Kind::Io, QStringLiteral("the cache folder cannot be made: ") + dir);
-  const QString path = QDir(dir).filePath(name);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-    return failure(Error::Kind::Io, QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
-  return path;
+  return writeWholeFile(QDir(appPaths().cacheDir()).filePath(name), pdf, QStringLiteral("a receipt"));
 }
 
 Result<QByteArray> render(const doc::Document& document) { return renderer().render(document); }

@@ -99,7 +99,8 @@ Result<QString> ReceiptUser::getRestaurantReceipt(std::span<const OrderModel> or
   if (page == kPurchasesPage) document = getBaseReceiptForInventory(purchases);
   if (document.pages.empty())
     return failure(Error::Kind::NotFound, QStringLiteral("the statement has nothing to list"));
-  return writeAndOpen(PageStream::of(document), QString::fromLatin1(kStatementFile));
+  return writeAndOpen(PageStream::of(document), QString::fromLatin1(kStatementFile),
+                      QStringLiteral("a person's statement"));
 }
 
 // ---- Sales ------------------------------------------------------------------

@@ -146,7 +146,7 @@ void ReportExport::generateReportExport(int kind, QObject* context, std::functio
     const QString path = QDir(appPaths().cacheDir()).filePath(QString::fromLatin1(kReportFile));
     uiHost().setLoading(true);
     runInBackground<Result<QString>>(
-        context, [pages, path] { return writePages(pages, path); },
+        context, [pages, path] { return writePages(pages, path, QStringLiteral("a report export")); },
         [done](Result<QString> written) {
           uiHost().setLoading(false);
           if (!written) {

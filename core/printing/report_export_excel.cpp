@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <memory>
 
 #include "platform/background.h"
@@ -12,6 +11,7 @@
 #include "platform/logging.h"
 #include "platform/paths.h"
 #include "platform/ui_host.h"
+#include "platform/whole_file.h"
 #include "util/price_helper.h"
 
 namespace mezalo {
@@ -20,23 +20,6 @@ namespace {
 
 QString amount(Money value) { return PriceHelper::format(value); }
 QString priceHead() { return QStringLiteral("قیمت (") + PriceHelper::currencySymbol() + QLatin1Char(')'); }
-
-// Copies the finished file over `path` through a QSaveFile.
-Result<void> replaceWith(const QString& finished, const QString& path) {
-  QFile in(finished);
-  if (!in.open(QIODevice::ReadOnly)) return failure(Error::Kind::Io, in.errorString());
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return failure(Error::Kind::Io, out.errorString());
-  while (!in.atEnd()) {
-    const QByteArray chunk = in.read(1 << 20);
-    if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-      out.cancelWriting();
-      return failure(Error::Kind::Io, QStringLiteral("cannot copy the workbook: ") + out.errorString());
-    }
-  }
-  if (!out.commit()) return failure(Error::Kind::Io, out.errorString());
-  return {};
-}
 
 }  // namespace
 
@@ -68,39 +51,33 @@ void ReportExportExcel::forEachRow(const ReportSelection& s, const std::function
 }
 
 Result<QString> ReportExportExcel::writeWorkbook(const ReportSelection& selection, const QString& path) {
-  const QString folder = QFileInfo(path).absolutePath();
-  if (!QDir().mkpath(folder)) return failure(Error::Kind::Io, QStringLiteral("cannot make the folder of ") + path);
-  // libxlsxwriter writes a file of its own; it replaces the workbook once whole.
-  const QString part = path + QStringLiteral(".part");
-  const QByteArray partName = QFile::encodeName(part);
-  QByteArray tmp = QFile::encodeName(folder);
-  lxw_workbook_options options{};
-  options.constant_memory = LXW_TRUE;  // rows go to the file as they are written
-  options.tmpdir = tmp.data();
-  lxw_workbook* book = workbook_new_opt(partName.constData(), &options);
-  if (!book) return failure(Error::Kind::Io, QStringLiteral("cannot start the workbook ") + part);
-  lxw_worksheet* sheet = workbook_add_worksheet(book, kSheetName);
-  lxw_error error = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
-  lxw_row_t rowIndex = 0;
-  forEachRow(selection, [&](const QStringList& cells) {
-    for (qsizetype c = 0; c < cells.size() && error == LXW_NO_ERROR; ++c)
-      error =
-          worksheet_write_string(sheet, rowIndex, static_cast<lxw_col_t>(c), cells[c].toUtf8().constData(), nullptr);
-    ++rowIndex;
-  });
-  const lxw_error closed = workbook_close(book);  // frees the workbook
-  if (error == LXW_NO_ERROR) error = closed;
-  if (error != LXW_NO_ERROR) {
-    QFile::remove(part);
-    return failure(Error::Kind::Io,
-                   QStringLiteral("the workbook cannot be written: ") + QString::fromUtf8(lxw_strerror(error)));
-  }
-  auto replaced = replaceWith(part, path);
-  QFile::remove(part);
-  if (!replaced)
-    return failure(Error::Kind::Io,
-                   QStringLiteral("cannot write ") + path + QStringLiteral(": ") + replaced.error().message);
-  return path;
+  // libxlsxwriter writes a file of its own: the temporary that becomes the
+  // workbook once whole.
+  const auto make = [&selection](const QString& temporary) -> Result<void> {
+    const QByteArray fileName = QFile::encodeName(temporary);
+    QByteArray tmp = QFile::encodeName(QFileInfo(temporary).absolutePath());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;  // rows go to the file as they are written
+    options.tmpdir = tmp.data();
+    lxw_workbook* book = workbook_new_opt(fileName.constData(), &options);
+    if (!book) return failure(Error::Kind::Io, QStringLiteral("the workbook cannot be started"));
+    lxw_worksheet* sheet = workbook_add_worksheet(book, kSheetName);
+    lxw_error error = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    lxw_row_t rowIndex = 0;
+    forEachRow(selection, [&](const QStringList& cells) {
+      for (qsizetype c = 0; c < cells.size() && error == LXW_NO_ERROR; ++c)
+        error =
+            worksheet_write_string(sheet, rowIndex, static_cast<lxw_col_t>(c), cells[c].toUtf8().constData(), nullptr);
+      ++rowIndex;
+    });
+    const lxw_error closed = workbook_close(book);  // frees the workbook
+    if (error == LXW_NO_ERROR) error = closed;
+    if (error != LXW_NO_ERROR)
+      return failure(Error::Kind::Io,
+                     QStringLiteral("the workbook cannot be written: ") + QString::fromUtf8(lxw_strerror(error)));
+    return {};
+  };
+  return writeWholeFileThrough(path, QStringLiteral("a report workbook"), make);
 }
 
 void ReportExportExcel::generateReportExport(int kind, QObject* context, std::function<void(QString)> done) const {

@@ -1,13 +1,12 @@
 #include "printing/table_qr_image.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include "platform/file_opener.h"
 #include "platform/logging.h"
 #include "platform/paths.h"
 #include "platform/ui_host.h"
+#include "platform/whole_file.h"
 #include "printing/document_data.h"
 #include "printing/document_sources.h"
 #include "storage/storage_space.h"
@@ -48,12 +47,9 @@ QString TableQrImage::save(const RestTableModel& table) const {
     return {};
   }
   const QString path = QDir(appPaths().cacheDir()).filePath(fileName(table.table_number.value_or(0)));
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
-    qCWarning(lcPrinting).noquote() << "a table's code was not written:" << file.errorString();
-    const bool full = file.error() == QFileDevice::ResourceError;
-    showCustomSnackBar(full ? outOfSpaceMessage() : QString::fromUtf8(kPrintFailedText), true);
+  auto written = writeWholeFile(path, png, QStringLiteral("a table's QR picture"));
+  if (!written) {
+    showCustomSnackBar(isNoRoomLeft(written.error()) ? outOfSpaceMessage() : QString::fromUtf8(kPrintFailedText), true);
     return {};
   }
   // Said whether or not a program opens it.

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/credential_store.h"
 #include "platform/session.h"
+#include "storage/backup_import/pending_import.h"
 #include "storage/database_helper.h"
 #include "storage/database_schema.h"
 #include "storage/sales_sums.h"
@@ -91,6 +92,9 @@ DbResult<void> DatabaseHelper::deleteDataBase() {
       if (auto r = execute("DELETE FROM " + quoteIdentifier(t)); !r) return r;
     }
   }
+  // Of "local_configs", the device's settings stay; a first run's import cut
+  // short belongs to this login: the next one brings its own.
+  if (auto r = execute("DELETE FROM local_configs WHERE name = ?", {Json(kHistoryImportConfig)}); !r) return r;
   if (auto r = refillSalesSums(); !r) return r;
   return tx->commit();
 }

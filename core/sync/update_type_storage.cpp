@@ -134,6 +134,8 @@ InstallationProcess::Storage updateTypeStorage(DatabaseHelper& db) {
   // The pages the import read and wrote stay in the page cache: a restart
   // would not hold them.
   storage.afterImport = [&db] { db.releaseMemory(); };
+  // A first run's import is recorded there until it ends whole.
+  storage.pendingIn = &db;
   return storage;
 }
 

@@ -12,7 +12,8 @@ class DatabaseHelper;
 // The storage of the application into `db`: the update type table, each batch read by
 // its records on a worker thread (a malformed row is logged and skipped) and
 // stored without reloads, the type's reloads (SyncEvents::typeReloaded) once
-// after its last batch.
+// after its last batch. The first run's import is recorded in `db` as
+// pending until it ends whole (Storage::pendingIn).
 InstallationProcess::Storage updateTypeStorage(DatabaseHelper& db);
 
 }  // namespace mezalo

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "host_programs.h"
@@ -15,6 +16,10 @@ namespace {
 using host_test::HostCopy;
 using host_test::StandInService;
 using testing_support::waitUntil;
+
+// A log line's beginning: its time to the millisecond, the zone, the level.
+const QRegularExpression kTimedLine(
+    QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3} \\S+ (debug|info|warning|critical|fatal) "));
 
 // An environment of throwaway folders and a service address that answers
 // nothing unless a test points it at the stand-in.
@@ -66,6 +71,9 @@ TEST(HostProgram, StartedElsewhereFindsItsModuleAndShowsTheSignInPage) {
   EXPECT_TRUE(out.contains(QStringLiteral("first frame drawn"))) << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("page /sign-in"))) << out.toStdString();
   EXPECT_FALSE(out.contains(QStringLiteral("Cannot load"))) << out.toStdString();
+  // Every line the program wrote carries its time, from the first.
+  for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    EXPECT_TRUE(kTimedLine.match(line).hasMatch()) << line.toStdString();
 }
 
 TEST(HostProgram, AMissingOrForeignModuleEndsTheProgramWithOneLineNamingIt) {
@@ -94,8 +102,13 @@ TEST(HostProgram, AMissingOrForeignModuleEndsTheProgramWithOneLineNamingIt) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 1);
     ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Cannot load the application module ") + host.modulePath() +
-                                         QStringLiteral(": ")))
+    const QRegularExpressionMatch timed = kTimedLine.match(lines.first());
+    ASSERT_TRUE(timed.hasMatch()) << lines.first().toStdString();
+    EXPECT_EQ(timed.captured(1), QStringLiteral("critical"));
+    EXPECT_TRUE(lines.first()
+                    .mid(timed.capturedLength())
+                    .startsWith(QStringLiteral("Cannot load the application module ") + host.modulePath() +
+                                QStringLiteral(": ")))
         << lines.first().toStdString();
     EXPECT_TRUE(lines.first().endsWith(c.reason)) << lines.first().toStdString();
   }

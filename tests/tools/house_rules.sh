@@ -101,6 +101,27 @@ if [ -n "$globaldb" ]; then
   echo "The process's database named outside the registration and the composition root:"; echo "$globaldb"; fail=1
 fi
 
+# A file is written whole or not at all, through one helper
+# (core/platform/whole_file.*, which writes a temporary and renames it once
+# synced): no other way of writing a file. A library that writes to a path of
+# its own (libxlsxwriter's workbook_new) is handed the helper's temporary
+# (writeWholeFileThrough in the same file).
+helper='^core/platform/whole_file\.(h|cpp):'
+writers=$(grep -rnE 'QSaveFile|QTemporaryFile|std::ofstream|std::fstream|\bfopen *\([^;]*"[wa+]|QFile::copy|QFile::rename' \
+  core app host --include='*.h' --include='*.cpp' 2>/dev/null | grep -vE "$helper")
+for f in $(grep -rlE '\bQFile +[A-Za-z_]+[({]|make_unique<QFile>' core app host --include='*.cpp' 2>/dev/null); do
+  [[ "$f" =~ ^core/platform/whole_file\.cpp$ ]] && continue
+  hits=$(grep -nE 'open\([^)]*QIODevice::(WriteOnly|Append|ReadWrite)' "$f" | sed "s|^|$f:|")
+  [ -n "$hits" ] && writers+=$'\n'"$hits"
+done
+for f in $(grep -rlE '\bworkbook_new' core app host --include='*.cpp' 2>/dev/null); do
+  grep -q 'writeWholeFileThrough' "$f" || writers+=$'\n'"$f: workbook_new without writeWholeFileThrough"
+done
+writers=$(printf '%s' "$writers" | sed '/^$/d')
+if [ -n "$writers" ]; then
+  echo "Files written other than through WholeFile (core/platform/whole_file.h):"; echo "$writers"; fail=1
+fi
+
 # Patterns are assembled so this file does not match itself.
 doc="spec""ification"
 pc="pie""ce-0[0-9]"

@@ -33,5 +33,11 @@ HOME="$home" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run" dbus-run-ses
     [ -s "$XDG_DATA_HOME/keyrings/login.keyring" ] && break
     sleep 0.05
   done
+  # The process of the Secret Service, for a test that stops it to see a
+  # store that is there but never answers.
+  MEZALO_TEST_SECRET_SERVICE_PID=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+    /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets \
+    2>/dev/null | awk "/uint32/ { print \$2 }")
+  export MEZALO_TEST_SECRET_SERVICE_PID
   "$@"' bash "$@" 2>&1 | grep -v "Failed to set fd limit"
 exit "${PIPESTATUS[0]}"

@@ -14,8 +14,10 @@
 #include "platform/app_settings.h"
 #include "platform/logging.h"
 #include "platform/session.h"
+#include "routes/route_helper.h"
 #include "storage/backup_import/file_downloader.h"
 #include "storage/backup_import/installation_process.h"
+#include "storage/backup_import/pending_import.h"
 #include "storage/database_helper.h"
 #include "sync/live_channel.h"
 #include "sync/request_queue.h"
@@ -44,9 +46,15 @@ void StartupSequence::run(std::function<void(const Result&)> done) {
 
   if (const ServiceSettings& settings = serviceSettings(); !settings.refused.empty())
     return finish({Outcome::AddressRefused, true, settings.refusalText()});
-  // The import of a backup always starts with its download: one that a run
-  // left behind (it ended during the import) is of no use.
-  InstallationProcess::removeLeftoverBackup();
+  // A first run cut short is taken up again (firstRoute): its backup stays
+  // when it was downloaded whole; any other that a run left is of no use.
+  const std::optional<PendingImport> pending = PendingImport::read(services_.database());
+  historyPending_ = pending.has_value();
+  if (pending)
+    qCWarning(lcImport).noquote() << "the restaurant's history is incomplete: an earlier run's first import did not "
+                                     "end; it is taken up again"
+                                  << (pending->downloaded ? "from the kept backup" : "with a new download");
+  InstallationProcess::removeLeftoverBackup(pending);
 
   auto restId = services_.database().getRestId();
   if (!restId) return finish(failed(QStringLiteral("login record"), restId.error().message));
@@ -71,6 +79,13 @@ void StartupSequence::run(std::function<void(const Result&)> done) {
   });
 }
 
+QString StartupSequence::firstRoute(bool loggedIn, DatabaseHelper& db) {
+  if (!loggedIn) return QStringLiteral("/sign-in");
+  if (const auto pending = PendingImport::read(db))
+    return RouteHelper::getInstallationRoute(pending->downloadUrl.toString());
+  return RouteHelper::getInitialRoute(currentRestId(), false, true);
+}
+
 std::optional<StartupSequence::Result> StartupSequence::loadRestaurantLists(const Services& services) {
   if (auto r = services.restaurant().init(); !r) return failed(QStringLiteral("restaurant"), r.error().message);
   return std::nullopt;
@@ -91,7 +106,10 @@ void StartupSequence::afterConfig(std::function<void(const Result&)> done) {
   if (auto stopped = loadLocalLists(services_)) return done(*stopped);
 
   if (services_.auth().isLoggedIn()) {
-    services_.live().initSocket();
+    // While the history is being imported again, the live channel waits for
+    // the import's end (the installation page opens it): a backup row must
+    // not replace a newer one the channel brought.
+    if (!historyPending_) services_.live().initSocket();
     // The logo is optional: whatever becomes of its download, start-up goes on.
     const auto& restaurant = services_.restaurant().venue().restaurant();
     const auto& config = services_.splash().configModel();
@@ -100,7 +118,7 @@ void StartupSequence::afterConfig(std::function<void(const Result&)> done) {
       const QString name = QString::fromStdString(*restaurant->logo);
       const QUrl url(QString::fromStdString(*config->base_urls->restaurant_image_url) + QStringLiteral("/") +
                      safeFileName(name));
-      downloadAndStoreFile(name, url, this, [](const DownloadResult& r) {
+      downloadAndStoreFile(name, url, QStringLiteral("the restaurant's logo"), this, [](const DownloadResult& r) {
         if (!r) qCDebug(lcAuth).noquote() << "logo not downloaded:" << r.error();
       });
     }

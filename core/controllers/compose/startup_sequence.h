@@ -22,13 +22,14 @@ class WaiterCalls;
 
 // The steps after the first frame, in order: a check that the service's
 // addresses in the settings are in use (a refused one stops the start before
-// anything is sent, ServiceSettings), the removal of a backup that a run
-// which ended before its import did left behind, the current restaurant from
+// anything is sent, ServiceSettings), the removal of what an earlier run's
+// download left that no import will take up, the current restaurant from
 // the stored login, the preference defaults, the restaurant-side lists, the
 // service configuration (local tables first, else the service), the order,
 // menu, translation and people lists and the request queue, then for a
-// signed-in user the live-update channel and the logo, and last the themes.
-// One run at a time.
+// signed-in user the live-update channel (not while a first run's import is
+// to be taken up: the installation page opens it) and the logo, and last the
+// themes. One run at a time.
 class StartupSequence : public QObject {
   Q_OBJECT
 public:
@@ -68,6 +69,11 @@ public:
   void run(std::function<void(const Result&)> done);
   bool isRunning() const { return running_; }
 
+  // The page the frame opens on: sign-in without a login; with one, the
+  // installation page again while a first run's import has not ended whole
+  // (PendingImport: its address, its kept file), else the start page.
+  static QString firstRoute(bool loggedIn, DatabaseHelper& db);
+
   // The steps that read the local tables, as run() takes them: the
   // restaurant's parts (before the configuration), then the orders, the
   // menu, the translations, the people and the request queue. None of them
@@ -81,6 +87,7 @@ private:
   void afterConfig(std::function<void(const Result&)> done);
   Services services_;
   bool running_ = false;
+  bool historyPending_ = false;
 };
 
 }  // namespace mezalo

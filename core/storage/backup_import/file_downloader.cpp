@@ -6,12 +6,12 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QSaveFile>
 
 #include "platform/app_lifetime.h"
 #include "platform/app_settings.h"
 #include "platform/logging.h"
 #include "platform/paths.h"
+#include "platform/whole_file.h"
 
 namespace mezalo {
 
@@ -45,7 +45,7 @@ QNetworkAccessManager& downloadNetwork() {
   return *nam;
 }
 
-void downloadAndStoreFile(const QString& fileName, const QUrl& url, QObject* context,
+void downloadAndStoreFile(const QString& fileName, const QUrl& url, const QString& what, QObject* context,
                           std::function<void(DownloadResult)> done) {
   const QString name = safeFileName(fileName);
   if (name.isEmpty()) {
@@ -68,7 +68,7 @@ void downloadAndStoreFile(const QString& fileName, const QUrl& url, QObject* con
   request.setTransferTimeout(0);
   QNetworkReply* reply = downloadNetwork().get(request);
   QPointer<QObject> guard(context);
-  QObject::connect(reply, &QNetworkReply::finished, reply, [reply, path, guard, done = std::move(done)] {
+  QObject::connect(reply, &QNetworkReply::finished, reply, [reply, path, what, guard, done = std::move(done)] {
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     DownloadResult result;
@@ -78,13 +78,8 @@ void downloadAndStoreFile(const QString& fileName, const QUrl& url, QObject* con
       qCDebug(lcImport) << "Failed to download file:" << status;
       result = QString();
     } else {
-      QSaveFile file(path);
-      if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !file.commit()) {
-        result = failure(Error::Kind::Io, QStringLiteral("cannot write ") + path);
-      } else {
-        qCDebug(lcImport).noquote() << "File downloaded and saved to" << path;
-        result = path;
-      }
+      // Whole or not at all; the log says which.
+      result = writeWholeFile(path, reply->readAll(), what);
     }
     if (guard) done(result);
   });
@@ -108,10 +103,11 @@ void StreamingDownload::start(const QUrl& url, const QString& path) {
     fail(url.isEmpty() ? QStringLiteral("no download address") : QStringLiteral("refused download address"));
     return;
   }
-  ensureDir(QFileInfo(path).absolutePath());
-  file_ = std::make_unique<QSaveFile>(path);
-  if (!file_->open(QIODevice::WriteOnly)) {
-    fail(QStringLiteral("cannot write ") + path);
+  // The backup holds all of the restaurant's data: readable by this user only.
+  file_ = std::make_unique<WholeFile>(path, QStringLiteral("the downloaded backup"), WholeFile::Access::OwnerOnly);
+  if (auto opened = file_->open(); !opened) {
+    file_.reset();
+    fail(opened.error().message);
     return;
   }
   QNetworkRequest request(url);
@@ -131,8 +127,9 @@ void StreamingDownload::start(const QUrl& url, const QString& path) {
     const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 200) return;  // an error page is never written
     const QByteArray chunk = reply_->readAll();
-    if (file_->write(chunk) != chunk.size()) {
-      fail(QStringLiteral("cannot write the file"));
+    if (auto wrote = file_->write(chunk); !wrote) {
+      file_.reset();
+      fail(wrote.error().message);
       return;
     }
     received_ += chunk.size();
@@ -153,8 +150,9 @@ void StreamingDownload::start(const QUrl& url, const QString& path) {
     }
     const QByteArray rest = reply->readAll();
     if (!rest.isEmpty()) {
-      if (file_->write(rest) != rest.size()) {
-        fail(QStringLiteral("cannot write the file"));
+      if (auto wrote = file_->write(rest); !wrote) {
+        file_.reset();
+        fail(wrote.error().message);
         return;
       }
       received_ += rest.size();
@@ -169,16 +167,14 @@ void StreamingDownload::start(const QUrl& url, const QString& path) {
       fail(QStringLiteral("the download ended after %1 of %2 bytes").arg(received_).arg(total_));
       return;
     }
-    const QString savedPath = file_->fileName();
-    if (!file_->commit()) {
-      fail(QStringLiteral("cannot write ") + savedPath);
+    auto saved = file_->commit();
+    file_.reset();
+    if (!saved) {
+      fail(saved.error().message);
       return;
     }
-    file_.reset();
     done_ = true;
-    // The backup holds all of the restaurant's data: readable by this user only.
-    QFile::setPermissions(savedPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    Q_EMIT finished(savedPath);
+    Q_EMIT finished(*saved);
   });
 }
 
@@ -190,7 +186,7 @@ void StreamingDownload::fail(const QString& error) {
   if (done_) return;
   done_ = true;
   if (file_) {
-    file_->cancelWriting();
+    file_->cancel(error);
     file_.reset();
   }
   if (reply_) {

@@ -12,9 +12,10 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QSaveFile;
 
 namespace mezalo {
+
+class WholeFile;
 
 // The folder that holds local copies of the service's files and the
 // downloaded backup: the data folder, whose "databases" subfolder holds the
@@ -34,16 +35,19 @@ QNetworkAccessManager& downloadNetwork();
 
 // Keeps a local copy of a service file by name. When a non-empty file of that
 // name exists, its path comes back without a request. Otherwise one GET is
-// sent; status 200 writes the body (atomically) and gives the path; any other
+// sent; status 200 writes the body whole or not at all (WholeFile; `what`
+// names it in the log: "the restaurant's logo") and gives the path; any other
 // status gives the empty text and writes nothing. A transfer or write failure
 // gives an error. `done` is not called when `context` is gone.
 using DownloadResult = Result<QString>;
-void downloadAndStoreFile(const QString& fileName, const QUrl& url, QObject* context,
+void downloadAndStoreFile(const QString& fileName, const QUrl& url, const QString& what, QObject* context,
                           std::function<void(DownloadResult)> done);
 
 // Streams one download to a file, chunk by chunk, reporting progress. The
 // file appears only when the whole body arrived with status 200 (all of its
-// announced size, when one was announced). At most kReadBufferBytes of the
+// announced size, when one was announced) and was written whole (WholeFile,
+// readable by this user only); a run that ends before leaves its temporary
+// (WholeFile::removeUnfinished). At most kReadBufferBytes of the
 // body are in memory at a time: the connection waits while they are.
 class StreamingDownload : public QObject {
   Q_OBJECT
@@ -66,7 +70,7 @@ Q_SIGNALS:
 private:
   void fail(const QString& error);
   QPointer<QNetworkReply> reply_;
-  std::unique_ptr<QSaveFile> file_;
+  std::unique_ptr<WholeFile> file_;
   qint64 received_ = 0;
   qint64 total_ = 0;
   bool done_ = false;

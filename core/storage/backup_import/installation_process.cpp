@@ -21,11 +21,18 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+#include <cerrno>
 
 #include "platform/logging.h"
 #include "platform/ui_host.h"
+#include "platform/whole_file.h"
 #include "storage/backup_import/backup_reader.h"
 #include "storage/backup_import/file_downloader.h"
+#include "storage/backup_import/heap_top_kept.h"
 
 namespace mezalo {
 
@@ -90,6 +97,23 @@ private:
   bool closed_ = false;
 };
 
+// The reading threads give way to the storing one, which sets the import's
+// pace: where the three share too few processors (two cores), the storing
+// thread runs whenever it can and they take what it leaves; ahead of it by
+// their bounded queues, they do not hold it up. On Linux a thread's nice
+// value is its own (and the threads it starts inherit it); elsewhere nothing
+// changes.
+namespace {
+void giveWayToTheStoringThread() {
+#ifdef Q_OS_LINUX
+  const auto self = static_cast<id_t>(::gettid());
+  errno = 0;
+  const int nice = ::getpriority(PRIO_PROCESS, self);
+  if (errno == 0) ::setpriority(PRIO_PROCESS, self, std::min(nice + 10, 19));
+#endif
+}
+}  // namespace
+
 // Reads a backup on a worker thread in batches; when the storage reads its
 // batches itself, a second thread does that between the reading and the
 // storing. Both queues are small and bounded, so at most a few batches are
@@ -103,11 +127,15 @@ public:
              std::function<void()> notify) {
     // The number of keys only shows the progress: counted beside the
     // reading, so that the first rows need not wait for a pass over the file.
-    keys_ = std::async(std::launch::async, [path] { return countBackupKeys(path); });
+    keys_ = std::async(std::launch::async, [path] {
+      giveWayToTheStoringThread();
+      return countBackupKeys(path);
+    });
     // Without a reading step the reader hands its events straight to the storing thread.
     FeedQueue* out = readBatch ? &raw_ : &ready_;
     const bool notifyOut = !readBatch;
     reader_ = std::thread([out, notifyOut, path, isKnown = std::move(isKnown), batchSize, notify] {
+      giveWayToTheStoringThread();
       auto send = [&](FeedEvent e) {
         if (!out->push(std::move(e))) return false;
         if (notifyOut) notify();
@@ -147,6 +175,7 @@ public:
     });
     if (!readBatch) return;
     converter_ = std::thread([this, readBatch = std::move(readBatch), notify = std::move(notify)] {
+      giveWayToTheStoringThread();
       while (auto e = raw_.pop()) {
         dropDiscarded();
         const FeedEvent::Kind kind = e->kind;
@@ -215,38 +244,23 @@ private:
   std::thread converter_;
 };
 
-// While an import stores its rows, the top of the heap stays with the process.
-// Each order or line the import stores runs the tables' triggers, which open
-// and close a temporary b-tree: its page cache (about 100 KiB) is taken from
-// the top of the heap and freed when the statement ends. Under the C
-// library's trim threshold (128 KiB) each free handed that top back to the
-// system and the next row took it again, page by page (thousands of brk calls
-// a second, a fifth of the storing thread's time spent in the kernel mapping
-// and zeroing pages). The threshold is raised for the import's time and set
-// back to the library's default after it; the import's end hands the memory
-// back (Storage::afterImport).
-class HeapTopKept {
-public:
-  HeapTopKept() {
-    if (depth_++ == 0) setTrimThreshold(kKeptBytes);
+HeapTopKept::HeapTopKept() {
+  if (depth_++ == 0) {
+    before_ = set_;
+    setTrimThreshold(kKeptBytes);
   }
-  ~HeapTopKept() {
-    if (--depth_ == 0) setTrimThreshold(kDefaultBytes);
-  }
-  HeapTopKept(const HeapTopKept&) = delete;
-  HeapTopKept& operator=(const HeapTopKept&) = delete;
+}
 
-private:
-  static constexpr int kKeptBytes = 32 << 20;
-  static constexpr int kDefaultBytes = 128 << 10;
-  static void setTrimThreshold([[maybe_unused]] int bytes) {
+HeapTopKept::~HeapTopKept() {
+  if (--depth_ == 0) setTrimThreshold(before_.value_or(kLibraryBytes));
+}
+
+void HeapTopKept::setTrimThreshold(int bytes) {
 #ifdef __GLIBC__
-    mallopt(M_TRIM_THRESHOLD, bytes);
+  mallopt(M_TRIM_THRESHOLD, bytes);
 #endif
-  }
-  // Processes importing at once (made and ended on the application's thread).
-  static inline int depth_ = 0;
-};
+  set_ = bytes;
+}
 
 Result<int> countBackupKeys(const QString& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.toLocal8Bit().constData(), "rb"), &std::fclose);
@@ -314,24 +328,43 @@ InstallationProcess::~InstallationProcess() {
   if (pauseTimer_) appClock().cancel(pauseTimer_);
   if (feed_) feed_->stop();
   heapKept_.reset();
-  // Ended without finishing (a sign-out from the failure page): no retry
-  // will import the file.
-  if (stage_ != Stage::Finished) removeDownloaded();
+  // Ended without finishing. Recorded as pending, the file is the next
+  // start's to import (a sign-out removes it with the record); otherwise no
+  // retry will import it.
+  if (stage_ != Stage::Finished && !recorded_) removeDownloaded();
 }
 
 QString InstallationProcess::backupPath() {
   return QDir(serviceFilesDir()).filePath(QStringLiteral("downloaded_file.json"));
 }
 
-bool InstallationProcess::removeLeftoverBackup() {
+bool InstallationProcess::removeLeftoverBackup(const std::optional<PendingImport>& pending) {
   const QString path = backupPath();
-  if (!QFileInfo(path).isFile()) return false;
+  // A download the earlier run did not finish is never of use: its import
+  // downloads again.
+  bool removed = WholeFile::removeUnfinished(path) > 0;
+  if (!QFileInfo(path).isFile() || (pending && pending->downloaded)) return removed;
   if (QFile::remove(path)) {
     qCInfo(lcImport) << "removed the backup an earlier run left";
     return true;
   }
   qCWarning(lcImport).noquote() << "the backup an earlier run left could not be removed:" << path;
-  return false;
+  return removed;
+}
+
+void InstallationProcess::recordPending(bool downloaded) {
+  if (!recorded_ || !storage_.pendingIn) return;
+  if (auto r = PendingImport{downloadUrl_, downloaded}.record(*storage_.pendingIn); !r)
+    qCWarning(lcImport).noquote() << "the first run's import could not be recorded as pending:" << r.error();
+}
+
+void InstallationProcess::recordDone() {
+  if (!recorded_ || !storage_.pendingIn) return;
+  recorded_ = false;
+  if (auto r = PendingImport::clear(*storage_.pendingIn); !r)
+    qCWarning(lcImport).noquote() << "the first run's import could not be recorded as done:" << r.error();
+  else
+    qCInfo(lcImport) << "the restaurant's history is whole: the first run's import ended";
 }
 
 void InstallationProcess::removeDownloaded() {
@@ -340,6 +373,7 @@ void InstallationProcess::removeDownloaded() {
   deleteAfterImport_ = false;
   if (QFileInfo(importPath_).isFile() && !QFile::remove(importPath_))
     qCWarning(lcImport).noquote() << "the downloaded backup could not be removed:" << importPath_;
+  if (stage_ != Stage::Finished) recordPending(false);
 }
 
 int InstallationProcess::downloadRemainingSeconds(qint64 received, qint64 total, std::int64_t elapsedMs) {
@@ -373,19 +407,29 @@ void InstallationProcess::start(const QUrl& downloadUrl) {
   startedMs_ = appClock().nowMs();
   progress_ = 0;
   remainingSeconds_ = 0;
-  const bool reuse = !reusableFrom_.isEmpty() && reusableFrom_ == downloadUrl && QFileInfo(backupPath()).isFile();
+  // The file downloaded whole from this address, by this process or by a
+  // run that ended before its import did.
+  const std::optional<PendingImport> pending =
+      storage_.pendingIn ? PendingImport::read(*storage_.pendingIn) : std::nullopt;
+  const bool keptHere = !reusableFrom_.isEmpty() && reusableFrom_ == downloadUrl;
+  const bool keptByARun = pending && pending->downloaded && pending->downloadUrl == downloadUrl;
+  const bool reuse = (keptHere || keptByARun) && QFileInfo(backupPath()).isFile();
   reusableFrom_.clear();
   downloaded_ = !reuse;
+  downloadUrl_ = downloadUrl;
+  recorded_ = storage_.pendingIn != nullptr;
   if (reuse) {
     // The file that was downloaded whole is still there: import it again.
-    qCDebug(lcImport) << "importing the kept backup again";
-    downloadUrl_ = downloadUrl;
+    qCInfo(lcImport) << "importing the backup kept from" << (keptHere ? "this run's download" : "an earlier run");
+    recordPending(true);
     onDownloaded(backupPath());
     return;
   }
+  // Pending from now on: a run that ends during the download or the import
+  // is taken up at the next start.
+  recordPending(false);
   stage_ = Stage::Downloading;
   setStatus(QString::fromUtf8(kStartText));
-  downloadUrl_ = downloadUrl;
 
   download_ = std::make_unique<StreamingDownload>();
   connect(download_.get(), &StreamingDownload::progress, this, [this](qint64 received, qint64 total) {
@@ -401,6 +445,7 @@ void InstallationProcess::start(const QUrl& downloadUrl) {
       Q_EMIT failed(result.error().message);
       return;
     }
+    recordPending(true);
     onDownloaded(*result);
   });
   download_->start(downloadUrl, backupPath());
@@ -415,6 +460,7 @@ void InstallationProcess::onDownloaded(const QString& path) {
 
 void InstallationProcess::importFile(const QString& path) {
   removeDownloaded();
+  recorded_ = false;
   beginImport(path);
 }
 
@@ -496,9 +542,11 @@ void InstallationProcess::pump() {
                                         << "rows of the backup could not be read or stored and were left out";
           showCustomSnackBar(skippedText(skipped), true);
         }
-        // The backup holds every row of the restaurant: it does not stay on disk.
-        removeDownloaded();
+        // The history is whole; the backup holds every row of the restaurant:
+        // it does not stay on disk.
+        recordDone();
         stage_ = Stage::Finished;
+        removeDownloaded();
         progress_ = 1;
         setStatus(QString::fromUtf8(kFinishedText));
         Q_EMIT finished(true);

@@ -10,14 +10,16 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "storage/backup_import/heap_top_kept.h"
+#include "storage/backup_import/pending_import.h"
 #include "util/error.h"
 #include "util/json.h"
 
 namespace mezalo {
 
+class DatabaseHelper;
 class StreamingDownload;
 class BackupFeed;
-class HeapTopKept;
 
 // The first run after a sign-in that brings a backup: download the backup
 // into the data folder with progress (written to the file as it arrives),
@@ -28,15 +30,18 @@ class HeapTopKept;
 // not by the file.
 //
 // The downloaded file (as large as the restaurant's history: a gigabyte for
-// a few years) stays only while a retry of this process may import it: after
-// an import failed on a sound file (the rows could not be stored: a full
-// disk, a locked or broken database) a retry of the same address imports it
-// again without downloading. It is removed once the import has finished,
-// when the file itself was at fault (it cannot be read, is not JSON, or a
-// table is not a list of rows: the retry downloads it anew), and when the
-// process ends without finishing (sign-out). A retry never reaches a file of
-// an earlier run, so the start removes one that a run ending during its
-// import left behind (removeLeftoverBackup).
+// a few years) is written whole or not at all (WholeFile) and stays only
+// while this process, a retry of it or a later start may import it. Given
+// where to record it (Storage::pendingIn), the import is recorded as pending
+// (PendingImport) from its start until it has ended whole: a run closed or
+// killed during the download or the import is taken up again at the next
+// start, with the kept file when it was downloaded whole (a retry of the same
+// address does the same within a run), else with a new download. The file is
+// removed once the import has finished, when the file itself was at fault (it
+// cannot be read, is not JSON, or a table is not a list of rows: the retry
+// downloads it anew), with the login at sign-out, and at a start that has no
+// import to take up (removeLeftoverBackup). Without a record, a process that
+// ends unfinished removes it.
 class InstallationProcess : public QObject {
   Q_OBJECT
 public:
@@ -70,6 +75,9 @@ public:
     // Counts the rows left out (their record could not read them, the table
     // refused them); the steps above add to it, from any thread.
     std::shared_ptr<std::atomic<std::size_t>> skipped = std::make_shared<std::atomic<std::size_t>>(0);
+    // Where start() records its import as pending until it ends whole (the
+    // application's database); none: not recorded.
+    DatabaseHelper* pendingIn = nullptr;
   };
 
   static constexpr const char* kStartText = "شروع بارگذاری ...";
@@ -84,12 +92,15 @@ public:
 
   // The backup's path: "<data>/downloaded_file.json".
   static QString backupPath();
-  // Removes a backup left at backupPath() by an earlier run; true when one was
-  // there. Called at the start, before any import of this run.
-  static bool removeLeftoverBackup();
+  // Removes what an earlier run left at backupPath() and no import will take
+  // up: the temporary of a download it did not finish, and the whole file
+  // unless `pending` keeps it for its import. True when something was
+  // removed. Called at the start, before any import of this run.
+  static bool removeLeftoverBackup(const std::optional<PendingImport>& pending);
 
-  // Starts (or restarts) the whole process for the download address. After
-  // an import failed on a sound file from that address, imports the kept file
+  // Starts (or restarts) the whole process for the download address. When
+  // the file kept at backupPath() is that address's download, whole (an
+  // import of it failed in this run, or a run ended during it), imports it
   // without downloading it again.
   void start(const QUrl& downloadUrl);
   // Imports a file already on disk (tests, tools, benchmarks).
@@ -137,6 +148,10 @@ private:
   void setStatus(const QString& text);
   // Removes the file this process downloaded, once no retry needs it.
   void removeDownloaded();
+  // Records the import as pending (with whether its file is whole on disk)
+  // or, once it ended whole, as done; only for start()'s imports.
+  void recordPending(bool downloaded);
+  void recordDone();
 
   Storage storage_;
   Stage stage_ = Stage::Idle;
@@ -154,6 +169,7 @@ private:
   QUrl downloadUrl_;
   bool deleteAfterImport_ = false;
   bool downloaded_ = false;
+  bool recorded_ = false;  // this import is start()'s, recorded as pending
   // The address of the kept file, while a retry may import it again.
   QUrl reusableFrom_;
   std::unique_ptr<StreamingDownload> download_;

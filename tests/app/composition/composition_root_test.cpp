@@ -48,6 +48,7 @@
 #include "printing/receipt_dispatch.h"
 #include "routes/route_helper.h"
 #include "storage/database_helper.h"
+#include "support/stopped_process.h"
 #include "support/wait.h"
 #include "sync/live_channel.h"
 #include "sync/request_store.h"
@@ -278,6 +279,35 @@ TEST_F(ComposedApplication, TheLoginIsKeptInTheOsStoreAcrossStartsUntilSignOut) 
   closeApplication();
   startApplication();
   EXPECT_EQ(nav().currentRoute(), QStringLiteral("/sign-in"));
+}
+
+// A Secret Service that is there but never answers (stopped, as one whose
+// prompt was dismissed is left): the start's probe gives up within the
+// store's few seconds, and the sign-in page says at once that the login lasts
+// this run; the sign-in waits on the store no more and keeps the login for the
+// run; the next start says it again. (Waits for the store's real time limit
+// at each start.)
+TEST_F(ComposedApplication, AStoreThatNeverAnswersIsMissingAndTheSignInPageSaysSoAtEveryStart) {
+  const pid_t secrets = testing_support::secretServiceProcess();
+  if (secrets <= 0) GTEST_SKIP() << "the Secret Service's process is not known: run under tests/tools/with_keyring.sh";
+  testing_support::StoppedProcess stopped(secrets);
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    startApplication();
+    EXPECT_FALSE(root->keepsLogin());
+    ASSERT_EQ(nav().currentRoute(), QStringLiteral("/sign-in"));
+    auto* page = qobject_cast<mezalo::SignInScreen*>(nav().currentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->loginNotice(), nullptr);
+    EXPECT_EQ(page->loginNotice()->text(), mezalo::loginNotKeptNotice());
+    if (start == 1) {
+      ASSERT_NO_FATAL_FAILURE(signInOnThePage());
+      // Kept for this run: the live channel signs in with it.
+      EXPECT_EQ(mezalo::credentialStore().read(QStringLiteral("login_token")).value_or(QString()), restaurant.token);
+      EXPECT_TRUE(waitUntil([&] { return service.socketConnections() >= 1; }, 20000));
+    }
+    closeApplication();
+  }
 }
 
 TEST_F(ComposedApplication, OrdersQueuedWhenTheApplicationClosedAreSentAfterTheNextStartOnce) {

@@ -55,6 +55,8 @@ TEST_F(ServiceSettingsTest, AcceptedAddressesAreUsedAsWritten) {
       {"MEZALO_API_URL", "http://[::1]:8080", "http://[::1]:8080"},
       {"MEZALO_API_URL", "https://api.example.test", "https://api.example.test"},
       {"MEZALO_API_URL", "api.example.test:8443", "https://api.example.test:8443"},  // no scheme: https
+      {"MEZALO_API_URL", "localhost:8080/api/", "https://localhost:8080/api"},
+      {"MEZALO_SOCKET_URL", "[::1]:3201", "wss://[::1]:3201"},
       {"MEZALO_SOCKET_URL", "ws://127.0.0.1:3201", "ws://127.0.0.1:3201"},
       {"MEZALO_SOCKET_URL", "live.example.test", "wss://live.example.test:3200"},  // the channel's port
       {"MEZALO_MENU_URL", "https://menu.example.test/", "https://menu.example.test"},
@@ -89,6 +91,19 @@ TEST_F(ServiceSettingsTest, ARefusedAddressNamesTheSettingAndNeverFallsBackToThe
       {"MEZALO_API_URL", "http//127.0.0.1:8080", "its scheme is mistyped"},
       {"MEZALO_API_URL", "https:/api.example.test", "its scheme is mistyped"},
       {"MEZALO_API_URL", "htps://127.0.0.1:8080", "its scheme is not https (or http to a loopback host)"},
+      // Without "://": a scheme of its own, or no address at all. Taken as
+      // https, "htp:/bad" named the host "htp".
+      {"MEZALO_API_URL", "htp:/bad", "its scheme is not https (or http to a loopback host)"},
+      {"MEZALO_API_URL", "htp:bad", "its scheme is not https (or http to a loopback host)"},
+      {"MEZALO_API_URL", "mailto:owner@example.test", "its scheme is not https (or http to a loopback host)"},
+      {"MEZALO_API_URL", "localhost:http", "its scheme is not https (or http to a loopback host)"},
+      {"MEZALO_API_URL", "htp//bad", "it is not a valid address"},
+      {"MEZALO_API_URL", "api example.test", "it is not a valid address"},
+      {"MEZALO_API_URL", "api.example.test/?key=secret-42", "it is not a valid address"},
+      {"MEZALO_API_URL", ":8080", "it is not a valid address"},
+      {"MEZALO_SOCKET_URL", "wws:/127.0.0.1:3200", "its scheme is not wss (or ws to a loopback host)"},
+      {"MEZALO_MENU_URL", "menu..example.test", "it is not a valid address"},
+      {"MEZALO_FILES_URL", "file:/etc/passwd", "its scheme is not https (or http to a loopback host)"},
       {"MEZALO_API_URL", "ws://127.0.0.1:8080", "its scheme is not https (or http to a loopback host)"},
       {"MEZALO_API_URL", "http://127.0.0.1:80800", "it is not a valid address"},
       {"MEZALO_API_URL", "https://", "it names no host"},

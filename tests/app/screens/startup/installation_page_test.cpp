@@ -9,6 +9,7 @@
 #include "app/screens/startup/startup_fixture.h"
 #include "controllers/auth/auth_controller.h"
 #include "storage/backup_import/installation_process.h"
+#include "view/root_view.h"
 #include "view/screens/installation/installation_progress_screen.h"
 
 namespace startup_test {
@@ -85,6 +86,14 @@ protected:
   InstallationProgressScreen* openInstallation(const char* backupPath) {
     host().replaceAllRoutes(mezalo::RouteHelper::getInstallationRoute(url(backupPath)));
     return qobject_cast<InstallationProgressScreen*>(nav().currentPage());
+  }
+
+  // The program stops; its database closes (the login stays).
+  void stopProgram() {
+    session.reset();
+    testing_support::pumpEvents();
+    mezalo::Registry::instance().clear();
+    mezalo::DatabaseHelper::resetInstance();
   }
 
   bool onDashboard() {
@@ -194,6 +203,52 @@ TEST_F(InstallationPageTest, FailuresOfferRetryAndContinueOrSignOut) {
   EXPECT_EQ(mezalo::currentRestId(), 0);
   EXPECT_EQ(rows("inventory_units"), 0);
   EXPECT_FALSE(QFile::exists(InstallationProcess::backupPath()));
+}
+
+// A first run cut short is taken up at the next start: the installation page
+// again instead of the dashboard, and no live channel while it imports. Gone
+// on without it (its download refused), the pages say that the history is
+// incomplete, at this start and the next, until an import ends whole.
+TEST_F(InstallationPageTest, AFirstRunCutShortIsTakenUpAtEachStartAndSaidIncompleteUntilItEndsWhole) {
+  signIn("/flaky.json");
+  auto* page = openInstallation("/flaky.json");
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(run([&] { return page->process().stage() == Stage::DownloadFailed; }));
+  EXPECT_TRUE(root().historyNotice()->isHidden()) << "the installation page is the import itself";
+  stopProgram();  // closed on the failure page
+
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    const int connections = service.socketConnections();
+    startSession();
+    ASSERT_TRUE(waitForStartup());
+    ASSERT_EQ(nav().currentRoute(), mezalo::RouteHelper::getInstallationRoute(url("/flaky.json")));
+    page = qobject_cast<InstallationProgressScreen*>(nav().currentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(run([&] { return page->process().stage() == Stage::DownloadFailed; }));
+    EXPECT_EQ(service.socketConnections(), connections) << "the live channel waits for the import";
+    QTest::mouseClick(page->continueButton(), Qt::LeftButton);
+    ASSERT_TRUE(onDashboard());
+    EXPECT_FALSE(root().historyNotice()->isHidden());
+    EXPECT_EQ(root().historyNotice()->text(), mezalo::RootView::historyNoticeText());
+    if (start == 1) saveShot(session->window(), QStringLiteral("mezalo_history_incomplete.png"));
+    stopProgram();
+  }
+
+  // The service serves it at last: imported, and the notice goes.
+  flakyFails = false;
+  startSession();
+  ASSERT_TRUE(waitForStartup());
+  ASSERT_TRUE(run([&] { return onDashboard(); }));
+  EXPECT_TRUE(root().historyNotice()->isHidden());
+  EXPECT_EQ(rows("rest_tables"), kTables);
+  EXPECT_FALSE(QFile::exists(InstallationProcess::backupPath()));
+  EXPECT_TRUE(testing_support::waitUntil([&] { return service.socketConnections() >= 1; }));
+  stopProgram();
+  startSession();
+  ASSERT_TRUE(waitForStartup());
+  EXPECT_TRUE(onDashboard());
+  EXPECT_TRUE(root().historyNotice()->isHidden());
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(DownloadAndStoreFile, DownloadsOnceKeepsNothingOnFailureAndStaysInItsFolder
   QObject context;
   auto fetch = [&](const QString& name, const QString& path) {
     std::optional<mezalo::DownloadResult> got;
-    mezalo::downloadAndStoreFile(name, service.baseUrl().resolved(QUrl(path)), &context,
+    mezalo::downloadAndStoreFile(name, service.baseUrl().resolved(QUrl(path)), QStringLiteral("a file"), &context,
                                  [&](mezalo::DownloadResult r) { got = r; });
     EXPECT_TRUE(waitUntil([&] { return got.has_value(); }));
     return got.value_or(mezalo::failure(mezalo::Error::Kind::Io, QStringLiteral("timeout")));

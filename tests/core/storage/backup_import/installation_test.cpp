@@ -4,13 +4,17 @@
 #include <QDeadlineTimer>
 #include <QFile>
 
+#include "controllers/compose/startup_sequence.h"
 #include "fake_service/fake_service.h"
 #include "platform/registry.h"
+#include "platform/session.h"
 #include "platform/ui_host.h"
 #include "records/money/bank_model.h"
 #include "records/money/cheques_model.h"
 #include "records/money/financial_cycle_model.h"
+#include "routes/route_helper.h"
 #include "storage/backup_import/installation_process.h"
+#include "storage/backup_import/pending_import.h"
 #include "storage/database_helper.h"
 #include "support/temp_paths.h"
 #include "sync/sync_events.h"
@@ -108,6 +112,51 @@ TEST_F(Installation, ImportsInFileOrderInBoundedBatchesAndSkipsUnknownTypes) {
             texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), InstallationProcess::importText(0)), texts.end());
   EXPECT_TRUE(QFile::exists(path));  // a file given to import is not ours to delete
+}
+
+// The import stores under the raised trim threshold of the C library, and
+// sets it back however it ends (whole, failed, or its process gone in the
+// middle): what runs after it (its floor in the benchmark) runs as before.
+TEST_F(Installation, TheImportsAllocatorSettingHoldsWhileItStoresAndNeverOutlivesIt) {
+  using mezalo::HeapTopKept;
+  const int after = HeapTopKept::trimThreshold().value_or(HeapTopKept::kLibraryBytes);
+  std::vector<std::optional<int>> whileStoring;
+  Recorder rec;
+  auto storage = rec.storage();
+  storage.storeBatch = [&](const std::string&, const Json&) -> mezalo::Result<void> {
+    whileStoring.push_back(HeapTopKept::trimThreshold());
+    return {};
+  };
+  const QString whole =
+      writeFile(paths.root() + QStringLiteral("/whole.json"), R"({"orders":[{"id":1},{"id":2}],"food":[{"id":3}]})");
+  const QString broken =
+      writeFile(paths.root() + QStringLiteral("/broken.json"), R"({"orders":[{"id":1}],"food":{"id":3}})");
+  for (const QString& path : {whole, broken}) {
+    SCOPED_TRACE(path.toStdString());
+    InstallationProcess p(storage);
+    p.importFile(path);
+    runUntilSettled(p, clock);
+    EXPECT_NE(p.stage(), InstallationProcess::Stage::Importing);
+    EXPECT_EQ(HeapTopKept::trimThreshold(), after);
+  }
+  ASSERT_FALSE(whileStoring.empty());
+  for (const auto& threshold : whileStoring) EXPECT_EQ(threshold, HeapTopKept::kKeptBytes);
+  {
+    InstallationProcess p(storage);
+    p.importFile(whole);
+    EXPECT_EQ(HeapTopKept::trimThreshold(), HeapTopKept::kKeptBytes);
+  }  // gone before its first row
+  EXPECT_EQ(HeapTopKept::trimThreshold(), after);
+  // Held around both, as the benchmark's floor and an import may be: raised
+  // until the outer one ends.
+  {
+    HeapTopKept outer;
+    InstallationProcess p(storage);
+    p.importFile(whole);
+    runUntilSettled(p, clock);
+    EXPECT_EQ(HeapTopKept::trimThreshold(), HeapTopKept::kKeptBytes);
+  }
+  EXPECT_EQ(HeapTopKept::trimThreshold(), after);
 }
 
 TEST_F(Installation, ANonListValueStopsTheImportAndKeepsEarlierTables) {
@@ -357,11 +406,120 @@ TEST_F(Installation, ARetryReimportsASoundKeptFileAndDownloadsAFaultyOneAgain) {
   }
   EXPECT_FALSE(QFile::exists(InstallationProcess::backupPath()));
 
-  // A file a killed run left is of no use to this one: the start removes it.
+  // A file a killed run left with no import to take up is of no use: the
+  // start removes it, and the temporary of a download it did not finish.
   writeFile(InstallationProcess::backupPath(), sound);
-  EXPECT_TRUE(InstallationProcess::removeLeftoverBackup());
+  writeFile(InstallationProcess::backupPath() + QStringLiteral(".part-999999-1"), sound.left(100));
+  EXPECT_TRUE(InstallationProcess::removeLeftoverBackup(std::nullopt));
   EXPECT_FALSE(QFile::exists(InstallationProcess::backupPath()));
-  EXPECT_FALSE(InstallationProcess::removeLeftoverBackup());
+  EXPECT_FALSE(QFile::exists(InstallationProcess::backupPath() + QStringLiteral(".part-999999-1")));
+  EXPECT_FALSE(InstallationProcess::removeLeftoverBackup(std::nullopt));
+  // One downloaded whole for an import to take up stays.
+  writeFile(InstallationProcess::backupPath(), sound);
+  EXPECT_FALSE(InstallationProcess::removeLeftoverBackup(PendingImport{address, true}));
+  EXPECT_TRUE(QFile::exists(InstallationProcess::backupPath()));
+  EXPECT_TRUE(InstallationProcess::removeLeftoverBackup(PendingImport{address, false}));
+
+  Registry::instance().reset();
+  DatabaseHelper::resetInstance();
+}
+
+// A first run cut short (the program closed or killed during the import or
+// the download) is recorded until one import ends whole: the next start opens
+// the installation page again with its address, and its import takes the
+// file kept whole, else downloads it anew. A sign-out forgets it. (The kills
+// themselves: tests/core/reliability/first_run_kill_test.cpp.)
+TEST_F(Installation, AFirstRunCutShortIsTakenUpAgainWithTheKeptFileOrANewDownloadUntilItEndsWhole) {
+  using namespace mezalo;
+  DatabaseHelper::resetInstance();
+  DatabaseHelper& db = DatabaseHelper::instance();
+  ASSERT_TRUE(db.initializeDatabase());
+  Json units = Json::array();
+  for (int i = 1; i <= 120; ++i)
+    units.push_back(Json{{"id", i},
+                         {"rest_id", 7},
+                         {"name", std::string(1500, 'a' + i % 26)},
+                         {"symbol", "kg"},
+                         {"deleted", 0},
+                         {"update_code", i}});
+  const QByteArray sound = QByteArray::fromStdString(encodeCompact(Json{{"inventory_units", units}}));
+  fake::FakeService service;
+  ASSERT_NE(service.start(), 0);
+  service.route("GET", "/backup.json", [&](const fake::RecordedRequest&) { return fake::Reply::json(200, sound); });
+  const QUrl address = service.baseUrl().resolved(QUrl(QStringLiteral("/backup.json")));
+  const QString resumed = RouteHelper::getInstallationRoute(address.toString());
+  auto count = [&] {
+    auto n = db.queryFirst("SELECT COUNT(*) AS n FROM inventory_units");
+    return n && *n ? (**n)["n"].get<std::int64_t>() : -1;
+  };
+  auto pages = db.queryFirst("PRAGMA page_count");
+  ASSERT_TRUE(pages && *pages);
+  const std::int64_t pageCount = (**pages).begin()->get<std::int64_t>();
+  EXPECT_FALSE(PendingImport::read(db).has_value());
+  EXPECT_EQ(StartupSequence::firstRoute(true, db), RouteHelper::getInitialRoute(currentRestId(), false, true));
+
+  // A run that ends during its import (here it stopped on a full database,
+  // then the program closed): recorded, with its file kept whole.
+  ASSERT_TRUE(db.query("PRAGMA max_page_count = " + std::to_string(pageCount + 8)));
+  {
+    InstallationProcess p(updateTypeStorage(db));
+    p.setBatchSize(10);
+    p.start(address);
+    runUntilSettled(p, clock);
+    ASSERT_EQ(p.stage(), InstallationProcess::Stage::ImportFailed) << p.statusText().toStdString();
+  }
+  ASSERT_TRUE(db.query("PRAGMA max_page_count = 1073741823"));
+  auto pending = PendingImport::read(db);
+  ASSERT_TRUE(pending.has_value());
+  EXPECT_EQ(pending->downloadUrl, address);
+  EXPECT_TRUE(pending->downloaded);
+  EXPECT_LT(count(), 120);
+  EXPECT_TRUE(QFile::exists(InstallationProcess::backupPath()));
+  EXPECT_FALSE(InstallationProcess::removeLeftoverBackup(pending));
+  EXPECT_EQ(StartupSequence::firstRoute(true, db), resumed);
+  EXPECT_EQ(StartupSequence::firstRoute(false, db), QStringLiteral("/sign-in"));
+
+  // The next start takes it up: the kept file, no download; then whole.
+  {
+    InstallationProcess p(updateTypeStorage(db));
+    p.start(address);
+    runUntilSettled(p, clock);
+    ASSERT_EQ(p.stage(), InstallationProcess::Stage::Finished) << p.statusText().toStdString();
+    EXPECT_FALSE(p.downloaded());
+  }
+  EXPECT_EQ(service.requestsTo(QStringLiteral("/backup.json")).size(), 1);
+  EXPECT_EQ(count(), 120);
+  EXPECT_FALSE(PendingImport::read(db).has_value());
+  EXPECT_FALSE(QFile::exists(InstallationProcess::backupPath()));
+  EXPECT_EQ(StartupSequence::firstRoute(true, db), RouteHelper::getInitialRoute(currentRestId(), false, true));
+
+  // A run that ends during its download: recorded without a file; the next
+  // start downloads it anew.
+  {
+    InstallationProcess p(updateTypeStorage(db));
+    p.start(address);
+    ASSERT_EQ(p.stage(), InstallationProcess::Stage::Downloading);
+  }
+  pending = PendingImport::read(db);
+  ASSERT_TRUE(pending.has_value());
+  EXPECT_FALSE(pending->downloaded);
+  EXPECT_EQ(StartupSequence::firstRoute(true, db), resumed);
+  {
+    InstallationProcess p(updateTypeStorage(db));
+    p.start(pending->downloadUrl);
+    runUntilSettled(p, clock);
+    ASSERT_EQ(p.stage(), InstallationProcess::Stage::Finished) << p.statusText().toStdString();
+    EXPECT_TRUE(p.downloaded());
+  }
+  EXPECT_FALSE(PendingImport::read(db).has_value());
+
+  // A sign-out forgets one cut short with the rest of its login; the
+  // device's own settings stay.
+  ASSERT_TRUE((PendingImport{address, false}.record(db)));
+  ASSERT_TRUE(db.saveLocalConfig("default_page_index", Json(3)));
+  ASSERT_TRUE(db.deleteDataBase());
+  EXPECT_FALSE(PendingImport::read(db).has_value());
+  EXPECT_EQ(db.localConfigRows("default_page_index").value().size(), 1u);
 
   Registry::instance().reset();
   DatabaseHelper::resetInstance();
