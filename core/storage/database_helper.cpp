@@ -500,8 +500,10 @@ DbResult<DbRows> DatabaseHelper::query(std::string_view sql, const DbParams& par
   DbRows rows;
   int rc = 0;
   const sqlite3_int64 changesBefore = sqlite3_total_changes64(db_);
+  if (statementLog_) sqlite3_stmt_status(g.stmt, SQLITE_STMTSTATUS_VM_STEP, 1);
   while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) rows.push_back(readRow(g.stmt));
   rowsRead_ += rows.size();
+  if (statementLog_) noteRun(g.stmt, sql, params);
   if (rc != SQLITE_DONE) return std::unexpected(sqlError(rc, "step"));
   if (sqlite3_get_autocommit(db_) && !sqlite3_stmt_readonly(g.stmt))
     noteWrite(rc, sqlite3_total_changes64(db_) > changesBefore);
@@ -518,10 +520,16 @@ DbResult<void> DatabaseHelper::forEachRow(std::string_view sql, const DbParams& 
   int rc = 0;
   while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
     ++rowsRead_;
-    if (!visit(row)) return {};
+    if (!visit(row)) break;
   }
-  if (rc != SQLITE_DONE) return std::unexpected(sqlError(rc, "step"));
+  if (statementLog_) noteRun(g.stmt, sql, params);
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) return std::unexpected(sqlError(rc, "step"));
   return {};
+}
+
+void DatabaseHelper::noteRun(sqlite3_stmt* stmt, std::string_view sql, const DbParams& params) {
+  const auto steps = static_cast<std::uint64_t>(sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_VM_STEP, 1));
+  statementLog_->push_back({std::string(sql), params, steps});
 }
 
 // ---- Rows read in place ------------------------------------------------------------

@@ -83,6 +83,8 @@ DbResult<void> DatabaseHelper::upgradeStep(int fromVersion) {
       return createSalesSums();
     case 77:  // the orders list's indexes of each sort's ties, newest first; the counts of a person's account's
               // filters beside the person's sums; both built anew from the orders
+    case 78:  // the orders list's person and the indexes of its tabs and of a person's account, the counts of its
+              // statuses; an account's turnover's indexes of its sorts
       return createIndexes();
     default:
       return std::unexpected(

@@ -100,13 +100,28 @@ SqlListColumn accountNameColumn(const char* column) {
   return c;
 }
 
+// A money column of an account's turnover, sorted and searched along the
+// index of (account, the stored amount, id): with a positive factor the
+// shown amounts keep the stored ones' order.
+SqlListColumn accountMoneyColumn(const char* column) {
+  SqlListColumn c = moneyColumn(column);
+  const int factor = PriceHelper::multiplier();
+  if (factor > 0) {
+    c.sortValue << "financial_cycle." << column;
+    c.index = std::string("financial_cycle_bank_") + column;
+    c.factor = factor;
+  }
+  return c;
+}
+
 std::vector<SqlListColumn> turnoverColumns() {
   std::vector<SqlListColumn> c;
   c.push_back(textColumn(LedgerQuery::isoTimeOf("financial_cycle.date")));
   c.push_back(textColumn("COALESCE(financial_cycle.description, '')"));
-  c.push_back(moneyColumn("amount"));
-  c.push_back(moneyColumn("amount"));
-  c.push_back(moneyColumn("balance"));
+  c.back().index = "financial_cycle_bank_description";
+  c.push_back(accountMoneyColumn("amount"));
+  c.push_back(accountMoneyColumn("amount"));
+  c.push_back(accountMoneyColumn("balance"));
   c.push_back(textOrColumn("reference_number", "ندارد"));
   return c;
 }
@@ -134,10 +149,20 @@ LedgerRowsPage<Row> rowsPageOf(const LedgerPage& page) {
 
 }  // namespace
 
+SqlList turnoverList(std::int64_t accountId) {
+  SqlList list =
+      LedgerQuery::list(LedgerFilter::ofAccount(accountId), turnoverColumns(), LedgerQuery::Order::NewestFirst);
+  list.orderIndex = "financial_cycle_bank";
+  return list;
+}
+
+SqlList transferList() {
+  return LedgerQuery::list(LedgerFilter::transfers(), transferColumns(), LedgerQuery::Order::OldestFirst);
+}
+
 DbResult<LedgerRowsPage<TurnoverRow>> turnoverPage(const RestaurantMoney& money, std::int64_t accountId,
                                                    const ListPageQuery& query) {
-  auto page = money.ledger().page(LedgerFilter::ofAccount(accountId), query, turnoverColumns(),
-                                  LedgerQuery::Order::NewestFirst);
+  auto page = money.ledger().page(turnoverList(accountId), query);
   if (!page) return std::unexpected(page.error());
   // The cheques the page's entries name, in one read.
   std::vector<std::int64_t> chequeIds;

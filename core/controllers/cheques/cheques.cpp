@@ -84,6 +84,10 @@ QString chequeStatusLabel(std::optional<std::int64_t> status) {
   return QStringLiteral("انتخاب کنید");
 }
 
+SqlList chequeList(int routeType) {
+  return ChequeQuery::list(static_cast<std::int64_t>(chequeListKind(routeType)), chequeColumns());
+}
+
 DbResult<ChequeRowsPage> chequePage(const RestaurantMoney& money, int routeType, const ListPageQuery& query) {
   auto page = money.chequeQuery().page(static_cast<std::int64_t>(chequeListKind(routeType)), query, chequeColumns());
   if (!page) return std::unexpected(page.error());

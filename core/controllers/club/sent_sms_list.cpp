@@ -34,6 +34,8 @@ std::vector<SqlListColumn> sentSmsColumns() {
   return c;
 }
 
+SqlList sentSmsList() { return RestaurantClub::smsList(sentSmsColumns()); }
+
 DbResult<SentSmsPage> sentSmsPage(const RestaurantClub& club, const UserController& people,
                                   const ListPageQuery& query) {
   auto page = club.smsPage(query, sentSmsColumns());

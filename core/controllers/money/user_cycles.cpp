@@ -69,6 +69,10 @@ QString gridMoney(Money amount) {
 
 // ---- Payments and receipts lists ----------------------------------------------
 
+SqlList userCycleList(bool receipts) {
+  return LedgerQuery::list(LedgerFilter::peopleList(receipts), userCycleColumns(), LedgerQuery::Order::OldestFirst);
+}
+
 DbResult<LedgerRowsPage<UserCycleRow>> userCyclePage(const RestaurantMoney& money, bool receipts,
                                                      const ListPageQuery& query) {
   auto page = money.ledger().page(LedgerFilter::peopleList(receipts), query, userCycleColumns(),

@@ -15,6 +15,7 @@
 #include "routes/route_helper.h"
 #include "storage/bound_sql.h"
 #include "storage/local_records.h"
+#include "storage/order_list_table.h"
 #include "util/json_keys.h"
 #include "util/price_helper.h"
 
@@ -40,6 +41,34 @@ bool appendOrderFilter(BoundSql& sql, std::int64_t personId, int filter) {
     sql.bind(text(order_status::kCanceled));
   }
   return true;
+}
+
+// The orders list's tab that holds the rows of a filter (the debts, every
+// order, the canceled ones), whose condition the person's indexes declare.
+int personListTab(int filter) {
+  switch (filter) {
+    case account_filter::kUnpaid:
+      return 0;
+    case account_filter::kCanceled:
+      return 3;
+    default:
+      return 2;
+  }
+}
+
+// The name a filter's indexes carry ("order_list_person_<name>..."); none
+// for a filter that lists nothing.
+const char* personIndexName(int filter) {
+  switch (filter) {
+    case account_filter::kUnpaid:
+      return "unpaid";
+    case account_filter::kAll:
+      return "all";
+    case account_filter::kCanceled:
+      return "canceled";
+    default:
+      return nullptr;
+  }
 }
 
 // The column of "person_order_sums" that counts the orders a filter lists;
@@ -102,9 +131,21 @@ bool offersStatement(int page) { return page == account_page::kSales || page == 
 SqlList personOrderList(std::int64_t personId, int filter, int currencyMultiplier) {
   SqlList list;
   list.select = "o.*";
-  // The list values of the orders list's own table (one row per order).
-  list.from = "orders o LEFT JOIN order_list l ON l.id = o.id";
-  if (!appendOrderFilter(list.where, personId, filter)) list.where << "0";
+  // The person's rows of the orders list's own table (one row per order,
+  // its values and the person), read along the filter's indexes, each
+  // joined to its order.
+  list.from = "order_list l";
+  list.joins = " CROSS JOIN orders o ON o.id = l.id";
+  const char* name = personIndexName(filter);
+  if (!name) {
+    list.where << "0";
+  } else {
+    // The filter as the indexes declare it: the orders list's tab of the
+    // same rows.
+    list.where << "l.user_id = ";
+    list.where.bind(personId) << " AND " << orderListTabCondition(personListTab(filter), "l.");
+    list.orderIndex = std::string("order_list_person_") + name;
+  }
   // The orders of each filter are counted as they are written.
   if (const char* column = keptCountColumn(filter)) {
     list.keptTotal << "SELECT " << column << " AS n FROM person_order_sums WHERE user_id = ";
@@ -116,18 +157,30 @@ SqlList personOrderList(std::int64_t personId, int filter, int currencyMultiplie
     c.kind = kind;
     return c;
   };
+  // Each sorted column's index: the filter's, of (person, column, id).
+  auto indexed = [&](SqlListColumn c, const char* sorted) {
+    if (name) c.index = std::string("order_list_person_") + name + "_" + sorted;
+    return c;
+  };
   list.columns.push_back({});  // the eye
-  list.columns.push_back(column("o.id", ColumnKind::number));
-  list.columns.push_back(column("COALESCE(l.list_date, 'null')", ColumnKind::text));
-  list.columns.push_back(column("COALESCE(l.list_customer, '')", ColumnKind::text));
+  SqlListColumn id = column("l.id", ColumnKind::number);
+  id.index = list.orderIndex;
+  list.columns.push_back(std::move(id));
+  list.columns.push_back(indexed(column("l.list_date", ColumnKind::text), "date"));
+  list.columns.push_back(indexed(column("l.list_customer", ColumnKind::text), "customer"));
   SqlListColumn amount;
-  amount.value << "(COALESCE(l.list_amount, 0) * ";
+  amount.value << "(l.list_amount * ";
   amount.value.bind(currencyMultiplier) << ")";
   amount.kind = ColumnKind::number;
+  // A positive factor keeps the stored amounts' order, which the index holds.
+  if (currencyMultiplier > 0) {
+    amount.sortValue << "l.list_amount";
+    amount = indexed(std::move(amount), "amount");
+  }
   list.columns.push_back(std::move(amount));
-  list.columns.push_back(column("COALESCE(l.list_status, '')", ColumnKind::text));
+  list.columns.push_back(indexed(column("l.list_status", ColumnKind::text), "status"));
   list.columns.push_back({});  // the actions
-  list.order = "o.id DESC";
+  list.order = "l.id DESC";
   return list;
 }
 

@@ -223,7 +223,11 @@ SqlList LedgerQuery::list(const LedgerFilter& filter, std::vector<SqlListColumn>
 
 DbResult<LedgerPage> LedgerQuery::page(const LedgerFilter& filter, const ListPageQuery& query,
                                        std::vector<SqlListColumn> columns, Order order) const {
-  auto read = readListPage(db_, list(filter, std::move(columns), order), query);
+  return page(list(filter, std::move(columns), order), query);
+}
+
+DbResult<LedgerPage> LedgerQuery::page(const SqlList& entries, const ListPageQuery& query) const {
+  auto read = readListPage(db_, entries, query);
   if (!read) return std::unexpected(read.error());
   LedgerPage out;
   out.entries = recordsOfRows<FinancialCycleModel>(read->rows, kLedgerWho);
@@ -266,15 +270,19 @@ DbResult<std::vector<ChequesModel>> ChequeQuery::cheques(std::span<const std::in
   return recordsWithIds<ChequesModel>(db_, "cheques", ids, kLedgerWho);
 }
 
-DbResult<ChequePage> ChequeQuery::page(std::int64_t kind, const ListPageQuery& query,
-                                       std::vector<SqlListColumn> columns) const {
+SqlList ChequeQuery::list(std::int64_t kind, std::vector<SqlListColumn> columns) {
   SqlList l;
   l.from = "cheques";
   l.where << "type = ";
   l.where.bind(kind) << " AND " << kNotDeleted;
   l.columns = std::move(columns);
   l.order = "id ASC";
-  auto read = readListPage(db_, l, query);
+  return l;
+}
+
+DbResult<ChequePage> ChequeQuery::page(std::int64_t kind, const ListPageQuery& query,
+                                       std::vector<SqlListColumn> columns) const {
+  auto read = readListPage(db_, list(kind, std::move(columns)), query);
   if (!read) return std::unexpected(read.error());
   ChequePage out;
   out.cheques = recordsOfRows<ChequesModel>(read->rows, kLedgerWho);

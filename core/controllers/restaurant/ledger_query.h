@@ -109,6 +109,8 @@ public:
   // is in `order` (by id).
   DbResult<LedgerPage> page(const LedgerFilter& filter, const ListPageQuery& query = {},
                             std::vector<SqlListColumn> columns = {}, Order order = Order::NewestFirst) const;
+  // One page of a list over the ledger (list(), with what the caller adds).
+  DbResult<LedgerPage> page(const SqlList& entries, const ListPageQuery& query) const;
   DbResult<std::int64_t> count(const LedgerFilter& filter) const;
   // The count and the sum of the amounts of the filter's entries, in one aggregate query.
   DbResult<LedgerTotals> totals(const LedgerFilter& filter) const;
@@ -157,6 +159,8 @@ public:
   // unless a column sorts them.
   DbResult<ChequePage> page(std::int64_t kind, const ListPageQuery& query = {},
                             std::vector<SqlListColumn> columns = {}) const;
+  // The cheques of a kind as a list (its columns are the caller's).
+  static SqlList list(std::int64_t kind, std::vector<SqlListColumn> columns = {});
 
 private:
   DatabaseHelper& db_;

@@ -60,12 +60,16 @@ DbResult<void> RestaurantClub::getSmses() {
   return {};
 }
 
-DbResult<SmsPage> RestaurantClub::smsPage(const ListPageQuery& query, std::vector<SqlListColumn> columns) const {
+SqlList RestaurantClub::smsList(std::vector<SqlListColumn> columns) {
   SqlList list;
   list.from = "smses";
   list.order = "id DESC";
   list.columns = std::move(columns);
-  auto read = readListPage(db_, list, query);
+  return list;
+}
+
+DbResult<SmsPage> RestaurantClub::smsPage(const ListPageQuery& query, std::vector<SqlListColumn> columns) const {
+  auto read = readListPage(db_, smsList(std::move(columns)), query);
   if (!read) return std::unexpected(read.error());
   SmsPage out;
   out.page = read->page;

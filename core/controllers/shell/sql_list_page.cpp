@@ -7,8 +7,9 @@ namespace mezalo {
 namespace {
 
 // The list's rows with the query's searches, as a WHERE clause (or none);
-// false when no row can match (a number search that is no number).
-bool appendFilter(BoundSql& sql, const SqlList& list, const ListPageQuery& query) {
+// false when no row can match (a number search that is no number). `index`
+// (when given) is set to the index a search reads its rows through.
+bool appendFilter(BoundSql& sql, const SqlList& list, const ListPageQuery& query, std::string* index = nullptr) {
   bool first = true;
   auto condition = [&]() -> BoundSql& {
     sql << (first ? " WHERE " : " AND ");
@@ -23,6 +24,14 @@ bool appendFilter(BoundSql& sql, const SqlList& list, const ListPageQuery& query
     if (column.kind == ColumnKind::number && column.millionths) {
       const auto amount = parseSearchMoney(text);
       if (!amount) return false;
+      if (column.factor > 0 && !column.sortValue.text.empty() && !column.index.empty()) {
+        // The stored amount it is, through the column's index; none when
+        // the factor does not divide it.
+        if (amount->millionths() % column.factor != 0) return false;
+        condition() << "(" << column.sortValue << ") = ";
+        sql.bind(Money::fromMillionths(amount->millionths() / column.factor).decimalText());
+        if (index && index->empty()) *index = column.index;
+      }
       condition() << "(" << column.value << ") = ";
       sql.bind(amount->millionths());
     } else if (column.kind == ColumnKind::number) {
@@ -73,9 +82,13 @@ DbResult<std::int64_t> countListRows(DatabaseHelper& db, const SqlList& list, co
     const Json* n = *row ? &(**row)["n"] : nullptr;
     return n && n->is_number_integer() ? n->get<std::int64_t>() : 0;
   }
+  BoundSql filter;
+  std::string index;
+  if (!appendFilter(filter, list, query, &index)) return 0;
   BoundSql sql;
   sql << "SELECT COUNT(*) AS n FROM " << list.from;
-  if (!appendFilter(sql, list, query)) return 0;
+  if (!index.empty()) sql << " INDEXED BY " << index;
+  sql << list.joins << filter;
   auto row = db.queryFirst(sql.text, sql.params);
   if (!row) return std::unexpected(row.error());
   if (!*row) return 0;
@@ -107,16 +120,34 @@ DbResult<ListPageRows> readListPage(DatabaseHelper& db, const SqlList& list, con
   if (out.total == 0) return out;
 
   const bool fromTheEnd = window.fromTheEnd;
-  BoundSql sql;
-  sql << "SELECT " << list.select << " FROM " << list.from;
-  appendFilter(sql, list, query);
-  sql << " ORDER BY ";
   const bool sorted = query.sortColumn >= 0 && static_cast<std::size_t>(query.sortColumn) < list.columns.size() &&
                       query.sortOrder != SortOrder::none &&
                       list.columns[static_cast<std::size_t>(query.sortColumn)].kind != ColumnKind::none;
-  if (sorted) {
+  const SqlListColumn* sortColumn = sorted ? &list.columns[static_cast<std::size_t>(query.sortColumn)] : nullptr;
+  // The index that reads the page in order: the sort's, with the ties of the
+  // list's order (which runs up unless its first term descends) running its
+  // way or the other; or the list's own. A search through an index reads its
+  // matches through it, sorted after unless the sort is its own column's.
+  BoundSql filter;
+  std::string searchIndex;
+  appendFilter(filter, list, query, &searchIndex);
+  std::string index = list.orderIndex;
+  if (sortColumn) {
+    const bool listUp = list.order.find(" DESC") == std::string::npos ||
+                        list.order.find(',') < list.order.find(" DESC");
+    index = sortColumn->index;
+    if (!index.empty() && index != list.orderIndex && (query.sortOrder == SortOrder::inc) != listUp)
+      index += "_ties";
+  }
+  if (!searchIndex.empty() && (!sortColumn || sortColumn->index != searchIndex)) index = searchIndex;
+  BoundSql sql;
+  sql << "SELECT " << list.select << " FROM " << list.from;
+  if (!index.empty()) sql << " INDEXED BY " << index;
+  sql << list.joins << filter;
+  sql << " ORDER BY ";
+  if (sortColumn) {
     const bool ascending = (query.sortOrder == SortOrder::inc) != fromTheEnd;
-    sql << "(" << list.columns[static_cast<std::size_t>(query.sortColumn)].value << ")"
+    sql << "(" << (sortColumn->sortValue.text.empty() ? sortColumn->value : sortColumn->sortValue) << ")"
         << (ascending ? " ASC, " : " DESC, ");
   }
   sql << (fromTheEnd ? reversedOrder(list.order) : list.order) << " LIMIT ";

@@ -33,15 +33,30 @@ struct SqlListColumn {
   // A number column whose value is an amount in whole millionths: a search
   // is read as exact money ("12500.5") and compared in millionths.
   bool millionths = false;
+  // What a sort by the column orders by, when that is not `value` itself:
+  // a stored column of the same order (the amount before the currency's
+  // factor), which its index holds.
+  BoundSql sortValue{};
+  // The index that reads the list's rows in the column's order, ties in the
+  // list's order; the same name with "_ties" added reads them with the ties
+  // the other way. Empty: none.
+  std::string index{};
+  // An amount column whose value is `sortValue`'s money times this factor
+  // (above 0): a search of it finds its rows through the index by the
+  // stored amount it is. 0: none.
+  std::int64_t factor = 0;
 };
 
 // A list: what it reads, from where, which rows, its columns and its order.
 struct SqlList {
   std::string select = "*";
-  std::string from;  // a table, or a table and its joins
+  std::string from;   // a table, or a table and its joins
+  std::string joins;  // joined after `from`'s table, which the indexes below read
   BoundSql where;    // the list's rows; empty for every row
   std::vector<SqlListColumn> columns;
   std::string order;  // the list's own order, e.g. "id DESC"
+  // The index that reads the list's rows in its own order; empty: none.
+  std::string orderIndex;
   // The number of the list's rows as kept beside them (a query of one row,
   // column "n"), read in place of counting them when nothing is searched;
   // empty to count.

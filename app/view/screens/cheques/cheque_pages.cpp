@@ -112,7 +112,7 @@ Cheques::Cheques(const Services& services, int type, QWidget* parent)
 
 void Cheques::build() {
   setHeader(QStringLiteral("لیست چک ها"), QStringLiteral("ثبت چک "));
-  showPages<ChequeRow>(pageReader<ChequeRow>([&money = money_, type = type_](const ListPageQuery& q) {
+  showPages<ChequeRow>(pageReader<ChequeRow>(PagedList::Cheques, [&money = money_, type = type_](const ListPageQuery& q) {
                          return chequePage(money, type, q);
                        }),
                        tableColumns());

@@ -119,7 +119,7 @@ QWidget* UsersList::makeTabs() {
 
 void UsersList::build() {
   setHeader(QStringLiteral("لیست تمام مشتریان"), QStringLiteral("افزودن شخص جدید"));
-  showPages<UserModel>(pageReader<UserModel>([list = QPointer<PeopleList>(list_)](const ListPageQuery& q) {
+  showPages<UserModel>(pageReader<UserModel>(PagedList::People, [list = QPointer<PeopleList>(list_)](const ListPageQuery& q) {
                          if (!list) return DbResult<PeoplePage>(PeoplePage{});
                          return list->page(q);
                        }),
