@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QString>
 
@@ -15,10 +16,6 @@ namespace mezalo {
 namespace {
 
 using Sql = BoundSql;
-
-bool isNumberColumn(OrderListColumn column) {
-  return column == OrderListColumn::Number || column == OrderListColumn::Amount;
-}
 
 // The search text as the whole number a number column could equal; none
 // when no whole number equals it.
@@ -137,7 +134,8 @@ std::string_view indexColumn(OrderListColumn column) {
 // the query's tab (from their counts), in one look-up of the search.
 struct Matches {
   Json texts = Json::array();
-  std::int64_t rows = 0;
+  std::int64_t rows = 0;     // in the tab
+  std::int64_t allRows = 0;  // in the whole list
 };
 
 DbResult<Matches> customerMatches(DatabaseHelper& db, int tab, const std::string& text) {
@@ -146,11 +144,12 @@ DbResult<Matches> customerMatches(DatabaseHelper& db, int tab, const std::string
   if (column.empty()) return out;
   Sql sql;
   sql << "SELECT s.list_customer, c." << column
-      << " FROM order_list_customer_search s JOIN order_list_counts c ON c.id = s.rowid";
+      << ", c.all_orders FROM order_list_customer_search s JOIN order_list_counts c ON c.id = s.rowid";
   appendCustomerMatch(sql, text);
   auto read = db.forEachRow(sql.text, sql.params, [&](const DatabaseHelper::RowView& row) {
     out.texts.push_back(std::string(row.text(0)));
     out.rows += row.integer(1);
+    out.allRows += row.integer(2);
     return true;
   });
   if (!read) return std::unexpected(read.error());
@@ -395,16 +394,22 @@ DbResult<OrderPage> readPageDirect(DatabaseHelper& db, const OrderListQuery& que
     const std::string alongSort = tabIndex(query.type, sortColumn, ties);
     if (!plan.key || plan.key == sortColumn) {
       index = plan.key ? tabIndex(query.type, plan.key, ties) : alongSort;
-    } else if (plan.oneCustomer && sortColumn != OrderListColumn::Customer) {
-      // One customer's orders in the sort's order, from the indexes of
-      // (customer, column).
-      index = sortColumn ? "order_list_customer_" + std::string(indexColumn(*sortColumn)) + (ties ? "_ties" : "")
-                         : std::string("order_list_customer");
-    } else if (plan.matches && plan.matches->rows > 0 &&
-               (window.offset + window.size) * *tabTotal / plan.matches->rows < plan.matches->rows) {
-      index = alongSort;
     } else {
+      // The cheapest of: the customer's orders along the sort (one
+      // customer, from the indexes of (customer, column), stepping over its
+      // orders of other tabs), the tab along the sort stepping over the
+      // rows that do not match, or the matches read and sorted.
+      const std::int64_t reach = window.offset + window.size;
+      const std::int64_t matched = plan.matches ? plan.matches->rows : 0;
+      std::int64_t best = matched > 0 ? matched : std::numeric_limits<std::int64_t>::max();
       index = keyIndex;
+      if (matched > 0 && reach * *tabTotal / matched < best) {
+        best = reach * *tabTotal / matched;
+        index = alongSort;
+      }
+      if (plan.oneCustomer && matched > 0 && reach * plan.matches->allRows / matched < best)
+        index = sortColumn ? "order_list_customer_" + std::string(indexColumn(*sortColumn)) + (ties ? "_ties" : "")
+                           : std::string("order_list_customer");
     }
   } else if (plan.key) {
     index = keyIndex;

@@ -13,8 +13,8 @@ namespace held_reads_test {
 
 using namespace query_test;
 
-// 20:30Z on the histories' last day: its 300 orders are today's.
-constexpr std::int64_t kNow = 1'741'638'600'000;
+// 12:00Z on the histories' last day, 15:30 in the restaurant's zone: the day's orders are held.
+constexpr std::int64_t kNow = 1'741'608'000'000;
 
 TEST(HeldReads, TheHeldOrdersAndTheirLinesAreReadInStepsThatDoNotGrowWithTheHistory) {
   ASSERT_EQ(histories().size(), 2u);
