@@ -145,9 +145,10 @@ void registerCases() {
   add("turnover/search_amount", {PagedList::Turnover, 0, 2});
   for (std::int64_t orders : {20'000, 200'000})
     for (const auto& [name, c] : cases)
-      benchmark::RegisterBenchmark((name + "/orders:" + std::to_string(orders)).c_str(),
-                                   [c = c, orders](benchmark::State& s) { readPage(s, c, orders); })
-          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark((name + "/orders:" + std::to_string(orders)).c_str(), [c = c,
+                                                                                          orders](benchmark::State& s) {
+        readPage(s, c, orders);
+      })->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

@@ -198,8 +198,8 @@ constexpr std::pair<int, const char*> kPersonFilters[] = {{0, "unpaid"}, {2, "al
 // the row of "order_list_counts" whose id is the text's key, so a search of
 // the status counts its rows from the few statuses it finds.
 std::string statusCountStatement(const std::string& row, const char* sign) {
-  return countStatement(row, sign, "order_list_customer_key('" + std::string(kStatusKeyPrefix) + "' || " + row +
-                                       "list_status)");
+  return countStatement(row, sign,
+                        "order_list_customer_key('" + std::string(kStatusKeyPrefix) + "' || " + row + "list_status)");
 }
 
 // Whether a row counts for its customer: one named, of an order not deleted.
@@ -271,8 +271,8 @@ const std::vector<std::string>& orderListTableStatements() {
       for (const auto& [name, column] : kSortColumns) {
         if (std::string_view(name) == "number") continue;
         out.push_back("CREATE INDEX " + base + "_" + name + " ON order_list (user_id, " + column + ", id)" + where);
-        out.push_back("CREATE INDEX " + base + "_" + name + "_ties ON order_list (user_id, " + column +
-                      ", id DESC)" + where);
+        out.push_back("CREATE INDEX " + base + "_" + name + "_ties ON order_list (user_id, " + column + ", id DESC)" +
+                      where);
       }
     }
     const std::vector<std::string> rest{

@@ -68,8 +68,8 @@ inline bool writeListHistory(mezalo::DatabaseHelper& db, std::int64_t orders) {
             "table_number, deleted, created_at, updated_at, delivery_address, update_code) SELECT " +
                 std::to_string(kListHistoryTop) + " - k, " + std::to_string(kListHistoryTop) +
                 " - k, CASE WHEN k % 3 = 0 THEN " + std::to_string(kListHistoryFirstPerson) + " + k / 3 % " +
-                std::to_string(kListHistoryRegulars) +
-                " END, 450000 + k * 7919 % 50000 * 10, CASE WHEN k < " + std::to_string(kListHistoryOpen) +
+                std::to_string(kListHistoryRegulars) + " END, 450000 + k * 7919 % 50000 * 10, CASE WHEN k < " +
+                std::to_string(kListHistoryOpen) +
                 " OR (k % 33 != 0 AND k % 29 = 0) THEN 'unpaid' ELSE 'paid' END, CASE WHEN k < " +
                 std::to_string(kListHistoryOpen) +
                 " THEN CASE k % 2 WHEN 0 THEN 'pending' ELSE 'processing' END WHEN k % 33 = 0 THEN 'canceled' ELSE "
@@ -82,7 +82,8 @@ inline bool writeListHistory(mezalo::DatabaseHelper& db, std::int64_t orders) {
        fill(n,
             "INSERT INTO financial_cycle (id, rest_id, type, bank_id, to_bank_id, user_id, cheque_id, description, "
             "reference_number, amount, balance, date, created_at, deleted, update_code) SELECT " +
-                std::to_string(kListHistoryTop) + " - k, 7, k % 7, 1 + k % 3, CASE WHEN k % 7 = 1 AND k % 4 < 2 THEN "
+                std::to_string(kListHistoryTop) +
+                " - k, 7, k % 7, 1 + k % 3, CASE WHEN k % 7 = 1 AND k % 4 < 2 THEN "
                 "1 + (k + 1) % 3 END, CASE WHEN k % 7 IN (1, 2) AND k % 4 >= 2 THEN " +
                 std::to_string(kListHistoryFirstPerson) + " + k % " + std::to_string(kListHistoryRegulars) +
                 " END, CASE WHEN k % 10 = 6 THEN " + std::to_string(kListHistoryTop) +

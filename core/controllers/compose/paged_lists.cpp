@@ -109,8 +109,7 @@ PagedListEntry ordersEntry() {
   e.id = PagedList::Orders;
   e.name = "orders";
   e.tabs = {"unpaid", "incomplete", "all", "canceled"};
-  e.named = {{2, ListSearch::date}, {3, ListSearch::customer}, {4, ListSearch::amount},
-                                        {5, ListSearch::status}};
+  e.named = {{2, ListSearch::date}, {3, ListSearch::customer}, {4, ListSearch::amount}, {5, ListSearch::status}};
   e.list = [](const PagedListSources& s, int tab) { return orderList(tab, s.currencyMultiplier); };
   e.read = [](const PagedListSources& s, int tab, const ListPageQuery& q) -> DbResult<PagedListRead> {
     auto page = readOrderPage(s.db, OrderListReader::queryOf(tab, q, s.currencyMultiplier));

@@ -224,9 +224,8 @@ DbResult<Plan> planOf(DatabaseHelper& db, const OrderListQuery& query) {
   Sql& sql = plan.filter;
   sql << " WHERE " << tab;
   // The key search, the most telling first.
-  constexpr OrderListColumn kByTelling[] = {OrderListColumn::Number, OrderListColumn::Amount,
-                                            OrderListColumn::Customer, OrderListColumn::Date,
-                                            OrderListColumn::Status};
+  constexpr OrderListColumn kByTelling[] = {OrderListColumn::Number, OrderListColumn::Amount, OrderListColumn::Customer,
+                                            OrderListColumn::Date, OrderListColumn::Status};
   auto keyed = [&](OrderListColumn column) {
     for (OrderListColumn c : kByTelling) {
       if (plan.key == c) return;
@@ -443,9 +442,7 @@ DbResult<OrderPage> readPageDirect(DatabaseHelper& db, const OrderListQuery& que
 
 }  // namespace
 
-DbResult<OrderPage> readOrderPage(DatabaseHelper& db, const OrderListQuery& query) {
-  return readPageDirect(db, query);
-}
+DbResult<OrderPage> readOrderPage(DatabaseHelper& db, const OrderListQuery& query) { return readPageDirect(db, query); }
 
 DbResult<OrderTabCounts> countOrderTabs(DatabaseHelper& db) {
   OrderTabCounts out;

@@ -133,11 +133,10 @@ DbResult<ListPageRows> readListPage(DatabaseHelper& db, const SqlList& list, con
   appendFilter(filter, list, query, &searchIndex);
   std::string index = list.orderIndex;
   if (sortColumn) {
-    const bool listUp = list.order.find(" DESC") == std::string::npos ||
-                        list.order.find(',') < list.order.find(" DESC");
+    const bool listUp =
+        list.order.find(" DESC") == std::string::npos || list.order.find(',') < list.order.find(" DESC");
     index = sortColumn->index;
-    if (!index.empty() && index != list.orderIndex && (query.sortOrder == SortOrder::inc) != listUp)
-      index += "_ties";
+    if (!index.empty() && index != list.orderIndex && (query.sortOrder == SortOrder::inc) != listUp) index += "_ties";
   }
   if (!searchIndex.empty() && (!sortColumn || sortColumn->index != searchIndex)) index = searchIndex;
   BoundSql sql;

@@ -52,7 +52,7 @@ struct SqlList {
   std::string select = "*";
   std::string from;   // a table, or a table and its joins
   std::string joins;  // joined after `from`'s table, which the indexes below read
-  BoundSql where;    // the list's rows; empty for every row
+  BoundSql where;     // the list's rows; empty for every row
   std::vector<SqlListColumn> columns;
   std::string order;  // the list's own order, e.g. "id DESC"
   // The index that reads the list's rows in its own order; empty: none.

@@ -68,8 +68,8 @@ Page measure(History& h, const PagedListEntry& list, int tab, ListPageQuery q, b
 // The pages not read along an index yet, and why: measured and written to
 // the table as such, not failed. Every other page of every list, and every
 // page a list added later has, is held to the rules.
-std::optional<std::string> notYetIndexed(const PagedListEntry& list, const std::vector<ListSearch>& kinds,
-                                         int searched, int sort) {
+std::optional<std::string> notYetIndexed(const PagedListEntry& list, const std::vector<ListSearch>& kinds, int searched,
+                                         int sort) {
   const ListSearch searchKind = searched >= 0 ? kinds[static_cast<std::size_t>(searched)] : ListSearch::none;
   switch (list.id) {
     case PagedList::Orders:
@@ -138,8 +138,8 @@ TEST(QuerySweep, EveryTabSortAndSearchOfEveryListCostsThePageWhateverTheHistory)
               ListPageQuery q = base;
               q.sortColumn = sort;
               q.sortOrder = sort < 0 ? SortOrder(SortOrder::none) : order;
-              const std::string name = list.name + " / " + list.tabs[static_cast<std::size_t>(tab)] +
-                                       " / search " + searchName + " / " + sortName(kinds, sort, order) + " / " +
+              const std::string name = list.name + " / " + list.tabs[static_cast<std::size_t>(tab)] + " / search " +
+                                       searchName + " / " + sortName(kinds, sort, order) + " / " +
                                        (last ? "last page" : "first page");
               SCOPED_TRACE(name);
               const auto known = notYetIndexed(list, kinds, searched, sort);
@@ -156,16 +156,15 @@ TEST(QuerySweep, EveryTabSortAndSearchOfEveryListCostsThePageWhateverTheHistory)
               char ratioText[16];
               std::snprintf(ratioText, sizeof ratioText, "%.2f", ratio);
               table << "| " << list.name << " | " << list.tabs[static_cast<std::size_t>(tab)] << " | " << searchName
-                    << " | " << sortName(kinds, sort, order) << " | " << (last ? "last" : "first") << " | "
-                    << a.steps << " | " << b.steps << " | " << ratioText << (perRow ? " a row" : "") << " | "
-                    << known.value_or("") << " |\n";
+                    << " | " << sortName(kinds, sort, order) << " | " << (last ? "last" : "first") << " | " << a.steps
+                    << " | " << b.steps << " | " << ratioText << (perRow ? " a row" : "") << " | " << known.value_or("")
+                    << " |\n";
               EXPECT_EQ(a.rows > 0, b.rows > 0) << "a page of rows at one size only";
               if (known) continue;
-              EXPECT_LE(ratio, kMostGrowth)
-                  << a.steps << " steps for " << a.rows << " rows at " << kSmall << " orders, " << b.steps << " for "
-                  << b.rows << " at " << kLarge << ":\n"
-                  << a.statements << "and\n"
-                  << b.statements;
+              EXPECT_LE(ratio, kMostGrowth) << a.steps << " steps for " << a.rows << " rows at " << kSmall
+                                            << " orders, " << b.steps << " for " << b.rows << " at " << kLarge << ":\n"
+                                            << a.statements << "and\n"
+                                            << b.statements;
               const bool orderGiven = searched < 0 || searched == sort;
               if (orderGiven) {
                 EXPECT_TRUE(b.sortedWhole.empty()) << "sorted in a temporary B-tree: " << b.sortedWhole.front();
