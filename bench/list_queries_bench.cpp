@@ -4,7 +4,8 @@
 // page, its searches by a day, a status, an amount and a customer (its last
 // page sorted by amount), a busy person's account sorted by each column under
 // each filter, an account's turnover sorted by its amount and searched by
-// one. Each page is read as the program reads it (controllers/compose/
+// one; and every list's tabs, sorts and searches as the query sweep reads
+// them (the names under "every/"). Each page is read as the program reads it (controllers/compose/
 // paged_lists.h); the counter "steps" is SQLite's virtual machine steps of
 // the page, which do not depend on the machine's load.
 //   build/bench/list_queries_bench --benchmark_filter=orders
@@ -143,6 +144,34 @@ void registerCases() {
   add("turnover/sort_amount_down", {PagedList::Turnover, 0, -1, 2, true, false});
   add("turnover/sort_amount_down/last", {PagedList::Turnover, 0, -1, 2, true, true});
   add("turnover/search_amount", {PagedList::Turnover, 0, 2});
+  // Every list the program pages, from where the lists are named: each tab
+  // unsorted (first and last page), sorted by each column both ways, and
+  // searched by each column, as the query sweep reads them. The columns are
+  // those of the smaller history's lists (the same at both sizes).
+  if (History* h = history(20'000)) {
+    for (const PagedListEntry& entry : pagedLists()) {
+      std::string listName = entry.name;
+      for (char& ch : listName)
+        if (ch == ' ' || ch == '\'') ch = '_';
+      for (int tab = 0; tab < static_cast<int>(entry.tabs.size()); ++tab) {
+        const std::vector<ListSearch> kinds = listSearches(entry, entry.list(h->sources(), tab));
+        const std::string base =
+            "every/" + listName + "/" + (entry.tabs[static_cast<std::size_t>(tab)].empty()
+                                             ? std::string("-")
+                                             : entry.tabs[static_cast<std::size_t>(tab)]);
+        add(base + "/unsorted/first", {entry.id, tab, -1, -1, false, false});
+        add(base + "/unsorted/last", {entry.id, tab, -1, -1, false, true});
+        for (int column = 0; column < static_cast<int>(kinds.size()); ++column) {
+          if (kinds[static_cast<std::size_t>(column)] == ListSearch::none) continue;
+          const std::string kind = listSearchName(kinds[static_cast<std::size_t>(column)]);
+          for (bool down : {false, true})
+            add(base + "/sort" + std::to_string(column) + "_" + kind + (down ? "_down" : "_up"),
+                {entry.id, tab, -1, column, down, false});
+          add(base + "/search" + std::to_string(column) + "_" + kind, {entry.id, tab, column, -1, false, false});
+        }
+      }
+    }
+  }
   for (std::int64_t orders : {20'000, 200'000})
     for (const auto& [name, c] : cases)
       benchmark::RegisterBenchmark((name + "/orders:" + std::to_string(orders)).c_str(), [c = c,

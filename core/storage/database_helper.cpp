@@ -14,6 +14,7 @@
 #include "platform/logging.h"
 #include "platform/paths.h"
 #include "storage/database_schema.h"
+#include "storage/list_tables.h"
 #include "storage/order_list_table.h"
 #include "storage/sales_sums.h"
 #include "storage/storage_space.h"
@@ -233,6 +234,13 @@ DbResult<void> DatabaseHelper::open() {
   // The triggers of the orders list's table call these.
   if (rc = registerOrderListFunctions(db_); rc != SQLITE_OK) {
     QString msg = QStringLiteral("cannot register the functions of ") + path_ + QStringLiteral(": ") +
+                  QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    return std::unexpected(makeError(DbError::Kind::Open, msg, rc));
+  }
+  if (rc = registerListFunctions(db_); rc != SQLITE_OK) {
+    QString msg = QStringLiteral("cannot register the lists' functions of ") + path_ + QStringLiteral(": ") +
                   QString::fromUtf8(sqlite3_errstr(rc));
     sqlite3_close_v2(db_);
     db_ = nullptr;

@@ -96,15 +96,6 @@ const std::vector<IndexDef>& schemaIndexes() {
       // sent messages are read by page, account, person, type, period or id,
       // never whole (controllers/restaurant/ledger_query.h).
       {"financial_cycle_bank", "financial_cycle", "bank_id, id", ""},
-      // An account's turnover sorted by its amount, its balance or its
-      // description, the ties newest first either way ("_ties": along an
-      // ascending sort), and searched by an amount.
-      {"financial_cycle_bank_amount", "financial_cycle", "bank_id, amount, id", ""},
-      {"financial_cycle_bank_amount_ties", "financial_cycle", "bank_id, amount, id DESC", ""},
-      {"financial_cycle_bank_balance", "financial_cycle", "bank_id, balance, id", ""},
-      {"financial_cycle_bank_balance_ties", "financial_cycle", "bank_id, balance, id DESC", ""},
-      {"financial_cycle_bank_description", "financial_cycle", "bank_id, COALESCE(description, ''), id", ""},
-      {"financial_cycle_bank_description_ties", "financial_cycle", "bank_id, COALESCE(description, ''), id DESC", ""},
       {"financial_cycle_user", "financial_cycle", "user_id, id", ""},
       {"financial_cycle_type", "financial_cycle", "type, id", ""},
       {"financial_cycle_cheque", "financial_cycle", "cheque_id", ""},

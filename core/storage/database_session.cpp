@@ -8,6 +8,7 @@
 #include "platform/session.h"
 #include "storage/database_helper.h"
 #include "storage/database_schema.h"
+#include "storage/list_tables.h"
 #include "storage/sales_sums.h"
 
 namespace mezalo {
@@ -92,6 +93,8 @@ DbResult<void> DatabaseHelper::deleteDataBase() {
     }
   }
   if (auto r = refillSalesSums(); !r) return r;
+  for (const std::string& sql : listTablesRefillStatements())
+    if (auto r = execute(sql); !r) return r;
   return tx->commit();
 }
 

@@ -202,6 +202,18 @@ std::string statusCountStatement(const std::string& row, const char* sign) {
                         "order_list_customer_key('" + std::string(kStatusKeyPrefix) + "' || " + row + "list_status)");
 }
 
+// Adds (or, with "-", takes) the row `row` to its person's counts of its
+// status text; a row that counts nothing more goes.
+std::string personStatusCountStatements(const std::string& row, const char* sign) {
+  const std::string key = "order_list_customer_key('" + std::string(kPersonStatusKeyPrefix) + "' || " + row +
+                          "user_id || ' ' || " + row + "list_status)";
+  std::string out = countStatement(row, sign, key);
+  if (!std::string_view(sign).empty())
+    out += "DELETE FROM order_list_counts WHERE id = " + key + " AND all_orders = 0 AND unpaid = 0 AND incomplete "
+           "= 0 AND canceled = 0;";
+  return out;
+}
+
 // Whether a row counts for its customer: one named, of an order not deleted.
 std::string countsForCustomer(const std::string& row) {
   return row + "list_customer IS NOT NULL AND " + row + "list_customer != '' AND " + row + "deleted IS NOT 1";
@@ -304,6 +316,12 @@ const std::vector<std::string>& orderListTableStatements() {
             statusCountStatement("new.", "") + " END",
         "CREATE TRIGGER order_list_statuses_delete AFTER DELETE ON order_list BEGIN " +
             statusCountStatement("old.", "-") + " END",
+        "CREATE TRIGGER order_list_person_statuses_insert AFTER INSERT ON order_list WHEN new.user_id IS NOT NULL "
+        "BEGIN " +
+            personStatusCountStatements("new.", "") + " END",
+        "CREATE TRIGGER order_list_person_statuses_delete AFTER DELETE ON order_list WHEN old.user_id IS NOT NULL "
+        "BEGIN " +
+            personStatusCountStatements("old.", "-") + " END",
         "DROP TRIGGER IF EXISTS order_list_insert",
         "DROP TRIGGER IF EXISTS order_list_update",
         "DROP TRIGGER IF EXISTS order_list_delete",

@@ -48,6 +48,11 @@ std::string orderListIndexName(int tab, std::string_view column);
 // The key of a status text's counts in "order_list_counts" is
 // order_list_customer_key of this prefix and the text.
 inline constexpr std::string_view kStatusKeyPrefix = "status ";
+// A person's counts of a status text (a person's account searched by its
+// status) are under order_list_customer_key of this prefix, the person's id,
+// a blank and the text; made with the person's first order of the status
+// that is not deleted, removed with the last.
+inline constexpr std::string_view kPersonStatusKeyPrefix = "person status ";
 
 // The condition of a tab over the columns "order_list" shares with
 // "orders", for the row named by `row` ("new.", "old.", "" for the table's

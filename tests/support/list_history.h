@@ -18,12 +18,14 @@
 //   - as many ledger entries as orders on three accounts (1 to 3), of every
 //     type, half of the payments and receipts a person's, one in ten naming a
 //     cheque, amounts with fractions, descriptions and references unique;
-//   - a cheque and a sent message per hundred orders; a person per forty
-//     orders (the 50 regulars first).
-// So a search of one day, one number, one amount, one customer or one
-// reference finds the same rows in every history that holds them, while the
-// lists, the tabs of debts and cancellations, the accounts and the regular
-// people's histories grow with the history.
+//   - a cheque and a sent message per hundred orders, dated as often; a
+//     person per forty orders (the 50 regulars first), the newest one's last
+//     order the newest, each forty orders before the one before.
+// So a search of one day, one number, one amount, one customer or one row's
+// text (the texts are of one width: none holds another) finds the same rows
+// in every history that holds them, while the lists, the tabs of debts and
+// cancellations, the accounts, the cheques of each of the seven banks and
+// the regular people's histories grow with the history.
 
 #include <cstdint>
 #include <string>
@@ -47,8 +49,13 @@ inline bool writeListHistory(mezalo::DatabaseHelper& db, std::int64_t orders) {
                  insertSelect)
         .has_value();
   };
-  // k seconds before the last order's time, 288 s apart: 300 a day.
-  const std::string at = "strftime('%Y-%m-%dT%H:%M:%S.000000Z', '2025-03-10 20:00:00', '-' || (k * 288) || ' seconds')";
+  // The k-th newest of rows `every` orders apart (orders 288 s apart: 300 a
+  // day), before the last order's time.
+  const auto atEvery = [](int every) {
+    return "strftime('%Y-%m-%dT%H:%M:%S.000000Z', '2025-03-10 20:00:00', '-' || (k * " + std::to_string(288 * every) +
+           ") || ' seconds')";
+  };
+  const std::string at = atEvery(1);
   auto tx = db.transaction();
   if (!tx) return false;
   bool ok = db.execute("INSERT OR REPLACE INTO restaurants (id, name, default_bank) VALUES (7, 'کافه', 1)").has_value();
@@ -61,7 +68,7 @@ inline bool writeListHistory(mezalo::DatabaseHelper& db, std::int64_t orders) {
             "INSERT INTO users (id, type, f_name, l_name, phone, order_count, last_perches, status, deleted, "
             "update_code) SELECT " +
                 std::to_string(kListHistoryFirstPerson) +
-                " + k, k % 4, 'نام ' || k, 'خانوادگی ' || k, '0935' || (1000000 + k), k % 90, " + at +
+                " + k, k % 4, 'نام ' || (100000 + k), 'خانوادگی ' || (100000 + k), '0935' || (1000000 + k), k % 90, " + atEvery(40) +
                 ", 1 - (k % 11 = 0), 0, k + 1 FROM n") &&
        fill(n,
             "INSERT INTO orders (id, order_number, user_id, order_amount, payment_status, order_status, order_type, "
@@ -87,20 +94,20 @@ inline bool writeListHistory(mezalo::DatabaseHelper& db, std::int64_t orders) {
                 "1 + (k + 1) % 3 END, CASE WHEN k % 7 IN (1, 2) AND k % 4 >= 2 THEN " +
                 std::to_string(kListHistoryFirstPerson) + " + k % " + std::to_string(kListHistoryRegulars) +
                 " END, CASE WHEN k % 10 = 6 THEN " + std::to_string(kListHistoryTop) +
-                " - k / 100 END, 'شرح ' || k, CASE WHEN k % 5 != 0 THEN 'R' || k END, 100000 + k * 7919 % 50000 * 10 "
+                " - k / 100 END, 'شرح ' || (100000 + k), CASE WHEN k % 5 != 0 THEN 'RF' || (100000 + k) END, 100000 + k * 7919 % 50000 * 10 "
                 "+ 0.25, 5000000 + k * 3.5, " +
                 at + ", " + at + ", 0, " + std::to_string(kListHistoryTop) + " - k FROM n") &&
        fill(std::to_string(orders / 100),
             "INSERT INTO cheques (id, type, rest_id, status, amount, number, serial_number, order_to, bank_name, "
             "date, deleted, update_code) SELECT " +
                 std::to_string(kListHistoryTop) +
-                " - k, 1 + k % 2, 7, k % 2, 2000000 + k * 7919 % 50000 * 100, 'C' || k, 'S' || k, 'گیرنده ' || k, "
-                "'بانک ' || (k % 7), " +
-                at + ", 0, k + 1 FROM n") &&
+                " - k, 1 + k % 2, 7, k % 2, 2000000 + k * 7919 % 50000 * 100, 'C' || (100000 + k), 'S' || (100000 + k), 'گیرنده ' || "
+                "(100000 + k), 'بانک ' || (k % 7), " +
+                atEvery(100) + ", 0, k + 1 FROM n") &&
        fill(std::to_string(orders / 100),
             "INSERT INTO smses (id, user_id, message, created_at, update_code) SELECT " +
                 std::to_string(kListHistoryTop) + " - k, " + std::to_string(kListHistoryFirstPerson) + " + k % " +
-                std::to_string(kListHistoryRegulars) + ", 'پیام ' || k, " + at + ", k + 1 FROM n");
+                std::to_string(kListHistoryRegulars) + ", 'پیام ' || (100000 + k), " + atEvery(100) + ", k + 1 FROM n");
   if (!ok) return false;
   return tx->commit().has_value();
 }

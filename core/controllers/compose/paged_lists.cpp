@@ -107,6 +107,7 @@ SqlList orderList(int tab, int multiplier) {
 PagedListEntry ordersEntry() {
   PagedListEntry e;
   e.id = PagedList::Orders;
+  e.newest = "id DESC";
   e.name = "orders";
   e.tabs = {"unpaid", "incomplete", "all", "canceled"};
   e.named = {{2, ListSearch::date}, {3, ListSearch::customer}, {4, ListSearch::amount}, {5, ListSearch::status}};
@@ -121,6 +122,7 @@ PagedListEntry ordersEntry() {
 PagedListEntry personOrdersEntry() {
   PagedListEntry e;
   e.id = PagedList::PersonOrders;
+  e.newest = "l.id DESC";
   e.name = "person's orders";
   e.tabs = {"unpaid", "all", "canceled"};
   e.named = {{2, ListSearch::date}, {3, ListSearch::customer}, {5, ListSearch::status}};
@@ -135,6 +137,7 @@ PagedListEntry personOrdersEntry() {
 PagedListEntry peopleEntry() {
   PagedListEntry e;
   e.id = PagedList::People;
+  e.newest = "users.last_perches DESC, users.id";
   e.name = "people";
   e.tabs = {"all", "debtors"};
   e.named = {{4, ListSearch::date}, {5, ListSearch::status}};
@@ -149,6 +152,7 @@ PagedListEntry peopleEntry() {
 PagedListEntry peopleLedgerEntry() {
   PagedListEntry e;
   e.id = PagedList::PeopleLedger;
+  e.newest = "financial_cycle.date DESC, financial_cycle.id DESC";
   e.name = "people's payments";
   e.tabs = {"payments", "receipts"};
   e.named = {{0, ListSearch::date}};
@@ -163,6 +167,7 @@ PagedListEntry peopleLedgerEntry() {
 PagedListEntry turnoverEntry() {
   PagedListEntry e;
   e.id = PagedList::Turnover;
+  e.newest = "financial_cycle.date DESC, financial_cycle.id DESC";
   e.name = "turnover";
   e.tabs = {""};
   e.named = {{0, ListSearch::date}};
@@ -177,6 +182,7 @@ PagedListEntry turnoverEntry() {
 PagedListEntry transfersEntry() {
   PagedListEntry e;
   e.id = PagedList::Transfers;
+  e.newest = "financial_cycle.date DESC, financial_cycle.id DESC";
   e.name = "transfers";
   e.tabs = {""};
   e.named = {{0, ListSearch::date}};
@@ -191,6 +197,7 @@ PagedListEntry transfersEntry() {
 PagedListEntry chequesEntry() {
   PagedListEntry e;
   e.id = PagedList::Cheques;
+  e.newest = "date DESC, id DESC";
   e.name = "cheques";
   e.tabs = {"received", "issued"};
   e.named = {{0, ListSearch::date}, {6, ListSearch::status}};
@@ -205,6 +212,7 @@ PagedListEntry chequesEntry() {
 PagedListEntry sentSmsEntry() {
   PagedListEntry e;
   e.id = PagedList::SentSms;
+  e.newest = "created_at DESC, id DESC";
   e.name = "sent messages";
   e.tabs = {""};
   e.named = {{1, ListSearch::date}};
@@ -252,9 +260,9 @@ DbResult<QString> searchTextAt(const PagedListSources& sources, const PagedListE
   if (column < 0 || static_cast<std::size_t>(column) >= list.columns.size()) return QString();
   const SqlListColumn& c = list.columns[static_cast<std::size_t>(column)];
   BoundSql sql;
-  sql << "SELECT " << c.value << " AS v FROM " << list.from;
+  sql << "SELECT " << c.value << " AS v FROM " << list.from << list.joins;
   if (!list.where.text.empty()) sql << " WHERE " << list.where;
-  sql << " ORDER BY " << list.order << " LIMIT 1 OFFSET ";
+  sql << " ORDER BY " << (entry.newest.empty() ? list.order : entry.newest) << " LIMIT 1 OFFSET ";
   sql.bind(position);
   auto row = sources.db.queryFirst(sql.text, sql.params);
   if (!row) return std::unexpected(row.error());
@@ -265,7 +273,7 @@ DbResult<QString> searchTextAt(const PagedListSources& sources, const PagedListE
     return QString::fromStdString(Money::fromMillionths(v.get<std::int64_t>()).decimalText());
   if (v.is_number_integer()) return QString::number(v.get<std::int64_t>());
   QString text = v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString();
-  if (kind == ListSearch::date) text = text.left(10);
+  if (kind == ListSearch::date && !text.contains(QLatin1Char('/'))) text = text.left(10);
   return text;
 }
 

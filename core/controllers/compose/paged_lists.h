@@ -60,6 +60,9 @@ struct PagedListEntry {
   // The kinds of search the list's own column table cannot name (a date,
   // a status, a customer), by the table's column (the ListPageQuery's index).
   std::map<int, ListSearch> named;
+  // The order of the list's rows from the newest (by its date), as SQL: the
+  // rows a history of more days holds as a shorter one does.
+  std::string newest;
   // The tab's rows, each column's value and the list's order, as SQL.
   std::function<SqlList(const PagedListSources&, int tab)> list;
   // One page of the tab, read as the program reads it.
@@ -75,9 +78,9 @@ PagedListEntry pagedList(PagedList id);
 std::vector<PagedListEntry> pagedLists();
 
 // The text a person would type to find the value of `column` on the row at
-// `position` of the tab in its own order: a day of a date (its first ten
-// characters), an amount as money is typed, any other value whole. Empty
-// when the list has no such row.
+// `position` of the tab from its newest row: a day of a date (its first ten
+// characters, a Jalali day whole), an amount as money is typed, any other
+// value whole. Empty when the list has no such row.
 DbResult<QString> searchTextAt(const PagedListSources& sources, const PagedListEntry& list, int tab, int column,
                                std::int64_t position);
 

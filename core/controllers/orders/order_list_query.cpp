@@ -161,15 +161,9 @@ DbResult<Matches> customerMatches(DatabaseHelper& db, int tab, const std::string
 // type and its table), read one by one along the status index.
 DbResult<Matches> statusMatches(DatabaseHelper& db, int tab, const std::string& text) {
   Matches out;
-  auto read = db.forEachRow(
-      "WITH RECURSIVE s(v) AS (SELECT (SELECT MIN(list_status) FROM order_list) UNION ALL SELECT (SELECT "
-      "MIN(list_status) FROM order_list WHERE list_status > s.v) FROM s WHERE s.v IS NOT NULL) SELECT v FROM s "
-      "WHERE v IS NOT NULL AND instr(v, ?) > 0",
-      {text}, [&](const DatabaseHelper::RowView& row) {
-        out.texts.push_back(std::string(row.text(0)));
-        return true;
-      });
-  if (!read) return std::unexpected(read.error());
+  auto texts = orderListStatusesHolding(db, text);
+  if (!texts) return std::unexpected(texts.error());
+  out.texts = std::move(*texts);
   const std::string_view column = orderListCountColumn(tab);
   if (out.texts.empty() || column.empty()) return out;
   Sql sql;
@@ -443,6 +437,20 @@ DbResult<OrderPage> readPageDirect(DatabaseHelper& db, const OrderListQuery& que
 }  // namespace
 
 DbResult<OrderPage> readOrderPage(DatabaseHelper& db, const OrderListQuery& query) { return readPageDirect(db, query); }
+
+DbResult<Json> orderListStatusesHolding(DatabaseHelper& db, const std::string& text) {
+  Json out = Json::array();
+  auto read = db.forEachRow(
+      "WITH RECURSIVE s(v) AS (SELECT (SELECT MIN(list_status) FROM order_list) UNION ALL SELECT (SELECT "
+      "MIN(list_status) FROM order_list WHERE list_status > s.v) FROM s WHERE s.v IS NOT NULL) SELECT v FROM s "
+      "WHERE v IS NOT NULL AND instr(v, ?) > 0",
+      {text}, [&](const DatabaseHelper::RowView& row) {
+        out.push_back(std::string(row.text(0)));
+        return true;
+      });
+  if (!read) return std::unexpected(read.error());
+  return out;
+}
 
 DbResult<OrderTabCounts> countOrderTabs(DatabaseHelper& db) {
   OrderTabCounts out;

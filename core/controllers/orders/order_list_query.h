@@ -64,6 +64,11 @@ struct OrderTabCounts {
 // its matches sorted, or, where walking the sort finds a page of them
 // sooner, along the sort. Nothing is kept between two pages.
 DbResult<OrderPage> readOrderPage(DatabaseHelper& db, const OrderListQuery& query);
+
+// The list's status texts that hold `text` (a JSON array of texts), read
+// one by one along the status index: the statuses are few, whatever the
+// history.
+DbResult<Json> orderListStatusesHolding(DatabaseHelper& db, const std::string& text);
 DbResult<OrderTabCounts> countOrderTabs(DatabaseHelper& db);
 
 }  // namespace mezalo

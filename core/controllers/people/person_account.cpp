@@ -6,6 +6,7 @@
 
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_details_view.h"
+#include "controllers/orders/order_list_query.h"
 #include "controllers/restaurant/ledger_query.h"
 #include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/restaurant/restaurant_money.h"
@@ -157,17 +158,30 @@ SqlList personOrderList(std::int64_t personId, int filter, int currencyMultiplie
     c.kind = kind;
     return c;
   };
-  // Each sorted column's index: the filter's, of (person, column, id).
-  auto indexed = [&](SqlListColumn c, const char* sorted) {
-    if (name) c.index = std::string("order_list_person_") + name + "_" + sorted;
+  // Each sorted column's index: the filter's, of (person, column, id); a
+  // search reads its rows through it (a number, an amount, a day, the
+  // customers and the statuses that hold the text), each status's rows of
+  // the person counted as they are written.
+  auto indexed = [&](SqlListColumn c, const char* sorted, ColumnSearch search) {
+    if (!name) return c;
+    c.index = std::string("order_list_person_") + name + "_" + sorted;
+    c.search = search;
     return c;
   };
   list.columns.push_back({});  // the eye
   SqlListColumn id = column("l.id", ColumnKind::number);
-  id.index = list.orderIndex;
+  if (name) {
+    id.sortValue << "l.id";
+    id.index = list.orderIndex;
+    id.search = ColumnSearch::key;
+    id.factor = 1;
+  }
   list.columns.push_back(std::move(id));
-  list.columns.push_back(indexed(column("l.list_date", ColumnKind::text), "date"));
-  list.columns.push_back(indexed(column("l.list_customer", ColumnKind::text), "customer"));
+  list.columns.push_back(indexed(column("l.list_date", ColumnKind::text), "date", ColumnSearch::date));
+  SqlListColumn customer = indexed(column("l.list_customer", ColumnKind::text), "customer", ColumnSearch::text);
+  customer.fullText = "order_list_customer_search";
+  customer.fullTextColumn = "list_customer";
+  list.columns.push_back(std::move(customer));
   SqlListColumn amount;
   amount.value << "(l.list_amount * ";
   amount.value.bind(currencyMultiplier) << ")";
@@ -175,10 +189,32 @@ SqlList personOrderList(std::int64_t personId, int filter, int currencyMultiplie
   // A positive factor keeps the stored amounts' order, which the index holds.
   if (currencyMultiplier > 0) {
     amount.sortValue << "l.list_amount";
-    amount = indexed(std::move(amount), "amount");
+    amount = indexed(std::move(amount), "amount", ColumnSearch::key);
+    amount.factor = currencyMultiplier;
   }
   list.columns.push_back(std::move(amount));
-  list.columns.push_back(indexed(column("l.list_status", ColumnKind::text), "status"));
+  SqlListColumn status = indexed(column("l.list_status", ColumnKind::text), "status", ColumnSearch::choices);
+  if (name) {
+    const std::string counted(orderListCountColumn(personListTab(filter)));
+    status.choices = [personId, counted](DatabaseHelper& db, const QString& typed) -> DbResult<ListChoices> {
+      ListChoices out;
+      auto texts = orderListStatusesHolding(db, typed.toStdString());
+      if (!texts) return std::unexpected(texts.error());
+      out.values = std::move(*texts);
+      if (out.values.empty()) return out;
+      BoundSql sql;
+      sql << "SELECT COALESCE(SUM(" << counted << "), 0) AS n FROM order_list_counts WHERE id IN (SELECT "
+          << "order_list_customer_key(";
+      sql.bind(std::string(kPersonStatusKeyPrefix) + std::to_string(personId) + " ") << " || value) FROM json_each(";
+      sql.bind(encodeCompact(out.values)) << "))";
+      auto row = db.queryFirst(sql.text, sql.params);
+      if (!row) return std::unexpected(row.error());
+      const Json* n = *row ? &(**row)["n"] : nullptr;
+      out.rows = n && n->is_number_integer() ? n->get<std::int64_t>() : 0;
+      return out;
+    };
+  }
+  list.columns.push_back(std::move(status));
   list.columns.push_back({});  // the actions
   list.order = "l.id DESC";
   return list;

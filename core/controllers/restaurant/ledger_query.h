@@ -20,7 +20,8 @@
 //   auto entries = ledger.entries(*order.cycleIds);
 //
 // Deleted entries (deleted = 1) are in no read. The indexes that serve these
-// reads are in storage/database_schema.cpp (schemaIndexes).
+// reads are in storage/database_schema.cpp (schemaIndexes), and those of the
+// lists in storage/list_tables.h.
 
 #include <QDate>
 #include <QDateTime>
@@ -37,6 +38,7 @@
 #include "records/money/financial_cycle_model.h"
 #include "records/money/vendor_expense_model.h"
 #include "storage/database_helper.h"
+#include "storage/list_tables.h"
 
 namespace mezalo {
 
@@ -70,6 +72,9 @@ struct LedgerFilter {
 
   // Whether it is an account's turnover as ofAccount gives it, nothing more.
   bool isAccountTurnover() const;
+  // The list it is when it is the transfers or a people's list as given
+  // above, nothing more: counted as its rows are written.
+  std::optional<KeptList> keptList() const;
   bool operator==(const LedgerFilter&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include "api/restaurant_repo.h"
 #include "controllers/restaurant/ledger_query.h"
 #include "platform/logging.h"
+#include "storage/list_tables.h"
 #include "storage/local_records.h"
 
 namespace mezalo {
@@ -65,6 +66,9 @@ SqlList RestaurantClub::smsList(std::vector<SqlListColumn> columns) {
   list.from = "smses";
   list.order = "id DESC";
   list.columns = std::move(columns);
+  // Counted as they are written (storage/list_tables.h).
+  list.keptTotal << "SELECT n FROM list_counts WHERE list = ";
+  list.keptTotal.bind(std::string(list_count::kSms)) << " AND key = 0";
   return list;
 }
 

@@ -23,6 +23,7 @@
 #include <sstream>
 
 #include "core/queries/query_histories.h"
+#include "storage/list_tables.h"
 
 namespace query_sweep_test {
 
@@ -65,34 +66,35 @@ Page measure(History& h, const PagedListEntry& list, int tab, ListPageQuery q, b
   return page;
 }
 
-// The pages not read along an index yet, and why: measured and written to
-// the table as such, not failed. Every other page of every list, and every
-// page a list added later has, is held to the rules.
-std::optional<std::string> notYetIndexed(const PagedListEntry& list, const std::vector<ListSearch>& kinds, int searched,
-                                         int sort) {
-  const ListSearch searchKind = searched >= 0 ? kinds[static_cast<std::size_t>(searched)] : ListSearch::none;
-  switch (list.id) {
-    case PagedList::Orders:
-      return std::nullopt;
-    case PagedList::PersonOrders:
-      if (searched >= 0) return "a search walks the person's orders";
-      return std::nullopt;
-    case PagedList::Turnover:
-      if (searchKind == ListSearch::text || searchKind == ListSearch::date)
-        return "a part of a text or a date is found by reading the account's entries";
-      if (sort == 0 || sort == 5) return "its date and reference are no stored column an index holds";
-      return std::nullopt;
-    case PagedList::PeopleLedger:
-    case PagedList::Transfers:
-    case PagedList::Cheques:
-      return std::string("its count reads every row of the list (none kept)") +
-             (list.id == PagedList::PeopleLedger ? ", and its page sorts them" : "") +
-             (searched >= 0 || sort >= 0 ? "; its columns have no indexes yet" : "");
-    case PagedList::People:
-    case PagedList::SentSms:
-      if (searched >= 0 || sort >= 0) return "its columns have no indexes yet: a sort or a search reads the list";
-      return std::nullopt;
-  }
+// The pages read without an index, and why: measured and written to the
+// table as such, not failed. Every other page of every list, and every page
+// a list added later has, is held to the rules.
+//   - A name that is another table's row (a transfer's accounts, a sent
+//     message's person): a sort by it sorts the list's rows, a search of it
+//     tests each row (a copy of the name on every row, rewritten at each
+//     rename, would be the index).
+//   - A text under three characters, which no trigram holds: every row is
+//     tested.
+//   - A search of the words a list shows where a row has no value ("ندارد":
+//     no reference, no payee), which every such row holds: they are a share
+//     of the history, read one by one (no count of them is kept).
+//   - The debtors (the people's tab of those who owe), sorted or searched:
+//     each debtor's row is read. They are the people with a debt open now,
+//     whatever the history's length: their sums' index lists them, and the
+//     tab is counted as kept; a sort or a search then reads them all.
+std::optional<std::string> notIndexed(const PagedListEntry& list, int tab, const std::vector<ListSearch>& kinds,
+                                      int searched, const QString& text, int sort) {
+  if (list.id == PagedList::People && tab == 1 && (searched >= 0 || sort >= 0)) return "the debtors, each read";
+  const auto names = [&](int column) {
+    return (list.id == PagedList::Transfers && (column == 3 || column == 4)) ||
+           (list.id == PagedList::SentSms && column == 0);
+  };
+  if (names(searched) || names(sort)) return "a name of another table's row";
+  if (searched >= 0 && kinds[static_cast<std::size_t>(searched)] == ListSearch::text && text.toUcs4().size() < 3)
+    return "a text under three characters";
+  if (searched >= 0 && QString::fromUtf8(kListNoneText.data(), static_cast<qsizetype>(kListNoneText.size()))
+                           .contains(text))
+    return "the words shown for no value";
   return std::nullopt;
 }
 
@@ -107,7 +109,7 @@ TEST(QuerySweep, EveryTabSortAndSearchOfEveryListCostsThePageWhateverTheHistory)
   History& small = *histories()[0];
   History& large = *histories()[1];
   std::ostringstream table;
-  table << "| list | tab | search | sort | page | steps 2k | steps 20k | ratio | not yet indexed |\n"
+  table << "| list | tab | search | sort | page | steps 2k | steps 20k | ratio | not indexed |\n"
         << "|---|---|---|---|---|---|---|---|---|\n";
   int cases = 0;
   for (const PagedListEntry& list : pagedLists()) {
@@ -142,7 +144,9 @@ TEST(QuerySweep, EveryTabSortAndSearchOfEveryListCostsThePageWhateverTheHistory)
                                        searchName + " / " + sortName(kinds, sort, order) + " / " +
                                        (last ? "last page" : "first page");
               SCOPED_TRACE(name);
-              const auto known = notYetIndexed(list, kinds, searched, sort);
+              const auto known =
+                  notIndexed(list, tab, kinds, searched,
+                             searched >= 0 ? base.search[static_cast<std::size_t>(searched)] : QString(), sort);
               const Page a = measure(small, list, tab, q, last, false);
               const Page b = measure(large, list, tab, q, last, true);
               ++cases;

@@ -318,10 +318,40 @@ std::map<std::string, std::string> keptCustomers(DatabaseHelper& db) {
   EXPECT_TRUE(rows);
   if (!rows) return out;
   out = byKey(*rows);
-  // No row of counts without its text, nor a text without its counts.
-  EXPECT_EQ(**db.queryFirst("SELECT COUNT(*) AS n FROM order_list_counts WHERE id != 0"), Json({{"n", out.size()}}));
+  // No text without its counts.
   EXPECT_EQ(**db.queryFirst("SELECT COUNT(*) AS n FROM order_list_customer_search"), Json({{"n", out.size()}}));
   return out;
+}
+
+// Every row of counts under a text's key that counts anything (a customer's,
+// a status's, a person's status's), as kept and as counted afresh from the
+// orders list's rows, by key.
+std::map<std::string, std::string> keptTextCounts(DatabaseHelper& db) {
+  auto rows = db.query(
+      "SELECT CAST(id AS TEXT) AS k, unpaid, incomplete, all_orders, canceled FROM order_list_counts WHERE id != 0 "
+      "AND (unpaid != 0 OR incomplete != 0 OR all_orders != 0 OR canceled != 0)");
+  EXPECT_TRUE(rows);
+  return rows ? byKey(*rows) : std::map<std::string, std::string>{};
+}
+
+std::map<std::string, std::string> freshTextCounts(DatabaseHelper& db) {
+  std::string counts;
+  for (int tab = 0; tab < kOrderListTabs; ++tab)
+    counts += ", SUM(CASE WHEN " + orderListTabCondition(tab) + " THEN 1 ELSE 0 END) AS " +
+              std::string(orderListCountColumn(tab));
+  const std::string status = std::string(kStatusKeyPrefix);
+  const std::string person = std::string(kPersonStatusKeyPrefix);
+  auto rows = db.query(
+      "SELECT CAST(k AS TEXT) AS k, unpaid, incomplete, all_orders, canceled FROM (SELECT order_list_customer_key(t) "
+      "AS k" +
+      counts +
+      " FROM (SELECT list_customer AS t, * FROM order_list WHERE deleted IS NOT 1 AND list_customer != '' UNION ALL "
+      "SELECT '" +
+      status + "' || list_status, * FROM order_list UNION ALL SELECT '" + person +
+      "' || user_id || ' ' || list_status, * FROM order_list WHERE user_id IS NOT NULL) GROUP BY t) WHERE unpaid != 0 "
+      "OR incomplete != 0 OR all_orders != 0 OR canceled != 0");
+  EXPECT_TRUE(rows);
+  return rows ? byKey(*rows) : std::map<std::string, std::string>{};
 }
 
 // The same counted afresh from the orders list's rows.
@@ -339,13 +369,16 @@ std::map<std::string, std::string> freshCustomers(DatabaseHelper& db) {
 void expectCustomersInStep(DatabaseHelper& db) {
   expectInStep(db);
   EXPECT_EQ(keptCustomers(db), freshCustomers(db));
+  EXPECT_EQ(keptTextCounts(db), freshTextCounts(db));
 }
 
 }  // namespace
 
-// A customer search counts its matches from each customer's counts: after
-// any mix of writes they equal the counts taken afresh, every customer with an
-// order not deleted has its row and its text, and no other has.
+// A customer search counts its matches from each customer's counts, a
+// status search from each status's, a person's account searched by its
+// status from the person's: after any mix of writes they equal the counts
+// taken afresh, and every customer with an order not deleted has its row and
+// its text.
 TEST_F(DbTest, TheCustomersCountsFollowRandomWritesOfTheOrders) {
   const char* const kStatuses[] = {"pending", "processing", "delivered", "canceled"};
   const char* const kPayments[] = {"paid", "unpaid", "partially_paid"};
@@ -363,6 +396,7 @@ TEST_F(DbTest, TheCustomersCountsFollowRandomWritesOfTheOrders) {
     const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     const auto randomOrder = [&](std::int64_t id) {
       Json o = order(id, kStatuses[pick(4)], kPayments[pick(3)], pick(6) == 0 ? Json() : Json(id));
+      if (pick(3) != 0) o["user_id"] = 1000 + pick(3);
       o["delivery_address"] = kCustomers[pick(6)];
       o["deleted"] = pick(8) == 0 ? 1 : 0;
       return o;
@@ -375,12 +409,17 @@ TEST_F(DbTest, TheCustomersCountsFollowRandomWritesOfTheOrders) {
     ASSERT_TRUE(db().insertEach("orders", batch));
     expectCustomersInStep(db());
 
-    // Edits: status (a cancellation among them), payment, customer, deletion.
+    // Edits: status (a cancellation among them), payment, customer, person,
+    // deletion.
     for (int n = 0; n < 60; ++n) {
       const std::int64_t id = 1 + pick(70);
-      switch (pick(4)) {
+      switch (pick(5)) {
         case 0:
           ASSERT_TRUE(db().execute("UPDATE orders SET order_status = ? WHERE id = ?", {kStatuses[pick(4)], id}));
+          break;
+        case 4:
+          ASSERT_TRUE(db().execute("UPDATE orders SET user_id = ? WHERE id = ?",
+                                   {pick(3) == 0 ? Json() : Json(1000 + pick(3)), id}));
           break;
         case 1:
           ASSERT_TRUE(db().execute("UPDATE orders SET payment_status = ? WHERE id = ?", {kPayments[pick(3)], id}));
