@@ -156,9 +156,9 @@ void registerCases() {
       for (int tab = 0; tab < static_cast<int>(entry.tabs.size()); ++tab) {
         const std::vector<ListSearch> kinds = listSearches(entry, entry.list(h->sources(), tab));
         const std::string base =
-            "every/" + listName + "/" + (entry.tabs[static_cast<std::size_t>(tab)].empty()
-                                             ? std::string("-")
-                                             : entry.tabs[static_cast<std::size_t>(tab)]);
+            "every/" + listName + "/" +
+            (entry.tabs[static_cast<std::size_t>(tab)].empty() ? std::string("-")
+                                                               : entry.tabs[static_cast<std::size_t>(tab)]);
         add(base + "/unsorted/first", {entry.id, tab, -1, -1, false, false});
         add(base + "/unsorted/last", {entry.id, tab, -1, -1, false, true});
         for (int column = 0; column < static_cast<int>(kinds.size()); ++column) {

@@ -111,8 +111,8 @@ constexpr KeptList kListsKept[] = {KeptList::Transfers, KeptList::Payments, Kept
 struct ListIndexSet {
   std::string prefix;
   std::string table;
-  std::string leading;    // the columns before the key ("bank_id, "), or none
-  std::string condition;  // partial on it, or none
+  std::string leading;                                    // the columns before the key ("bank_id, "), or none
+  std::string condition;                                  // partial on it, or none
   std::vector<std::pair<std::string, std::string>> keys;  // name, SQL
 };
 
@@ -128,10 +128,16 @@ std::vector<ListIndexSet> listIndexSets() {
                  "bank_id, ",
                  "",
                  {date, description, amount, {"balance", std::string(k::kLedgerBalance)}, reference}});
-  out.push_back({std::string(keptListName(KeptList::Transfers)), "financial_cycle", "",
-                 listCondition(KeptList::Transfers), {date, description, amount}});
+  out.push_back({std::string(keptListName(KeptList::Transfers)),
+                 "financial_cycle",
+                 "",
+                 listCondition(KeptList::Transfers),
+                 {date, description, amount}});
   for (KeptList list : {KeptList::Payments, KeptList::Receipts})
-    out.push_back({std::string(keptListName(list)), "financial_cycle", "", listCondition(list),
+    out.push_back({std::string(keptListName(list)),
+                   "financial_cycle",
+                   "",
+                   listCondition(list),
                    {date, description, amount, reference}});
   out.push_back({"cheques_type",
                  "cheques",
@@ -233,20 +239,21 @@ std::vector<ListCountedTable> listCountedTables() {
                   {std::string(list_count::kChequeBanks), chequeBankKey("type", list_key::chequeBank()), cheque}},
                  {"type", "deleted", "status", "bank_name"}});
   out.push_back({"smses", {{std::string(list_count::kSms), "0", "1"}}, {}});
-  out.push_back(
-      {"users", {{std::string(list_count::kPeopleStatuses), "CASE WHEN status = 1 THEN 1 ELSE 0 END", "deleted = 0"}}, {"deleted", "status"}});
+  out.push_back({"users",
+                 {{std::string(list_count::kPeopleStatuses), "CASE WHEN status = 1 THEN 1 ELSE 0 END", "deleted = 0"}},
+                 {"deleted", "status"}});
   return out;
 }
 
 // Adds (sign "") or takes ("-") the rows `from` (a table and condition, or
 // "(SELECT 1)") of the row `row` to its counts.
 std::string listCountStatements(const ListCountedTable& t, std::string_view row, const std::string& from,
-                            const std::string& where, const char* sign) {
+                                const std::string& where, const char* sign) {
   std::string out;
   for (const ListCount& c : t.counts)
-    out += "INSERT INTO list_counts (list, key, n) SELECT " + sqlTextLiteral(c.list) + ", " + overRow(c.key, row, t.used) +
-           ", " + sign + "1 FROM " + from + " WHERE " + overRow(c.condition, row, t.used) + where +
-           " ON CONFLICT (list, key) DO UPDATE SET n = n + excluded.n;";
+    out += "INSERT INTO list_counts (list, key, n) SELECT " + sqlTextLiteral(c.list) + ", " +
+           overRow(c.key, row, t.used) + ", " + sign + "1 FROM " + from + " WHERE " +
+           overRow(c.condition, row, t.used) + where + " ON CONFLICT (list, key) DO UPDATE SET n = n + excluded.n;";
   return out;
 }
 
@@ -392,17 +399,17 @@ const std::vector<std::string>& listTablesStatements() {
       const ListSearchTable* s = listSearchOf(searches, t.table);
       const std::string stored = t.table + " o";
       out.push_back(listTrigger(base + "_replace", "BEFORE INSERT ON " + t.table,
-                            listCountStatements(t, "o.", stored, " AND o.id = new.id", "-")));
+                                listCountStatements(t, "o.", stored, " AND o.id = new.id", "-")));
       out.push_back(listTrigger(base + "_insert", "AFTER INSERT ON " + t.table,
-                            (s ? listSearchDelete(*s, "new.") + listSearchInsert(*s, "new.") : std::string()) +
-                                listCountStatements(t, "new.", "(SELECT 1)", "", "")));
+                                (s ? listSearchDelete(*s, "new.") + listSearchInsert(*s, "new.") : std::string()) +
+                                    listCountStatements(t, "new.", "(SELECT 1)", "", "")));
       out.push_back(listTrigger(base + "_update", "AFTER UPDATE ON " + t.table,
-                            (s ? listSearchDelete(*s, "old.") + listSearchInsert(*s, "new.") : std::string()) +
-                                listCountStatements(t, "old.", "(SELECT 1)", "", "-") +
-                                listCountStatements(t, "new.", "(SELECT 1)", "", "")));
-      out.push_back(listTrigger(base + "_delete", "AFTER DELETE ON " + t.table,
-                            (s ? listSearchDelete(*s, "old.") : std::string()) +
-                                listCountStatements(t, "old.", "(SELECT 1)", "", "-")));
+                                (s ? listSearchDelete(*s, "old.") + listSearchInsert(*s, "new.") : std::string()) +
+                                    listCountStatements(t, "old.", "(SELECT 1)", "", "-") +
+                                    listCountStatements(t, "new.", "(SELECT 1)", "", "")));
+      out.push_back(listTrigger(
+          base + "_delete", "AFTER DELETE ON " + t.table,
+          (s ? listSearchDelete(*s, "old.") : std::string()) + listCountStatements(t, "old.", "(SELECT 1)", "", "-")));
     }
     for (const std::string& sql : listRefill()) out.push_back(sql);
     return out;

@@ -102,7 +102,7 @@ std::string listIndexName(std::string_view prefix, std::string_view key, bool ti
 
 // The full-text tables and the columns that hold each list's texts.
 namespace list_search {
-inline constexpr std::string_view kLedger = "ledger_search";  // description, reference
+inline constexpr std::string_view kLedger = "ledger_search";   // description, reference
 inline constexpr std::string_view kCheques = "cheque_search";  // number, serial, payee, bank
 inline constexpr std::string_view kSms = "sms_search";         // message
 inline constexpr std::string_view kPeople = "people_search";   // name, phone

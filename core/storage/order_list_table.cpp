@@ -209,7 +209,8 @@ std::string personStatusCountStatements(const std::string& row, const char* sign
                           "user_id || ' ' || " + row + "list_status)";
   std::string out = countStatement(row, sign, key);
   if (!std::string_view(sign).empty())
-    out += "DELETE FROM order_list_counts WHERE id = " + key + " AND all_orders = 0 AND unpaid = 0 AND incomplete "
+    out += "DELETE FROM order_list_counts WHERE id = " + key +
+           " AND all_orders = 0 AND unpaid = 0 AND incomplete "
            "= 0 AND canceled = 0;";
   return out;
 }

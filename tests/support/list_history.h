@@ -63,51 +63,54 @@ inline bool writeListHistory(mezalo::DatabaseHelper& db, std::int64_t orders) {
     ok = db.execute("INSERT OR REPLACE INTO banks (id, type, name, balance, deleted) VALUES (?, ?, ?, 1250000.5, 0)",
                     {bank, bank - 1, "حساب " + std::to_string(bank)})
              .has_value();
-  ok = ok &&
-       fill(std::to_string(std::max<std::int64_t>(orders / 40, kListHistoryRegulars)),
-            "INSERT INTO users (id, type, f_name, l_name, phone, order_count, last_perches, status, deleted, "
-            "update_code) SELECT " +
-                std::to_string(kListHistoryFirstPerson) +
-                " + k, k % 4, 'نام ' || (100000 + k), 'خانوادگی ' || (100000 + k), '0935' || (1000000 + k), k % 90, " + atEvery(40) +
-                ", 1 - (k % 11 = 0), 0, k + 1 FROM n") &&
-       fill(n,
-            "INSERT INTO orders (id, order_number, user_id, order_amount, payment_status, order_status, order_type, "
-            "table_number, deleted, created_at, updated_at, delivery_address, update_code) SELECT " +
-                std::to_string(kListHistoryTop) + " - k, " + std::to_string(kListHistoryTop) +
-                " - k, CASE WHEN k % 3 = 0 THEN " + std::to_string(kListHistoryFirstPerson) + " + k / 3 % " +
-                std::to_string(kListHistoryRegulars) + " END, 450000 + k * 7919 % 50000 * 10, CASE WHEN k < " +
-                std::to_string(kListHistoryOpen) +
-                " OR (k % 33 != 0 AND k % 29 = 0) THEN 'unpaid' ELSE 'paid' END, CASE WHEN k < " +
-                std::to_string(kListHistoryOpen) +
-                " THEN CASE k % 2 WHEN 0 THEN 'pending' ELSE 'processing' END WHEN k % 33 = 0 THEN 'canceled' ELSE "
-                "'delivered' END, CASE WHEN k % 4 = 3 THEN 'take_away' ELSE 'indoor' END, CASE WHEN k % 4 != 3 THEN "
-                "1 + k % 20 END, 0, " +
-                at + ", " + at +
-                ", CASE WHEN k % 4 = 0 THEN json_object('contact_person_name', 'مشتری ' || (k / 200), "
-                "'contact_person_number', '0912' || (1000000 + k / 200)) END, " +
-                std::to_string(kListHistoryTop) + " - k FROM n") &&
-       fill(n,
-            "INSERT INTO financial_cycle (id, rest_id, type, bank_id, to_bank_id, user_id, cheque_id, description, "
-            "reference_number, amount, balance, date, created_at, deleted, update_code) SELECT " +
-                std::to_string(kListHistoryTop) +
-                " - k, 7, k % 7, 1 + k % 3, CASE WHEN k % 7 = 1 AND k % 4 < 2 THEN "
-                "1 + (k + 1) % 3 END, CASE WHEN k % 7 IN (1, 2) AND k % 4 >= 2 THEN " +
-                std::to_string(kListHistoryFirstPerson) + " + k % " + std::to_string(kListHistoryRegulars) +
-                " END, CASE WHEN k % 10 = 6 THEN " + std::to_string(kListHistoryTop) +
-                " - k / 100 END, 'شرح ' || (100000 + k), CASE WHEN k % 5 != 0 THEN 'RF' || (100000 + k) END, 100000 + k * 7919 % 50000 * 10 "
-                "+ 0.25, 5000000 + k * 3.5, " +
-                at + ", " + at + ", 0, " + std::to_string(kListHistoryTop) + " - k FROM n") &&
-       fill(std::to_string(orders / 100),
-            "INSERT INTO cheques (id, type, rest_id, status, amount, number, serial_number, order_to, bank_name, "
-            "date, deleted, update_code) SELECT " +
-                std::to_string(kListHistoryTop) +
-                " - k, 1 + k % 2, 7, k % 2, 2000000 + k * 7919 % 50000 * 100, 'C' || (100000 + k), 'S' || (100000 + k), 'گیرنده ' || "
-                "(100000 + k), 'بانک ' || (k % 7), " +
-                atEvery(100) + ", 0, k + 1 FROM n") &&
-       fill(std::to_string(orders / 100),
-            "INSERT INTO smses (id, user_id, message, created_at, update_code) SELECT " +
-                std::to_string(kListHistoryTop) + " - k, " + std::to_string(kListHistoryFirstPerson) + " + k % " +
-                std::to_string(kListHistoryRegulars) + ", 'پیام ' || (100000 + k), " + atEvery(100) + ", k + 1 FROM n");
+  ok =
+      ok &&
+      fill(std::to_string(std::max<std::int64_t>(orders / 40, kListHistoryRegulars)),
+           "INSERT INTO users (id, type, f_name, l_name, phone, order_count, last_perches, status, deleted, "
+           "update_code) SELECT " +
+               std::to_string(kListHistoryFirstPerson) +
+               " + k, k % 4, 'نام ' || (100000 + k), 'خانوادگی ' || (100000 + k), '0935' || (1000000 + k), k % 90, " +
+               atEvery(40) + ", 1 - (k % 11 = 0), 0, k + 1 FROM n") &&
+      fill(n,
+           "INSERT INTO orders (id, order_number, user_id, order_amount, payment_status, order_status, order_type, "
+           "table_number, deleted, created_at, updated_at, delivery_address, update_code) SELECT " +
+               std::to_string(kListHistoryTop) + " - k, " + std::to_string(kListHistoryTop) +
+               " - k, CASE WHEN k % 3 = 0 THEN " + std::to_string(kListHistoryFirstPerson) + " + k / 3 % " +
+               std::to_string(kListHistoryRegulars) + " END, 450000 + k * 7919 % 50000 * 10, CASE WHEN k < " +
+               std::to_string(kListHistoryOpen) +
+               " OR (k % 33 != 0 AND k % 29 = 0) THEN 'unpaid' ELSE 'paid' END, CASE WHEN k < " +
+               std::to_string(kListHistoryOpen) +
+               " THEN CASE k % 2 WHEN 0 THEN 'pending' ELSE 'processing' END WHEN k % 33 = 0 THEN 'canceled' ELSE "
+               "'delivered' END, CASE WHEN k % 4 = 3 THEN 'take_away' ELSE 'indoor' END, CASE WHEN k % 4 != 3 THEN "
+               "1 + k % 20 END, 0, " +
+               at + ", " + at +
+               ", CASE WHEN k % 4 = 0 THEN json_object('contact_person_name', 'مشتری ' || (k / 200), "
+               "'contact_person_number', '0912' || (1000000 + k / 200)) END, " +
+               std::to_string(kListHistoryTop) + " - k FROM n") &&
+      fill(
+          n,
+          "INSERT INTO financial_cycle (id, rest_id, type, bank_id, to_bank_id, user_id, cheque_id, description, "
+          "reference_number, amount, balance, date, created_at, deleted, update_code) SELECT " +
+              std::to_string(kListHistoryTop) +
+              " - k, 7, k % 7, 1 + k % 3, CASE WHEN k % 7 = 1 AND k % 4 < 2 THEN "
+              "1 + (k + 1) % 3 END, CASE WHEN k % 7 IN (1, 2) AND k % 4 >= 2 THEN " +
+              std::to_string(kListHistoryFirstPerson) + " + k % " + std::to_string(kListHistoryRegulars) +
+              " END, CASE WHEN k % 10 = 6 THEN " + std::to_string(kListHistoryTop) +
+              " - k / 100 END, 'شرح ' || (100000 + k), CASE WHEN k % 5 != 0 THEN 'RF' || (100000 + k) END, 100000 + k * 7919 % 50000 * 10 "
+              "+ 0.25, 5000000 + k * 3.5, " +
+              at + ", " + at + ", 0, " + std::to_string(kListHistoryTop) + " - k FROM n") &&
+      fill(
+          std::to_string(orders / 100),
+          "INSERT INTO cheques (id, type, rest_id, status, amount, number, serial_number, order_to, bank_name, "
+          "date, deleted, update_code) SELECT " +
+              std::to_string(kListHistoryTop) +
+              " - k, 1 + k % 2, 7, k % 2, 2000000 + k * 7919 % 50000 * 100, 'C' || (100000 + k), 'S' || (100000 + k), 'گیرنده ' || "
+              "(100000 + k), 'بانک ' || (k % 7), " +
+              atEvery(100) + ", 0, k + 1 FROM n") &&
+      fill(std::to_string(orders / 100),
+           "INSERT INTO smses (id, user_id, message, created_at, update_code) SELECT " +
+               std::to_string(kListHistoryTop) + " - k, " + std::to_string(kListHistoryFirstPerson) + " + k % " +
+               std::to_string(kListHistoryRegulars) + ", 'پیام ' || (100000 + k), " + atEvery(100) + ", k + 1 FROM n");
   if (!ok) return false;
   return tx->commit().has_value();
 }

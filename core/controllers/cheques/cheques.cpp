@@ -118,8 +118,8 @@ std::vector<SqlListColumn> chequeColumns(std::int64_t kind) {
   status.choices = [kind](DatabaseHelper& db, const QString& typed) -> DbResult<ListChoices> {
     ListChoices out;
     Json keys = Json::array();
-    for (std::optional<std::int64_t> value : {std::optional<std::int64_t>(0), std::optional<std::int64_t>(1),
-                                              std::optional<std::int64_t>()}) {
+    for (std::optional<std::int64_t> value :
+         {std::optional<std::int64_t>(0), std::optional<std::int64_t>(1), std::optional<std::int64_t>()}) {
       const QString label = chequeStatusLabel(value);
       if (!label.contains(typed)) continue;
       out.values.push_back(label.toStdString());

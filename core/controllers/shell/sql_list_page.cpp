@@ -28,12 +28,12 @@ bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // The list's rows with the query's searches, as conditions.
 struct Filter {
-  BoundSql where;  // " WHERE ..." or empty
+  BoundSql where;     // " WHERE ..." or empty
   bool none = false;  // no row can match
   // The first column searched through its index, and that index.
   int indexed = -1;
   std::string index;
-  int searched = 0;  // the columns searched
+  int searched = 0;                      // the columns searched
   std::optional<std::int64_t> keptRows;  // the rows of the one search, as counted
   // The columns whose search holds their key to one value: sorted by it,
   // the matches keep the list's order.
@@ -112,8 +112,8 @@ DbResult<Filter> filterOf(DatabaseHelper& db, const SqlList& list, const ListPag
     switch (column.search) {
       case ColumnSearch::text:
         if (text.toUcs4().size() >= 3 && !column.fullText.empty()) {
-          condition() << "(" << keyOf(column) << ") IN (SELECT " << column.fullTextColumn << " FROM "
-                      << column.fullText << " WHERE " << column.fullTextColumn << " MATCH ";
+          condition() << "(" << keyOf(column) << ") IN (SELECT " << column.fullTextColumn << " FROM " << column.fullText
+                      << " WHERE " << column.fullTextColumn << " MATCH ";
           sql.bind(ftsPhrase(typed)) << ")";
           throughIndex(i);
         }

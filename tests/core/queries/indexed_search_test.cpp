@@ -44,21 +44,47 @@ protected:
     // different numbers; texts of another letter case; a time in UTC just
     // after a local midnight and one kept in local time just before it.
     const Json entries[] = {
-        Json{{"id", top + 1}, {"bank_id", 1}, {"type", 0}, {"amount", 1.0000005}, {"balance", 1.000001},
-             {"description", "Ali Rezaei"}, {"date", "2025-03-09T21:00:00.000000Z"}},
-        Json{{"id", top + 2}, {"bank_id", 1}, {"type", 0}, {"amount", 1.000001}, {"balance", 1.0000005},
-             {"description", "ALI"}, {"date", "2025-03-09T23:50:00.000"}},
-        Json{{"id", top + 3}, {"bank_id", 1}, {"type", 1}, {"user_id", th::kListHistoryFirstPerson}, {"amount", 1.000001},
-             {"description", "ali"}, {"reference_number", "Ref-X"}, {"date", "2025-03-09T20:40:00.000000Z"}},
-        Json{{"id", top + 4}, {"bank_id", 2}, {"type", 1}, {"amount", 1.0000005}, {"description", "Ali"},
+        Json{{"id", top + 1},
+             {"bank_id", 1},
+             {"type", 0},
+             {"amount", 1.0000005},
+             {"balance", 1.000001},
+             {"description", "Ali Rezaei"},
+             {"date", "2025-03-09T21:00:00.000000Z"}},
+        Json{{"id", top + 2},
+             {"bank_id", 1},
+             {"type", 0},
+             {"amount", 1.000001},
+             {"balance", 1.0000005},
+             {"description", "ALI"},
+             {"date", "2025-03-09T23:50:00.000"}},
+        Json{{"id", top + 3},
+             {"bank_id", 1},
+             {"type", 1},
+             {"user_id", th::kListHistoryFirstPerson},
+             {"amount", 1.000001},
+             {"description", "ali"},
+             {"reference_number", "Ref-X"},
+             {"date", "2025-03-09T20:40:00.000000Z"}},
+        Json{{"id", top + 4},
+             {"bank_id", 2},
+             {"type", 1},
+             {"amount", 1.0000005},
+             {"description", "Ali"},
              {"date", "2025-03-10T00:10:00.000"}},
     };
     for (const Json& e : entries) ASSERT_TRUE(db_->insert("financial_cycle", e));
-    ASSERT_TRUE(db_->insert("cheques", Json{{"id", top + 1}, {"type", 1}, {"status", Json()}, {"amount", 1.0000005},
-                                            {"number", "Ali-1"}, {"date", "2025-03-09T21:00:00.000000Z"}}));
-    ASSERT_TRUE(db_->insert("users", Json{{"id", 900}, {"f_name", "Ali"}, {"l_name", "ALI"}, {"status", Json()},
-                                          {"deleted", 0}}));
-    ASSERT_TRUE(db_->insert("smses", Json{{"id", top + 1}, {"user_id", 900}, {"message", "Ali Rezaei"},
+    ASSERT_TRUE(db_->insert("cheques", Json{{"id", top + 1},
+                                            {"type", 1},
+                                            {"status", Json()},
+                                            {"amount", 1.0000005},
+                                            {"number", "Ali-1"},
+                                            {"date", "2025-03-09T21:00:00.000000Z"}}));
+    ASSERT_TRUE(db_->insert(
+        "users", Json{{"id", 900}, {"f_name", "Ali"}, {"l_name", "ALI"}, {"status", Json()}, {"deleted", 0}}));
+    ASSERT_TRUE(db_->insert("smses", Json{{"id", top + 1},
+                                          {"user_id", 900},
+                                          {"message", "Ali Rezaei"},
                                           {"created_at", "2025-03-09T20:40:00.000000Z"}}));
     prefs_ = makeMemoryPreferences().release();
     client_ = new ApiClient(*prefs_);
@@ -109,9 +135,9 @@ protected:
 // one, another letter case, two characters, and the values the odd rows
 // hold.
 std::vector<QString> textsFor(const PagedListSources& s, const PagedListEntry& entry, int tab, int column) {
-  std::set<QString> out{QStringLiteral("Ali"), QStringLiteral("ali"), QStringLiteral("1.000001"),
+  std::set<QString> out{QStringLiteral("Ali"),        QStringLiteral("ali"),          QStringLiteral("1.000001"),
                         QStringLiteral("2025-03-10"), QStringLiteral("2025-03-09 2"), QStringLiteral("2025-03-1"),
-                        QStringLiteral("1403/12/20"), QStringLiteral("1403/12/2"), QStringLiteral("zz-none")};
+                        QStringLiteral("1403/12/20"), QStringLiteral("1403/12/2"),    QStringLiteral("zz-none")};
   for (std::int64_t position : {0, 3}) {
     auto text = searchTextAt(s, entry, tab, column, position);
     EXPECT_TRUE(text);

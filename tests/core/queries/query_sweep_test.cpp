@@ -92,8 +92,8 @@ std::optional<std::string> notIndexed(const PagedListEntry& list, int tab, const
   if (names(searched) || names(sort)) return "a name of another table's row";
   if (searched >= 0 && kinds[static_cast<std::size_t>(searched)] == ListSearch::text && text.toUcs4().size() < 3)
     return "a text under three characters";
-  if (searched >= 0 && QString::fromUtf8(kListNoneText.data(), static_cast<qsizetype>(kListNoneText.size()))
-                           .contains(text))
+  if (searched >= 0 &&
+      QString::fromUtf8(kListNoneText.data(), static_cast<qsizetype>(kListNoneText.size())).contains(text))
     return "the words shown for no value";
   return std::nullopt;
 }

@@ -20,7 +20,8 @@ std::vector<std::string> kept(DatabaseHelper& db) {
   EXPECT_TRUE(counts);
   if (counts)
     for (const Json& row : *counts) out.push_back(encodeCompact(row));
-  for (std::string_view table : {list_search::kLedger, list_search::kCheques, list_search::kSms, list_search::kPeople}) {
+  for (std::string_view table :
+       {list_search::kLedger, list_search::kCheques, list_search::kSms, list_search::kPeople}) {
     auto rows = db.query("SELECT rowid AS id, * FROM " + std::string(table) + " ORDER BY rowid");
     EXPECT_TRUE(rows);
     if (rows)
@@ -78,7 +79,9 @@ protected:
                 {"deleted", pick(5) == 0 ? 1 : 0}};
   }
   Json message(std::int64_t id) {
-    return Json{{"id", id}, {"user_id", 1000 + pick(3)}, {"message", pick(4) ? Json("پیام " + std::to_string(id % 3)) : Json()}};
+    return Json{{"id", id},
+                {"user_id", 1000 + pick(3)},
+                {"message", pick(4) ? Json("پیام " + std::to_string(id % 3)) : Json()}};
   }
 
   // Rows of each table made, made again over themselves, edited and
@@ -102,7 +105,8 @@ protected:
           ASSERT_TRUE(db().execute("UPDATE financial_cycle SET type = ?, user_id = ?, deleted = ? WHERE id = ?",
                                    {pick(7), pick(2) ? Json(7) : Json(), pick(2), id}));
         if (t == "cheques")
-          ASSERT_TRUE(db().execute("UPDATE cheques SET status = ?, bank_name = ? WHERE id = ?", {pick(3), "Melli", id}));
+          ASSERT_TRUE(
+              db().execute("UPDATE cheques SET status = ?, bank_name = ? WHERE id = ?", {pick(3), "Melli", id}));
         if (t == "users")
           ASSERT_TRUE(db().execute("UPDATE users SET status = ?, deleted = ?, l_name = ? WHERE id = ?",
                                    {pick(2), pick(2), "Zand", id}));
