@@ -42,7 +42,8 @@ protected:
     const std::int64_t top = th::kListHistoryTop;
     // Two amounts of one millionth (1.0000005 reads as 1.000001), stored as
     // different numbers; texts of another letter case; a time in UTC just
-    // after a local midnight and one kept in local time just before it.
+    // after a local midnight and one kept in local time just before it; a
+    // person's payment of the same amount on another account.
     const Json entries[] = {
         Json{{"id", top + 1},
              {"bank_id", 1},
@@ -59,7 +60,7 @@ protected:
              {"description", "ALI"},
              {"date", "2025-03-09T23:50:00.000"}},
         Json{{"id", top + 3},
-             {"bank_id", 1},
+             {"bank_id", 2},
              {"type", 1},
              {"user_id", th::kListHistoryFirstPerson},
              {"amount", 1.000001},
@@ -191,9 +192,10 @@ TEST_F(IndexedSearchTest, EverySearchThroughAnIndexFindsWhatTestingEachRowFinds)
       }
     }
   }
-  // Every list took part, and most texts found rows.
+  // Every list took part, and a good share of the texts found rows (about
+  // three in ten: the rest are parts, other cases and days no row holds).
   EXPECT_GT(compared, 300);
-  EXPECT_GT(found, compared / 3);
+  EXPECT_GT(found, compared / 5);
 }
 
 // The turnover's amounts sort and search by their exact millionths: two

@@ -101,16 +101,18 @@ protected:
       const std::string t = table;
       for (int n = 0; n < 20; ++n) {
         const std::int64_t id = 1 + pick(50);
-        if (t == "financial_cycle")
+        if (t == "financial_cycle") {
           ASSERT_TRUE(db().execute("UPDATE financial_cycle SET type = ?, user_id = ?, deleted = ? WHERE id = ?",
                                    {pick(7), pick(2) ? Json(7) : Json(), pick(2), id}));
-        if (t == "cheques")
+        } else if (t == "cheques") {
           ASSERT_TRUE(
               db().execute("UPDATE cheques SET status = ?, bank_name = ? WHERE id = ?", {pick(3), "Melli", id}));
-        if (t == "users")
+        } else if (t == "users") {
           ASSERT_TRUE(db().execute("UPDATE users SET status = ?, deleted = ?, l_name = ? WHERE id = ?",
                                    {pick(2), pick(2), "Zand", id}));
-        if (t == "smses") ASSERT_TRUE(db().execute("UPDATE smses SET message = ? WHERE id = ?", {"Hello", id}));
+        } else if (t == "smses") {
+          ASSERT_TRUE(db().execute("UPDATE smses SET message = ? WHERE id = ?", {"Hello", id}));
+        }
       }
       ASSERT_TRUE(db().execute("DELETE FROM " + t + " WHERE id % 7 = 0"));
       {

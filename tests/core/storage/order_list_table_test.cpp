@@ -7,6 +7,7 @@
 
 #include "core/storage/db_fixture.h"
 #include "records/orders/order_list_values.h"
+#include "storage/list_tables.h"
 #include "sync/request_store.h"
 
 using namespace mezalo;
@@ -127,6 +128,15 @@ TEST(DatabaseOpen, TheStepFromVersion68KeepsEveryRowAndBuildsTheIndexesAndTheOrd
   for (const char* when : {"replace", "insert", "update", "delete"})
     strip += std::string("DROP TRIGGER people_list_counts_users_") + when + ";";
   for (const auto& index : schemaIndexes()) strip += "DROP INDEX \"" + std::string(index.name) + "\";";
+  // The other lists' indexes, triggers, counts and full-text tables.
+  for (const std::string& sql : listTablesStatements())
+    for (const auto& [made, drop] :
+         {std::pair{"CREATE INDEX ", "DROP INDEX "}, std::pair{"CREATE TRIGGER ", "DROP TRIGGER "},
+          std::pair{"CREATE VIRTUAL TABLE ", "DROP TABLE "}, std::pair{"CREATE TABLE ", "DROP TABLE "}})
+      if (sql.starts_with(made)) {
+        const std::size_t at = std::string_view(made).size();
+        strip += drop + sql.substr(at, sql.find(' ', at) - at) + ";";
+      }
   dbtest::rawExec(path, strip);
   ASSERT_EQ(dbtest::rawInt(path,
                            "SELECT COUNT(*) FROM sqlite_master WHERE type IN ('index', 'trigger') AND "
