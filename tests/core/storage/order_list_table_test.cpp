@@ -106,6 +106,7 @@ TEST_F(DbTest, TheOrdersListFollowsEveryWriteOfTheOrders) {
 TEST(DatabaseOpen, TheStepFromVersion68KeepsEveryRowAndBuildsTheIndexesAndTheOrdersList) {
   QTemporaryDir dir;
   const QString path = dbtest::dbPathIn(dir);
+  std::string later;
   {
     DatabaseHelper db(path);
     ASSERT_TRUE(db.initializeDatabase());
@@ -114,6 +115,13 @@ TEST(DatabaseOpen, TheStepFromVersion68KeepsEveryRowAndBuildsTheIndexesAndTheOrd
     ASSERT_TRUE(db.insert("order_details", Json{{"id", 1}, {"order_id", 5}, {"food_id", 2}, {"quantity", 1}}));
     ASSERT_TRUE(db.insert("local_configs", Json{{"id", 1}, {"name", "printer_type"}, {"settings", "2"}}));
     ASSERT_TRUE(RequestStore(db).addRequest(QueueOperation::OrderStatus, 5, Json{{"order_id", 5}}));
+    // Whatever index or trigger a later version made, named below or not.
+    auto made = db.query(
+        "SELECT type, name FROM sqlite_master WHERE type IN ('index', 'trigger') AND name NOT LIKE 'sqlite_%'");
+    ASSERT_TRUE(made);
+    for (const Json& row : *made)
+      later += std::string(row["type"] == "index" ? "DROP INDEX IF EXISTS \"" : "DROP TRIGGER IF EXISTS \"") +
+               row["name"].get<std::string>() + "\";";
   }
   // The file as version 68 left it: no index, no list table, no sums, no trigger.
   std::string strip =
@@ -137,7 +145,7 @@ TEST(DatabaseOpen, TheStepFromVersion68KeepsEveryRowAndBuildsTheIndexesAndTheOrd
         const std::size_t at = std::string_view(made).size();
         strip += drop + sql.substr(at, sql.find(' ', at) - at) + ";";
       }
-  dbtest::rawExec(path, strip);
+  dbtest::rawExec(path, strip + later);
   ASSERT_EQ(dbtest::rawInt(path,
                            "SELECT COUNT(*) FROM sqlite_master WHERE type IN ('index', 'trigger') AND "
                            "name NOT LIKE 'sqlite_%'"),
