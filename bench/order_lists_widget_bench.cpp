@@ -239,8 +239,8 @@ void readPages(benchmark::State& state, bool search, bool sort) {
   state.counters["rows"] = static_cast<double>(total);
 }
 void BM_OrdersPageSearchedAndSorted(benchmark::State& state) { readPages(state, true, true); }
-// Paging through the same search as the list does, with its memo: the search
-// ran at the list's build; each step reads one page's orders.
+// Paging through the same search as the list does: each step reads one
+// page, the search's index read again for it.
 void BM_OrdersPageSearchedAndSortedPaging(benchmark::State& state) {
   venue();
   mezalo::OrderListQuery query;
@@ -248,12 +248,11 @@ void BM_OrdersPageSearchedAndSortedPaging(benchmark::State& state) {
   query.search[static_cast<std::size_t>(mezalo::OrderListColumn::Customer)] = "مشتری 1";
   query.sortColumn = mezalo::OrderListColumn::Amount;
   query.sortOrder = mezalo::SortOrder::dec;
-  mezalo::OrderListMemo memo;
   auto& orders = mezalo::find<mezalo::OrderController>();
-  if (!orders.ordersPage(query, &memo)) state.SkipWithError("read failed");
+  if (!orders.ordersPage(query)) state.SkipWithError("read failed");
   for (auto _ : state) {
     query.page = query.page >= 200 ? 0 : query.page + 1;
-    auto page = orders.ordersPage(query, &memo);
+    auto page = orders.ordersPage(query);
     if (!page) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(page);
   }

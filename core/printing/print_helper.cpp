@@ -89,15 +89,15 @@ AutoPrintState& PrintHelper::autoPrintState() {
   return state;
 }
 
-DbResult<std::set<std::int64_t>> PrintHelper::getAllSyncedOrders(DatabaseHelper& db) {
-  auto rows = db.query("SELECT id FROM orders WHERE update_code IS NOT NULL");
-  if (!rows) return std::unexpected(rows.error());
-  std::set<std::int64_t> ids;
-  for (const Json& row : *rows) {
-    const Json& id = row["id"];
-    if (id.is_number_integer()) ids.insert(id.get<std::int64_t>());
-  }
-  return ids;
+DbResult<bool> PrintHelper::countsAsPrinted(DatabaseHelper& db, std::int64_t orderId) {
+  const AutoPrintState& state = autoPrintState();
+  if (state.printed_.contains(orderId)) return true;
+  if (state.reprint_.contains(orderId)) return false;
+  auto first = db.queryFirst("SELECT code FROM order_first_codes WHERE id = ?", {orderId});
+  if (!first) return std::unexpected(first.error());
+  if (!*first) return false;
+  const Json& code = (**first)["code"];
+  return code.is_number_integer() && code.get<std::int64_t>() <= state.switchedOnCode_;
 }
 
 QString PrintHelper::autoPrintFailedText(const QString& orderNumber) {
@@ -126,13 +126,13 @@ DbResult<void> PrintHelper::setAutoPrintStatus(bool on) {
 
 DbResult<void> PrintHelper::start(DatabaseHelper& db) {
   AutoPrintState& state = autoPrintState();
-  auto synced = getAllSyncedOrders(db);
-  if (!synced) return std::unexpected(synced.error());
   auto top = db.queryFirst("SELECT MAX(update_code) AS top FROM orders");
   if (!top) return std::unexpected(top.error());
   state.highestCode_ = 0;
   if (*top && (**top)["top"].is_number_integer()) state.highestCode_ = (**top)["top"].get<std::int64_t>();
-  state.printed_ = std::move(*synced);
+  state.switchedOnCode_ = state.highestCode_;
+  state.printed_.clear();
+  state.reprint_.clear();
   state.recheck_.clear();
   state.db_ = &db;
   if (!state.timer_ && !state.ticking_) {
@@ -171,6 +171,7 @@ void PrintHelper::addToDontPrint(std::int64_t localOrderId) { autoPrintState().d
 void PrintHelper::removePrintedId(std::int64_t orderId) {
   AutoPrintState& state = autoPrintState();
   state.printed_.erase(orderId);
+  state.reprint_.insert(orderId);
   state.recheck_.insert(orderId);
 }
 
@@ -238,8 +239,16 @@ void PrintHelper::_timerMethod() {
       qCDebug(lcPrinting).noquote() << "automatic printing: an unreadable order is left out:" << order.error().message;
       continue;
     }
-    if (!order->id || state.printed_.contains(*order->id)) {
-      if (order->id) state.recheck_.erase(*order->id);
+    if (!order->id) continue;
+    auto printed = countsAsPrinted(db, *order->id);
+    if (!printed) {
+      qCWarning(lcPrinting).noquote() << "automatic printing: order" << *order->id
+                                      << "cannot be looked up:" << printed.error().message;
+      state.recheck_.insert(*order->id);
+      continue;
+    }
+    if (*printed) {
+      state.recheck_.erase(*order->id);
       continue;
     }
     if (order->timestamp && state.dontPrint_.contains(*order->timestamp)) {
@@ -266,6 +275,7 @@ void PrintHelper::_timerMethod() {
     }
     // Marked before anything is sent, so no later tick prints it again.
     state.printed_.insert(*job.order.id);
+    state.reprint_.erase(*job.order.id);
     state.recheck_.erase(*job.order.id);
     jobs.push_back(std::move(job));
   }

@@ -15,15 +15,22 @@
 
 namespace mezalo {
 
-// The automatic-printing switch of the running program, its two sets and
-// its poll. It is off at every start and never stored; the screens that
-// show it follow statusChanged.
+// The automatic-printing switch of the running program, its sets and its
+// poll. It is off at every start and never stored; the screens that show it
+// follow statusChanged. An order counts as printed when the service had
+// confirmed it before the switch was turned on (its first update code, kept
+// beside the orders in "order_first_codes", is at most the highest code of
+// that moment), or when the poll printed it since; one saved again with
+// printing is printed once more. None of the sets grows with the history:
+// they hold what this run printed, put back or saved without printing.
 class AutoPrintState : public QObject {
   Q_OBJECT
 public:
   bool isOn() const { return on_; }
-  // Orders that count as printed.
+  // The orders the poll printed since the switch was turned on.
   const std::set<std::int64_t>& printedIds() const { return printed_; }
+  // The highest update code when the switch was turned on.
+  std::int64_t switchedOnCode() const { return switchedOnCode_; }
   // Local ids (creation times in milliseconds) of orders never to print.
   const std::set<std::int64_t>& dontPrintIds() const { return dontPrint_; }
   // The poll: a tick is armed (at most one), a tick is running, ticks run so far.
@@ -38,6 +45,9 @@ private:
   bool on_ = false;
   std::set<std::int64_t> printed_;
   std::set<std::int64_t> dontPrint_;
+  // Orders saved again with printing: printed once more, whenever confirmed.
+  std::set<std::int64_t> reprint_;
+  std::int64_t switchedOnCode_ = 0;
   // Orders a tick reads again whatever their update code: put back by
   // removePrintedId, or confirmed before their lines were there.
   std::set<std::int64_t> recheck_;
@@ -91,9 +101,10 @@ public:
   // registration installs the process's. None installed: switching on fails.
   static void setDatabaseSource(std::function<DatabaseHelper&()> source);
   // Takes every order the service has confirmed (it has an update code) as
-  // printed, keeps the do-not-print set (an order saved without printing and
-  // not yet confirmed stays unprinted), and arms the poll unless it is armed
-  // or a tick runs: one poll however often it is called.
+  // printed, by the highest update code of now (one read, whatever the
+  // history), keeps the do-not-print set (an order saved without printing
+  // and not yet confirmed stays unprinted), and arms the poll unless it is
+  // armed or a tick runs: one poll however often it is called.
   static DbResult<void> start(DatabaseHelper& db);
   // A new order saved without printing: the poll never prints it, before or
   // after the service renumbers it (its timestamp keeps this id).
@@ -101,8 +112,8 @@ public:
   // An order saved again with printing: the poll prints it once more when it
   // next finds it confirmed.
   static void removePrintedId(std::int64_t orderId);
-  // The ids of the orders that carry an update code.
-  static DbResult<std::set<std::int64_t>> getAllSyncedOrders(DatabaseHelper& db);
+  // Whether the order counts as printed (AutoPrintState): one look-up.
+  static DbResult<bool> countsAsPrinted(DatabaseHelper& db, std::int64_t orderId);
 
   // One tick of the poll: reads the orders confirmed or changed since the
   // last tick and those put back, marks each printable one printed before

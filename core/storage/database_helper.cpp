@@ -14,6 +14,7 @@
 #include "platform/logging.h"
 #include "platform/paths.h"
 #include "storage/database_schema.h"
+#include "storage/list_tables.h"
 #include "storage/order_list_table.h"
 #include "storage/sales_sums.h"
 #include "storage/storage_space.h"
@@ -233,6 +234,13 @@ DbResult<void> DatabaseHelper::open() {
   // The triggers of the orders list's table call these.
   if (rc = registerOrderListFunctions(db_); rc != SQLITE_OK) {
     QString msg = QStringLiteral("cannot register the functions of ") + path_ + QStringLiteral(": ") +
+                  QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    return std::unexpected(makeError(DbError::Kind::Open, msg, rc));
+  }
+  if (rc = registerListFunctions(db_); rc != SQLITE_OK) {
+    QString msg = QStringLiteral("cannot register the lists' functions of ") + path_ + QStringLiteral(": ") +
                   QString::fromUtf8(sqlite3_errstr(rc));
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -500,8 +508,10 @@ DbResult<DbRows> DatabaseHelper::query(std::string_view sql, const DbParams& par
   DbRows rows;
   int rc = 0;
   const sqlite3_int64 changesBefore = sqlite3_total_changes64(db_);
+  if (statementLog_) sqlite3_stmt_status(g.stmt, SQLITE_STMTSTATUS_VM_STEP, 1);
   while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) rows.push_back(readRow(g.stmt));
   rowsRead_ += rows.size();
+  if (statementLog_) noteRun(g.stmt, sql, params);
   if (rc != SQLITE_DONE) return std::unexpected(sqlError(rc, "step"));
   if (sqlite3_get_autocommit(db_) && !sqlite3_stmt_readonly(g.stmt))
     noteWrite(rc, sqlite3_total_changes64(db_) > changesBefore);
@@ -518,10 +528,16 @@ DbResult<void> DatabaseHelper::forEachRow(std::string_view sql, const DbParams& 
   int rc = 0;
   while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
     ++rowsRead_;
-    if (!visit(row)) return {};
+    if (!visit(row)) break;
   }
-  if (rc != SQLITE_DONE) return std::unexpected(sqlError(rc, "step"));
+  if (statementLog_) noteRun(g.stmt, sql, params);
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) return std::unexpected(sqlError(rc, "step"));
   return {};
+}
+
+void DatabaseHelper::noteRun(sqlite3_stmt* stmt, std::string_view sql, const DbParams& params) {
+  const auto steps = static_cast<std::uint64_t>(sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_VM_STEP, 1));
+  statementLog_->push_back({std::string(sql), params, steps});
 }
 
 // ---- Rows read in place ------------------------------------------------------------

@@ -177,6 +177,17 @@ public:
   // helper was made: what a screen's read costs, for the tests that check no
   // screen reads a whole table that grows with the history.
   std::uint64_t rowsRead() const { return rowsRead_; }
+  // What each statement query(), queryFirst() and forEachRow() ran cost, for
+  // the query sweep: its text as prepared (values bound, never in it), its
+  // values and the virtual machine's steps it took (SQLite's
+  // SQLITE_STMTSTATUS_VM_STEP), exact whatever the machine's load. Kept
+  // while a list is given (setStatementLog), nothing otherwise.
+  struct StatementRun {
+    std::string sql;
+    DbParams params;
+    std::uint64_t vmSteps = 0;
+  };
+  void setStatementLog(std::vector<StatementRun>* log) { statementLog_ = log; }
 
   // A deterministic SQL function of one value, for the value of a list
   // column that SQL cannot compute itself (a Jalali date): registered on the
@@ -333,6 +344,8 @@ private:
   int txDepth_ = 0;
   std::int64_t txStartChanges_ = 0;  // total changes when the outer transaction began
   std::uint64_t rowsRead_ = 0;
+  std::vector<StatementRun>* statementLog_ = nullptr;
+  void noteRun(sqlite3_stmt* stmt, std::string_view sql, const DbParams& params);
   std::unordered_map<std::string, std::unique_ptr<SqlFunction>> functions_;
   std::unique_ptr<StorageSpace> space_;
   std::unordered_map<std::string, std::vector<std::string>> columnCache_;

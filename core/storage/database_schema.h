@@ -12,7 +12,7 @@
 namespace mezalo {
 
 // The schema version kept in the file's user version.
-inline constexpr int kSchemaVersion = 78;
+inline constexpr int kSchemaVersion = 79;
 // The oldest version that is brought up to date step by step, keeping its
 // rows; an older file is rebuilt (see DatabaseHelper::initializeDatabase).
 inline constexpr int kFirstSteppedVersion = 68;

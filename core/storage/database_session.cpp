@@ -9,6 +9,7 @@
 #include "storage/backup_import/pending_import.h"
 #include "storage/database_helper.h"
 #include "storage/database_schema.h"
+#include "storage/list_tables.h"
 #include "storage/sales_sums.h"
 
 namespace mezalo {
@@ -96,6 +97,8 @@ DbResult<void> DatabaseHelper::deleteDataBase() {
   // short belongs to this login: the next one brings its own.
   if (auto r = execute("DELETE FROM local_configs WHERE name = ?", {Json(kHistoryImportConfig)}); !r) return r;
   if (auto r = refillSalesSums(); !r) return r;
+  for (const std::string& sql : listTablesRefillStatements())
+    if (auto r = execute(sql); !r) return r;
   return tx->commit();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/logging.h"
 #include "storage/database_helper.h"
 #include "storage/database_schema.h"
+#include "storage/list_tables.h"
 #include "storage/order_list_table.h"
 #include "storage/sales_sums.h"
 #include "util/text.h"
@@ -83,6 +84,8 @@ DbResult<void> DatabaseHelper::upgradeStep(int fromVersion) {
       return createSalesSums();
     case 77:  // the orders list's indexes of each sort's ties, newest first; the counts of a person's account's
               // filters beside the person's sums; both built anew from the orders
+    case 78:  // the orders list's person and the indexes of its tabs and of a person's account, the counts of its
+              // statuses; the indexes, counts and text searches of the books' and the people's lists
       return createIndexes();
     default:
       return std::unexpected(
@@ -90,8 +93,10 @@ DbResult<void> DatabaseHelper::upgradeStep(int fromVersion) {
   }
 }
 
-// The indexes, and the derived table of the orders list built anew from the
-// orders (storage/order_list_table.h). Safe to run again.
+// The indexes, the derived table of the orders list built anew from the
+// orders (storage/order_list_table.h), the sales sums, and the other lists'
+// indexes, counts and searches built from their rows (storage/list_tables.h).
+// Safe to run again.
 DbResult<void> DatabaseHelper::createIndexes() {
   for (const auto& index : schemaIndexes())
     if (auto r = createIndex(index.name); !r) return r;
@@ -103,7 +108,8 @@ DbResult<void> DatabaseHelper::createIndexes() {
     }
   }
   columnCache_.clear();
-  return createSalesSums();
+  if (auto r = createSalesSums(); !r) return r;
+  return execStatements(listTablesStatements(), QStringLiteral("the lists' indexes and counts: "));
 }
 
 // The sales sums' tables and triggers, filled from the orders. Safe to run again.

@@ -13,6 +13,9 @@ namespace mezalo {
 
 namespace {
 
+// The tabs that are a part of the list, by the name of their indexes.
+constexpr std::pair<int, const char*> kPartTabs[] = {{0, "unpaid"}, {1, "open"}, {3, "canceled"}};
+
 Json valueOf(sqlite3_value* v) {
   switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
@@ -91,11 +94,13 @@ std::string derivedValues(const std::string& row) {
   return c("id") + ", order_list_number(" + c("order_number") + ", " + c("id") + "), order_list_date(" +
          c("created_at") + "), order_list_customer(" + c("delivery_address") + "), order_list_amount(" +
          c("order_amount") + "), order_list_status(" + c("order_status") + ", " + c("order_type") + ", " +
-         c("table_number") + "), " + c("order_status") + ", " + c("payment_status") + ", " + c("deleted");
+         c("table_number") + "), " + c("order_status") + ", " + c("payment_status") + ", " + c("deleted") + ", " +
+         c("user_id");
 }
 
 constexpr const char* kColumns =
-    "id, list_number, list_date, list_customer, list_amount, list_status, order_status, payment_status, deleted";
+    "id, list_number, list_date, list_customer, list_amount, list_status, order_status, payment_status, deleted, "
+    "user_id";
 
 }  // namespace
 
@@ -115,6 +120,14 @@ std::string orderListTabCondition(int tab, std::string_view row) {
     default:
       return {};
   }
+}
+
+std::string orderListIndexName(int tab, std::string_view column) {
+  std::string name = "order_list";
+  for (const auto& [t, tabName] : kPartTabs)
+    if (t == tab) name += std::string("_") + tabName;
+  if (!column.empty()) name += "_" + std::string(column);
+  return name;
 }
 
 std::string_view orderListCountColumn(int tab) {
@@ -176,6 +189,32 @@ constexpr std::pair<const char*, const char*> kSortColumns[] = {{"number", "list
                                                                 {"amount", "list_amount"},
                                                                 {"status", "list_status"}};
 
+// A person's account's filters (the tabs' conditions), by the name of their
+// indexes; its sorts: the date, the customer, the amount and the status (the
+// order's id is the filter's own index).
+constexpr std::pair<int, const char*> kPersonFilters[] = {{0, "unpaid"}, {2, "all"}, {3, "canceled"}};
+
+// Adds (or, with "-", takes) the row `row` to the counts of its status text:
+// the row of "order_list_counts" whose id is the text's key, so a search of
+// the status counts its rows from the few statuses it finds.
+std::string statusCountStatement(const std::string& row, const char* sign) {
+  return countStatement(row, sign,
+                        "order_list_customer_key('" + std::string(kStatusKeyPrefix) + "' || " + row + "list_status)");
+}
+
+// Adds (or, with "-", takes) the row `row` to its person's counts of its
+// status text; a row that counts nothing more goes.
+std::string personStatusCountStatements(const std::string& row, const char* sign) {
+  const std::string key = "order_list_customer_key('" + std::string(kPersonStatusKeyPrefix) + "' || " + row +
+                          "user_id || ' ' || " + row + "list_status)";
+  std::string out = countStatement(row, sign, key);
+  if (!std::string_view(sign).empty())
+    out += "DELETE FROM order_list_counts WHERE id = " + key +
+           " AND all_orders = 0 AND unpaid = 0 AND incomplete "
+           "= 0 AND canceled = 0;";
+  return out;
+}
+
 // Whether a row counts for its customer: one named, of an order not deleted.
 std::string countsForCustomer(const std::string& row) {
   return row + "list_customer IS NOT NULL AND " + row + "list_customer != '' AND " + row + "deleted IS NOT 1";
@@ -196,7 +235,7 @@ const std::vector<std::string>& orderListTableStatements() {
         "DROP TABLE IF EXISTS order_list_counts",
         "DROP TABLE IF EXISTS order_list_customer_search",
         "CREATE TABLE order_list (id INTEGER PRIMARY KEY, list_number INTEGER, list_date TEXT, list_customer TEXT, "
-        "list_amount INTEGER, list_status TEXT, order_status, payment_status, deleted)",
+        "list_amount INTEGER, list_status TEXT, order_status, payment_status, deleted, user_id INTEGER)",
         "CREATE TABLE order_list_counts (id INTEGER PRIMARY KEY, unpaid INTEGER NOT NULL, incomplete INTEGER NOT "
         "NULL, all_orders INTEGER NOT NULL, canceled INTEGER NOT NULL)",
         // The customers' texts by their key, in a trigram index: a customer
@@ -221,22 +260,50 @@ const std::vector<std::string>& orderListTableStatements() {
       out.push_back("CREATE INDEX order_list_" + std::string(name) + "_ties ON order_list (" + column +
                     ", id DESC, deleted)");
     }
+    // The tabs that hold a part of the list (the debts, the open orders, the
+    // canceled ones) each have the same indexes over their own rows alone,
+    // partial on the tab's condition: a page of a tab is read along them
+    // whatever the share of the history the tab holds, and a tab of few
+    // rows (the open orders) never walks the whole list to find them.
+    for (const auto& [tab, tabName] : kPartTabs) {
+      const std::string where = " WHERE " + orderListTabCondition(tab);
+      const std::string prefix = "CREATE INDEX " + orderListIndexName(tab, {});
+      out.push_back(prefix + " ON order_list (id)" + where);
+      for (const auto& [name, column] : kSortColumns) {
+        out.push_back("CREATE INDEX " + orderListIndexName(tab, name) + " ON order_list (" + column + ", id)" + where);
+        out.push_back("CREATE INDEX " + orderListIndexName(tab, name) + "_ties ON order_list (" + column +
+                      ", id DESC)" + where);
+      }
+    }
+    // A person's account: the person's orders under each filter, in the
+    // order's id and along each sort.
+    for (const auto& [filter, filterName] : kPersonFilters) {
+      const std::string where = " WHERE user_id IS NOT NULL AND " + orderListTabCondition(filter);
+      const std::string base = "order_list_person_" + std::string(filterName);
+      out.push_back("CREATE INDEX " + base + " ON order_list (user_id, id)" + where);
+      for (const auto& [name, column] : kSortColumns) {
+        if (std::string_view(name) == "number") continue;
+        out.push_back("CREATE INDEX " + base + "_" + name + " ON order_list (user_id, " + column + ", id)" + where);
+        out.push_back("CREATE INDEX " + base + "_" + name + "_ties ON order_list (user_id, " + column + ", id DESC)" +
+                      where);
+      }
+    }
     const std::vector<std::string> rest{
         // A customer search's page: the orders of each customer found along
         // the sort, in both orders of the ties (id descending within a sort
         // ascending, and the same direction), so that a page reads its rows
         // and no more whatever the customers' histories.
-        "CREATE INDEX order_list_customer_number ON order_list (list_customer, list_number, id) WHERE list_customer != ''",
-        "CREATE INDEX order_list_customer_number_ties ON order_list (list_customer, list_number, id DESC) WHERE "
+        "CREATE INDEX order_list_customer_number ON order_list (list_customer, list_number, id, deleted) WHERE list_customer != ''",
+        "CREATE INDEX order_list_customer_number_ties ON order_list (list_customer, list_number, id DESC, deleted) WHERE "
         "list_customer != ''",
-        "CREATE INDEX order_list_customer_date ON order_list (list_customer, list_date, id) WHERE list_customer != ''",
-        "CREATE INDEX order_list_customer_date_ties ON order_list (list_customer, list_date, id DESC) WHERE "
+        "CREATE INDEX order_list_customer_date ON order_list (list_customer, list_date, id, deleted) WHERE list_customer != ''",
+        "CREATE INDEX order_list_customer_date_ties ON order_list (list_customer, list_date, id DESC, deleted) WHERE "
         "list_customer != ''",
-        "CREATE INDEX order_list_customer_amount ON order_list (list_customer, list_amount, id) WHERE list_customer != ''",
-        "CREATE INDEX order_list_customer_amount_ties ON order_list (list_customer, list_amount, id DESC) WHERE "
+        "CREATE INDEX order_list_customer_amount ON order_list (list_customer, list_amount, id, deleted) WHERE list_customer != ''",
+        "CREATE INDEX order_list_customer_amount_ties ON order_list (list_customer, list_amount, id DESC, deleted) WHERE "
         "list_customer != ''",
-        "CREATE INDEX order_list_customer_status ON order_list (list_customer, list_status, id) WHERE list_customer != ''",
-        "CREATE INDEX order_list_customer_status_ties ON order_list (list_customer, list_status, id DESC) WHERE "
+        "CREATE INDEX order_list_customer_status ON order_list (list_customer, list_status, id, deleted) WHERE list_customer != ''",
+        "CREATE INDEX order_list_customer_status_ties ON order_list (list_customer, list_status, id DESC, deleted) WHERE "
         "list_customer != ''",
         "CREATE TRIGGER order_list_counts_insert AFTER INSERT ON order_list BEGIN " + countStatement("new.", "") +
             " END",
@@ -246,15 +313,38 @@ const std::vector<std::string>& orderListTableStatements() {
             " BEGIN " + customerCountStatements("new.", "") + " END",
         "CREATE TRIGGER order_list_customers_delete AFTER DELETE ON order_list WHEN " + countsForCustomer("old.") +
             " BEGIN " + customerCountStatements("old.", "-") + " END",
+        "CREATE TRIGGER order_list_statuses_insert AFTER INSERT ON order_list BEGIN " +
+            statusCountStatement("new.", "") + " END",
+        "CREATE TRIGGER order_list_statuses_delete AFTER DELETE ON order_list BEGIN " +
+            statusCountStatement("old.", "-") + " END",
+        "CREATE TRIGGER order_list_person_statuses_insert AFTER INSERT ON order_list WHEN new.user_id IS NOT NULL "
+        "BEGIN " +
+            personStatusCountStatements("new.", "") + " END",
+        "CREATE TRIGGER order_list_person_statuses_delete AFTER DELETE ON order_list WHEN old.user_id IS NOT NULL "
+        "BEGIN " +
+            personStatusCountStatements("old.", "-") + " END",
         "DROP TRIGGER IF EXISTS order_list_insert",
         "DROP TRIGGER IF EXISTS order_list_update",
         "DROP TRIGGER IF EXISTS order_list_delete",
         "CREATE TRIGGER order_list_insert AFTER INSERT ON orders BEGIN " + insert + " END",
         "CREATE TRIGGER order_list_update AFTER UPDATE OF id, order_number, created_at, delivery_address, "
-        "order_amount, order_status, payment_status, order_type, table_number, deleted ON orders BEGIN "
+        "order_amount, order_status, payment_status, order_type, table_number, deleted, user_id ON orders BEGIN "
         "DELETE FROM order_list WHERE id = old.id; " +
             insert + " END",
         "CREATE TRIGGER order_list_delete AFTER DELETE ON orders BEGIN DELETE FROM order_list WHERE id = old.id; END",
+        // The first update code each order had here: automatic printing
+        // takes the orders confirmed before it was turned on as printed by
+        // their first code, without holding their ids. A row replaced keeps
+        // its first code; a renumbered order gets its own.
+        "DROP TRIGGER IF EXISTS order_first_codes_insert",
+        "DROP TRIGGER IF EXISTS order_first_codes_update",
+        "DROP TABLE IF EXISTS order_first_codes",
+        "CREATE TABLE order_first_codes (id INTEGER PRIMARY KEY, code INTEGER NOT NULL)",
+        "CREATE TRIGGER order_first_codes_insert AFTER INSERT ON orders WHEN new.update_code IS NOT NULL BEGIN "
+        "INSERT OR IGNORE INTO order_first_codes (id, code) VALUES (new.id, new.update_code); END",
+        "CREATE TRIGGER order_first_codes_update AFTER UPDATE OF id, update_code ON orders WHEN new.update_code IS NOT "
+        "NULL BEGIN INSERT OR IGNORE INTO order_first_codes (id, code) VALUES (new.id, new.update_code); END",
+        "INSERT INTO order_first_codes (id, code) SELECT id, update_code FROM orders WHERE update_code IS NOT NULL",
         std::string("INSERT INTO order_list (") + kColumns + ") SELECT " + derivedValues("") + " FROM orders",
     };
     out.insert(out.end(), rest.begin(), rest.end());

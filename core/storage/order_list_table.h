@@ -38,6 +38,22 @@ inline constexpr int kOrderListTabs = 4;
 // The column of "order_list_counts" that counts a tab; empty for an unknown tab.
 std::string_view orderListCountColumn(int tab);
 
+// The index that reads a tab's rows along a sorted column ("number", "date",
+// "customer", "amount", "status"; empty for the list's own order, by id):
+// the whole list's (the tab of every order) or the tab's own, partial on its
+// condition (the others). A name with "_ties" added reads ties newest first
+// along an ascending sort. Empty column and the whole list: none (the table).
+std::string orderListIndexName(int tab, std::string_view column);
+
+// The key of a status text's counts in "order_list_counts" is
+// order_list_customer_key of this prefix and the text.
+inline constexpr std::string_view kStatusKeyPrefix = "status ";
+// A person's counts of a status text (a person's account searched by its
+// status) are under order_list_customer_key of this prefix, the person's id,
+// a blank and the text; made with the person's first order of the status
+// that is not deleted, removed with the last.
+inline constexpr std::string_view kPersonStatusKeyPrefix = "person status ";
+
 // The condition of a tab over the columns "order_list" shares with
 // "orders", for the row named by `row` ("new.", "old.", "" for the table's
 // own); an empty text for an unknown tab. Deleted orders are in no tab.

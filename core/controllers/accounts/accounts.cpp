@@ -11,6 +11,7 @@
 #include "platform/ui_host.h"
 #include "reports/day_texts.h"
 #include "routes/route_helper.h"
+#include "storage/list_tables.h"
 #include "util/price_helper.h"
 
 namespace mezalo {
@@ -100,22 +101,67 @@ SqlListColumn accountNameColumn(const char* column) {
   return c;
 }
 
+// A column of a list read along its key's index (`prefix`, `name`:
+// storage/list_tables.h).
+SqlListColumn keyed(SqlListColumn c, std::string_view key, std::string_view prefix, std::string_view name,
+                    ColumnSearch search) {
+  c.sortValue << key;
+  c.index = listIndexName(prefix, name);
+  c.search = search;
+  return c;
+}
+
+SqlListColumn searchedText(SqlListColumn c, std::string_view key, std::string_view prefix, std::string_view name,
+                           const char* textColumn) {
+  c = keyed(std::move(c), key, prefix, name, ColumnSearch::text);
+  c.fullText = std::string(list_search::kLedger);
+  c.fullTextColumn = textColumn;
+  return c;
+}
+
+// A money column, sorted and searched along its key's index, the amount's
+// millionths: with a positive factor the shown amounts keep its order.
+SqlListColumn keyedMoney(const char* column, std::string_view key, std::string_view prefix, std::string_view name) {
+  SqlListColumn c = moneyColumn(column);
+  const int factor = PriceHelper::multiplier();
+  if (factor <= 0) return c;
+  c = keyed(std::move(c), key, prefix, name, ColumnSearch::key);
+  c.factor = factor;
+  return c;
+}
+
+SqlListColumn dateColumn(std::string value, std::string_view prefix, DateText shown) {
+  SqlListColumn c = keyed(textColumn(std::move(value)), list_key::kLedgerDate, prefix, "date", ColumnSearch::date);
+  c.dateText = shown;
+  return c;
+}
+
+constexpr std::string_view kTurnover = "ledger_bank";
+
 std::vector<SqlListColumn> turnoverColumns() {
+  namespace k = list_key;
   std::vector<SqlListColumn> c;
-  c.push_back(textColumn(LedgerQuery::isoTimeOf("financial_cycle.date")));
-  c.push_back(textColumn("COALESCE(financial_cycle.description, '')"));
-  c.push_back(moneyColumn("amount"));
-  c.push_back(moneyColumn("amount"));
-  c.push_back(moneyColumn("balance"));
-  c.push_back(textOrColumn("reference_number", "ندارد"));
+  c.push_back(dateColumn(LedgerQuery::isoTimeOf("financial_cycle.date"), kTurnover, DateText::key));
+  c.push_back(searchedText(textColumn("COALESCE(financial_cycle.description, '')"), k::kLedgerDescription, kTurnover,
+                           "description", "description"));
+  c.push_back(keyedMoney("amount", k::kLedgerAmount, kTurnover, "amount"));
+  c.push_back(keyedMoney("amount", k::kLedgerAmount, kTurnover, "amount"));
+  c.push_back(keyedMoney("balance", k::kLedgerBalance, kTurnover, "balance"));
+  c.push_back(searchedText(textOrColumn("reference_number", "ندارد"), k::ledgerReference(), kTurnover, "reference",
+                           "reference"));
   return c;
 }
 
 std::vector<SqlListColumn> transferColumns() {
+  namespace k = list_key;
+  const std::string_view prefix = keptListName(KeptList::Transfers);
   std::vector<SqlListColumn> c;
-  c.push_back(textColumn(LedgerQuery::jalaliDayOf("financial_cycle.date")));
-  c.push_back(textColumn("COALESCE(financial_cycle.description, '')"));
-  c.push_back(moneyColumn("amount"));
+  c.push_back(dateColumn(LedgerQuery::jalaliDayOf("financial_cycle.date"), prefix, DateText::jalaliDay));
+  c.push_back(searchedText(textColumn("COALESCE(financial_cycle.description, '')"), k::kLedgerDescription, prefix,
+                           "description", "description"));
+  c.push_back(keyedMoney("amount", k::kLedgerAmount, prefix, "amount"));
+  // The accounts' names are the accounts' rows: a sort or a search of them
+  // reads the transfers.
   c.push_back(accountNameColumn("bank_id"));
   c.push_back(accountNameColumn("to_bank_id"));
   c.push_back({});  // the actions
@@ -134,10 +180,17 @@ LedgerRowsPage<Row> rowsPageOf(const LedgerPage& page) {
 
 }  // namespace
 
+SqlList turnoverList(std::int64_t accountId) {
+  return LedgerQuery::list(LedgerFilter::ofAccount(accountId), turnoverColumns(), LedgerQuery::Order::NewestFirst);
+}
+
+SqlList transferList() {
+  return LedgerQuery::list(LedgerFilter::transfers(), transferColumns(), LedgerQuery::Order::OldestFirst);
+}
+
 DbResult<LedgerRowsPage<TurnoverRow>> turnoverPage(const RestaurantMoney& money, std::int64_t accountId,
                                                    const ListPageQuery& query) {
-  auto page = money.ledger().page(LedgerFilter::ofAccount(accountId), query, turnoverColumns(),
-                                  LedgerQuery::Order::NewestFirst);
+  auto page = money.ledger().page(turnoverList(accountId), query);
   if (!page) return std::unexpected(page.error());
   // The cheques the page's entries name, in one read.
   std::vector<std::int64_t> chequeIds;

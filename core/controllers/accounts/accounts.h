@@ -77,6 +77,8 @@ struct LedgerRowsPage {
 enum class TurnoverColumn { Date, Description, Debit, Credit, Balance, Reference };
 // One page of the entries of the account other than type 5, newest (highest
 // id) first unless a column sorts them; read through SQL.
+// The turnover of an account as a list read a page at a time.
+SqlList turnoverList(std::int64_t accountId);
 DbResult<LedgerRowsPage<TurnoverRow>> turnoverPage(const RestaurantMoney& money, std::int64_t accountId,
                                                    const ListPageQuery& query);
 
@@ -97,6 +99,7 @@ struct TransferRow {
 enum class TransferColumn { Date, Description, Amount, Source, Destination, Actions };
 // One page of the transfers (entries of type 1 without a person), lowest id
 // first unless a column sorts them; read through SQL.
+SqlList transferList();
 DbResult<LedgerRowsPage<TransferRow>> transferPage(const RestaurantMoney& money, const ListPageQuery& query);
 
 // The kinds the transfer dialog opens with for an edit of `entryId`.

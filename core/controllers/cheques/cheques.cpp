@@ -12,6 +12,7 @@
 #include "platform/ui_host.h"
 #include "reports/day_texts.h"
 #include "reports/order_reports.h"
+#include "storage/list_tables.h"
 #include "util/price_helper.h"
 
 namespace mezalo {
@@ -43,24 +44,98 @@ SqlListColumn chequeText(const char* column, const char* absent) {
   return c;
 }
 
-std::vector<SqlListColumn> chequeColumns() {
+// The columns, each read along its key's index under the cheques' kind
+// (storage/list_tables.h); the status a search finds among its labels,
+// counted as the cheques are written.
+std::vector<SqlListColumn> chequeColumns(std::int64_t kind) {
+  namespace k = list_key;
+  static constexpr std::string_view prefix = "cheques_type";
+  const auto keyed = [&](SqlListColumn c, std::string_view key, std::string_view name, ColumnSearch search) {
+    c.sortValue << key;
+    c.index = listIndexName(prefix, name);
+    c.search = search;
+    return c;
+  };
+  const auto text = [&](SqlListColumn c, std::string_view key, std::string_view name) {
+    c = keyed(std::move(c), key, name, ColumnSearch::text);
+    c.fullText = std::string(list_search::kCheques);
+    c.fullTextColumn = std::string(name);
+    return c;
+  };
   std::vector<SqlListColumn> c;
-  c.push_back({{}, ColumnKind::text});
-  c.back().value << LedgerQuery::localTimeOf("date");
-  c.push_back(chequeText("number", ""));
-  c.push_back(chequeText("serial_number", ""));
-  c.push_back({{}, ColumnKind::number, true});
-  c.back().value << LedgerQuery::millionthsOf("amount") << " * ";
-  c.back().value.bind(static_cast<std::int64_t>(PriceHelper::multiplier()));
-  c.push_back(chequeText("order_to", "ندارد"));
-  c.push_back(chequeText("bank_name", "ندارد"));
+  SqlListColumn date{{}, ColumnKind::text};
+  date.value << LedgerQuery::localTimeOf("date");
+  c.push_back(keyed(std::move(date), k::kChequeDate, "date", ColumnSearch::date));
+  c.back().dateText = DateText::local;
+  c.push_back(text(chequeText("number", ""), k::kChequeNumber, "number"));
+  c.push_back(text(chequeText("serial_number", ""), k::kChequeSerial, "serial"));
+  SqlListColumn amount{{}, ColumnKind::number, true};
+  amount.value << LedgerQuery::millionthsOf("amount") << " * ";
+  const int factor = PriceHelper::multiplier();
+  amount.value.bind(static_cast<std::int64_t>(factor));
+  if (factor > 0) {
+    amount = keyed(std::move(amount), k::kChequeAmount, "amount", ColumnSearch::key);
+    amount.factor = factor;
+  }
+  c.push_back(std::move(amount));
+  c.push_back(text(chequeText("order_to", "ندارد"), k::chequePayee(), "payee"));
+  // A bank's name is one of few: the names of the kind's cheques that hold
+  // the text, read one by one along the index, each counted by bank.
+  SqlListColumn bank = keyed(chequeText("bank_name", "ندارد"), k::chequeBank(), "bank", ColumnSearch::choices);
+  bank.choices = [kind](DatabaseHelper& db, const QString& typed) -> DbResult<ListChoices> {
+    ListChoices out;
+    const std::string key = k::chequeBank();
+    BoundSql names;
+    names << "WITH RECURSIVE s(v) AS (SELECT (SELECT MIN(" << key << ") FROM cheques INDEXED BY "
+          << listIndexName(prefix, "bank") << " WHERE type = ";
+    names.bind(kind) << ") UNION ALL SELECT (SELECT MIN(" << key << ") FROM cheques INDEXED BY "
+                     << listIndexName(prefix, "bank") << " WHERE type = ";
+    names.bind(kind) << " AND " << key << " > s.v) FROM s WHERE s.v IS NOT NULL) SELECT v FROM s WHERE v IS NOT NULL "
+                     << "AND instr(v, ";
+    names.bind(typed.toStdString()) << ") > 0";
+    auto read = db.forEachRow(names.text, names.params, [&](const DatabaseHelper::RowView& row) {
+      out.values.push_back(std::string(row.text(0)));
+      return true;
+    });
+    if (!read) return std::unexpected(read.error());
+    if (out.values.empty()) return out;
+    BoundSql sql;
+    sql << "SELECT COALESCE(SUM(n), 0) AS n FROM list_counts WHERE list = ";
+    // Each name's key as chequeBankKey writes it, of the kind's text.
+    sql.bind(std::string(list_count::kChequeBanks)) << " AND key IN (SELECT order_list_customer_key(";
+    sql.bind(std::to_string(kind)) << " || ' ' || value) FROM json_each(";
+    sql.bind(encodeCompact(out.values)) << "))";
+    auto row = db.queryFirst(sql.text, sql.params);
+    if (!row) return std::unexpected(row.error());
+    const Json* n = *row ? &(**row)["n"] : nullptr;
+    out.rows = n && n->is_number_integer() ? n->get<std::int64_t>() : 0;
+    return out;
+  };
+  c.push_back(std::move(bank));
   SqlListColumn status{{}, ColumnKind::text};
-  status.value << "CASE status WHEN ";
-  status.value.bind(static_cast<std::int64_t>(ChequeStatus::NotPassed)) << " THEN ";
-  status.value.bind(chequeStatusLabel(0).toStdString()) << " WHEN ";
-  status.value.bind(static_cast<std::int64_t>(ChequeStatus::Passed)) << " THEN ";
-  status.value.bind(chequeStatusLabel(1).toStdString()) << " ELSE ";
-  status.value.bind(chequeStatusLabel(std::nullopt).toStdString()) << " END";
+  status.value << k::chequeStatus();
+  status = keyed(std::move(status), k::chequeStatus(), "status", ColumnSearch::choices);
+  status.choices = [kind](DatabaseHelper& db, const QString& typed) -> DbResult<ListChoices> {
+    ListChoices out;
+    Json keys = Json::array();
+    for (std::optional<std::int64_t> value :
+         {std::optional<std::int64_t>(0), std::optional<std::int64_t>(1), std::optional<std::int64_t>()}) {
+      const QString label = chequeStatusLabel(value);
+      if (!label.contains(typed)) continue;
+      out.values.push_back(label.toStdString());
+      keys.push_back(chequeStatusCountKey(kind, chequeStatusGroup(value)));
+    }
+    if (out.values.empty()) return out;
+    BoundSql sql;
+    sql << "SELECT COALESCE(SUM(n), 0) AS n FROM list_counts WHERE list = ";
+    sql.bind(std::string(list_count::kChequeStatuses)) << " AND key IN (SELECT value FROM json_each(";
+    sql.bind(encodeCompact(keys)) << "))";
+    auto row = db.queryFirst(sql.text, sql.params);
+    if (!row) return std::unexpected(row.error());
+    const Json* n = *row ? &(**row)["n"] : nullptr;
+    out.rows = n && n->is_number_integer() ? n->get<std::int64_t>() : 0;
+    return out;
+  };
   c.push_back(std::move(status));
   c.push_back({});  // the actions
   return c;
@@ -79,13 +154,18 @@ ChequeKind chequeListKind(int routeType) { return routeType == 1 ? ChequeKind::I
 QString chequesRoute(int routeType) { return QStringLiteral("/cheques?type=%1").arg(routeType); }
 
 QString chequeStatusLabel(std::optional<std::int64_t> status) {
-  if (status == static_cast<std::int64_t>(ChequeStatus::NotPassed)) return QStringLiteral("پاس نشده");
-  if (status == static_cast<std::int64_t>(ChequeStatus::Passed)) return QStringLiteral("پاس شده");
-  return QStringLiteral("انتخاب کنید");
+  const std::string_view text = chequeStatusText(status);
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+SqlList chequeList(int routeType) {
+  const auto kind = static_cast<std::int64_t>(chequeListKind(routeType));
+  return ChequeQuery::list(kind, chequeColumns(kind));
 }
 
 DbResult<ChequeRowsPage> chequePage(const RestaurantMoney& money, int routeType, const ListPageQuery& query) {
-  auto page = money.chequeQuery().page(static_cast<std::int64_t>(chequeListKind(routeType)), query, chequeColumns());
+  const auto kind = static_cast<std::int64_t>(chequeListKind(routeType));
+  auto page = money.chequeQuery().page(kind, query, chequeColumns(kind));
   if (!page) return std::unexpected(page.error());
   ChequeRowsPage out{{}, page->page, page->lastPage, page->total};
   for (auto& cheque : page->cheques) {

@@ -63,6 +63,8 @@ struct ChequeRowsPage {
 };
 // One page of the cheques of the route's kind, in stored order (ascending
 // id) unless a column sorts them; read through SQL.
+// The cheques of a route's type as a list read a page at a time.
+SqlList chequeList(int routeType);
 DbResult<ChequeRowsPage> chequePage(const RestaurantMoney& money, int routeType, const ListPageQuery& query);
 
 // ---- Status controls ----------------------------------------------------------

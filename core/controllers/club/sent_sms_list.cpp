@@ -4,6 +4,7 @@
 #include "controllers/restaurant/restaurant_club.h"
 #include "controllers/restaurant/user_controller.h"
 #include "reports/day_texts.h"
+#include "storage/list_tables.h"
 
 namespace mezalo {
 
@@ -25,14 +26,28 @@ std::vector<SqlListColumn> sentSmsColumns() {
                   "WHERE users.id = smses.user_id AND users.deleted = 0), ";
   person.value.bind(missingPersonText().toStdString()) << ")";
   c.push_back(std::move(person));
+  // The time and the message read along their keys' indexes
+  // (storage/list_tables.h); the person is the people's row: a sort or a
+  // search of it reads the messages.
   SqlListColumn sent{{}, ColumnKind::text};
   sent.value << LedgerQuery::localTimeOf("smses.created_at");
+  sent.sortValue << list_key::kSmsSent;
+  sent.index = listIndexName("smses_list", "sent");
+  sent.search = ColumnSearch::date;
+  sent.dateText = DateText::local;
   c.push_back(std::move(sent));
   SqlListColumn message{{}, ColumnKind::text};
   message.value << "COALESCE(smses.message, '')";
+  message.sortValue << list_key::kSmsMessage;
+  message.index = listIndexName("smses_list", "message");
+  message.search = ColumnSearch::text;
+  message.fullText = std::string(list_search::kSms);
+  message.fullTextColumn = "message";
   c.push_back(std::move(message));
   return c;
 }
+
+SqlList sentSmsList() { return RestaurantClub::smsList(sentSmsColumns()); }
 
 DbResult<SentSmsPage> sentSmsPage(const RestaurantClub& club, const UserController& people,
                                   const ListPageQuery& query) {

@@ -45,6 +45,7 @@ QString sentSmsPerson(const UserController& people, std::optional<std::int64_t> 
 // time "yyyy-MM-dd HH:mm:ss.zzz" ("null" without one: after every dated
 // message in ascending order) and the message.
 std::vector<SqlListColumn> sentSmsColumns();
+SqlList sentSmsList();
 DbResult<SentSmsPage> sentSmsPage(const RestaurantClub& club, const UserController& people, const ListPageQuery& query);
 
 }  // namespace mezalo

@@ -4,6 +4,7 @@
 #include "controllers/restaurant/user_controller.h"
 #include "platform/logging.h"
 #include "reports/day_texts.h"
+#include "storage/list_tables.h"
 #include "util/price_helper.h"
 
 namespace mezalo {
@@ -14,32 +15,49 @@ QString userCycleText(const std::optional<std::string>& value) {
   return QString::fromStdString(value.value_or(std::string()));
 }
 
-// An amount column of the lists as SQL: the amount times the currency factor
-// in exact millionths, or 0.
-SqlListColumn userCycleMoney(bool shown) {
-  SqlListColumn c{{}, ColumnKind::number, true};
-  if (!shown) {
-    // An expression, not the literal: ORDER BY 0 would name a column.
-    c.value << "(financial_cycle.id * 0)";
+// The lists' columns, each read along its key's index (storage/list_tables.h).
+std::vector<SqlListColumn> userCycleColumns(bool receipts) {
+  namespace k = list_key;
+  const std::string_view prefix = keptListName(receipts ? KeptList::Receipts : KeptList::Payments);
+  const auto keyed = [&](SqlListColumn c, std::string_view key, std::string_view name, ColumnSearch search) {
+    c.sortValue << key;
+    c.index = listIndexName(prefix, name);
+    c.search = search;
     return c;
-  }
-  c.value << LedgerQuery::millionthsOf("financial_cycle.amount") << " * ";
-  c.value.bind(static_cast<std::int64_t>(PriceHelper::multiplier()));
-  return c;
-}
-
-std::vector<SqlListColumn> userCycleColumns() {
+  };
+  const auto text = [&](SqlListColumn c, std::string_view key, std::string_view name, const char* textColumn) {
+    c = keyed(std::move(c), key, name, ColumnSearch::text);
+    c.fullText = std::string(list_search::kLedger);
+    c.fullTextColumn = textColumn;
+    return c;
+  };
   std::vector<SqlListColumn> c;
-  c.push_back({{}, ColumnKind::text});
-  c.back().value << LedgerQuery::localTimeOf("financial_cycle.date");
-  c.push_back({{}, ColumnKind::text});
-  c.back().value << "COALESCE(financial_cycle.description, '')";
+  SqlListColumn date{{}, ColumnKind::text};
+  date.value << LedgerQuery::localTimeOf("financial_cycle.date");
+  c.push_back(keyed(std::move(date), k::kLedgerDate, "date", ColumnSearch::date));
+  c.back().dateText = DateText::local;
+  SqlListColumn description{{}, ColumnKind::text};
+  description.value << "COALESCE(financial_cycle.description, '')";
+  c.push_back(text(std::move(description), k::kLedgerDescription, "description", "description"));
   // Both lists: the amount in debit, 0 in credit.
-  c.push_back(userCycleMoney(true));
-  c.push_back(userCycleMoney(false));
-  c.push_back({{}, ColumnKind::text});
-  c.back().value << "COALESCE(financial_cycle.reference_number, ";
-  c.back().value.bind(std::string("ندارد")) << ")";
+  SqlListColumn debit{{}, ColumnKind::number, true};
+  debit.value << LedgerQuery::millionthsOf("financial_cycle.amount") << " * ";
+  const int factor = PriceHelper::multiplier();
+  debit.value.bind(static_cast<std::int64_t>(factor));
+  if (factor > 0) {
+    debit = keyed(std::move(debit), k::kLedgerAmount, "amount", ColumnSearch::key);
+    debit.factor = factor;
+  }
+  c.push_back(std::move(debit));
+  SqlListColumn credit{{}, ColumnKind::number, true};
+  // An expression, not the literal: ORDER BY 0 would name a column.
+  credit.value << "(financial_cycle.id * 0)";
+  credit.oneValue = 0;
+  c.push_back(std::move(credit));
+  SqlListColumn reference{{}, ColumnKind::text};
+  reference.value << "COALESCE(financial_cycle.reference_number, ";
+  reference.value.bind(std::string(kListNoneText)) << ")";
+  c.push_back(text(std::move(reference), k::ledgerReference(), "reference", "reference"));
   c.push_back({});  // the actions
   return c;
 }
@@ -69,10 +87,14 @@ QString gridMoney(Money amount) {
 
 // ---- Payments and receipts lists ----------------------------------------------
 
+SqlList userCycleList(bool receipts) {
+  return LedgerQuery::list(LedgerFilter::peopleList(receipts), userCycleColumns(receipts),
+                           LedgerQuery::Order::OldestFirst);
+}
+
 DbResult<LedgerRowsPage<UserCycleRow>> userCyclePage(const RestaurantMoney& money, bool receipts,
                                                      const ListPageQuery& query) {
-  auto page = money.ledger().page(LedgerFilter::peopleList(receipts), query, userCycleColumns(),
-                                  LedgerQuery::Order::OldestFirst);
+  auto page = money.ledger().page(userCycleList(receipts), query);
   if (!page) return std::unexpected(page.error());
   LedgerRowsPage<UserCycleRow> out;
   out.page = page->page;

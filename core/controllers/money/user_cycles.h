@@ -53,6 +53,8 @@ enum class UserCycleColumn { Date, Description, Debit, Credit, Reference, Action
 // payments (false: type 1 with a person), each list with every cheque
 // movement (type 6, with or without a person), lowest id first unless a
 // column sorts them; read through SQL.
+// The payments (false) or receipts (true) list as a list read a page at a time.
+SqlList userCycleList(bool receipts);
 DbResult<LedgerRowsPage<UserCycleRow>> userCyclePage(const RestaurantMoney& money, bool receipts,
                                                      const ListPageQuery& query);
 

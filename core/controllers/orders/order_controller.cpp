@@ -136,9 +136,7 @@ std::vector<OrderModel> OrderController::orderNotDelivered() const {
   });
 }
 
-DbResult<OrderPage> OrderController::ordersPage(const OrderListQuery& query, OrderListMemo* memo) const {
-  return readOrderPage(db_, query, memo);
-}
+DbResult<OrderPage> OrderController::ordersPage(const OrderListQuery& query) const { return readOrderPage(db_, query); }
 
 DbResult<std::vector<ReportOrder>> OrderController::paidOrdersAround(QDate first, QDate last) const {
   return queryPaidOrders(db_, first, last);

@@ -98,9 +98,8 @@ public:
   std::vector<OrderModel> orderNotDelivered() const;
 
   // One page of the orders list over the whole history (tab, searches,
-  // sort), and the number of orders of each tab. A list that pages through
-  // a search passes its memo (cleared whenever the orders change).
-  DbResult<OrderPage> ordersPage(const OrderListQuery& query, OrderListMemo* memo = nullptr) const;
+  // sort), and the number of orders of each tab.
+  DbResult<OrderPage> ordersPage(const OrderListQuery& query) const;
   DbResult<OrderTabCounts> orderTabCounts() const;
   // The paid orders over the whole history, neither canceled nor deleted,
   // that may have been created on a local day from `first` to `last`, as the

@@ -2,8 +2,8 @@
 
 // The orders list over the whole history, read from the database a page at a
 // time: the list type (the tabs), each column's search and one column's sort
-// run in SQL over the list's derived table (storage/order_list_table.h), and
-// only the page's orders are read.
+// run in SQL over the list's derived table and its indexes
+// (storage/order_list_table.h), and only the page's orders are read.
 //
 // The column values are those of records/orders/order_list_values.h; rows
 // that tie in the sort keep the list's own order, newest (highest id) first.
@@ -56,26 +56,19 @@ struct OrderTabCounts {
   std::int64_t canceled = 0;
 };
 
-// What a list keeps between its page reads while the orders stay as they
-// are: the ids of every order that matches the last query with a search, in
-// list order, so paging through a search's results reads only the page's
-// orders instead of searching the whole history again. The list empties it
-// whenever the orders change.
-struct OrderListMemo {
-  std::optional<OrderListQuery> searched;  // its page plays no part
-  std::vector<std::int64_t> ids;
-  void clear() {
-    searched.reset();
-    ids.clear();
-  }
-};
+// One page of the list, read along an index whatever the history: a tab's
+// page along the tab's own indexes (the whole list's, or those partial on
+// the tab's condition) in the sort's order; a search through its column's
+// index (a number, an amount, a day's prefix of the date; a customer's and a
+// status's texts looked up first, their rows counted from their counts),
+// its matches sorted, or, where walking the sort finds a page of them
+// sooner, along the sort. Nothing is kept between two pages.
+DbResult<OrderPage> readOrderPage(DatabaseHelper& db, const OrderListQuery& query);
 
-// One page of the list. With a memo, a query with a search is run once over
-// the whole history and its pages are read from the ids kept; a query
-// without a search, or one that searches the customer alone (counted from the
-// customers' counts, its page read along a customer index), reads each page
-// through the list's indexes either way.
-DbResult<OrderPage> readOrderPage(DatabaseHelper& db, const OrderListQuery& query, OrderListMemo* memo = nullptr);
+// The list's status texts that hold `text` (a JSON array of texts), read
+// one by one along the status index: the statuses are few, whatever the
+// history.
+DbResult<Json> orderListStatusesHolding(DatabaseHelper& db, const std::string& text);
 DbResult<OrderTabCounts> countOrderTabs(DatabaseHelper& db);
 
 }  // namespace mezalo

@@ -6,7 +6,7 @@
 namespace mezalo {
 
 OrderListReader::OrderListReader(const OrderController& orders, int type, int currencyMultiplier)
-    : orders_(orders), type_(type), multiplier_(currencyMultiplier) {}
+    : ListPageReader<OrderModel>(PagedList::Orders), orders_(orders), type_(type), multiplier_(currencyMultiplier) {}
 
 OrderListQuery OrderListReader::queryOf(int type, const ListPageQuery& q, int currencyMultiplier) {
   OrderListQuery query;
@@ -35,7 +35,7 @@ bool OrderListReader::hasRows() {
 }
 
 DbResult<ListRowsPage<OrderModel>> OrderListReader::readPage(const ListPageQuery& query) {
-  auto page = orders_.ordersPage(queryOf(type_, query, multiplier_), &memo_);
+  auto page = orders_.ordersPage(queryOf(type_, query, multiplier_));
   if (!page) return std::unexpected(page.error());
   return ListRowsPage<OrderModel>{std::move(page->orders), page->page, page->lastPage};
 }

@@ -2,9 +2,8 @@
 
 // The orders list's reader: one tab (OrderListType, any other value lists
 // nothing) over the whole history, its page read from the database with the
-// table's searches and sort. A search is run once while the reader lives;
-// paging through its results reads only the page (OrderListMemo). The list
-// makes a new reader at each change of the orders.
+// table's searches and sort, each page as it is asked for. The list makes a
+// new reader at each change of the orders.
 
 #include "controllers/orders/order_list_query.h"
 #include "controllers/shell/list_page_reader.h"
@@ -30,7 +29,6 @@ private:
   const OrderController& orders_;
   int type_;
   int multiplier_;
-  OrderListMemo memo_;
 };
 
 }  // namespace mezalo

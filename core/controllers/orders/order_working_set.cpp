@@ -8,37 +8,26 @@
 #include "controllers/orders/order_report_query.h"
 #include "platform/clock.h"
 #include "platform/logging.h"
+#include "storage/bound_sql.h"
 #include "storage/database_schema.h"
 
 namespace mezalo {
 
 namespace {
 
-// Ids per statement when rows are read by a list of ids.
-constexpr std::size_t kOrdersPerStatement = 500;
-
 bool statusIs(const std::optional<std::string>& value, std::string_view expected) {
   return value && *value == expected;
 }
 
-// "?, ?, ?" for `n` values.
-std::string placeholders(std::size_t n) {
-  std::string out;
-  for (std::size_t i = 0; i < n; ++i) out += i == 0 ? "?" : ", ?";
-  return out;
-}
-
-// Runs `read(sqlTail, ids)` over the ids in chunks.
+// Runs `read(sqlTail, params)` once over the ids: one bound list read by
+// json_each, so the statement is the same (and prepared once) whatever the
+// number of held orders.
 template <class Read>
-DbResult<void> inChunks(std::span<const std::int64_t> ids, Read read) {
-  for (std::size_t start = 0; start < ids.size(); start += kOrdersPerStatement) {
-    const std::size_t n = std::min(kOrdersPerStatement, ids.size() - start);
-    DbParams params;
-    params.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) params.push_back(ids[start + i]);
-    if (auto r = read("(" + placeholders(n) + ")", params); !r) return r;
-  }
-  return {};
+DbResult<void> withIdList(std::span<const std::int64_t> ids, Read read) {
+  if (ids.empty()) return {};
+  BoundSql list;
+  list.bindIdList(ids);
+  return read(list.text, list.params);
 }
 
 QDate clockDay() { return appClock().now().date(); }
@@ -84,7 +73,7 @@ DbResult<std::vector<OrderModel>> OrderWorkingSet::readOrders(std::string_view s
 
 DbResult<std::vector<OrderModel>> OrderWorkingSet::readOrders(std::span<const std::int64_t> orderIds) {
   std::vector<OrderModel> out;
-  auto done = inChunks(orderIds, [&](const std::string& list, const DbParams& params) -> DbResult<void> {
+  auto done = withIdList(orderIds, [&](const std::string& list, const DbParams& params) -> DbResult<void> {
     auto chunk = readOrders("SELECT * FROM orders WHERE id IN " + list, params);
     if (!chunk) return std::unexpected(chunk.error());
     std::move(chunk->begin(), chunk->end(), std::back_inserter(out));
@@ -98,7 +87,7 @@ DbResult<std::vector<OrderModel>> OrderWorkingSet::readOrders(std::span<const st
 DbResult<std::vector<OrderDetailModel>> OrderWorkingSet::readLines(std::span<const std::int64_t> orderIds) {
   std::vector<OrderDetailModel> out;
   std::unordered_set<std::int64_t> seen;
-  auto done = inChunks(orderIds, [&](const std::string& list, const DbParams& params) -> DbResult<void> {
+  auto done = withIdList(orderIds, [&](const std::string& list, const DbParams& params) -> DbResult<void> {
     auto rows = db_.query("SELECT * FROM order_details WHERE order_id IN " + list +
                               " AND COALESCE(deleted, 0) = 0 AND COALESCE(quantity, 0) != -1",
                           params);

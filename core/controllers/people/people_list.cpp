@@ -4,6 +4,8 @@
 
 #include "controllers/orders/order_controller.h"
 #include "platform/logging.h"
+#include "storage/bound_sql.h"
+#include "storage/list_tables.h"
 #include "storage/local_records.h"
 #include "sync/sync_events.h"
 #include "util/record.h"
@@ -97,13 +99,59 @@ SqlList peopleList(DatabaseHelper& db, PeopleTab tab) {
     list.order = "users.id";
     list.keptTotal << "SELECT people AS n FROM people_list_counts";
   }
+  // The tab of every person reads its page along its columns' indexes, over
+  // the people listed (storage/list_tables.h); the debtors are few, read whole.
+  const bool indexed = tab != PeopleTab::debtors;
+  if (indexed) list.orderIndex = "users_listed";
+  namespace k = list_key;
+  const auto keyed = [&](SqlListColumn c, std::string_view key, std::string_view name, ColumnSearch search) {
+    if (!indexed) return c;
+    c.sortValue << key;
+    c.index = listIndexName("users_listed", name);
+    c.search = search;
+    return c;
+  };
+  const auto text = [&](SqlListColumn c, std::string_view key, std::string_view name) {
+    c = keyed(std::move(c), key, name, ColumnSearch::text);
+    c.fullText = std::string(list_search::kPeople);
+    c.fullTextColumn = std::string(name);
+    return c;
+  };
   list.columns.push_back({});  // the eye
-  list.columns.push_back(textColumn("COALESCE(users.f_name, '') || ' ' || COALESCE(users.l_name, '')"));
-  list.columns.push_back(textColumn("COALESCE(users.phone, '')"));
-  list.columns.push_back({{}, ColumnKind::number});
-  list.columns.back().value << "COALESCE(users.order_count, 0)";
-  list.columns.push_back(textColumn(std::string(kLastOrderKey) + "(users.last_perches)"));
-  list.columns.push_back(textColumn("CASE WHEN users.status = 1 THEN '1' ELSE '0' END"));
+  list.columns.push_back(
+      text(textColumn("COALESCE(users.f_name, '') || ' ' || COALESCE(users.l_name, '')"), k::kPersonName, "name"));
+  list.columns.push_back(text(textColumn("COALESCE(users.phone, '')"), k::kPersonPhone, "phone"));
+  SqlListColumn orders{{}, ColumnKind::number};
+  orders.value << "COALESCE(users.order_count, 0)";
+  orders = keyed(std::move(orders), k::kPersonOrders, "orders", ColumnSearch::key);
+  orders.factor = 1;
+  list.columns.push_back(std::move(orders));
+  list.columns.push_back(keyed(textColumn(std::string(kLastOrderKey) + "(users.last_perches)"), k::kPersonLastOrder,
+                               "last_order", ColumnSearch::date));
+  list.columns.back().dateText = DateText::local;
+  SqlListColumn status = keyed(textColumn("CASE WHEN users.status = 1 THEN '1' ELSE '0' END"), k::kPersonStatus,
+                               "status", ColumnSearch::choices);
+  // The two statuses, each counted as the people are written.
+  status.choices = [](DatabaseHelper& counts, const QString& typed) -> DbResult<ListChoices> {
+    ListChoices out;
+    Json keys = Json::array();
+    for (int active : {0, 1}) {
+      if (!QString::number(active).contains(typed)) continue;
+      out.values.push_back(std::to_string(active));
+      keys.push_back(active);
+    }
+    if (out.values.empty()) return out;
+    BoundSql sql;
+    sql << "SELECT COALESCE(SUM(n), 0) AS n FROM list_counts WHERE list = ";
+    sql.bind(std::string(list_count::kPeopleStatuses)) << " AND key IN (SELECT value FROM json_each(";
+    sql.bind(encodeCompact(keys)) << "))";
+    auto row = counts.queryFirst(sql.text, sql.params);
+    if (!row) return std::unexpected(row.error());
+    const Json* n = *row ? &(**row)["n"] : nullptr;
+    out.rows = n && n->is_number_integer() ? n->get<std::int64_t>() : 0;
+    return out;
+  };
+  list.columns.push_back(std::move(status));
   list.columns.push_back({});  // the actions
   return list;
 }

@@ -6,6 +6,7 @@
 
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_details_view.h"
+#include "controllers/orders/order_list_query.h"
 #include "controllers/restaurant/ledger_query.h"
 #include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/restaurant/restaurant_money.h"
@@ -15,6 +16,7 @@
 #include "routes/route_helper.h"
 #include "storage/bound_sql.h"
 #include "storage/local_records.h"
+#include "storage/order_list_table.h"
 #include "util/json_keys.h"
 #include "util/price_helper.h"
 
@@ -40,6 +42,34 @@ bool appendOrderFilter(BoundSql& sql, std::int64_t personId, int filter) {
     sql.bind(text(order_status::kCanceled));
   }
   return true;
+}
+
+// The orders list's tab that holds the rows of a filter (the debts, every
+// order, the canceled ones), whose condition the person's indexes declare.
+int personListTab(int filter) {
+  switch (filter) {
+    case account_filter::kUnpaid:
+      return 0;
+    case account_filter::kCanceled:
+      return 3;
+    default:
+      return 2;
+  }
+}
+
+// The name a filter's indexes carry ("order_list_person_<name>..."); none
+// for a filter that lists nothing.
+const char* personIndexName(int filter) {
+  switch (filter) {
+    case account_filter::kUnpaid:
+      return "unpaid";
+    case account_filter::kAll:
+      return "all";
+    case account_filter::kCanceled:
+      return "canceled";
+    default:
+      return nullptr;
+  }
 }
 
 // The column of "person_order_sums" that counts the orders a filter lists;
@@ -102,9 +132,21 @@ bool offersStatement(int page) { return page == account_page::kSales || page == 
 SqlList personOrderList(std::int64_t personId, int filter, int currencyMultiplier) {
   SqlList list;
   list.select = "o.*";
-  // The list values of the orders list's own table (one row per order).
-  list.from = "orders o LEFT JOIN order_list l ON l.id = o.id";
-  if (!appendOrderFilter(list.where, personId, filter)) list.where << "0";
+  // The person's rows of the orders list's own table (one row per order,
+  // its values and the person), read along the filter's indexes, each
+  // joined to its order.
+  list.from = "order_list l";
+  list.joins = " CROSS JOIN orders o ON o.id = l.id";
+  const char* name = personIndexName(filter);
+  if (!name) {
+    list.where << "0";
+  } else {
+    // The filter as the indexes declare it: the orders list's tab of the
+    // same rows.
+    list.where << "l.user_id = ";
+    list.where.bind(personId) << " AND " << orderListTabCondition(personListTab(filter), "l.");
+    list.orderIndex = std::string("order_list_person_") + name;
+  }
   // The orders of each filter are counted as they are written.
   if (const char* column = keptCountColumn(filter)) {
     list.keptTotal << "SELECT " << column << " AS n FROM person_order_sums WHERE user_id = ";
@@ -116,18 +158,65 @@ SqlList personOrderList(std::int64_t personId, int filter, int currencyMultiplie
     c.kind = kind;
     return c;
   };
+  // Each sorted column's index: the filter's, of (person, column, id); a
+  // search reads its rows through it (a number, an amount, a day, the
+  // customers and the statuses that hold the text), each status's rows of
+  // the person counted as they are written.
+  auto indexed = [&](SqlListColumn c, const char* sorted, ColumnSearch search) {
+    if (!name) return c;
+    c.index = std::string("order_list_person_") + name + "_" + sorted;
+    c.search = search;
+    return c;
+  };
   list.columns.push_back({});  // the eye
-  list.columns.push_back(column("o.id", ColumnKind::number));
-  list.columns.push_back(column("COALESCE(l.list_date, 'null')", ColumnKind::text));
-  list.columns.push_back(column("COALESCE(l.list_customer, '')", ColumnKind::text));
+  SqlListColumn id = column("l.id", ColumnKind::number);
+  if (name) {
+    id.sortValue << "l.id";
+    id.index = list.orderIndex;
+    id.search = ColumnSearch::key;
+    id.factor = 1;
+  }
+  list.columns.push_back(std::move(id));
+  list.columns.push_back(indexed(column("l.list_date", ColumnKind::text), "date", ColumnSearch::date));
+  SqlListColumn customer = indexed(column("l.list_customer", ColumnKind::text), "customer", ColumnSearch::text);
+  customer.fullText = "order_list_customer_search";
+  customer.fullTextColumn = "list_customer";
+  list.columns.push_back(std::move(customer));
   SqlListColumn amount;
-  amount.value << "(COALESCE(l.list_amount, 0) * ";
+  amount.value << "(l.list_amount * ";
   amount.value.bind(currencyMultiplier) << ")";
   amount.kind = ColumnKind::number;
+  // A positive factor keeps the stored amounts' order, which the index holds.
+  if (currencyMultiplier > 0) {
+    amount.sortValue << "l.list_amount";
+    amount = indexed(std::move(amount), "amount", ColumnSearch::key);
+    amount.factor = currencyMultiplier;
+  }
   list.columns.push_back(std::move(amount));
-  list.columns.push_back(column("COALESCE(l.list_status, '')", ColumnKind::text));
+  SqlListColumn status = indexed(column("l.list_status", ColumnKind::text), "status", ColumnSearch::choices);
+  if (name) {
+    const std::string counted(orderListCountColumn(personListTab(filter)));
+    status.choices = [personId, counted](DatabaseHelper& db, const QString& typed) -> DbResult<ListChoices> {
+      ListChoices out;
+      auto texts = orderListStatusesHolding(db, typed.toStdString());
+      if (!texts) return std::unexpected(texts.error());
+      out.values = std::move(*texts);
+      if (out.values.empty()) return out;
+      BoundSql sql;
+      sql << "SELECT COALESCE(SUM(" << counted << "), 0) AS n FROM order_list_counts WHERE id IN (SELECT "
+          << "order_list_customer_key(";
+      sql.bind(std::string(kPersonStatusKeyPrefix) + std::to_string(personId) + " ") << " || value) FROM json_each(";
+      sql.bind(encodeCompact(out.values)) << "))";
+      auto row = db.queryFirst(sql.text, sql.params);
+      if (!row) return std::unexpected(row.error());
+      const Json* n = *row ? &(**row)["n"] : nullptr;
+      out.rows = n && n->is_number_integer() ? n->get<std::int64_t>() : 0;
+      return out;
+    };
+  }
+  list.columns.push_back(std::move(status));
   list.columns.push_back({});  // the actions
-  list.order = "o.id DESC";
+  list.order = "l.id DESC";
   return list;
 }
 

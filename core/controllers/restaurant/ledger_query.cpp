@@ -8,6 +8,7 @@
 #include "reports/order_reports.h"
 #include "reports/report_periods.h"
 #include "storage/database_schema.h"
+#include "storage/list_tables.h"
 #include "storage/local_records.h"
 #include "util/timestamp.h"
 
@@ -127,6 +128,13 @@ bool LedgerFilter::isAccountTurnover() const {
   return account && *this == turnover;
 }
 
+std::optional<KeptList> LedgerFilter::keptList() const {
+  if (*this == transfers()) return KeptList::Transfers;
+  if (*this == peopleList(false)) return KeptList::Payments;
+  if (*this == peopleList(true)) return KeptList::Receipts;
+  return std::nullopt;
+}
+
 LedgerFilter LedgerFilter::transfers() {
   LedgerFilter f;
   f.types = {ledger_entry_type::kPayment};
@@ -146,16 +154,9 @@ void registerLedgerFunctions(DatabaseHelper& db) {
   auto warn = [](const DbResult<void>& r) {
     if (!r) qCWarning(lcStorage).noquote() << kLedgerWho << "a list function is missing:" << r.error().message;
   };
-  warn(db.addFunction("ledger_iso_time", [](const Json& value) -> Json {
-    const auto time = timestampOf(value);
-    return time ? Json(time->toIso()) : Json(std::string());
-  }));
   warn(db.addFunction("ledger_jalali_day", [](const Json& value) -> Json {
     const auto time = timestampOf(value);
     return time ? Json(getJalali(time).toStdString()) : Json(std::string());
-  }));
-  warn(db.addFunction("money_millionths", [](const Json& value) -> Json {
-    return Json(Money::fromJson(value).value_or(Money()).millionths());
   }));
   warn(db.addFunction("ledger_local_time", [](const Json& value) -> Json {
     const auto time = timestampOf(value);
@@ -213,17 +214,30 @@ SqlList LedgerQuery::list(const LedgerFilter& filter, std::vector<SqlListColumn>
   l.where = ledgerCondition(filter);
   l.columns = std::move(columns);
   l.order = orderBy(order);
-  // An account's turnover is counted as its entries are written.
+  // An account's turnover is counted as its entries are written, and so are
+  // the transfers and the people's lists, whose condition is the one their
+  // indexes declare (storage/list_tables.h).
   if (filter.isAccountTurnover()) {
     l.keptTotal << "SELECT entries AS n FROM account_entry_counts WHERE bank_id = ";
     l.keptTotal.bind(*filter.account);
+    l.orderIndex = "financial_cycle_bank";
+  } else if (const auto kept = filter.keptList()) {
+    l.where = BoundSql{};
+    l.where << listCondition(*kept);
+    l.keptTotal << "SELECT n FROM list_counts WHERE list = ";
+    l.keptTotal.bind(std::string(keptListName(*kept))) << " AND key = 0";
+    l.orderIndex = std::string(keptListName(*kept));
   }
   return l;
 }
 
 DbResult<LedgerPage> LedgerQuery::page(const LedgerFilter& filter, const ListPageQuery& query,
                                        std::vector<SqlListColumn> columns, Order order) const {
-  auto read = readListPage(db_, list(filter, std::move(columns), order), query);
+  return page(list(filter, std::move(columns), order), query);
+}
+
+DbResult<LedgerPage> LedgerQuery::page(const SqlList& entries, const ListPageQuery& query) const {
+  auto read = readListPage(db_, entries, query);
   if (!read) return std::unexpected(read.error());
   LedgerPage out;
   out.entries = recordsOfRows<FinancialCycleModel>(read->rows, kLedgerWho);
@@ -266,15 +280,24 @@ DbResult<std::vector<ChequesModel>> ChequeQuery::cheques(std::span<const std::in
   return recordsWithIds<ChequesModel>(db_, "cheques", ids, kLedgerWho);
 }
 
-DbResult<ChequePage> ChequeQuery::page(std::int64_t kind, const ListPageQuery& query,
-                                       std::vector<SqlListColumn> columns) const {
+SqlList ChequeQuery::list(std::int64_t kind, std::vector<SqlListColumn> columns) {
   SqlList l;
   l.from = "cheques";
   l.where << "type = ";
   l.where.bind(kind) << " AND " << kNotDeleted;
   l.columns = std::move(columns);
   l.order = "id ASC";
-  auto read = readListPage(db_, l, query);
+  // Counted as they are written, a count by kind (storage/list_tables.h).
+  l.orderIndex = "cheques_type";
+  l.keptTotal << "SELECT n FROM list_counts WHERE list = ";
+  l.keptTotal.bind(std::string(list_count::kCheques)) << " AND key = ";
+  l.keptTotal.bind(kind);
+  return l;
+}
+
+DbResult<ChequePage> ChequeQuery::page(std::int64_t kind, const ListPageQuery& query,
+                                       std::vector<SqlListColumn> columns) const {
+  auto read = readListPage(db_, list(kind, std::move(columns)), query);
   if (!read) return std::unexpected(read.error());
   ChequePage out;
   out.cheques = recordsOfRows<ChequesModel>(read->rows, kLedgerWho);

@@ -20,7 +20,8 @@
 //   auto entries = ledger.entries(*order.cycleIds);
 //
 // Deleted entries (deleted = 1) are in no read. The indexes that serve these
-// reads are in storage/database_schema.cpp (schemaIndexes).
+// reads are in storage/database_schema.cpp (schemaIndexes), and those of the
+// lists in storage/list_tables.h.
 
 #include <QDate>
 #include <QDateTime>
@@ -37,6 +38,7 @@
 #include "records/money/financial_cycle_model.h"
 #include "records/money/vendor_expense_model.h"
 #include "storage/database_helper.h"
+#include "storage/list_tables.h"
 
 namespace mezalo {
 
@@ -70,6 +72,9 @@ struct LedgerFilter {
 
   // Whether it is an account's turnover as ofAccount gives it, nothing more.
   bool isAccountTurnover() const;
+  // The list it is when it is the transfers or a people's list as given
+  // above, nothing more: counted as its rows are written.
+  std::optional<KeptList> keptList() const;
   bool operator==(const LedgerFilter&) const = default;
 };
 
@@ -109,6 +114,8 @@ public:
   // is in `order` (by id).
   DbResult<LedgerPage> page(const LedgerFilter& filter, const ListPageQuery& query = {},
                             std::vector<SqlListColumn> columns = {}, Order order = Order::NewestFirst) const;
+  // One page of a list over the ledger (list(), with what the caller adds).
+  DbResult<LedgerPage> page(const SqlList& entries, const ListPageQuery& query) const;
   DbResult<std::int64_t> count(const LedgerFilter& filter) const;
   // The count and the sum of the amounts of the filter's entries, in one aggregate query.
   DbResult<LedgerTotals> totals(const LedgerFilter& filter) const;
@@ -157,6 +164,8 @@ public:
   // unless a column sorts them.
   DbResult<ChequePage> page(std::int64_t kind, const ListPageQuery& query = {},
                             std::vector<SqlListColumn> columns = {}) const;
+  // The cheques of a kind as a list (its columns are the caller's).
+  static SqlList list(std::int64_t kind, std::vector<SqlListColumn> columns = {});
 
 private:
   DatabaseHelper& db_;

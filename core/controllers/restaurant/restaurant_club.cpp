@@ -3,6 +3,7 @@
 #include "api/restaurant_repo.h"
 #include "controllers/restaurant/ledger_query.h"
 #include "platform/logging.h"
+#include "storage/list_tables.h"
 #include "storage/local_records.h"
 
 namespace mezalo {
@@ -60,12 +61,19 @@ DbResult<void> RestaurantClub::getSmses() {
   return {};
 }
 
-DbResult<SmsPage> RestaurantClub::smsPage(const ListPageQuery& query, std::vector<SqlListColumn> columns) const {
+SqlList RestaurantClub::smsList(std::vector<SqlListColumn> columns) {
   SqlList list;
   list.from = "smses";
   list.order = "id DESC";
   list.columns = std::move(columns);
-  auto read = readListPage(db_, list, query);
+  // Counted as they are written (storage/list_tables.h).
+  list.keptTotal << "SELECT n FROM list_counts WHERE list = ";
+  list.keptTotal.bind(std::string(list_count::kSms)) << " AND key = 0";
+  return list;
+}
+
+DbResult<SmsPage> RestaurantClub::smsPage(const ListPageQuery& query, std::vector<SqlListColumn> columns) const {
+  auto read = readListPage(db_, smsList(std::move(columns)), query);
   if (!read) return std::unexpected(read.error());
   SmsPage out;
   out.page = read->page;

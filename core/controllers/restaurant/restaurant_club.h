@@ -52,6 +52,8 @@ public:
   // One page of the sent messages, newest first; `columns` are the values
   // the list searches and sorts by (none: the query's searches and sort are
   // not applied).
+  // The sent messages, newest first, as a list (its columns are the caller's).
+  static SqlList smsList(std::vector<SqlListColumn> columns = {});
   DbResult<SmsPage> smsPage(const ListPageQuery& query = {}, std::vector<SqlListColumn> columns = {}) const;
 
   void setWallet(std::optional<std::int64_t> walletId);

@@ -18,6 +18,12 @@ std::string_view label(std::string_view status) {
 }
 }  // namespace order_status
 
+std::string_view chequeStatusText(std::optional<std::int64_t> status) {
+  if (status == static_cast<std::int64_t>(ChequeStatus::NotPassed)) return "پاس نشده";
+  if (status == static_cast<std::int64_t>(ChequeStatus::Passed)) return "پاس شده";
+  return "انتخاب کنید";
+}
+
 std::string_view accountKindLabel(std::int64_t kind) {
   switch (kind) {
     case 0:

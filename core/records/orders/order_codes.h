@@ -64,6 +64,9 @@ std::string_view accountKindLabel(std::int64_t kind);
 
 enum class ChequeKind : std::int64_t { Issued = 1, Received = 2 };
 enum class ChequeStatus : std::int64_t { NotPassed = 0, Passed = 1 };
+// The status as the cheques list shows it: "پاس نشده" (0), "پاس شده" (1),
+// "انتخاب کنید" for any other value or none.
+std::string_view chequeStatusText(std::optional<std::int64_t> status);
 
 // The type of a ledger entry. The service creates every entry and keeps the balances.
 namespace ledger_entry_type {

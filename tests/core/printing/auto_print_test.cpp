@@ -162,7 +162,7 @@ TEST_F(AutoPrintTest, AnOrderConfirmedBeforeItsLinesPrintsOnceTheyAreThere) {
   ASSERT_TRUE(db().insert("order_details", lineRow(300, 30, -1)));  // a line detached by an edit
   tick();
   EXPECT_TRUE(dispatch.prints.empty());
-  EXPECT_FALSE(PrintHelper::autoPrintState().printedIds().contains(30));
+  EXPECT_FALSE(PrintHelper::countsAsPrinted(db(), 30).value_or(true));
   ASSERT_TRUE(db().insert("order_details", lineRow(301, 30)));
   tick();
   EXPECT_EQ(dispatch.prints, (Prints{{30, 0}, {30, 4}}));

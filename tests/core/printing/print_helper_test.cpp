@@ -95,11 +95,15 @@ TEST_F(DbTest, AutoPrintSwitchSeedsItsSetsWhenTurnedOn) {
 
   ASSERT_TRUE(PrintHelper::setAutoPrintStatus(true, db()));
   EXPECT_TRUE(PrintHelper::autoPrintStatus());
-  // Every confirmed order counts as printed.
-  EXPECT_EQ(state.printedIds(), (std::set<std::int64_t>{101, 102}));
+  // Every confirmed order counts as printed, the unconfirmed one not.
+  const auto printed = [&](std::int64_t id) { return PrintHelper::countsAsPrinted(db(), id).value_or(false); };
+  EXPECT_TRUE(printed(101));
+  EXPECT_TRUE(printed(102));
+  EXPECT_FALSE(printed(1'711'000'000'123));
   PrintHelper::addToDontPrint(1'711'000'000'123);
   PrintHelper::removePrintedId(102);
-  EXPECT_EQ(state.printedIds(), (std::set<std::int64_t>{101}));
+  EXPECT_TRUE(printed(101));
+  EXPECT_FALSE(printed(102));
   EXPECT_TRUE(state.dontPrintIds().contains(1'711'000'000'123));
 
   // Off keeps the sets; on again seeds the printed set afresh and keeps the
@@ -107,7 +111,8 @@ TEST_F(DbTest, AutoPrintSwitchSeedsItsSetsWhenTurnedOn) {
   ASSERT_TRUE(PrintHelper::setAutoPrintStatus(false, db()));
   ASSERT_TRUE(PrintHelper::setAutoPrintStatus(false, db()));
   ASSERT_TRUE(PrintHelper::setAutoPrintStatus(true, db()));
-  EXPECT_EQ(state.printedIds(), (std::set<std::int64_t>{101, 102}));
+  EXPECT_TRUE(printed(101));
+  EXPECT_TRUE(printed(102));
   EXPECT_TRUE(state.dontPrintIds().contains(1'711'000'000'123));
   EXPECT_EQ(heard, (std::vector<bool>{true, false, true}));
 

@@ -7,6 +7,7 @@
 
 #include "core/storage/db_fixture.h"
 #include "records/orders/order_list_values.h"
+#include "storage/list_tables.h"
 #include "sync/request_store.h"
 
 using namespace mezalo;
@@ -105,6 +106,7 @@ TEST_F(DbTest, TheOrdersListFollowsEveryWriteOfTheOrders) {
 TEST(DatabaseOpen, TheStepFromVersion68KeepsEveryRowAndBuildsTheIndexesAndTheOrdersList) {
   QTemporaryDir dir;
   const QString path = dbtest::dbPathIn(dir);
+  std::string later;
   {
     DatabaseHelper db(path);
     ASSERT_TRUE(db.initializeDatabase());
@@ -113,6 +115,13 @@ TEST(DatabaseOpen, TheStepFromVersion68KeepsEveryRowAndBuildsTheIndexesAndTheOrd
     ASSERT_TRUE(db.insert("order_details", Json{{"id", 1}, {"order_id", 5}, {"food_id", 2}, {"quantity", 1}}));
     ASSERT_TRUE(db.insert("local_configs", Json{{"id", 1}, {"name", "printer_type"}, {"settings", "2"}}));
     ASSERT_TRUE(RequestStore(db).addRequest(QueueOperation::OrderStatus, 5, Json{{"order_id", 5}}));
+    // Whatever index or trigger a later version made, named below or not.
+    auto made = db.query(
+        "SELECT type, name FROM sqlite_master WHERE type IN ('index', 'trigger') AND name NOT LIKE 'sqlite_%'");
+    ASSERT_TRUE(made);
+    for (const Json& row : *made)
+      later += std::string(row["type"] == "index" ? "DROP INDEX IF EXISTS \"" : "DROP TRIGGER IF EXISTS \"") +
+               row["name"].get<std::string>() + "\";";
   }
   // The file as version 68 left it: no index, no list table, no sums, no trigger.
   std::string strip =
@@ -127,7 +136,16 @@ TEST(DatabaseOpen, TheStepFromVersion68KeepsEveryRowAndBuildsTheIndexesAndTheOrd
   for (const char* when : {"replace", "insert", "update", "delete"})
     strip += std::string("DROP TRIGGER people_list_counts_users_") + when + ";";
   for (const auto& index : schemaIndexes()) strip += "DROP INDEX \"" + std::string(index.name) + "\";";
-  dbtest::rawExec(path, strip);
+  // The other lists' indexes, triggers, counts and full-text tables.
+  for (const std::string& sql : listTablesStatements())
+    for (const auto& [made, drop] :
+         {std::pair{"CREATE INDEX ", "DROP INDEX "}, std::pair{"CREATE TRIGGER ", "DROP TRIGGER "},
+          std::pair{"CREATE VIRTUAL TABLE ", "DROP TABLE "}, std::pair{"CREATE TABLE ", "DROP TABLE "}})
+      if (sql.starts_with(made)) {
+        const std::size_t at = std::string_view(made).size();
+        strip += drop + sql.substr(at, sql.find(' ', at) - at) + ";";
+      }
+  dbtest::rawExec(path, strip + later);
   ASSERT_EQ(dbtest::rawInt(path,
                            "SELECT COUNT(*) FROM sqlite_master WHERE type IN ('index', 'trigger') AND "
                            "name NOT LIKE 'sqlite_%'"),
@@ -318,10 +336,40 @@ std::map<std::string, std::string> keptCustomers(DatabaseHelper& db) {
   EXPECT_TRUE(rows);
   if (!rows) return out;
   out = byKey(*rows);
-  // No row of counts without its text, nor a text without its counts.
-  EXPECT_EQ(**db.queryFirst("SELECT COUNT(*) AS n FROM order_list_counts WHERE id != 0"), Json({{"n", out.size()}}));
+  // No text without its counts.
   EXPECT_EQ(**db.queryFirst("SELECT COUNT(*) AS n FROM order_list_customer_search"), Json({{"n", out.size()}}));
   return out;
+}
+
+// Every row of counts under a text's key that counts anything (a customer's,
+// a status's, a person's status's), as kept and as counted afresh from the
+// orders list's rows, by key.
+std::map<std::string, std::string> keptTextCounts(DatabaseHelper& db) {
+  auto rows = db.query(
+      "SELECT CAST(id AS TEXT) AS k, unpaid, incomplete, all_orders, canceled FROM order_list_counts WHERE id != 0 "
+      "AND (unpaid != 0 OR incomplete != 0 OR all_orders != 0 OR canceled != 0)");
+  EXPECT_TRUE(rows);
+  return rows ? byKey(*rows) : std::map<std::string, std::string>{};
+}
+
+std::map<std::string, std::string> freshTextCounts(DatabaseHelper& db) {
+  std::string counts;
+  for (int tab = 0; tab < kOrderListTabs; ++tab)
+    counts += ", SUM(CASE WHEN " + orderListTabCondition(tab) + " THEN 1 ELSE 0 END) AS " +
+              std::string(orderListCountColumn(tab));
+  const std::string status = std::string(kStatusKeyPrefix);
+  const std::string person = std::string(kPersonStatusKeyPrefix);
+  auto rows = db.query(
+      "SELECT CAST(k AS TEXT) AS k, unpaid, incomplete, all_orders, canceled FROM (SELECT order_list_customer_key(t) "
+      "AS k" +
+      counts +
+      " FROM (SELECT list_customer AS t, * FROM order_list WHERE deleted IS NOT 1 AND list_customer != '' UNION ALL "
+      "SELECT '" +
+      status + "' || list_status, * FROM order_list UNION ALL SELECT '" + person +
+      "' || user_id || ' ' || list_status, * FROM order_list WHERE user_id IS NOT NULL) GROUP BY t) WHERE unpaid != 0 "
+      "OR incomplete != 0 OR all_orders != 0 OR canceled != 0");
+  EXPECT_TRUE(rows);
+  return rows ? byKey(*rows) : std::map<std::string, std::string>{};
 }
 
 // The same counted afresh from the orders list's rows.
@@ -339,13 +387,16 @@ std::map<std::string, std::string> freshCustomers(DatabaseHelper& db) {
 void expectCustomersInStep(DatabaseHelper& db) {
   expectInStep(db);
   EXPECT_EQ(keptCustomers(db), freshCustomers(db));
+  EXPECT_EQ(keptTextCounts(db), freshTextCounts(db));
 }
 
 }  // namespace
 
-// A customer search counts its matches from each customer's counts: after
-// any mix of writes they equal the counts taken afresh, every customer with an
-// order not deleted has its row and its text, and no other has.
+// A customer search counts its matches from each customer's counts, a
+// status search from each status's, a person's account searched by its
+// status from the person's: after any mix of writes they equal the counts
+// taken afresh, and every customer with an order not deleted has its row and
+// its text.
 TEST_F(DbTest, TheCustomersCountsFollowRandomWritesOfTheOrders) {
   const char* const kStatuses[] = {"pending", "processing", "delivered", "canceled"};
   const char* const kPayments[] = {"paid", "unpaid", "partially_paid"};
@@ -363,6 +414,7 @@ TEST_F(DbTest, TheCustomersCountsFollowRandomWritesOfTheOrders) {
     const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     const auto randomOrder = [&](std::int64_t id) {
       Json o = order(id, kStatuses[pick(4)], kPayments[pick(3)], pick(6) == 0 ? Json() : Json(id));
+      if (pick(3) != 0) o["user_id"] = 1000 + pick(3);
       o["delivery_address"] = kCustomers[pick(6)];
       o["deleted"] = pick(8) == 0 ? 1 : 0;
       return o;
@@ -375,12 +427,17 @@ TEST_F(DbTest, TheCustomersCountsFollowRandomWritesOfTheOrders) {
     ASSERT_TRUE(db().insertEach("orders", batch));
     expectCustomersInStep(db());
 
-    // Edits: status (a cancellation among them), payment, customer, deletion.
+    // Edits: status (a cancellation among them), payment, customer, person,
+    // deletion.
     for (int n = 0; n < 60; ++n) {
       const std::int64_t id = 1 + pick(70);
-      switch (pick(4)) {
+      switch (pick(5)) {
         case 0:
           ASSERT_TRUE(db().execute("UPDATE orders SET order_status = ? WHERE id = ?", {kStatuses[pick(4)], id}));
+          break;
+        case 4:
+          ASSERT_TRUE(db().execute("UPDATE orders SET user_id = ? WHERE id = ?",
+                                   {pick(3) == 0 ? Json() : Json(1000 + pick(3)), id}));
           break;
         case 1:
           ASSERT_TRUE(db().execute("UPDATE orders SET payment_status = ? WHERE id = ?", {kPayments[pick(3)], id}));

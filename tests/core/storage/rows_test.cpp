@@ -56,7 +56,8 @@ TEST_F(DbTest, InsertRefusesUnknownColumnsAndHostileNamesWithoutRunningAnything)
 
   EXPECT_EQ(count("orders"), 1);
   EXPECT_EQ(count("food"), 0);
-  EXPECT_EQ(db().tableNames()->size(), 56u);  // the 44 mirrored tables, the orders list's two and the ten sums
+  EXPECT_EQ(db().tableNames()->size(),
+            58u);  // the 44 mirrored tables, the orders list's three, the ten sums and the lists' counts
 
   // A hostile value is only ever data.
   ASSERT_TRUE(db().insert("orders", {{"id", 3}, {"order_note", "'); DROP TABLE orders; --"}}));
@@ -168,6 +169,7 @@ TEST_F(DbTest, QueryBindsAndRefusesSecondStatements) {
   EXPECT_FALSE(db().query("SELECT id FROM orders WHERE id = ?", {}));  // value missing
   EXPECT_FALSE(db().execute("DELETE FROM orders; DROP TABLE food"));
   EXPECT_EQ(count("orders"), 1);
-  EXPECT_EQ(db().tableNames()->size(), 56u);  // the 44 mirrored tables, the orders list's two and the ten sums
+  EXPECT_EQ(db().tableNames()->size(),
+            58u);  // the 44 mirrored tables, the orders list's three, the ten sums and the lists' counts
   EXPECT_FALSE(db().query("SELECT * FROM no_such_table"));
 }

@@ -68,7 +68,8 @@ TEST(DatabaseOpen, FreshDataFolderGetsTheFileWithEveryTableAtTheCurrentVersion) 
 
   // Tables, columns, declared types, NOT NULL, defaults and keys, in order.
   EXPECT_EQ(describe(db), golden());
-  EXPECT_EQ(db.tableNames()->size(), 56u);  // the 44 mirrored tables, the orders list's two and the ten sums
+  EXPECT_EQ(db.tableNames()->size(),
+            58u);  // the 44 mirrored tables, the orders list's three, the ten sums and the lists' counts
 
   // Durability settings of the connection.
   EXPECT_EQ((*db.queryFirst("PRAGMA journal_mode"))->begin().value(), "wal");
@@ -200,7 +201,7 @@ TEST(DatabaseOpen, FailedCreateRollsTheStepBackAndTheNextOpenTriesAgain) {
   DatabaseHelper db(path);
   ASSERT_TRUE(db.initializeDatabase());
   EXPECT_EQ(*db.userVersion(), kSchemaVersion);
-  EXPECT_EQ(db.tableNames()->size(), 57u);  // the 56 and the stranger "x"
+  EXPECT_EQ(db.tableNames()->size(), 59u);  // the 58 and the stranger "x"
 }
 
 TEST(DatabaseOpen, UnopenableFileIsReportedAndRetried) {

@@ -66,7 +66,8 @@ TEST_F(DbTest, SignOutEmptyingKeepsDeviceSettingsAndRefusesWhileRequestsWait) {
   ASSERT_TRUE(db().deleteDataBase());
   EXPECT_TRUE(db().getdata()->empty());
   EXPECT_EQ(count("orders"), 0);
-  EXPECT_EQ(db().tableNames()->size(), 56u);  // the 44 mirrored tables, the orders list's two and the ten sums
+  EXPECT_EQ(db().tableNames()->size(),
+            58u);  // the 44 mirrored tables, the orders list's three, the ten sums and the lists' counts
   auto page = *db().localConfigRows("default_page_index");
   ASSERT_EQ(page.size(), 1u);
   EXPECT_EQ(page[0]["settings"], "3");

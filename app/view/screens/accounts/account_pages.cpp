@@ -154,9 +154,10 @@ BankTurnover::BankTurnover(const Services& services, std::int64_t accountId, QWi
 void BankTurnover::build() {
   setHeader(QStringLiteral("گردش حساب بانک"), QStringLiteral("ثبت انتقال"));
   // A page at a time through SQL: the turnover grows with the history.
-  showPages<TurnoverRow>(pageReader<TurnoverRow>([&money = money_, accountId = accountId_](const ListPageQuery& q) {
-                           return turnoverPage(money, accountId, q);
-                         }),
+  showPages<TurnoverRow>(pageReader<TurnoverRow>(PagedList::Turnover,
+                                                 [&money = money_, accountId = accountId_](const ListPageQuery& q) {
+                                                   return turnoverPage(money, accountId, q);
+                                                 }),
                          tableColumns());
 }
 
@@ -208,7 +209,8 @@ BankTransition::BankTransition(const Services& services, QWidget* parent)
 void BankTransition::build() {
   setHeader(QStringLiteral("لیست تمام انتقال ها"), QStringLiteral("ثبت انتقال "));
   showPages<TransferRow>(
-      pageReader<TransferRow>([&money = money_](const ListPageQuery& q) { return transferPage(money, q); }),
+      pageReader<TransferRow>(PagedList::Transfers,
+                              [&money = money_](const ListPageQuery& q) { return transferPage(money, q); }),
       tableColumns());
 }
 

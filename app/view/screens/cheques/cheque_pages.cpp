@@ -112,10 +112,10 @@ Cheques::Cheques(const Services& services, int type, QWidget* parent)
 
 void Cheques::build() {
   setHeader(QStringLiteral("لیست چک ها"), QStringLiteral("ثبت چک "));
-  showPages<ChequeRow>(pageReader<ChequeRow>([&money = money_, type = type_](const ListPageQuery& q) {
-                         return chequePage(money, type, q);
-                       }),
-                       tableColumns());
+  showPages<ChequeRow>(
+      pageReader<ChequeRow>(PagedList::Cheques, [&money = money_, type = type_](
+                                                    const ListPageQuery& q) { return chequePage(money, type, q); }),
+      tableColumns());
 }
 
 // A new payment to a person, on either tab.

@@ -121,12 +121,13 @@ void OrdersScreen::build() {
     };
   std::shared_ptr<ListPageReader<OrderModel>> reader;
   if (ordersRegistered()) {
-    // A search is run once per build; paging through its results reads only
-    // the page. The next change of the orders builds the table anew.
+    // Each page is read as it is asked for, searched or not; the next change
+    // of the orders builds the table anew.
     reader = std::make_shared<OrderListReader>(pageServices().orders(), type_, PriceHelper::multiplier());
   } else {
     // No orders to read: the empty text.
     struct NoOrders : ListPageReader<OrderModel> {
+      NoOrders() : ListPageReader<OrderModel>(PagedList::Orders) {}
       bool hasRows() override { return false; }
       DbResult<ListRowsPage<OrderModel>> readPage(const ListPageQuery&) override { return ListRowsPage<OrderModel>{}; }
     };

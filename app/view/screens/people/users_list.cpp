@@ -119,10 +119,11 @@ QWidget* UsersList::makeTabs() {
 
 void UsersList::build() {
   setHeader(QStringLiteral("لیست تمام مشتریان"), QStringLiteral("افزودن شخص جدید"));
-  showPages<UserModel>(pageReader<UserModel>([list = QPointer<PeopleList>(list_)](const ListPageQuery& q) {
-                         if (!list) return DbResult<PeoplePage>(PeoplePage{});
-                         return list->page(q);
-                       }),
+  showPages<UserModel>(pageReader<UserModel>(PagedList::People,
+                                             [list = QPointer<PeopleList>(list_)](const ListPageQuery& q) {
+                                               if (!list) return DbResult<PeoplePage>(PeoplePage{});
+                                               return list->page(q);
+                                             }),
                        tableColumns(), [](const UserModel& p) { uiHost().pushRoute(accountRoute(p.id.value_or(0))); });
 }
 

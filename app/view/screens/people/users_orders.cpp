@@ -200,6 +200,7 @@ void UsersOrders::build() {
   switch (page()) {
     case account_page::kSales: {
       struct Reader : ListPageReader<OrderModel> {
+        Reader() : ListPageReader<OrderModel>(PagedList::PersonOrders) {}
         QPointer<PersonAccount> account;
         bool hasRows() override { return account && account->hasRows(); }
         DbResult<ListRowsPage<OrderModel>> readPage(const ListPageQuery& query) override {

@@ -39,9 +39,10 @@ void PeopleLedgerList::build() {
   setHeader(receipts_ ? QStringLiteral("لیست دریافت ها") : QStringLiteral("لیست پرداخت ها"),
             QStringLiteral("ثبت انتقال "));
   // A page at a time through SQL: the ledger grows with the history.
-  showPages<UserCycleRow>(pageReader<UserCycleRow>([&money = money_, receipts = receipts_](const ListPageQuery& q) {
-                            return userCyclePage(money, receipts, q);
-                          }),
+  showPages<UserCycleRow>(pageReader<UserCycleRow>(PagedList::PeopleLedger,
+                                                   [&money = money_, receipts = receipts_](const ListPageQuery& q) {
+                                                     return userCyclePage(money, receipts, q);
+                                                   }),
                           tableColumns());
 }
 

@@ -295,7 +295,7 @@ TEST_F(OrderEntryTest, EditingLoadsEveryStoredValueAndSavesTheSameOrder) {
       {line(5001, kBurger, 3, 8000, "برگر", encodeCompact(burgerGroups), encodeCompact(large), encodeCompact(cream)),
        line(5001, kTea, 3, 10000, "چای")});
   ASSERT_TRUE(PrintHelper::setAutoPrintStatus(true, db).has_value());
-  ASSERT_TRUE(PrintHelper::autoPrintState().printedIds().count(5001));
+  ASSERT_TRUE(PrintHelper::countsAsPrinted(db, 5001).value_or(false));
 
   OrderEntry& e = edit(5001);
   const auto& lines = e.cart().lines();
@@ -343,7 +343,7 @@ TEST_F(OrderEntryTest, EditingLoadsEveryStoredValueAndSavesTheSameOrder) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 1);
   EXPECT_EQ(queuedBody(5001)["update_code"], 77);
   EXPECT_EQ(queuedBody(5001)["time"], "2024-05-20T20:00:00.000Z");
-  EXPECT_FALSE(PrintHelper::autoPrintState().printedIds().count(5001));
+  EXPECT_FALSE(PrintHelper::countsAsPrinted(db, 5001).value_or(true));
   EXPECT_EQ(ui.routes, QList<QString>{QStringLiteral("replaceAll:/orders-first")});
 }
 

@@ -630,10 +630,6 @@ TEST_P(OrderHistoryTest, OrdersListPagesEqualTheInMemoryList) {
   }
 
   int nonEmpty = 0;
-  // A list's memo, kept from case to case: a search's pages come from the
-  // ids it keeps (the cases page through some searches twice), and equal
-  // the pages read afresh.
-  OrderListMemo memo;
   for (const OrderListQuery& q : cases) {
     std::string trace = "type " + std::to_string(q.type) + " page " + std::to_string(q.page) + " sort " +
                         std::to_string(q.sortColumn ? static_cast<int>(*q.sortColumn) : -1) + "/" +
@@ -647,14 +643,6 @@ TEST_P(OrderHistoryTest, OrdersListPagesEqualTheInMemoryList) {
     EXPECT_EQ(page->page, expected.page);
     EXPECT_EQ(page->lastPage, expected.lastPage);
     EXPECT_EQ(ids(page->orders), ids(expected.orders));
-    for (int again = 0; again < 2; ++again) {
-      auto kept = readOrderPage(*db_, q, &memo);
-      ASSERT_TRUE(kept);
-      EXPECT_EQ(kept->total, expected.total);
-      EXPECT_EQ(kept->page, expected.page);
-      EXPECT_EQ(kept->lastPage, expected.lastPage);
-      EXPECT_EQ(ids(kept->orders), ids(expected.orders));
-    }
     nonEmpty += !expected.orders.empty();
   }
   EXPECT_GT(nonEmpty, static_cast<int>(cases.size() / 2));  // a third of the cases list an unknown type
@@ -712,15 +700,12 @@ TEST_P(OrderHistoryTest, CustomerSearchPagesEqualTheInMemoryListInEveryTabAndSor
                  std::to_string(static_cast<int>(q.sortOrder)) + " x" + std::to_string(q.currencyMultiplier) + " [" +
                  q.search[static_cast<std::size_t>(OrderListColumn::Customer)] + "]");
     const OrderPage expected = expectedPage(q);
-    OrderListMemo memo;
-    for (OrderListMemo* kept : {static_cast<OrderListMemo*>(nullptr), &memo}) {
-      auto page = readOrderPage(*db_, q, kept);
-      ASSERT_TRUE(page);
-      EXPECT_EQ(page->total, expected.total);
-      EXPECT_EQ(page->page, expected.page);
-      EXPECT_EQ(page->lastPage, expected.lastPage);
-      EXPECT_EQ(ids(page->orders), ids(expected.orders));
-    }
+    auto page = readOrderPage(*db_, q);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->total, expected.total);
+    EXPECT_EQ(page->page, expected.page);
+    EXPECT_EQ(page->lastPage, expected.lastPage);
+    EXPECT_EQ(ids(page->orders), ids(expected.orders));
     nonEmpty += !expected.orders.empty();
   }
   // The generated history names its customers (five of the texts find none

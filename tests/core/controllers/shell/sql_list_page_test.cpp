@@ -103,3 +103,48 @@ TEST_F(SqlListPageTest, EveryPageFromEitherEndHoldsItsPlaceInTheList) {
 
 }  // namespace
 }  // namespace shell_test
+
+namespace {
+
+using mezalo::DateSearch;
+using mezalo::DateText;
+
+// A typed date is the range of the key's texts where it can start a shown
+// date (a local day's times kept in UTC lie from the day before to the day
+// after); a text that starts no shown date finds nothing, and one that does
+// not begin with a year is tested row by row.
+TEST(DateSearchRange, ATypedDateIsTheKeysRangeOfTheDaysItCanStart) {
+  using S = DateSearch::Shape;
+  struct Case {
+    const char* typed;
+    DateText form;
+    S shape;
+    const char* low;
+    const char* high;
+  } cases[] = {
+      {"2025-03-10", DateText::local, S::range, "2025-03-09", "2025-03-12"},
+      {"2025-03-1", DateText::local, S::range, "2025-03-09", "2025-03-21"},  // the 10th to the 19th
+      {"2025-03-10 20:1", DateText::local, S::range, "2025-03-09", "2025-03-12"},
+      {"2025-02-30", DateText::local, S::none, "", ""},
+      {"2025-03-10T20", DateText::local, S::none, "", ""},  // a local time has a blank there
+      {"03-10", DateText::local, S::scan, "", ""},
+      {"2025", DateText::local, S::scan, "", ""},
+      {"2025-", DateText::key, S::range, "2025-", "2025."},
+      {"2025-03-10T2", DateText::key, S::range, "2025-03-10T2", "2025-03-10T3"},
+      // The 2nd of the last month of 1403 and its 20th to 29th: 2025-02-20 to 2025-03-19.
+      {"1403/12/2", DateText::jalaliDay, S::range, "2025-02-19", "2025-03-21"},
+      // Its first month and the 10th to the 12th: the whole year, 2024-03-20 to 2025-03-20.
+      {"1403/1", DateText::jalaliDay, S::range, "2024-03-19", "2025-03-22"},
+      {"1403/13", DateText::jalaliDay, S::none, "", ""},
+      {"2025-03-10", DateText::jalaliDay, S::scan, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const DateSearch got = mezalo::dateSearchRange(QString::fromUtf8(c.typed), c.form);
+    EXPECT_EQ(got.shape, c.shape);
+    EXPECT_EQ(got.low, c.low);
+    EXPECT_EQ(got.high, c.high);
+  }
+}
+
+}  // namespace
