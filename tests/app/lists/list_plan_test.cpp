@@ -20,14 +20,18 @@ TEST_P(ListPlan, GivesUpNoDateAmountOrWhatTheRowIsAbout) {
   route_ = routeText();
   arrive(kViews[0]);
   if (HasFatalFailure()) return;
-  QList<QWidget*> roots{nav->currentPage()};
-  roots += openListDialogs();
   QStringList problems;
   int lists = 0;
-  for (QWidget* root : roots) {
+  for (QWidget* root : QList<QWidget*>{nav->currentPage()} + openListDialogs()) {
     lists += listsIn(root);
     problems << testing_support::listPlanProblems(root);
   }
+  closeOverWindow();
+  for (const QString& tab : pageTabs())
+    if (pressTab(tab)) {
+      lists += listsIn(nav->currentPage());
+      problems << testing_support::listPlanProblems(nav->currentPage());
+    }
   EXPECT_TRUE(problems.isEmpty()) << route_.toStdString() << "\n" << problems.join(QLatin1Char('\n')).toStdString();
   if (lists == 0) GTEST_SKIP() << route_.toStdString() << " holds no list";
 }

@@ -18,21 +18,24 @@ class ListReach : public ListsFixture {};
 TEST_P(ListReach, WhatANarrowListDoesNotShowStaysReachable) {
   route_ = routeText();
   int lists = 0;
-  for (const View& view : kViews) {
-    SCOPED_TRACE(view.name);
-    arrive(view);
-    if (HasFatalFailure()) return;
-    QList<QWidget*> roots{nav->currentPage()};
-    roots += openListDialogs();
+  const auto check = [&](const View& view, const QList<QWidget*>& roots, const QString& state) {
     QStringList problems;
     for (QWidget* root : roots) {
       lists += listsIn(root);
       problems << testing_support::listReachProblems(root, view.width < 600);
     }
-    savePicture(QString::fromLatin1(view.name));
-    EXPECT_TRUE(problems.isEmpty()) << route_.toStdString() << " at " << view.name << "\n"
+    savePicture(QString::fromLatin1(view.name) + state);
+    EXPECT_TRUE(problems.isEmpty()) << route_.toStdString() << " at " << view.name << state.toStdString() << "\n"
                                     << problems.join(QLatin1Char('\n')).toStdString();
+  };
+  for (const View& view : kViews) {
+    SCOPED_TRACE(view.name);
+    arrive(view);
+    if (HasFatalFailure()) return;
+    check(view, QList<QWidget*>{nav->currentPage()} + openListDialogs(), QString());
     closeOverWindow();
+    for (const QString& tab : pageTabs())
+      if (pressTab(tab)) check(view, {nav->currentPage()}, QLatin1Char('_') + tab);
   }
   if (lists == 0) GTEST_SKIP() << route_.toStdString() << " holds no list";
 }

@@ -3,9 +3,10 @@
 // Every list the program defines, as its pages show it over the sample café
 // with the sweep's hard data (app/sweep/sweep_fixture.h): one case per page
 // of the page table (one per list of a listing page), whatever lists it
-// holds, of either engine (DurvanTable, DataGrid); and the lists a dialog
-// holds (the payments of a stock purchase), by the page that opens them. A
-// new page with a list is checked without a change here.
+// holds, of either engine (DurvanTable, DataGrid), as it arrives and after
+// each of its own tabs that shows another list in place; and the lists a
+// dialog holds (the payments of a stock purchase), by the page that opens
+// them. A new page with a list is checked without a change here.
 //
 // The checks themselves are support/list_check.h's, which any test that
 // opens a page or a dialog can run (the page sweep too).
@@ -191,6 +192,31 @@ protected:
     settleReplies();
     if (dialog) out << dialog;
     return out;
+  }
+
+  // The page's own tabs that show another list in place ("tab" role: a
+  // person's account's purchases and expenses, the sales report's
+  // categories), by name.
+  QStringList pageTabs() const {
+    QStringList out;
+    QWidget* page = nav->currentPage();
+    if (!page) return out;
+    for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
+      if (b->isVisible() && b->property("role").toString() == QLatin1String("tab") && !b->objectName().isEmpty())
+        out << b->objectName();
+    return out;
+  }
+
+  // Presses the page's tab `name`; false when it is not there or leads to
+  // another route (that list has a case of its own).
+  bool pressTab(const QString& name) {
+    QWidget* page = nav->currentPage();
+    auto* tab = page ? page->findChild<QAbstractButton*>(name) : nullptr;
+    if (!tab || !tab->isVisible()) return false;
+    const QString before = nav->currentRoute();
+    QTest::mouseClick(tab, Qt::LeftButton);
+    settleReplies();
+    return nav->currentRoute() == before && nav->currentPage() == page;
   }
 
   void closeOverWindow() {

@@ -271,6 +271,17 @@ TEST_F(OrderScreenFit, ADiscountAboveTheSubtotal) {
     resizeTo(s.width, s.height);
     settle();
   });
+  // At 500 the totals stand below the cart: scrolled to, the applied one is in view.
+  for (QWidget* p = page->totals()->appliedRow(); p; p = p->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(p)) {
+      area->ensureWidgetVisible(page->totals()->appliedRow());
+      break;
+    }
+  settle();
+  if (testing_support::isScreenshotRun()) {
+    EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("counter_fit"),
+                                                QStringLiteral("discount_above_subtotal_500x800_totals")));
+  }
   resizeTo(1024, 768);
   SideBarShared::instance().setExpanded(true);
   settle();
