@@ -416,6 +416,14 @@ bool DataGrid::isCellWhole(int pageRow, int column) const {
          QFontMetrics(font).lineSpacing() * static_cast<int>(all.size()) <= v->rowHeight(pageRow) - 4;
 }
 
+bool DataGrid::isCellInsideRow(int pageRow, int column) const {
+  QTableView* v = viewOf(column);
+  if (!v) return true;
+  const QFont font = v->font();
+  const QStringList shown = gridWrapped(shownText(pageRow, column), font, textWidth(v, column), shownLines(column));
+  return QFontMetrics(font).lineSpacing() * static_cast<int>(shown.size()) <= v->rowHeight(pageRow) - 4;
+}
+
 bool DataGrid::isDropped(int column) const {
   return column >= 0 && column < state_.columnCount() &&
          std::find(dropped_.begin(), dropped_.end(), state_.column(column).key) != dropped_.end();
@@ -506,12 +514,34 @@ void DataGrid::fitBody() {
   }
   const int wanted = sum(want, columns);
   const int needed = sum(least, columns);
+  // Where even the least widths are wider than the body, it scrolls
+  // sideways: the column that says who or what (else the last whole one)
+  // takes the room up to the first column, in reading order, that does not
+  // fit whole, which then starts at the side; no figure stands cut there on
+  // arrival ("2,500,000 تومان" cut to "500,000").
+  std::vector<int> extra(state_.columnCount(), 0);
+  if (room > 0 && needed > room) {
+    std::vector<int> reading = columns;
+    std::stable_sort(reading.begin(), reading.end(), [v](int a, int b) {
+      return v->horizontalHeader()->visualIndex(a) < v->horizontalHeader()->visualIndex(b);
+    });
+    int x = 0;
+    int whole = -1;
+    int who = -1;
+    for (int c : reading) {
+      if (x + least[c] > room) break;
+      whole = c;
+      if (state_.column(c).fit.whoOrWhat) who = c;
+      x += least[c];
+    }
+    if (whole >= 0 && room > x) extra[who >= 0 ? who : whole] = room - x;
+  }
   syncing_ = true;
   for (int c : columns) {
     int width = want[c];
     if (wanted > room && room > 0)
       width = needed >= room || wanted == needed
-                  ? least[c]
+                  ? least[c] + extra[c]
                   : least[c] + (want[c] - least[c]) * (room - needed) / (wanted - needed);
     for (QTableView* pane : views_) pane->setColumnWidth(c, width);
   }
@@ -533,14 +563,16 @@ void DataGrid::fitFold() {
   const bool changed = fold != foldColumn_;
   foldColumn_ = fold;
   if (changed || fold >= 0) model_->refold();
-  // Each row as tall as the fold column's lines, at least the grid's row height.
+  // Each row as tall as the most lines a cell of it shows (the fold column's
+  // every line, another column's up to its own count), at least the grid's
+  // row height: a three-line note stands inside its row, not over the next.
   const QFontMetrics fm(views_[1]->font());
-  QTableView* foldView = fold >= 0 ? viewOf(fold) : nullptr;
   for (int r = 0; r < state_.pageRowCount(); ++r) {
     int height = kRowHeight;
-    if (foldView) {
-      const QStringList lines =
-          gridWrapped(shownText(r, fold), foldView->font(), textWidth(foldView, fold), kFoldLines);
+    for (int c = 0; c < state_.columnCount(); ++c) {
+      QTableView* shownIn = viewOf(c);
+      if (!shownIn || state_.column(c).kind == DataGridColumn::Kind::actions) continue;
+      const QStringList lines = gridWrapped(shownText(r, c), shownIn->font(), textWidth(shownIn, c), shownLines(c));
       height = std::max(height, fm.lineSpacing() * static_cast<int>(lines.size()) + 12);
     }
     for (QTableView* pane : views_)

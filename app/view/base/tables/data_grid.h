@@ -96,6 +96,9 @@ public:
   // Whether a cell's lines, wrapped at its column's width, stand whole in
   // its row (none cut, none beyond the row's height).
   bool isCellWhole(int pageRow, int column) const;
+  // Whether the lines a cell paints (at most shownLines, the last one ended
+  // with its ellipsis) stand inside its row rather than over the next one.
+  bool isCellInsideRow(int pageRow, int column) const;
 
   QTableView* view(Pane pane) const;
   // The pane that shows a column (none when hidden).

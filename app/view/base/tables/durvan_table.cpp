@@ -251,6 +251,24 @@ void DurvanTable::fitColumns() {
     if (needed() <= room) break;
     widths->hidden[c] = true;
   }
+  // Where even what stays is wider than the list, it scrolls sideways: the
+  // column that says who or what (else the last whole one) takes the room up
+  // to the first column that does not fit whole, which then starts at the
+  // side. No column stands cut there on arrival ("686,700 تومان" cut to
+  // "86,700" reads as another figure).
+  if (room > 0 && needed() > room) {
+    int x = 0;
+    int whole = -1;
+    int who = -1;
+    for (int c = 0; c < columns; ++c) {
+      if (widths->hidden[c]) continue;
+      if (x + widths->least[c] > room) break;
+      whole = c;
+      if (c < static_cast<int>(bind_.fits.size()) && bind_.fits[c].whoOrWhat) who = c;
+      x += widths->least[c] + gap;
+    }
+    if (whole >= 0 && room > x) widths->least[who >= 0 ? who : whole] += room - x;
+  }
   *widths_ = *widths;
   content_->setMinimumWidth(needed());
   headingRow_->invalidate();

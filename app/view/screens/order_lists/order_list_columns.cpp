@@ -78,12 +78,16 @@ std::vector<DurvanTableColumn<OrderModel>> orderListColumns(const OrderListActio
         [read = value(column)](const OrderModel& o) { return qstr(std::get<std::string>(read(o))); });
   };
   std::vector<DurvanTableColumn<OrderModel>> c;
-  c.push_back({QString(), {}, [](const OrderModel&) { return new Eye; }});
+  c.push_back({QString(),
+               {},
+               [](const OrderModel&) { return new Eye; },
+               ColumnWeight::normal,
+               ColumnFit::giveUp(3, "a tap anywhere on the row opens the order as the eye does")});
   // The number is the row's key figure, the customer what the row is about;
   // the date and the total stay. Where the list is narrow it gives up the
-  // status, then the print and completion buttons: they stand under the
-  // row's columns. At 500 even what stays is wider than the list, which
-  // then scrolls sideways from the number (the total at its far end).
+  // status, then the print and completion buttons, then the eye: they stand
+  // under the row's columns, so at 500 the number, the date, the customer
+  // and the total stand side by side, the total whole.
   c.push_back(
       {QStringLiteral("شماره سفارش"), number(OrderListColumn::Number),
        [](const OrderModel& o) { return listLinesCell({{listNumberText(orderListNumber(o.orderNumber, o.id))}}); },
