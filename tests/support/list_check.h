@@ -17,10 +17,13 @@
 // - listReachProblems: what a list gives up at its present width stays
 //   reachable: a table's cell stands in its row under the columns, shown
 //   and whole; a grid's value stands after its title in the row's cell of
-//   what the row is about, whole, the row as tall as its lines. A column
+//   what the row is about, whole, the row as tall as its lines (and every
+//   grid cell shown paints inside its row, not over the next). A column
 //   given up is never a date or an amount. On a window from 600 up a list
 //   never scrolls sideways (fit_check.h's sidewaysProblems: on a narrow one
-//   it may, from its reading start with its key columns).
+//   it may, from its reading start with its key columns); where it does, no
+//   date or amount column stands partly in view at the side (a cut figure
+//   reads as another one).
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -201,6 +204,42 @@ inline QString unreachable(const mezalo::DataGrid* grid, int row, int column) {
   return {};
 }
 
+// A date or an amount column a table shows partly in view, cut by the side
+// of its scroll area: "686,700 تومان" reads "86,700" (empty: none). A column
+// wholly beyond the side is reached by scrolling, and reads right there.
+inline QString partlyInView(mezalo::DurvanTable* table, int column, const ColumnShows& shows) {
+  if (!shows.date && !shows.amount) return {};
+  mezalo::TableHeaderCell* cell = table->headerCell(column);
+  QWidget* viewport = table->scrollArea()->viewport();
+  if (!cell || !cell->isVisible()) return {};
+  const QRect at(cell->mapTo(viewport, QPoint(0, 0)), cell->size());
+  const QRect seen = viewport->rect().adjusted(-fit_detail::kTolerance, 0, fit_detail::kTolerance, 0);
+  if (!at.intersects(seen) || seen.contains(at)) return {};
+  return QStringLiteral("%1 stands partly in view (%2 of %3 px), so \"%4\" reads as less")
+      .arg(quoted(table->columnTitle(column)))
+      .arg(at.intersected(viewport->rect()).width())
+      .arg(at.width())
+      .arg(shows.sample);
+}
+
+// Likewise for a grid's column shown in the body pane, which scrolls sideways.
+inline QString partlyInView(const mezalo::DataGrid* grid, int column, const ColumnShows& shows) {
+  if (!shows.date && !shows.amount) return {};
+  QTableView* body = grid->view(mezalo::DataGrid::Pane::body);
+  if (!body || grid->viewOf(column) != body) return {};
+  QHeaderView* header = body->horizontalHeader();
+  const int from = header->sectionViewportPosition(column);
+  const int size = header->sectionSize(column);
+  const int room = body->viewport()->width();
+  const int seen = std::min(from + size, room) - std::max(from, 0);
+  if (seen <= fit_detail::kTolerance || seen >= size - fit_detail::kTolerance) return {};
+  return QStringLiteral("%1 stands partly in view (%2 of %3 px), so \"%4\" reads as less")
+      .arg(quoted(grid->state().column(column).title))
+      .arg(seen)
+      .arg(size)
+      .arg(shows.sample);
+}
+
 inline QString givenUpFault(const QString& list, const QString& title, const ColumnShows& shows) {
   if (!shows.date && !shows.amount) return {};
   return QStringLiteral("%1 gives up %2, which shows %3 (%4)")
@@ -222,7 +261,11 @@ inline QStringList listReachProblems(QWidget* root, bool narrow) {
     if (!table->isVisible()) continue;
     const QString list = listName(table);
     for (int c = 0; table->headerCell(c); ++c) {
-      if (table->isColumnShown(c)) continue;
+      if (table->isColumnShown(c)) {
+        if (const QString cut = list_detail::partlyInView(table, c, shownBy(table, c)); !cut.isEmpty())
+          out << list + QStringLiteral(": ") + cut;
+        continue;
+      }
       const QString title = table->columnTitle(c);
       if (const QString fault = list_detail::givenUpFault(list, title, shownBy(table, c)); !fault.isEmpty())
         out << fault;
@@ -242,8 +285,21 @@ inline QStringList listReachProblems(QWidget* root, bool narrow) {
     const QString list = listName(grid);
     const mezalo::DataGridState& state = grid->state();
     for (int c = 0; c < state.columnCount(); ++c) {
+      if (grid->isColumnShown(c)) {
+        if (const QString cut = list_detail::partlyInView(grid, c, shownBy(grid, c)); !cut.isEmpty())
+          out << list + QStringLiteral(": ") + cut;
+        // What a shown cell paints stands inside its row, not over the next.
+        for (int r = 0; r < state.pageRowCount(); ++r)
+          if (!grid->isCellInsideRow(r, c)) {
+            out << QStringLiteral("%1: %2 of row %3 paints beyond its row")
+                       .arg(list, quoted(state.column(c).title))
+                       .arg(r);
+            break;
+          }
+        continue;
+      }
       // A column the user hid stays hidden: the column chooser brings it back.
-      if (grid->isColumnShown(c) || state.isHidden(c)) continue;
+      if (state.isHidden(c)) continue;
       const QString title = state.column(c).title;
       if (const QString fault = list_detail::givenUpFault(list, title, shownBy(grid, c)); !fault.isEmpty())
         out << fault;

@@ -65,8 +65,10 @@ struct View {
   bool sideBarOpen;
   const char* name;
 };
-inline constexpr View kViews[] = {
-    {1366, 768, false, "1366x768"}, {1024, 768, true, "1024x768_side_bar_open"}, {500, 800, false, "500x800"}};
+inline constexpr View kViews[] = {{1366, 768, false, "1366x768"},
+                                  {1024, 768, false, "1024x768"},
+                                  {1024, 768, true, "1024x768_side_bar_open"},
+                                  {500, 800, false, "500x800"}};
 
 // ---- The fixture -------------------------------------------------------------------------
 
@@ -208,15 +210,19 @@ protected:
   }
 
   // Presses the page's tab `name`; false when it is not there or leads to
-  // another route (that list has a case of its own).
+  // another page (that list has a case of its own). A tab may show its list
+  // in place or open the same page again with another query (a person's
+  // account's purchases and expenses: "page=1", "page=2").
   bool pressTab(const QString& name) {
     QWidget* page = nav->currentPage();
     auto* tab = page ? page->findChild<QAbstractButton*>(name) : nullptr;
     if (!tab || !tab->isVisible()) return false;
-    const QString before = nav->currentRoute();
+    const QString path = [](const QString& route) {
+      return route.section(QLatin1Char('?'), 0, 0);
+    }(nav->currentRoute());
     QTest::mouseClick(tab, Qt::LeftButton);
     settleReplies();
-    return nav->currentRoute() == before && nav->currentPage() == page;
+    return nav->currentPage() && nav->currentRoute().section(QLatin1Char('?'), 0, 0) == path;
   }
 
   void closeOverWindow() {
