@@ -213,11 +213,11 @@ inline QString partlyInView(mezalo::DurvanTable* table, int column, const Column
   QWidget* viewport = table->scrollArea()->viewport();
   if (!cell || !cell->isVisible()) return {};
   const QRect at(cell->mapTo(viewport, QPoint(0, 0)), cell->size());
-  const QRect seen = viewport->rect().adjusted(-fit_detail::kTolerance, 0, fit_detail::kTolerance, 0);
-  if (!at.intersects(seen) || seen.contains(at)) return {};
+  const int seen = at.intersected(viewport->rect()).width();
+  if (seen <= fit_detail::kTolerance || seen >= at.width() - fit_detail::kTolerance) return {};
   return QStringLiteral("%1 stands partly in view (%2 of %3 px), so \"%4\" reads as less")
       .arg(quoted(table->columnTitle(column)))
-      .arg(at.intersected(viewport->rect()).width())
+      .arg(seen)
       .arg(at.width())
       .arg(shows.sample);
 }

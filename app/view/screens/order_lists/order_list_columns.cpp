@@ -86,8 +86,8 @@ std::vector<DurvanTableColumn<OrderModel>> orderListColumns(const OrderListActio
   // The number is the row's key figure, the customer what the row is about;
   // the date and the total stay. Where the list is narrow it gives up the
   // status, then the print and completion buttons, then the eye: they stand
-  // under the row's columns, so at 500 the number, the date, the customer
-  // and the total stand side by side, the total whole.
+  // under the row's columns. At 500 what stays is still wider than the
+  // list, which scrolls sideways: the total starts at the side, whole.
   c.push_back(
       {QStringLiteral("شماره سفارش"), number(OrderListColumn::Number),
        [](const OrderModel& o) { return listLinesCell({{listNumberText(orderListNumber(o.orderNumber, o.id))}}); },
