@@ -45,9 +45,9 @@ std::vector<FinancialCycleModel> ppStoredEntries(const RestaurantMoney& money, c
 
 DataGridColumnOf<FinancialCycleModel> ppTextColumn(const char* key, QString title,
                                                    std::function<QString(const FinancialCycleModel&)> text,
-                                                   int width = 0, int lines = 1) {
+                                                   int width = 0, int lines = 1, ColumnFit fit = {}) {
   DataGridColumnOf<FinancialCycleModel> c;
-  c.column = {QString::fromUtf8(key), std::move(title), DataGridColumn::Kind::text, width, lines, {}};
+  c.column = {QString::fromUtf8(key), std::move(title), DataGridColumn::Kind::text, width, lines, {}, fit};
   c.text = text;
   c.value = ColumnValue<FinancialCycleModel>::text(std::move(text));
   return c;
@@ -101,9 +101,12 @@ CycleIdList PurchasePayments::ids() const {
 std::vector<FinancialCycleModel> PurchasePayments::entries() const { return ppStoredEntries(money_, ids()); }
 
 std::vector<DataGridColumnOf<FinancialCycleModel>> PurchasePayments::columns() {
+  // Where the list is narrow it gives up the bank's name alone: the note
+  // (what was paid, from which account to whom), the amount and the date stay.
   std::vector<DataGridColumnOf<FinancialCycleModel>> out;
   out.push_back(ppTextColumn(
-      "st2", QStringLiteral("شرح"), [](const FinancialCycleModel& e) { return ppOptText(e.description); }, 300, 3));
+      "st2", QStringLiteral("شرح"), [](const FinancialCycleModel& e) { return ppOptText(e.description); }, 300, 3,
+      ColumnFit::whoOrWhatColumn()));
   DataGridColumnOf<FinancialCycleModel> amount;
   amount.column = {QStringLiteral("st3"), QStringLiteral("مبلغ"), DataGridColumn::Kind::number, 0, 1, {}};
   amount.text = [](const FinancialCycleModel& e) { return PriceHelper::getPrice(e.amount.value_or(Money())); };
@@ -111,8 +114,9 @@ std::vector<DataGridColumnOf<FinancialCycleModel>> PurchasePayments::columns() {
   amount.value = ColumnValue<FinancialCycleModel>::money(
       [](const FinancialCycleModel& e) { return PriceHelper::shown(e.amount.value_or(Money())); });
   out.push_back(std::move(amount));
-  out.push_back(ppTextColumn("st4", QStringLiteral("نام بانک"),
-                             [](const FinancialCycleModel& e) { return ppOptText(e.bank_name); }));
+  out.push_back(ppTextColumn(
+      "st4", QStringLiteral("نام بانک"), [](const FinancialCycleModel& e) { return ppOptText(e.bank_name); }, 0, 1,
+      ColumnFit::giveUp(1, "the paying account, which the note names too")));
   out.push_back(ppDateColumn("st7", QStringLiteral("تاریخ")));
   DataGridColumnOf<FinancialCycleModel> ops;
   ops.column = {
@@ -250,16 +254,24 @@ std::vector<FinancialCycleModel> SaleDetails::entries() const {
 }
 
 std::vector<DataGridColumnOf<FinancialCycleModel>> SaleDetails::columns() {
+  // Where the grid is narrow it gives up the entry's number, then the bank's
+  // name: the note, the amounts and the date stay.
   std::vector<DataGridColumnOf<FinancialCycleModel>> out;
   DataGridColumnOf<FinancialCycleModel> id;
-  id.column = {QStringLiteral("st1"), QStringLiteral("id"), DataGridColumn::Kind::number, 0, 1, {}};
+  id.column = {QStringLiteral("st1"),
+               QStringLiteral("id"),
+               DataGridColumn::Kind::number,
+               0,
+               1,
+               {},
+               ColumnFit::giveUp(1, "the service's number of the entry, looked up rather than read")};
   id.text = [](const FinancialCycleModel& e) { return e.id ? QString::number(*e.id) : QString(); };
   id.value = ColumnValue<FinancialCycleModel>::number(
       [](const FinancialCycleModel& e) { return static_cast<double>(e.id.value_or(0)); });
   out.push_back(std::move(id));
   out.push_back(ppTextColumn(
       "st2", QStringLiteral("description"), [](const FinancialCycleModel& e) { return ppOptText(e.description); }, 300,
-      3));
+      3, ColumnFit::whoOrWhatColumn()));
   auto moneyColumn = [](const char* key, const char* title, std::optional<Money> FinancialCycleModel::*field) {
     DataGridColumnOf<FinancialCycleModel> c;
     c.column = {QString::fromUtf8(key), QString::fromUtf8(title), DataGridColumn::Kind::number, 0, 1, {}};
@@ -271,8 +283,9 @@ std::vector<DataGridColumnOf<FinancialCycleModel>> SaleDetails::columns() {
     return c;
   };
   out.push_back(moneyColumn("st3", "amount", &FinancialCycleModel::amount));
-  out.push_back(ppTextColumn("st4", QStringLiteral("bankname"),
-                             [](const FinancialCycleModel& e) { return ppOptText(e.bank_name); }));
+  out.push_back(ppTextColumn(
+      "st4", QStringLiteral("bankname"), [](const FinancialCycleModel& e) { return ppOptText(e.bank_name); }, 0, 1,
+      ColumnFit::giveUp(2, "the paying account, which the note names too")));
   out.push_back(moneyColumn("st6", "cyclebalance", &FinancialCycleModel::balance));
   out.push_back(ppDateColumn("st7", QStringLiteral("date")));
   return out;

@@ -191,11 +191,13 @@ DataGridRows turnoverGridRows(const RestaurantMoney& money, std::int64_t account
   using V = ColumnValue<TurnoverRow>;
   using K = DataGridColumn::Kind;
   auto amountOf = [](const TurnoverRow& r) { return r.entry.amount.value_or(Money()); };
+  // Where the grid is narrow it gives up the reference alone: the date, the
+  // note (what the entry is, whom it concerns) and the amounts stay.
   std::vector<DataGridColumnOf<TurnoverRow>> c;
   c.push_back({{QStringLiteral("date"), QStringLiteral("تاریخ"), K::text, 0, 1, {}},
                [](const TurnoverRow& r) { return r.date; },
                V::text([](const TurnoverRow& r) { return r.date; })});
-  c.push_back({{QStringLiteral("description"), QStringLiteral("شرح"), K::text, 0, 2, {}},
+  c.push_back({{QStringLiteral("description"), QStringLiteral("شرح"), K::text, 0, 2, {}, ColumnFit::whoOrWhatColumn()},
                [](const TurnoverRow& r) { return r.description; },
                V::text([](const TurnoverRow& r) { return r.description; })});
   c.push_back({{QStringLiteral("debit"), QStringLiteral("بدهکار"), K::number, 0, 1, {}},
@@ -207,7 +209,13 @@ DataGridRows turnoverGridRows(const RestaurantMoney& money, std::int64_t account
   c.push_back({{QStringLiteral("money"), QStringLiteral("تراز"), K::number, 0, 1, {}},
                [](const TurnoverRow& r) { return gridMoney(r.entry.balance.value_or(Money())); },
                V::money([](const TurnoverRow& r) { return r.balanceValue; })});
-  c.push_back({{QStringLiteral("number"), QStringLiteral("ارجاع"), K::text, 0, 1, {}},
+  c.push_back({{QStringLiteral("number"),
+                QStringLiteral("ارجاع"),
+                K::text,
+                0,
+                1,
+                {},
+                ColumnFit::giveUp(1, "the entry's reference number, looked up rather than read along the turnover")},
                [](const TurnoverRow& r) { return r.reference; },
                V::text([](const TurnoverRow& r) { return r.reference; })});
   c.push_back(

@@ -24,7 +24,8 @@ TotalsResult calculateTotals(std::span<const SelectedFood> lines, const TotalsIn
   TotalsPanel& p = out.panel;
 
   if (lines.empty()) {
-    for (QString* field : {&p.subtotal, &p.discount, &p.tax, &p.payable, &p.remaining}) field->clear();
+    for (QString* field : {&p.subtotal, &p.discount, &p.appliedDiscount, &p.tax, &p.payable, &p.remaining})
+      field->clear();
     p.subtotalAmount = p.discountAmount = p.taxAmount = p.payableAmount = p.remainingAmount = Money();
     out.discountField = Money();
     return out;
@@ -43,23 +44,20 @@ TotalsResult calculateTotals(std::span<const SelectedFood> lines, const TotalsIn
 
   if (in.percentMode) {
     // The field holds a whole percentage (what typeDiscount keeps of the text).
-    Money percent = in.discount;
-    if (percent > Money::whole(100)) {
-      percent = Money::whole(100);
-      out.discountField = Money::whole(100);
-      p.discount = QStringLiteral("100");
-    }
-    discount = subtotal.percentToWholeRoundingHalfAway(percent);
+    discount = subtotal.percentToWholeRoundingHalfAway(in.discount);
   }
   discount = std::clamp(discount, Money(), std::max(subtotal, Money()));
 
-  // A typed amount beyond the subtotal counts as the subtotal: the field
-  // shows what counts (and what the order stores), not what was typed.
-  const bool typedBeyond = in.typedDiscount && discount != in.discount;
-  if (!in.percentMode && (!in.keepDiscountText || typedBeyond)) {
-    p.discount = PriceHelper::format(discount);
-    out.discountField = discount;
+  // The field keeps what was typed; without a typed discount it shows the
+  // lines' own discounts.
+  if (!in.percentMode && !in.keepDiscountText) {
+    const Money shown = in.typedDiscount ? in.discount : discount;
+    p.discount = PriceHelper::format(shown);
+    out.discountField = shown;
   }
+  // What was typed does not apply whole: the applied discount stands beside it.
+  const bool capped = in.percentMode ? in.discount > Money::whole(100) : in.typedDiscount && discount != in.discount;
+  p.appliedDiscount = capped ? PriceHelper::format(discount) : QString();
 
   const Money club = (in.clubOn && in.club) ? clubDiscountOf(*in.club, subtotal) : Money();
   const Money tax = (subtotal - discount).percentToWholeTowardZero(Money::whole(in.taxRate));

@@ -38,6 +38,10 @@ struct TotalsInput {
 struct TotalsPanel {
   QString subtotal;
   QString discount;
+  // The discount applied, shown beside the typed one where the two differ (an
+  // amount typed above the subtotal, a percentage above 100); empty where
+  // what was typed is what applies.
+  QString appliedDiscount;
   QString club;
   QString serviceCharge;  // written only when an order is loaded, never by a run
   QString tax;
@@ -59,9 +63,9 @@ struct TotalsPanel {
 
 struct TotalsResult {
   TotalsPanel panel;
-  // The discount field's value after the run: 100 when a larger percentage
-  // was typed, the discount given when the field is rewritten, 0 when the
-  // cart is empty (the field is cleared); otherwise the input's value.
+  // The discount field's value after the run: the lines' own discounts when
+  // the field is rewritten with them, 0 when the cart is empty (the field is
+  // cleared); otherwise the input's value, what the cashier typed.
   Money discountField{};
 };
 
@@ -74,16 +78,22 @@ struct TotalsResult {
 //   discounts: a percent discount is discount × total / 100 cut toward zero
 //   (Money::percentToWholeTowardZero), an amount discount is per unit
 //   (discount × count); in percent mode h is p × l / 100 rounded half away
-//   from zero (percentToWholeRoundingHalfAway), p the whole percentage typed,
-//   at most 100. h is kept within [0, l], so the tax is never negative;
+//   from zero (percentToWholeRoundingHalfAway), p the whole percentage typed.
+//   h is kept within [0, l] (a typed amount above the subtotal, or a
+//   percentage above 100, applies as the subtotal), so the tax is never
+//   negative;
 // - club m: a percentage (type 0) of l cut toward zero to whole units, or a
 //   fixed amount cut toward zero to whole units;
 // - tax o: rate × (l − h) / 100 cut toward zero (the club does not lower it);
 // - payable t: l − h + o + service charge − m, at least 0;
 // - remaining: paid − t.
-// Outside percent mode and without `keepDiscountText` the discount field is
-// rewritten with h; so it is whenever a typed amount was more than h (more
-// than the subtotal): the field shows the discount that counts.
+// The discount field keeps what the cashier typed, an amount or a percentage,
+// whatever the cart becomes: each run applies it anew, capped at the
+// subtotal, and where the applied h differs from it `appliedDiscount` shows h
+// beside it. Outside percent mode and without `keepDiscountText` the field is
+// written again: with the typed amount in its shown form, or, without a typed
+// discount, with h (the lines' own discounts). The amounts (discountAmount,
+// and so what the order stores) are always h.
 TotalsResult calculateTotals(std::span<const SelectedFood> lines, const TotalsInput& input, TotalsPanel panel);
 
 }  // namespace mezalo

@@ -49,6 +49,8 @@ public:
   void appendAmount(Money amount);
 
   ColumnKind kind() const { return kind_; }
+  // A column of amounts (made by amounts()).
+  bool holdsAmounts() const { return exact_; }
   std::size_t size() const;
   // The value of row `index` (of the column's kind).
   QStringView text(std::size_t index) const;
@@ -114,6 +116,8 @@ public:
     return text_ ? ColumnKind::text : (number_ || money_) ? ColumnKind::number : ColumnKind::none;
   }
   explicit operator bool() const { return kind() != ColumnKind::none; }
+  // A column of amounts (made by money()).
+  bool isMoney() const { return static_cast<bool>(money_); }
 
   // Reads every row's value once.
   ColumnValues read(const TableRows<T>& rows) const {

@@ -40,6 +40,7 @@
 #include <optional>
 #include <vector>
 
+#include "controllers/shell/column_fit.h"
 #include "controllers/shell/column_values.h"
 #include "controllers/shell/durvan_table_model.h"
 #include "controllers/shell/sort_order.h"
@@ -95,6 +96,10 @@ struct DataGridColumn {
   int width = 0;                        // pixels; 0: fitted to the contents
   int maxLines = 1;                     // lines a cell shows before it ends with an ellipsis
   std::vector<DataGridAction> actions;  // an action column's buttons
+  // Whether it says who or what the row is about, and its turn to be given
+  // up where the grid is narrow, with the reason (an action column is never
+  // given up: its buttons would have nowhere to stand).
+  ColumnFit fit = {};
 };
 
 // A column over records of type T: how its cell reads and what it sorts and
@@ -179,6 +184,8 @@ public:
 
   int columnCount() const { return static_cast<int>(rows_.columns.size()); }
   const DataGridColumn& column(int index) const { return rows_.columns.at(index); }
+  // The values a column sorts and filters by (none for an action column).
+  const ColumnValues& values(int index) const { return rows_.values.at(index); }
   int columnOfKey(const QString& key) const;  // -1 when none
   std::size_t rowCount() const { return rows_.keys.size(); }
 

@@ -304,19 +304,23 @@ TEST_F(DurvanTableTest, WithoutRowTapCellsTakeNoTaps) {
 }
 
 // Each column is as wide as its heading and cells need, the room left shared
-// out; too narrow for all, the optional columns go (the last first), and only
-// then does the list scroll sideways, from its reading start.
-TEST_F(DurvanTableTest, ColumnsTakeWhatTheyNeedAndTheOptionalGoFirstWhereTheyDoNotFit) {
+// out; too narrow for all, the columns that may go are given up in their
+// turns, each then standing in every row under its columns, after its title,
+// the row growing to hold it; only then does the list scroll sideways, from
+// its reading start.
+TEST_F(DurvanTableTest, ColumnsTakeWhatTheyNeedAndAreGivenUpInTheirTurnsWhereTheyDoNotFit) {
   auto a = args(dishes(25));
   a.columns.front().title = QStringLiteral("نام کامل غذای سفارش داده شده");
   a.columns.push_back({QStringLiteral("توضیحات"),
                        {},
                        [](const Dish& d) { return new QLabel(d.name); },
-                       mezalo::ColumnWeight::optional});
+                       mezalo::ColumnWeight::normal,
+                       mezalo::ColumnFit::giveUp(2, "a note")});
   a.columns.push_back({QStringLiteral("دسته بندی"),
                        {},
                        [](const Dish& d) { return new QLabel(d.name); },
-                       mezalo::ColumnWeight::optional});
+                       mezalo::ColumnWeight::normal,
+                       mezalo::ColumnFit::giveUp(1, "a group")});
   a.columns[1].weight = mezalo::ColumnWeight::key;
   table->build(std::move(a));
   window->resize(1300, 700);
@@ -340,7 +344,11 @@ TEST_F(DurvanTableTest, ColumnsTakeWhatTheyNeedAndTheOptionalGoFirstWhereTheyDoN
   // Right to left: the first column stands at the right.
   EXPECT_GT(row->columnRect(0).x(), row->columnRect(2).x());
 
-  // Narrower than all five: the last optional column goes first.
+  EXPECT_EQ(row->height(), table->rowHeight());
+  EXPECT_EQ(row->foldTitle(4), nullptr);
+
+  // Narrower than all five: the column of the first turn goes, and stands
+  // under the row's columns after its title.
   const int gap = 8;
   const int all = least(0) + least(1) + least(2) + least(3) + least(4) + 4 * gap;
   const int scrollBar = window->width() - table->scrollArea()->viewport()->width();
@@ -348,22 +356,47 @@ TEST_F(DurvanTableTest, ColumnsTakeWhatTheyNeedAndTheOptionalGoFirstWhereTheyDoN
   testing_support::pumpEvents();
   EXPECT_TRUE(table->isColumnShown(3));
   EXPECT_FALSE(table->isColumnShown(4));
+  EXPECT_TRUE(table->isColumnGivenUp(4));
   EXPECT_FALSE(table->headerCell(4)->isVisible());
-  EXPECT_FALSE(row->cell(4)->isVisible());
+  const auto standsUnder = [&](int c) {
+    QWidget* cell = row->cell(c);
+    const QRect at(cell->mapTo(row, QPoint()), cell->size());
+    EXPECT_TRUE(cell->isVisible()) << c;
+    EXPECT_GE(at.top(), table->rowHeight()) << c;
+    EXPECT_TRUE(row->rect().contains(at)) << c;
+    ASSERT_NE(row->foldTitle(c), nullptr) << c;
+    EXPECT_EQ(row->foldTitle(c)->text(), table->columnTitle(c) + QLatin1Char(':'));
+    // The title at the reading start (the right), its value after it.
+    EXPECT_GT(row->foldTitle(c)->geometry().left(), at.left()) << c;
+  };
+  standsUnder(4);
+  EXPECT_GT(row->height(), table->rowHeight());
   EXPECT_EQ(sideways->maximum(), 0);
 
-  // Narrower than the columns that stay: both optional ones gone, and the
-  // list scrolls sideways, arriving at its reading start with its key column.
+  // Narrower than the columns that stay: both given up, and the list scrolls
+  // sideways, arriving at its reading start with its key column.
   window->resize(least(0) + least(1) + scrollBar + 20, 700);
   testing_support::pumpEvents();
   EXPECT_FALSE(table->isColumnShown(3));
   EXPECT_FALSE(table->isColumnShown(4));
+  standsUnder(3);
+  standsUnder(4);
+  EXPECT_LT(row->foldTitle(3)->geometry().top(), row->foldTitle(4)->geometry().top());  // in the columns' order
   EXPECT_TRUE(table->isColumnShown(2));
   EXPECT_GT(sideways->maximum(), 0);
   EXPECT_EQ(sideways->value(), 0);
   QWidget* viewport = table->scrollArea()->viewport();
   const QRect key(table->headerCell(1)->mapTo(viewport, QPoint()), table->headerCell(1)->size());
   EXPECT_TRUE(viewport->rect().contains(key)) << key.x() << " in " << viewport->width();
+
+  // Wide again: every column back among the columns, the row its own height.
+  window->resize(1300, 700);
+  testing_support::pumpEvents();
+  for (int c = 0; c < 5; ++c) EXPECT_TRUE(table->isColumnShown(c)) << c;
+  EXPECT_EQ(row->height(), table->rowHeight());
+  EXPECT_EQ(row->foldTitle(4), nullptr);
+  EXPECT_TRUE(row->cell(4)->isVisible());
+  EXPECT_LT(row->cell(4)->mapTo(row, QPoint()).y(), table->rowHeight());
 }
 
 TEST_F(DurvanTableTest, TheScrollPositionBelongsToTheScreen) {

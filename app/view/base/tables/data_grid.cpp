@@ -100,11 +100,15 @@ public:
 
 class DataGridModel : public QAbstractTableModel {
 public:
-  DataGridModel(DataGridState& state, QObject* parent) : QAbstractTableModel(parent), state_(state) {}
+  DataGridModel(DataGridState& state, DataGrid* grid) : QAbstractTableModel(grid), state_(state), grid_(grid) {}
 
   void reload() {
     beginResetModel();
     endResetModel();
+  }
+  // The fold column's texts changed.
+  void refold() {
+    if (rowCount() > 0 && columnCount() > 0) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
   }
   int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : state_.pageRowCount(); }
   int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : state_.columnCount(); }
@@ -112,15 +116,15 @@ public:
     if (!index.isValid()) return {};
     switch (role) {
       case Qt::DisplayRole:
-        return state_.cellText(index.row(), index.column());
+        return grid_->shownText(index.row(), index.column());
       case Qt::ToolTipRole: {
-        const QString text = state_.cellText(index.row(), index.column());
+        const QString text = grid_->shownText(index.row(), index.column());
         return text.isEmpty() ? QVariant() : QVariant(text);
       }
       case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignCenter);
       case kMaxLinesRole:
-        return state_.column(index.column()).maxLines;
+        return grid_->shownLines(index.column());
       default:
         return {};
     }
@@ -136,6 +140,7 @@ public:
 
 private:
   DataGridState& state_;
+  const DataGrid* grid_;
 };
 
 // ---- The titles with the filter row under them ---------------------------------------------
@@ -379,9 +384,44 @@ void DataGrid::refresh() {
   buildPager();
 }
 
-void DataGrid::setNarrowOrder(std::vector<QString> keys) {
-  narrowOrder_ = std::move(keys);
-  fitBody();
+QString DataGrid::shownText(int pageRow, int column) const {
+  QString text = state_.cellText(pageRow, column);
+  if (column != foldColumn_) return text;
+  for (int c = 0; c < state_.columnCount(); ++c) {
+    if (!isDropped(c)) continue;
+    const QString value = state_.cellText(pageRow, c).simplified();
+    if (value.isEmpty()) continue;
+    text += QLatin1Char('\n') + state_.column(c).title + QStringLiteral(": ") + value;
+  }
+  return text;
+}
+
+int DataGrid::shownLines(int column) const {
+  // The fold column's cells take every line they hold.
+  return column == foldColumn_ ? kFoldLines : std::max(1, state_.column(column).maxLines);
+}
+
+// The width a cell's lines wrap at: the delegate keeps 6 a side, the grid's
+// line takes one.
+int DataGrid::textWidth(const QTableView* view, int column) {
+  return view->columnWidth(column) - 12 - (view->showGrid() ? 1 : 0);
+}
+
+bool DataGrid::isCellWhole(int pageRow, int column) const {
+  QTableView* v = viewOf(column);
+  if (!v) return false;
+  const QFont font = v->font();
+  const QStringList all = gridWrapped(shownText(pageRow, column), font, textWidth(v, column), kFoldLines);
+  return static_cast<int>(all.size()) <= shownLines(column) &&
+         QFontMetrics(font).lineSpacing() * static_cast<int>(all.size()) <= v->rowHeight(pageRow) - 4;
+}
+
+bool DataGrid::isCellInsideRow(int pageRow, int column) const {
+  QTableView* v = viewOf(column);
+  if (!v) return true;
+  const QFont font = v->font();
+  const QStringList shown = gridWrapped(shownText(pageRow, column), font, textWidth(v, column), shownLines(column));
+  return QFontMetrics(font).lineSpacing() * static_cast<int>(shown.size()) <= v->rowHeight(pageRow) - 4;
 }
 
 bool DataGrid::isDropped(int column) const {
@@ -446,13 +486,25 @@ void DataGrid::fitBody() {
     for (int c : columns) total += of[c];
     return total;
   };
-  // Dropped again only where the width asks for it.
+  // Given up again only where the width asks for it, in the columns' turns
+  // (those of one turn the last first); a frozen or an action column stays.
   const std::vector<QString> before = dropped_;
   dropped_.clear();
+  std::vector<int> turns;
+  for (int c = 0; c < state_.columnCount(); ++c) {
+    const DataGridColumn& col = state_.column(c);
+    if (col.fit.mayGiveUp() && col.kind != DataGridColumn::Kind::actions &&
+        state_.freezeOf(c) == DataGridState::Freeze::none && !state_.isHidden(c))
+      turns.push_back(c);
+  }
+  std::stable_sort(turns.begin(), turns.end(), [this](int a, int b) {
+    const int ta = state_.column(a).fit.turn, tb = state_.column(b).fit.turn;
+    return ta != tb ? ta < tb : a > b;
+  });
   std::vector<int> columns = bodyColumns();
-  for (const QString& key : narrowOrder_) {
+  for (int c : turns) {
     if (room <= 0 || sum(least, columns) <= room) break;
-    dropped_.push_back(key);
+    dropped_.push_back(state_.column(c).key);
     columns = bodyColumns();
   }
   if (dropped_ != before) {
@@ -462,18 +514,70 @@ void DataGrid::fitBody() {
   }
   const int wanted = sum(want, columns);
   const int needed = sum(least, columns);
+  // Where even the least widths are wider than the body, it scrolls
+  // sideways: the column that says who or what (else the last whole one)
+  // takes the room up to the first column, in reading order, that does not
+  // fit whole, which then starts at the side; no figure stands cut there on
+  // arrival ("2,500,000 تومان" cut to "500,000").
+  std::vector<int> extra(state_.columnCount(), 0);
+  if (room > 0 && needed > room) {
+    std::vector<int> reading = columns;
+    std::stable_sort(reading.begin(), reading.end(), [v](int a, int b) {
+      return v->horizontalHeader()->visualIndex(a) < v->horizontalHeader()->visualIndex(b);
+    });
+    int x = 0;
+    int whole = -1;
+    int who = -1;
+    for (int c : reading) {
+      if (x + least[c] > room) break;
+      whole = c;
+      if (state_.column(c).fit.whoOrWhat) who = c;
+      x += least[c];
+    }
+    if (whole >= 0 && room > x) extra[who >= 0 ? who : whole] = room - x;
+  }
   syncing_ = true;
   for (int c : columns) {
     int width = want[c];
     if (wanted > room && room > 0)
       width = needed >= room || wanted == needed
-                  ? least[c]
+                  ? least[c] + extra[c]
                   : least[c] + (want[c] - least[c]) * (room - needed) / (wanted - needed);
     for (QTableView* pane : views_) pane->setColumnWidth(c, width);
   }
   syncing_ = false;
   for (auto* h : headers_) h->placeFields();
+  fitFold();
   fitting_ = false;
+}
+
+void DataGrid::fitFold() {
+  // What the row is about holds what was given up; else the first column shown.
+  int fold = -1;
+  if (!dropped_.empty()) {
+    for (int c = 0; c < state_.columnCount() && fold < 0; ++c)
+      if (viewOf(c) && state_.column(c).fit.whoOrWhat) fold = c;
+    for (int c = 0; c < state_.columnCount() && fold < 0; ++c)
+      if (viewOf(c) && state_.column(c).kind != DataGridColumn::Kind::actions) fold = c;
+  }
+  const bool changed = fold != foldColumn_;
+  foldColumn_ = fold;
+  if (changed || fold >= 0) model_->refold();
+  // Each row as tall as the most lines a cell of it shows (the fold column's
+  // every line, another column's up to its own count), at least the grid's
+  // row height: a three-line note stands inside its row, not over the next.
+  const QFontMetrics fm(views_[1]->font());
+  for (int r = 0; r < state_.pageRowCount(); ++r) {
+    int height = kRowHeight;
+    for (int c = 0; c < state_.columnCount(); ++c) {
+      QTableView* shownIn = viewOf(c);
+      if (!shownIn || state_.column(c).kind == DataGridColumn::Kind::actions) continue;
+      const QStringList lines = gridWrapped(shownText(r, c), shownIn->font(), textWidth(shownIn, c), shownLines(c));
+      height = std::max(height, fm.lineSpacing() * static_cast<int>(lines.size()) + 12);
+    }
+    for (QTableView* pane : views_)
+      if (pane->rowHeight(r) != height) pane->setRowHeight(r, height);
+  }
 }
 
 void DataGrid::placeColumns() {

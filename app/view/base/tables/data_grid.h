@@ -27,9 +27,13 @@
 // pane's columns share its width: each at its own width where they fit,
 // else narrower, down to what its title and its figures need whole (a name
 // or a note wraps and ends with its ellipsis); where even that is too wide
-// the columns named by setNarrowOrder go, in that order, and only then does
-// the grid scroll sideways. Enter and a
-// double tap run the grid's CustomEnterKeyAction, which changes nothing.
+// the grid gives columns up in the turns their ColumnFit names
+// (controllers/shell/column_fit.h), never a date, an amount or what the row
+// is about, and only then does it scroll sideways. What a column given up
+// holds stands in the row's cell of what the row is about (foldColumn), one
+// line per column after its title ("نام بانک: ملت"), the row as tall as its
+// lines. Enter and a double tap run the grid's CustomEnterKeyAction, which
+// changes nothing.
 
 #include <QPointer>
 #include <QWidget>
@@ -59,6 +63,7 @@ class DataGrid : public QWidget {
 public:
   enum class Pane { start, body, end };
   static constexpr int kRowHeight = 64;
+  static constexpr int kFoldLines = 1000;  // the fold column's cells: every line
   static constexpr int kFilterRowHeight = 34;
   static constexpr int kDefaultColumnWidth = 150;
   static constexpr int kActionColumnWidth = 110;
@@ -76,10 +81,24 @@ public:
   // The pager stands at the foot even with one page or none (it hides
   // otherwise while there is a single page).
   void setPagerAlwaysShown(bool on);
-  // The keys of the columns a narrow grid drops, the first first.
-  void setNarrowOrder(std::vector<QString> keys);
-  // Whether a column stands in a pane now (not hidden, not dropped).
+  // Whether a column stands in a pane now (not hidden, not given up).
   bool isColumnShown(int column) const { return viewOf(column) != nullptr; }
+  // Whether a narrow grid gave the column up (see the head).
+  bool isGivenUp(int column) const { return isDropped(column); }
+  // The column whose cells hold the values of the columns given up; -1 while
+  // none is.
+  int foldColumn() const { return foldColumn_; }
+  // A cell's text as the grid shows it, the values of the columns given up
+  // after its own in the fold column.
+  QString shownText(int pageRow, int column) const;
+  // The lines a cell may take before it ends with its ellipsis.
+  int shownLines(int column) const;
+  // Whether a cell's lines, wrapped at its column's width, stand whole in
+  // its row (none cut, none beyond the row's height).
+  bool isCellWhole(int pageRow, int column) const;
+  // Whether the lines a cell paints (at most shownLines, the last one ended
+  // with its ellipsis) stand inside its row rather than over the next one.
+  bool isCellInsideRow(int pageRow, int column) const;
 
   QTableView* view(Pane pane) const;
   // The pane that shows a column (none when hidden).
@@ -112,7 +131,10 @@ private:
   void fitPanes();
   // Shares the scrolling pane's width out among its columns (see the head).
   void fitBody();
+  // Which column holds what was given up, and each row's height for it.
+  void fitFold();
   int leastWidth(int column) const;
+  static int textWidth(const QTableView* view, int column);
   bool isDropped(int column) const;
   void buildPager();
   void runEnterAction(QKeyEvent* event);
@@ -126,8 +148,8 @@ private:
   CustomEnterKeyAction enterAction_{{}};
   std::vector<QString> sizedKeys_;  // the columns whose width was set
   std::vector<QString> userSized_;  // the columns the user sized (dragged, fitted)
-  std::vector<QString> narrowOrder_;
-  std::vector<QString> dropped_;  // the columns a narrow grid dropped
+  std::vector<QString> dropped_;    // the columns a narrow grid gave up
+  int foldColumn_ = -1;
   QPointer<QWidget> bodyViewport_;
   bool syncing_ = false;
   bool fitting_ = false;

@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <numeric>
 
 #include "view/base/layout/rounded_box.h"
@@ -176,8 +177,8 @@ void DurvanTable::render() {
     std::vector<QWidget*> cells;
     cells.reserve(columns);
     for (int c = 0; c < columns; ++c) cells.push_back(bind_.cell(pageRows_[i], c));
-    auto* card = new TableRowCard(this, static_cast<int>(i), cells, bind_.rowHeight, static_cast<bool>(bind_.tap),
-                                  widths_, content_);
+    auto* card = new TableRowCard(this, static_cast<int>(i), cells, bind_.titles, bind_.rowHeight,
+                                  static_cast<bool>(bind_.tap), widths_, content_);
     list_->insertWidget(static_cast<int>(i) + 1, card);
     card->show();
     cards_.push_back(card);
@@ -192,6 +193,18 @@ bool DurvanTable::isKeyColumn(int column) const {
 
 bool DurvanTable::isColumnShown(int column) const {
   return column >= 0 && column < static_cast<int>(headerCells_.size()) && !widths_->isHidden(column);
+}
+
+bool DurvanTable::isColumnGivenUp(int column) const {
+  return column >= 0 && column < static_cast<int>(headerCells_.size()) && widths_->isHidden(column);
+}
+
+QString DurvanTable::columnTitle(int column) const {
+  return column >= 0 && column < static_cast<int>(bind_.titles.size()) ? bind_.titles[column] : QString();
+}
+
+ColumnFit DurvanTable::columnFit(int column) const {
+  return column >= 0 && column < static_cast<int>(bind_.fits.size()) ? bind_.fits[column] : ColumnFit{};
 }
 
 int DurvanTable::leastColumnWidth(int column) const {
@@ -225,11 +238,37 @@ void DurvanTable::fitColumns() {
       }
     return total + gap * std::max(0, shown - 1);
   };
-  // The optional columns go, the last first, until the rest fit.
+  // The columns the table may give up go in their turns until the rest fit
+  // (those of one turn the last first); their cells stand under each row.
+  std::vector<int> turns;
+  for (int c = 0; c < columns && c < static_cast<int>(bind_.fits.size()); ++c)
+    if (bind_.fits[c].mayGiveUp()) turns.push_back(c);
+  std::stable_sort(turns.begin(), turns.end(), [this](int a, int b) {
+    return bind_.fits[a].turn != bind_.fits[b].turn ? bind_.fits[a].turn < bind_.fits[b].turn : a > b;
+  });
   const int room = scroll_->viewport()->width();
-  for (int c = columns - 1; c >= 0 && needed() > room; --c)
-    if (c < static_cast<int>(bind_.weights.size()) && bind_.weights[c] == ColumnWeight::optional)
-      widths->hidden[c] = true;
+  for (int c : turns) {
+    if (needed() <= room) break;
+    widths->hidden[c] = true;
+  }
+  // Where even what stays is wider than the list, it scrolls sideways: the
+  // column that says who or what (else the last whole one) takes the room up
+  // to the first column that does not fit whole, which then starts at the
+  // side. No column stands cut there on arrival ("686,700 تومان" cut to
+  // "86,700" reads as another figure).
+  if (room > 0 && needed() > room) {
+    int x = 0;
+    int whole = -1;
+    int who = -1;
+    for (int c = 0; c < columns; ++c) {
+      if (widths->hidden[c]) continue;
+      if (x + widths->least[c] > room) break;
+      whole = c;
+      if (c < static_cast<int>(bind_.fits.size()) && bind_.fits[c].whoOrWhat) who = c;
+      x += widths->least[c] + gap;
+    }
+    if (whole >= 0 && room > x) widths->least[who >= 0 ? who : whole] += room - x;
+  }
   *widths_ = *widths;
   content_->setMinimumWidth(needed());
   headingRow_->invalidate();

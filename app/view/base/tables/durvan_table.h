@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "controllers/shell/column_fit.h"
 #include "controllers/shell/durvan_table_model.h"
 #include "controllers/shell/table_rows.h"
 
@@ -49,24 +50,29 @@ private:
   double offset_ = 0;
 };
 
-// How a column fares on a table too narrow for all its columns. Each column
+// A column's weight on a table too narrow for all its columns. Each column
 // is as wide as its heading and its cells need (the title whole, in two lines
 // where that is narrower; the figures whole), and the room left is shared
-// out. Where that is more than the table's width, the optional columns go,
-// the last first; where even the rest does not fit, the table scrolls
-// sideways, and arrives at its reading start, where its key columns (the
-// row's key figures) stand.
-enum class ColumnWeight { normal, key, optional };
+// out. Where that is more than the table's width, the table gives columns up
+// in the turns their ColumnFit names (controllers/shell/column_fit.h), never
+// a date, an amount or what the row is about: the cells of a column given up
+// stand in each row, under its columns, after the column's title. Where even
+// the rest does not fit, the table scrolls sideways, and arrives at its
+// reading start, where its key columns (the row's key figures) stand.
+enum class ColumnWeight { normal, key };
 
 // One column of a table over rows of type T: its heading, the value it is
 // searched and sorted by (none: no search box and no sort), the builder of
-// its cell for a row (the table owns what it returns), and its weight.
+// its cell for a row (the table owns what it returns), its weight, and how
+// it fares where the table is narrow (whether it says who or what the row is
+// about, its turn to be given up and why).
 template <class T>
 struct DurvanTableColumn {
   QString title;
   ColumnValue<T> value;
   std::function<QWidget*(const T& row)> cell;
   ColumnWeight weight = ColumnWeight::normal;
+  ColumnFit fit = {};
 
   // The positions of `rows` ordered by this column (stable; unchanged for
   // none or a column without value).
@@ -153,9 +159,13 @@ public:
   HoverTextLabel* hoverLabel() const;
   bool rowsTakeTaps() const { return static_cast<bool>(bind_.tap); }
   int rowHeight() const { return bind_.rowHeight; }
-  // The columns as laid out at the present width.
+  // The columns as laid out at the present width: a column given up is not
+  // shown among the columns, its cells standing under each row's columns.
   bool isKeyColumn(int column) const;
   bool isColumnShown(int column) const;
+  bool isColumnGivenUp(int column) const;
+  QString columnTitle(int column) const;
+  ColumnFit columnFit(int column) const;
   // The least width of a column: its heading's and its widest cell's.
   int leastColumnWidth(int column) const;
 
@@ -189,6 +199,7 @@ private:
     std::size_t rowCount = 0;
     std::vector<QString> titles;
     std::vector<ColumnWeight> weights;
+    std::vector<ColumnFit> fits;
     std::function<QWidget*(std::uint32_t row, int column)> cell;
     std::function<void(std::uint32_t row)> tap;
     std::function<std::optional<QString>(std::uint32_t row)> hover;
@@ -239,10 +250,13 @@ void DurvanTable::build(DurvanTableArgs<T> args) {
   for (DurvanTableColumn<T>& column : args.columns) {
     b.titles.push_back(column.title);
     b.weights.push_back(column.weight);
+    b.fits.push_back(column.fit);
     if (!args.readPage)
       values.push_back(column.value.read(**held));
     else if (column.value.kind() == ColumnKind::text)
       values.push_back(ColumnValues::texts());
+    else if (column.value.isMoney())
+      values.push_back(ColumnValues::amounts());
     else if (column.value.kind() == ColumnKind::number)
       values.push_back(ColumnValues::numbers());
     else

@@ -1,5 +1,6 @@
 #include "view/base/tables/durvan_table_parts.h"
 
+#include <algorithm>
 #include <climits>
 
 #include <QResizeEvent>
@@ -332,8 +333,23 @@ void TableColumnsLayout::setWidths(std::shared_ptr<const TableColumnWidths> widt
   invalidate();
 }
 
+void TableColumnsLayout::setBand(int height, bool leavesHidden) {
+  band_ = height;
+  leavesHidden_ = leavesHidden;
+  invalidate();
+}
+
+QRect TableColumnsLayout::bandRect() const {
+  QRect area = contentsRect();
+  if (band_ > 0) {
+    const QMargins m = contentsMargins();
+    area.setHeight(std::max(0, band_ - m.top() - m.bottom()));
+  }
+  return area;
+}
+
 QRect TableColumnsLayout::columnRect(int index) const {
-  const QRect area = contentsRect();
+  const QRect area = bandRect();
   const int n = count();
   if (n == 0 || index < 0 || index >= n) return {};
   const auto least = [this](int c) {
@@ -378,11 +394,13 @@ void TableColumnsLayout::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);
   for (int i = 0; i < count(); ++i) {
     QLayoutItem* item = items_[i];
-    // A hidden column's cell is hidden with it.
+    // A hidden column's cell is hidden with it, or left to the row that
+    // stands it under its columns.
     if (QWidget* w = item->widget()) {
-      const bool hide = widths_ && widths_->isHidden(i);
+      const bool hidden = widths_ && widths_->isHidden(i);
+      const bool hide = hidden && !leavesHidden_;
       if (hide != w->isHidden()) w->setVisible(!hide);
-      if (hide) continue;
+      if (hidden) continue;
     }
     const QRect column = columnRect(i);
     if (!item->alignment()) {
@@ -397,9 +415,17 @@ void TableColumnsLayout::setGeometry(const QRect& rect) {
 
 // ---- Rows ---------------------------------------------------------------------
 
-TableRowCard::TableRowCard(DurvanTable* table, int index, const std::vector<QWidget*>& cells, int rowHeight,
-                           bool tappable, std::shared_ptr<const TableColumnWidths> widths, QWidget* parent)
-    : QWidget(parent), table_(table), index_(index), tappable_(tappable) {
+TableRowCard::TableRowCard(DurvanTable* table, int index, const std::vector<QWidget*>& cells,
+                           const std::vector<QString>& titles, int rowHeight, bool tappable,
+                           std::shared_ptr<const TableColumnWidths> widths, QWidget* parent)
+    : QWidget(parent),
+      table_(table),
+      index_(index),
+      tappable_(tappable),
+      rowHeight_(rowHeight),
+      titles_(titles),
+      foldTitles_(cells.size(), nullptr),
+      widths_(widths) {
   setObjectName(QStringLiteral("tableRow"));
   setFixedHeight(rowHeight);
   setMouseTracking(true);
@@ -411,6 +437,7 @@ TableRowCard::TableRowCard(DurvanTable* table, int index, const std::vector<QWid
   columns_->setContentsMargins(0, 2, 0, 2);
   columns_->setSpacing(8);
   columns_->setWidths(std::move(widths));
+  columns_->setBand(rowHeight, true);
   for (QWidget* cell : cells) {
     columns_->addColumn(cell, Qt::AlignCenter);
     cells_.push_back(cell);
@@ -418,9 +445,113 @@ TableRowCard::TableRowCard(DurvanTable* table, int index, const std::vector<QWid
   watch(this);
 }
 
+QString TableRowCard::foldTitleText(int column) const {
+  const QString title = column < static_cast<int>(titles_.size()) ? titles_[column] : QString();
+  return title.trimmed().isEmpty() ? QString() : title.trimmed() + QLatin1Char(':');
+}
+
+QLabel* TableRowCard::foldTitle(int column) const {
+  if (column < 0 || column >= static_cast<int>(foldTitles_.size())) return nullptr;
+  QLabel* title = foldTitles_[column];
+  return title && !title->isHidden() ? title : nullptr;
+}
+
+std::vector<TableRowCard::FoldPlace> TableRowCard::foldPlaces(int width) const {
+  std::vector<FoldPlace> out;
+  std::vector<int> folded;
+  for (int c = 0; c < static_cast<int>(cells_.size()); ++c)
+    if (cells_[c] && widths_ && widths_->isHidden(c)) folded.push_back(c);
+  if (folded.empty()) return out;
+  QFont titleFont = font();
+  titleFont.setPixelSize(12);
+  titleFont.setWeight(QFont::Medium);
+  const QFontMetrics fm(titleFont);
+  const int inner = std::max(0, width - 2 * kFoldMargin);
+  int titleWidth = 0;
+  for (int c : folded) titleWidth = std::max(titleWidth, fm.horizontalAdvance(foldTitleText(c)) + 2);
+  titleWidth = std::min(titleWidth, inner * 2 / 5);
+  const int cellRoom = std::max(1, inner - titleWidth - kFoldGap);
+  const Qt::LayoutDirection direction = layoutDirection();
+  const QRect whole(0, 0, width, 1 << 20);
+  int y = rowHeight_ + kFoldGap;
+  for (int c : folded) {
+    QWidget* cell = cells_[c];
+    const QSize hint = cell->sizeHint().expandedTo(cell->minimumSizeHint()).expandedTo(cell->minimumSize());
+    const int cellWidth = std::clamp(hint.width(), 1, cellRoom);
+    const int cellHeight = cell->hasHeightForWidth() ? cell->heightForWidth(cellWidth) : hint.height();
+    const int titleHeight =
+        fm.boundingRect(QRect(0, 0, std::max(1, titleWidth), 1 << 20), Qt::TextWordWrap, foldTitleText(c)).height();
+    const int line = std::max({cellHeight, titleHeight, fm.height()});
+    const QRect title(kFoldMargin, y + (line - titleHeight) / 2, titleWidth, titleHeight);
+    const QRect at(kFoldMargin + titleWidth + kFoldGap, y + (line - cellHeight) / 2, cellWidth, cellHeight);
+    out.push_back({c, QStyle::visualRect(direction, whole, title), QStyle::visualRect(direction, whole, at)});
+    y += line + kFoldGap;
+  }
+  return out;
+}
+
+int TableRowCard::heightAt(int width) const {
+  const std::vector<FoldPlace> places = foldPlaces(width);
+  if (places.empty()) return rowHeight_;
+  int bottom = rowHeight_;
+  for (const FoldPlace& p : places) bottom = std::max({bottom, p.title.bottom() + 1, p.cell.bottom() + 1});
+  return bottom + kFoldGap;
+}
+
+void TableRowCard::placeFold() {
+  std::vector<bool> folded(cells_.size(), false);
+  for (const FoldPlace& p : foldPlaces(width())) {
+    folded[p.column] = true;
+    QLabel*& title = foldTitles_[p.column];
+    if (!title) {
+      title = new QLabel(foldTitleText(p.column), this);
+      title->setObjectName(QStringLiteral("foldTitle"));
+      title->setWordWrap(true);
+      title->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
+      QFont f = title->font();
+      f.setPixelSize(12);
+      f.setWeight(QFont::Medium);
+      title->setFont(f);
+      QPalette palette = title->palette();
+      palette.setColor(QPalette::WindowText, colour(activeTheme().schemeSecondary));
+      title->setPalette(palette);
+      title->setMouseTracking(true);
+      title->installEventFilter(this);
+    }
+    title->setGeometry(p.title);
+    title->show();
+    QWidget* cell = cells_[p.column];
+    cell->setGeometry(p.cell);
+    cell->show();
+  }
+  for (std::size_t c = 0; c < cells_.size(); ++c)
+    if (!folded[c] && foldTitles_[c]) foldTitles_[c]->hide();
+}
+
+void TableRowCard::syncFolded() {
+  for (std::size_t c = 0; c < cells_.size(); ++c)
+    if (auto* foldable = dynamic_cast<FoldableCell*>(cells_[c]))
+      foldable->setFolded(widths_ && widths_->isHidden(static_cast<int>(c)));
+}
+
 void TableRowCard::relayout() {
+  syncFolded();
+  const int height = heightAt(width());
+  if (height != this->height()) setFixedHeight(height);
   columns_->invalidate();
   columns_->setGeometry(rect());
+  placeFold();
+  update();
+}
+
+void TableRowCard::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (event->size().width() != event->oldSize().width()) {
+    syncFolded();
+    const int height = heightAt(width());
+    if (height != this->height()) setFixedHeight(height);
+  }
+  placeFold();
 }
 
 // Every widget of the row passes pointer moves on (the row follows the
@@ -504,6 +635,11 @@ void TableRowCard::paintEvent(QPaintEvent*) {
   if (highlighted_) {
     p.setBrush(hoverColour());
     p.drawRoundedRect(area, 15, 15);
+  }
+  // The line between the row's columns and what it holds of the columns given up.
+  if (height() > rowHeight_) {
+    p.setPen(QPen(colour(t.divider), 1));
+    p.drawLine(QPointF(kFoldMargin, rowHeight_ + 0.5), QPointF(width() - kFoldMargin, rowHeight_ + 0.5));
   }
   if (hasFocus()) {
     p.setPen(QPen(colour(t.schemePrimary), 2));

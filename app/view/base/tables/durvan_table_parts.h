@@ -32,13 +32,16 @@ struct TableColumnWidths {
 // least width and an equal share of the room left (a hidden column none): an
 // item with an alignment sits at its size (at most the column's) inside its
 // column, one without fills it. Rows and headings share the widths, so a
-// heading stands over its cells whatever the cells hold.
+// heading stands over its cells whatever the cells hold. A heading hides the
+// widget of a hidden column; a row leaves it to the row, which stands it
+// under its columns (setBand: the columns take the band's height at the top).
 class TableColumnsLayout : public QLayout {
 public:
   explicit TableColumnsLayout(QWidget* parent = nullptr) : QLayout(parent) {}
   ~TableColumnsLayout() override;
 
   void setWidths(std::shared_ptr<const TableColumnWidths> widths);
+  void setBand(int height, bool leavesHidden);
 
   void addItem(QLayoutItem* item) override { items_.push_back(item); }
   // A column holding `widget` (none: an empty column).
@@ -55,8 +58,20 @@ public:
   Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
 
 private:
+  QRect bandRect() const;
+
   std::vector<QLayoutItem*> items_;
   std::shared_ptr<const TableColumnWidths> widths_;
+  int band_ = 0;  // 0: the whole height
+  bool leavesHidden_ = false;
+};
+
+// A cell that shows all of itself where a narrow table gives its column up
+// and stands it under the row's columns (an elided text its every line).
+class FoldableCell {
+public:
+  virtual ~FoldableCell() = default;
+  virtual void setFolded(bool folded) = 0;
 };
 
 class ClockAnimation;
@@ -135,14 +150,20 @@ private:
   bool open_ = false;
 };
 
-// The card of one row of the page: equal-width cells `rowHeight` high,
+// The card of one row of the page: its cells side by side `rowHeight` high,
+// under them the cells of the columns the table gave up, each after its
+// column's title (a thin line between), the card as tall as they need;
 // highlighted while the pointer is over the row; with taps on, a tap (or
 // Enter or Space while it has the focus) taps the row.
 class TableRowCard : public QWidget {
   Q_OBJECT
 public:
-  TableRowCard(DurvanTable* table, int index, const std::vector<QWidget*>& cells, int rowHeight, bool tappable,
-               std::shared_ptr<const TableColumnWidths> widths, QWidget* parent = nullptr);
+  static constexpr int kFoldMargin = 16;  // the given-up cells' side margins
+  static constexpr int kFoldGap = 8;      // between a title and its cell, and between lines
+
+  TableRowCard(DurvanTable* table, int index, const std::vector<QWidget*>& cells, const std::vector<QString>& titles,
+               int rowHeight, bool tappable, std::shared_ptr<const TableColumnWidths> widths,
+               QWidget* parent = nullptr);
 
   int index() const { return index_; }
   bool isHighlighted() const { return highlighted_; }
@@ -154,6 +175,9 @@ public:
   int cellCount() const { return static_cast<int>(cells_.size()); }
   // Lays the cells out again after a change of the shared widths.
   void relayout();
+  // The title standing before the cell of a column given up (none while the
+  // column is shown).
+  QLabel* foldTitle(int column) const;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -166,8 +190,21 @@ protected:
   void paintEvent(QPaintEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
+  // Where a given-up column's title and cell stand at `width`.
+  struct FoldPlace {
+    int column;
+    QRect title;
+    QRect cell;
+  };
+  std::vector<FoldPlace> foldPlaces(int width) const;
+  int heightAt(int width) const;
+  void placeFold();
+  // Tells the cells that can show more of themselves whether they stand folded.
+  void syncFolded();
+  QString foldTitleText(int column) const;
   void watch(QWidget* widget);
 
   QPointer<DurvanTable> table_;
@@ -175,7 +212,11 @@ private:
   bool tappable_;
   bool highlighted_ = false;
   bool pressed_ = false;
+  int rowHeight_;
   std::vector<QWidget*> cells_;
+  std::vector<QString> titles_;
+  std::vector<QLabel*> foldTitles_;  // made when first needed
+  std::shared_ptr<const TableColumnWidths> widths_;
   TableColumnsLayout* columns_;
 };
 

@@ -78,7 +78,22 @@ ElidedText::ElidedText(const QString& text, int maxLines, QWidget* parent)
 // right wherever it stands in a right-to-left line.
 QString ElidedText::drawnText() const { return withSignedNumbersLeftToRight(text_); }
 
-QStringList ElidedText::shownLines() const { return wrappedLines(drawnText(), font(), width(), maxLines_); }
+int ElidedText::lineLimit() const { return folded_ ? 1000 : maxLines_; }
+
+void ElidedText::setFolded(bool folded) {
+  if (folded == folded_) return;
+  folded_ = folded;
+  updateGeometry();
+  setToolTip(isCut() ? text_ : QString());
+  update();
+}
+
+int ElidedText::heightForWidth(int width) const {
+  const int lines = static_cast<int>(wrappedLines(drawnText(), font(), width, lineLimit()).size());
+  return QFontMetrics(font()).lineSpacing() * std::max(1, lines);
+}
+
+QStringList ElidedText::shownLines() const { return wrappedLines(drawnText(), font(), width(), lineLimit()); }
 
 bool ElidedText::isCut() const {
   const QStringList lines = shownLines();
@@ -108,6 +123,8 @@ void ElidedText::resizeEvent(QResizeEvent* event) {
 
 QSize ElidedText::sizeHint() const {
   const QFontMetrics fm(font());
+  // Folded, as wide as the whole text on one line (its row narrows it).
+  if (folded_) return {fm.horizontalAdvance(drawnText()) + 4, fm.lineSpacing()};
   return {std::min(fm.horizontalAdvance(text_) + 4, 400), fm.lineSpacing() * maxLines_};
 }
 

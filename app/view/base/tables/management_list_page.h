@@ -23,6 +23,7 @@
 #include "platform/logging.h"
 #include "view/base/controls/pop_up.h"
 #include "view/base/tables/durvan_table.h"
+#include "view/base/tables/durvan_table_parts.h"
 #include "view/base/theme/app_icons.h"
 
 class QDialog;
@@ -35,11 +36,16 @@ class OutcomeNotice;
 class SideBarPanel;
 
 // Text drawn in at most `maxLines` lines, the last cut with an ellipsis,
-// centred in its box (the table's name cells).
-class ElidedText : public QWidget {
+// centred in its box (the table's name cells); folded under its row (its
+// column given up by a narrow table) in as many lines as it takes.
+class ElidedText : public QWidget, public FoldableCell {
   Q_OBJECT
 public:
   ElidedText(const QString& text, int maxLines, QWidget* parent = nullptr);
+  void setFolded(bool folded) override;
+  bool isFolded() const { return folded_; }
+  bool hasHeightForWidth() const override { return folded_; }
+  int heightForWidth(int width) const override;
   QString text() const { return text_; }
   // The text as drawn: its signed numbers and phones marked to read left to right.
   QString drawnText() const;
@@ -60,9 +66,13 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
+  // The lines it may take: all of them while folded.
+  int lineLimit() const;
+
   QString text_;
   int maxLines_;
   QColor ink_;
+  bool folded_ = false;
 };
 
 // The look of a list row's action button: the icon and, under the pointer,

@@ -121,8 +121,11 @@ std::vector<DurvanTableColumn<AccountRow>> BanksList::tableColumns() {
                  if (!row.logoUrl) return nullptr;  // no placeholder
                  return new CustomImage(*row.logoUrl, kListLogoSide, kListLogoSide);
                }});
+  // The name says which account, the balance is its amount; the list gives
+  // up none of its five (they fit).
   auto name = [](const AccountRow& r) { return QString::fromStdString(r.account.name.value_or(std::string())); };
-  c.push_back({QStringLiteral("نام"), V::text(name), [name](const AccountRow& r) { return textCell(name(r), 2); }});
+  c.push_back({QStringLiteral("نام"), V::text(name), [name](const AccountRow& r) { return textCell(name(r), 2); },
+               ColumnWeight::normal, ColumnFit::whoOrWhatColumn()});
   c.push_back({QStringLiteral("تراز"), V::money([](const AccountRow& r) { return r.balanceValue; }),
                [](const AccountRow& r) { return textCell(r.balanceText, 1); }});
   c.push_back({actionsTitle(), {}, [self](const AccountRow& row) {
@@ -182,17 +185,20 @@ std::vector<DurvanTableColumn<TurnoverRow>> BankTurnover::tableColumns() {
   };
   c.push_back({QStringLiteral("تاریخ"), V::text([](const TurnoverRow& r) { return r.dateValue; }),
                cell(&TurnoverRow::date), ColumnWeight::key});
+  // The note says what the entry is and whom it concerns.
   c.push_back({QStringLiteral("شرح"), V::text([](const TurnoverRow& r) { return r.description; }),
-               cell(&TurnoverRow::description, 2)});
+               cell(&TurnoverRow::description, 2), ColumnWeight::normal, ColumnFit::whoOrWhatColumn()});
   c.push_back({QStringLiteral("بدهکار"), V::money([](const TurnoverRow& r) { return r.amountValue; }),
                cell(&TurnoverRow::debit)});
   c.push_back({QStringLiteral("بستانکار"), V::money([](const TurnoverRow& r) { return r.amountValue; }),
                cell(&TurnoverRow::credit)});
   c.push_back({QStringLiteral("تراز"), V::money([](const TurnoverRow& r) { return r.balanceValue; }),
                cell(&TurnoverRow::balance)});
-  // A narrow list drops the reference first.
+  // Where the list is narrow it gives up the reference alone: the date, the
+  // note and the three amounts stay.
   c.push_back({QStringLiteral("ارجاع"), V::text([](const TurnoverRow& r) { return r.reference; }),
-               cell(&TurnoverRow::reference, 2), ColumnWeight::optional});
+               cell(&TurnoverRow::reference, 2), ColumnWeight::normal,
+               ColumnFit::giveUp(1, "the entry's reference number, looked up rather than read along the turnover")});
   return c;
 }
 
@@ -220,20 +226,24 @@ std::vector<DurvanTableColumn<TransferRow>> BankTransition::tableColumns() {
   using V = ColumnValue<TransferRow>;
   QPointer<BankTransition> self(this);
   std::vector<DurvanTableColumn<TransferRow>> c;
-  // The date and the amount are the row's key figures; a narrow list drops
-  // the note first.
+  // The date and the amount are the row's key figures; the two accounts say
+  // what the transfer is. Where the list is narrow it gives up the note,
+  // then the edit and delete: they stand under the row's columns.
   auto column = [&c](const char* title, QString TransferRow::*field, int lines,
-                     ColumnWeight weight = ColumnWeight::normal) {
+                     ColumnWeight weight = ColumnWeight::normal, ColumnFit fit = {}) {
     c.push_back({QString::fromUtf8(title), V::text([field](const TransferRow& r) { return r.*field; }),
-                 [field, lines](const TransferRow& r) { return textCell(r.*field, lines); }, weight});
+                 [field, lines](const TransferRow& r) { return textCell(r.*field, lines); }, weight, fit});
   };
   column("تاریخ", &TransferRow::date, 1, ColumnWeight::key);
-  column("شرح", &TransferRow::description, 2, ColumnWeight::optional);
+  column("شرح", &TransferRow::description, 2, ColumnWeight::normal,
+         ColumnFit::giveUp(1, "a note on what the two accounts already say"));
   c.push_back({QStringLiteral("مبلغ"), V::money([](const TransferRow& r) { return r.amountValue; }),
                [](const TransferRow& r) { return textCell(r.amount, 1); }, ColumnWeight::key});
-  column("از", &TransferRow::source, 2);
-  column("به", &TransferRow::destination, 2);
-  c.push_back({actionsTitle(), {}, [self](const TransferRow& row) {
+  column("از", &TransferRow::source, 2, ColumnWeight::normal, ColumnFit::whoOrWhatColumn());
+  column("به", &TransferRow::destination, 2, ColumnWeight::normal, ColumnFit::whoOrWhatColumn());
+  c.push_back({actionsTitle(),
+               {},
+               [self](const TransferRow& row) {
                  const std::int64_t id = row.entry.id.value_or(0);
                  return actionsCell(
                      [self, id] {
@@ -254,7 +264,9 @@ std::vector<DurvanTableColumn<TransferRow>> BankTransition::tableColumns() {
                                {"financial_cycle", {{"id", id}}, QStringLiteral("فهرست انتقال‌ها")}),
                            showReply);
                      });
-               }});
+               },
+               ColumnWeight::normal,
+               ColumnFit::giveUp(2, "its buttons work as well under the row")});
   return c;
 }
 

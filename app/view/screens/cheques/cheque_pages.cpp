@@ -127,15 +127,18 @@ std::vector<DurvanTableColumn<ChequeRow>> Cheques::tableColumns() {
   using V = ColumnValue<ChequeRow>;
   QPointer<Cheques> self(this);
   std::vector<DurvanTableColumn<ChequeRow>> c;
-  // Where the list is narrow the cheque's own number, its payee and its bank
-  // go first; the date and the amount are the row's key figures.
+  // The date and the amount are the row's key figures, the payee what the
+  // row is about. Where the list is narrow it gives up the cheque's own
+  // number, its Sayad number, its bank, then the edit and delete: they stand
+  // under the row's columns.
   auto column = [&c](const char* title, QString ChequeRow::*shown, QString ChequeRow::*value, int lines,
-                     ColumnWeight weight) {
+                     ColumnWeight weight, ColumnFit fit = {}) {
     c.push_back({QString::fromUtf8(title), V::text([value](const ChequeRow& r) { return r.*value; }),
-                 [shown, lines](const ChequeRow& r) { return textCell(r.*shown, lines); }, weight});
+                 [shown, lines](const ChequeRow& r) { return textCell(r.*shown, lines); }, weight, fit});
   };
   column("تاریخ", &ChequeRow::date, &ChequeRow::dateValue, 2, ColumnWeight::key);
-  column("شماره", &ChequeRow::number, &ChequeRow::number, 2, ColumnWeight::optional);
+  column("شماره", &ChequeRow::number, &ChequeRow::number, 2, ColumnWeight::normal,
+         ColumnFit::giveUp(1, "the cheque's own number, looked up rather than read along the list"));
   // A number is never elided: the Sayad number's digits go on to a second
   // line, read left to right, when the column is narrower than all of them.
   c.push_back({QStringLiteral("شماره صیاد"), V::text([](const ChequeRow& r) { return r.serialNumber; }),
@@ -143,14 +146,18 @@ std::vector<DurvanTableColumn<ChequeRow>> Cheques::tableColumns() {
                  QWidget* cell = textCell(r.serialNumber, 2);
                  cell->setLayoutDirection(Qt::LeftToRight);
                  return cell;
-               }});
+               },
+               ColumnWeight::normal, ColumnFit::giveUp(2, "the bank's long number, looked up rather than read")});
   c.push_back({QStringLiteral("مبلغ"), V::money([](const ChequeRow& r) { return r.amountValue; }),
                [](const ChequeRow& r) { return textCell(r.amount, 1); }, ColumnWeight::key});
-  column("در وجه", &ChequeRow::payee, &ChequeRow::payee, 2, ColumnWeight::optional);
-  column("بانک", &ChequeRow::bank, &ChequeRow::bank, 2, ColumnWeight::optional);
+  column("در وجه", &ChequeRow::payee, &ChequeRow::payee, 2, ColumnWeight::normal, ColumnFit::whoOrWhatColumn());
+  column("بانک", &ChequeRow::bank, &ChequeRow::bank, 2, ColumnWeight::normal,
+         ColumnFit::giveUp(3, "the drawer's bank, which the payee and the amount already tell apart"));
   c.push_back({QStringLiteral("وضعیت"), V::text([](const ChequeRow& r) { return r.statusText; }),
                [self](const ChequeRow& r) -> QWidget* { return self ? self->statusCell(r) : nullptr; }});
-  c.push_back({actionsTitle(), {}, [self](const ChequeRow& row) {
+  c.push_back({actionsTitle(),
+               {},
+               [self](const ChequeRow& row) {
                  const ChequesModel cheque = row.cheque;
                  return actionsCell(
                      [self, cheque] {
@@ -159,7 +166,9 @@ std::vector<DurvanTableColumn<ChequeRow>> Cheques::tableColumns() {
                      [self, id = cheque.id.value_or(0)] {
                        if (self) self->deleteCheque(id);
                      });
-               }});
+               },
+               ColumnWeight::normal,
+               ColumnFit::giveUp(4, "its buttons work as well under the row")});
   return c;
 }
 

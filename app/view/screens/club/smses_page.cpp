@@ -51,8 +51,10 @@ Smses::Smses(const Services& services, QWidget* parent)
 std::vector<DurvanTableColumn<SentSmsRow>> Smses::tableColumns() {
   using V = ColumnValue<SentSmsRow>;
   std::vector<DurvanTableColumn<SentSmsRow>> c;
+  // To whom the message went; the list gives up none of its three (they fit).
   c.push_back({QStringLiteral("کاربر"), V::text([](const SentSmsRow& r) { return r.person; }),
-               [](const SentSmsRow& r) -> QWidget* { return new ElidedText(r.person, 2); }});
+               [](const SentSmsRow& r) -> QWidget* { return new ElidedText(r.person, 2); }, ColumnWeight::normal,
+               ColumnFit::whoOrWhatColumn()});
   c.push_back({QStringLiteral("تاریخ ارسال"), V::text([](const SentSmsRow& r) { return r.time; }),
                [](const SentSmsRow& r) -> QWidget* {
                  return new FittedLines({{r.date, 12}, {r.time, 12}});

@@ -125,18 +125,22 @@ std::vector<DurvanTableColumn<ExpenseRow>> Expenses::tableColumns() {
   using V = ColumnValue<ExpenseRow>;
   QPointer<Expenses> self(this);
   std::vector<DurvanTableColumn<ExpenseRow>> c;
-  // The kind and the price are the row's key figures; a narrow list drops
-  // the date, then the note.
-  auto text = [&c](const char* title, QString ExpenseRow::*member, ColumnWeight weight) {
+  // The kind (what was spent on) and the price are the row's key figures;
+  // the date stays. Where the list is narrow it gives up the note, then the
+  // edit and delete: they stand under the row's columns.
+  auto text = [&c](const char* title, QString ExpenseRow::*member, ColumnWeight weight, ColumnFit fit) {
     c.push_back({QString::fromUtf8(title), V::text([member](const ExpenseRow& r) { return r.*member; }),
-                 [member](const ExpenseRow& r) { return textCell(r.*member, 2); }, weight});
+                 [member](const ExpenseRow& r) { return textCell(r.*member, 2); }, weight, fit});
   };
-  text("نوع", &ExpenseRow::type, ColumnWeight::key);
-  text("توضیحات", &ExpenseRow::description, ColumnWeight::optional);
-  text("تاریخ", &ExpenseRow::date, ColumnWeight::optional);
+  text("نوع", &ExpenseRow::type, ColumnWeight::key, ColumnFit::whoOrWhatColumn());
+  text("توضیحات", &ExpenseRow::description, ColumnWeight::normal,
+       ColumnFit::giveUp(1, "a note on what the kind already names"));
+  text("تاریخ", &ExpenseRow::date, ColumnWeight::normal, {});
   c.push_back({QStringLiteral("قیمت"), V::money([](const ExpenseRow& r) { return r.amountValue; }),
                [](const ExpenseRow& r) { return textCell(r.amount, 1); }, ColumnWeight::key});
-  c.push_back({actionsTitle(), {}, [self](const ExpenseRow& row) {
+  c.push_back({actionsTitle(),
+               {},
+               [self](const ExpenseRow& row) {
                  const VendorExpenseModel expense = row.expense;
                  return actionsCell(
                      [self, expense] {
@@ -145,7 +149,9 @@ std::vector<DurvanTableColumn<ExpenseRow>> Expenses::tableColumns() {
                      [self, id = expense.id.value_or(0)] {
                        if (self) self->remove(id);
                      });
-               }});
+               },
+               ColumnWeight::normal,
+               ColumnFit::giveUp(2, "its buttons work as well under the row")});
   return c;
 }
 

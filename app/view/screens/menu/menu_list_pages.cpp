@@ -92,22 +92,27 @@ std::vector<DurvanTableColumn<ProductModel>> ProductsList::tableColumns() {
   using V = ColumnValue<ProductModel>;
   QPointer<ProductsList> self(this);
   std::vector<DurvanTableColumn<ProductModel>> c;
-  // The name and the price are the row's key figures; a narrow list drops
-  // the category, then the picture.
+  // The name and the price are the row's key figures, the name what the row
+  // is about. Where the list is narrow it gives up the picture, the
+  // category, then the switch and the edit and delete: they stand under the
+  // row's columns.
   c.push_back({QStringLiteral("تصویر"),
                {},
                [splash = pageServices().splash](const ProductModel& p) -> QWidget* {
                  return new CustomImage(pictureAddress(productPictureBase(splash()), p.image), kListPictureSide,
                                         kListPictureSide);
                },
-               ColumnWeight::optional});
+               ColumnWeight::normal,
+               ColumnFit::giveUp(1, "a picture of what the name already names")});
   c.push_back({QStringLiteral("نام"), V::text([](const ProductModel& p) { return nameOf(p.name); }),
-               [](const ProductModel& p) { return textCell(nameOf(p.name), 2); }, ColumnWeight::key});
+               [](const ProductModel& p) { return textCell(nameOf(p.name), 2); }, ColumnWeight::key,
+               ColumnFit::whoOrWhatColumn()});
   const auto category = [localization = pageServices().localization](const ProductModel& p) {
     return categoryNameOf(p, localization());
   };
   c.push_back({QStringLiteral("دسته بندی"), V::text(category),
-               [category](const ProductModel& p) { return textCell(category(p), 1); }, ColumnWeight::optional});
+               [category](const ProductModel& p) { return textCell(category(p), 1); }, ColumnWeight::normal,
+               ColumnFit::giveUp(2, "the group the item is shown in, chosen on the category page too")});
   c.push_back({QStringLiteral("قیمت"), V::money([](const ProductModel& p) { return shownAmount(p.price); }),
                [](const ProductModel& p) { return textCell(PriceHelper::getPrice(p.price), 1); }, ColumnWeight::key});
   c.push_back({QStringLiteral("وضعیت"), V::text([](const ProductModel& p) { return activeText(p.status); }),
@@ -115,8 +120,11 @@ std::vector<DurvanTableColumn<ProductModel>> ProductsList::tableColumns() {
                  return switchCell(isSwitchedOn(p.status), true, [self, id = p.id.value_or(0)](bool on) {
                    if (self) self->status(id, on);
                  });
-               }});
-  c.push_back({actionsTitle(), {}, [self](const ProductModel& p) {
+               },
+               ColumnWeight::normal, ColumnFit::giveUp(3, "its switch works as well under the row")});
+  c.push_back({actionsTitle(),
+               {},
+               [self](const ProductModel& p) {
                  const std::int64_t id = p.id.value_or(0);
                  return actionsCell(
                      [self, id] {
@@ -125,7 +133,9 @@ std::vector<DurvanTableColumn<ProductModel>> ProductsList::tableColumns() {
                      [self, id] {
                        if (self) self->deleteItem(id);
                      });
-               }});
+               },
+               ColumnWeight::normal,
+               ColumnFit::giveUp(4, "its buttons work as well under the row")});
   return c;
 }
 
@@ -152,7 +162,9 @@ std::vector<DurvanTableColumn<CategoryModel>> CategoryScreen::tableColumns() {
   using V = ColumnValue<CategoryModel>;
   QPointer<CategoryScreen> self(this);
   std::vector<DurvanTableColumn<CategoryModel>> c;
-  // The name is the row's key; a narrow list drops the priority, then the picture.
+  // The name is the row's key and what it is about. Where the list is narrow
+  // it gives up the picture, the priority, then the switch and the edit and
+  // delete: they stand under the row's columns.
   c.push_back({QStringLiteral("تصویر"),
                {},
                [splash = pageServices().splash](const CategoryModel& k) -> QWidget* {
@@ -160,20 +172,25 @@ std::vector<DurvanTableColumn<CategoryModel>> CategoryScreen::tableColumns() {
                  return new CustomImage(pictureAddress(categoryPictureBase(splash()), k.image), kListPictureSide,
                                         kListPictureSide);
                },
-               ColumnWeight::optional});
+               ColumnWeight::normal,
+               ColumnFit::giveUp(1, "a picture of what the name already names")});
   c.push_back({QStringLiteral("نام"), V::text([](const CategoryModel& k) { return nameOf(k.name); }),
-               [](const CategoryModel& k) { return textCell(nameOf(k.name), 2); }, ColumnWeight::key});
+               [](const CategoryModel& k) { return textCell(nameOf(k.name), 2); }, ColumnWeight::key,
+               ColumnFit::whoOrWhatColumn()});
   c.push_back({QStringLiteral("اولویت"),
                V::number([](const CategoryModel& k) { return static_cast<double>(k.priority.value_or(0)); }),
                [](const CategoryModel& k) { return textCell(QString::number(k.priority.value_or(0)), 1); },
-               ColumnWeight::optional});
+               ColumnWeight::normal, ColumnFit::giveUp(2, "the order of the categories, which the menu shows")});
   c.push_back({QStringLiteral("وضعیت"), V::text([](const CategoryModel& k) { return onOffDigit(k.status); }),
                [self](const CategoryModel& k) {
                  return switchCell(isSwitchedOn(k.status), true, [self, id = k.id.value_or(0)](bool on) {
                    if (self) switchStatus(self->products_, ProductController::MenuKind::Category, id, on);
                  });
-               }});
-  c.push_back({actionsTitle(), {}, [self](const CategoryModel& k) {
+               },
+               ColumnWeight::normal, ColumnFit::giveUp(3, "its switch works as well under the row")});
+  c.push_back({actionsTitle(),
+               {},
+               [self](const CategoryModel& k) {
                  return actionsCell(
                      [self, k] {
                        if (self)
@@ -184,7 +201,9 @@ std::vector<DurvanTableColumn<CategoryModel>> CategoryScreen::tableColumns() {
                        if (!self) return;
                        deleteRow(*self, self->products_, ProductController::MenuKind::Category, id);
                      });
-               }});
+               },
+               ColumnWeight::normal,
+               ColumnFit::giveUp(4, "its buttons work as well under the row")});
   return c;
 }
 
@@ -209,8 +228,10 @@ std::vector<DurvanTableColumn<AddOnModel>> AddOnsScreen::tableColumns() {
   using V = ColumnValue<AddOnModel>;
   QPointer<AddOnsScreen> self(this);
   std::vector<DurvanTableColumn<AddOnModel>> c;
+  // The name says what the add-on is; the list gives up none of its four.
   c.push_back({QStringLiteral("نام"), V::text([](const AddOnModel& a) { return nameOf(a.name); }),
-               [](const AddOnModel& a) { return textCell(nameOf(a.name), 2); }});
+               [](const AddOnModel& a) { return textCell(nameOf(a.name), 2); }, ColumnWeight::normal,
+               ColumnFit::whoOrWhatColumn()});
   c.push_back({QStringLiteral("قیمت"), V::money([](const AddOnModel& a) { return shownAmount(a.price); }),
                [](const AddOnModel& a) { return textCell(PriceHelper::getPrice(a.price), 1); }});
   c.push_back({QStringLiteral("وضعیت"), V::text([](const AddOnModel& a) { return onOffDigit(a.status); }),

@@ -93,8 +93,6 @@ PayDetails::PayDetails(const Services& services, std::int64_t purchaseId, std::o
   column->addLayout(head);
 
   grid_ = new DataGrid;
-  // A narrow list drops the bank's name: the note, the amount and the date stay.
-  grid_->setNarrowOrder({QStringLiteral("st4")});
   grid_->setEnterKeyAction(CustomEnterKeyAction({QStringLiteral("st2"), QStringLiteral("st3"), QStringLiteral("st4"),
                                                  QStringLiteral("st7"), QStringLiteral("st8")}));
   grid_->setActionHandler([this](const QString& action, std::int64_t key) {

@@ -78,37 +78,47 @@ std::vector<DurvanTableColumn<OrderModel>> orderListColumns(const OrderListActio
         [read = value(column)](const OrderModel& o) { return qstr(std::get<std::string>(read(o))); });
   };
   std::vector<DurvanTableColumn<OrderModel>> c;
-  c.push_back({QString(), {}, [](const OrderModel&) { return new Eye; }});
-  // The number and the total are the row's key figures; a narrow list drops
-  // the date first.
+  c.push_back({QString(),
+               {},
+               [](const OrderModel&) { return new Eye; },
+               ColumnWeight::normal,
+               ColumnFit::giveUp(3, "a tap anywhere on the row opens the order as the eye does")});
+  // The number is the row's key figure, the customer what the row is about;
+  // the date and the total stay. Where the list is narrow it gives up the
+  // status, then the print and completion buttons, then the eye: they stand
+  // under the row's columns. At 500 what stays is still wider than the
+  // list, which scrolls sideways: the total starts at the side, whole.
   c.push_back(
       {QStringLiteral("شماره سفارش"), number(OrderListColumn::Number),
        [](const OrderModel& o) { return listLinesCell({{listNumberText(orderListNumber(o.orderNumber, o.id))}}); },
        ColumnWeight::key});
-  c.push_back({QStringLiteral("تاریخ سفارش"), text(OrderListColumn::Date),
-               [](const OrderModel& o) {
+  c.push_back({QStringLiteral("تاریخ سفارش"), text(OrderListColumn::Date), [](const OrderModel& o) {
                  return listLinesCell({{getJalali(o.createdAt)}, {orderTimeText(o.createdAt)}});
-               },
-               ColumnWeight::optional});
-  c.push_back({QStringLiteral("اطلاعات مشتری"), text(OrderListColumn::Customer), [](const OrderModel& o) {
+               }});
+  c.push_back({QStringLiteral("اطلاعات مشتری"), text(OrderListColumn::Customer),
+               [](const OrderModel& o) {
                  const QString name = customerName(o);
                  const QString phone = leftToRightRun(customerNumber(o));
                  return listLinesCell({{name.isEmpty() ? QStringLiteral("بدون اطلاعات") : name},
                                        {phone.isEmpty() ? QStringLiteral(" ") : phone}});
-               }});
+               },
+               ColumnWeight::normal, ColumnFit::whoOrWhatColumn()});
   // The amount searched and sorted as the exact shown amount.
   const auto shownAmount = ColumnValue<OrderModel>::money([](const OrderModel& o) {
     return Money::whole(std::get<std::int64_t>(orderListValue(o, OrderListColumn::Amount, PriceHelper::multiplier())));
   });
-  c.push_back({QStringLiteral("مجموع مبلغ"), shownAmount,
-               [](const OrderModel& o) {
+  c.push_back({QStringLiteral("مجموع مبلغ"), shownAmount, [](const OrderModel& o) {
                  return listLinesCell({{PriceHelper::getPrice(o.orderAmount)},
                                        {paymentText(o), 12, isPaid(o) ? Ink::Paid : Ink::Unpaid}});
-               },
-               ColumnWeight::key});
+               }});
   c.push_back({QStringLiteral("وضعیت سفارش"), text(OrderListColumn::Status),
-               [actions](const OrderModel& o) { return listStatusCell(o, actions); }});
-  c.push_back({QStringLiteral("عملیات"), {}, [actions](const OrderModel& o) { return listActionsCell(o, actions); }});
+               [actions](const OrderModel& o) { return listStatusCell(o, actions); }, ColumnWeight::normal,
+               ColumnFit::giveUp(1, "the list's tab already sorts the orders by their state")});
+  c.push_back({QStringLiteral("عملیات"),
+               {},
+               [actions](const OrderModel& o) { return listActionsCell(o, actions); },
+               ColumnWeight::normal,
+               ColumnFit::giveUp(2, "its buttons work as well under the row")});
   return c;
 }
 

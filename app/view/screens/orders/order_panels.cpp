@@ -501,6 +501,8 @@ OrderTotalsPanel::OrderTotalsPanel(OrderEntry& entry, bool narrow, QWidget* pare
 
   column->addWidget(valueRow(Subtotal, QStringLiteral(" جمع کل"), false));
   column->addWidget(valueRow(Discount, QStringLiteral(" تخفیف"), true));
+  appliedRow_ = appliedDiscountRow();
+  column->addWidget(appliedRow_);
   column->addWidget(valueRow(Club, QStringLiteral("باشگاه مشتریان"), false));
   column->addWidget(valueRow(ServiceCharge, narrow ? QStringLiteral(" هزینه سرویس") : QStringLiteral("سرویس"), false));
   column->addWidget(valueRow(Tax, QStringLiteral(" مالیات"), false));
@@ -541,6 +543,29 @@ QWidget* OrderTotalsPanel::valueRow(Field f, const QString& label, bool editable
   return row;
 }
 
+// The discount applied where it differs from the typed one: read only, in
+// the focus colour, so the cashier sees the field's amount is not what counts.
+QWidget* OrderTotalsPanel::appliedDiscountRow() {
+  auto* row = new QWidget(this);
+  row->setObjectName(QStringLiteral("appliedDiscountRow"));
+  setRole(row, "transparent");
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(textLabel(QStringLiteral("تخفیف اعمال شده"), 14, false, row), 3);
+  CustomTextField::Options options;
+  options.showTitle = false;
+  options.isEnabled = false;
+  options.height = narrow_ ? 38 : 32;
+  options.fontSize = 14;
+  applied_ = new CustomTextField(options, row);
+  applied_->setObjectName(QStringLiteral("appliedDiscount"));
+  applied_->setMinimumWidth(fields_[Discount]->minimumWidth());
+  applied_->setFillColor(QColor(activeTheme().focus));
+  layout->addWidget(applied_, 5);
+  row->hide();
+  return row;
+}
+
 QColor OrderTotalsPanel::remainingFill() const { return fields_[Remaining]->fillColor(); }
 
 void OrderTotalsPanel::refresh() {
@@ -553,6 +578,8 @@ void OrderTotalsPanel::refresh() {
     const QString text = i == Discount ? *texts[i] : withSignedNumbersLeftToRight(*texts[i]);
     if (fields_[i]->text() != text) fields_[i]->setText(text);
   }
+  if (applied_->text() != t.appliedDiscount) applied_->setText(t.appliedDiscount);
+  appliedRow_->setVisible(!t.appliedDiscount.isEmpty());
   percent_->setStatus(cart.percentDiscount());
   club_->setStatus(cart.clubOn());
   clubRow_->setVisible(entry_.showsClubSwitch());

@@ -129,6 +129,10 @@ public:
   void refresh();
   CustomTextField* field(Field f) const { return fields_[f]; }
   QWidget* row(Field f) const { return rows_[f]; }
+  // Under the discount, while what was typed is not what applies (an amount
+  // above the subtotal, a percentage above 100): the discount applied.
+  QWidget* appliedRow() const { return appliedRow_; }
+  CustomTextField* appliedField() const { return applied_; }
   DurvanSwitch* percentSwitch() const { return percent_; }
   DurvanSwitch* clubSwitch() const { return club_; }
   QWidget* clubSwitchRow() const { return clubRow_; }
@@ -139,11 +143,14 @@ public:
 
 private:
   QWidget* valueRow(Field f, const QString& label, bool editable);
+  QWidget* appliedDiscountRow();
 
   OrderEntry& entry_;
   bool narrow_;
   std::array<CustomTextField*, FieldCount> fields_{};
   std::array<QWidget*, FieldCount> rows_{};
+  QWidget* appliedRow_ = nullptr;
+  CustomTextField* applied_ = nullptr;
   DurvanSwitch* percent_;
   DurvanSwitch* club_;
   QWidget* clubRow_;

@@ -52,9 +52,6 @@ UsersCycles::UsersCycles(const Services& services, std::int64_t accountId, QWidg
 
   grid_ = new DataGrid;
   grid_->setObjectName(QStringLiteral("usersCyclesGrid"));
-  // A narrow grid drops the reference, the running balance, then the note:
-  // the date and the amounts stay.
-  grid_->setNarrowOrder({QStringLiteral("number"), QStringLiteral("money"), QStringLiteral("description")});
   grid_->setEnterKeyAction(CustomEnterKeyAction(
       {QStringLiteral("date"), QStringLiteral("description"), QStringLiteral("debit"), QStringLiteral("credit"),
        QStringLiteral("money"), QStringLiteral("number"), QStringLiteral("action")}));

@@ -160,18 +160,22 @@ std::vector<DurvanTableColumn<UserModel>> UsersList::tableColumns() {
                  cell->setFont(f);
                  return cell;
                },
-               ColumnWeight::key});
+               ColumnWeight::key, ColumnFit::whoOrWhatColumn()});
+  // Where the list is narrow it gives up the order count, the status switch,
+  // the edit and delete, then the phone: they stand under the row's
+  // columns; the name and the last order's time stay.
   c.push_back({QStringLiteral("شماره تماس"), V::text([](const UserModel& p) { return text(p.phone); }),
-               [](const UserModel& p) { return textCell(leftToRightRun(text(p.phone)), 1); }});
+               [](const UserModel& p) { return textCell(leftToRightRun(text(p.phone)), 1); }, ColumnWeight::normal,
+               ColumnFit::giveUp(4, "a way to reach the person, read once the name is found")});
   c.push_back({QStringLiteral("مجموع سفارش"),
                V::number([](const UserModel& p) { return static_cast<double>(orderCount(p)); }),
-               [](const UserModel& p) { return textCell(QString::number(orderCount(p)), 1); }, ColumnWeight::optional});
+               [](const UserModel& p) { return textCell(QString::number(orderCount(p)), 1); }, ColumnWeight::normal,
+               ColumnFit::giveUp(1, "a count the person's account shows too")});
   c.push_back({QStringLiteral("آخرین سفارش"),
                V::text([](const UserModel& p) { return lastOrderSortText(p.last_perches); }),
                [self](const UserModel& p) -> QWidget* {
                  return new TimeWidget(p.last_perches, self ? self->ticker_ : nullptr);
-               },
-               ColumnWeight::optional});
+               }});
   c.push_back({QStringLiteral("وضعیت"),
                V::text([](const UserModel& p) { return isActive(p) ? QStringLiteral("1") : QStringLiteral("0"); }),
                [self](const UserModel& p) {
@@ -184,8 +188,11 @@ std::vector<DurvanTableColumn<UserModel>> UsersList::tableColumns() {
                      done(isAccepted(reply));
                    });
                  });
-               }});
-  c.push_back({actionsTitle(), {}, [self](const UserModel& p) {
+               },
+               ColumnWeight::normal, ColumnFit::giveUp(2, "its switch works as well under the row")});
+  c.push_back({actionsTitle(),
+               {},
+               [self](const UserModel& p) {
                  const std::int64_t id = p.id.value_or(0);
                  return actionsCell(
                      [self, id] {
@@ -194,7 +201,9 @@ std::vector<DurvanTableColumn<UserModel>> UsersList::tableColumns() {
                      [self, id] {
                        if (self) self->deletePerson(id);
                      });
-               }});
+               },
+               ColumnWeight::normal,
+               ColumnFit::giveUp(3, "its buttons work as well under the row")});
   return c;
 }
 

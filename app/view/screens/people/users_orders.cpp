@@ -300,6 +300,10 @@ std::vector<DurvanTableColumn<OrderModel>> UsersOrders::orderColumns() {
   using V = ColumnValue<OrderModel>;
   const ThemeData t = activeTheme();
   QPointer<UsersOrders> self(this);
+  // The number and the total are the row's figures, the customer what the
+  // row is about; the date stays. Where the list is narrow it gives up the
+  // status, then the print and completion buttons: they stand under the
+  // row's columns.
   std::vector<DurvanTableColumn<OrderModel>> c;
   c.push_back({QString(), {}, [](const OrderModel&) { return new Eye; }});
   c.push_back({QStringLiteral("شناسه سفارش"),
@@ -307,13 +311,14 @@ std::vector<DurvanTableColumn<OrderModel>> UsersOrders::orderColumns() {
                [](const OrderModel& o) { return accountLinesCell({{o.id ? QString::number(*o.id) : QString()}}); }});
   c.push_back({QStringLiteral("تاریخ سفارش"), V::text([](const OrderModel&) { return QString(); }),
                [](const OrderModel& o) { return accountDateCell(o.createdAt); }});
-  c.push_back(
-      {QStringLiteral("اطلاعات مشتری"), V::text([](const OrderModel&) { return QString(); }), [](const OrderModel& o) {
-         const QString name = customerName(o);
-         const QString phone = leftToRightRun(customerNumber(o));
-         return accountLinesCell({{name.isEmpty() ? QStringLiteral("بدون اطلاعات") : name},
-                                  {phone.isEmpty() ? QStringLiteral(" ") : phone}});
-       }});
+  c.push_back({QStringLiteral("اطلاعات مشتری"), V::text([](const OrderModel&) { return QString(); }),
+               [](const OrderModel& o) {
+                 const QString name = customerName(o);
+                 const QString phone = leftToRightRun(customerNumber(o));
+                 return accountLinesCell({{name.isEmpty() ? QStringLiteral("بدون اطلاعات") : name},
+                                          {phone.isEmpty() ? QStringLiteral(" ") : phone}});
+               },
+               ColumnWeight::normal, ColumnFit::whoOrWhatColumn()});
   c.push_back({QStringLiteral("مجموع مبلغ"), V::number([](const OrderModel&) { return 0.0; }), [](const OrderModel& o) {
                  return accountLinesCell(
                      {{PriceHelper::getPrice(o.orderAmount)},
@@ -326,8 +331,11 @@ std::vector<DurvanTableColumn<OrderModel>> UsersOrders::orderColumns() {
                  if (const QString table = accountTableLine(orders(), o); !table.isEmpty())
                    place += QStringLiteral(" - ") + table;
                  return accountLinesCell({{statusText(o)}, {place}});
-               }});
-  c.push_back({actionsTitle(), {}, [self, t](const OrderModel& o) {
+               },
+               ColumnWeight::normal, ColumnFit::giveUp(1, "the order's details show its state, place and table")});
+  c.push_back({actionsTitle(),
+               {},
+               [self, t](const OrderModel& o) {
                  auto* cell = new QWidget;
                  auto* line = new QHBoxLayout(cell);
                  line->setContentsMargins(0, 0, 0, 0);
@@ -347,7 +355,9 @@ std::vector<DurvanTableColumn<OrderModel>> UsersOrders::orderColumns() {
                    });
                  line->addStretch(1);
                  return cell;
-               }});
+               },
+               ColumnWeight::normal,
+               ColumnFit::giveUp(2, "its buttons work as well under the row")});
   return c;
 }
 
@@ -358,10 +368,14 @@ std::vector<DurvanTableColumn<InventoryModel>> UsersOrders::purchaseColumns() {
   const auto restaurant = pageServices().restaurant;
   const auto name = [restaurant](const R& p) { return accountPurchaseName(restaurant().stock(), p); };
   const auto amount = [restaurant](const R& p) { return accountPurchaseAmount(restaurant().stock(), p); };
-  c.push_back({QStringLiteral("خرید"), V::text(name), [name](const R& p) { return textCell(name(p), 2); }});
+  // What was bought, when and for how much stay; where the list is narrow it
+  // gives up the quantity, which stands under the row's columns.
+  c.push_back({QStringLiteral("خرید"), V::text(name), [name](const R& p) { return textCell(name(p), 2); },
+               ColumnWeight::normal, ColumnFit::whoOrWhatColumn()});
   c.push_back({QStringLiteral("تاریخ خرید"), V::text([](const R& p) { return getJalali(p.created_at); }),
                [](const R& p) { return accountDateCell(p.created_at); }});
-  c.push_back({QStringLiteral("مقدار"), V::text(amount), [amount](const R& p) { return textCell(amount(p), 1); }});
+  c.push_back({QStringLiteral("مقدار"), V::text(amount), [amount](const R& p) { return textCell(amount(p), 1); },
+               ColumnWeight::normal, ColumnFit::giveUp(1, "the quantity, which the unit and total prices imply")});
   c.push_back({QStringLiteral("قیمت واحد"),
                V::money([](const R& p) { return PriceHelper::shown(p.unit_price.value_or(Money())); }),
                [](const R& p) { return textCell(PriceHelper::getPrice(p.unit_price.value_or(Money())), 1); }});
@@ -380,9 +394,13 @@ std::vector<DurvanTableColumn<VendorExpenseModel>> UsersOrders::expenseColumns()
   };
   auto description = [](const R& e) { return qstr(e.description.value_or(std::string())); };
   std::vector<DurvanTableColumn<R>> c;
-  c.push_back({QStringLiteral("نوع"), V::text(typeName), [typeName](const R& e) { return textCell(typeName(e), 2); }});
+  // The kind says what was spent on; where the list is narrow it gives up
+  // the note, which stands under the row's columns.
+  c.push_back({QStringLiteral("نوع"), V::text(typeName), [typeName](const R& e) { return textCell(typeName(e), 2); },
+               ColumnWeight::normal, ColumnFit::whoOrWhatColumn()});
   c.push_back({QStringLiteral("توضیحات"), V::text(description),
-               [description](const R& e) { return textCell(description(e), 2); }});
+               [description](const R& e) { return textCell(description(e), 2); }, ColumnWeight::normal,
+               ColumnFit::giveUp(1, "a note on what the kind already names")});
   c.push_back({QStringLiteral("تاریخ"), V::text([](const R& e) { return getJalali(e.created_at); }),
                [](const R& e) { return accountDateCell(e.created_at); }});
   c.push_back({QStringLiteral("قیمت "), V::money([](const R& e) { return e.amount.value_or(Money()); }),

@@ -65,16 +65,26 @@ std::vector<DurvanTableColumn<UserCycleRow>> PeopleLedgerList::tableColumns() {
                  return cell;
                },
                ColumnWeight::key});
+  // The note is the one column that says who paid or was paid.
   c.push_back({QStringLiteral("شرح"), V::text([](const UserCycleRow& r) { return r.description; }),
-               [](const UserCycleRow& r) { return textCell(r.description, 2); }, ColumnWeight::optional});
+               [](const UserCycleRow& r) { return textCell(r.description, 2); }, ColumnWeight::normal,
+               ColumnFit::whoOrWhatColumn()});
   c.push_back({QStringLiteral("بدهکار"), V::money([](const UserCycleRow& r) { return r.debitValue; }),
                [](const UserCycleRow& r) { return textCell(r.debit, 1); }, ColumnWeight::key});
+  // The entries' amounts stand under "بدهکار" (the row's key figure);
+  // "بستانکار" stays too, and at 500, where the four do not fit, is reached
+  // sideways.
   c.push_back({QStringLiteral("بستانکار"), V::money([](const UserCycleRow& r) { return r.creditValue; }),
-               [](const UserCycleRow& r) { return textCell(r.credit, 1); }, ColumnWeight::key});
-  // A narrow list drops the reference, then the note.
+               [](const UserCycleRow& r) { return textCell(r.credit, 1); }});
+  // Where the list is narrow it gives up the reference, then the edit and
+  // delete: they stand under the row's columns; the date, the note and both
+  // amounts stay.
   c.push_back({QStringLiteral("ارجاع"), V::text([](const UserCycleRow& r) { return r.reference; }),
-               [](const UserCycleRow& r) { return textCell(r.reference, 2); }, ColumnWeight::optional});
-  c.push_back({actionsTitle(), {}, [self](const UserCycleRow& row) {
+               [](const UserCycleRow& r) { return textCell(r.reference, 2); }, ColumnWeight::normal,
+               ColumnFit::giveUp(1, "the entry's reference number, looked up rather than read along the list")});
+  c.push_back({actionsTitle(),
+               {},
+               [self](const UserCycleRow& row) {
                  const std::int64_t id = row.entry.id.value_or(0);
                  return actionsCell(
                      [self, id] {
@@ -83,7 +93,9 @@ std::vector<DurvanTableColumn<UserCycleRow>> PeopleLedgerList::tableColumns() {
                      [self, id] {
                        if (self) self->deleteEntry(id);
                      });
-               }});
+               },
+               ColumnWeight::normal,
+               ColumnFit::giveUp(2, "its buttons work as well under the row")});
   return c;
 }
 

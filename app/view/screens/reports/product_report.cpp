@@ -142,12 +142,19 @@ ProductReport::~ProductReport() {
 
 std::vector<DurvanTableColumn<SalesReportRow>> ProductReport::columns() {
   std::vector<DurvanTableColumn<SalesReportRow>> c;
-  c.push_back({QStringLiteral("تصویر"), {}, [](const SalesReportRow& r) -> QWidget* {
+  // The name says what sold; where the list is narrow it gives up the
+  // picture, which stands under the row's columns.
+  c.push_back({QStringLiteral("تصویر"),
+               {},
+               [](const SalesReportRow& r) -> QWidget* {
                  if (r.picture.isEmpty()) return new QWidget;
                  return new CustomImage(r.picture, kPictureSide, kPictureSide);
-               }});
+               },
+               ColumnWeight::normal,
+               ColumnFit::giveUp(1, "a picture of what the name already names")});
   c.push_back({QStringLiteral("نام"), SalesReport::nameValue(),
-               [](const SalesReportRow& r) { return new ElidedText(r.name, 2); }});
+               [](const SalesReportRow& r) { return new ElidedText(r.name, 2); }, ColumnWeight::normal,
+               ColumnFit::whoOrWhatColumn()});
   c.push_back({QStringLiteral("تعداد فروش"), SalesReport::quantityValue(),
                [](const SalesReportRow& r) { return new ElidedText(QString::number(r.quantity), 1); }});
   c.push_back({QStringLiteral("مقدار فروش"), SalesReport::amountValue(), [](const SalesReportRow& r) {

@@ -95,8 +95,10 @@ std::vector<DurvanTableColumn<VendorEmployeeModel>> Employees::tableColumns() {
   QPointer<Employees> self(this);
   const UserController* users = &users_;
   std::vector<DurvanTableColumn<E>> c;
+  // The name says who; the list gives up none of its four (they fit).
   c.push_back({QStringLiteral("نام"), V::text([](const E& e) { return employeeNameText(e); }),
-               [](const E& e) { return textCell(employeeNameText(e), 2); }});
+               [](const E& e) { return textCell(employeeNameText(e), 2); }, ColumnWeight::normal,
+               ColumnFit::whoOrWhatColumn()});
   c.push_back({QStringLiteral("شماره تماس"), V::text([](const E& e) { return employeePhoneText(e); }),
                [](const E& e) { return textCell(leftToRightRun(employeePhoneText(e)), 1); }});
   c.push_back({QStringLiteral("نقش"), V::text([users](const E& e) { return employeeRoleText(*users, e); }),
@@ -155,7 +157,8 @@ std::vector<DurvanTableColumn<EmployeeRoleModel>> EmployeesRoles::tableColumns()
   QPointer<EmployeesRoles> self(this);
   std::vector<DurvanTableColumn<R>> c;
   c.push_back({QStringLiteral("نقش"), V::text([](const R& r) { return roleNameText(r); }),
-               [](const R& r) { return textCell(roleNameText(r), 2); }});
+               [](const R& r) { return textCell(roleNameText(r), 2); }, ColumnWeight::normal,
+               ColumnFit::whoOrWhatColumn()});
   c.push_back({actionsTitle(), {}, [self](const R& r) {
                  return actionsCell(
                      [self, r] {

@@ -78,18 +78,22 @@ std::vector<DurvanTableColumn<InventoryListModel>> InventoryList::tableColumns()
   QPointer<InventoryList> self(this);
   const RestaurantStock* r = &restaurant_;
   std::vector<DurvanTableColumn<M>> c;
-  // The name and the amount in stock are the row's key figures; a narrow
-  // list drops the relative amount, then the brand.
+  // The name and the amount in stock are the row's key figures, the name
+  // what the row is about. Where the list is narrow it gives up the
+  // relative amount, then the brand: they stand under the row's columns.
   c.push_back({QStringLiteral("نام"), stockColumnValue(StockColumn::Name, *r),
-               [r](const M& row) { return textCell(stockRowTexts(*r, row).name, 2); }, ColumnWeight::key});
+               [r](const M& row) { return textCell(stockRowTexts(*r, row).name, 2); }, ColumnWeight::key,
+               ColumnFit::whoOrWhatColumn()});
   c.push_back({QStringLiteral("برند"), stockColumnValue(StockColumn::Brand, *r),
-               [r](const M& row) { return textCell(stockRowTexts(*r, row).brand, 1); }, ColumnWeight::optional});
+               [r](const M& row) { return textCell(stockRowTexts(*r, row).brand, 1); }, ColumnWeight::normal,
+               ColumnFit::giveUp(2, "the maker, read once the item is found")});
   c.push_back({QStringLiteral("موجودی"), stockColumnValue(StockColumn::Amount, *r),
                [r](const M& row) { return stockAmountCell(textCell(stockRowTexts(*r, row).amount, 1)); },
                ColumnWeight::key});
   c.push_back({QStringLiteral("موجودی نسبی"), stockColumnValue(StockColumn::Relative, *r),
                [r](const M& row) { return stockAmountCell(textCell(stockRowTexts(*r, row).relative, 1)); },
-               ColumnWeight::optional});
+               ColumnWeight::normal,
+               ColumnFit::giveUp(1, "the amount in another unit, which the amount in stock already gives")});
   c.push_back({actionsTitle(), {}, [self](const M& row) {
                  return actionsCell(
                      [self, row] {

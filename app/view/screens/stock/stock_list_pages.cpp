@@ -74,12 +74,16 @@ std::vector<DurvanTableColumn<InventoryItemModel>> InventoryItems::tableColumns(
   RestaurantStock* r = &restaurant_;
   std::vector<DurvanTableColumn<M>> c;
   c.push_back({QStringLiteral("نام"), V::text([](const M& i) { return stockNameOf(i.name); }),
-               [](const M& i) { return textCell(stockNameOf(i.name), 2); }, ColumnWeight::key});
-  // A narrow list drops the unit, then the brand.
+               [](const M& i) { return textCell(stockNameOf(i.name), 2); }, ColumnWeight::key,
+               ColumnFit::whoOrWhatColumn()});
+  // Where the list is narrow it gives up the unit, then the brand: they
+  // stand under the row's columns.
   c.push_back({QStringLiteral("نام برند"), V::text([r](const M& i) { return stockItemName(*r, i, "brand"); }),
-               [r](const M& i) { return textCell(stockItemName(*r, i, "brand"), 1); }, ColumnWeight::optional});
+               [r](const M& i) { return textCell(stockItemName(*r, i, "brand"), 1); }, ColumnWeight::normal,
+               ColumnFit::giveUp(2, "the maker, read once the item is found")});
   c.push_back({QStringLiteral("نام واحد"), V::text([r](const M& i) { return stockItemName(*r, i, "unit"); }),
-               [r](const M& i) { return textCell(stockItemName(*r, i, "unit"), 1); }, ColumnWeight::optional});
+               [r](const M& i) { return textCell(stockItemName(*r, i, "unit"), 1); }, ColumnWeight::normal,
+               ColumnFit::giveUp(1, "the unit it is counted in, read once the item is found")});
   c.push_back({actionsTitle(), {}, [self](const M& i) {
                  return actionsCell(
                      [self, i] {
@@ -119,7 +123,8 @@ std::vector<DurvanTableColumn<InventoryBrandModel>> InventoryBrands::tableColumn
   QPointer<InventoryBrands> self(this);
   std::vector<DurvanTableColumn<M>> c;
   c.push_back({QStringLiteral("نام"), ColumnValue<M>::text([](const M& b) { return stockNameOf(b.name); }),
-               [](const M& b) { return textCell(stockNameOf(b.name), 2); }});
+               [](const M& b) { return textCell(stockNameOf(b.name), 2); }, ColumnWeight::normal,
+               ColumnFit::whoOrWhatColumn()});
   c.push_back({actionsTitle(), {}, [self](const M& b) {
                  return actionsCell(
                      [self, map = b.toJson()] {
@@ -160,7 +165,8 @@ std::vector<DurvanTableColumn<InventoryUnitModel>> InventoryUnits::tableColumns(
   QPointer<InventoryUnits> self(this);
   std::vector<DurvanTableColumn<M>> c;
   c.push_back({QStringLiteral("نام"), ColumnValue<M>::text([](const M& u) { return stockNameOf(u.name); }),
-               [](const M& u) { return textCell(stockNameOf(u.name), 2); }});
+               [](const M& u) { return textCell(stockNameOf(u.name), 2); }, ColumnWeight::normal,
+               ColumnFit::whoOrWhatColumn()});
   c.push_back({actionsTitle(), {}, [self](const M& u) {
                  return actionsCell(
                      [self, map = u.toJson()] {

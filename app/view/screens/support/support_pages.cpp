@@ -144,8 +144,11 @@ std::vector<DurvanTableColumn<TicketModel>> TicketsScreen::tableColumns() {
   c.push_back({QStringLiteral("شناسه "),
                V::number([](const TicketModel& t) { return double(t.ticket_id.value_or(0)); }),
                [](const TicketModel& t) { return textCell(QString::number(t.ticket_id.value_or(0)), 1); }});
+  // The subject says what the ticket is about; the list gives up none of its
+  // four (they fit).
   c.push_back({QStringLiteral("عنوان"), V::text([](const TicketModel& t) { return ST::subjectOf(t); }),
-               [](const TicketModel& t) { return textCell(ST::subjectOf(t), 2); }});
+               [](const TicketModel& t) { return textCell(ST::subjectOf(t), 2); }, ColumnWeight::normal,
+               ColumnFit::whoOrWhatColumn()});
   c.push_back({QStringLiteral("وضعیت "), {}, [](const TicketModel& t) { return textCell(ST::statusText(t), 1); }});
   c.push_back({actionsTitle(), {}, [](const TicketModel& t) -> QWidget* {
                  auto* eye = new QToolButton;

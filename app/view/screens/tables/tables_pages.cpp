@@ -125,21 +125,30 @@ std::vector<DurvanTableColumn<RestTableModel>> TabelsList::tableColumns() {
   using V = ColumnValue<T>;
   QPointer<TabelsList> self(this);
   std::vector<DurvanTableColumn<T>> c;
-  // The table's number is the row's key; a narrow list drops the capacity,
-  // then the description (the status and the edit and delete stay).
-  c.push_back({QStringLiteral("دانلود کیوآرکد"), {}, [self](const T& t) -> QWidget* {
+  // The table's number is the row's key and what it is about. Where the list
+  // is narrow it gives up the description, the capacity, then the QR code's
+  // download: they stand under the row's columns (the status and the edit
+  // and delete stay).
+  c.push_back({QStringLiteral("دانلود کیوآرکد"),
+               {},
+               [self](const T& t) -> QWidget* {
                  auto* button = downloadQr(nullptr);
                  QObject::connect(button, &QToolButton::clicked, button, [self, t] {
                    if (self) self->qrCode(t);
                  });
                  return button;
-               }});
+               },
+               ColumnWeight::normal,
+               ColumnFit::giveUp(3, "its button works as well under the row")});
   c.push_back({QStringLiteral("شماره میز"), V::text([](const T& t) { return tableNumberText(t); }),
-               [](const T& t) { return textCell(tableNumberText(t), 2); }, ColumnWeight::key});
+               [](const T& t) { return textCell(tableNumberText(t), 2); }, ColumnWeight::key,
+               ColumnFit::whoOrWhatColumn()});
   c.push_back({QStringLiteral("توضیحات میز"), V::text([](const T& t) { return tableDescriptionText(t); }),
-               [](const T& t) { return textCell(tableDescriptionText(t), 2); }, ColumnWeight::optional});
+               [](const T& t) { return textCell(tableDescriptionText(t), 2); }, ColumnWeight::normal,
+               ColumnFit::giveUp(1, "a note on where the table stands, which its number already tells")});
   c.push_back({QStringLiteral("ظرفیت"), V::number([](const T& t) { return double(tableCapacity(t)); }),
-               [](const T& t) { return textCell(QString::number(tableCapacity(t)), 1); }, ColumnWeight::optional});
+               [](const T& t) { return textCell(QString::number(tableCapacity(t)), 1); }, ColumnWeight::normal,
+               ColumnFit::giveUp(2, "the seats, read when a party is placed rather than along the list")});
   c.push_back({QStringLiteral("وضعیت"), V::number([](const T& t) { return double(t.is_active.value_or(0)); }),
                [self](const T& t) {
                  return awaitedSwitchCell(tableActive(t), [self, t](bool, SwitchDone done) {

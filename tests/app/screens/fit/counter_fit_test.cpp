@@ -257,6 +257,44 @@ TEST_F(OrderScreenFit, ASixLineCartOfLongNames) {
   });
 }
 
+// A discount typed above the subtotal: the field keeps it, the applied one
+// stands under it, whole at every size and beside the open side bar.
+TEST_F(OrderScreenFit, ADiscountAboveTheSubtotal) {
+  using namespace mezalo;
+  OrderScreen* page = openOrder(0, 0, 1366, 768);
+  ASSERT_NE(page, nullptr);
+  click(tileOf(page, 23));  // 1,850,000
+  page->entry().cart().typeDiscount(QStringLiteral("2500000"));
+  settle();
+  ASSERT_TRUE(page->totals()->appliedRow()->isVisible());
+  expectWholeAtEverySize(window.get(), window.get(), QStringLiteral("discount_above_subtotal"), [this](const Size& s) {
+    resizeTo(s.width, s.height);
+    settle();
+  });
+  // At 500 the totals stand below the cart: scrolled to, the applied one is in view.
+  for (QWidget* p = page->totals()->appliedRow(); p; p = p->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(p)) {
+      area->ensureWidgetVisible(page->totals()->appliedRow());
+      break;
+    }
+  settle();
+  if (testing_support::isScreenshotRun()) {
+    EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("counter_fit"),
+                                                QStringLiteral("discount_above_subtotal_500x800_totals")));
+  }
+  resizeTo(1024, 768);
+  SideBarShared::instance().setExpanded(true);
+  settle();
+  settle();
+  EXPECT_TRUE(page->totals()->appliedRow()->isVisible());
+  EXPECT_TRUE(testing_support::isWhole(window.get()));
+  if (testing_support::isScreenshotRun()) {
+    EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("counter_fit"),
+                                                QStringLiteral("discount_above_subtotal_side_bar_open_1024x768")));
+  }
+  SideBarShared::instance().setExpanded(false);
+}
+
 TEST_F(OrderScreenFit, TheVariationDialog) {
   mezalo::OrderScreen* page = openOrder(0, 0, 1366, 768);
   ASSERT_NE(page, nullptr);

@@ -178,35 +178,45 @@ TEST_F(OrderScreenTest, TheDiscountFieldAndThePercentSwitch) {
   discountEdit(page)->selectAll();
   typeInto(discountEdit(page), QStringLiteral("12.5"));
   EXPECT_EQ(discountEdit(page)->text(), QStringLiteral("125"));
-  // One more digit makes 1,250 on a subtotal of 1,000: the field shows the 1,000 that counts.
+  // One more digit makes 1,250 on a subtotal of 1,000: the field keeps it.
   typeInto(discountEdit(page), QStringLiteral("0"));
-  EXPECT_EQ(discountEdit(page)->text(), QStringLiteral("1,000"));
+  EXPECT_EQ(discountEdit(page)->text(), QStringLiteral("1,250"));
 }
 
-// A discount typed larger than the subtotal shows, counts and is stored as
-// the subtotal: what the field shows is what the order keeps.
-TEST_F(OrderScreenTest, ADiscountBeyondTheSubtotalShowsWhatIsStored) {
+// A discount typed larger than the subtotal stays in the field as typed; the
+// subtotal applies, and stands under it ("تخفیف اعمال شده") while the two
+// differ; the order stores what applied.
+TEST_F(OrderScreenTest, ADiscountBeyondTheSubtotalStaysAsTypedWithTheAppliedOneUnderIt) {
   venueWith({});
   OrderScreen* page = openOrder();
   for (int i = 0; i < 8; ++i) click(tileOf(page, kTea));
   for (int i = 0; i < 5; ++i) click(tileOf(page, kCake));
   ASSERT_EQ(page->totals()->field(OrderTotalsPanel::Subtotal)->text(), QStringLiteral("85,000"));
+  EXPECT_FALSE(page->totals()->appliedRow()->isVisible());
   discountEdit(page)->setFocus();
   discountEdit(page)->selectAll();
   typeInto(discountEdit(page), QStringLiteral("100000"));
-  EXPECT_EQ(discountEdit(page)->text(), QStringLiteral("85,000"));
+  EXPECT_EQ(discountEdit(page)->text(), QStringLiteral("100,000"));
+  EXPECT_TRUE(page->totals()->appliedRow()->isVisible());
+  EXPECT_EQ(page->totals()->appliedField()->text(), QStringLiteral("85,000"));
   EXPECT_EQ(page->totals()->field(OrderTotalsPanel::Payable)->text(), QStringLiteral("0"));
   shot(QStringLiteral("discount_beyond_subtotal"));
+  // The cart grows past it: the field still holds 100,000, which now applies whole.
+  for (int i = 0; i < 3; ++i) click(tileOf(page, kTea));
+  EXPECT_EQ(discountEdit(page)->text(), QStringLiteral("100,000"));
+  EXPECT_FALSE(page->totals()->appliedRow()->isVisible());
+  EXPECT_EQ(page->entry().cart().totals().discountAmount, Money::whole(100000));
   // Below the subtotal the typed amount stays as typed.
   discountEdit(page)->selectAll();
   typeInto(discountEdit(page), QStringLiteral("12500"));
   EXPECT_EQ(discountEdit(page)->text(), QStringLiteral("12,500"));
   discountEdit(page)->selectAll();
-  typeInto(discountEdit(page), QStringLiteral("100000"));
+  typeInto(discountEdit(page), QStringLiteral("200000"));
+  EXPECT_EQ(page->totals()->appliedField()->text(), QStringLiteral("115,000"));
   click(page->actionRow()->saveButton());
   const auto row = *db().queryFirst("SELECT restaurant_discount_amount, order_amount FROM orders");
   ASSERT_TRUE(row.has_value());
-  EXPECT_EQ((*row)["restaurant_discount_amount"], 85000);
+  EXPECT_EQ((*row)["restaurant_discount_amount"], 115000);
   EXPECT_EQ((*row)["order_amount"], 0);
 }
 

@@ -511,10 +511,42 @@ TEST(OrderCart, Totals) {
          c.setPercentDiscount(false);
          EXPECT_EQ(c.totals().discountAmount, Money::whole(10));
          c.setPercentDiscount(true);
+         // Above 100 the percentage stays as typed; the whole subtotal applies.
          c.typeDiscount(QStringLiteral("150"));
-         EXPECT_EQ(c.totals().discount, QStringLiteral("100"));
-         EXPECT_EQ(c.discountValue(), Money::whole(100));
+         EXPECT_EQ(c.totals().discount, QStringLiteral("150"));
+         EXPECT_EQ(c.discountValue(), Money::whole(150));
+         EXPECT_EQ(c.totals().appliedDiscount, QStringLiteral("20,000"));
          EXPECT_EQ(c.totals().payable, QStringLiteral("0"));
+         c._addProduct(kCoffee);
+         EXPECT_EQ(c.totals().discount, QStringLiteral("150"));
+         EXPECT_EQ(c.totals().discountAmount, Money::whole(30000));
+         EXPECT_EQ(c.totals().appliedDiscount, QStringLiteral("30,000"));
+       }},
+      {"a discount typed above the subtotal is kept as typed while the cart grows",
+       [](Env& e) {
+         e.menu.menu[kCoffee] = item(1, "قهوه", 120000);
+         e.menu.menu[kSoda] = item(4, "نوشابه", 35000);
+         e.menu.tax = 10;
+         OrderCart& c = e.open();
+         c._addProduct(kCoffee);
+         c.typeDiscount(QStringLiteral("150000"));
+         // As typed in the field; the subtotal applies, and is shown beside it.
+         EXPECT_EQ(c.totals().discount, QStringLiteral("150000"));
+         EXPECT_EQ(c.discountValue(), Money::whole(150000));
+         EXPECT_EQ(c.totals().discountAmount, Money::whole(120000));
+         EXPECT_EQ(c.totals().appliedDiscount, QStringLiteral("120,000"));
+         EXPECT_EQ(c.totals().payable, QStringLiteral("0"));
+         // The cart grows past what was typed: all of it applies, nothing beside it.
+         c._addProduct(kSoda);
+         EXPECT_EQ(c.totals().discount, QStringLiteral("150,000"));
+         EXPECT_EQ(c.totals().discountAmount, Money::whole(150000));
+         EXPECT_EQ(c.totals().appliedDiscount, QString());
+         EXPECT_EQ(c.totals().payable, QStringLiteral("5,500"));
+         EXPECT_EQ(c.totals().payableAmount, Money::whole(5500));
+         // And shrinks again: the subtotal applies once more.
+         c._removeProductAddon(1);
+         EXPECT_EQ(c.totals().discountAmount, Money::whole(120000));
+         EXPECT_EQ(c.totals().appliedDiscount, QStringLiteral("120,000"));
        }},
       {"a changed choice keeps the typed discount text",
        [](Env& e) {

@@ -198,6 +198,43 @@ TEST_F(OrderEntryTest, TheClubIsSavedWithTheOrderAndComesBackWhenEditing) {
   EXPECT_EQ(again.cart().totals().payable, QStringLiteral("12,222"));
 }
 
+// A discount typed above the subtotal applies as the subtotal: the order
+// stores, and its body carries, what applied, not what was typed; editing
+// the order loads that stored discount back into the field, where it is kept
+// as typed while the cart grows. A percentage above 100 likewise.
+TEST_F(OrderEntryTest, ADiscountAboveTheSubtotalIsStoredAsAppliedAndLoadedBackAsStored) {
+  const struct {
+    const char* name;
+    bool percent;
+    const char* typed;
+  } cases[] = {{"an amount", false, "150000"}, {"a percentage", true, "150"}};
+  std::int64_t id = kNow;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OrderEntry& e = open();
+    tap(kTea, 12);  // 120,000
+    if (c.percent) e.cart().setPercentDiscount(true);
+    e.cart().typeDiscount(QString::fromUtf8(c.typed));
+    EXPECT_EQ(e.cart().totals().discountAmount, Money::whole(120000));
+    EXPECT_EQ(e.cart().totals().appliedDiscount, QStringLiteral("120,000"));
+    e.save();
+    const Json stored = rows("SELECT restaurant_discount_amount, order_amount FROM orders WHERE id = ?", {id})[0];
+    EXPECT_EQ(stored["restaurant_discount_amount"], 120000);
+    EXPECT_EQ(stored["order_amount"], 0);
+    EXPECT_EQ(queuedBody(id)["restaurant_discount_amount"], 120000);
+
+    OrderEntry& again = edit(id);
+    EXPECT_FALSE(again.cart().percentDiscount());
+    EXPECT_EQ(again.cart().totals().discount, QStringLiteral("120,000"));
+    EXPECT_EQ(again.cart().totals().appliedDiscount, QString());
+    tap(kPizza);  // the stored discount stays as loaded
+    EXPECT_EQ(again.cart().totals().discount, QStringLiteral("120,000"));
+    EXPECT_EQ(again.cart().totals().discountAmount, Money::whole(120000));
+    clock.advance(1000);
+    id += 1000;
+  }
+}
+
 TEST_F(OrderEntryTest, AmountsAtTheEdges) {
   struct Case {
     const char* name;

@@ -43,12 +43,15 @@ struct FieldTexts {
   const char* payable = nullptr;
   const char* paid = nullptr;
   const char* remaining = nullptr;
+  const char* applied = nullptr;  // "": none shown
 };
 
 void expectFieldTexts(const TotalsPanel& p, const FieldTexts& s) {
   const std::pair<const char*, const QString*> fields[] = {
-      {s.subtotal, &p.subtotal}, {s.discount, &p.discount}, {s.club, &p.club},          {s.tax, &p.tax},
-      {s.payable, &p.payable},   {s.paid, &p.paid},         {s.remaining, &p.remaining}};
+      {s.subtotal, &p.subtotal},   {s.discount, &p.discount},
+      {s.club, &p.club},           {s.tax, &p.tax},
+      {s.payable, &p.payable},     {s.paid, &p.paid},
+      {s.remaining, &p.remaining}, {s.applied, &p.appliedDiscount}};
   for (const auto& [want, got] : fields) {
     if (want) {
       EXPECT_EQ(*got, QString::fromUtf8(want));
@@ -103,7 +106,7 @@ TEST(OrderTotals, CartsGiveTheFieldTextsOfThePanel) {
         .club = &fixed500,
         .percentMode = true,
         .clubOn = true},
-       {.discount = "100", .tax = "0", .payable = "1,500"},
+       {.tax = "0", .payable = "1,500", .applied = "12,345"},
        12345},
       {"percent mode above 100, club above service: payable 0",
        subtotal12345,
@@ -123,16 +126,17 @@ TEST(OrderTotals, CartsGiveTheFieldTextsOfThePanel) {
       {"fixed club amount cut", subtotal12345, {.club = &fixed2500, .clubOn = true}, {.club = "2,500"}, 0},
       {"club chosen but switched off", subtotal12345, {.club = &fixed2500}, {.club = "0", .payable = "12,345"}, 0},
       {"club on without a chosen discount", subtotal12345, {.clubOn = true}, {.club = "0"}, 0},
-      // A discount above the subtotal is kept to the subtotal: no negative tax.
+      // A discount above the subtotal applies as the subtotal (no negative
+      // tax); the field keeps what was typed, the applied one beside it.
       {"typed discount above the subtotal",
        {cartLine(3000, 1)},
        {.discount = Money::whole(5000), .taxRate = 9, .typedDiscount = true},
-       {.discount = "3,000", .tax = "0", .payable = "0"},
+       {.discount = "5,000", .tax = "0", .payable = "0", .applied = "3,000"},
        3000},
       {"negative typed discount counts as none",
        {cartLine(3000, 1)},
        {.discount = Money::whole(-500), .typedDiscount = true},
-       {.discount = "0", .payable = "3,000"},
+       {.discount = "-500", .payable = "3,000", .applied = "0"},
        0},
       {"add-on line counts in the subtotal",
        {cartLine(10000, 2), addOnCartLine(1000, 1)},
@@ -155,7 +159,7 @@ TEST(OrderTotals, CartsGiveTheFieldTextsOfThePanel) {
   }
 }
 
-TEST(OrderTotals, DiscountFieldIsRewrittenOutsidePercentModeWithoutKeepOrBeyondTheSubtotal) {
+TEST(OrderTotals, TheDiscountFieldKeepsWhatWasTypedAndTheAppliedOneStandsBesideIt) {
   const std::vector<SelectedFood> cart{cartLine(10000, 1)};
   TotalsPanel typed;
   typed.discount = QStringLiteral("2500");
@@ -164,30 +168,41 @@ TEST(OrderTotals, DiscountFieldIsRewrittenOutsidePercentModeWithoutKeepOrBeyondT
     TotalsInput in;
     const char* text;
     std::int64_t field;
+    const char* applied;
   } cases[] = {
-      {"rewritten", {.discount = Money::whole(2500), .typedDiscount = true}, "2,500", 2500},
+      {"written again in its shown form", {.discount = Money::whole(2500), .typedDiscount = true}, "2,500", 2500, ""},
       {"kept while typing",
        {.discount = Money::whole(2500), .typedDiscount = true, .keepDiscountText = true},
        "2500",
-       2500},
-      // Typed above the subtotal, even while typing: the field shows and holds
-      // what counts, never an amount the order does not store.
+       2500,
+       ""},
+      // Typed above the subtotal: the field holds what was typed, the
+      // discount that applies (and is stored) is the subtotal, shown beside it.
       {"above the subtotal while typing",
        {.discount = Money::whole(25000), .typedDiscount = true, .keepDiscountText = true},
-       "10,000",
-       10000},
-      {"rewritten to what counts", {.discount = Money::whole(25000), .typedDiscount = true}, "10,000", 10000},
-      {"percent mode keeps the percentage", {.discount = Money::whole(25), .percentMode = true}, "2500", 25},
-      {"percent mode caps at 100",
+       "2500",
+       25000,
+       "10,000"},
+      {"above the subtotal, written again",
+       {.discount = Money::whole(25000), .typedDiscount = true},
+       "25,000",
+       25000,
+       "10,000"},
+      {"the lines' own discounts are written in", {.discount = Money::whole(700)}, "0", 0, ""},
+      {"percent mode keeps the percentage", {.discount = Money::whole(25), .percentMode = true}, "2500", 25, ""},
+      {"percent mode above 100 keeps it, the subtotal applies",
        {.discount = Money::whole(101), .percentMode = true, .keepDiscountText = true},
-       "100",
-       100},
+       "2500",
+       101,
+       "10,000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const TotalsResult r = calculateTotals(cart, c.in, typed);
     EXPECT_EQ(r.panel.discount, QString::fromUtf8(c.text));
     EXPECT_EQ(r.discountField, Money::whole(c.field));
+    EXPECT_EQ(r.panel.appliedDiscount, QString::fromUtf8(c.applied));
+    EXPECT_LE(r.panel.discountAmount, r.panel.subtotalAmount);
   }
 }
 
