@@ -15,6 +15,7 @@ namespace mezalo {
 
 class Loading;
 class Navigator;
+class PlacementsInDoubt;
 class NoInternetScreen;
 class QtUiHost;
 class StorageSpace;
@@ -59,6 +60,14 @@ public:
   // The notice follows this state from now on, as it stands now (it may have
   // begun before the window: a restart on a disk still full).
   void followStorage(const StorageSpace& space);
+  // The lasting notice of the placements past their wait the cashier
+  // decides on: one row per order (its number, time and total) with "send
+  // again" and "keep waiting", standing over the pages until the order is
+  // settled; hidden while there is none. It follows `doubts` from now on.
+  QWidget* doubtNotice() const { return doubtNotice_; }
+  void followDoubts(PlacementsInDoubt& doubts);
+  static QString sendAgainText();
+  static QString keepWaitingText();
   // The failure view's line when a service address of the settings is
   // refused; the detail under it names the setting and why.
   static QString addressRefusedText();
@@ -82,6 +91,10 @@ private:
   QWidget* pagesHolder_;
   QLabel* storageNotice_;
   QMetaObject::Connection storageLink_;
+  void showDoubts();
+  QWidget* doubtNotice_;
+  QPointer<PlacementsInDoubt> doubts_;
+  QMetaObject::Connection doubtsLink_;
   std::optional<StartupSequence::Result> lastResult_;
   bool running_ = false;
   bool restartedForSplash_ = false;

@@ -69,6 +69,9 @@ public:
   void failNext(const QString& path, int status, const QByteArray& body = "{}") {
     fail_[path].push_back({status, body});
   }
+  // The next request to `path` is carried out, then answered with `status`
+  // (a service that fails after it stored the order).
+  void failNextAfterCommit(const QString& path, int status) { failAfter_[path] = status; }
   void delayReplies(int ms) { delayMs_ = ms; }
   // Replies go out `ms` after the request on appClock() (a test's ManualClock):
   // none arrives until the test moves its clock on.
@@ -115,6 +118,7 @@ private:
   QSet<QString> drop_;
   QHash<QString, std::deque<std::pair<int, QByteArray>>> fail_;
   QHash<QString, int> accepted_;
+  QHash<QString, int> failAfter_;
   int delayMs_ = 0;
   std::int64_t clockDelayMs_ = 0;
   std::int64_t placementMs_ = 0;

@@ -32,6 +32,9 @@ inline const QString kPlacePath = QStringLiteral("/api/v1/vendor/pos/place-order
 inline const QString kStatusPath = QStringLiteral("/api/v1/vendor/pos/order-status");
 
 class CounterDevice : protected testing_support::SignedInDevice {
+private:
+  bool cashierResends_ = false;
+
 protected:
   // Signs the device in and wires the application's services.
   void start(bool quiet = true) {
@@ -91,10 +94,22 @@ protected:
     mezalo::Registry::instance().reset();
     service.cutClients();
     testing_support::pumpEvents(3);
+    if (cashierResends_) cashierSendsAgainWhenAsked();
     socket().initSocket();
     worker().init();
     settle();
   }
+
+  // A cashier who, asked about a placement past its wait, sends it again at
+  // once (counted in resentByCashier), also after a restart.
+  void cashierSendsAgainWhenAsked() {
+    cashierResends_ = true;
+    QObject::connect(&worker(), &mezalo::SyncDataController::doubtsChanged, &worker(), [this] {
+      for (const auto& doubt : worker().doubts())
+        if (!doubt.waiting && worker().sendAgain(doubt.requestId)) ++resentByCashier;
+    });
+  }
+  int resentByCashier = 0;
 
   static Json orderRow(std::int64_t id, std::int64_t lines, std::int64_t amount) {
     return counterOrderRow(id, lines, amount);
