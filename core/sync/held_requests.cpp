@@ -119,17 +119,22 @@ void HeldRequests::restore() {
 }
 
 bool HeldRequests::markPost(std::int64_t requestId) {
-  auto read = db_.getLastUpdate();
-  if (!read) {
-    qCWarning(lcQueue).noquote() << "cannot read the update codes:" << read.error().message;
-    return false;
+  // Codes read earlier in the turn are at most the device's now: an answer to
+  // codes that low holds everything changed since the request left.
+  if (!turnCodes_) {
+    auto read = db_.getLastUpdate();
+    if (!read) {
+      qCWarning(lcQueue).noquote() << "cannot read the update codes:" << read.error().message;
+      return false;
+    }
+    read->erase("restId");
+    turnCodes_ = std::move(*read);
   }
-  read->erase("restId");
   const auto before = marks_.find(requestId);
   std::optional<Mark> previous;
   if (before != marks_.end()) previous = before->second;
   // Posted again (released): the codes of its first post, the time of this one.
-  Mark mark{previous ? previous->codes : Json(std::move(*read)), appClock().nowMs(), 0, std::nullopt};
+  Mark mark{previous ? previous->codes : *turnCodes_, appClock().nowMs(), 0, std::nullopt};
   marks_[requestId] = std::move(mark);
   if (saveMarks()) return true;
   if (previous)

@@ -115,6 +115,8 @@ public:
   // held (the accepted placements not stored yet among them). False when the
   // marks could not be written; the request must not leave then.
   bool markPost(std::int64_t requestId);
+  // A turn begins: the codes a mark records are read again at its first post.
+  void beginTurn() { turnCodes_.reset(); }
   // The codes the next exchange may send at most (table -> code): empty
   // when no request waits for evidence; otherwise below what the device had
   // when the oldest such request left, and anchored (see above).
@@ -250,6 +252,7 @@ private:
   std::int64_t nextWindowTop_ = 0;
   std::int64_t nextOrdersCode_ = 0;
   std::deque<Exchange> outstanding_;  // exchanges sent and not yet answered, oldest first
+  std::optional<Json> turnCodes_;     // the device's codes as the turn's first mark read them
 };
 
 }  // namespace mezalo

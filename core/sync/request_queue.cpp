@@ -186,6 +186,7 @@ void SyncDataController::turn() {
   turnRows_.clear();
   turnNewOrders_.clear();
   triedThisTurn_.clear();
+  held_.beginTurn();
   storeOutcomes();
   updateRequest();
   if (reach_ != Reach::Answering && appClock().nowMs() - lastCountLogMs_ >= kOfflineCountEveryMs) {

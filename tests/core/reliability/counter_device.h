@@ -11,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QString>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,11 +106,17 @@ protected:
   void cashierSendsAgainWhenAsked() {
     cashierResends_ = true;
     QObject::connect(&worker(), &mezalo::SyncDataController::doubtsChanged, &worker(), [this] {
-      for (const auto& doubt : worker().doubts())
-        if (!doubt.waiting && worker().sendAgain(doubt.requestId)) ++resentByCashier;
+      for (const auto& doubt : worker().doubts()) {
+        if (doubt.waiting) continue;
+        const std::int64_t order = count("SELECT data_id FROM requests WHERE id = ?", {Json(doubt.requestId)});
+        if (!worker().sendAgain(doubt.requestId)) continue;
+        ++resentByCashier;
+        resentOrders.insert(order);
+      }
     });
   }
   int resentByCashier = 0;
+  std::set<std::int64_t> resentOrders;  // their local ids
 
   static Json orderRow(std::int64_t id, std::int64_t lines, std::int64_t amount) {
     return counterOrderRow(id, lines, amount);

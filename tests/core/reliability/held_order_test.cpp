@@ -118,15 +118,14 @@ TEST_P(HeldPlacementOrder, LaterNewOrdersWaitBehindItAndEachOrderArrivesOnceInOr
   worker().updateRequest();
   const std::int64_t third = placeNew(3);
   pass(5000);
-  if (c.newerWait) {
+  if (c.cashierAsked) {
+    // Held for its whole wait: the newer orders and the switch went meanwhile.
     EXPECT_EQ(worker().heldCount(), 1u);
-    EXPECT_EQ(placementsPosted(), (std::vector<std::int64_t>{first})) << "the newer orders wait behind the held one";
-  } else {
     EXPECT_EQ(placementsPosted(), (std::vector<std::int64_t>{first, second, third}))
         << "the newer orders go on while it is held";
+    EXPECT_EQ(service.requestsTo(QStringLiteral("/api/v1/vendor/product/status")).size(), 1)
+        << "a request on another thing goes on";
   }
-  EXPECT_EQ(service.requestsTo(QStringLiteral("/api/v1/vendor/product/status")).size(), 1)
-      << "a request on another thing goes on";
   drain();
 
   const std::vector<std::int64_t> stored =
@@ -136,6 +135,11 @@ TEST_P(HeldPlacementOrder, LaterNewOrdersWaitBehindItAndEachOrderArrivesOnceInOr
   const bool storedBefore = c.fault == Fault::LostAfterStored || c.fault == Fault::StoppedWhileOut;
   EXPECT_EQ(posted.size(), storedBefore ? 3u : 4u) << "the held one posted once more only when the service lacked it";
   EXPECT_EQ(posted.back(), c.cashierAsked ? first : third);
+  if (c.newerWait) {
+    EXPECT_EQ(posted, (std::vector<std::int64_t>{first, first, second, third}))
+        << "the newer orders waited for the one posted again by itself";
+  }
+  EXPECT_EQ(service.requestsTo(QStringLiteral("/api/v1/vendor/product/status")).size(), 1);
   EXPECT_EQ(resentByCashier, c.cashierAsked ? 1 : 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), 3);
   EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE update_code IS NULL"), 0);

@@ -154,7 +154,14 @@ TEST_P(SlowServiceRestart, APlacementIsPostedOnceUnlessTheCashierSendsItAgain) {
   ASSERT_TRUE(testing_support::waitUntil([&] { return socket().hasChannel(); }));
   const std::int64_t id = placeNew(2);
   ASSERT_TRUE(placementPosted());
-  const std::int64_t postedAt = clock.nowMs();
+  // The stored time of the post (a loaded machine may take a few turns of
+  // the clock to bring the post to the service).
+  const std::int64_t postedAt = [&] {
+    auto row = db().queryFirst("SELECT settings FROM local_configs WHERE name = 'queue_attempts'");
+    const Json marks = row && *row ? Json::parse((**row)["settings"].get<std::string>(), nullptr, false) : Json();
+    return marks.is_object() && !marks.empty() ? marks.begin()->value("posted_at", std::int64_t(0)) : std::int64_t(0);
+  }();
+  ASSERT_GT(postedAt, 0);
   pass(5'000);
   if (c.stopped) restart();
   // Until the service stores it: asked once past the wait, never posted again.

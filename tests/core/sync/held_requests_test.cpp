@@ -291,8 +291,8 @@ TEST_F(HeldRequestsTest, AHeldPaymentOfAnOrderTheServiceChangedMeanwhileIsStillS
   openChannel();
   worker().init();
   runTurn(1);
-  ASSERT_TRUE(worker().isHeld(1700000000003));
-  // The next answer settles it: released, posted once more, recorded once.
+  // The answer to the turn's exchange, sent after the 500, settles it:
+  // released, posted once more, recorded once.
   int turn = 1;
   while (worker().heldCount() != 0 && turn < 40) nextTurn(++turn);
   ASSERT_EQ(worker().heldCount(), 0u) << "never settled";
