@@ -116,7 +116,8 @@ void RootView::showDoubts() {
     if (QWidget* w = item->widget()) w->deleteLater();
     delete item;
   }
-  const std::vector<PlacementsInDoubt::Item> items = doubts_ ? doubts_->items() : std::vector<PlacementsInDoubt::Item>{};
+  const std::vector<PlacementsInDoubt::Item> items =
+      doubts_ ? doubts_->items() : std::vector<PlacementsInDoubt::Item>{};
   for (const PlacementsInDoubt::Item& item : items) {
     auto* row = new QWidget(doubtNotice_);
     row->setObjectName(QStringLiteral("doubt_%1").arg(item.orderId));

@@ -105,8 +105,8 @@ void HeldRequests::restore() {
     // ahead of the clock (set back since), waits from now.
     const std::int64_t posted = mark.postedAtMs > 0 && mark.postedAtMs <= now ? mark.postedAtMs : now;
     const bool answered = mark.answeredAtMs > 0;
-    Held held = newHold(it->first, answered ? std::min(mark.answeredAtMs, now)
-                                            : posted + kRequestTimeLimitMs + kSettleGraceMs);
+    Held held =
+        newHold(it->first, answered ? std::min(mark.answeredAtMs, now) : posted + kRequestTimeLimitMs + kSettleGraceMs);
     held.serviceAnswered = answered;
     held.postedAtMs = posted;
     held_[it->first] = std::move(held);

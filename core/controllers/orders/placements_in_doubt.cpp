@@ -48,7 +48,9 @@ QString PlacementsInDoubt::text(const Item& item) {
                                     : QStringLiteral("سفارش %1 (ساعت %2، مبلغ %3)");
   const QString named = what.arg(item.number, item.time, PriceHelper::format(item.total));
   if (item.waiting)
-    return named + QStringLiteral(" هنوز از سرور پاسخی ندارد؛ منتظر می‌مانیم و اگر باز هم خبری نشد دوباره می‌پرسیم.");
+    return named +
+           QStringLiteral(
+               " هنوز از سرور پاسخی ندارد؛ منتظر می‌مانیم و اگر باز هم خبری نشد دوباره می‌پرسیم.");
   return named +
          QStringLiteral(
              " فرستاده شد اما سرور پاسخی نداد و هنوز نشانی از آن نیست. شاید سرور هنوز روی آن کار می‌کند: پیش از ارسال "

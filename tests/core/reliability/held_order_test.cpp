@@ -37,8 +37,8 @@ struct HeldCase {
 const HeldCase kCases[] = {
     // No answer and the service never had it: the newer orders go on; past
     // the wait the cashier sends it again, and it arrives after them.
-    {"LostBeforeStored", Fault::LostBeforeStored, "has an unknown outcome", "is sent again at the cashier's word", false,
-     true},
+    {"LostBeforeStored", Fault::LostBeforeStored, "has an unknown outcome", "is sent again at the cashier's word",
+     false, true},
     // The service answered: the next exchange decides, the placement goes
     // again by itself, and the newer orders wait behind it.
     {"ServerError", Fault::ServerError, "has an unknown outcome", "was not carried out", true, false},
@@ -128,8 +128,8 @@ TEST_P(HeldPlacementOrder, LaterNewOrdersWaitBehindItAndEachOrderArrivesOnceInOr
   }
   drain();
 
-  const std::vector<std::int64_t> stored =
-      c.cashierAsked ? std::vector<std::int64_t>{second, third, first} : std::vector<std::int64_t>{first, second, third};
+  const std::vector<std::int64_t> stored = c.cashierAsked ? std::vector<std::int64_t>{second, third, first}
+                                                          : std::vector<std::int64_t>{first, second, third};
   EXPECT_EQ(ordersStored(), stored) << "in the order made, unless the cashier sent the first again after the others";
   std::vector<std::int64_t> posted = placementsPosted();
   const bool storedBefore = c.fault == Fault::LostAfterStored || c.fault == Fault::StoppedWhileOut;

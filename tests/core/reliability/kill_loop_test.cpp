@@ -212,8 +212,8 @@ TEST_F(KillLoop, KilledCounterLeavesEachOrderOnceWholeAndInTheOrderMade) {
     ASSERT_TRUE(testing_support::waitUntil([&] { return placedSeen >= point || child.state() == QProcess::NotRunning; },
                                            guardMs))
         << "kill " << run + 1 << ": waited " << waited.elapsed() / 1000 << " s for the counter to save order " << point
-        << " (it saves one every " << plan.paceMs << " ms from where the database stands), but it saved "
-        << placedSeen << "; its log: " << dir.filePath(QStringLiteral("counter.log")).toStdString();
+        << " (it saves one every " << plan.paceMs << " ms from where the database stands), but it saved " << placedSeen
+        << "; its log: " << dir.filePath(QStringLiteral("counter.log")).toStdString();
     ASSERT_EQ(child.state(), QProcess::Running)
         << "the counter stopped by itself; see " << dir.filePath(QStringLiteral("counter.log")).toStdString();
     // Somewhere within the next pace: often while a placement is out.

@@ -102,7 +102,7 @@ TEST_F(HeldRequestsTest, WithoutAnAnswerTheCashierDecidesPastTheWaitAndNothingIs
   int turn = 1;
   const std::int64_t posted = clock.nowMs();
   while (clock.nowMs() - posted < mezalo::HeldRequests::kRequestTimeLimitMs + mezalo::HeldRequests::kSettleGraceMs -
-                                        SyncDataController::kTurnPauseMs) {
+                                      SyncDataController::kTurnPauseMs) {
     nextTurn(++turn);
     ASSERT_TRUE(worker().doubts().empty()) << clock.nowMs() - posted << " ms after the post";
   }
