@@ -108,6 +108,10 @@ struct Counter {
     flush();
     mezalo::registerServices();
     if (!ok || !mezalo::find<mezalo::OrderController>().init()) return false;
+    // The service's new rows come under codes above the history's, as the
+    // service's own would.
+    if (auto top = db.queryFirst("SELECT MAX(update_code) AS top FROM orders"); top && *top)
+      data.setLastUpdateCode(mezalo::wholeValue((**top).value("top", Json())).value_or(0) + 1);
     if (!runQueue) return true;
     mezalo::find<mezalo::SocketController>().initSocket();
     mezalo::find<mezalo::SyncDataController>().init();

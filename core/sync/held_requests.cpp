@@ -62,7 +62,14 @@ void HeldRequests::restore() {
   if (rows && !rows->empty()) {
     const Json settings = rows->back().value("settings", Json());
     auto decoded = settings.is_string() ? decodeJson(settings.get<std::string>()) : Result<Json>();
-    if (decoded && decoded->is_object())
+    if (decoded && decoded->is_object()) {
+      // The stored marks are the turn's synced list: the light writes after
+      // it were lost (a power cut), and any request of the list may have left.
+      if (const Json listed = decoded->value("listed", Json()); listed.is_object())
+        for (const Json& id : listed.value("ids", Json::array()))
+          if (const auto whole = wholeValue(id))
+            marks_[*whole] = Mark{listed.value("codes", Json::object()),
+                                  wholeValue(listed.value("posted_at", Json())).value_or(0), 0, std::nullopt};
       for (auto it = decoded->begin(); it != decoded->end(); ++it) {
         const auto id = parseWhole(it.key());
         if (!id) continue;
@@ -78,6 +85,7 @@ void HeldRequests::restore() {
         }
         marks_[*id] = std::move(mark);
       }
+    }
   }
   bool dropped = false;
   const std::int64_t now = appClock().nowMs();
@@ -136,12 +144,31 @@ bool HeldRequests::markPost(std::int64_t requestId) {
   // Posted again (released): the codes of its first post, the time of this one.
   Mark mark{previous ? previous->codes : *turnCodes_, appClock().nowMs(), 0, std::nullopt};
   marks_[requestId] = std::move(mark);
-  if (saveMarks()) return true;
+  std::erase(listed_, requestId);
+  if (saveMarks(false)) return true;
   if (previous)
     marks_[requestId] = *previous;
   else
     marks_.erase(requestId);
   return false;
+}
+
+bool HeldRequests::listTurn(const std::vector<std::int64_t>& requestIds) {
+  if (!turnCodes_) {
+    auto read = db_.getLastUpdate();
+    if (!read) {
+      qCWarning(lcQueue).noquote() << "cannot read the update codes:" << read.error().message;
+      return false;
+    }
+    read->erase("restId");
+    turnCodes_ = std::move(*read);
+  }
+  listed_ = requestIds;
+  listSynced_ = true;
+  turnListed_ = saveMarks(true);
+  listSynced_ = false;
+  if (!turnListed_) listed_.clear();
+  return turnListed_;
 }
 
 Json HeldRequests::minimumMarkedCodes() const {
@@ -419,6 +446,15 @@ Json HeldRequests::marksJson(const std::vector<std::int64_t>& without) const {
     if (mark.placed) entry["placed"] = placedJson(*mark.placed);
     all[std::to_string(id)] = std::move(entry);
   }
+  // The turn's list, in its synced write only, with the codes and time of
+  // its writing: after a power cut that took the light writes, each of these
+  // may have left.
+  if (listSynced_ && turnCodes_) {
+    Json listed = Json::array();
+    for (std::int64_t id : listed_)
+      if (std::find(without.begin(), without.end(), id) == without.end() && !marks_.contains(id)) listed.push_back(id);
+    all["listed"] = Json{{"ids", listed}, {"codes", *turnCodes_}, {"posted_at", appClock().nowMs()}};
+  }
   return all;
 }
 
@@ -435,8 +471,12 @@ void HeldRequests::forget(const std::vector<std::int64_t>& requestIds) {
   }
 }
 
-bool HeldRequests::saveMarks() {
-  if (auto saved = db_.saveLocalConfig(kAttemptsConfigName, marksJson()); !saved) {
+bool HeldRequests::saveMarks(bool synced) {
+  // A light write: on this connection, this one write is not flushed.
+  if (!synced) (void)db_.execute("PRAGMA synchronous=NORMAL");
+  auto saved = db_.saveLocalConfig(kAttemptsConfigName, marksJson());
+  if (!synced) (void)db_.execute("PRAGMA synchronous=FULL");
+  if (!saved) {
     // A full disk is said once, by the database and the queue.
     if (!db_.outOfSpace()) qCWarning(lcQueue).noquote() << "cannot save the request marks:" << saved.error().message;
     return false;

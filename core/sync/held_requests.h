@@ -115,8 +115,20 @@ public:
   // held (the accepted placements not stored yet among them). False when the
   // marks could not be written; the request must not leave then.
   bool markPost(std::int64_t requestId);
-  // A turn begins: the codes a mark records are read again at its first post.
-  void beginTurn() { turnCodes_.reset(); }
+  // Before a turn's first guarded post: the guarded requests it may post, in
+  // one synced write with the marks. The marks written per post after it
+  // are light writes: they survive a stop of the program, but a power cut
+  // may take them and leave this list, whose requests are then all held (any
+  // of them may have left). False when it could not be written.
+  bool listTurn(const std::vector<std::int64_t>& requestIds);
+  bool turnListed() const { return turnListed_; }
+  // A turn begins: the codes a mark records are read again at its first
+  // post, and it lists its requests anew.
+  void beginTurn() {
+    turnCodes_.reset();
+    turnListed_ = false;
+    listed_.clear();
+  }
   // The codes the next exchange may send at most (table -> code): empty
   // when no request waits for evidence; otherwise below what the device had
   // when the oldest such request left, and anchored (see above).
@@ -210,7 +222,9 @@ private:
     std::int64_t answeredAtMs = 0;  // when the service itself answered it (0: it did not)
     std::optional<Placed> placed;   // accepted: what the service said, until the completion is stored
   };
-  bool saveMarks();
+  // `synced`: flushed to the disk (the default); a light write survives a
+  // stop of the program, not a power cut.
+  bool saveMarks(bool synced = true);
   Json marksJson(const std::vector<std::int64_t>& without = {}) const;
   // A hold whose wait ends at `waitEndMs`.
   Held newHold(std::int64_t requestId, std::int64_t waitEndMs) const;
@@ -253,6 +267,9 @@ private:
   std::int64_t nextOrdersCode_ = 0;
   std::deque<Exchange> outstanding_;  // exchanges sent and not yet answered, oldest first
   std::optional<Json> turnCodes_;     // the device's codes as the turn's first mark read them
+  bool turnListed_ = false;
+  std::vector<std::int64_t> listed_;  // the turn's guarded requests not posted yet
+  bool listSynced_ = false;           // the last write of the marks was the turn's synced list
 };
 
 }  // namespace mezalo

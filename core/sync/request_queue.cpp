@@ -240,6 +240,18 @@ bool SyncDataController::post(const Json& row) {
   // Before a request that must never be carried out twice leaves, it is
   // marked on disk: a stop while it is out leaves its outcome unknown.
   const bool guarded = HeldRequests::isGuarded(*operation, body);
+  // The turn's first guarded post lists, in one synced write, the guarded
+  // requests the turn may post (what a power cut falls back on); each post
+  // then marks itself in a light write that survives the program's stop.
+  if (guarded && !held_.turnListed() && !held_.listTurn(turnCandidates(*requestId))) {
+    if (!marksBlocked_) {
+      marksBlocked_ = true;
+      qCWarning(lcQueue) << "the request marks cannot be saved: the queue waits until a write succeeds";
+    }
+    failedThisTurn_ = true;
+    ++failures_;
+    return false;
+  }
   if (guarded && !held_.markPost(*requestId)) {
     // Nothing leaves unmarked: the queue waits (a full disk says so once).
     if (!marksBlocked_) {
@@ -265,6 +277,27 @@ bool SyncDataController::post(const Json& row) {
             QMetaObject::invokeMethod(this, &SyncDataController::postNext, Qt::QueuedConnection);
           });
   return true;
+}
+
+std::vector<std::int64_t> SyncDataController::turnCandidates(std::int64_t requestId) {
+  // This request, then the guarded ones the turn may still post after it.
+  std::vector<std::int64_t> ids{requestId};
+  const int room = kTurnPosts - postedThisTurn_;
+  if (room <= 0) return ids;
+  auto rows = RequestStore(db_).isSync(room + int(held_.heldCount()) + 1);
+  if (!rows) return ids;
+  for (const Json& row : *rows) {
+    if (int(ids.size()) > room) break;
+    const auto id = wholeValue(row.value("id", Json()));
+    if (!id || *id == requestId || held_.isHeld(*id)) continue;
+    const Json name = row.value("name", Json());
+    const QueueOperationInfo* operation = name.is_string() ? findQueueOperation(name.get<std::string>()) : nullptr;
+    const Json data = row.value("data", Json());
+    auto decoded = data.is_string() ? decodeJson(data.get<std::string>()) : Result<Json>(data);
+    if (!operation || !decoded || !decoded->is_array() || decoded->empty()) continue;
+    if (HeldRequests::isGuarded(*operation, (*decoded)[0])) ids.push_back(*id);
+  }
+  return ids;
 }
 
 void SyncDataController::settle(std::int64_t requestId, const QueueOperationInfo& operation, const Json& body,

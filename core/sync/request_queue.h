@@ -54,8 +54,12 @@ struct QueueOperationInfo;
 //    "parked_requests" settings and shown to the user, never retried.
 //
 // Guarded requests are marked on disk one at a time, each right before it
-// leaves: after a stop at most one request can have been out, and only it is
-// held at the next start; the others go at once.
+// leaves: after a stop of the program at most one request can have been out,
+// and only it is held at the next start; the others go at once. Those light
+// writes are not flushed to the disk one by one (a flush costs more than the
+// post on a loaded disk); a synced list of the turn's guarded requests,
+// written before its first post, is what a power cut falls back on: then
+// every request of that list is held (HeldRequests).
 //
 // What a held request does to the requests behind it is one rule, whatever
 // made its outcome unknown (a lost reply, a 5xx, or a stop of the program
@@ -180,6 +184,8 @@ private:
   void succeeded();
   void park(std::int64_t requestId, const Json& row, const QString& reason);
   void endTurn();
+  // The guarded requests the turn may post from `requestId` on.
+  std::vector<std::int64_t> turnCandidates(std::int64_t requestId);
   // Stores the outcomes the service gave that wait here (the turn's accepted
   // placements, or any the store could not take yet), in one transaction.
   void storeOutcomes();

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,6 +32,9 @@ public:
   // yet are added in one pass (the held rows of a long history at start).
   void putRows(const std::string& table, mezalo::Json rows);
   std::int64_t lastUpdateCode() const { return updateCode_; }
+  // The next rows are stored under codes above `code` (a device that holds a
+  // history of its own, with codes of that history, hears of them).
+  void setLastUpdateCode(std::int64_t code) { updateCode_ = std::max(updateCode_, code); }
   // Rows of `table` whose update code is above `code`.
   std::vector<mezalo::Json> rowsAfter(const std::string& table, std::int64_t code) const;
   // The stock row of an item (table "inventory_list"): the one held for it,

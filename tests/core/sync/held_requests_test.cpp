@@ -154,6 +154,23 @@ TEST_F(HeldRequestsTest, AfterAStopOnlyTheRequestThatWasOutIsHeldAndTheOthersGoA
   EXPECT_TRUE(worker().isHeld(1700000000002));
 }
 
+TEST_F(HeldRequestsTest, AfterAPowerCutThatTookTheLightMarksEveryRequestOfTheTurnsListIsHeld) {
+  // What a power cut leaves: the turn's synced list of the three placements
+  // it may post, without the marks written per post after it.
+  for (std::int64_t i = 0; i < 3; ++i) {
+    localOrder(kLocal + 10 * i);
+    queue(1700000000002 + 10 * i, "add_new_order", orderBody(kLocal + 10 * i));
+  }
+  const Json listed{{"ids", Json::array({1700000000002, 1700000000012, 1700000000022})},
+                    {"codes", Json{{"orders", "0"}}},
+                    {"posted_at", clock.nowMs()}};
+  ASSERT_TRUE(db().saveLocalConfig(mezalo::HeldRequests::kAttemptsConfigName, Json{{"listed", listed}}));
+  worker().init();
+  EXPECT_EQ(worker().heldCount(), 3u) << "any of them may have left";
+  nextTurn(2);
+  EXPECT_EQ(service.requestsTo(kPlacePath).size(), 0);
+}
+
 TEST_F(HeldRequestsTest, APlacementAcceptedBeforeAStopIsCompletedAtTheStartWithoutAHold) {
   // Two orders accepted in one turn; the program stops before the turn's
   // outcomes are stored (the third post's reply waits on the clock).
