@@ -71,7 +71,7 @@ struct Counter {
   fake::LiveChannel live{service, data};
 
   // `runQueue`: the live channel and the queue start too (not for the floor).
-  bool start(std::int64_t historyOrders, bool runQueue = true) {
+  bool start(std::int64_t historyOrders, bool runQueue = true, bool liveRowsComeBack = false) {
     mezalo::setAppPaths(&paths);
     mezalo::setAppPreferences(prefs.get());
     mezalo::setUiHost(&ui);
@@ -108,10 +108,13 @@ struct Counter {
     flush();
     mezalo::registerServices();
     if (!ok || !mezalo::find<mezalo::OrderController>().init()) return false;
-    // The service's new rows come under codes above the history's, as the
-    // service's own would.
-    if (auto top = db.queryFirst("SELECT MAX(update_code) AS top FROM orders"); top && *top)
-      data.setLastUpdateCode(mezalo::wholeValue((**top).value("top", Json())).value_or(0) + 1);
+    // With lost replies the live channel must bring the orders back: the
+    // service's new rows come under codes above the history's, as the
+    // service's own would. Without, the drain is the queue's own work beside
+    // its floor, as it always was measured (the orders do not come back).
+    if (liveRowsComeBack)
+      if (auto top = db.queryFirst("SELECT MAX(update_code) AS top FROM orders"); top && *top)
+        data.setLastUpdateCode(mezalo::wholeValue((**top).value("top", Json())).value_or(0) + 1);
     if (!runQueue) return true;
     mezalo::find<mezalo::SocketController>().initSocket();
     mezalo::find<mezalo::SyncDataController>().init();
@@ -216,7 +219,7 @@ void BM_DrainAfterOutage(benchmark::State& state) {
     return;
   }
   Counter counter;
-  if (!counter.start(state.range(0))) {
+  if (!counter.start(state.range(0), true, state.range(1) > 0)) {
     state.SkipWithError("start failed");
     return;
   }
