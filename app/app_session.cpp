@@ -8,6 +8,7 @@
 
 #include "controllers/auth/auth_controller.h"
 #include "controllers/auth/splash_controller.h"
+#include "controllers/compose/startup_time.h"
 #include "platform/logging.h"
 #include "platform/registry.h"
 #include "platform/ui_host.h"
@@ -93,21 +94,26 @@ Result<void> AppSession::build() {
 
 void AppSession::logFirstPage() {
   // One line for the operator: how long the first working page (the
-  // dashboard) took to be on screen after the window opened.
-  auto shown = std::make_shared<QElapsedTimer>();
-  shown->start();
+  // dashboard) took to be on screen after the window opened, less the time
+  // the sign-in and its pages waited for the person (StartupTime).
+  auto clock = std::make_shared<QElapsedTimer>();
+  clock->start();
+  auto time = std::make_shared<StartupTime>(0);
   auto* navigator = window_->rootView()->navigator();
   auto link = std::make_shared<QMetaObject::Connection>();
   *link = QObject::connect(
       navigator, &Navigator::currentChanged, navigator,
-      [shown, link, navigator, database = services().database](const QString&, const QString& page) {
+      [clock, time, link, navigator, database = services().database](const QString&, const QString& page) {
+        time->pageShown(page, clock->elapsed());
         // The dashboard opens as "/" (with the start's query) or "/main".
         if (page != pageName(PageId::Dashboard)) return;
         QObject::disconnect(*link);
         // After the page's first layout and paint.
-        QTimer::singleShot(0, navigator, [shown, page, database] {
-          qCInfo(lcUi).noquote() << "start-up: the first page (" + page + ") is on screen" << shown->elapsed()
-                                 << "ms after the window opened; the database holds"
+        QTimer::singleShot(0, navigator, [clock, time, page, database] {
+          const std::int64_t now = clock->elapsed();
+          qCInfo(lcUi).noquote() << "start-up: the first page (" + page + ") is on screen" << time->countedMs(now)
+                                 << "ms after the window opened, not counting" << time->waitedMs(now)
+                                 << "ms on the sign-in pages; the database holds"
                                  << DatabaseHelper::memoryInUse() / 1024 << "KiB of memory";
           // What the start (a first run's import above all) freed goes back
           // to the system now that the page is read and drawn.

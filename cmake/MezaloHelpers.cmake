@@ -24,9 +24,15 @@ if(MEZALO_ASAN)
   # compile time. Arithmetic (signed overflow, shifts, division),
   # conversions, enums and bools, unreachable code, missing returns and
   # dynamic types (vptr) are checked.
+  #
+  # The test programs' own code (MEZALO_UNOPTIMIZED, set by mezalo_add_test)
+  # compiles at -O0: the same checks, a third less compile time than -O1 for
+  # code that is mostly assertions run once; the library, the module and the
+  # stand-in they drive keep -O1.
   target_compile_options(mezalo_options INTERFACE -fsanitize=address,undefined
     -fno-sanitize=pointer-overflow,bounds,alignment,null,object-size,nonnull-attribute,returns-nonnull-attribute
-    -fno-omit-frame-pointer -fno-sanitize-recover=undefined -Wno-maybe-uninitialized -O1)
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined -Wno-maybe-uninitialized
+    $<IF:$<BOOL:$<TARGET_PROPERTY:MEZALO_UNOPTIMIZED>>,-O0,-O1>)
   target_link_options(mezalo_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -54,7 +60,13 @@ function(mezalo_share_precompiled_headers)
   endif()
   list(REMOVE_DUPLICATES P_LIBS)
   list(REMOVE_ITEM P_LIBS mezalo_options)
-  string(MD5 key "${P_LIBS}|${P_HEADERS}")
+  # The header is compiled with the target's optimisation (GCC takes a
+  # precompiled header only at the level it was made with).
+  get_target_property(unoptimized ${P_TARGET} MEZALO_UNOPTIMIZED)
+  if(NOT unoptimized)
+    set(unoptimized OFF)
+  endif()
+  string(MD5 key "${P_LIBS}|${P_HEADERS}|${unoptimized}")
   string(SUBSTRING "${key}" 0 10 key)
   set(owner mezalo_pch_${key})
   if(NOT TARGET ${owner})
@@ -65,7 +77,7 @@ function(mezalo_share_precompiled_headers)
     add_library(${owner} OBJECT ${source})
     target_link_libraries(${owner} PRIVATE mezalo_options ${P_LIBS})
     target_precompile_headers(${owner} PRIVATE ${P_HEADERS})
-    set_target_properties(${owner} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF)
+    set_target_properties(${owner} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF MEZALO_UNOPTIMIZED "${unoptimized}")
   endif()
   target_precompile_headers(${P_TARGET} REUSE_FROM ${owner})
 endfunction()
@@ -95,6 +107,7 @@ function(mezalo_add_test)
     message(FATAL_ERROR "mezalo_add_test: unknown arguments ${T_UNPARSED_ARGUMENTS}")
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  set_target_properties(${T_NAME} PROPERTIES MEZALO_UNOPTIMIZED ON)
   target_link_libraries(${T_NAME} PRIVATE mezalo_options ${T_LIBS})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # The precompiled headers the linked libraries name (MEZALO_TEST_HEADERS,
@@ -153,9 +166,20 @@ function(mezalo_add_screenshot_test)
     message(FATAL_ERROR "mezalo_add_screenshot_test needs NAME, TARGET and FILTER")
   endif()
   target_compile_definitions(${S_TARGET} PRIVATE MEZALO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
-  add_test(NAME ${S_NAME}
-    COMMAND ${S_WRAPPER} xvfb-run -a -s "-screen 0 1400x900x24 -dpi 96" $<TARGET_FILE:${S_TARGET}>
-      --gtest_filter=${S_FILTER})
+  # Each pattern of the filter must name cases of the program: a suite moved
+  # to another program would otherwise leave its pictures untaken, green.
+  # (No semicolon in the script: CMake would cut the argument there.)
+  set(run [=[
+    for pattern in ${1//:/ }
+    do
+      if ! QT_QPA_PLATFORM=offscreen "$0" --gtest_list_tests --gtest_filter="$pattern" | grep -q '^  '
+      then
+        echo "no case of $0 matches $pattern" >&2
+        exit 1
+      fi
+    done
+    exec xvfb-run -a -s "-screen 0 1400x900x24 -dpi 96" "$0" --gtest_filter="$1"]=])
+  add_test(NAME ${S_NAME} COMMAND ${S_WRAPPER} bash -c "${run}" $<TARGET_FILE:${S_TARGET}> ${S_FILTER})
   _mezalo_test_environment(env xcb)
   set_tests_properties(${S_NAME} PROPERTIES ENVIRONMENT "${env}")
 endfunction()

@@ -11,8 +11,11 @@
 #                     regular build (this script without an option), where
 #                     they are timed
 #   --configure-only  stop after the configure step
+#   -h, --help        print this and exit
+# JOBS sets the parallel compile jobs (all processors by default); CI=1 makes
+# warnings errors.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+usage() { sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; }  # the header comment
 ASAN=OFF
 APP=ON
 BENCH=ON
@@ -25,10 +28,12 @@ for arg in "$@"; do
     --asan) ASAN=ON APP=OFF BENCH=OFF DEFAULT_DIR=build-asan ;;
     --ci) ASAN=ON APP=ON BENCH=OFF DEBUG_INFO=lines DEFAULT_DIR=build-ci ;;
     --configure-only) CONFIGURE_ONLY=1 ;;
-    -*) echo "build.sh: unknown option $arg" >&2; exit 2 ;;
+    -h | --help) usage; exit 0 ;;
+    -*) echo "build.sh: unknown option $arg (--help lists them)" >&2; exit 2 ;;
     *) BUILD_DIR="$arg" ;;
   esac
 done
+cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-$DEFAULT_DIR}"
 WERROR=OFF
 [ -n "${CI:-}" ] && WERROR=ON

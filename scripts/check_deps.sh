@@ -8,8 +8,17 @@
 # no longer hide a missing install step.
 #
 # Usage: scripts/check_deps.sh [build-dir ...]   (default: build)
-# Exit 0 when whole; 1 naming each package that deps.sh does not bring in.
+#   -h, --help  print this and exit
+# Exit 0 when whole; 1 naming each package that deps.sh does not bring in;
+# 2 on an unknown option or a folder that was not configured.
 set -euo pipefail
+usage() { sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; }  # the header comment
+for arg in "$@"; do
+  case "$arg" in
+    -h | --help) usage; exit 0 ;;
+    -*) echo "check_deps.sh: unknown option $arg (--help lists them)" >&2; exit 2 ;;
+  esac
+done
 cd "$(dirname "$0")/.."
 [ $# -gt 0 ] || set -- build
 
@@ -26,10 +35,11 @@ for p in $(bash scripts/deps.sh --list); do wanted[$p]=1; done
 # The closure of the named packages over Depends and Pre-Depends, taking
 # whichever alternative is installed and resolving virtual packages through
 # the installed packages' Provides.
-declare -A installed=() provider=() essential=()
-while IFS='|' read -r pkg status ess provides; do
+declare -A installed=() provider=() essential=() depends_of=()
+while IFS='|' read -r pkg status ess provides depends predepends; do
   [ "$status" = installed ] || continue
   installed[$pkg]=1
+  depends_of[$pkg]="$depends, $predepends"
   # Essential packages are on every Debian system.
   [ "$ess" = yes ] && essential[$pkg]=1
   IFS=',' read -ra provs <<<"$provides"
@@ -37,17 +47,17 @@ while IFS='|' read -r pkg status ess provides; do
     v="${v%%(*}"; v="${v// /}"
     [ -n "$v" ] && provider[$v]="$pkg"
   done
-done < <(dpkg-query -W -f='${Package}|${db:Status-Status}|${Essential}|${Provides}\n')
+done < <(dpkg-query -W -f='${Package}|${db:Status-Status}|${Essential}|${Provides}|${Depends}|${Pre-Depends}\n')
 
 declare -A closure=()
 queue=("${!wanted[@]}" "${!essential[@]}")
-while [ ${#queue[@]} -gt 0 ]; do
-  pkg="${queue[0]}"; queue=("${queue[@]:1}")
+next=0
+while [ "$next" -lt ${#queue[@]} ]; do
+  pkg="${queue[$next]}"; next=$((next + 1))
   [ -n "${closure[$pkg]:-}" ] && continue
   closure[$pkg]=1
   [ -n "${installed[$pkg]:-}" ] || continue
-  deps=$(dpkg-query -W -f='${Depends}, ${Pre-Depends}' "$pkg" 2>/dev/null || true)
-  IFS=',' read -ra items <<<"$deps"
+  IFS=',' read -ra items <<<"${depends_of[$pkg]}"
   for item in "${items[@]}"; do
     IFS='|' read -ra alts <<<"$item"
     chosen=""

@@ -2,7 +2,7 @@
 # Installs what is missing, builds, and starts the application: the host
 # program, which loads the application module from build/host/data/app.so.
 #
-# Usage: scripts/run.sh [--sample | --own-keyring] [arguments of the program]
+# Usage: scripts/run.sh [--sample [--vendor-type N] | --own-keyring] [-- program arguments]
 #   --sample       against the local stand-in of the service with the sample
 #                  café: the stand-in (build/tests/fake_service/fake_service_app)
 #                  starts on free loopback ports, the program is pointed at it
@@ -10,26 +10,46 @@
 #                  cache and credential store of its own in a temporary folder,
 #                  and the stand-in and that folder go when the program ends.
 #                  The program's own data and login are not touched.
+#   --vendor-type N  with --sample: the sample venue's kind (the stand-in's
+#                  option): 0 a restaurant, which prints receipts and kitchen
+#                  tickets; 1, the sample's own, a kind that prints nothing
 #   --own-keyring  the login kept in a credential store of the run's own, as
 #                  --sample does: a private D-Bus session with an unlocked
 #                  gnome-keyring under $XDG_DATA_HOME/keyrings (set
 #                  XDG_DATA_HOME to a data folder of its own; the keyring stays
 #                  there for the next run).
-# Without --sample the program talks to the service its settings name.
-# Without a display the window opens on a virtual one (xvfb-run); the script
-# then prints how to take a picture of it or watch it.
+#   -h, --help     print this and exit
+# Arguments after "--" go to the program. Without --sample the program talks
+# to the service its settings name. Without a display the window opens on a
+# virtual one (xvfb-run); the script then prints how to take a picture of it
+# or watch it.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+usage() { sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; }  # the header comment
+refuse() {
+  echo "run.sh: $1 (--help lists the options)" >&2
+  exit 2
+}
 sample=0
 own_keyring=0
+vendor_type=""
 args=()
-for arg in "$@"; do
-  case "$arg" in
+while [ $# -gt 0 ]; do
+  case "$1" in
     --sample) sample=1 ;;
     --own-keyring) own_keyring=1 ;;
-    *) args+=("$arg") ;;
+    --vendor-type)
+      [ $# -ge 2 ] && [[ "$2" =~ ^[0-9]+$ ]] || refuse "--vendor-type takes a whole number"
+      vendor_type="$2"
+      shift ;;
+    -h | --help) usage; exit 0 ;;
+    --) shift; args=("$@"); break ;;
+    *) refuse "unknown option $1" ;;
   esac
+  shift
 done
+[ -z "$vendor_type" ] || [ "$sample" = 1 ] || refuse "--vendor-type is the sample's: it goes with --sample"
+[ "$sample" = 0 ] || [ "$own_keyring" = 0 ] || refuse "--sample has a credential store of its own: --own-keyring goes without it"
+cd "$(dirname "$0")/.."
 if [ "$own_keyring" = 1 ] && [ -z "${XDG_DATA_HOME:-}" ]; then
   echo "run.sh: --own-keyring keeps its keyring under XDG_DATA_HOME: set it to a data folder of its own" >&2
   exit 2
@@ -100,7 +120,9 @@ trap 'exit 143' TERM HUP
 
 # The stand-in ends with this script even when the script is killed outright.
 log="$sample_dir/stand-in.log"
-setpriv --pdeathsig TERM build/tests/fake_service/fake_service_app --sample --port 0 --socket-port 0 >"$log" 2>&1 &
+stand_in_options=(--sample --port 0 --socket-port 0)
+[ -n "$vendor_type" ] && stand_in_options+=(--vendor-type "$vendor_type")
+setpriv --pdeathsig TERM build/tests/fake_service/fake_service_app "${stand_in_options[@]}" >"$log" 2>&1 &
 stand_in=$!
 # Its first line names its addresses once it listens; its last, the backup,
 # once the sample café is ready.

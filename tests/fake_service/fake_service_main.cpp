@@ -1,7 +1,7 @@
 // Starts the stand-in service by hand so a person can try the application.
 //
 //   fake_service_app [--port 8080] [--socket-port 3200]
-//                    [--sample [--orders 48] [--days 7] [--backup-file PATH]]
+//                    [--sample [--orders 48] [--days 7] [--vendor-type 1] [--backup-file PATH]]
 //   fake_service_app --help
 //
 // An unknown option or an unreadable value is refused with the usage (exit 2).
@@ -10,7 +10,9 @@
 // vendor endpoints, the live channel and a first-run backup with a menu,
 // people, money and a week of orders (or `--orders` orders over `--days`
 // days up to today). Port 0 takes a free port; the first line printed
-// names the addresses. The backup is written to a file and served from it
+// names the addresses. `--vendor-type 0` makes the café a restaurant, the
+// kind that prints receipts and kitchen tickets (the sample's own kind, 1,
+// prints nothing). The backup is written to a file and served from it
 // (to PATH when given, kept; otherwise to a temporary folder removed when the
 // program ends, also on Ctrl-C or a termination request).
 #include <sys/socket.h>
@@ -88,11 +90,17 @@ int main(int argc, char** argv) {
   const QCommandLineOption daysOption(QStringLiteral("days"),
                                       QStringLiteral("The days the sample's orders span, up to today (7)."),
                                       QStringLiteral("days"), QStringLiteral("7"));
+  const QCommandLineOption vendorTypeOption(
+      QStringLiteral("vendor-type"),
+      QStringLiteral("The sample venue's kind: 1 (its own) prints nothing; 0, a restaurant, prints receipts and "
+                     "kitchen tickets."),
+      QStringLiteral("kind"), QStringLiteral("1"));
   const QCommandLineOption backupOption(
       QStringLiteral("backup-file"),
       QStringLiteral("Writes the sample's backup to this file and keeps it (else a temporary one)."),
       QStringLiteral("path"));
-  parser.addOptions({help, portOption, socketOption, sampleOption, ordersOption, daysOption, backupOption});
+  parser.addOptions(
+      {help, portOption, socketOption, sampleOption, ordersOption, daysOption, vendorTypeOption, backupOption});
   // Refused: an unknown option, a missing or unreadable value, an argument
   // that is no option (exit 2, with the usage).
   const auto refuse = [&](const QString& why) {
@@ -116,8 +124,10 @@ int main(int argc, char** argv) {
   const auto readSocketPort = number(socketOption, 0, 65535);
   const auto readOrders = number(ordersOption, 0, 100000000);
   const auto readDays = number(daysOption, 1, 100000);
-  if (!readPort || !readSocketPort || !readOrders || !readDays)
-    return refuse(QStringLiteral("a port is 0..65535, the orders a count and the days 1 or more"));
+  const auto readVendorType = number(vendorTypeOption, 0, 2);
+  if (!readPort || !readSocketPort || !readOrders || !readDays || !readVendorType)
+    return refuse(
+        QStringLiteral("a port is 0..65535, the orders a count, the days 1 or more and the vendor type 0, 1 or 2"));
   const quint16 port = quint16(*readPort), socketPort = quint16(*readSocketPort);
   const bool sample = parser.isSet(sampleOption);
   const int orders = *readOrders, days = *readDays;
@@ -166,6 +176,7 @@ int main(int argc, char** argv) {
     cafe.lastDay = QDate::currentDate();  // the orders end today
     cafe.orders = orders;
     cafe.days = days;
+    cafe.vendorType = *readVendorType;
     queue->setNextOrderId(std::max<std::int64_t>(queue->nextOrderId(), 4001 + orders));  // after the café's orders
     if (!restaurant.accounts.isEmpty()) {
       cafe.ownerId = restaurant.accounts.first().userId;

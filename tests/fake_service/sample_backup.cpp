@@ -186,7 +186,7 @@ std::string stamp(const QDate& day, int minuteOfDay) {
 
 void Builder::venue() {
   restaurants.add(Json{{"id", rest},
-                       {"vendor_type", 1},
+                       {"vendor_type", cafe.vendorType},
                        {"name", "کافه نارنج"},
                        {"phone", "02122334455"},
                        {"email", "hello@narenj.example"},

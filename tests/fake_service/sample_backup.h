@@ -22,6 +22,10 @@ struct SampleCafe {
   QDate lastDay = QDate(2024, 5, 1);
   int orders = 48;
   int days = 7;
+  // The venue's kind (`vendor_type`): 1, a kind that prints nothing, or 0, a
+  // restaurant, which prints receipts and kitchen tickets (and names its menu
+  // with food words).
+  std::int64_t vendorType = 1;
 };
 
 // The first-run backup of a small café with a Persian menu: one JSON object

@@ -6,10 +6,20 @@
 # carries its manifest, icon and version block; the stub module exports the
 # engine interface.
 #
-# Usage: host_windows_build.sh <source-dir> <build-dir>
+# Usage: tests/tools/host_windows_build.sh [source-dir [build-dir]]
+#   source-dir  the project (default: the current folder)
+#   build-dir   where it builds (default: <source-dir>/build/host-windows)
+#   -h, --help  print this and exit
 # Skipped (77) without the cross-compiler, except under CI=true, where that
-# is a failure.
+# is a failure. JOBS sets the parallel jobs (2 by default).
 set -euo pipefail
+usage() { sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; }  # the header comment
+for arg in "$@"; do
+  case "$arg" in
+    -h | --help) usage; exit 0 ;;
+    -*) echo "host_windows_build.sh: unknown option $arg (--help lists them)" >&2; exit 2 ;;
+  esac
+done
 root="$(cd "${1:-.}" && pwd)"
 build="${2:-$root/build/host-windows}"
 prefix=x86_64-w64-mingw32

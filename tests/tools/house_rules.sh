@@ -2,7 +2,16 @@
 # The layer order of docs/architecture.md holds (no include runs up it), the
 # core library never includes Qt Gui or Widgets headers, and nothing in the
 # project refers to the documents it was written from.
+# Usage: tests/tools/house_rules.sh [source-dir]   (default: the current folder)
+#   -h, --help  print this and exit
 set -u
+usage() { sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; }  # the header comment
+for arg in "$@"; do
+  case "$arg" in
+    -h | --help) usage; exit 0 ;;
+    -*) echo "house_rules.sh: unknown option $arg (--help lists them)" >&2; exit 2 ;;
+  esac
+done
 root="${1:-.}"
 cd "$root" || exit 2
 fail=0

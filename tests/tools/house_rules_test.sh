@@ -5,7 +5,16 @@
 # and in app/ a shared control including a screen's dialog or a lower group of
 # controls a higher one); includes down the list pass; a file in a folder the
 # list does not name fails it.
+# Usage: tests/tools/house_rules_test.sh [source-dir]   (default: the current folder)
+#   -h, --help  print this and exit
 set -u
+usage() { sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; }  # the header comment
+for arg in "$@"; do
+  case "$arg" in
+    -h | --help) usage; exit 0 ;;
+    -*) echo "house_rules_test.sh: unknown option $arg (--help lists them)" >&2; exit 2 ;;
+  esac
+done
 root="$(cd "${1:-.}" && pwd)"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -14,7 +14,17 @@
 # Started by hand, a person can print to these queues from the application:
 #   bash tests/tools/with_cups.sh bash   (then run build/host/mezalo_vendor in
 #   that shell; the jobs land under $MEZALO_TEST_CUPS_OUT)
+#
+# Usage: tests/tools/with_cups.sh [--] command [arguments]
+#   -h, --help  print this and exit
 set -u
+usage() { sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; }  # the header comment
+case "${1:-}" in
+  -h | --help) usage; exit 0 ;;
+  --) shift ;;
+  "" | -*) echo "with_cups.sh: ${1:+unknown option $1: }a command to run is needed (--help)" >&2; exit 2 ;;
+esac
+[ $# -gt 0 ] || { echo "with_cups.sh: a command to run is needed (--help)" >&2; exit 2; }
 cupsd_bin=$(command -v cupsd || echo /usr/sbin/cupsd)
 if [ ! -x "$cupsd_bin" ] || ! command -v lpadmin >/dev/null; then
   MEZALO_TEST_PRINTER_SKIP="CUPS is not installed" exec "$@"

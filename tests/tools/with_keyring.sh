@@ -3,7 +3,17 @@
 # Service (gnome-keyring), so the credential-store test meets a real store.
 # Without dbus-run-session or gnome-keyring the command runs as it is and the
 # test skips itself.
+#
+# Usage: tests/tools/with_keyring.sh [--] command [arguments]
+#   -h, --help  print this and exit
 set -u
+usage() { sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; }  # the header comment
+case "${1:-}" in
+  -h | --help) usage; exit 0 ;;
+  --) shift ;;
+  "" | -*) echo "with_keyring.sh: ${1:+unknown option $1: }a command to run is needed (--help)" >&2; exit 2 ;;
+esac
+[ $# -gt 0 ] || { echo "with_keyring.sh: a command to run is needed (--help)" >&2; exit 2; }
 if ! command -v dbus-run-session >/dev/null || ! command -v gnome-keyring-daemon >/dev/null; then
   exec "$@"
 fi

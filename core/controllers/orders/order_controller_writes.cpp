@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/logging.h"
 #include "records/orders/place_order_body.h"
+#include "util/json_keys.h"
 
 namespace mezalo {
 

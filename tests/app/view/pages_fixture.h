@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>

@@ -18,6 +18,7 @@
 #include "support/fit_check.h"
 #include "support/screenshots.h"
 #include "util/price_helper.h"
+#include "view/base/controls/custom_button.h"
 #include "view/base/controls/custom_hover_button.h"
 #include "view/base/controls/pop_up.h"
 #include "view/base/frame/side_bar.h"
