@@ -42,6 +42,9 @@ bool HeldRequests::isGuarded(const QueueOperationInfo& operation, const Json& bo
 
 namespace {
 
+// Where the marks keep the sets of update codes they name ("codes_at").
+constexpr const char* kCodeSetsKey = "code_sets";
+
 Json placedJson(const PlacedOrder& placed) {
   return Json{{"local_id", placed.localId}, {"server_id", placed.serverId}, {"date", placed.date}};
 }
@@ -70,13 +73,19 @@ void HeldRequests::restore() {
           if (const auto whole = wholeValue(id))
             marks_[*whole] = Mark{listed.value("codes", Json::object()),
                                   wholeValue(listed.value("posted_at", Json())).value_or(0), 0, std::nullopt};
+      const Json codeSets = decoded->value(kCodeSetsKey, Json::array());
       for (auto it = decoded->begin(); it != decoded->end(); ++it) {
         const auto id = parseWhole(it.key());
         if (!id) continue;
         const Json& value = it.value();
         Mark mark;
-        if (value.is_object() && value.contains("codes") && value["codes"].is_object()) {
-          mark.codes = value["codes"];
+        const auto codesAt = value.is_object() ? wholeValue(value.value("codes_at", Json())) : std::nullopt;
+        const bool shared = codesAt && codeSets.is_array() && *codesAt >= 0 &&
+                            std::size_t(*codesAt) < codeSets.size() && codeSets[std::size_t(*codesAt)].is_object();
+        if (shared || (value.is_object() && value.contains("codes") && value["codes"].is_object())) {
+          // The codes named in the shared sets, or (written before they were
+          // shared) in the mark itself.
+          mark.codes = shared ? codeSets[std::size_t(*codesAt)] : value["codes"];
           mark.postedAtMs = wholeValue(value.value("posted_at", Json())).value_or(0);
           mark.answeredAtMs = wholeValue(value.value("answered_at", Json())).value_or(0);
           mark.placed = placedFrom(value.value("placed", Json()), *id);
@@ -439,9 +448,20 @@ bool HeldRequests::statusChangeArrived(const Json& requestRow, const Held& held,
 
 Json HeldRequests::marksJson(const std::vector<std::int64_t>& without) const {
   Json all = Json::object();
+  // The codes, one per table, are the turn's for every request it posted:
+  // each set is written once and the marks name it. Written in full per
+  // mark, the marks of a long drain made every post write tens of
+  // kilobytes.
+  Json codeSets = Json::array();
+  const auto codeSetOf = [&](const Json& codes) {
+    for (std::size_t i = 0; i < codeSets.size(); ++i)
+      if (codeSets[i] == codes) return i;
+    codeSets.push_back(codes);
+    return codeSets.size() - 1;
+  };
   for (const auto& [id, mark] : marks_) {
     if (std::find(without.begin(), without.end(), id) != without.end()) continue;
-    Json entry{{"codes", mark.codes}, {"posted_at", mark.postedAtMs}};
+    Json entry{{"codes_at", codeSetOf(mark.codes)}, {"posted_at", mark.postedAtMs}};
     if (mark.answeredAtMs > 0) entry["answered_at"] = mark.answeredAtMs;
     if (mark.placed) entry["placed"] = placedJson(*mark.placed);
     all[std::to_string(id)] = std::move(entry);
@@ -455,6 +475,7 @@ Json HeldRequests::marksJson(const std::vector<std::int64_t>& without) const {
       if (std::find(without.begin(), without.end(), id) == without.end() && !marks_.contains(id)) listed.push_back(id);
     all["listed"] = Json{{"ids", listed}, {"codes", *turnCodes_}, {"posted_at", appClock().nowMs()}};
   }
+  if (!codeSets.empty()) all[kCodeSetsKey] = std::move(codeSets);
   return all;
 }
 

@@ -6,6 +6,8 @@
 #include <QTcpServer>
 
 #include "records/orders/order_model.h"
+#include "sync/held_requests.h"
+#include "sync/owed_rows.h"
 #include "sync_fixture.h"
 
 namespace sync_test::held {
@@ -169,6 +171,33 @@ TEST_F(HeldRequestsTest, AfterAPowerCutThatTookTheLightMarksEveryRequestOfTheTur
   EXPECT_EQ(worker().heldCount(), 3u) << "any of them may have left";
   nextTurn(2);
   EXPECT_EQ(service.requestsTo(kPlacePath).size(), 0);
+}
+
+TEST_F(HeldRequestsTest, TheMarksOfATurnShareItsCodesAndAStartReadsThemBack) {
+  // The device's newest order carries code 5000 when the turn posts three.
+  ASSERT_TRUE(db().insert("orders", Json{{"id", 41}, {"order_status", "delivered"}, {"update_code", 5000}}));
+  for (std::int64_t i = 0; i < 3; ++i) queue(1700000000002 + 10 * i, "add_new_order", orderBody(kLocal + 10 * i));
+  mezalo::OwedRows owed(db());
+  {
+    mezalo::HeldRequests held(db(), owed);
+    held.beginTurn();
+    for (std::int64_t i = 0; i < 3; ++i) ASSERT_TRUE(held.markPost(1700000000002 + 10 * i));
+  }
+  auto row = db().queryFirst("SELECT settings FROM local_configs WHERE name = ?",
+                             {Json(mezalo::HeldRequests::kAttemptsConfigName)});
+  ASSERT_TRUE(row && *row);
+  const Json marks = Json::parse((**row)["settings"].get<std::string>());
+  ASSERT_EQ(marks.value("code_sets", Json::array()).size(), 1u) << "one set of codes for the turn's marks";
+  EXPECT_FALSE(marks["1700000000012"].contains("codes")) << marks.dump();
+
+  // The program stops with the three out: each is held with the codes it
+  // left with, so the next exchange asks from below them.
+  mezalo::HeldRequests after(db(), owed);
+  after.restore();
+  EXPECT_EQ(after.heldCount(), 3u);
+  const Json ceiling = after.exchangeCeiling();
+  EXPECT_EQ(ceiling.value("orders", Json()), Json("4999")) << ceiling.dump();
+  EXPECT_TRUE(ceiling.contains("order_details")) << "every table's code came back: " << ceiling.dump();
 }
 
 TEST_F(HeldRequestsTest, APlacementAcceptedBeforeAStopIsCompletedAtTheStartWithoutAHold) {
