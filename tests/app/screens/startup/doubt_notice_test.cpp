@@ -79,11 +79,14 @@ protected:
           session->window()->grab().save(testing_support::screenshotDir(QStringLiteral("startup")).filePath(file)));
     }
   }
+
+  // The stand-in's queue routes and live channel outlive the session (the
+  // fixture's TearDown ends it): its last requests still reach them.
+  fake::QueueRoutes queue{service};
+  fake::LiveChannel live{service, queue};
 };
 
 TEST_F(DoubtNoticeTest, NamesTheOrderAndSendsItAgainOnlyAtTheCashiersWord) {
-  fake::QueueRoutes queue(service);
-  fake::LiveChannel live(service, queue);
   storeLogin(true, restaurant.token);
   startSession();
   ASSERT_TRUE(waitForStartup());
