@@ -84,6 +84,8 @@ Result<void> AppSession::build() {
   window_ = std::make_unique<MainWindow>(services, options_.hooks);
   // The lasting notice of a full disk, whatever could not be stored.
   window_->rootView()->followStorage(services.database().storageSpace());
+  // The placements past their wait the cashier decides on.
+  window_->rootView()->followDoubts(services.placementsInDoubt());
   if (options_.showWindow) window_->show();
   logFirstPage();
   window_->rootView()->start();

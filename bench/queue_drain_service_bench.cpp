@@ -9,6 +9,14 @@
 // own) posted by a bare loop through the API client, each as soon as the one
 // before it is answered, with no queue and no live channel. `ratio` is the
 // drain's seconds over the floor's.
+//
+// The second argument is the share (in percent) of the placements whose
+// reply is lost after the service stored the order (the connection cut
+// before the reply is read): such a placement is held until the live
+// channel shows it, and the orders behind it go on. With it, `last_commit_s`
+// is when the service stored its last order, counted from its return, and
+// `duplicates` and `inversions` (an order stored after a newer one) say
+// whether each order arrived once and in the order made.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -16,11 +24,13 @@
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "api/api_client.h"
 #include "backup_generator.h"
 #include "controllers/orders/order_controller.h"
 #include "fake_service/fake_service.h"
+#include "fake_service/fault_mode.h"
 #include "fake_service/live_channel.h"
 #include "fake_service/queue_routes.h"
 #include "platform/app_settings.h"
@@ -61,7 +71,7 @@ struct Counter {
   fake::LiveChannel live{service, data};
 
   // `runQueue`: the live channel and the queue start too (not for the floor).
-  bool start(std::int64_t historyOrders, bool runQueue = true) {
+  bool start(std::int64_t historyOrders, bool runQueue = true, bool liveRowsComeBack = false) {
     mezalo::setAppPaths(&paths);
     mezalo::setAppPreferences(prefs.get());
     mezalo::setUiHost(&ui);
@@ -98,6 +108,13 @@ struct Counter {
     flush();
     mezalo::registerServices();
     if (!ok || !mezalo::find<mezalo::OrderController>().init()) return false;
+    // With lost replies the live channel must bring the orders back: the
+    // service's new rows come under codes above the history's, as the
+    // service's own would. Without, the drain is the queue's own work beside
+    // its floor, as it always was measured (the orders do not come back).
+    if (liveRowsComeBack)
+      if (auto top = db.queryFirst("SELECT MAX(update_code) AS top FROM orders"); top && *top)
+        data.setLastUpdateCode(mezalo::wholeValue((**top).value("top", Json())).value_or(0) + 1);
     if (!runQueue) return true;
     mezalo::find<mezalo::SocketController>().initSocket();
     mezalo::find<mezalo::SyncDataController>().init();
@@ -202,15 +219,20 @@ void BM_DrainAfterOutage(benchmark::State& state) {
     return;
   }
   Counter counter;
-  if (!counter.start(state.range(0))) {
+  if (!counter.start(state.range(0), true, state.range(1) > 0)) {
     state.SkipWithError("start failed");
     return;
   }
-  double drainS = 0, rate = 0, firstPostS = 0;
+  // The lost replies, from the return on.
+  fake::FaultMode faults{20261217, fake::FaultShares{.dropAfterCommit = double(state.range(1)) / 100.0}};
+  double drainS = 0, rate = 0, firstPostS = 0, lastCommitS = 0;
   for (auto _ : state) {
     state.PauseTiming();
     counter.service.suspend();
     if (!counter.queueOrders()) state.SkipWithError("queueing failed");
+    if (state.range(1) > 0) counter.data.setFaultMode(&faults);
+    std::size_t storedBefore = counter.data.rows("orders").size();
+    std::int64_t lastCommitMs = -1;
     QElapsedTimer sinceReturn;
     std::int64_t firstPostMs = -1, lastPostMs = -1;
     auto link =
@@ -219,6 +241,20 @@ void BM_DrainAfterOutage(benchmark::State& state) {
           if (firstPostMs < 0) firstPostMs = sinceReturn.elapsed();
           lastPostMs = sinceReturn.elapsed();
         });
+    // The stand-in stores an order as it handles its post, after this signal:
+    // its count is looked at from the event loop.
+    auto commits = QObject::connect(&counter.service, &fake::FakeService::requestReceived, [&] {
+      QMetaObject::invokeMethod(
+          &counter.service,
+          [&] {
+            const std::size_t now = counter.data.rows("orders").size();
+            if (now > storedBefore) {
+              storedBefore = now;
+              lastCommitMs = sinceReturn.elapsed();
+            }
+          },
+          Qt::QueuedConnection);
+    });
     state.ResumeTiming();
     sinceReturn.start();
     if (!counter.service.resume()) state.SkipWithError("the stand-in did not come back");
@@ -230,9 +266,12 @@ void BM_DrainAfterOutage(benchmark::State& state) {
     while (!drained && sinceReturn.elapsed() < 300'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QObject::disconnect(turns);
     state.PauseTiming();
+    QCoreApplication::processEvents();
     QObject::disconnect(link);
+    QObject::disconnect(commits);
     if (counter.queued() != 0) state.SkipWithError("the queue did not drain");
     drainS = double(sinceReturn.elapsed()) / 1000.0;
+    lastCommitS = double(lastCommitMs) / 1000.0;
     firstPostS = double(firstPostMs) / 1000.0;
     rate = lastPostMs > firstPostMs ? double(kQueued) * 1000.0 / double(lastPostMs - firstPostMs) : 0;
     state.ResumeTiming();
@@ -243,14 +282,31 @@ void BM_DrainAfterOutage(benchmark::State& state) {
   state.counters["placed"] = counter.data.acceptedOrders();
   state.counters["floor_s"] = floorS;
   state.counters["ratio"] = floorS > 0 ? drainS / floorS : 0;
+  if (state.range(1) > 0) {
+    // Each order once, in the order made (a counter order's timestamp is its local id).
+    std::vector<std::int64_t> stored;
+    std::set<std::int64_t> distinct;
+    for (const Json& row : counter.data.rows("orders")) {
+      stored.push_back(row.value("timestamp", std::int64_t(0)));
+      distinct.insert(stored.back());
+    }
+    std::int64_t inversions = 0;
+    for (std::size_t i = 1; i < stored.size(); ++i)
+      if (stored[i] < stored[i - 1]) ++inversions;
+    state.counters["last_commit_s"] = lastCommitS;
+    state.counters["replies_lost"] = faults.counts().dropsAfterCommit;
+    state.counters["duplicates"] = double(stored.size() - distinct.size());
+    state.counters["inversions"] = double(inversions);
+  }
   mezalo::Registry::instance().reset();
   mezalo::DatabaseHelper::resetInstance();
 }
 
 BENCHMARK(BM_DrainAfterOutage)
-    ->Arg(20'000)
-    ->Arg(200'000)
-    ->ArgName("history")
+    ->Args({20'000, 0})
+    ->Args({200'000, 0})
+    ->Args({20'000, 20})
+    ->ArgNames({"history", "lost"})
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();

@@ -17,6 +17,7 @@
 #include "controllers/menu/product_controller.h"
 #include "controllers/orders/order_controller.h"
 #include "controllers/orders/order_store.h"
+#include "controllers/orders/placements_in_doubt.h"
 #include "controllers/orders/waiter_calls.h"
 #include "controllers/restaurant/restaurant_controller.h"
 #include "controllers/restaurant/user_controller.h"
@@ -168,19 +169,13 @@ std::unique_ptr<SyncEvents> makeSyncEvents() {
   SyncEvents* e = events.get();
   QObject::connect(e, &SyncEvents::rowsStored, e, rowsStored);
   QObject::connect(e, &SyncEvents::typeReloaded, e, typeReloaded);
-  QObject::connect(e, &SyncEvents::ordersPlaced, e, [](const std::vector<PlacedOrder>& placed) {
-    if (auto* orders = Registry::instance().findIfCreated<OrderController>())
-      warnIfFailed(orders->ordersRenumbered(placed), "moving placed orders to their new ids");
-  });
-  // The turn's renumbered orders came with ordersPlaced; a new local day
-  // changes which orders are held.
-  QObject::connect(e, &SyncEvents::ordersSettled, e, [] { reloadIfMade(&OrderController::rollBusinessDay); });
   return events;
 }
 
 std::unique_ptr<OrderController> makeOrderController() {
   auto c = std::make_unique<OrderController>(DatabaseHelper::instance(), find<ReportScope>(), find<OrderStore>());
   c->setQueueRefresh(refreshQueue);
+  c->followPlacements(syncEvents());
   c->setCategoryLookup([] { return find<ProductController>().categoryOfFood(); });
   // The restaurant controller is made at start-up; until then no table is known.
   c->setTableLookup([](std::int64_t number) -> std::optional<std::string> {
@@ -265,6 +260,7 @@ Services services() {
       .startPage = current<StartPageStep>(),
       .tablePages = current<TablePageController>(),
       .live = current<SocketController>(),
+      .placementsInDoubt = current<PlacementsInDoubt>(),
   };
 }
 
@@ -325,6 +321,8 @@ void registerServices() {
     return c;
   });
   r.lazyPut<OrderController>(makeOrderController);
+  r.lazyPut<PlacementsInDoubt>(
+      [] { return std::make_unique<PlacementsInDoubt>(DatabaseHelper::instance(), find<SyncDataController>()); });
   r.lazyPut<ProductRepo>([] { return std::make_unique<ProductRepo>(find<ApiClient>()); });
   r.lazyPut<ProductController>(makeProductController);
   // Menu-name translations are the rows of the local table; a menu item's

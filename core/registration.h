@@ -30,6 +30,7 @@ class AuthController;
 class DatabaseHelper;
 class OrderController;
 class PageHelper;
+class PlacementsInDoubt;
 class ProductController;
 class ReportScope;
 class RestaurantController;
@@ -62,6 +63,8 @@ struct Services {
   std::function<StartPageStep&()> startPage;
   std::function<TablePageController&()> tablePages;
   std::function<SocketController&()> live;
+  // The placements past their wait the cashier decides on.
+  std::function<PlacementsInDoubt&()> placementsInDoubt;
 };
 Services services();
 

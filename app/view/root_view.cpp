@@ -1,6 +1,8 @@
 #include "view/root_view.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -8,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "controllers/auth/auth_controller.h"
+#include "controllers/orders/placements_in_doubt.h"
 #include "controllers/shell/localization_controller.h"
 #include "controllers/shell/theme_controller.h"
 #include "platform/logging.h"
@@ -62,10 +65,17 @@ RootView::RootView(QtUiHost& host, const Services& services, Hooks hooks, QWidge
   historyNotice_->setAlignment(Qt::AlignCenter);
   setRole(historyNotice_, "windowNotice");
   historyNotice_->hide();
+  // Below it, the placements the cashier decides on.
+  doubtNotice_ = new QFrame(pagesHolder_);
+  doubtNotice_->setObjectName(QStringLiteral("doubtNotice"));
+  setRole(doubtNotice_, "doubtNotice");
+  new QVBoxLayout(doubtNotice_);
+  doubtNotice_->hide();
   navigator_ = new Navigator(pagesHolder_);
   connect(navigator_, &Navigator::currentChanged, this, &RootView::showHistoryNotice);
   column->addWidget(storageNotice_);
   column->addWidget(historyNotice_);
+  column->addWidget(doubtNotice_);
   column->addWidget(navigator_, 1);
   layers_->addWidget(loading_);
   layers_->addWidget(failure_);
@@ -108,6 +118,57 @@ void RootView::followStorage(const StorageSpace& space) {
   storageLink_ =
       connect(&space, &StorageSpace::fullChanged, storageNotice_, &QWidget::setVisible, Qt::QueuedConnection);
   storageNotice_->setVisible(space.full());
+}
+
+QString RootView::sendAgainText() { return QStringLiteral("ارسال دوباره"); }
+QString RootView::keepWaitingText() { return QStringLiteral("منتظر می‌مانم"); }
+
+void RootView::followDoubts(PlacementsInDoubt& doubts) {
+  disconnect(doubtsLink_);
+  doubts_ = &doubts;
+  // Changed inside the queue's handling of a frame: shown from the event loop.
+  doubtsLink_ = connect(&doubts, &PlacementsInDoubt::changed, this, &RootView::showDoubts, Qt::QueuedConnection);
+  showDoubts();
+}
+
+void RootView::showDoubts() {
+  auto* rows = static_cast<QVBoxLayout*>(doubtNotice_->layout());
+  while (QLayoutItem* item = rows->takeAt(0)) {
+    if (QWidget* w = item->widget()) w->deleteLater();
+    delete item;
+  }
+  const std::vector<PlacementsInDoubt::Item> items =
+      doubts_ ? doubts_->items() : std::vector<PlacementsInDoubt::Item>{};
+  for (const PlacementsInDoubt::Item& item : items) {
+    auto* row = new QWidget(doubtNotice_);
+    row->setObjectName(QStringLiteral("doubt_%1").arg(item.orderId));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(12, 6, 12, 6);
+    auto* text = new QLabel(PlacementsInDoubt::text(item), row);
+    text->setWordWrap(true);
+    setRole(text, "doubtText");
+    line->addWidget(text, 1);
+    auto* again = new QPushButton(sendAgainText(), row);
+    again->setObjectName(QStringLiteral("sendAgain"));
+    setRole(again, "noticeButton");
+    line->addWidget(again);
+    QPointer<PlacementsInDoubt> doubts = doubts_;
+    const std::int64_t id = item.requestId;
+    connect(again, &QPushButton::clicked, this, [doubts, id] {
+      if (doubts) doubts->sendAgain(id);
+    });
+    if (!item.waiting) {
+      auto* wait = new QPushButton(keepWaitingText(), row);
+      wait->setObjectName(QStringLiteral("keepWaiting"));
+      setRole(wait, "noticeButton");
+      line->addWidget(wait);
+      connect(wait, &QPushButton::clicked, this, [doubts, id] {
+        if (doubts) doubts->keepWaiting(id);
+      });
+    }
+    rows->addWidget(row);
+  }
+  doubtNotice_->setVisible(!items.empty());
 }
 
 void RootView::start() {

@@ -15,6 +15,7 @@ namespace mezalo {
 
 class Loading;
 class Navigator;
+class PlacementsInDoubt;
 class NoInternetScreen;
 class QtUiHost;
 class StorageSpace;
@@ -67,6 +68,14 @@ public:
   // otherwise. Read again whenever a page opens.
   QLabel* historyNotice() const { return historyNotice_; }
   static QString historyNoticeText();
+  // The lasting notice of the placements past their wait the cashier
+  // decides on: one row per order (its number, time and total) with "send
+  // again" and "keep waiting", standing over the pages until the order is
+  // settled; hidden while there is none. It follows `doubts` from now on.
+  QWidget* doubtNotice() const { return doubtNotice_; }
+  void followDoubts(PlacementsInDoubt& doubts);
+  static QString sendAgainText();
+  static QString keepWaitingText();
   // The failure view's line when a service address of the settings is
   // refused; the detail under it names the setting and why.
   static QString addressRefusedText();
@@ -92,6 +101,10 @@ private:
   QLabel* storageNotice_;
   QLabel* historyNotice_;
   QMetaObject::Connection storageLink_;
+  void showDoubts();
+  QWidget* doubtNotice_;
+  QPointer<PlacementsInDoubt> doubts_;
+  QMetaObject::Connection doubtsLink_;
   std::optional<StartupSequence::Result> lastResult_;
   bool running_ = false;
   bool restartedForSplash_ = false;

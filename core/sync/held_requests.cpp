@@ -40,26 +40,61 @@ bool HeldRequests::isGuarded(const QueueOperationInfo& operation, const Json& bo
   }
 }
 
+namespace {
+
+// Where the marks keep the sets of update codes they name ("codes_at").
+constexpr const char* kCodeSetsKey = "code_sets";
+
+Json placedJson(const PlacedOrder& placed) {
+  return Json{{"local_id", placed.localId}, {"server_id", placed.serverId}, {"date", placed.date}};
+}
+
+std::optional<PlacedOrder> placedFrom(const Json& value, std::int64_t requestId) {
+  if (!value.is_object()) return std::nullopt;
+  const auto localId = wholeValue(value.value("local_id", Json()));
+  const auto serverId = wholeValue(value.value("server_id", Json()));
+  if (!localId || !serverId) return std::nullopt;
+  return PlacedOrder{*localId, *serverId, value.value("date", Json()), requestId};
+}
+
+}  // namespace
+
 void HeldRequests::restore() {
   marks_.clear();
   auto rows = db_.localConfigRows(kAttemptsConfigName);
   if (rows && !rows->empty()) {
     const Json settings = rows->back().value("settings", Json());
     auto decoded = settings.is_string() ? decodeJson(settings.get<std::string>()) : Result<Json>();
-    if (decoded && decoded->is_object())
+    if (decoded && decoded->is_object()) {
+      // The stored marks are the turn's synced list: the light writes after
+      // it were lost (a power cut), and any request of the list may have left.
+      if (const Json listed = decoded->value("listed", Json()); listed.is_object())
+        for (const Json& id : listed.value("ids", Json::array()))
+          if (const auto whole = wholeValue(id))
+            marks_[*whole] = Mark{listed.value("codes", Json::object()),
+                                  wholeValue(listed.value("posted_at", Json())).value_or(0), 0, std::nullopt};
+      const Json codeSets = decoded->value(kCodeSetsKey, Json::array());
       for (auto it = decoded->begin(); it != decoded->end(); ++it) {
         const auto id = parseWhole(it.key());
         if (!id) continue;
         const Json& value = it.value();
         Mark mark;
-        if (value.is_object() && value.contains("codes") && value["codes"].is_object()) {
-          mark.codes = value["codes"];
+        const auto codesAt = value.is_object() ? wholeValue(value.value("codes_at", Json())) : std::nullopt;
+        const bool shared = codesAt && codeSets.is_array() && *codesAt >= 0 &&
+                            std::size_t(*codesAt) < codeSets.size() && codeSets[std::size_t(*codesAt)].is_object();
+        if (shared || (value.is_object() && value.contains("codes") && value["codes"].is_object())) {
+          // The codes named in the shared sets, or (written before they were
+          // shared) in the mark itself.
+          mark.codes = shared ? codeSets[std::size_t(*codesAt)] : value["codes"];
           mark.postedAtMs = wholeValue(value.value("posted_at", Json())).value_or(0);
+          mark.answeredAtMs = wholeValue(value.value("answered_at", Json())).value_or(0);
+          mark.placed = placedFrom(value.value("placed", Json()), *id);
         } else {
           mark.codes = value;  // written by an earlier release: the codes alone, no time
         }
         marks_[*id] = std::move(mark);
       }
+    }
   }
   bool dropped = false;
   const std::int64_t now = appClock().nowMs();
@@ -70,12 +105,28 @@ void HeldRequests::restore() {
       dropped = true;
       continue;
     }
+    const Mark& mark = it->second;
+    if (mark.placed) {
+      // Accepted before the stop: stored with the first turn's outcomes.
+      Held held = newHold(it->first, now);
+      held.carriedOut = true;
+      held.placed = mark.placed;
+      held.postedAtMs = mark.postedAtMs;
+      held_[it->first] = std::move(held);
+      ++it;
+      continue;
+    }
     // The wait counts from the post: its time limit, then the grace, as long
-    // as it could have been without the stop. A mark without its time, or
-    // with a time ahead of the clock (set back since), waits from now.
-    const std::int64_t posted = it->second.postedAtMs;
-    const std::int64_t from = posted > 0 && posted <= now ? posted : now;
-    held_[it->first] = newHold(it->first, from + kMarkFreshMs + kRequestTimeLimitMs + kSettleGraceMs);
+    // as it could have been without the stop; after the service's own answer
+    // the next exchange decides. A mark without its time, or with a time
+    // ahead of the clock (set back since), waits from now.
+    const std::int64_t posted = mark.postedAtMs > 0 && mark.postedAtMs <= now ? mark.postedAtMs : now;
+    const bool answered = mark.answeredAtMs > 0;
+    Held held =
+        newHold(it->first, answered ? std::min(mark.answeredAtMs, now) : posted + kRequestTimeLimitMs + kSettleGraceMs);
+    held.serviceAnswered = answered;
+    held.postedAtMs = posted;
+    held_[it->first] = std::move(held);
     qCInfo(lcQueue) << "request" << it->first
                     << "was out when the program stopped: held until the live channel shows whether the service has "
                        "it";
@@ -84,53 +135,58 @@ void HeldRequests::restore() {
   if (dropped) saveMarks();
 }
 
-bool HeldRequests::markedForPost(std::int64_t requestId) const {
-  const auto it = marks_.find(requestId);
-  return it != marks_.end() && !it->second.released && appClock().nowMs() - it->second.postedAtMs <= kMarkFreshMs;
+bool HeldRequests::markPost(std::int64_t requestId) {
+  // Codes read earlier in the turn are at most the device's now: an answer to
+  // codes that low holds everything changed since the request left.
+  if (!turnCodes_) {
+    auto read = db_.getLastUpdate();
+    if (!read) {
+      qCWarning(lcQueue).noquote() << "cannot read the update codes:" << read.error().message;
+      return false;
+    }
+    read->erase("restId");
+    turnCodes_ = std::move(*read);
+  }
+  const auto before = marks_.find(requestId);
+  std::optional<Mark> previous;
+  if (before != marks_.end()) previous = before->second;
+  // Posted again (released): the codes of its first post, the time of this one.
+  Mark mark{previous ? previous->codes : *turnCodes_, appClock().nowMs(), 0, std::nullopt};
+  marks_[requestId] = std::move(mark);
+  std::erase(listed_, requestId);
+  if (saveMarks(false)) return true;
+  if (previous)
+    marks_[requestId] = *previous;
+  else
+    marks_.erase(requestId);
+  return false;
 }
 
-bool HeldRequests::markAttempts(const std::vector<std::int64_t>& requestIds) {
-  const std::int64_t now = appClock().nowMs();
-  std::optional<Json> codes;
-  std::map<std::int64_t, Mark> before;
-  for (std::int64_t id : requestIds) {
-    if (markedForPost(id)) continue;
-    if (auto known = marks_.find(id); known != marks_.end()) {
-      // Posted again (released), or its mark grew old: the same codes, the
-      // time of this post.
-      before.emplace(id, known->second);
-      known->second.postedAtMs = now;
-      known->second.released = false;
-      continue;
+bool HeldRequests::listTurn(const std::vector<std::int64_t>& requestIds) {
+  if (!turnCodes_) {
+    auto read = db_.getLastUpdate();
+    if (!read) {
+      qCWarning(lcQueue).noquote() << "cannot read the update codes:" << read.error().message;
+      return false;
     }
-    if (!codes) {
-      auto read = db_.getLastUpdate();
-      if (!read) {
-        qCWarning(lcQueue).noquote() << "cannot read the update codes:" << read.error().message;
-        break;
-      }
-      read->erase("restId");
-      codes = std::move(*read);
-    }
-    before.emplace(id, Mark{Json(), -1, false});  // none before
-    marks_[id] = Mark{*codes, now, false};
+    read->erase("restId");
+    turnCodes_ = std::move(*read);
   }
-  if (before.empty()) return markedForPost(requestIds.empty() ? 0 : requestIds.front());
-  if (saveMarks()) return markedForPost(requestIds.front());
-  for (const auto& [id, mark] : before) {
-    if (mark.postedAtMs < 0)
-      marks_.erase(id);
-    else
-      marks_[id] = mark;
-  }
-  return false;
+  listed_ = requestIds;
+  listSynced_ = true;
+  turnListed_ = saveMarks(true);
+  listSynced_ = false;
+  if (!turnListed_) listed_.clear();
+  return turnListed_;
 }
 
 Json HeldRequests::minimumMarkedCodes() const {
   Json ceiling = Json::object();
   for (const auto& [id, mark] : marks_) {
     const Json& codes = mark.codes;
-    if (!codes.is_object()) continue;
+    if (!codes.is_object() || mark.placed) continue;
+    if (const auto held = held_.find(id); held != held_.end() && (held->second.asked || held->second.carriedOut))
+      continue;
     for (auto it = codes.begin(); it != codes.end(); ++it) {
       const auto code = wholeValue(it.value());
       if (!code) continue;
@@ -147,7 +203,9 @@ void HeldRequests::clearAttempt(std::int64_t requestId) {
 }
 
 HeldRequests::Held HeldRequests::newHold(std::int64_t requestId, std::int64_t waitEndMs) const {
-  Held held{exchangesSent_, waitEndMs, Json(), false, std::nullopt};
+  Held held;
+  held.afterExchange = exchangesSent_;
+  held.notBeforeMs = waitEndMs;
   auto order = db_.queryFirst(
       "SELECT o.update_code FROM orders o JOIN requests r ON r.data_id = o.id WHERE r.id = ? AND r.name = ?",
       {Json(requestId), Json(std::string(operationName(QueueOperation::OrderStatus)))});
@@ -157,9 +215,21 @@ HeldRequests::Held HeldRequests::newHold(std::int64_t requestId, std::int64_t wa
 
 void HeldRequests::hold(std::int64_t requestId, std::int64_t postedAtMs, bool serviceAnswered, const QString& why) {
   const std::int64_t now = appClock().nowMs();
-  // Unanswered, the service may work on it until the time limit has passed.
-  const std::int64_t from = serviceAnswered ? now : std::max(now, postedAtMs + kRequestTimeLimitMs);
-  held_[requestId] = newHold(requestId, from + kSettleGraceMs);
+  // Answered by the service, the next exchange decides; unanswered, the
+  // service may work on it until the time limit has passed, and then some.
+  const std::int64_t waitEnd = serviceAnswered ? now : std::max(now, postedAtMs + kRequestTimeLimitMs) + kSettleGraceMs;
+  Held held = newHold(requestId, waitEnd);
+  held.serviceAnswered = serviceAnswered;
+  held.postedAtMs = postedAtMs;
+  held_[requestId] = std::move(held);
+  if (serviceAnswered) {
+    // A restart meanwhile keeps what the service said (when it cannot be
+    // written, the restart holds it as unanswered: a person decides).
+    if (auto mark = marks_.find(requestId); mark != marks_.end()) {
+      mark->second.answeredAtMs = now;
+      saveMarks();
+    }
+  }
   qCInfo(lcQueue).noquote() << "request" << requestId
                             << "has an unknown outcome (" + why +
                                    "): held until the live channel shows whether the "
@@ -173,6 +243,9 @@ void HeldRequests::holdCarriedOut(std::int64_t requestId, std::optional<Placed> 
   held.carriedOut = true;
   held.placed = std::move(placed);
   held.dropRequest = dropRequest;
+  // Written with the next mark: a stop before the completion is stored
+  // completes it at the start instead of holding it.
+  if (auto mark = marks_.find(requestId); mark != marks_.end() && held.placed) mark->second.placed = held.placed;
   held_[requestId] = std::move(held);
 }
 
@@ -267,10 +340,10 @@ void HeldRequests::settleCarriedOut(const Json& updates) {
   }
 }
 
-std::vector<std::int64_t> HeldRequests::answerReceived(const Json& updates, bool stored) {
+HeldRequests::Decided HeldRequests::answerReceived(const Json& updates, bool stored) {
   settleCarriedOut(updates);
-  // A frame the store could not take shows nothing: what it would have
-  // stored is asked for again by the next exchange.
+  // A frame the store could not take shows nothing either way: what it
+  // would have stored is asked for again by the next exchange.
   if (!stored) return {};
   // Which exchange does this frame answer? The newest whose window it
   // brings an order in; or, for an exchange with no window, simply the
@@ -287,20 +360,59 @@ std::vector<std::int64_t> HeldRequests::answerReceived(const Json& updates, bool
     sentAtMs = outstanding_.front().sentAtMs;
     outstanding_.pop_front();
   }
-  // What the answer did not show carried out, was not: released.
-  std::vector<std::int64_t> released;
+  // What the answer did not show carried out: released when the service had
+  // answered it itself; otherwise the silence proves nothing and a person
+  // decides.
+  Decided decided;
   for (auto it = held_.begin(); it != held_.end();) {
-    if (it->second.carriedOut || *answeredSeq <= it->second.afterExchange || sentAtMs < it->second.notBeforeMs) {
+    Held& held = it->second;
+    if (held.carriedOut || held.asked || *answeredSeq <= held.afterExchange || sentAtMs < held.notBeforeMs) {
+      ++it;
+      continue;
+    }
+    if (!held.serviceAnswered) {
+      held.asked = true;
+      held.waiting = false;
+      qCInfo(lcQueue) << "request" << it->first
+                      << "is past its wait and the live channel shows no trace of it: the cashier decides whether "
+                         "to send it again";
+      decided.asked.push_back(it->first);
       ++it;
       continue;
     }
     qCInfo(lcQueue) << "request" << it->first
                     << "was not carried out: the live channel shows no trace of it; released for one more post";
-    if (auto mark = marks_.find(it->first); mark != marks_.end()) mark->second.released = true;
-    released.push_back(it->first);
+    decided.released.push_back(it->first);
     it = held_.erase(it);
   }
-  return released;
+  return decided;
+}
+
+std::vector<HeldRequests::Doubt> HeldRequests::doubts() const {
+  std::vector<Doubt> out;
+  for (const auto& [id, held] : held_)
+    if (held.asked || held.waiting) out.push_back(Doubt{id, held.postedAtMs, held.waiting});
+  return out;
+}
+
+bool HeldRequests::sendAgain(std::int64_t requestId) {
+  const auto it = held_.find(requestId);
+  if (it == held_.end() || !(it->second.asked || it->second.waiting)) return false;
+  held_.erase(it);
+  qCInfo(lcQueue) << "request" << requestId << "is sent again at the cashier's word";
+  return true;
+}
+
+bool HeldRequests::keepWaiting(std::int64_t requestId) {
+  const auto it = held_.find(requestId);
+  if (it == held_.end() || !it->second.asked) return false;
+  Held& held = it->second;
+  held.asked = false;
+  held.waiting = true;
+  held.afterExchange = exchangesSent_;
+  held.notBeforeMs = appClock().nowMs() + kSettleGraceMs;
+  qCInfo(lcQueue) << "request" << requestId << "keeps waiting at the cashier's word";
+  return true;
 }
 
 bool HeldRequests::statusChangeArrived(const Json& requestRow, const Held& held, const Json& updates) {
@@ -336,10 +448,34 @@ bool HeldRequests::statusChangeArrived(const Json& requestRow, const Held& held,
 
 Json HeldRequests::marksJson(const std::vector<std::int64_t>& without) const {
   Json all = Json::object();
+  // The codes, one per table, are the turn's for every request it posted:
+  // each set is written once and the marks name it. Written in full per
+  // mark, the marks of a long drain made every post write tens of
+  // kilobytes.
+  Json codeSets = Json::array();
+  const auto codeSetOf = [&](const Json& codes) {
+    for (std::size_t i = 0; i < codeSets.size(); ++i)
+      if (codeSets[i] == codes) return i;
+    codeSets.push_back(codes);
+    return codeSets.size() - 1;
+  };
   for (const auto& [id, mark] : marks_) {
     if (std::find(without.begin(), without.end(), id) != without.end()) continue;
-    all[std::to_string(id)] = Json{{"codes", mark.codes}, {"posted_at", mark.postedAtMs}};
+    Json entry{{"codes_at", codeSetOf(mark.codes)}, {"posted_at", mark.postedAtMs}};
+    if (mark.answeredAtMs > 0) entry["answered_at"] = mark.answeredAtMs;
+    if (mark.placed) entry["placed"] = placedJson(*mark.placed);
+    all[std::to_string(id)] = std::move(entry);
   }
+  // The turn's list, in its synced write only, with the codes and time of
+  // its writing: after a power cut that took the light writes, each of these
+  // may have left.
+  if (listSynced_ && turnCodes_) {
+    Json listed = Json::array();
+    for (std::int64_t id : listed_)
+      if (std::find(without.begin(), without.end(), id) == without.end() && !marks_.contains(id)) listed.push_back(id);
+    all["listed"] = Json{{"ids", listed}, {"codes", *turnCodes_}, {"posted_at", appClock().nowMs()}};
+  }
+  if (!codeSets.empty()) all[kCodeSetsKey] = std::move(codeSets);
   return all;
 }
 
@@ -356,8 +492,12 @@ void HeldRequests::forget(const std::vector<std::int64_t>& requestIds) {
   }
 }
 
-bool HeldRequests::saveMarks() {
-  if (auto saved = db_.saveLocalConfig(kAttemptsConfigName, marksJson()); !saved) {
+bool HeldRequests::saveMarks(bool synced) {
+  // A light write: on this connection, this one write is not flushed.
+  if (!synced) (void)db_.execute("PRAGMA synchronous=NORMAL");
+  auto saved = db_.saveLocalConfig(kAttemptsConfigName, marksJson());
+  if (!synced) (void)db_.execute("PRAGMA synchronous=FULL");
+  if (!saved) {
     // A full disk is said once, by the database and the queue.
     if (!db_.outOfSpace()) qCWarning(lcQueue).noquote() << "cannot save the request marks:" << saved.error().message;
     return false;

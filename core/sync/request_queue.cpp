@@ -139,16 +139,17 @@ std::optional<Json> SyncDataController::nextDue() {
       for (const Json& row : turnRows_) turnNewOrders_.push_back(placesNewOrder(row));
     }
     std::set<std::string> subjects;  // things an older request in the queue changes
-    bool placementUnknown = false;   // an older new order's outcome is unknown
+    bool placementUnknown = false;   // an older new order goes again by itself once decided
     for (std::size_t i = 0; i < turnRows_.size(); ++i) {
       const Json& row = turnRows_[i];
       auto id = wholeValue(row.value("id", Json()));
       if (!id) continue;
       const auto subject = subjectOf(row);
       const bool newOrder = turnNewOrders_[i];
-      // Held: it keeps its subject's later requests waiting, and while its
-      // outcome is unknown a new order keeps every later new order waiting.
-      if (held_.outcomeUnknown(*id) && newOrder) placementUnknown = true;
+      // Held: it keeps its subject's later requests waiting, and a new order
+      // the service answered (posted again by itself once the evidence
+      // allows) keeps every later new order waiting.
+      if (held_.postedAgainByItself(*id) && newOrder) placementUnknown = true;
       // Posted this turn: gone from the queue unless held.
       if (triedThisTurn_.contains(*id)) {
         if (held_.isHeld(*id) && subject) subjects.insert(*subject);
@@ -185,6 +186,7 @@ void SyncDataController::turn() {
   turnRows_.clear();
   turnNewOrders_.clear();
   triedThisTurn_.clear();
+  held_.beginTurn();
   storeOutcomes();
   updateRequest();
   if (reach_ != Reach::Answering && appClock().nowMs() - lastCountLogMs_ >= kOfflineCountEveryMs) {
@@ -238,7 +240,19 @@ bool SyncDataController::post(const Json& row) {
   // Before a request that must never be carried out twice leaves, it is
   // marked on disk: a stop while it is out leaves its outcome unknown.
   const bool guarded = HeldRequests::isGuarded(*operation, body);
-  if (guarded && !held_.markedForPost(*requestId) && !held_.markAttempts(toMark(*requestId))) {
+  // The turn's first guarded post lists, in one synced write, the guarded
+  // requests the turn may post (what a power cut falls back on); each post
+  // then marks itself in a light write that survives the program's stop.
+  if (guarded && !held_.turnListed() && !held_.listTurn(turnCandidates(*requestId))) {
+    if (!marksBlocked_) {
+      marksBlocked_ = true;
+      qCWarning(lcQueue) << "the request marks cannot be saved: the queue waits until a write succeeds";
+    }
+    failedThisTurn_ = true;
+    ++failures_;
+    return false;
+  }
+  if (guarded && !held_.markPost(*requestId)) {
     // Nothing leaves unmarked: the queue waits (a full disk says so once).
     if (!marksBlocked_) {
       marksBlocked_ = true;
@@ -265,9 +279,8 @@ bool SyncDataController::post(const Json& row) {
   return true;
 }
 
-std::vector<std::int64_t> SyncDataController::toMark(std::int64_t requestId) {
-  // This request, then the guarded ones the turn may still post after it: one
-  // write marks them all.
+std::vector<std::int64_t> SyncDataController::turnCandidates(std::int64_t requestId) {
+  // This request, then the guarded ones the turn may still post after it.
   std::vector<std::int64_t> ids{requestId};
   const int room = kTurnPosts - postedThisTurn_;
   if (room <= 0) return ids;
@@ -276,7 +289,7 @@ std::vector<std::int64_t> SyncDataController::toMark(std::int64_t requestId) {
   for (const Json& row : *rows) {
     if (int(ids.size()) > room) break;
     const auto id = wholeValue(row.value("id", Json()));
-    if (!id || *id == requestId || held_.isHeld(*id) || held_.markedForPost(*id)) continue;
+    if (!id || *id == requestId || held_.isHeld(*id)) continue;
     const Json name = row.value("name", Json());
     const QueueOperationInfo* operation = name.is_string() ? findQueueOperation(name.get<std::string>()) : nullptr;
     const Json data = row.value("data", Json());
@@ -414,12 +427,31 @@ void SyncDataController::liveUpdatesApplied(const Json& updates, bool stored) {
   // ids: the turn reads the queue again.
   turnRowsRead_ = false;
   const std::size_t heldBefore = held_.heldCount();
+  const auto doubtsBefore = held_.doubts().size();
   storeOutcomes();
-  const std::vector<std::int64_t> released = held_.answerReceived(updates, stored);
-  if (!released.empty()) Q_EMIT changed();
+  const HeldRequests::Decided decided = held_.answerReceived(updates, stored);
+  if (!decided.released.empty()) Q_EMIT changed();
+  if (!decided.asked.empty() || held_.doubts().size() != doubtsBefore) Q_EMIT doubtsChanged();
   // A hold ended (released, or shown carried out): what waited behind it goes
   // now rather than after the pause (never inside a back-off).
   if (held_.heldCount() < heldBefore && isRunning_ && !inTurn_ && !timerIsBackOff_) scheduleTurn(0);
+}
+
+std::vector<SyncDataController::Doubt> SyncDataController::doubts() const { return held_.doubts(); }
+
+bool SyncDataController::sendAgain(std::int64_t requestId) {
+  if (stopped_ || !held_.sendAgain(requestId)) return false;
+  turnRowsRead_ = false;
+  Q_EMIT doubtsChanged();
+  Q_EMIT changed();
+  if (isRunning_ && !inTurn_ && !timerIsBackOff_) scheduleTurn(0);
+  return true;
+}
+
+bool SyncDataController::keepWaiting(std::int64_t requestId) {
+  if (stopped_ || !held_.keepWaiting(requestId)) return false;
+  Q_EMIT doubtsChanged();
+  return true;
 }
 
 void SyncDataController::storeOutcomes() {

@@ -44,24 +44,43 @@ struct QueueOperationInfo;
 //  - a request whose outcome is unknown (no answer, a time-out, a connection
 //    closed before the reply, a 5xx or 408): when posting it twice could do
 //    it twice (a new order, a status change with payments: HeldRequests), it
-//    is held until the live channel shows whether the service has it (the
-//    wait counts from its post, across restarts: HeldRequests); the
-//    transport never posts it a second time on its own. Any other request
-//    sets a value and is simply posted again;
+//    is held until the live channel shows whether the service has it; the
+//    transport never posts it a second time on its own, and when no answer
+//    came it is never posted again without a person's word (the service may
+//    still be working on it). Any other request sets a value and is simply
+//    posted again;
 //  - a malformed row, an unknown operation or a refusal as invalid (another
 //    4xx) is parked: taken out of the queue into the device's
 //    "parked_requests" settings and shown to the user, never retried.
 //
+// Guarded requests are marked on disk one at a time, each right before it
+// leaves: after a stop of the program at most one request can have been out,
+// and only it is held at the next start; the others go at once. Those light
+// writes are not flushed to the disk one by one (a flush costs more than the
+// post on a loaded disk); a synced list of the turn's guarded requests,
+// written before its first post, is what a power cut falls back on: then
+// every request of that list is held (HeldRequests).
+//
 // What a held request does to the requests behind it is one rule, whatever
 // made its outcome unknown (a lost reply, a 5xx, or a stop of the program
 // while it was out):
-//  - the later requests on its own thing (its order's status changes) wait
-//    until it is settled or posted again;
-//  - a held new order keeps every later new order waiting, so the service
-//    takes the new orders in the order they were made (it numbers them as
-//    they come, and the kitchen's tickets follow). The hold ends as soon as
-//    the evidence allows: the frame that shows the order settles it, an
-//    answer past its wait releases it, and the queue goes on at once;
+//  - the later requests on its own thing (its order's status changes and
+//    payments) wait until it is settled or posted again: they never overtake
+//    its placement;
+//  - a held new order the service answered itself (a 5xx, 408) keeps every
+//    later new order waiting: the next exchange decides it, it goes again by
+//    itself when the service lacks it, and the service takes the new orders
+//    in the order they were made (it numbers them as they come, and the
+//    kitchen's tickets follow). The whole queue backs off meanwhile anyway;
+//  - a held new order without an answer (a lost reply, a time-out, a stop
+//    while it was out) keeps no other order waiting. Its outcome may stay
+//    unknown for minutes (a slow service) and, past its wait, waits for a
+//    person; holding every newer order behind it would stop the counter's
+//    orders from reaching the service and the kitchen for as long. Usually
+//    the service has it (the reply alone was lost) and the newer orders
+//    arrive after it as made; they can arrive before it only when the
+//    service finishes it after its own time limit, or when the cashier sends
+//    it again (the notice says so);
 //  - requests on other things (a status change of an order the service
 //    already has, a menu switch) go on meanwhile; after a lost connection at
 //    once, after an answer of the service (a 5xx) after the back-off, like
@@ -128,6 +147,15 @@ public:
   // Requests held because their outcome is unknown.
   std::size_t heldCount() const { return held_.heldCount(); }
   bool isHeld(std::int64_t requestId) const { return held_.isHeld(requestId); }
+  // Held requests past their wait with no evidence either way: a person
+  // decides for each (HeldRequests). sendAgain posts it once more (its order
+  // then reaches the service after the newer ones that went meanwhile);
+  // keepWaiting asks again after another wait. Both false when the request
+  // is no doubt (settled meanwhile). doubtsChanged() follows the list.
+  using Doubt = HeldRequests::Doubt;
+  std::vector<Doubt> doubts() const;
+  bool sendAgain(std::int64_t requestId);
+  bool keepWaiting(std::int64_t requestId);
 
 Q_SIGNALS:
   void changed();
@@ -138,6 +166,8 @@ Q_SIGNALS:
   // A request the service refused, or one that cannot be sent, was taken out
   // of the queue and kept in the device's "parked_requests" settings.
   void requestParked(std::int64_t requestId, const QString& reason);
+  // The requests a person decides on changed (doubts()).
+  void doubtsChanged();
 
 private:
   // How the service answered last, for the log.
@@ -154,12 +184,11 @@ private:
   void succeeded();
   void park(std::int64_t requestId, const Json& row, const QString& reason);
   void endTurn();
+  // The guarded requests the turn may post from `requestId` on.
+  std::vector<std::int64_t> turnCandidates(std::int64_t requestId);
   // Stores the outcomes the service gave that wait here (the turn's accepted
   // placements, or any the store could not take yet), in one transaction.
   void storeOutcomes();
-  // The requests marked before `requestId` leaves: it and the guarded ones
-  // the turn may post after it.
-  std::vector<std::int64_t> toMark(std::int64_t requestId);
   void scheduleTurn(std::int64_t delayMs);
   void cancelNextTurn();
   // The oldest request that may leave now (none is held before it on its thing).

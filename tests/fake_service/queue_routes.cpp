@@ -157,6 +157,10 @@ std::optional<Reply> QueueRoutes::fault(const RecordedRequest& req) {
 }
 
 Reply QueueRoutes::finish(const QString& path, Reply reply) {
+  if (const auto failed = failAfter_.find(path); failed != failAfter_.end()) {
+    reply = Reply::json(failed.value(), "{}");
+    failAfter_.erase(failed);
+  }
   if (reply.status == 200) ++accepted_[path];
   reply.delayMs = delayMs_;
   reply.clockDelayMs = clockDelayMs_;

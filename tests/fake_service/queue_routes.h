@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,6 +32,9 @@ public:
   // yet are added in one pass (the held rows of a long history at start).
   void putRows(const std::string& table, mezalo::Json rows);
   std::int64_t lastUpdateCode() const { return updateCode_; }
+  // The next rows are stored under codes above `code` (a device that holds a
+  // history of its own, with codes of that history, hears of them).
+  void setLastUpdateCode(std::int64_t code) { updateCode_ = std::max(updateCode_, code); }
   // Rows of `table` whose update code is above `code`.
   std::vector<mezalo::Json> rowsAfter(const std::string& table, std::int64_t code) const;
   // The stock row of an item (table "inventory_list"): the one held for it,
@@ -69,6 +73,9 @@ public:
   void failNext(const QString& path, int status, const QByteArray& body = "{}") {
     fail_[path].push_back({status, body});
   }
+  // The next request to `path` is carried out, then answered with `status`
+  // (a service that fails after it stored the order).
+  void failNextAfterCommit(const QString& path, int status) { failAfter_[path] = status; }
   void delayReplies(int ms) { delayMs_ = ms; }
   // Replies go out `ms` after the request on appClock() (a test's ManualClock):
   // none arrives until the test moves its clock on.
@@ -115,6 +122,7 @@ private:
   QSet<QString> drop_;
   QHash<QString, std::deque<std::pair<int, QByteArray>>> fail_;
   QHash<QString, int> accepted_;
+  QHash<QString, int> failAfter_;
   int delayMs_ = 0;
   std::int64_t clockDelayMs_ = 0;
   std::int64_t placementMs_ = 0;

@@ -9,8 +9,13 @@
 //
 //   reliability_counter <folder> <service address> <live channel address> <orders> <pace ms>
 //
+// It plays the cashier too: asked about a placement past its wait (no answer
+// came and the live channel shows no trace of it), it sends it again, as the
+// service here is long done with it by then.
+//
 // It prints "saved <n>" with the orders the database holds at start, "placed
-// <local id>" after each order is saved, and "drained" when
+// <local id>" after each order is saved, "resent <local id>" when it sends a
+// placement again at the question, and "drained" when
 // every order is saved, nothing is queued and the service confirmed every
 // order (then it exits 0). Order `id` has 1 + id % 3 lines; its `order_note`
 // says how many, so the checker can tell a whole order from a torn one.
@@ -105,6 +110,16 @@ int main(int argc, char** argv) {
   std::printf("saved %lld\n", static_cast<long long>(countOf(db, "SELECT COUNT(*) FROM orders")));
   std::fflush(stdout);
   auto& queue = find<SyncDataController>();
+  QObject::connect(&queue, &SyncDataController::doubtsChanged, &app, [&] {
+    for (const auto& doubt : queue.doubts()) {
+      if (doubt.waiting) continue;
+      auto order = db.queryFirst("SELECT data_id FROM requests WHERE id = ?", {Json(doubt.requestId)});
+      const std::int64_t orderId = order && *order ? (**order).value("data_id", std::int64_t(0)) : 0;
+      if (!queue.sendAgain(doubt.requestId)) continue;
+      std::printf("resent %lld\n", static_cast<long long>(orderId));
+      std::fflush(stdout);
+    }
+  });
   find<SocketController>().initSocket();
   queue.init();
 

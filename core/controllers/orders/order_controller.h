@@ -144,6 +144,11 @@ public:
   // another local day since it was read; otherwise nothing. It also runs by
   // itself just after each local midnight while the set is held.
   DbResult<void> rollBusinessDay();
+  // The queue's accepted placements come back here: the orders it placed move
+  // to the service's ids (ordersPlaced), and after a turn that settled orders
+  // a new local day changes which orders are held (ordersSettled). Called
+  // once, by whoever makes the controller.
+  void followPlacements(SyncEvents& events);
 
   // ---- Writing ---------------------------------------------------------------
   // Stores a new or edited order and queues its placement (QueueOperation::PlaceOrder), all in one

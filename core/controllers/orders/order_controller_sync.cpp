@@ -82,6 +82,18 @@ DbResult<void> OrderController::applyStoredRows(const std::string& type, const s
   return {};
 }
 
+void OrderController::followPlacements(SyncEvents& events) {
+  auto warn = [](const DbResult<void>& done, const char* what) {
+    if (!done) qCWarning(lcOrders).noquote() << what << "failed:" << done.error().message;
+  };
+  connect(&events, &SyncEvents::ordersPlaced, this, [this, warn](const std::vector<PlacedOrder>& placed) {
+    warn(ordersRenumbered(placed), "moving placed orders to their new ids");
+  });
+  // The turn's renumbered orders came with ordersPlaced; a new local day
+  // changes which orders are held.
+  connect(&events, &SyncEvents::ordersSettled, this, [this, warn] { warn(rollBusinessDay(), "reading a new day"); });
+}
+
 DbResult<void> OrderController::ordersRenumbered(std::span<const PlacedOrder> placed) {
   std::vector<std::int64_t> ids;
   ids.reserve(placed.size() * 2);

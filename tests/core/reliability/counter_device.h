@@ -11,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QString>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ inline const QString kPlacePath = QStringLiteral("/api/v1/vendor/pos/place-order
 inline const QString kStatusPath = QStringLiteral("/api/v1/vendor/pos/order-status");
 
 class CounterDevice : protected testing_support::SignedInDevice {
+private:
+  bool cashierResends_ = false;
+
 protected:
   // Signs the device in and wires the application's services.
   void start(bool quiet = true) {
@@ -91,10 +95,28 @@ protected:
     mezalo::Registry::instance().reset();
     service.cutClients();
     testing_support::pumpEvents(3);
+    if (cashierResends_) cashierSendsAgainWhenAsked();
     socket().initSocket();
     worker().init();
     settle();
   }
+
+  // A cashier who, asked about a placement past its wait, sends it again at
+  // once (counted in resentByCashier), also after a restart.
+  void cashierSendsAgainWhenAsked() {
+    cashierResends_ = true;
+    QObject::connect(&worker(), &mezalo::SyncDataController::doubtsChanged, &worker(), [this] {
+      for (const auto& doubt : worker().doubts()) {
+        if (doubt.waiting) continue;
+        const std::int64_t order = count("SELECT data_id FROM requests WHERE id = ?", {Json(doubt.requestId)});
+        if (!worker().sendAgain(doubt.requestId)) continue;
+        ++resentByCashier;
+        resentOrders.insert(order);
+      }
+    });
+  }
+  int resentByCashier = 0;
+  std::set<std::int64_t> resentOrders;  // their local ids
 
   static Json orderRow(std::int64_t id, std::int64_t lines, std::int64_t amount) {
     return counterOrderRow(id, lines, amount);

@@ -1,10 +1,12 @@
-// What a held placement does to the new orders behind it: they wait, so the
-// service takes the new orders in the order they were made, whatever left the
-// first one's outcome unknown (a connection lost before the service had it, a
+// What a held placement does to the new orders behind it, for each thing that
+// leaves its outcome unknown (a connection lost before the service had it, a
 // 500, a lost reply after it stored it, a stop of the program while it was
-// out). Against a service that applies every placement it receives: each
-// order once on both sides. The log says once when the hold begins and once
-// when it ends, and an accepted placement reads as one success.
+// out): after the service's own answer they wait, so the placement that goes
+// again by itself keeps its place; without an answer they go on, and the
+// held one is posted again only at the cashier's word. Against a service
+// that applies every placement it receives: each order once on both sides.
+// The log says once when the hold begins and once when it ends, and an
+// accepted placement reads as one success.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,13 +30,22 @@ struct HeldCase {
   Fault fault;
   const char* begins;  // the log line that says the hold began
   const char* ends;    // ... and ended
+  bool newerWait;      // the newer orders wait behind it
+  bool cashierAsked;   // past its wait the cashier is asked, and sends it again
 };
 
 const HeldCase kCases[] = {
-    {"LostBeforeStored", Fault::LostBeforeStored, "has an unknown outcome", "was not carried out"},
-    {"ServerError", Fault::ServerError, "has an unknown outcome", "was not carried out"},
-    {"LostAfterStored", Fault::LostAfterStored, "has an unknown outcome", "was carried out"},
-    {"StoppedWhileOut", Fault::StoppedWhileOut, "was out when the program stopped", "was carried out"},
+    // No answer and the service never had it: the newer orders go on; past
+    // the wait the cashier sends it again, and it arrives after them.
+    {"LostBeforeStored", Fault::LostBeforeStored, "has an unknown outcome", "is sent again at the cashier's word",
+     false, true},
+    // The service answered: the next exchange decides, the placement goes
+    // again by itself, and the newer orders wait behind it.
+    {"ServerError", Fault::ServerError, "has an unknown outcome", "was not carried out", true, false},
+    {"LostAfterStored", Fault::LostAfterStored, "has an unknown outcome", "was carried out", false, false},
+    // Only the one request that was out is held after the start; the others
+    // go at once, and the service, which had it first, stores it first.
+    {"StoppedWhileOut", Fault::StoppedWhileOut, "was out when the program stopped", "was carried out", false, false},
 };
 
 class HeldPlacementOrder : public ::testing::TestWithParam<HeldCase>, protected CounterDevice {
@@ -43,6 +54,7 @@ protected:
     start();
     if (HasFatalFailure()) return;
     data.setRecognizesRepeats(false);
+    cashierSendsAgainWhenAsked();
   }
   void TearDown() override { stop(); }
 
@@ -96,8 +108,7 @@ TEST_P(HeldPlacementOrder, LaterNewOrdersWaitBehindItAndEachOrderArrivesOnceInOr
       60'000));
   if (c.fault == Fault::StoppedWhileOut) {
     pass(2000);
-    restart();
-    data.setPlacementTime(0);
+    restart();  // the service goes on with the placement it has
   }
   // Two newer orders, and a switch of the menu (another thing) between them.
   const std::int64_t second = placeNew(1);
@@ -107,22 +118,29 @@ TEST_P(HeldPlacementOrder, LaterNewOrdersWaitBehindItAndEachOrderArrivesOnceInOr
   worker().updateRequest();
   const std::int64_t third = placeNew(3);
   pass(5000);
-  // A lost reply after the service stored it is settled by the next frame;
-  // the others are still held here, and the newer orders wait behind them.
-  if (c.fault != Fault::LostAfterStored) {
+  if (c.cashierAsked) {
+    // Held for its whole wait: the newer orders and the switch went meanwhile.
     EXPECT_EQ(worker().heldCount(), 1u);
-    EXPECT_EQ(placementsPosted(), (std::vector<std::int64_t>{first})) << "the newer orders wait behind the held one";
+    EXPECT_EQ(placementsPosted(), (std::vector<std::int64_t>{first, second, third}))
+        << "the newer orders go on while it is held";
+    EXPECT_EQ(service.requestsTo(QStringLiteral("/api/v1/vendor/product/status")).size(), 1)
+        << "a request on another thing goes on";
   }
-  EXPECT_EQ(service.requestsTo(QStringLiteral("/api/v1/vendor/product/status")).size(), 1)
-      << "a request on another thing goes on";
   drain();
 
-  const std::vector<std::int64_t> inOrder{first, second, third};
-  EXPECT_EQ(ordersStored(), inOrder) << "the service stored the orders in the order they were made";
+  const std::vector<std::int64_t> stored = c.cashierAsked ? std::vector<std::int64_t>{second, third, first}
+                                                          : std::vector<std::int64_t>{first, second, third};
+  EXPECT_EQ(ordersStored(), stored) << "in the order made, unless the cashier sent the first again after the others";
   std::vector<std::int64_t> posted = placementsPosted();
   const bool storedBefore = c.fault == Fault::LostAfterStored || c.fault == Fault::StoppedWhileOut;
   EXPECT_EQ(posted.size(), storedBefore ? 3u : 4u) << "the held one posted once more only when the service lacked it";
-  EXPECT_EQ(posted.back(), third);
+  EXPECT_EQ(posted.back(), c.cashierAsked ? first : third);
+  if (c.newerWait) {
+    EXPECT_EQ(posted, (std::vector<std::int64_t>{first, first, second, third}))
+        << "the newer orders waited for the one posted again by itself";
+  }
+  EXPECT_EQ(service.requestsTo(QStringLiteral("/api/v1/vendor/product/status")).size(), 1);
+  EXPECT_EQ(resentByCashier, c.cashierAsked ? 1 : 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), 3);
   EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE update_code IS NULL"), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 0);
@@ -131,6 +149,7 @@ TEST_P(HeldPlacementOrder, LaterNewOrdersWaitBehindItAndEachOrderArrivesOnceInOr
   const QString all = log.lines().join('\n');
   EXPECT_EQ(log.count(QString::fromLatin1(c.begins)), 1) << all.toStdString();
   EXPECT_EQ(log.count(QString::fromLatin1(c.ends)), 1) << all.toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("the cashier decides")), c.cashierAsked ? 1 : 0) << all.toStdString();
   EXPECT_EQ(log.count(QStringLiteral("is placed as")), 3) << all.toStdString();
   EXPECT_EQ(log.count(QStringLiteral("held until its outcome is stored")), 0);
 }

@@ -10,16 +10,23 @@
 // one) and the delay from saving an order at the counter to the service
 // storing it.
 //
-// CTest runs a short loop (3 kills, 12 orders). The full loop is run by hand:
+// The counter plays the cashier too: asked about a placement past its wait
+// (no answer came and the live channel shows no trace of it), it sends it
+// again and says so; such an order may then reach the service after newer
+// ones, by the cashier's word, and the figures count those apart.
+//
+// CTest runs a short loop (3 kills, 12 orders placed every 0.3 s, 1 s per
+// placement): the same rules at a smaller size. The full loop is run by hand:
 //
 //   MEZALO_KILLS=30 build/tests/core_reliability_test --gtest_filter='KillLoop.*'
 //
-// 300 orders placed every 1.65 s, 1.5 s per placement on the service, 4% of
-// the posts answered 500 and 4% cut after storing; MEZALO_KILL_ORDERS,
-// MEZALO_KILL_PACE_MS and MEZALO_KILL_SEED change the orders, the pace and the
-// seed (the kill points and the faults). It takes about twenty minutes of real
-// time; the counters' logs stay in the folder printed with the figures when
-// MEZALO_KILL_KEEP is set.
+// Ten orders per kill (300 for 30 kills, at least 12) placed every 1.65 s,
+// 1.5 s per placement on the service, 4% of the posts answered 500 and 4% cut
+// after storing; any number of kills works (MEZALO_KILLS=3 places 30 orders).
+// MEZALO_KILL_ORDERS, MEZALO_KILL_PACE_MS and MEZALO_KILL_SEED change the
+// orders, the pace and the seed (the kill points and the faults). 30 kills
+// take about ten minutes of real time; the counters' logs stay in the folder
+// printed with the figures when MEZALO_KILL_KEEP is set.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -61,12 +68,13 @@ int envNumber(const char* name, int fallback) {
   return ok && n >= 0 ? n : fallback;
 }
 
-// The short loop, or the full one when MEZALO_KILLS is set.
+// The short loop, or the full one when MEZALO_KILLS is set: ten orders per
+// kill, so the kills spread over the run whatever their number.
 Plan planFromEnvironment() {
   Plan plan;
   if (qEnvironmentVariableIsSet("MEZALO_KILLS")) {
     plan.kills = envNumber("MEZALO_KILLS", 30);
-    plan.orders = 300;
+    plan.orders = std::max(12, 10 * plan.kills);
     plan.paceMs = 1650;
     plan.placementMs = 1500;
   }
@@ -77,7 +85,9 @@ Plan planFromEnvironment() {
 }
 
 // A generous guard against a hung loop, never a measure of time: a placement
-// held after a kill waits up to a minute for its evidence.
+// held after a kill waits up to a minute for its evidence. A kill waits for
+// its point besides: the orders still to save at the counter's pace, three
+// times over (a loaded machine).
 constexpr int kGuardMs = 300'000;
 
 std::int64_t countOf(DatabaseHelper& db, std::string_view sql, const mezalo::DbParams& params = {}) {
@@ -147,6 +157,8 @@ protected:
         ++placedSeen;
       } else if (line.startsWith("saved ")) {
         placedSeen = std::max(placedSeen, line.mid(6).toInt());
+      } else if (line.startsWith("resent ")) {
+        resent.insert(line.mid(7).toLongLong());
       } else if (line == "drained") {
         drained = true;
       }
@@ -162,6 +174,7 @@ protected:
   QTimer watch;
   std::vector<std::int64_t> storedAt;  // per service order, in the order stored
   std::set<std::int64_t> placed;       // the local ids the counter reported saved
+  std::set<std::int64_t> resent;       // ... and those the cashier sent again when asked
   int placedSeen = 0;                  // orders saved so far, as the counters reported
   bool drained = false;
 };
@@ -192,9 +205,15 @@ TEST_F(KillLoop, KilledCounterLeavesEachOrderOnceWholeAndInTheOrderMade) {
       break;
     }
     const int point = std::max(points[std::size_t(run)], std::min(placedSeen + 1, plan.orders));
+    const int toSave = std::max(point - placedSeen, 0);
+    const int guardMs = kGuardMs + 3 * toSave * std::max(plan.paceMs, 1);
+    QElapsedTimer waited;
+    waited.start();
     ASSERT_TRUE(testing_support::waitUntil([&] { return placedSeen >= point || child.state() == QProcess::NotRunning; },
-                                           kGuardMs))
-        << "kill " << run + 1 << ": " << placedSeen << " of " << point << " orders saved";
+                                           guardMs))
+        << "kill " << run + 1 << ": waited " << waited.elapsed() / 1000 << " s for the counter to save order " << point
+        << " (it saves one every " << plan.paceMs << " ms from where the database stands), but it saved " << placedSeen
+        << "; its log: " << dir.filePath(QStringLiteral("counter.log")).toStdString();
     ASSERT_EQ(child.state(), QProcess::Running)
         << "the counter stopped by itself; see " << dir.filePath(QStringLiteral("counter.log")).toStdString();
     // Somewhere within the next pace: often while a placement is out.
@@ -244,10 +263,12 @@ TEST_F(KillLoop, KilledCounterLeavesEachOrderOnceWholeAndInTheOrderMade) {
   for (const auto& [id, n] : copies) duplicates += n > 1 ? n - 1 : 0;
   for (const auto& [id, n] : localCopies) localDuplicates += n > 1 ? n - 1 : 0;
   for (std::int64_t id : placed) lost += copies.contains(id) ? 0 : 1;
-  int inversions = 0;
+  // Inversions: an order stored after a newer one. Those of an order the
+  // cashier sent again are the cashier's word, counted apart.
+  int inversions = 0, resentInversions = 0;
   for (std::size_t i = 0; i < stored.size(); ++i)
     for (std::size_t j = i + 1; j < stored.size(); ++j)
-      if (stored[i] > stored[j]) ++inversions;
+      if (stored[i] > stored[j]) ++(resent.contains(stored[j]) ? resentInversions : inversions);
   // A counter's local id is the time the order was saved (its clock's ms).
   std::vector<std::int64_t> delays;
   for (std::size_t i = 0; i < stored.size() && i < storedAt.size(); ++i) delays.push_back(storedAt[i] - stored[i]);
@@ -257,16 +278,16 @@ TEST_F(KillLoop, KilledCounterLeavesEachOrderOnceWholeAndInTheOrderMade) {
   const fake::FaultMode::Counts injected = faults.counts();
   std::printf(
       "[ figures  ] kill loop (seed %llu): %zu orders, %d kills (%d with a placement out), %d placements answered 500, "
-      "%d connections closed after storing: %d duplicates (%d at the counter), %d lost, %d inversions; from saving to "
-      "stored: median %.1f s, longest %.1f s\n",
+      "%d connections closed after storing: %d duplicates (%d at the counter), %d lost, %d inversions; %zu sent again "
+      "by the cashier (%d inversions by that word); from saving to stored: median %.1f s, longest %.1f s\n",
       static_cast<unsigned long long>(plan.seed), placed.size(), plan.kills, killsWithPlacementOut,
-      injected.serverErrors, injected.closesAfterCommit, duplicates, localDuplicates, lost, inversions,
-      double(median) / 1000.0, double(longest) / 1000.0);
+      injected.serverErrors, injected.closesAfterCommit, duplicates, localDuplicates, lost, inversions, resent.size(),
+      resentInversions, double(median) / 1000.0, double(longest) / 1000.0);
   if (!dir.autoRemove()) std::printf("[ figures  ] the counter's folder and log: %s\n", qPrintable(dir.path()));
   EXPECT_EQ(duplicates, 0);
   EXPECT_EQ(localDuplicates, 0);
   EXPECT_EQ(lost, 0);
-  EXPECT_EQ(inversions, 0) << "a held placement keeps the newer ones waiting";
+  EXPECT_EQ(inversions, 0) << "the service stores the orders in the order made, but for a cashier's word";
   EXPECT_EQ(int(placed.size()), plan.orders);
   EXPECT_EQ(std::int64_t(local->size()), std::int64_t(data.rows("orders").size()));
   EXPECT_EQ(unconfirmed, 0);

@@ -6,13 +6,16 @@
 // order's status change and payment after its placement; an order placed
 // just after the return after the queued ones, all within a minute. Against
 // a service that recognises a repeated placement and one that applies every
-// placement it receives.
+// placement it receives, and against the latter losing a fifth of its
+// replies after storing (each such request held until the live channel shows
+// it, the others going on meanwhile).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <map>
 
 #include "core/reliability/counter_device.h"
+#include "fake_service/fault_mode.h"
 #include "sync/queue_operations.h"
 
 namespace {
@@ -22,14 +25,21 @@ using reliability_test::CounterDevice;
 using reliability_test::kPlacePath;
 using reliability_test::kStatusPath;
 
-class OutageTest : public ::testing::TestWithParam<bool>, protected CounterDevice {
+struct OutageCase {
+  const char* name;
+  bool recognizesRepeats;
+  double lostAfterCommit;  // the share of replies lost after the service stored the request
+};
+
+class OutageTest : public ::testing::TestWithParam<OutageCase>, protected CounterDevice {
 protected:
   void SetUp() override {
     start();
     if (HasFatalFailure()) return;
-    data.setRecognizesRepeats(GetParam());
+    data.setRecognizesRepeats(GetParam().recognizesRepeats);
   }
   void TearDown() override { stop(); }
+  fake::FaultMode faults{20261217, fake::FaultShares{.dropAfterCommit = GetParam().lostAfterCommit}};
 };
 
 TEST_P(OutageTest, OrdersQueuedWhileTheServiceIsDownArriveOnceInTheOrderPlaced) {
@@ -60,6 +70,7 @@ TEST_P(OutageTest, OrdersQueuedWhileTheServiceIsDownArriveOnceInTheOrderPlaced) 
   EXPECT_EQ(service.requestsTo(kPlacePath).size(), 0);
   EXPECT_GT(worker().failures(), 0);
 
+  if (GetParam().lostAfterCommit > 0) data.setFaultMode(&faults);
   ASSERT_TRUE(service.resume());
   const std::int64_t back = clock.nowMs();
   // An order placed as the service comes back waits for those before it.
@@ -117,10 +128,10 @@ TEST_P(OutageTest, OrdersQueuedWhileTheServiceIsDownArriveOnceInTheOrderPlaced) 
   }
 
   std::printf(
-      "[ figures  ] outage (service %s): %zu orders queued while down; drained %.1f s after the return; %d "
-      "inversions, %d duplicated, %d missing, %d requests ahead of their placement\n",
-      GetParam() ? "recognising repeats" : "applying every placement", made.size() - 1, double(drainedMs) / 1000.0,
-      inversions, duplicated, missing, overtaken);
+      "[ figures  ] outage (%s): %zu orders queued while down; drained %.1f s after the return (manual clock), %d "
+      "replies lost after storing; %d inversions, %d duplicated, %d missing, %d requests ahead of their placement\n",
+      GetParam().name, made.size() - 1, double(drainedMs) / 1000.0, faults.counts().dropsAfterCommit, inversions,
+      duplicated, missing, overtaken);
   EXPECT_EQ(inversions, 0);
   EXPECT_EQ(duplicated, 0);
   EXPECT_EQ(missing, 0);
@@ -135,8 +146,10 @@ TEST_P(OutageTest, OrdersQueuedWhileTheServiceIsDownArriveOnceInTheOrderPlaced) 
   EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), std::int64_t(made.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothServices, OutageTest, ::testing::Bool(), [](const auto& param) {
-  return std::string(param.param ? "RecognisingRepeats" : "ApplyingEveryPlacement");
-});
+INSTANTIATE_TEST_SUITE_P(BothServices, OutageTest,
+                         ::testing::Values(OutageCase{"RecognisingRepeats", true, 0},
+                                           OutageCase{"ApplyingEveryPlacement", false, 0},
+                                           OutageCase{"ApplyingEveryPlacementAFifthOfRepliesLost", false, 0.2}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -1,10 +1,15 @@
-// A held placement is released for one more post only on evidence that the
-// service lacks it. Each guard of that rule on its own, against a service that
-// applies every placement it receives (a second post is a second order):
-//  - a 200 whose body names no order says the service did it: never released,
-//    however many answers come without the order;
-//  - a frame the store could not write shows nothing: a full disk releases
-//    nothing, and the order's row, stored once there is room, settles it.
+// A held placement is posted again only on evidence that the service lacks
+// it, or at the cashier's word once the evidence is wanting. Each guard of
+// that rule on its own, against a service that applies every placement it
+// receives (a second post is a second order) and a cashier who sends a
+// placement again as soon as asked:
+//  - a 200 whose body names no order says the service did it: never released
+//    nor asked about, however many answers come without the order;
+//  - a frame the store could not write shows nothing either way: a full disk
+//    releases nothing and asks nobody, whether the service answered the post
+//    itself (a 500 after it stored the order) or no answer came (the reply
+//    lost after it stored it); the order's row, stored once there is room,
+//    settles it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -54,20 +59,34 @@ protected:
 TEST_F(ReleaseGuards, AnAcceptedPlacementWhoseReplyNamesNoOrderIsNeverPostedAgain) {
   // Accepted, but the body names no order (and the order never shows on the
   // live channel): two minutes of turns and answers.
+  cashierSendsAgainWhenAsked();
   service.script("POST", kPlacePath, fake::Reply::json(200, R"({"message":"Order placed"})"));
   const std::int64_t id = placeNew(2);
   ASSERT_TRUE(placementPosted());
   pass(120'000);
   EXPECT_EQ(posts(), 1) << "a reply that named no order is no proof the service lacks it";
+  EXPECT_EQ(resentByCashier, 0);
   EXPECT_EQ(data.acceptedOrders(), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE id = ?", {Json(id)}), 1) << "the order stays at the counter";
   EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 1);
 }
 
-TEST_F(ReleaseGuards, ALostReplyAndThenAFullDiskGiveOnePostAndOneOrder) {
-  // The service stores the order and the reply is lost; the disk fills as the
-  // placement arrives, so no frame of the live channel can be stored.
-  data.dropNextReplyAfterCommit(kPlacePath);
+struct DiskCase {
+  const char* name;
+  bool serviceAnswers;  // a 500 after the service stored it, else the reply lost after it
+};
+
+class FullDiskGuard : public ReleaseGuards, public ::testing::WithParamInterface<DiskCase> {};
+
+TEST_P(FullDiskGuard, AFullDiskAfterTheServiceStoredThePlacementGivesOnePostAndOneOrder) {
+  // The service stores the order and the counter cannot know it; the disk
+  // fills as the placement arrives, so no frame of the live channel can be
+  // stored.
+  cashierSendsAgainWhenAsked();
+  if (GetParam().serviceAnswers)
+    data.failNextAfterCommit(kPlacePath, 500);
+  else
+    data.dropNextReplyAfterCommit(kPlacePath);
   auto fill = QObject::connect(&service, &fake::FakeService::requestReceived, [&](const fake::RecordedRequest& r) {
     if (r.path == kPlacePath) disk->setFull(true);
   });
@@ -75,9 +94,10 @@ TEST_F(ReleaseGuards, ALostReplyAndThenAFullDiskGiveOnePostAndOneOrder) {
   ASSERT_TRUE(placementPosted());
   QObject::disconnect(fill);
   ASSERT_TRUE(disk->full());
-  pass(120'000);
+  pass(180'000);
   EXPECT_EQ(posts(), 1) << "a store that could not write is no proof the service lacks it";
-  EXPECT_EQ(worker().heldCount(), 1u);
+  EXPECT_EQ(data.acceptedOrders(), 1);
+  EXPECT_EQ(resentByCashier, 0) << "nor a reason to ask the cashier";
 
   disk->setFull(false);
   drain();
@@ -88,6 +108,11 @@ TEST_F(ReleaseGuards, ALostReplyAndThenAFullDiskGiveOnePostAndOneOrder) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM requests"), 0);
   EXPECT_EQ(worker().heldCount(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(AnsweredOrNot, FullDiskGuard,
+                         ::testing::Values(DiskCase{"ServerErrorAfterStoring", true},
+                                           DiskCase{"ReplyLostAfterStoring", false}),
+                         [](const ::testing::TestParamInfo<DiskCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace release_guard

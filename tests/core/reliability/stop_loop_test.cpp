@@ -4,8 +4,12 @@
 // connections after storing the order, and applies every placement it
 // receives as a new order. Each order must reach the service once and be held
 // once at the counter, and the service must store the new orders in the order
-// they were made: a held placement keeps the newer ones waiting. The figures
-// give the inversions and the longest time from saving an order at the
+// they were made, but for a placement the cashier sends again: asked about
+// one past its wait (a stop before the post reached the service), the
+// cashier here sends it again, and it then arrives after the newer orders
+// that went meanwhile. After a stop only the placement that may have been out
+// is held; the newer ones go at once. The figures give the inversions (those
+// by the cashier's word apart) and the time from saving an order at the
 // counter to the service storing it.
 #include <gtest/gtest.h>
 
@@ -35,6 +39,7 @@ protected:
     data.setRecognizesRepeats(false);
     data.setPlacementTime(1500);
     data.setFaultMode(&faults);
+    cashierSendsAgainWhenAsked();
   }
   void TearDown() override { stop(); }
 
@@ -94,11 +99,12 @@ TEST_F(StopLoop, ThirtyStopsLeaveEachOrderOnceAndTheNewOrdersInTheOrderMade) {
   int duplicates = 0, lost = 0;
   for (const auto& [id, n] : copies) duplicates += n > 1 ? n - 1 : 0;
   for (const auto& [id, at] : placedAt) lost += copies.contains(id) ? 0 : 1;
-  // Inversions: pairs the service stored against the order they were made.
-  int inversions = 0;
+  // Inversions: pairs the service stored against the order they were made;
+  // those of a placement the cashier sent again count apart.
+  int inversions = 0, resentInversions = 0;
   for (std::size_t i = 0; i < stored.size(); ++i)
     for (std::size_t j = i + 1; j < stored.size(); ++j)
-      if (stored[i] > stored[j]) ++inversions;
+      if (stored[i] > stored[j]) ++(resentOrders.contains(stored[j]) ? resentInversions : inversions);
   std::vector<std::int64_t> delays;
   for (std::size_t i = 0; i < stored.size() && i < storedAt.size(); ++i)
     if (auto at = placedAt.find(stored[i]); at != placedAt.end()) delays.push_back(storedAt[i] - at->second);
@@ -108,10 +114,10 @@ TEST_F(StopLoop, ThirtyStopsLeaveEachOrderOnceAndTheNewOrdersInTheOrderMade) {
   const fake::FaultMode::Counts injected = faults.counts();
   std::printf(
       "[ figures  ] %d orders, %d stops (%d with a placement held after them), %d placements answered 500, %d "
-      "connections closed after storing: %d duplicates, %d lost, %d inversions; from saving to stored: median "
-      "%.1f s, longest %.1f s\n",
+      "connections closed after storing: %d duplicates, %d lost, %d inversions; %d sent again by the cashier (%d "
+      "inversions by that word); from saving to stored: median %.1f s, longest %.1f s\n",
       kOrders, kStops, stopsWithHeld, injected.serverErrors, injected.closesAfterCommit, duplicates, lost, inversions,
-      double(median) / 1000.0, double(longest) / 1000.0);
+      resentByCashier, resentInversions, double(median) / 1000.0, double(longest) / 1000.0);
   EXPECT_EQ(duplicates, 0);
   EXPECT_EQ(lost, 0);
   EXPECT_EQ(inversions, 0);

@@ -6,6 +6,8 @@
 #include <QTcpServer>
 
 #include "records/orders/order_model.h"
+#include "sync/held_requests.h"
+#include "sync/owed_rows.h"
 #include "sync_fixture.h"
 
 namespace sync_test::held {
@@ -71,26 +73,154 @@ TEST_F(HeldRequestsTest, ALostReplyWaitsForTheLiveChannelAndIsNeverPostedAgain) 
   EXPECT_EQ(worker().heldCount(), 0u);
 }
 
-TEST_F(HeldRequestsTest, AnAnswerWithoutTheOrderReleasesItForOneMorePost) {
+TEST_F(HeldRequestsTest, AnAnswerWithoutTheOrderAfterTheServicesOwnFailureReleasesItForOneMorePost) {
   localOrder(kLocal);
   queue(1700000000002, "add_new_order", orderBody(kLocal));
   data.failNext(kPlacePath, 500);  // refused, nothing stored; the counter cannot know
   openChannel();
   worker().init();
-  runTurn(1);  // posted, 500, held; the turn's exchange is answered without the order
-  // Answers to exchanges sent within the grace after the failure decide nothing:
-  // the request may still be on its way to the service.
+  runTurn(1);  // posted, 500, held; the turn's exchange, sent after the answer, decides
+  ASSERT_TRUE(waitUntil([&] { return worker().heldCount() == 0; })) << "the service is done with it: no grace";
+  EXPECT_TRUE(worker().doubts().empty()) << "the service's own answer needs no cashier";
+  nextTurn(2);
+  ASSERT_TRUE(waitUntil([&] { return queued() == 0; }));
+  EXPECT_EQ(service.requestsTo(kPlacePath).size(), 2);
+  EXPECT_EQ(data.acceptedOrders(), 1);
+}
+
+TEST_F(HeldRequestsTest, WithoutAnAnswerTheCashierDecidesPastTheWaitAndNothingIsPostedAgainBefore) {
+  localOrder(kLocal);
+  queue(1700000000002, "add_new_order", orderBody(kLocal));
+  // The connection closes before the service has the request: it never has it.
+  fake::Reply closed;
+  closed.closeUnanswered = true;
+  service.script("POST", kPlacePath, closed);
+  openChannel();
+  worker().init();
+  runTurn(1);
+  ASSERT_TRUE(worker().isHeld(1700000000002));
+  // Answers without it come every turn; until the wait from the post ends
+  // (its time limit and the grace) nobody is asked, and it is never posted.
   int turn = 1;
-  for (; turn * SyncDataController::kTurnPauseMs < mezalo::HeldRequests::kSettleGraceMs;) {
+  const std::int64_t posted = clock.nowMs();
+  while (clock.nowMs() - posted < mezalo::HeldRequests::kRequestTimeLimitMs + mezalo::HeldRequests::kSettleGraceMs -
+                                      SyncDataController::kTurnPauseMs) {
     nextTurn(++turn);
-    ASSERT_EQ(worker().heldCount(), 1u) << "turn " << turn;
+    ASSERT_TRUE(worker().doubts().empty()) << clock.nowMs() - posted << " ms after the post";
   }
-  for (int more = 0; more < 3 && worker().heldCount() != 0; ++more) nextTurn(++turn);
-  ASSERT_EQ(worker().heldCount(), 0u);
+  for (int more = 0; more < 3 && worker().doubts().empty(); ++more) nextTurn(++turn);
+  ASSERT_EQ(worker().doubts().size(), 1u) << "past the wait with no evidence, the cashier is asked";
+  EXPECT_EQ(worker().doubts().front().requestId, 1700000000002);
+  // Asked, nothing happens by itself: ten more minutes of turns.
+  for (int more = 0; more < 200; ++more) nextTurn(++turn);
+  EXPECT_EQ(service.requestsTo(kPlacePath).size(), 1);
+  EXPECT_EQ(worker().doubts().size(), 1u) << "the question stands until it is answered";
+
+  // "Keep waiting": asked again after another grace without evidence.
+  ASSERT_TRUE(worker().keepWaiting(1700000000002));
+  ASSERT_EQ(worker().doubts().size(), 1u);
+  EXPECT_TRUE(worker().doubts().front().waiting);
+  while (worker().doubts().front().waiting && turn < 1000) nextTurn(++turn);
+  EXPECT_FALSE(worker().doubts().front().waiting);
+  EXPECT_EQ(service.requestsTo(kPlacePath).size(), 1);
+
+  // "Send again": posted once more, stored once.
+  ASSERT_TRUE(worker().sendAgain(1700000000002));
+  EXPECT_TRUE(worker().doubts().empty());
+  EXPECT_FALSE(worker().sendAgain(1700000000002)) << "a second press sends nothing";
   nextTurn(++turn);
   ASSERT_TRUE(waitUntil([&] { return queued() == 0; }));
   EXPECT_EQ(service.requestsTo(kPlacePath).size(), 2);
   EXPECT_EQ(data.acceptedOrders(), 1);
+}
+
+TEST_F(HeldRequestsTest, AfterAStopOnlyTheRequestThatWasOutIsHeldAndTheOthersGoAtOnce) {
+  // Three new orders queued; the first is out (its reply waits on the
+  // clock) when the program stops.
+  for (std::int64_t i = 0; i < 3; ++i) {
+    localOrder(kLocal + 10 * i);
+    queue(1700000000002 + 10 * i, "add_new_order", orderBody(kLocal + 10 * i));
+  }
+  data.holdRepliesOnClock(600'000);
+  worker().init();
+  ASSERT_TRUE(waitUntil([&] { return service.requestsTo(kPlacePath).size() == 1; }));
+  mezalo::Registry::instance().reset();
+  service.cutClients();
+  testing_support::pumpEvents(3);
+  data.holdRepliesOnClock(0);
+  worker().init();
+  EXPECT_TRUE(worker().isHeld(1700000000002));
+  EXPECT_EQ(worker().heldCount(), 1u) << "the marks name only the request that may have left";
+  ASSERT_TRUE(waitUntil([&] { return service.requestsTo(kPlacePath).size() == 3; }))
+      << "the others go at once, without waiting for the held one's evidence";
+  EXPECT_TRUE(worker().isHeld(1700000000002));
+}
+
+TEST_F(HeldRequestsTest, AfterAPowerCutThatTookTheLightMarksEveryRequestOfTheTurnsListIsHeld) {
+  // What a power cut leaves: the turn's synced list of the three placements
+  // it may post, without the marks written per post after it.
+  for (std::int64_t i = 0; i < 3; ++i) {
+    localOrder(kLocal + 10 * i);
+    queue(1700000000002 + 10 * i, "add_new_order", orderBody(kLocal + 10 * i));
+  }
+  const Json listed{{"ids", Json::array({1700000000002, 1700000000012, 1700000000022})},
+                    {"codes", Json{{"orders", "0"}}},
+                    {"posted_at", clock.nowMs()}};
+  ASSERT_TRUE(db().saveLocalConfig(mezalo::HeldRequests::kAttemptsConfigName, Json{{"listed", listed}}));
+  worker().init();
+  EXPECT_EQ(worker().heldCount(), 3u) << "any of them may have left";
+  nextTurn(2);
+  EXPECT_EQ(service.requestsTo(kPlacePath).size(), 0);
+}
+
+TEST_F(HeldRequestsTest, TheMarksOfATurnShareItsCodesAndAStartReadsThemBack) {
+  // The device's newest order carries code 5000 when the turn posts three.
+  ASSERT_TRUE(db().insert("orders", Json{{"id", 41}, {"order_status", "delivered"}, {"update_code", 5000}}));
+  for (std::int64_t i = 0; i < 3; ++i) queue(1700000000002 + 10 * i, "add_new_order", orderBody(kLocal + 10 * i));
+  mezalo::OwedRows owed(db());
+  {
+    mezalo::HeldRequests held(db(), owed);
+    held.beginTurn();
+    for (std::int64_t i = 0; i < 3; ++i) ASSERT_TRUE(held.markPost(1700000000002 + 10 * i));
+  }
+  auto row = db().queryFirst("SELECT settings FROM local_configs WHERE name = ?",
+                             {Json(mezalo::HeldRequests::kAttemptsConfigName)});
+  ASSERT_TRUE(row && *row);
+  const Json marks = Json::parse((**row)["settings"].get<std::string>());
+  ASSERT_EQ(marks.value("code_sets", Json::array()).size(), 1u) << "one set of codes for the turn's marks";
+  EXPECT_FALSE(marks["1700000000012"].contains("codes")) << marks.dump();
+
+  // The program stops with the three out: each is held with the codes it
+  // left with, so the next exchange asks from below them.
+  mezalo::HeldRequests after(db(), owed);
+  after.restore();
+  EXPECT_EQ(after.heldCount(), 3u);
+  const Json ceiling = after.exchangeCeiling();
+  EXPECT_EQ(ceiling.value("orders", Json()), Json("4999")) << ceiling.dump();
+  EXPECT_TRUE(ceiling.contains("order_details")) << "every table's code came back: " << ceiling.dump();
+}
+
+TEST_F(HeldRequestsTest, APlacementAcceptedBeforeAStopIsCompletedAtTheStartWithoutAHold) {
+  // Two orders accepted in one turn; the program stops before the turn's
+  // outcomes are stored (the third post's reply waits on the clock).
+  for (std::int64_t i = 0; i < 3; ++i) {
+    localOrder(kLocal + 10 * i);
+    queue(1700000000002 + 10 * i, "add_new_order", orderBody(kLocal + 10 * i));
+  }
+  service.script("POST", kPlacePath, fake::Reply::json(200, R"({"id":1700000000001,"order_id":7001,"date":"d"})"));
+  service.script("POST", kPlacePath, fake::Reply::json(200, R"({"id":1700000000011,"order_id":7002,"date":"d"})"));
+  data.holdRepliesOnClock(600'000);
+  worker().init();
+  ASSERT_TRUE(waitUntil([&] { return service.requestsTo(kPlacePath).size() == 3; }));
+  EXPECT_EQ(queued(), 3) << "the turn's outcomes are stored when it ends";
+  mezalo::Registry::instance().reset();
+  service.cutClients();
+  testing_support::pumpEvents(3);
+  worker().init();
+  EXPECT_EQ(worker().heldCount(), 1u) << "what the service said was kept with the marks";
+  ASSERT_TRUE(waitUntil([&] { return queued() == 1; }));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE id IN (7001, 7002)"), 2);
+  EXPECT_TRUE(worker().isHeld(1700000000022));
 }
 
 TEST_F(HeldRequestsTest, ARequestThatNeverLeftIsPostedAgainWithoutWaitingForTheChannel) {
@@ -207,8 +337,8 @@ TEST_F(HeldRequestsTest, AHeldPaymentOfAnOrderTheServiceChangedMeanwhileIsStillS
   openChannel();
   worker().init();
   runTurn(1);
-  ASSERT_TRUE(worker().isHeld(1700000000003));
-  // Past the grace, an answer settles it: released, posted once more, recorded once.
+  // The answer to the turn's exchange, sent after the 500, settles it:
+  // released, posted once more, recorded once.
   int turn = 1;
   while (worker().heldCount() != 0 && turn < 40) nextTurn(++turn);
   ASSERT_EQ(worker().heldCount(), 0u) << "never settled";

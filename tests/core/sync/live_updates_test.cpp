@@ -98,22 +98,34 @@ TEST_F(LiveUpdatesTest, AFrameIsStoredWholeOrNotAtAll) {
   const std::int64_t placed = 5043;
   localOrder(placed);
   const mezalo::RowReader readOrder = mezalo::rowReaderFor("orders");
+  const mezalo::RowReader readLine = mezalo::rowReaderFor("order_details");
   struct Restore {
-    mezalo::RowReader reader;
-    ~Restore() { mezalo::setRowReader("orders", reader); }
-  } restore{readOrder};
-  std::int64_t seenOrders = -1, seenLinesWithoutOrder = -1;
+    mezalo::RowReader order, line;
+    ~Restore() {
+      mezalo::setRowReader("orders", order);
+      mezalo::setRowReader("order_details", line);
+    }
+  } restore{readOrder, readLine};
+  // What another connection (a program killed now, started again) sees: as
+  // the frame's orders are read, and again as its lines are read, after its
+  // orders were written.
+  auto seen = [&](const char* sql) {
+    mezalo::DatabaseHelper other(db().filePath(), mezalo::DatabaseHelper::Access::ReadOnly);
+    auto r = other.queryFirst(sql);
+    return r && *r ? (**r).begin()->get<std::int64_t>() : -2;
+  };
+  std::int64_t seenOrders = -1, seenLinesWithoutOrder = -1, seenServiceCopyBeforeItsLines = -1;
   mezalo::setRowReader("orders", [&](const Json& row) {
     if (seenOrders < 0) {
-      mezalo::DatabaseHelper other(db().filePath(), mezalo::DatabaseHelper::Access::ReadOnly);
-      auto first = [&](const char* sql) {
-        auto r = other.queryFirst(sql);
-        return r && *r ? (**r).begin()->get<std::int64_t>() : -2;
-      };
-      seenOrders = first("SELECT COUNT(*) FROM orders");
-      seenLinesWithoutOrder = first("SELECT COUNT(*) FROM order_details WHERE order_id NOT IN (SELECT id FROM orders)");
+      seenOrders = seen("SELECT COUNT(*) FROM orders");
+      seenLinesWithoutOrder = seen("SELECT COUNT(*) FROM order_details WHERE order_id NOT IN (SELECT id FROM orders)");
     }
     return readOrder(row);
+  });
+  mezalo::setRowReader("order_details", [&](const Json& row) {
+    if (seenServiceCopyBeforeItsLines < 0)
+      seenServiceCopyBeforeItsLines = seen("SELECT COUNT(*) FROM orders WHERE update_code = 7");
+    return readLine(row);
   });
   applyLiveUpdates(
       db(), owed(),
@@ -128,6 +140,7 @@ TEST_F(LiveUpdatesTest, AFrameIsStoredWholeOrNotAtAll) {
                               Json{{"id", 90002}, {"order_id", placed}, {"quantity", 1}, {"update_code", 9}}})}}}));
   EXPECT_EQ(seenOrders, 1) << "the counter's copy is gone before the service's is written";
   EXPECT_EQ(seenLinesWithoutOrder, 0);
+  EXPECT_EQ(seenServiceCopyBeforeItsLines, 0) << "the frame's orders were committed before its lines";
   EXPECT_EQ(count("SELECT COUNT(*) FROM orders WHERE id = ? AND update_code = 7", {Json(placed)}), 1);
   EXPECT_EQ(lines(placed), 2);
   EXPECT_EQ(count("SELECT COUNT(*) FROM order_details WHERE update_code IS NULL"), 0);

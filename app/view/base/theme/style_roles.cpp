@@ -73,6 +73,12 @@ QString applicationStyleSheet(const ThemeData& t) {
              "QPushButton[role=\"planBuy\"]:disabled { background: #DDDDDD; color: #777777; }"
              // A lasting notice across the window (the disk is full): white on red.
              "QLabel[role=\"windowNotice\"] { background: #C62828; color: white; padding: 6px 12px; }"
+             // A placement the cashier decides on: the same, with its buttons
+             // white on the red.
+             "QFrame[role=\"doubtNotice\"] { background: #C62828; }"
+             "QLabel[role=\"doubtText\"] { color: white; }"
+             "QPushButton[role=\"noticeButton\"] { background: white; color: #B71C1C; border-radius: 8px; "
+             "padding: 4px 12px; }"
              // A form's lasting notice (a send whose reply was lost): dark red
              // on a pale ground, across the card above its send button.
              "QLabel[role=\"outcomeNotice\"] { background: #FFEBEE; color: #B71C1C; border: 1px solid #EF9A9A; "
