@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <map>
+#include <regex>
+#include <string>
 
 #include "core/arguments.h"
 #include "core/engine_module.h"
@@ -160,6 +162,15 @@ TEST_F(HostWindowTest, ShowsEvenWhenTheEngineDrewItsFirstFrameBeforeTheCallbackW
   EXPECT_EQ(log.back(), "show");
 }
 
+// The host's own line has the log's form: its local time to the millisecond
+// with the zone, the level, then the text; the text is what is compared.
+std::string failureLine(const std::string& captured) {
+  static const std::regex form(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} [+-]\d{4} critical (.*\n)$)");
+  std::smatch m;
+  if (!std::regex_match(captured, m, form)) return "not in the log's form: " + captured;
+  return m[1].str();
+}
+
 TEST_F(HostWindowTest, AnEngineThatCannotStartLeavesOneLineNoPluginsAndExitCodeOne) {
   for (const bool failEngine : {true, false}) {
     log.clear();
@@ -167,7 +178,7 @@ TEST_F(HostWindowTest, AnEngineThatCannotStartLeavesOneLineNoPluginsAndExitCodeO
     engine.failController = !failEngine;
     testing::internal::CaptureStderr();
     const int code = host::runMainWindow(system, engine, project(), [&] { ADD_FAILURE() << "no message loop"; });
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to create view controller.\n");
+    EXPECT_EQ(failureLine(testing::internal::GetCapturedStderr()), "Failed to create view controller.\n");
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(only(log, {"registrar ", "register ", "channel ", "show", "setParent"}).empty());
     engine.drawPendingFrame();
@@ -181,7 +192,7 @@ TEST_F(HostWindowTest, EveryOtherFailureToOpenLeavesItsOwnLineAndExitCodeOne) {
   engine.noView = true;
   testing::internal::CaptureStderr();
   EXPECT_EQ(host::runMainWindow(system, engine, project(), [] {}), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "The view controller has no view.\n");
+  EXPECT_EQ(failureLine(testing::internal::GetCapturedStderr()), "The view controller has no view.\n");
   EXPECT_EQ(engine.liveControllers, 0);
   EXPECT_TRUE(only(log, {"registrar ", "show"}).empty());
 
@@ -190,7 +201,7 @@ TEST_F(HostWindowTest, EveryOtherFailureToOpenLeavesItsOwnLineAndExitCodeOne) {
   system.failCreate = true;
   testing::internal::CaptureStderr();
   EXPECT_EQ(host::runMainWindow(system, engine, project(), [] {}), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to create the window.\n");
+  EXPECT_EQ(failureLine(testing::internal::GetCapturedStderr()), "Failed to create the window.\n");
   EXPECT_EQ(indexOf(log, "createEngine"), -1);
 }
 

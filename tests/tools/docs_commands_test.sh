@@ -62,6 +62,10 @@ declare -A known=(
   ["bash tests/tools/with_cups.sh bash"]="run cups"
   ["bash scripts/run.sh --sample --vendor-type 0"]="run printing_sample"
   ["MEZALO_KILLS=30 build/tests/core_reliability_test --gtest_filter='KillLoop.*'"]="long about twenty minutes: ctest runs the short loop"
+  ["MEZALO_KILLS=3 build/tests/core_reliability_test --gtest_filter='KillLoop.*'"]="long a minute or two of real kills: ctest runs the short loop"
+  ["MEZALO_FIRST_RUN_ORDERS=30000 build/tests/core_reliability_test --gtest_filter='FirstRunKill.*'"]="long minutes of download and import: ctest runs it over 2,000 orders"
+  ["MEZALO_QUERY_SWEEP_TABLE=/tmp/sweep.md build/tests/core_queries_test"]="long minutes of history written: ctest runs the sweep without its table"
+  ["2024-05-01 14:03:07.412 +0330 warning mezalo.files: not written: the restaurant's logo ..."]="long a line of the log, shown, not a command"
 )
 
 declare -A seen=() checks=()
