@@ -21,6 +21,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Qt may speak while the application is made (a missing runtime folder,
+  // say), before the module installs the log's form: its lines take the same
+  // form from the first (the module's log format, core/platform/log_format.h,
+  // which the host does not link).
+  qSetMessagePattern(
+      QStringLiteral("%{time yyyy-MM-dd HH:mm:ss.zzz t} %{type} %{if-category}%{category}: %{endif}%{message}"));
   QApplication application(argc, argv);
   host::QtWindowSystem system;
   return host::runMainWindow(system, **engine, project, [] { QApplication::exec(); });
