@@ -88,6 +88,22 @@ protected:
     }
   }
 
+  // Until a request to `path` has reached the service. The clock moves only
+  // while none has arrived, a tenth of a second at a time: a post on its way
+  // takes no turn of the clock, so what follows its answer on the clock (an
+  // exchange, a release, a post again) has not run when the caller looks,
+  // however slowly the machine carried the post.
+  bool postArrived(const QString& path) {
+    const auto arrived = [&] { return !service.requestsTo(path).empty(); };
+    return testing_support::waitUntil(
+        [&] {
+          if (arrived()) return true;
+          if (!testing_support::waitUntil(arrived, 200)) pass(100, 100);
+          return arrived();
+        },
+        60'000);
+  }
+
   // The program stops and starts again: the queue, the live channel and the
   // controllers anew over the same database (what was in flight is cut off;
   // the service goes on with what it received).

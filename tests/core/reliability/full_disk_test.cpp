@@ -107,14 +107,7 @@ TEST_F(FullDiskTest, ADiskThatFillsAfterTheServiceCommittedNeverTurnsOneOrderInt
     if (r.path == reliability_test::kPlacePath) disk->setFull(true);
   });
   const std::int64_t id = placeNew(3);
-  // A second at a time until the placement has reached the service (a slow
-  // build may need more than one turn of the clock for it).
-  ASSERT_TRUE(testing_support::waitUntil(
-      [&] {
-        pass(1000);
-        return !service.requestsTo(reliability_test::kPlacePath).empty();
-      },
-      60'000));
+  ASSERT_TRUE(postArrived(reliability_test::kPlacePath));
   ASSERT_EQ(service.requestsTo(reliability_test::kPlacePath).size(), 1);
   ASSERT_TRUE(disk->full());
   QObject::disconnect(fill);

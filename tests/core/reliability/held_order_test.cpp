@@ -100,12 +100,7 @@ TEST_P(HeldPlacementOrder, LaterNewOrdersWaitBehindItAndEachOrderArrivesOnceInOr
   }
   testing_support::LogCapture log;
   const std::int64_t first = placeNew(2);
-  ASSERT_TRUE(testing_support::waitUntil(
-      [&] {
-        pass(1000);
-        return !service.requestsTo(kPlacePath).empty();
-      },
-      60'000));
+  ASSERT_TRUE(postArrived(kPlacePath));
   if (c.fault == Fault::StoppedWhileOut) {
     pass(2000);
     restart();  // the service goes on with the placement it has

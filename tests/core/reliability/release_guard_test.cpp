@@ -43,15 +43,7 @@ protected:
   }
 
   int posts() const { return int(service.requestsTo(kPlacePath).size()); }
-  // A second at a time until the placement has reached the service.
-  bool placementPosted() {
-    return testing_support::waitUntil(
-        [&] {
-          pass(1000);
-          return posts() > 0;
-        },
-        60'000);
-  }
+  bool placementPosted() { return postArrived(kPlacePath); }
 
   static inline std::unique_ptr<testing_support::FullDisk> disk;
 };

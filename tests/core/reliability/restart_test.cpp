@@ -37,20 +37,7 @@ protected:
   // When each post of the order reached the service, by path.
   int postsTo(const QString& path) { return int(service.requestsTo(path).size()); }
 
-  // A second at a time until the placement has reached the service (a slow
-  // build may need more than one turn of the clock for it).
-  // The clock moves only while nothing has arrived: a post on its way takes
-  // no turn of the clock, so what the service answers is not followed by
-  // clock-driven work (an exchange, a release) before the test looks.
-  bool placementPosted() {
-    return testing_support::waitUntil(
-        [&] {
-          if (postsTo(kPlacePath) > 0) return true;
-          if (!testing_support::waitUntil([&] { return postsTo(kPlacePath) > 0; }, 200)) pass(100);
-          return postsTo(kPlacePath) > 0;
-        },
-        60'000);
-  }
+  bool placementPosted() { return postArrived(kPlacePath); }
 };
 
 TEST_F(RestartTest, AHeldPlacementTheServiceLacksIsReleasedOnceAcrossRestarts) {
