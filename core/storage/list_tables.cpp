@@ -39,14 +39,16 @@ void listMillionthsFunction(sqlite3_context* context, int, sqlite3_value** args)
   sqlite3_result_int64(context, Money::fromJson(listArgument(args[0])).value_or(Money()).millionths());
 }
 
+// U+FFFF: no character anyone types, after every digit.
+constexpr const char* kListNoTime = "\xEF\xBF\xBF";
+
+// An undated row sorts after every dated one, as the lists show it (their
+// own text of no time, "null", comes after every date's).
 void listIsoTimeFunction(sqlite3_context* context, int, sqlite3_value** args) {
   const Json value = listArgument(args[0]);
   const auto time = value.is_string() ? Timestamp::parse(value.get_ref<const std::string&>()) : std::nullopt;
-  listResultText(context, time ? time->toIso() : std::string());
+  listResultText(context, time ? time->toIso() : std::string(kListNoTime));
 }
-
-// U+FFFF: no character anyone types, after every digit.
-constexpr const char* kListNoTime = "\xEF\xBF\xBF";
 
 void listOrderKeyFunction(sqlite3_context* context, int, sqlite3_value** args) {
   const auto read = rule::StrictDate{}.read(listArgument(args[0]));

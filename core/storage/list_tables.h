@@ -45,9 +45,9 @@ inline constexpr std::string_view kListNoneText = "ندارد";
 
 // Registers money_millionths(v) (an amount's exact millionths, Money's
 // reading of the stored value; 0 for none), ledger_iso_time(v) (a time as
-// its record writes it back, "" for none) and people_order_key(v) (a
-// person's last order time the same way, U+FFFF for none, which sorts after
-// every time) on a connection; an SQLite result code.
+// its record writes it back, U+FFFF for none, which sorts after every time)
+// and people_order_key(v) (a person's last order time the same way) on a
+// connection; an SQLite result code.
 int registerListFunctions(sqlite3* db);
 
 // A text as an SQL literal: in single quotes, each of its own doubled.

@@ -208,7 +208,8 @@ DbResult<LedgerRowsPage<TurnoverRow>> turnoverPage(const RestaurantMoney& money,
     TurnoverRow row;
     row.place = ledgerPlace(entry.type, chequeKind);
     row.date = dateText(entry.date);
-    row.dateValue = entry.date ? QString::fromStdString(entry.date->toIso()) : QString();
+    // Undated: the key's text of no time, after every date.
+    row.dateValue = entry.date ? QString::fromStdString(entry.date->toIso()) : QString(QChar(0xFFFF));
     row.description = plainField(entry.description);
     const QString shown = PriceHelper::getPrice(amount);
     row.debit = row.place.debit ? shown : QStringLiteral("0");

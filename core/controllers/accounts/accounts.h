@@ -55,7 +55,7 @@ struct TurnoverRow {
   FinancialCycleModel entry;
   LedgerPlace place;
   QString date;       // year/month/day, "" without a date
-  QString dateValue;  // the Gregorian date as text (search, sort)
+  QString dateValue;  // the Gregorian date as text, U+FFFF without one (search, sort)
   QString description;
   QString debit;      // the amount, or "0"
   QString credit;     // the amount, or "0"

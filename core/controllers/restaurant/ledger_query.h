@@ -124,8 +124,8 @@ public:
   static SqlList list(const LedgerFilter& filter, std::vector<SqlListColumn> columns = {},
                       Order order = Order::NewestFirst);
   // The SQL of a list column's value that SQL cannot compute itself, over a
-  // date column named `column`: the ISO text as Timestamp::toIso writes it,
-  // the Jalali day ("1403/01/02", "" without a date) and the local time
+  // date column named `column`: the ISO text as Timestamp::toIso writes it
+  // (U+FFFF without a date: after every date), the Jalali day ("1403/01/02", "" without a date) and the local time
   // ("yyyy-MM-dd HH:mm:ss.zzz", "null" without a date).
   static std::string isoTimeOf(std::string_view column);
   // The SQL of an amount column as whole millionths (an integer; 0 for null
