@@ -111,7 +111,13 @@ TEST_F(FullDiskTest, ADiskThatFillsAfterTheServiceCommittedNeverTurnsOneOrderInt
   ASSERT_EQ(service.requestsTo(reliability_test::kPlacePath).size(), 1);
   ASSERT_TRUE(disk->full());
   QObject::disconnect(fill);
-  EXPECT_TRUE(db().outOfSpace());
+  // The answer's outcome is the write the full disk refuses.
+  EXPECT_TRUE(testing_support::waitUntil(
+      [&] {
+        if (!db().outOfSpace()) pass(100, 100);
+        return db().outOfSpace();
+      },
+      60'000));
 
   // Two minutes of turns, exchanges and answers on a full disk.
   const int turnsBefore = worker().turnsDone();
