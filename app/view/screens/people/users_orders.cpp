@@ -303,12 +303,14 @@ std::vector<DurvanTableColumn<OrderModel>> UsersOrders::orderColumns() {
   // The number and the total are the row's figures, the customer what the
   // row is about; the date stays. Where the list is narrow it gives up the
   // status, then the print and completion buttons: they stand under the
-  // row's columns.
+  // row's columns. Where even that does not fit (500 wide) it scrolls
+  // sideways to the total and arrives at the order's number, its key.
   std::vector<DurvanTableColumn<OrderModel>> c;
   c.push_back({QString(), {}, [](const OrderModel&) { return new Eye; }});
   c.push_back({QStringLiteral("شناسه سفارش"),
                V::number([](const OrderModel& o) { return static_cast<double>(o.id.value_or(0)); }),
-               [](const OrderModel& o) { return accountLinesCell({{o.id ? QString::number(*o.id) : QString()}}); }});
+               [](const OrderModel& o) { return accountLinesCell({{o.id ? QString::number(*o.id) : QString()}}); },
+               ColumnWeight::key});
   c.push_back({QStringLiteral("تاریخ سفارش"), V::text([](const OrderModel&) { return QString(); }),
                [](const OrderModel& o) { return accountDateCell(o.createdAt); }});
   c.push_back({QStringLiteral("اطلاعات مشتری"), V::text([](const OrderModel&) { return QString(); }),
