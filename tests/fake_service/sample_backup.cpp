@@ -269,8 +269,15 @@ void Builder::venue() {
                         {"updated_at", since},
                         {"update_code", restTables.nextCode()}});
   }
-  const std::pair<const char*, const char*> settings[] = {
-      {"business_name", "کافه نارنج"}, {"currency", "IRR"}, {"tax", "9"}, {"timezone", "Asia/Tehran"}};
+  const std::pair<const char*, const char*> settings[] = {{"business_name", "کافه نارنج"},
+                                                          {"currency", "IRR"},
+                                                          {"tax", "9"},
+                                                          {"timezone", "Asia/Tehran"},
+                                                          // What a service keeps for every restaurant, and the
+                                                          // counter's start without the service reads.
+                                                          {"language", R"(["fa"])"},
+                                                          {"cash_on_delivery", R"({"status":"1"})"},
+                                                          {"digital_payment", R"({"status":"1"})"}};
   std::int64_t id = 1;
   for (const auto& [key, value] : settings) {
     businessSettings.add(Json{{"id", id++},

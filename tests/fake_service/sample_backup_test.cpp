@@ -13,9 +13,11 @@
 #include "fake_service/fake_restaurant.h"
 #include "fake_service/sample_backup.h"
 #include "platform/clock.h"
+#include "records/service/config_model.h"
 #include "storage/backup_import/installation_process.h"
 #include "storage/database_helper.h"
 #include "storage/database_schema.h"
+#include "storage/offline_configuration.h"
 #include "support/temp_paths.h"
 #include "support/wait.h"
 #include "sync/update_type_storage.h"
@@ -196,6 +198,15 @@ TEST(SampleBackup, DownloadsFromTheSignInAddressAndImportsEveryRow) {
     }
   }
   EXPECT_EQ(process.rowsStored(), total);
+
+  // What the counter starts from without the service: the configuration the
+  // imported settings give, whole, for the vendor the sign-in stored.
+  ASSERT_TRUE(db.execute("INSERT INTO vendors (id) VALUES (1)"));
+  auto offline = mezalo::GetData::instance().getConfig(db);
+  ASSERT_TRUE(offline) << offline.error().message.toStdString();
+  ASSERT_TRUE(offline->has_value());
+  auto config = mezalo::ConfigModel::fromJson(**offline);
+  EXPECT_TRUE(config) << (config ? std::string() : config.error().message.toStdString());
 
   // Every order has lines whose figures add up to its amount, every line is a
   // menu item, and every paid order has its income entry.
