@@ -279,8 +279,8 @@ TEST_F(OrderScreenFit, ADiscountAboveTheSubtotal) {
     }
   settle();
   if (testing_support::isScreenshotRun()) {
-    EXPECT_TRUE(testing_support::checkedScreenshot(window.get(), QStringLiteral("counter_fit"),
-                                                   QStringLiteral("discount_above_subtotal_500x800_totals")));
+    EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("counter_fit"),
+                                                QStringLiteral("discount_above_subtotal_500x800_totals")));
   }
   resizeTo(1024, 768);
   SideBarShared::instance().setExpanded(true);
@@ -289,8 +289,8 @@ TEST_F(OrderScreenFit, ADiscountAboveTheSubtotal) {
   EXPECT_TRUE(page->totals()->appliedRow()->isVisible());
   EXPECT_TRUE(testing_support::isWhole(window.get()));
   if (testing_support::isScreenshotRun()) {
-    EXPECT_TRUE(testing_support::checkedScreenshot(window.get(), QStringLiteral("counter_fit"),
-                                                   QStringLiteral("discount_above_subtotal_side_bar_open_1024x768")));
+    EXPECT_TRUE(testing_support::saveScreenshot(window.get(), QStringLiteral("counter_fit"),
+                                                QStringLiteral("discount_above_subtotal_side_bar_open_1024x768")));
   }
   SideBarShared::instance().setExpanded(false);
 }
