@@ -9,9 +9,21 @@ void installAuthRoutes(FakeService& service, FakeRestaurant& restaurant) {
   FakeRestaurant* r = &restaurant;
 
   // Public: read before anyone signs in; a token that is sent must be valid.
-  service.route("GET", QStringLiteral("/api/v1/config"), [r](const RecordedRequest& request) {
+  // The pictures' addresses point at the stand-in itself, as a real service's
+  // point at its own storage: a program under test never looks up a name
+  // outside the machine.
+  FakeService* s = &service;
+  service.route("GET", QStringLiteral("/api/v1/config"), [r, s](const RecordedRequest& request) {
     if (auto refused = r->checkTokenIfPresent(request)) return *refused;
-    return Reply::json(200, QByteArray::fromStdString(mezalo::encodeCompact(r->config)));
+    Json config = r->config;
+    if (config.contains("base_urls") && config["base_urls"].is_object()) {
+      const std::string own = s->baseUrl().toString(QUrl::StripTrailingSlash).toStdString();
+      static const std::string sample = "https://service.example";
+      for (auto& [key, url] : config["base_urls"].items())
+        if (url.is_string() && url.get<std::string>().starts_with(sample))
+          url = own + url.get<std::string>().substr(sample.size());
+    }
+    return Reply::json(200, QByteArray::fromStdString(mezalo::encodeCompact(config)));
   });
 
   service.route("POST", QStringLiteral("/api/v1/auth/vendor/login"), [r](const RecordedRequest& request) {
