@@ -1,11 +1,13 @@
 #include "fake_service/fake_service.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QMetaEnum>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QWebSocket>
 
@@ -160,10 +162,24 @@ void FakeService::cutClients() {
 }
 
 bool FakeService::resume() {
-  bool ok = true;
-  if (restListener_ && !restListener_->isListening()) ok = restListener_->listen(QHostAddress::LocalHost, port_) && ok;
-  if (socketListener_ && !socketListener_->isListening())
-    ok = socketListener_->listen(QHostAddress::LocalHost, socketPort_) && ok;
+  // While the service was away its port was free, and the system may have
+  // lent it meanwhile as the local end of another program's connection (the
+  // test programs run side by side): it is asked for again until that
+  // connection has gone, for at most ten seconds.
+  const auto listenAgain = [this] {
+    bool ok = true;
+    if (restListener_ && !restListener_->isListening())
+      ok = restListener_->listen(QHostAddress::LocalHost, port_) && ok;
+    if (socketListener_ && !socketListener_->isListening())
+      ok = socketListener_->listen(QHostAddress::LocalHost, socketPort_) && ok;
+    return ok;
+  };
+  QDeadlineTimer deadline(10'000);
+  bool ok = listenAgain();
+  while (!ok && !deadline.hasExpired()) {
+    QThread::msleep(50);
+    ok = listenAgain();
+  }
   suspended_ = !ok;
   return ok;
 }
