@@ -81,7 +81,8 @@ DbResult<void> UserController::getUsers() {
 }
 
 DbResult<void> UserController::getEmployees() {
-  auto list = loadLocalRecords<VendorEmployeeModel>(db_, "SELECT * FROM vendor_employees WHERE deleted = 0 ORDER BY id", kUserWho);
+  auto list = loadLocalRecords<VendorEmployeeModel>(db_, "SELECT * FROM vendor_employees WHERE deleted = 0 ORDER BY id",
+                                                    kUserWho);
   if (!list) return std::unexpected(list.error());
   employees_ = std::move(*list);
   Q_EMIT changed();
@@ -89,7 +90,8 @@ DbResult<void> UserController::getEmployees() {
 }
 
 DbResult<void> UserController::getRoles() {
-  auto list = loadLocalRecords<EmployeeRoleModel>(db_, "SELECT * FROM employee_roles WHERE deleted = 0 ORDER BY id", kUserWho);
+  auto list =
+      loadLocalRecords<EmployeeRoleModel>(db_, "SELECT * FROM employee_roles WHERE deleted = 0 ORDER BY id", kUserWho);
   if (!list) return std::unexpected(list.error());
   roles_ = std::move(*list);
   Q_EMIT changed();
