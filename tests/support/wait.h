@@ -8,9 +8,12 @@
 namespace testing_support {
 
 // Runs the event loop until `done()` holds or `timeoutMs` of real time pass
-// (a guard against a hung test, not a measure of time). Returns done().
+// (a guard against a hung test, not a measure of time: generous, so that a
+// sanitizer build on two busy cores still gets there). Returns done().
+// A wait whose answer may be "never" (is a pop-up shown?) passes its own,
+// shorter limit.
 template <class Pred>
-bool waitUntil(Pred done, int timeoutMs = 5000) {
+bool waitUntil(Pred done, int timeoutMs = 20000) {
   QDeadlineTimer deadline(timeoutMs);
   while (!done()) {
     if (deadline.hasExpired()) return done();

@@ -122,11 +122,13 @@ protected:
   // The pop-up shown over the window, waited for; null when none shows.
   mezalo::PopUp* shownPopUp() {
     mezalo::PopUp* found = nullptr;
-    testing_support::waitUntil([&] {
-      for (auto* p : window->findChildren<mezalo::PopUp*>())
-        if (p->isVisible()) found = p;
-      return found != nullptr;
-    });
+    testing_support::waitUntil(
+        [&] {
+          for (auto* p : window->findChildren<mezalo::PopUp*>())
+            if (p->isVisible()) found = p;
+          return found != nullptr;
+        },
+        5000);
     return found;
   }
 
@@ -188,10 +190,12 @@ protected:
   template <class W>
   W* dialog() {
     W* found = nullptr;
-    testing_support::waitUntil([&] {
-      found = window->findChild<W*>();
-      return found && found->isVisible();
-    });
+    testing_support::waitUntil(
+        [&] {
+          found = window->findChild<W*>();
+          return found && found->isVisible();
+        },
+        5000);
     return found;
   }
 

@@ -107,11 +107,13 @@ protected:
   template <class W>
   W* shown() {
     W* found = nullptr;
-    testing_support::waitUntil([&] {
-      for (auto* w : window->findChildren<W*>())
-        if (w->isVisible()) found = w;
-      return found != nullptr;
-    });
+    testing_support::waitUntil(
+        [&] {
+          for (auto* w : window->findChildren<W*>())
+            if (w->isVisible()) found = w;
+          return found != nullptr;
+        },
+        5000);
     return found;
   }
   void triggerMenu(mezalo::DataGrid* grid, int column, const QString& text) {

@@ -347,7 +347,9 @@ TEST_F(PeoplePages, DeleteAsksFirstPostsAndShowsTheReply) {
   QLabel* notice = current()->deletionNotice();
   ASSERT_NE(notice, nullptr);
   EXPECT_TRUE(notice->isVisible());
-  EXPECT_EQ(notice->text(), current()->deletion(mezalo::FormId::DeletePerson)->lastSent()->notFoundText());
+  const auto& sent = current()->deletion(mezalo::FormId::DeletePerson)->lastSent();
+  ASSERT_TRUE(sent.has_value()) << "the deletion did not go through the form's sending";
+  EXPECT_EQ(notice->text(), sent->notFoundText());
   EXPECT_EQ(posted("delete_user").size(), 2u);
 }
 
