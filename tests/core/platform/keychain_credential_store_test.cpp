@@ -43,6 +43,10 @@ TEST(KeychainCredentialStoreTest, AStoreThatStopsAnsweringIsMissingForTheRestOfT
     EXPECT_EQ(store.read(QStringLiteral("password")).value_or(QStringLiteral("x")), QString());
     EXPECT_EQ(log.count(QStringLiteral("the credential store is taken as missing for this run")), 1)
         << log.lines().join(QLatin1Char('\n')).toStdString();
+    // Given up at the store's own limit, not at the one the bus sets (tens of
+    // seconds, a sign-in's whole wait): the line names the store's limit.
+    EXPECT_EQ(log.count(QStringLiteral("taken as missing for this run: credential store: no answer within 1000 ms")), 1)
+        << log.lines().join(QLatin1Char('\n')).toStdString();
 
     // The next start: its probe (a write, as a sign-in's) gets no answer.
     KeychainCredentialStore next(QStringLiteral("mezalo_vendor_test_silent"), 1'000);
