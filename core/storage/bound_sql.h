@@ -46,4 +46,24 @@ struct BoundSql {
   }
 };
 
+// The text as one phrase of the full-text query language: in double quotes,
+// each of its own doubled.
+inline std::string ftsPhrase(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  return out + "\"";
+}
+
+// The number a statement gives in its column "n" (0 where it gives no row or
+// no integer): a count read from the counts tables.
+inline DbResult<std::int64_t> countOf(DatabaseHelper& db, const BoundSql& sql) {
+  auto row = db.queryFirst(sql.text, sql.params);
+  if (!row) return std::unexpected(row.error());
+  const Json* n = *row ? &(**row)["n"] : nullptr;
+  return n && n->is_number_integer() ? n->get<std::int64_t>() : 0;
+}
+
 }  // namespace mezalo

@@ -560,9 +560,7 @@ DbResult<std::optional<Json>> DatabaseHelper::queryFirst(std::string_view sql, c
   return std::optional<Json>{std::move(rows->front())};
 }
 
-namespace {
-
-Json functionArgument(sqlite3_value* v) {
+Json sqlValueJson(sqlite3_value* v) {
   switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
       return Json(static_cast<std::int64_t>(sqlite3_value_int64(v)));
@@ -577,9 +575,11 @@ Json functionArgument(sqlite3_value* v) {
   }
 }
 
+namespace {
+
 void callFunction(sqlite3_context* context, int, sqlite3_value** args) {
   const auto* function = static_cast<const DatabaseHelper::SqlFunction*>(sqlite3_user_data(context));
-  const Json result = (*function)(functionArgument(args[0]));
+  const Json result = (*function)(sqlValueJson(args[0]));
   if (result.is_string()) {
     const auto& text = result.get_ref<const std::string&>();
     sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);

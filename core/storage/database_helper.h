@@ -58,6 +58,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace mezalo {
 
@@ -81,6 +82,10 @@ struct BatchReport {
   std::vector<Failure> failures;
   bool ok() const { return failures.empty(); }
 };
+
+// A value SQLite hands to a function the program registers, as JSON: an
+// integer, a real, a text, or null for anything else.
+Json sqlValueJson(sqlite3_value* v);
 
 class DatabaseHelper {
 public:

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "records/orders/order_codes.h"
+#include "storage/database_helper.h"
 #include "util/json.h"
 #include "util/money.h"
 #include "util/record.h"
@@ -16,27 +17,12 @@ namespace mezalo {
 
 namespace {
 
-Json listArgument(sqlite3_value* v) {
-  switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-      return Json(static_cast<std::int64_t>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-      return Json(sqlite3_value_double(v));
-    case SQLITE_TEXT: {
-      const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-      return Json(std::string(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v))));
-    }
-    default:
-      return Json();
-  }
-}
-
 void listResultText(sqlite3_context* context, const std::string& text) {
   sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 void listMillionthsFunction(sqlite3_context* context, int, sqlite3_value** args) {
-  sqlite3_result_int64(context, Money::fromJson(listArgument(args[0])).value_or(Money()).millionths());
+  sqlite3_result_int64(context, Money::fromJson(sqlValueJson(args[0])).value_or(Money()).millionths());
 }
 
 // U+FFFF: no character anyone types, after every digit.
@@ -45,13 +31,13 @@ constexpr const char* kListNoTime = "\xEF\xBF\xBF";
 // An undated row sorts after every dated one, as the lists show it (their
 // own text of no time, "null", comes after every date's).
 void listIsoTimeFunction(sqlite3_context* context, int, sqlite3_value** args) {
-  const Json value = listArgument(args[0]);
+  const Json value = sqlValueJson(args[0]);
   const auto time = value.is_string() ? Timestamp::parse(value.get_ref<const std::string&>()) : std::nullopt;
   listResultText(context, time ? time->toIso() : std::string(kListNoTime));
 }
 
 void listOrderKeyFunction(sqlite3_context* context, int, sqlite3_value** args) {
-  const auto read = rule::StrictDate{}.read(listArgument(args[0]));
+  const auto read = rule::StrictDate{}.read(sqlValueJson(args[0]));
   listResultText(context, read && *read ? (*read)->toIso() : std::string(kListNoTime));
 }
 

@@ -135,18 +135,22 @@ void HeldRequests::restore() {
   if (dropped) saveMarks();
 }
 
+bool HeldRequests::readTurnCodes() {
+  if (turnCodes_) return true;
+  auto read = db_.getLastUpdate();
+  if (!read) {
+    qCWarning(lcQueue).noquote() << "cannot read the update codes:" << read.error().message;
+    return false;
+  }
+  read->erase("restId");
+  turnCodes_ = std::move(*read);
+  return true;
+}
+
 bool HeldRequests::markPost(std::int64_t requestId) {
   // Codes read earlier in the turn are at most the device's now: an answer to
   // codes that low holds everything changed since the request left.
-  if (!turnCodes_) {
-    auto read = db_.getLastUpdate();
-    if (!read) {
-      qCWarning(lcQueue).noquote() << "cannot read the update codes:" << read.error().message;
-      return false;
-    }
-    read->erase("restId");
-    turnCodes_ = std::move(*read);
-  }
+  if (!readTurnCodes()) return false;
   const auto before = marks_.find(requestId);
   std::optional<Mark> previous;
   if (before != marks_.end()) previous = before->second;
@@ -163,15 +167,7 @@ bool HeldRequests::markPost(std::int64_t requestId) {
 }
 
 bool HeldRequests::listTurn(const std::vector<std::int64_t>& requestIds) {
-  if (!turnCodes_) {
-    auto read = db_.getLastUpdate();
-    if (!read) {
-      qCWarning(lcQueue).noquote() << "cannot read the update codes:" << read.error().message;
-      return false;
-    }
-    read->erase("restId");
-    turnCodes_ = std::move(*read);
-  }
+  if (!readTurnCodes()) return false;
   listed_ = requestIds;
   listSynced_ = true;
   turnListed_ = saveMarks(true);

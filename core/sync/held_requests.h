@@ -204,6 +204,9 @@ public:
   Decided answerReceived(const Json& updates, bool stored = true);
 
 private:
+  // The device's update codes for this turn, read at its first mark (false:
+  // they could not be read, and the turn marks nothing).
+  bool readTurnCodes();
   struct Held {
     std::uint64_t afterExchange = 0;  // an exchange later than this one must be answered
     std::int64_t notBeforeMs = 0;     // ... and sent no earlier than this

@@ -243,17 +243,9 @@ bool SyncDataController::post(const Json& row) {
   // The turn's first guarded post lists, in one synced write, the guarded
   // requests the turn may post (what a power cut falls back on); each post
   // then marks itself in a light write that survives the program's stop.
-  if (guarded && !held_.turnListed() && !held_.listTurn(turnCandidates(*requestId))) {
-    if (!marksBlocked_) {
-      marksBlocked_ = true;
-      qCWarning(lcQueue) << "the request marks cannot be saved: the queue waits until a write succeeds";
-    }
-    failedThisTurn_ = true;
-    ++failures_;
-    return false;
-  }
-  if (guarded && !held_.markPost(*requestId)) {
-    // Nothing leaves unmarked: the queue waits (a full disk says so once).
+  // Nothing leaves unmarked: the queue waits (a full disk says so once).
+  if (guarded &&
+      ((!held_.turnListed() && !held_.listTurn(turnCandidates(*requestId))) || !held_.markPost(*requestId))) {
     if (!marksBlocked_) {
       marksBlocked_ = true;
       qCWarning(lcQueue) << "the request marks cannot be saved: the queue waits until a write succeeds";

@@ -12,6 +12,7 @@
 #include "platform/ui_host.h"
 #include "reports/day_texts.h"
 #include "reports/order_reports.h"
+#include "storage/bound_sql.h"
 #include "storage/list_tables.h"
 #include "util/price_helper.h"
 
@@ -105,10 +106,9 @@ std::vector<SqlListColumn> chequeColumns(std::int64_t kind) {
     sql.bind(std::string(list_count::kChequeBanks)) << " AND key IN (SELECT order_list_customer_key(";
     sql.bind(std::to_string(kind)) << " || ' ' || value) FROM json_each(";
     sql.bind(encodeCompact(out.values)) << "))";
-    auto row = db.queryFirst(sql.text, sql.params);
-    if (!row) return std::unexpected(row.error());
-    const Json* n = *row ? &(**row)["n"] : nullptr;
-    out.rows = n && n->is_number_integer() ? n->get<std::int64_t>() : 0;
+    auto n = countOf(db, sql);
+    if (!n) return std::unexpected(n.error());
+    out.rows = *n;
     return out;
   };
   c.push_back(std::move(bank));
@@ -130,10 +130,9 @@ std::vector<SqlListColumn> chequeColumns(std::int64_t kind) {
     sql << "SELECT COALESCE(SUM(n), 0) AS n FROM list_counts WHERE list = ";
     sql.bind(std::string(list_count::kChequeStatuses)) << " AND key IN (SELECT value FROM json_each(";
     sql.bind(encodeCompact(keys)) << "))";
-    auto row = db.queryFirst(sql.text, sql.params);
-    if (!row) return std::unexpected(row.error());
-    const Json* n = *row ? &(**row)["n"] : nullptr;
-    out.rows = n && n->is_number_integer() ? n->get<std::int64_t>() : 0;
+    auto n = countOf(db, sql);
+    if (!n) return std::unexpected(n.error());
+    out.rows = *n;
     return out;
   };
   c.push_back(std::move(status));

@@ -55,10 +55,15 @@ std::vector<ListSearch> listSearches(const PagedListEntry& entry, const SqlList&
 
 namespace {
 
+// What a list's page read gives the sweep: its rows (`rows` of the page,
+// `orders` for the orders list), the page and the last page.
 template <class Page>
-DbResult<PagedListRead> shapeOf(const DbResult<Page>& page, std::size_t rows) {
+DbResult<PagedListRead> shapeOf(const DbResult<Page>& page) {
   if (!page) return std::unexpected(page.error());
-  return PagedListRead{rows, page->page, page->lastPage};
+  if constexpr (requires { page->orders; })
+    return PagedListRead{page->orders.size(), page->page, page->lastPage};
+  else
+    return PagedListRead{page->rows.size(), page->page, page->lastPage};
 }
 
 // The orders list as SQL over its own table: the values it searches and
@@ -114,7 +119,7 @@ PagedListEntry ordersEntry() {
   e.list = [](const PagedListSources& s, int tab) { return orderList(tab, s.currencyMultiplier); };
   e.read = [](const PagedListSources& s, int tab, const ListPageQuery& q) -> DbResult<PagedListRead> {
     auto page = readOrderPage(s.db, OrderListReader::queryOf(tab, q, s.currencyMultiplier));
-    return shapeOf(page, page ? page->orders.size() : 0);
+    return shapeOf(page);
   };
   return e;
 }
@@ -129,7 +134,7 @@ PagedListEntry personOrdersEntry() {
   e.list = [](const PagedListSources& s, int tab) { return personOrderList(s.person, tab, s.currencyMultiplier); };
   e.read = [](const PagedListSources& s, int tab, const ListPageQuery& q) -> DbResult<PagedListRead> {
     auto page = readPersonOrders(s.db, s.person, tab, q, s.currencyMultiplier);
-    return shapeOf(page, page ? page->rows.size() : 0);
+    return shapeOf(page);
   };
   return e;
 }
@@ -144,7 +149,7 @@ PagedListEntry peopleEntry() {
   e.list = [](const PagedListSources& s, int tab) { return peopleList(s.db, static_cast<PeopleTab>(tab)); };
   e.read = [](const PagedListSources& s, int tab, const ListPageQuery& q) -> DbResult<PagedListRead> {
     auto page = readPeoplePage(s.db, static_cast<PeopleTab>(tab), q);
-    return shapeOf(page, page ? page->rows.size() : 0);
+    return shapeOf(page);
   };
   return e;
 }
@@ -159,7 +164,7 @@ PagedListEntry peopleLedgerEntry() {
   e.list = [](const PagedListSources&, int tab) { return userCycleList(tab == 1); };
   e.read = [](const PagedListSources& s, int tab, const ListPageQuery& q) -> DbResult<PagedListRead> {
     auto page = userCyclePage(s.money, tab == 1, q);
-    return shapeOf(page, page ? page->rows.size() : 0);
+    return shapeOf(page);
   };
   return e;
 }
@@ -174,7 +179,7 @@ PagedListEntry turnoverEntry() {
   e.list = [](const PagedListSources& s, int) { return turnoverList(s.account); };
   e.read = [](const PagedListSources& s, int, const ListPageQuery& q) -> DbResult<PagedListRead> {
     auto page = turnoverPage(s.money, s.account, q);
-    return shapeOf(page, page ? page->rows.size() : 0);
+    return shapeOf(page);
   };
   return e;
 }
@@ -189,7 +194,7 @@ PagedListEntry transfersEntry() {
   e.list = [](const PagedListSources&, int) { return transferList(); };
   e.read = [](const PagedListSources& s, int, const ListPageQuery& q) -> DbResult<PagedListRead> {
     auto page = transferPage(s.money, q);
-    return shapeOf(page, page ? page->rows.size() : 0);
+    return shapeOf(page);
   };
   return e;
 }
@@ -204,7 +209,7 @@ PagedListEntry chequesEntry() {
   e.list = [](const PagedListSources&, int tab) { return chequeList(tab); };
   e.read = [](const PagedListSources& s, int tab, const ListPageQuery& q) -> DbResult<PagedListRead> {
     auto page = chequePage(s.money, tab, q);
-    return shapeOf(page, page ? page->rows.size() : 0);
+    return shapeOf(page);
   };
   return e;
 }
@@ -219,7 +224,7 @@ PagedListEntry sentSmsEntry() {
   e.list = [](const PagedListSources&, int) { return sentSmsList(); };
   e.read = [](const PagedListSources& s, int, const ListPageQuery& q) -> DbResult<PagedListRead> {
     auto page = sentSmsPage(s.club, s.people, q);
-    return shapeOf(page, page ? page->rows.size() : 0);
+    return shapeOf(page);
   };
   return e;
 }

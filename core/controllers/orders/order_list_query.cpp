@@ -47,17 +47,6 @@ void appendValue(Sql& sql, OrderListColumn column, int multiplier) {
   }
 }
 
-// The text as one phrase of the full-text query language: in double quotes,
-// each of its own doubled.
-std::string ftsPhrase(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    out += c;
-    if (c == '"') out += '"';
-  }
-  return out + "\"";
-}
-
 // The customers in the customers' search whose text holds `text`, as a
 // condition over it: one of three characters or more is looked up in its
 // trigram index, then matched exactly. Letter case counts, as in every

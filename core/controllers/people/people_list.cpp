@@ -145,10 +145,9 @@ SqlList peopleList(DatabaseHelper& db, PeopleTab tab) {
     sql << "SELECT COALESCE(SUM(n), 0) AS n FROM list_counts WHERE list = ";
     sql.bind(std::string(list_count::kPeopleStatuses)) << " AND key IN (SELECT value FROM json_each(";
     sql.bind(encodeCompact(keys)) << "))";
-    auto row = counts.queryFirst(sql.text, sql.params);
-    if (!row) return std::unexpected(row.error());
-    const Json* n = *row ? &(**row)["n"] : nullptr;
-    out.rows = n && n->is_number_integer() ? n->get<std::int64_t>() : 0;
+    auto n = countOf(counts, sql);
+    if (!n) return std::unexpected(n.error());
+    out.rows = *n;
     return out;
   };
   list.columns.push_back(std::move(status));

@@ -207,10 +207,9 @@ SqlList personOrderList(std::int64_t personId, int filter, int currencyMultiplie
           << "order_list_customer_key(";
       sql.bind(std::string(kPersonStatusKeyPrefix) + std::to_string(personId) + " ") << " || value) FROM json_each(";
       sql.bind(encodeCompact(out.values)) << "))";
-      auto row = db.queryFirst(sql.text, sql.params);
-      if (!row) return std::unexpected(row.error());
-      const Json* n = *row ? &(**row)["n"] : nullptr;
-      out.rows = n && n->is_number_integer() ? n->get<std::int64_t>() : 0;
+      auto n = countOf(db, sql);
+      if (!n) return std::unexpected(n.error());
+      out.rows = *n;
       return out;
     };
   }

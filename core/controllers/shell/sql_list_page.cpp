@@ -4,21 +4,11 @@
 #include <cmath>
 
 #include "reports/order_reports.h"
+#include "storage/bound_sql.h"
 
 namespace mezalo {
 
 namespace {
-
-// The text as one phrase of the full-text query language: in double quotes,
-// each of its own doubled.
-std::string ftsPhrase(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    out += c;
-    if (c == '"') out += '"';
-  }
-  return out + "\"";
-}
 
 const BoundSql& keyOf(const SqlListColumn& column) {
   return column.sortValue.text.empty() ? column.value : column.sortValue;
